@@ -1,0 +1,13 @@
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Varnholt Player");
+    QWidget window;
+    window.setWindowTitle("Varnholt Player");
+    window.resize(640, 480);
+    window.show();
+    return application.exec();
+}
