@@ -1,0 +1,1 @@
+#include "vbscript/VbNumbers.h"
