@@ -1,0 +1,82 @@
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+
+namespace platform {
+namespace {
+
+Clock* installedClock = nullptr;
+constexpr int StopCheckMilliseconds = 10;
+
+} // namespace
+
+qint64 SystemClock::milliseconds() const
+{
+    using namespace std::chrono;
+    return duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SystemClock::wait(qint64 duration, const StopCondition& stop, bool letEventsRun)
+{
+    if (duration <= 0 || (stop && stop()))
+        return;
+    if (!letEventsRun || !QCoreApplication::instance()) {
+        QThread::msleep(static_cast<unsigned long>(duration));
+        return;
+    }
+    const qint64 end = milliseconds() + duration;
+    QEventLoop loop;
+    QTimer finish;
+    finish.setSingleShot(true);
+    finish.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&finish, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if ((stop && stop()) || milliseconds() >= end)
+            loop.quit();
+    });
+    finish.start(static_cast<int>(qMin<qint64>(duration, std::numeric_limits<int>::max())));
+    if (stop)
+        check.start(StopCheckMilliseconds);
+    loop.exec();
+}
+
+void FakeClock::wait(qint64 duration, const StopCondition& stop, bool letEventsRun)
+{
+    if (duration <= 0)
+        return;
+    if (letEventsRun && QCoreApplication::instance())
+        QCoreApplication::processEvents();
+    if (stop && stop())
+        return;
+    now_ += duration;
+    waited_ += duration;
+}
+
+Clock& CurrentClock()
+{
+    static SystemClock system;
+    return installedClock ? *installedClock : system;
+}
+
+void SetClock(Clock* clock)
+{
+    installedClock = clock;
+}
+
+void Wait(qint64 milliseconds, const StopCondition& stop, bool letEventsRun)
+{
+    CurrentClock().wait(milliseconds, stop, letEventsRun);
+}
+
+void LetEventsRun()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+} // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace platform {
+namespace {
+
+MessageBoxService* installedService = nullptr;
+
+QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageAnswer AnswerOf(int button, MessageButtons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok: return AnswerOk;
+    case QMessageBox::Cancel: return AnswerCancel;
+    case QMessageBox::Abort: return AnswerAbort;
+    case QMessageBox::Retry: return AnswerRetry;
+    case QMessageBox::Ignore: return AnswerIgnore;
+    case QMessageBox::Yes: return AnswerYes;
+    case QMessageBox::No: return AnswerNo;
+    default: return buttons == MessageButtons::YesNo ? AnswerNo : DefaultAnswer(buttons);
+    }
+}
+
+QMessageBox::Icon IconOf(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageBoxService& Messages()
+{
+    static StandardMessageBox standard;
+    return installedService ? *installedService : standard;
+}
+
+void SetMessageBoxService(MessageBoxService* service)
+{
+    installedService = service;
+}
+
+MessageAnswer ShowMessage(const QString& text, MessageIcon icon, const QString& title, MessageButtons buttons)
+{
+    return Messages().show(MessageRequest{title, text, icon, buttons});
+}
+
+MessageAnswer DefaultAnswer(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+    case MessageButtons::OkCancel: return AnswerOk;
+    case MessageButtons::AbortRetryIgnore: return AnswerAbort;
+    case MessageButtons::YesNoCancel:
+    case MessageButtons::YesNo: return AnswerYes;
+    case MessageButtons::RetryCancel: return AnswerRetry;
+    }
+    return AnswerOk;
+}
+
+MessageAnswer StandardMessageBox::show(const MessageRequest& request)
+{
+    QString title = request.title.isEmpty() ? QApplication::applicationName() : request.title;
+    QMessageBox box(IconOf(request.icon), title, request.text, ButtonsOf(request.buttons),
+                    QApplication::activeWindow());
+    return AnswerOf(box.exec(), request.buttons);
+}
+
+MessageAnswer RecordingMessageBox::show(const MessageRequest& request)
+{
+    shown_.append(request);
+    if (answers_.isEmpty())
+        return DefaultAnswer(request.buttons);
+    return answers_.takeFirst();
+}
+
+} // namespace platform

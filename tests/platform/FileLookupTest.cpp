@@ -1,0 +1,77 @@
+#include "platform/FileLookup.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+TEST(FileLookup, ResolvesStoredNamesInAnyCaseWithBackslashes)
+{
+    TempFolder project;
+    project.write("Config/General", "x");
+    project.write("Frames/Hall.fme", "x");
+
+    EXPECT_EQ(ResolveInFolder(project.path(), "config\\general"), project.file("Config/General"));
+    EXPECT_EQ(ResolveInFolder(project.path(), "FRAMES/HALL.FME"), project.file("Frames/Hall.fme"));
+    EXPECT_TRUE(FileExists(project.path() + "frames\\hall.FME"));
+    EXPECT_EQ(ExistingFileName(project.path() + "FRAMES/hall.fme"), "Hall.fme");
+    // A missing name is kept as given after the part that exists.
+    EXPECT_EQ(ResolveInFolder(project.path(), "frames/New.fme"), project.file("Frames/New.fme"));
+}
+
+TEST(FileLookup, ExactSpellingWinsOverOtherCases)
+{
+    TempFolder folder;
+    folder.write("a.txt", "lower");
+    folder.write("A.txt", "upper");
+    EXPECT_EQ(ResolvePath(folder.path() + "A.txt"), folder.file("A.txt"));
+    EXPECT_EQ(ResolvePath(folder.path() + "a.txt"), folder.file("a.txt"));
+}
+
+TEST(FileLookup, HiddenFilesAndFoldersCountAsMissing)
+{
+    TempFolder folder;
+    folder.write(".secret", "x");
+    folder.mkdir("Sub");
+    EXPECT_FALSE(FileExists(folder.path() + ".secret"));
+    EXPECT_FALSE(FileExists(folder.path() + "sub"));
+    EXPECT_TRUE(FolderExists(folder.path() + "SUB"));
+    EXPECT_FALSE(FileExists(folder.path() + "missing.txt"));
+    EXPECT_FALSE(FileExists(QString()));
+    EXPECT_EQ(ExistingFileName(folder.path() + "missing.txt"), QString());
+}
+
+TEST(FileLookup, WildcardPathExistsWhenAnyVisibleFileFits)
+{
+    TempFolder folder;
+    folder.write("one.fme");
+    folder.write(".two.ocx");
+    EXPECT_TRUE(FileExists(folder.path() + "*.FME"));
+    EXPECT_FALSE(FileExists(folder.path() + "*.ocx"));
+    EXPECT_TRUE(FileExists(folder.path() + "o?e.fme"));
+    EXPECT_EQ(VisibleFiles(folder.path(), "*.*"), QStringList{"one.fme"});
+}
+
+TEST(FileLookup, PatternsFollowTheLikeOperator)
+{
+    struct Case { const char* text; const char* pattern; bool caseSensitive; bool expected; };
+    const Case cases[] = {
+        {"frame1.fme", "*.fme", true, true},
+        {"FRAME1.FME", "*.fme", true, false},
+        {"FRAME1.FME", "*.fme", false, true},
+        {"a.ocx", "*.OCX", true, false},
+        {"Text01.lbl", "Text##.lbl", true, true},
+        {"TextA1.lbl", "Text##.lbl", true, false},
+        {"b", "[abc]", true, true},
+        {"d", "[a-c]", true, false},
+        {"d", "[!a-c]", true, true},
+        {"abc", "a?c", true, true},
+        {"ac", "a?c", true, false},
+        {"", "*", true, true},
+        {"x", "", true, false},
+        {"a[", "a[", true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatchesPattern(c.text, c.pattern, c.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive),
+                  c.expected) << c.text << " like " << c.pattern;
+}
