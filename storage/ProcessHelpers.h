@@ -1,0 +1,32 @@
+#pragma once
+// Starting an outside program and waiting for it. The command line is split into a program and
+// its arguments by the rules of the Windows command line and started directly, never through a
+// shell, so no text in it can turn into a second command.
+#include <QString>
+#include <QStringList>
+
+namespace storage {
+
+// Splits a command line as Windows programs read theirs: blanks separate arguments, double
+// quotes group them ("" inside quotes is one quote), and backslashes are literal except before
+// a quote (2n backslashes and a quote give n backslashes and toggle quoting; 2n+1 give n and a
+// literal quote). The first element, the program, ends at the first blank outside quotes and
+// keeps its backslashes.
+QStringList SplitCommandLine(const QString& commandLine);
+
+// The texts of the game's error box (interface texts 29, 30 and 31 of the project).
+struct GameErrorTexts {
+    QString title;
+    QString announcement;
+    QString descriptionIntro;
+};
+
+// Starts the program of the command line and returns when it has ended, letting window events
+// run every 100 ms meanwhile; the game's stopping flag does not end the wait. A program that
+// cannot be started is reported unless silent: with gameStyle false in the information box
+// "Error launching external application. Probably file not found (<command>).", with gameStyle
+// true in the game's error box built from gameTexts.
+void RunAndWait(const QString& commandLine, bool gameStyle, bool silent,
+                const GameErrorTexts& gameTexts = {});
+
+} // namespace storage

@@ -1,0 +1,25 @@
+#include "storage/ProjectFrames.h"
+
+#include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
+#include "storage/ProjectPaths.h"
+
+namespace storage {
+
+qint16 FrameExists(const QString& frameName)
+{
+    const QString& framesPath = ProjectPaths().FramesPath;
+    // A frame name never holds a wildcard; such a name must not find some other frame.
+    if (framesPath.isEmpty() || frameName.contains(u'*') || frameName.contains(u'?'))
+        return platform::AnswerNo;
+    return platform::FileExists(framesPath + frameName + QStringLiteral(".fme")) ? 0 : platform::AnswerNo;
+}
+
+qint32 CountProjectFrames(const QString& framesPath, const QString& projectName)
+{
+    if (projectName.isEmpty() || framesPath.isEmpty())
+        return 0;
+    return static_cast<qint32>(platform::VisibleFiles(framesPath, QStringLiteral("*.fme")).size());
+}
+
+} // namespace storage
