@@ -1,0 +1,138 @@
+#include "imaging/cImageInfo.h"
+
+#include "imaging/EditorShell.h"
+
+#include <QFile>
+#include <new>
+
+namespace imaging {
+namespace {
+
+void ShowProbeFailure(const QString& description)
+{
+    SkinnedMessage message;
+    message.title = QStringLiteral("Image probably too big");
+    message.text = QStringLiteral("Varnholt was unable to read the image information. This usually occurs when the image is too big."
+                                  "\\\\\\\\The following error was raised in ReadImageInfo: ") + description;
+    message.buttons = QStringLiteral("Close");
+    message.iconKind = 6;
+    message.neverShowAgain = false;
+    message.placement = 1;
+    message.optionsFlag = 0;
+    Shell().ShowMessageBox(message);
+}
+
+} // namespace
+
+// The bytes of the file are followed by one byte 0, as the probe's buffer holds them.
+std::uint8_t cImageInfo::Byte(std::int64_t offset) const
+{
+    if (offset < 0 || offset > fileSize_)
+        throw OutOfRange{offset};
+    return offset == fileSize_ ? 0 : std::uint8_t(fileBytes_[qsizetype(offset)]);
+}
+
+std::uint32_t cImageInfo::ReadWordLittleEndian(std::int64_t offset) const
+{
+    return std::uint32_t(Byte(offset)) | (std::uint32_t(Byte(offset + 1)) << 8);
+}
+
+std::uint32_t cImageInfo::ReadWordBigEndian(std::int64_t offset) const
+{
+    return (std::uint32_t(Byte(offset)) << 8) | std::uint32_t(Byte(offset + 1));
+}
+
+std::uint32_t cImageInfo::ReadLongLittleEndian(std::int64_t offset) const
+{
+    return ReadWordLittleEndian(offset) | (ReadWordLittleEndian(offset + 2) << 16);
+}
+
+std::uint32_t cImageInfo::ReadLongBigEndian(std::int64_t offset) const
+{
+    return (ReadWordBigEndian(offset) << 16) | ReadWordBigEndian(offset + 2);
+}
+
+void cImageInfo::ReadImageInfo(const QString& fileName)
+{
+    imageWidth_ = imageHeight_ = fileSize_ = 0;
+    imageType_ = Unknown;
+    fileBytes_.clear();
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowProbeFailure(QStringLiteral("File not found or not readable: ") + fileName + " (" + file.errorString() + ")");
+        return;
+    }
+    fileSize_ = file.size();
+    try {
+        fileBytes_ = file.readAll();
+    } catch (const std::bad_alloc&) {
+        ShowProbeFailure(QStringLiteral("Out of memory: ") + fileName + QStringLiteral(" is %1 bytes long").arg(fileSize_));
+        return;
+    }
+    if (file.error() != QFile::NoError || fileBytes_.size() != fileSize_) {
+        ShowProbeFailure(QStringLiteral("Input past end of file: ") + fileName + " (" + file.errorString() + ")");
+        fileBytes_.clear();
+        return;
+    }
+    try {
+        Probe();
+    } catch (const OutOfRange& error) {
+        ShowProbeFailure(QStringLiteral("Subscript out of range: %1 is %2 bytes long, and the header field at byte %3 lies beyond its end")
+                             .arg(fileName).arg(fileSize_).arg(error.offset));
+    }
+    if (imageType_ != Unknown)
+        fileBytes_.clear();
+}
+
+void cImageInfo::Probe()
+{
+    if (Byte(0) == 0x89 && Byte(1) == 'P' && Byte(2) == 'N') {
+        imageType_ = Png;
+        imageWidth_ = ReadLongBigEndian(16);
+        imageHeight_ = ReadLongBigEndian(20);
+    }
+    if (Byte(0) == 'G' && Byte(1) == 'I' && Byte(2) == 'F') {
+        imageType_ = Gif;
+        imageWidth_ = ReadWordLittleEndian(6);
+        imageHeight_ = ReadWordLittleEndian(8);
+    }
+    if (Byte(0) == 'B' && Byte(1) == 'M') {
+        imageType_ = Bmp;
+        imageWidth_ = std::int32_t(ReadLongLittleEndian(18));
+        imageHeight_ = std::int32_t(ReadLongLittleEndian(22));
+        if (imageWidth_ < 0)
+            imageWidth_ = -imageWidth_;
+        if (imageHeight_ < 0)
+            imageHeight_ = -imageHeight_;
+    }
+    if (imageType_ != Unknown)
+        return;
+
+    // JPEG: find the start of the image, then walk the segments to the first frame header.
+    const std::int64_t limit = fileSize_ - 10;
+    std::int64_t i = 0;
+    while (i < limit && !(Byte(i) == 0xFF && Byte(i + 1) == 0xD8 && Byte(i + 2) == 0xFF))
+        ++i;
+    std::int64_t j = i + 2;
+    if (j >= limit)
+        return;
+    for (;;) {
+        if (Byte(j) == 0xFF && Byte(j + 1) != 0xFF) {
+            const int code = Byte(j + 1);
+            if (code >= 0xC0 && code <= 0xC3) {
+                imageType_ = Jpeg;
+                imageHeight_ = ReadWordBigEndian(j + 5);
+                imageWidth_ = ReadWordBigEndian(j + 7);
+                return;
+            }
+            j = j + 1 + ReadWordBigEndian(j + 2);
+        } else {
+            ++j;
+        }
+        if (j >= limit)
+            return;
+    }
+}
+
+} // namespace imaging
