@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace distribution_test {
 

@@ -1,0 +1,88 @@
+#pragma once
+// Builds the single-file package of a project: a temporary copy of the game's five folders with
+// the pictures under their compiled names and the settings file "Config.ini", archived and
+// compressed into the package, with "Config.ini" appended as the information trailer. The job
+// works through eleven step rows, lets window events run between steps, and checks its abort
+// flag after each; its window (frmProjectCompiler) only shows the rows and hosts the Abort button.
+#include "distribution/CompressionControl.h"
+
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace distribution {
+
+// The project settings that a package carries in its "Config.ini".
+struct PackageSettings {
+    QString ProjectName;
+    QString SoftwareTitle;
+    QString AuthorName;
+    QString SoftwareVersion; // the project's comments-and-version text
+    QString AuthorEmail;
+    QString AuthorHomepage;
+};
+
+struct PackageBuildInput {
+    QString projectPath;    // the open project's folder
+    QString sharedTempPath; // the editor's shared temporary folder
+    QString packagePath;    // the ".vh1" file to write
+    PackageSettings settings;
+};
+
+class PackageBuildJob {
+public:
+    static constexpr int RowCount = 11;
+    enum class Outcome { NotRun, Completed, Aborted, Failed };
+
+    explicit PackageBuildJob(PackageBuildInput input);
+
+    // Called whenever a row's caption or tick changes.
+    void setRowListener(std::function<void(int row)> listener) { rowListener_ = std::move(listener); }
+    // Opens a folder for the user (the success message's Yes).
+    void setOpenFolder(std::function<void(const QString& folder)> open) { openFolder_ = std::move(open); }
+
+    // Runs the build once, shows its closing message through the message layer, and answers how
+    // it ended. A failed or aborted build leaves neither the temporary copy nor a package of its
+    // own behind; a package file that was there before is kept unless this build replaced it.
+    Outcome run();
+
+    // The Abort button and the window's close button.
+    void abort();
+    bool isAbortSet() const { return abort_; }
+
+    QString rowCaption(int row) const { return captions_.at(static_cast<std::size_t>(row)); }
+    bool rowChecked(int row) const { return checked_.at(static_cast<std::size_t>(row)); }
+    // The caption of the step that failed; empty unless the outcome is Failed.
+    const QString& failedStep() const { return failedStep_; }
+    // The temporary copy: the shared temporary folder's "You_can_safely_delete_this_folder".
+    QString temporaryCopyPath() const;
+
+private:
+    void setCaption(int row, const QString& caption);
+    void setChecked(int row);
+    // Sets the caption, waits, runs the work, lets events run, and ticks the row with its
+    // completion text unless the build was aborted meanwhile. False when aborted.
+    bool runStep(int row, const QString& caption, int waitMilliseconds, const std::function<void()>& work,
+                 const QString& completion = QStringLiteral("done"));
+    void wait(int milliseconds);
+    void prepareTemporaryCopy();
+    void renameToCompiledNames(const QString& folder);
+    void buildArchive();
+    void addVersionInformation();
+    void removeTemporaryCopy(bool reportFailure);
+    void showCompleted();
+    void cleanUpAfterFailure();
+
+    PackageBuildInput input_;
+    CompressionControl CompressionControl1;
+    std::array<QString, RowCount> captions_;
+    std::array<bool, RowCount> checked_{};
+    std::function<void(int)> rowListener_;
+    std::function<void(const QString&)> openFolder_;
+    bool abort_ = false;
+    bool packageWritten_ = false;
+    int currentRow_ = 0;
+    QString failedStep_;
+};
+
+} // namespace distribution

@@ -1,0 +1,138 @@
+#include "PackageFixture.h"
+
+#include "distribution/CompressionControl.h"
+#include "distribution/StorageStandIns.h"
+#include "distribution/modAddInfoToFile.h"
+
+using namespace distribution;
+using namespace distribution_test;
+
+namespace {
+
+class PackageBuildJobTest : public PackageFixture {};
+
+const QString ExpectedConfig = QStringLiteral(
+    "[General]\r\nProjectName=Castle\r\nProjectTitle=The Castle\r\nProjectAuthor=Ann Author\r\n"
+    "ProjectComments=1.0 first release\r\nProjectEmail=ann@example.org\r\nProjectHomepage=http://example.org\r\n"
+    "EngineVersion=Version 4.7.1\r\n");
+
+} // namespace
+
+TEST_F(PackageBuildJobTest, BuildsAPackageOfTheFiveFoldersWithCompiledPictureNames)
+{
+    WriteFile(sharedTemp + "/You_can_safely_delete_this_folder/Frames/stale.fme", "from an earlier build");
+    WriteFile(package, "an older package of the same name");
+    messages.queueAnswer(platform::AnswerNo);
+    PackageBuildJob job(Input());
+    ASSERT_EQ(job.run(), PackageBuildJob::Outcome::Completed);
+
+    EXPECT_EQ(job.rowCaption(0), "Removing temporary folder...done");
+    EXPECT_EQ(job.rowCaption(3), "Copying files from Frames folder to temporary folder...done");
+    EXPECT_EQ(job.rowCaption(7), "Building archive...(100%) done");
+    EXPECT_EQ(job.rowCaption(8), "Compressing archive...(100%) done");
+    EXPECT_EQ(job.rowCaption(10), "Removing temporary files...done");
+    for (int row = 0; row < PackageBuildJob::RowCount; ++row)
+        EXPECT_TRUE(job.rowChecked(row)) << row;
+    EXPECT_FALSE(QFileInfo::exists(job.temporaryCopyPath()));
+
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().title, "Compilation Completed");
+    EXPECT_EQ(messages.shown().first().buttons, platform::MessageButtons::YesNo);
+    EXPECT_TRUE(messages.shown().first().text.contains("The compiled file (Castle.vh1) was created in the following folder:\r\n"
+                                                       + temp.filePath("Desktop") + "/\r\n"));
+
+    EXPECT_EQ(ReadInfoToFile(package), ExpectedConfig);
+    const QString unpacked = temp.filePath("unpacked");
+    ASSERT_EQ(CompressionControl().ExtractFilesFromArchiv(package, unpacked, true), 9);
+    const QMap<QString, QByteArray> source = Tree(project);
+    const QMap<QString, QByteArray> expected{
+        {"Config.ini", ExpectedConfig.toLatin1()},
+        {"Areas/" + GetCompiledFileName("door.bmp", false, false), source["Areas/door.bmp"]},
+        {"Areas/Step.wav", source["Areas/Step.wav"]},
+        {"Config/General", source["Config/General"]},
+        {"Config/Texts", source["Config/Texts"]},
+        {"Frames/Hall.fme", source["Frames/Hall.fme"]},
+        {"Frames/" + GetCompiledFileName("Hall.jpg", false, false), source["Frames/Hall.jpg"]},
+        {"FramesData/Hall.fm2", source["FramesData/Hall.fm2"]},
+        {"Icons/" + GetCompiledFileName("hand.cur", false, false), source["Icons/hand.cur"]},
+    };
+    QMap<QString, QByteArray> got = Tree(unpacked);
+    EXPECT_EQ(got.keys(), expected.keys());
+    EXPECT_EQ(got, expected);
+    EXPECT_NE(GetCompiledFileName("Hall.jpg", false, false), "Hall.jpg");
+}
+
+TEST_F(PackageBuildJobTest, YesOpensThePackagesFolder)
+{
+    messages.queueAnswer(platform::AnswerYes);
+    PackageBuildJob job(Input());
+    QString opened;
+    job.setOpenFolder([&](const QString& folder) { opened = folder; });
+    ASSERT_EQ(job.run(), PackageBuildJob::Outcome::Completed);
+    EXPECT_EQ(opened, temp.filePath("Desktop") + "/");
+}
+
+TEST_F(PackageBuildJobTest, AbortLeavesNoCopyAndNoPackageOfItsOwn)
+{
+    struct Case {
+        const char* when;
+        std::function<bool(const PackageBuildJob&, int)> abortOn;
+    };
+    const Case cases[] = {
+        {"during the copy steps", [](const PackageBuildJob&, int row) { return row == 2; }},
+        {"while compressing", [](const PackageBuildJob& job, int row) { return row == 8 && job.rowCaption(8).contains('%'); }},
+        {"while saving the version", [](const PackageBuildJob&, int row) { return row == 9; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        messages.clear();
+        QFile::remove(package);
+        PackageBuildJob job(Input());
+        job.setRowListener([&](int row) { if (c.abortOn(job, row)) job.abort(); });
+        EXPECT_EQ(job.run(), PackageBuildJob::Outcome::Aborted);
+        EXPECT_FALSE(QFileInfo::exists(package));
+        EXPECT_FALSE(QFileInfo::exists(job.temporaryCopyPath()));
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown().first().text, "Compilation aborted.");
+        EXPECT_EQ(messages.shown().first().title, "Aborted");
+    }
+    // A package that was there before this build and was not yet replaced is kept.
+    WriteFile(package, "the author's earlier package");
+    PackageBuildJob job(Input());
+    job.setRowListener([&](int row) { if (row == 3) job.abort(); });
+    EXPECT_EQ(job.run(), PackageBuildJob::Outcome::Aborted);
+    EXPECT_EQ(ReadFile(package), "the author's earlier package");
+}
+
+TEST_F(PackageBuildJobTest, AFailedStepIsNamedAndLeavesNothingBehind)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        QString step;
+    };
+    const Case cases[] = {
+        {"a missing folder", [&] { QDir(project + "/Icons").removeRecursively(); },
+         "Copying files from Icons folder to temporary folder"},
+        {"a compiled name already taken", [&] { WriteFile(project + "/Frames/" + GetCompiledFileName("Hall.jpg", false, false), "x"); },
+         "Preparing files"},
+        {"a file name a package cannot hold", [&] { WriteFile(project + QString::fromUtf8("/Frames/\u0416.txt"), "x"); },
+         "Building archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(project).removeRecursively();
+        SetUp();
+        c.damage();
+        messages.clear();
+        PackageBuildJob job(Input());
+        EXPECT_EQ(job.run(), PackageBuildJob::Outcome::Failed);
+        EXPECT_EQ(job.failedStep(), c.step);
+        EXPECT_FALSE(QFileInfo::exists(package));
+        EXPECT_FALSE(QFileInfo::exists(job.temporaryCopyPath()));
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown().first().title, "Error");
+        EXPECT_TRUE(messages.shown().first().text.startsWith("Error compiling the project. Please make sure"));
+        EXPECT_TRUE(messages.shown().first().text.contains("The step \"" + c.step + "\" failed: "));
+    }
+}
