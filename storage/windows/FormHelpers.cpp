@@ -1,0 +1,94 @@
+#include "storage/windows/FormHelpers.h"
+
+#include "storage/ScreenUnits.h"
+#include "storage/windows/ScreenPointer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTextEdit>
+#include <cmath>
+
+namespace storage {
+namespace {
+
+QSize ScreenSize(const QWidget* window)
+{
+    const QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize();
+}
+
+qint32 PixelsToTwips(int pixels)
+{
+    return static_cast<qint32>(std::nearbyint(pixels * TwipsPerPixel));
+}
+
+} // namespace
+
+qint32 GetScreenWidthTwips(const QWidget* window)
+{
+    return PixelsToTwips(ScreenSize(window).width());
+}
+
+qint32 GetScreenHeightTwips(const QWidget* window)
+{
+    return PixelsToTwips(ScreenSize(window).height());
+}
+
+void DisableFormBusy(QWidget* window)
+{
+    SetScreenMousePointer(ScreenPointer::Hourglass);
+    window->setEnabled(false);
+}
+
+void EnableFormIdle(QWidget* window)
+{
+    window->setEnabled(true);
+    SetScreenMousePointer(ScreenPointer::Default);
+}
+
+void CenterFormOnScreen(QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const double leftTwips = GetScreenWidthTwips(window) / 2.0 - frame.width() * TwipsPerPixel / 2.0;
+    const double topTwips = GetScreenHeightTwips(window) / 2.0 - frame.height() * TwipsPerPixel / 2.0;
+    const QScreen* screen = window->screen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    window->move(origin + QPoint(static_cast<int>(std::lround(leftTwips / TwipsPerPixel)),
+                                 static_cast<int>(std::lround(topTwips / TwipsPerPixel))));
+}
+
+bool IsFormLoaded(const QWidget* window)
+{
+    if (!window)
+        return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [window](const QWidget* loaded) { return loaded == window; });
+}
+
+void CopyControlSize(const QWidget* source, QWidget* target)
+{
+    target->resize(target->width(), source->height());
+    target->resize(source->width(), target->height());
+}
+
+void DisableRichTextWrap(QTextEdit* box)
+{
+    box->setLineWrapMode(QTextEdit::NoWrap);
+}
+
+void FitImageToPicture(QLabel* picture)
+{
+    picture->setScaledContents(true);
+    const QSizeF size = picture->pixmap().deviceIndependentSize();
+    // The picture's size in twips is pixels x TwipsPerPixel; x 15 / TwipsPerPixel gives the twips it
+    // would take at 15 twips per pixel, and the widget is placed in pixels.
+    const double widthTwips = size.width() * TwipsPerPixel * 15.0 / TwipsPerPixel;
+    const double heightTwips = size.height() * TwipsPerPixel * 15.0 / TwipsPerPixel;
+    picture->resize(static_cast<int>(std::lround(widthTwips / TwipsPerPixel)),
+                    static_cast<int>(std::lround(heightTwips / TwipsPerPixel)));
+}
+
+} // namespace storage
