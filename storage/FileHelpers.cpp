@@ -190,6 +190,9 @@ bool DeleteAllFilesInFolder(const QString& folder)
     if (!IsDeletablePath(folderPath))
         return false;
     const QString resolved = EnsureTrailingBackslash(platform::ResolvePath(folderPath));
+    // A folder that is a link would have us empty the folder it points to.
+    if (QFileInfo(RemoveTrailingBackslash(resolved)).isSymLink())
+        return false;
     // Search again from the start after every delete, as the listing changes under us.
     for (;;) {
         const QStringList files = platform::VisibleFiles(resolved);

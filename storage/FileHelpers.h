@@ -40,7 +40,8 @@ QString GetFileSizeText(const QString& path);
 QStringList ListFiles(const QString& folder, const QString& pattern);
 
 // Deletes every visible file directly in the folder. False when the folder text is shorter than
-// two characters, is not a full path or names the root, or when a file could not be deleted
+// two characters, is not a full path, names the root or a symbolic link, or when a file could
+// not be deleted
 // (the files deleted before it stay deleted); True otherwise.
 bool DeleteAllFilesInFolder(const QString& folder);
 

@@ -231,4 +231,9 @@ TEST(FileHelpers, DeleteAllFilesInFolderRemovesLinksButNotWhatTheyPointTo)
     EXPECT_TRUE(DeleteAllFilesInFolder(dir.path() + "Temp/"));
     EXPECT_FALSE(QFileInfo(dir.file("Temp/link.dat")).isSymLink());
     EXPECT_EQ(dir.read("outside/precious.dat"), "keep");
+
+    // A folder given as a link is not emptied through it.
+    ASSERT_TRUE(QFile::link(dir.file("outside"), dir.file("LinkedTemp")));
+    EXPECT_FALSE(DeleteAllFilesInFolder(dir.path() + "LinkedTemp"));
+    EXPECT_EQ(dir.read("outside/precious.dat"), "keep");
 }
