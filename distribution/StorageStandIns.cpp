@@ -2,12 +2,10 @@
 
 #include "distribution/DistributionError.h"
 #include "platform/TextCodec.h"
-#include "vbscript/VbNumbers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 #include <cstdlib>
 
 namespace distribution {
@@ -51,25 +49,6 @@ QString GetCompiledFileName(const QString& fileName, bool plainCode, bool audioV
         return fileName.left(fileName.size() - 4) + QLatin1Char('.') + QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
     }
     return fileName;
-}
-
-int GetVersionNumber(const QString& versionText)
-{
-    QString digits = versionText;
-    digits.remove(QStringLiteral("Version "));
-    digits.remove(QLatin1Char('.'));
-    double value = 0;
-    try {
-        value = vb::Val(std::u16string_view(reinterpret_cast<const char16_t*>(digits.utf16()), static_cast<std::size_t>(digits.size())));
-    } catch (const vb::VbError&) {
-        value = HUGE_VAL;
-    }
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= -32768 && rounded <= 32767))
-        throw DistributionError(ErrorKind::Overflow, QStringLiteral("GetVersionNumber()"),
-                                QStringLiteral("Overflow: the version number of \"%1\" is too large").arg(versionText));
-    const int number = static_cast<int>(rounded);
-    return number >= 100 ? number : number * 10 - 1;
 }
 
 bool RemoveFolderTree(const QString& folder)

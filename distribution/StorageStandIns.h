@@ -12,13 +12,9 @@ namespace distribution {
 // three characters of the lower-cased name unless plainCode is set. Other names come back as given.
 QString GetCompiledFileName(const QString& fileName, bool plainCode, bool audioVideo);
 
-// The digits of a version text as one number: "Version " and "." removed, the leading number
-// read; numbers below 100 become number x 10 - 1 ("Version 4.7.1" 471, "Version 4.8" 479).
-// Throws DistributionError (Overflow) beyond the signed 16-bit range.
-int GetVersionNumber(const QString& versionText);
-
-// Deletes the folder and everything below it; links are removed, never followed. True when the
-// folder is gone (also when it never existed).
+// Deletes the folder and everything below it, hidden files included (an unpacked package may hold
+// any names); links are removed, never followed. True when the folder is gone (also when it never
+// existed). Nothing is shown: callers report a failure in their own words.
 bool RemoveFolderTree(const QString& folder);
 
 // Copies the source folder under its own name, with everything below it, into the target

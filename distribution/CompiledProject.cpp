@@ -1,0 +1,67 @@
+#include "distribution/CompiledProject.h"
+
+#include "distribution/StorageStandIns.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "storage/RunningMode.h"
+
+#include <QCoreApplication>
+
+namespace distribution {
+namespace {
+
+std::function<void()>& Ender()
+{
+    static std::function<void()> ender;
+    return ender;
+}
+
+void EndProgram()
+{
+    if (Ender())
+        Ender()();
+    else
+        QCoreApplication::exit(0);
+}
+
+} // namespace
+
+CompiledProjectState& CompiledProject()
+{
+    static CompiledProjectState state;
+    return state;
+}
+
+void ResetCompiledProject()
+{
+    CompiledProject() = CompiledProjectState();
+}
+
+void SetProgramEnder(std::function<void()> ender)
+{
+    Ender() = std::move(ender);
+}
+
+void EndCompiledProject(bool noWaitBeforeRemovingTemp, const std::function<void()>& hideTitleScreen)
+{
+    const QString folder = CompiledProject().ExtractedProjectPath;
+    if (folder.isEmpty() || !storage::RunningMode().RunCompiledProjectMode) {
+        platform::ShowMessage(QStringLiteral("Error in EndCompiledProject: no extracted project path specified. Please inform the authors of Varnholt."),
+                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        EndProgram();
+        return;
+    }
+    if (hideTitleScreen)
+        hideTitleScreen();
+    platform::LetEventsRun();
+    platform::Wait(10);
+    if (!noWaitBeforeRemovingTemp)
+        platform::Wait(5000);
+    RemoveFolderTree(folder);
+    platform::LetEventsRun();
+    platform::Wait(510);
+    CompiledProject().ExtractedProjectPath.clear();
+    EndProgram();
+}
+
+} // namespace distribution

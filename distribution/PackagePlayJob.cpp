@@ -1,0 +1,156 @@
+#include "distribution/PackagePlayJob.h"
+
+#include "distribution/CompiledProject.h"
+#include "distribution/StorageStandIns.h"
+#include "distribution/modAddInfoToFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/FileError.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/TextCodec.h"
+#include "storage/HelpAndWebLinks.h"
+#include "storage/ProjectFolder.h"
+#include "storage/TextHelpers.h"
+#include "vbscript/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace distribution {
+namespace {
+
+const QString Break = QStringLiteral("\r\n");
+constexpr int FolderAttempts = 100;
+
+// Thrown inside run() to end it on the abort path.
+struct Aborted {};
+
+} // namespace
+
+PackagePlayJob::PackagePlayJob(PackagePlayInput input, TitleScreenStarter& titleScreen)
+    : input_(std::move(input)), titleScreen_(titleScreen)
+{
+    CompressionEvents events;
+    events.DeCompressArchiveProgress = [this](int percent) {
+        if (progress_)
+            progress_(percent / 2);
+    };
+    events.ExtractArchiveProgress = [this](int percent) {
+        if (progress_)
+            progress_(percent / 2 + 50);
+    };
+    CompressionControl1.setEvents(std::move(events));
+}
+
+void PackagePlayJob::abort()
+{
+    abort_ = true;
+    CompressionControl1.AbortNow();
+}
+
+bool PackagePlayJob::IsNewerEngineVersion(const QString& packageVersion, const QString& editorVersion)
+{
+    const double package = std::floor(storage::GetVersionNumber(packageVersion) / 10.0);
+    const double editor = std::floor(storage::GetVersionNumber(editorVersion) / 10.0);
+    return package > editor;
+}
+
+void PackagePlayJob::chooseFolder()
+{
+    const QString shared = QDir(input_.sharedTempPath).absolutePath();
+    if (!QDir().mkpath(shared))
+        throw platform::FileError(shared, QStringLiteral("Creating"), QStringLiteral("The shared temporary folder cannot be created"));
+    // A new folder of our own, readable by its owner only; a number in use is never shared.
+    for (int attempt = 0; attempt < FolderAttempts; ++attempt) {
+        const int number = static_cast<int>(QRandomGenerator::global()->bounded(32000));
+        const QString folder = shared + QStringLiteral("/%1").arg(number, 5, 10, QLatin1Char('0'));
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) {
+            extracted_ = folder + QLatin1Char('/');
+            CompiledProject().ExtractedProjectPath = extracted_;
+            return;
+        }
+        if (errno != EEXIST)
+            throw platform::FileError(folder, QStringLiteral("Creating"), QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    throw platform::FileError(shared, QStringLiteral("Creating"), QStringLiteral("No free folder number was found"));
+}
+
+void PackagePlayJob::cleanUp()
+{
+    if (extracted_.isEmpty())
+        return;
+    if (hideWindow_)
+        hideWindow_();
+    platform::Wait(5000);
+    if (!RemoveFolderTree(extracted_))
+        platform::ShowMessage(QStringLiteral("Unable to remove the following temporary folder:") + Break + extracted_,
+                              platform::MessageIcon::Warning, QStringLiteral("Error Removing Temporary Folder"));
+    CompiledProject().ExtractedProjectPath.clear();
+    extracted_.clear();
+}
+
+PackagePlayJob::Outcome PackagePlayJob::run()
+{
+    auto checkAbort = [this] {
+        if (abort_)
+            throw Aborted();
+    };
+    try {
+        checkAbort();
+        chooseFolder();
+        checkAbort();
+        const QString embedded = extracted_ + QStringLiteral("EmbeddedConfig.ini");
+        platform::WriteFileAtomically(embedded, platform::EncodeWindows1252(ReadInfoToFile(input_.packagePath)));
+        const QString engineVersion = platform::ReadINIValue(embedded, QStringLiteral("General"), QStringLiteral("EngineVersion"));
+        if (engineVersion.isEmpty()) {
+            platform::ShowMessage(QStringLiteral("The file does not contain correct version information."),
+                                  platform::MessageIcon::Warning, QStringLiteral("Error"));
+            cleanUp();
+            return Outcome::Refused;
+        }
+        const QString editorVersion = storage::EditorVersionText();
+        if (IsNewerEngineVersion(engineVersion, editorVersion)) {
+            platform::ShowMessage(QStringLiteral("The file cannot be played because it was created with Varnholt ") + engineVersion
+                                      + QStringLiteral(", which is newer than the current one.") + Break + Break
+                                      + QStringLiteral("Please download the latest version of Varnholt from:") + Break
+                                      + QString::fromUtf16(storage::ProductWebSite),
+                                  platform::MessageIcon::Information, QStringLiteral("Varnholt ") + editorVersion);
+            cleanUp();
+            return Outcome::Refused;
+        }
+        checkAbort();
+        CompressionControl1.ExtractFilesFromArchiv(input_.packagePath, extracted_, true);
+        checkAbort();
+    } catch (const Aborted&) {
+        platform::ShowMessage(QStringLiteral("Operation aborted."), platform::MessageIcon::Information, QStringLiteral("Aborted"));
+        cleanUp();
+        return Outcome::Aborted;
+    } catch (const std::exception& error) {
+        QString description;
+        if (const auto* distributionError = dynamic_cast<const DistributionError*>(&error))
+            description = distributionError->message();
+        else if (const auto* fileError = dynamic_cast<const platform::FileError*>(&error))
+            description = fileError->message() + QStringLiteral(" (") + fileError->file() + QLatin1Char(')');
+        else if (const auto* vbError = dynamic_cast<const vb::VbError*>(&error))
+            description = QStringLiteral("The version information is not a version number: ") + QString::fromStdU16String(vbError->description());
+        else
+            description = QString::fromLocal8Bit(error.what());
+        platform::ShowMessage(QStringLiteral("Error unpacking file. Please make sure that you have not launched several instances of Varnholt at the same time. ")
+                                  + description,
+                              platform::MessageIcon::Warning, QStringLiteral("Error"));
+        cleanUp();
+        return Outcome::Failed;
+    }
+    if (hideWindow_)
+        hideWindow_();
+    titleScreen_.StartTitleScreen(extracted_);
+    return Outcome::Playing;
+}
+
+} // namespace distribution
