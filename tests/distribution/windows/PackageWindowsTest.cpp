@@ -1,0 +1,99 @@
+#include "../PackageFixture.h"
+
+#include "distribution/CompiledProject.h"
+#include "distribution/windows/frmProjectCompiler.h"
+#include "distribution/windows/frmRunCompiledProject.h"
+#include "storage/RunningMode.h"
+#include "storage/ShellOpen.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace distribution;
+using namespace distribution_test;
+
+namespace {
+
+class PackageWindowsTest : public PackageFixture {
+protected:
+    void TearDown() override
+    {
+        ResetCompiledProject();
+        storage::ResetRunningMode();
+        PackageFixture::TearDown();
+    }
+};
+
+class RecordingTitleScreen : public TitleScreenStarter {
+public:
+    void StartTitleScreen(const QString& projectPath) override { started << projectPath; }
+    QStringList started;
+};
+
+} // namespace
+
+TEST_F(PackageWindowsTest, TheCompilerWindowShowsTheElevenRowsTicked)
+{
+    storage::RecordingShellOpener shell;
+    messages.queueAnswer(platform::AnswerYes);
+    frmProjectCompiler window;
+    EXPECT_EQ(window.windowTitle(), "Project Compiler");
+    EXPECT_EQ(window.lblInfo->text(), "Please wait while performing the following operations:");
+    EXPECT_EQ(window.CheckBoxControl[0]->text(), "Initializing...");
+    EXPECT_FALSE(window.CheckBoxControl[5]->isEnabled());
+    window.TimerCompile->setInterval(0);
+    EXPECT_EQ(window.ShowAndCompile(Input()), PackageBuildJob::Outcome::Completed);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.CheckBoxControl[0]->text(), "Removing temporary folder...done");
+    EXPECT_EQ(window.CheckBoxControl[7]->text(), "Building archive...(100%) done");
+    for (QCheckBox* row : window.CheckBoxControl)
+        EXPECT_TRUE(row->isChecked()) << row->text().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(package));
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(shell.opened.first(), QUrl::fromLocalFile(temp.filePath("Desktop") + "/"));
+}
+
+TEST_F(PackageWindowsTest, TheAbortButtonStopsTheBuild)
+{
+    frmProjectCompiler window;
+    window.TimerCompile->setInterval(0);
+    QObject::connect(&window, &frmProjectCompiler::rowUpdated, [&](int row) {
+        if (row == 4)
+            QTest::mouseClick(window.cmdAbort, Qt::LeftButton);
+    });
+    EXPECT_EQ(window.ShowAndCompile(Input()), PackageBuildJob::Outcome::Aborted);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().text, "Compilation aborted.");
+    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_FALSE(window.CheckBoxControl[4]->isChecked());
+}
+
+TEST_F(PackageWindowsTest, ThePlayerWindowUnpacksAndHandsOverToTheTitleScreen)
+{
+    messages.queueAnswer(platform::AnswerNo);
+    ASSERT_EQ(PackageBuildJob(Input()).run(), PackageBuildJob::Outcome::Completed);
+    messages.clear();
+    storage::RunningMode().RunCompiledProjectMode = true;
+
+    RecordingTitleScreen titleScreen;
+    frmRunCompiledProject window;
+    EXPECT_EQ(window.windowTitle(), "Varnholt");
+    EXPECT_EQ(window.lblUnpacking->text(), "Unpacking file...");
+    window.Timer1->setInterval(0);
+    EXPECT_EQ(window.ShowAndRun({package, sharedTemp}, titleScreen), PackagePlayJob::Outcome::Playing);
+    EXPECT_EQ(window.ProgressCircle1->value(), 100);
+    ASSERT_EQ(titleScreen.started.size(), 1);
+    EXPECT_TRUE(QFileInfo(titleScreen.started.first() + "Config.ini").isFile());
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    int ends = 0;
+    SetProgramEnder([&] { ++ends; });
+    EndCompiledProject(true);
+    SetProgramEnder(nullptr);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(QFileInfo::exists(titleScreen.started.first()));
+}
