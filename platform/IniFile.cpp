@@ -27,6 +27,15 @@ bool HasLineBreak(const QString& text)
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
+// The index of the first CR or LF, or -1.
+qsizetype FirstLineBreak(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' || text[i] == u'\n')
+            return i;
+    return -1;
+}
+
 } // namespace
 
 IniFile::IniFile(QString path)
@@ -105,10 +114,14 @@ std::optional<QString> IniFile::value(const QString& section, const QString& key
     qsizetype line = findKey(header, key);
     if (line < 0)
         return std::nullopt;
-    return lines_[line].mid(lines_[line].indexOf(u'=') + 1).trimmed();
+    QString text = lines_[line].mid(lines_[line].indexOf(u'=') + 1).trimmed();
+    // The profile reader drops one pair of matching quotes around the value.
+    if (text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') && text.back() == text.front())
+        text = text.mid(1, text.size() - 2);
+    return text;
 }
 
-void IniFile::setValue(const QString& section, const QString& key, const QString& value)
+void IniFile::setValue(const QString& section, const QString& key, const QString& text)
 {
     const QString sectionName = section.trimmed();
     const QString keyName = key.trimmed();
@@ -116,10 +129,9 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
         throw FileError(path_, QStringLiteral("write"), QStringLiteral("invalid section name \"%1\"").arg(section));
     if (keyName.isEmpty() || keyName.startsWith(u'[') || keyName.contains(u'=') || HasLineBreak(keyName))
         throw FileError(path_, QStringLiteral("write"), QStringLiteral("invalid key name \"%1\"").arg(key));
-    if (HasLineBreak(value))
-        throw FileError(path_, QStringLiteral("write"),
-                        QStringLiteral("the value of \"%1\" holds a line break").arg(key));
 
+    // A line break would start new entries of the file; readers only ever get the first line back.
+    const QString value = text.left(FirstLineBreak(text));
     qsizetype header = findSection(sectionName);
     if (header < 0) {
         lines_.append(u'[' + sectionName + u']');
@@ -176,8 +188,6 @@ void WriteINIValue(const QString& filePath, const QString& section, const QStrin
 {
     try {
         IniFile ini = IniFile::Load(ResolvePath(filePath));
-        if (ini.value(section, key) == value)
-            return;
         ini.setValue(section, key, value);
         ini.save();
     } catch (const FileError&) {

@@ -27,14 +27,15 @@ public:
 
     bool hasSection(const QString& section) const;
     // The value of the first key of that name in the first section of that name, trimmed of blanks
-    // and other white space, at full length; nothing when the section or the key is missing.
+    // and other white space and of one pair of matching quotes around it, at full length; nothing
+    // when the section or the key is missing.
     std::optional<QString> value(const QString& section, const QString& key) const;
 
     // Replaces the key's value, or adds the key at the end of its section, or adds the section at
-    // the end of the file. Throws FileError for a section holding ']' or a line break, an empty key,
-    // a key holding '=' or a line break, or a value holding a line break: such a write would
-    // change other entries of the file.
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // the end of the file. A value is written up to its first line break (all that a reader would
+    // get back; the rest would become entries of its own). Throws FileError for a section holding
+    // ']' or a line break, or an empty key, a key that begins with '[' or holds '=' or a line break.
+    void setValue(const QString& section, const QString& key, const QString& text);
 
     // The file's text as written: Windows-1252, CR LF after every line.
     QByteArray toBytes() const;

@@ -131,17 +131,31 @@ TEST_F(IniFileTest, WriteChangesOnlyTheLineItConcerns)
                                             "K=v\r\n"));
 }
 
-TEST_F(IniFileTest, WriteRefusesNamesAndValuesThatWouldAddEntries)
+TEST_F(IniFileTest, WritesNothingThatWouldAddEntries)
 {
     const QByteArray original = "[General]\r\nLink=1\r\n";
     writeBytes(path(), original);
-    WriteINIValue(path(), "General", "Link", "2\r\nAllowCreateObject=1");
     WriteINIValue(path(), "General", "A=B", "1");
     WriteINIValue(path(), "General", "", "1");
+    WriteINIValue(path(), "General", "[X]", "1");
     WriteINIValue(path(), "Gen]eral", "Link", "1");
     WriteINIValue(path(), "General\n[X", "Link", "1");
     EXPECT_EQ(readBytes(path()), original);
-    EXPECT_THROW(IniFile(path()).setValue("General", "Link", "a\nb"), platform::FileError);
+    EXPECT_THROW(IniFile(path()).setValue("General", "Line\nBreak", "1"), platform::FileError);
+    // A value keeps its first line only: the rest would have become keys of their own.
+    WriteINIValue(path(), "General", "Comments", "first line\r\nEngineVersion=Version 9.9\nAllowCreateObject=1");
+    EXPECT_EQ(readBytes(path()), original + "Comments=first line\r\n");
+    EXPECT_EQ(ReadINIValue(path(), "General", "EngineVersion"), QString());
+}
+
+TEST_F(IniFileTest, ReadDropsOnePairOfMatchingQuotes)
+{
+    writeBytes(path(), "[General]\r\nA=\"quoted\"\r\nB= 'single' \r\nC=\"open\r\nD=\"mixed'\r\nE=\"\r\n"
+                       "F=\"\"twice\"\"\r\n");
+    struct Case { const char* key; const char* expected; };
+    for (const Case& c : {Case{"A", "quoted"}, Case{"B", "single"}, Case{"C", "\"open"}, Case{"D", "\"mixed'"},
+                          Case{"E", "\""}, Case{"F", "\"twice\""}})
+        EXPECT_EQ(ReadINIValue(path(), "General", c.key), QString::fromLatin1(c.expected)) << c.key;
 }
 
 TEST_F(IniFileTest, FailedWriteLeavesNoFileBehind)
