@@ -117,8 +117,8 @@ struct DecodeTree {
         int symbol = -1;
     };
     struct Entry {
-        int target = 0;      // the symbol of a leaf, else the node reached
-        int length = 0;      // bits consumed
+        qint32 target = 0;   // the symbol of a leaf, else the node reached
+        qint16 length = 0;   // bits consumed
         bool leaf = false;
     };
 
@@ -172,7 +172,7 @@ struct DecodeTree {
             Entry& entry = lookup[index];
             entry.leaf = nodes[node].symbol != -1;
             entry.target = entry.leaf ? nodes[node].symbol : node;
-            entry.length = steps;
+            entry.length = static_cast<qint16>(steps);
         }
     }
 };
@@ -239,6 +239,42 @@ inline int DecodeSymbol(const DecodeTree& tree, BitReader& reader)
     return tree.nodes[node].symbol;
 }
 
+// The exclusive-or of a run of bytes, eight at a time.
+uchar XorBytes(const uchar* data, qint64 count)
+{
+    quint64 wide = 0;
+    qint64 i = 0;
+    for (; i + 8 <= count; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        wide ^= word;
+    }
+    uchar result = 0;
+    for (int shift = 0; shift < 64; shift += 8)
+        result ^= static_cast<uchar>(wide >> shift);
+    for (; i < count; ++i)
+        result ^= data[i];
+    return result;
+}
+
+// Decodes up to four symbols from one refill while their codes are short enough for the lookup
+// table alone; answers how many it wrote.
+inline int DecodeShortRun(const DecodeTree& tree, BitReader& reader, uchar* out)
+{
+    reader.refill();
+    if (reader.available() < 4 * LookupBits)
+        return 0;
+    const quint64 mask = (quint64(1) << tree.lookupBits) - 1;
+    for (int n = 0; n < 4; ++n) {
+        const DecodeTree::Entry& entry = tree.lookup[reader.peek() & mask];
+        if (!entry.leaf)
+            return n;
+        out[n] = static_cast<uchar>(entry.target);
+        reader.consume(entry.length);
+    }
+    return 4;
+}
+
 } // namespace
 
 bool clsHuffman::EncodeByte(QByteArray& ByteArray, qint32 ByteLen)
@@ -289,8 +325,7 @@ bool clsHuffman::EncodeByte(QByteArray& ByteArray, qint32 ByteLen)
         if (progress.report(start, ByteLen, 5, 7))
             return false;
         const qint64 end = std::min<qint64>(start + CodingStep, ByteLen);
-        for (qint64 i = start; i < end; ++i)
-            check ^= data[i];
+        check ^= XorBytes(data + start, end - start);
     }
 
     const qint64 tableBytes = (codeBits + 7) / 8;
@@ -412,8 +447,16 @@ bool clsHuffman::DecodeByte(QByteArray& ByteArray, qint32 ByteLen)
     qint64 eventByte = ((dataStart + 1 + CodingStep - 1) / CodingStep) * CodingStep - 1; // zero-based
     qint64 eventBit = (eventByte - dataStart) * 8;
     while (produced < length) {
-        while (produced < length && reader.consumedBits() < eventBit)
-            out[produced++] = static_cast<uchar>(DecodeSymbol(tree, reader));
+        while (produced < length && reader.consumedBits() < eventBit) {
+            if (length - produced >= 4) {
+                const int decoded = DecodeShortRun(tree, reader, out + produced);
+                produced += decoded;
+                if (decoded == 4)
+                    continue;
+            }
+            if (produced < length)
+                out[produced++] = static_cast<uchar>(DecodeSymbol(tree, reader));
+        }
         if (reader.consumedBits() > eventBit || (produced < length && reader.consumedBits() == eventBit)) {
             if (progress.report(eventByte + 1, ByteLen, 89, 0))
                 return false;
@@ -427,8 +470,7 @@ bool clsHuffman::DecodeByte(QByteArray& ByteArray, qint32 ByteLen)
         if (progress.report(start, produced, 11, 89))
             return false;
         const qint64 end = std::min(start + CodingStep, produced);
-        for (qint64 i = start; i < end; ++i)
-            sum ^= out[i];
+        sum ^= XorBytes(out + start, end - start);
     }
     if (sum != check)
         throw DistributionError(ErrorKind::Checksum, DecodeSource,
