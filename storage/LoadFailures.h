@@ -1,0 +1,30 @@
+#pragma once
+// Project files that failed to load part-way in this session. Their writers refuse to replace
+// them, so values that were never read (and so never shown or kept) can't be lost by a save of
+// what was read. A caller that means to replace such a file (after asking the author) first sets
+// the damaged file aside.
+#include <QString>
+
+namespace platform { class FileError; }
+
+namespace storage {
+
+void MarkLoadFailed(const QString& path, const platform::FileError& error);
+void MarkLoaded(const QString& path);
+bool HasFailedLoad(const QString& path);
+// Forgets every failure (a project was closed).
+void ResetLoadFailures();
+
+// Throws platform::FileError (step "Saving") when the file failed to load in this session.
+void RefuseIfFailedLoad(const QString& path);
+
+// Writes bytes over path through a temporary file. Throws platform::FileError (step "Saving")
+// when the file failed to load in this session, or when it can't be written.
+void SaveProjectFile(const QString& path, const QByteArray& bytes);
+
+// Copies a damaged file to "<name>.damaged" beside it ("<name>.damaged2" ... when that is taken),
+// forgets its failure and returns the copy's path; empty when the file is missing or the copy
+// failed (the failure is then kept).
+QString SetAsideDamagedFile(const QString& path);
+
+} // namespace storage

@@ -1,0 +1,44 @@
+#pragma once
+// Compiled media names and the text escapes of project files.
+//
+// A distributed game may store a media file under a name that hides its type: the path without
+// its four-character extension, ".", and a number of at least three digits derived from the
+// extension (the plain code) or from the extension and the first three characters of the file
+// name (the mixed form that distribution writes). No file stores a compiled name; the game
+// derives it again from the plain name whenever it opens a media file.
+//
+// Scripts are stored with each double quote written as "|"; plugin data with each double quote
+// written as "~" (read back from "~" or from character 254).
+#include <QString>
+#include <functional>
+
+namespace storage {
+
+// The fixed code of a coded extension (".jpg", any case), or 0 when it is none. Pictures, icons
+// and cursors are always coded; sound and video only when mediaToo is true.
+int CompiledExtensionCode(const QString& extension, bool mediaToo);
+
+// The compiled name of path in the plain form (plainCode true) or the mixed form; the path
+// unchanged when its file name is shorter than five characters or its extension is not coded.
+QString GetCompiledFileName(const QString& path, bool plainCode, bool mediaToo);
+
+// The multi-CD file lookup that ResolveMediaFilePath asks once the plain and compiled names are
+// missing. Returns the path unchanged until multi-CD play installs its lookup.
+struct MediaLookupSeams {
+    std::function<QString(const QString& path)> locateFileOnCD;
+};
+MediaLookupSeams& MediaLookup();
+QString LocateFileOnCD(const QString& path);
+
+// A path at which the media file to open exists, found without regard to case: the file itself,
+// one of its compiled names, or its copy on the CD. When none exists (and the game is not
+// stopping) warns with interface texts 29, 33 and 34 and returns the candidate anyway. In a test
+// run from the editor only the path itself is tried.
+QString ResolveMediaFilePath(const QString& path);
+
+QString EncodeQuotes(const QString& text);  // '"' -> '~'
+QString DecodeQuotes(const QString& text);  // character 254 -> '"', then '~' -> '"'
+QString QuotesToBars(const QString& text);  // '"' -> '|'
+QString BarsToQuotes(const QString& text);  // '|' -> '"'
+
+} // namespace storage

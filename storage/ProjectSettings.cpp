@@ -1,0 +1,128 @@
+#include "storage/ProjectSettings.h"
+
+#include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
+#include "platform/SequentialFile.h"
+#include "storage/InterfaceTexts.h"
+#include "storage/LoadFailures.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettingsFile.h"
+
+namespace storage {
+namespace {
+
+void ReportPlatformBug(const char* procedure)
+{
+    platform::ShowMessage(QStringLiteral("Error in %1(). Please report this bug to the authors.")
+                              .arg(QLatin1String(procedure)),
+                          platform::MessageIcon::Warning, QStringLiteral("Error"));
+}
+
+} // namespace
+
+ProjectSettingsState& ProjectSettings()
+{
+    static ProjectSettingsState state;
+    return state;
+}
+
+void ResetProjectInformation()
+{
+    ProjectSettingsState& s = ProjectSettings();
+    s.ProjectName.clear();
+    s.SignatureRequired = false;
+    s.InventorySpacingH = 10;
+    s.InventorySpacingV = 10;
+    s.UseDropDownInventory = true;
+    s.InventoryAppearProgressively = true;
+    s.InventoryDisappearProgressively = true;
+    s.InventoryInvisibleWhenEmpty = true;
+    s.InventoryAutoPopUp = true;
+    s.InventoryCustomGraphics = false;
+    s.InventoryButtonPicture = QStringLiteral("DEFAULT");
+    s.InventoryBackgroundPicture = QStringLiteral("DEFAULT");
+    s.DisplayResolution = 0;
+    s.LogoBackColor = 0;
+    s.LogoFloat = 0;
+    s.DefaultCursor = QStringLiteral("DEFAULT");
+    s.RunInWindow = false;
+    s.BypassInitialScreen = false;
+    s.HideLogo = false;
+    s.HideDisableTransitionsOption = false;
+    s.HideDisableEffectsOption = false;
+    s.NeverDisplayMenus = false;
+    s.ExecuteScriptOnLoad = false;
+    s.ScriptOnLoad.clear();
+    s.ExecuteScriptOnFrame = false;
+    s.ScriptOnFrame.clear();
+    s.TargetPlatform = 0;
+    s.RightClickOpensInventory = false;
+    s.ExecuteScriptOnMenu = false;
+    s.ScriptOnMenu.clear();
+    s.MenuIconPicture = QStringLiteral("DEFAULT");
+}
+
+void ClearProjectSettings()
+{
+    ProjectSettings() = ProjectSettingsState();
+}
+
+std::optional<platform::FileError> LoadProjectInformation()
+{
+    ResetProjectInformation();
+    const QString path = platform::ResolveInFolder(ProjectPaths().ConfigPath, "General");
+    try {
+        if (ProjectPaths().ConfigPath.isEmpty())
+            throw platform::FileError(QStringLiteral("Config/General"), QStringLiteral("Reading"),
+                                      QStringLiteral("no project is open"));
+        platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+        ReadProjectSettings(reader, ProjectSettings());
+        MarkLoaded(path);
+        return std::nullopt;
+    } catch (const platform::FileError& error) {
+        MarkLoadFailed(path, error);
+        platform::ShowMessage(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) +
+                                  QStringLiteral(" Error loading project information."),
+                              platform::MessageIcon::Critical, InterfaceText(29));
+        return error;
+    }
+}
+
+bool IsPortableTarget()
+{
+    const qint32 target = ProjectSettings().TargetPlatform;
+    return target >= 1 && target <= 3;
+}
+
+QString GetTargetPlatformName()
+{
+    switch (ProjectSettings().TargetPlatform) {
+    case 0: return QStringLiteral("Windows");
+    case 1: return QStringLiteral("the PSP");
+    case 2:
+    case 3: return QStringLiteral("the iPhone / iPod touch");
+    default:
+        ReportPlatformBug("GetTargetPlatformName");
+        return QString();
+    }
+}
+
+qint16 TargetPlatformToOptionButtonNumber(qint32 platform)
+{
+    if (platform < 0 || platform > 3) {
+        ReportPlatformBug("TargetPlatformToOptionButtonNumber");
+        return 0;
+    }
+    return qint16(platform);
+}
+
+qint32 OptionButtonNumberToTargetPlatform(qint16 option)
+{
+    if (option < 0 || option > 3) {
+        ReportPlatformBug("OptionButtonNumberToTargetPlatform");
+        return 0;
+    }
+    return option;
+}
+
+} // namespace storage

@@ -1,0 +1,25 @@
+#pragma once
+// The project signature: "Project.dat" in the project folder (line 1 the checksum of the project
+// name, line 2 the signature text enciphered) and the link number "Link" in Config/More. The
+// editor signs every project it creates and refuses to edit one whose signature doesn't match.
+// Like the cipher, this marks projects; it does not protect them.
+#include <QString>
+
+namespace storage {
+
+// The fixed text in front of the project name in the signature text (9 printable characters).
+inline const QString SignaturePrefix = QStringLiteral("Varnholt#");
+
+// Signs the current project when Config/More holds no "Link" yet: draws a link number, writes
+// "Project.dat" and then "Link". A failure shows "Error Saving Project Information".
+void SaveProjectSignature();
+
+// True when the project in the current project paths may be edited (SignatureRequired must have
+// been loaded). Never shows a message; any error gives false.
+bool CheckProjectSignature();
+
+// Fills the project-creation step that signs a new project (CreationSteps().saveProjectSignature).
+// The editor's start-up calls it once; `run` never creates projects and doesn't need it.
+void InstallProjectFileSteps();
+
+} // namespace storage

@@ -1,0 +1,124 @@
+#include "platform/MessageBox.h"
+#include "storage/EngineStatus.h"
+#include "storage/InterfaceTexts.h"
+#include "storage/MediaNames.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace storage;
+
+namespace {
+
+class MediaNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetDefaultTexts(true); }
+    void TearDown() override
+    {
+        ResetEngineStatus();
+        ResetInterfaceTexts();
+        MediaLookup() = MediaLookupSeams();
+    }
+    TempFolder folder;
+    platform::ScopedRecordingMessageBox boxes;
+};
+
+} // namespace
+
+TEST(CompiledNames, FollowTheExtensionGroupsAndTheFiveCharacterRule)
+{
+    struct Case {
+        const char* path;
+        bool plain;
+        bool media;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Areas/Hall.jpg", true, false, "Areas/Hall.005"},
+        {"Areas/a.gif", true, false, "Areas/a.006"},      // five characters: coded
+        {"Areas/ab.c", true, true, "Areas/ab.c"},         // four characters: never
+        {"Areas/Step.wav", true, false, "Areas/Step.wav"}, // sound only on request
+        {"Areas/Step.wav", true, true, "Areas/Step.009"},
+        {"Areas/Intro.mpeg", true, true, "Areas/Intro.mpeg"}, // four-letter extension
+        {"Areas/Intro.midi", true, true, "Areas/Intro.midi"},
+        {"Areas/Voice.au", true, true, "Areas/Voice.au"},
+        {"Areas/HALL.JPG", true, false, "Areas/HALL.005"}, // upper case coded alike, name keeps its case
+        {"C:\\Game\\Areas\\x.bmp", true, false, "C:\\Game\\Areas\\x.004"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetCompiledFileName(c.path, c.plain, c.media), QString::fromLatin1(c.expected)) << c.path;
+}
+
+TEST(CompiledNames, MixedFormAddsAValueFromTheFirstThreeCharacters)
+{
+    // .jpg has code 5: 5 + |'h' * (5 mod 3 + 1) - 'a' + 'l' * (5 mod 2 + 1)| = 5 + |312 - 97 + 216| = 436
+    EXPECT_EQ(GetCompiledFileName("Areas/Hall.jpg", false, false), "Areas/Hall.436");
+    EXPECT_EQ(GetCompiledFileName("Areas/HALL.jpg", false, false), "Areas/HALL.436");
+    // A name shorter than three characters before the extension mixes in the full stop: "a.g".
+    // .gif code 6: 6 + |97 * 1 - 46 + 103 * 1| = 160
+    EXPECT_EQ(GetCompiledFileName("a.gif", false, false), "a.160");
+    // Characters above 127 take their code-page values: .emf code 8: 8 + |255 * 3 - 97 + 255 * 1| = 931.
+    EXPECT_EQ(GetCompiledFileName(QString::fromUtf8("ÿaÿ.emf"), false, false), QString::fromUtf8("ÿaÿ.931"));
+}
+
+TEST_F(MediaNamesTest, ResolvesThePlainNameThenTheCompiledNames)
+{
+    folder.write("Areas/hall.jpg", "picture");
+    EXPECT_EQ(ResolveMediaFilePath(folder.path() + "Areas/Hall.JPG"), folder.path() + "Areas/hall.jpg");
+
+    const QString mixed = GetCompiledFileName(folder.path() + "Areas/Door.jpg", false, false);
+    folder.write(mixed.mid(folder.path().size()), "compiled");
+    EXPECT_EQ(ResolveMediaFilePath(folder.path() + "Areas/Door.jpg"), mixed);
+
+    folder.write("Areas/Step.wav", "sound");
+    EXPECT_EQ(ResolveMediaFilePath(folder.path() + "Areas/Step.wav"), folder.path() + "Areas/Step.wav");
+    folder.write(GetCompiledFileName("Areas/Bell.wav", false, true), "compiled sound");
+    EXPECT_EQ(ResolveMediaFilePath(folder.path() + "Areas/Bell.wav"),
+              folder.path() + GetCompiledFileName("Areas/Bell.wav", false, true));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(MediaNamesTest, MissingFileWarnsWithTheCandidateFromTheCdLookup)
+{
+    int lookups = 0;
+    MediaLookup().locateFileOnCD = [&](const QString& path) {
+        ++lookups;
+        return path + ".oncd";
+    };
+    const QString path = folder.path() + "Areas/Gone.jpg";
+    EXPECT_EQ(ResolveMediaFilePath(path), path + ".oncd");
+    EXPECT_EQ(lookups, 1);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(boxes.shown()[0].text, InterfaceText(33) + "\n" + path + ".oncd\n\n" + InterfaceText(34));
+}
+
+TEST_F(MediaNamesTest, WithoutMultiCdTheLookupReturnsThePathUnchanged)
+{
+    EXPECT_EQ(LocateFileOnCD("Areas/x.jpg"), "Areas/x.jpg");
+}
+
+TEST_F(MediaNamesTest, TestRunWarnsAtOnceAndStoppingGameStaysSilent)
+{
+    folder.write(GetCompiledFileName("Areas/Door.jpg", false, false), "compiled");
+    EngineStatus().EditorStatus = "RUNNINGFROMEDITOR";
+    const QString path = folder.path() + "Areas/Door.jpg";
+    EXPECT_EQ(ResolveMediaFilePath(path), path); // no compiled name is tried in a test run
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(path));
+
+    EngineStatus().GameStopping = true;
+    EXPECT_EQ(ResolveMediaFilePath(folder.path() + "Areas/Other.jpg"), folder.path() + "Areas/Other.jpg");
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+TEST(TextEscapes, EachEscapeTurnsOnlyItsOwnCharacters)
+{
+    const QString thorn = QString(QChar(0xFE));
+    EXPECT_EQ(DecodeQuotes("a~b" + thorn + "c|d"), "a\"b\"c|d");
+    EXPECT_EQ(BarsToQuotes("a~b|c"), "a~b\"c");
+    EXPECT_EQ(EncodeQuotes("say \"hi\""), "say ~hi~");
+    EXPECT_EQ(QuotesToBars("MsgBox \"hi\""), "MsgBox |hi|");
+    EXPECT_EQ(BarsToQuotes(QuotesToBars("x = \"a\" & \"b\"")), "x = \"a\" & \"b\"");
+}

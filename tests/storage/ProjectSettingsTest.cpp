@@ -1,0 +1,242 @@
+#include "platform/FileError.h"
+#include "platform/MessageBox.h"
+#include "platform/SequentialFile.h"
+#include "storage/InterfaceTexts.h"
+#include "storage/LoadFailures.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+#include "storage/ProjectSettingsFile.h"
+#include "ProjectFixture.h"
+#include "TempFolder.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+using namespace storage;
+
+namespace {
+
+class ProjectSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDefaultTexts(false);
+        project.makeCurrent();
+        ProjectSettingsState& s = project.settings();
+        s.SoftwareTitle = "The Hall";
+        s.InitialFrame = "Entrance";
+        s.AuthorName = "Ann, Author";
+        s.SchemeName = "Blue";
+        s.HideSaveButton = true;
+        s.TextsChoice = 2;
+        s.InventorySpacingH = 70000; // a Long
+        s.InventoryCustomGraphics = true;
+        s.InventoryButtonPicture = "button.bmp";
+        s.DisplayResolution = 1;
+        s.DefaultCursor = "hand.cur";
+        s.RunInWindow = true;
+        s.HideDisableEffectsOption = true;
+        s.ExecuteScriptOnLoad = true;
+        s.ScriptOnLoad = "MsgBox \"Welcome\"\r\nx = 1";
+        s.ScriptOnMenu = "Action.Quit \"now\"";
+        s.TargetPlatform = 3;
+        s.DontSkipVideosOnClick = true;
+    }
+    void TearDown() override
+    {
+        ClearProjectSettings();
+        ResetInterfaceTexts();
+        ResetProjectPaths();
+        ResetLoadFailures();
+    }
+    QString generalPath() const { return project.file("Config/General"); }
+    // Writes the first count lines of the full file.
+    void writeFirstLines(int count)
+    {
+        QStringList lines = GeneralFileLines(project.settings(), generalPath());
+        // the start-up script spans two lines of the file
+        project.writeLines("Config/General", lines.mid(0, count));
+    }
+
+    TempFolder parent;
+    ProjectFixture project{parent.path()};
+    platform::ScopedRecordingMessageBox boxes;
+};
+
+// The file line after which item n ends (the script at item 53 spans two lines).
+int LineOfItem(int item)
+{
+    return item >= 53 ? item + 1 : item;
+}
+
+} // namespace
+
+TEST_F(ProjectSettingsTest, FullFileLoadsAndWritesBackByteForByte)
+{
+    project.writeGeneral();
+    const QByteArray written = project.readFile("Config/General");
+    EXPECT_FALSE(LoadProjectInformation().has_value());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    const ProjectSettingsState& s = ProjectSettings();
+    EXPECT_EQ(s.ProjectName, "Hall");
+    EXPECT_EQ(s.AuthorName, "Ann, Author");
+    EXPECT_EQ(s.InventorySpacingH, 70000);
+    EXPECT_EQ(s.ScriptOnLoad, "MsgBox \"Welcome\"\r\nx = 1");
+    EXPECT_EQ(s.ScriptOnMenu, "Action.Quit \"now\"");
+    EXPECT_TRUE(s.SignatureRequired);
+    EXPECT_EQ(s.TargetPlatform, 3);
+    EXPECT_TRUE(s.DontSkipVideosOnClick);
+    EXPECT_TRUE(written.contains("\"MsgBox |Welcome|\r\nx = 1\""));
+
+    WriteProjectSettingsFile(generalPath(), ProjectSettings());
+    EXPECT_EQ(project.readFile("Config/General"), written);
+    EXPECT_EQ(written.count("\r\n"), 65); // 64 items, the script holding one line break
+}
+
+TEST_F(ProjectSettingsTest, FileEndingAtAnyGuardLoadsSilentlyWithResetOrKeptValues)
+{
+    const int guards[] = {12, 13, 17, 23, 39, 42, 45, 47, 48, 49, 56, 57, 58, 59, 62};
+    for (int guard : guards) {
+        writeFirstLines(LineOfItem(guard - 1));
+        ClearProjectSettings();
+        ProjectSettings().HideCursorDuringVideo = true; // kept over the reset
+        ProjectSettings().SchemeName = "Previous";
+        ProjectSettings().RunInWindow = true;           // reset
+        boxes.clear();
+        EXPECT_FALSE(LoadProjectInformation().has_value()) << guard;
+        EXPECT_TRUE(boxes.shown().isEmpty()) << guard;
+        const ProjectSettingsState& s = ProjectSettings();
+        EXPECT_EQ(s.InitialFrame, "Entrance");
+        EXPECT_TRUE(s.HideCursorDuringVideo) << guard;
+        EXPECT_EQ(s.SchemeName, guard <= 13 ? "Previous" : "Blue") << guard;
+        EXPECT_EQ(s.RunInWindow, guard > 41) << guard;
+        EXPECT_EQ(s.InventorySpacingH, guard > 23 ? 70000 : 10) << guard;
+        EXPECT_EQ(s.DefaultCursor, guard > 23 ? "hand.cur" : "DEFAULT") << guard;
+        EXPECT_EQ(s.TargetPlatform, guard > 57 ? 3 : 0) << guard;
+        EXPECT_EQ(s.SignatureRequired, guard > 23) << guard;
+    }
+}
+
+TEST_F(ProjectSettingsTest, RetiredHandheldFlagSetsThePspUntilPositionFiftySeven)
+{
+    QStringList lines = GeneralFileLines(project.settings(), generalPath());
+    lines[LineOfItem(56) - 1] = "#TRUE#";
+    project.writeLines("Config/General", lines.mid(0, LineOfItem(56)));
+    LoadProjectInformation();
+    EXPECT_EQ(ProjectSettings().TargetPlatform, 1);
+    EXPECT_TRUE(IsPortableTarget());
+    project.writeLines("Config/General", lines.mid(0, LineOfItem(57)));
+    LoadProjectInformation();
+    EXPECT_EQ(ProjectSettings().TargetPlatform, 3);
+}
+
+TEST_F(ProjectSettingsTest, PositionTwentyThreeDecidesTheSignatureRequirement)
+{
+    QStringList lines = GeneralFileLines(project.settings(), generalPath());
+    lines[22] = "\"\"";
+    project.writeLines("Config/General", lines);
+    LoadProjectInformation();
+    EXPECT_FALSE(ProjectSettings().SignatureRequired);
+}
+
+TEST_F(ProjectSettingsTest, BrokenItemShowsTheMessageKeepsEarlierValuesAndIsNotOverwritten)
+{
+    ProjectSettings().ProjectWidth = 320;
+    QStringList lines = GeneralFileLines(project.settings(), generalPath());
+    lines[6] = "wide";
+    project.writeLines("Config/General", lines);
+    const QByteArray before = project.readFile("Config/General");
+
+    const std::optional<platform::FileError> error = LoadProjectInformation();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->file(), generalPath());
+    EXPECT_EQ(error->step(), "Reading item 7");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, InterfaceText(29));
+    EXPECT_EQ(boxes.shown()[0].text, InterfaceText(30) + "\n\n" + InterfaceText(31) + " Error loading project information.");
+    EXPECT_EQ(ProjectSettings().SoftwareVersion, "1.0"); // item 6, read before the fault
+    EXPECT_EQ(ProjectSettings().ProjectWidth, 320);       // kept
+
+    EXPECT_THROW(WriteProjectSettingsFile(generalPath(), ProjectSettings()), platform::FileError);
+    EXPECT_EQ(project.readFile("Config/General"), before);
+    // Once the author chose to replace it, the damaged file is kept beside the new one.
+    const QString copy = SetAsideDamagedFile(generalPath());
+    EXPECT_TRUE(copy.endsWith("General.damaged"));
+    WriteProjectSettingsFile(generalPath(), ProjectSettings());
+    EXPECT_EQ(parent.read("Hall/Config/General.damaged"), before);
+}
+
+TEST_F(ProjectSettingsTest, MissingOrOldestFilesBehaveAsDescribed)
+{
+    LoadProjectInformation(); // no file at all
+    EXPECT_EQ(boxes.shown().size(), 1);
+    ResetLoadFailures();
+
+    writeFirstLines(11); // the oldest layout
+    ClearProjectSettings();
+    boxes.clear();
+    EXPECT_FALSE(LoadProjectInformation().has_value());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(ProjectSettings().ShowChangeResolutionOption, 0);
+    EXPECT_TRUE(ProjectSettings().UseDropDownInventory);
+    writeFirstLines(10); // before the first guard
+    EXPECT_TRUE(LoadProjectInformation().has_value());
+}
+
+TEST_F(ProjectSettingsTest, WriterRefusesFreeTextsWithDoubleQuotes)
+{
+    project.settings().AuthorEmail = "a\"b";
+    EXPECT_THROW(project.writeGeneral(), platform::FileError);
+    EXPECT_TRUE(project.readFile("Config/General").isEmpty());
+}
+
+TEST_F(ProjectSettingsTest, TruncatedAndGarbledFilesNeverCrash)
+{
+    const QByteArray full = ProjectSettingsFileBytes(project.settings(), generalPath());
+    QRandomGenerator random(7);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = full.left(random.bounded(full.size() + 1));
+        for (int flips = random.bounded(4); flips > 0 && !bytes.isEmpty(); --flips)
+            bytes[random.bounded(bytes.size())] = char(random.bounded(256));
+        platform::SequentialReader reader(bytes, generalPath());
+        ProjectSettingsState settings;
+        try {
+            ReadProjectSettings(reader, settings);
+        } catch (const platform::FileError& error) {
+            EXPECT_EQ(error.file(), generalPath());
+            EXPECT_TRUE(error.step().startsWith("Reading item "));
+        }
+    }
+}
+
+TEST_F(ProjectSettingsTest, TargetPlatformQueries)
+{
+    struct Case {
+        qint32 platform;
+        bool portable;
+        const char* name;
+    };
+    for (const Case& c : {Case{0, false, "Windows"}, Case{1, true, "the PSP"}, Case{2, true, "the iPhone / iPod touch"},
+                          Case{3, true, "the iPhone / iPod touch"}}) {
+        ProjectSettings().TargetPlatform = c.platform;
+        EXPECT_EQ(IsPortableTarget(), c.portable);
+        EXPECT_EQ(GetTargetPlatformName(), c.name);
+        EXPECT_EQ(TargetPlatformToOptionButtonNumber(c.platform), c.platform);
+        EXPECT_EQ(OptionButtonNumberToTargetPlatform(qint16(c.platform)), c.platform);
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    for (qint32 odd : {-1, 4}) {
+        ProjectSettings().TargetPlatform = odd;
+        EXPECT_FALSE(IsPortableTarget());
+        EXPECT_EQ(GetTargetPlatformName(), "");
+    }
+    EXPECT_EQ(TargetPlatformToOptionButtonNumber(7), 0);
+    EXPECT_EQ(OptionButtonNumberToTargetPlatform(-2), 0);
+    ASSERT_EQ(boxes.shown().size(), 4);
+    EXPECT_EQ(boxes.shown()[0].text, "Error in GetTargetPlatformName(). Please report this bug to the authors.");
+    EXPECT_EQ(boxes.shown()[2].text,
+              "Error in TargetPlatformToOptionButtonNumber(). Please report this bug to the authors.");
+    EXPECT_EQ(boxes.shown()[3].text,
+              "Error in OptionButtonNumberToTargetPlatform(). Please report this bug to the authors.");
+    EXPECT_EQ(boxes.shown()[3].icon, platform::MessageIcon::Warning);
+}
