@@ -1,13 +1,7 @@
-#include <QApplication>
-#include <QWidget>
+// The editor launcher: starts the newest editor program in its own folder with its command line.
+#include "launchers/frmLauncher.h"
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Varnholt Launcher");
-    QWidget window;
-    window.setWindowTitle("Varnholt Launcher");
-    window.resize(640, 480);
-    window.show();
-    return application.exec();
+    return launchers::RunLauncher(launchers::LauncherKind::Editor, argc, argv);
 }

@@ -1,13 +1,7 @@
-#include <QApplication>
-#include <QWidget>
+// The player launcher: hands its command line (a package to play) to the best-ranked installed editor.
+#include "launchers/frmLauncher.h"
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("Varnholt Player");
-    QWidget window;
-    window.setWindowTitle("Varnholt Player");
-    window.resize(640, 480);
-    window.show();
-    return application.exec();
+    return launchers::RunLauncher(launchers::LauncherKind::Player, argc, argv);
 }

@@ -10,7 +10,7 @@
 namespace launchers {
 namespace {
 
-constexpr int RepaintWaitMilliseconds = 50;
+constexpr int RepaintWaitMilliseconds = 100;
 
 } // namespace
 
