@@ -1,0 +1,58 @@
+#include "storage/TextBoxFile.h"
+
+namespace storage {
+
+QString TextBoxFile::shownCaption() const
+{
+    return Caption.compare(u"[empty]", Qt::CaseInsensitive) == 0 ? QString() : Caption;
+}
+
+QString TextBoxFile::effectiveFontName() const
+{
+    return FontName.isEmpty() ? QStringLiteral("Arial") : FontName;
+}
+
+void ReadTextBox(RecordItems& items, TextBoxFile& t)
+{
+    t.Caption = items.text();
+    t.X = items.number();
+    t.Y = items.number();
+    t.FontBold = items.boolean();
+    t.FontItalic = items.boolean();
+    t.FontName = items.text();
+    t.FontSize = items.number();
+    t.FontStrikethru = items.boolean();
+    t.FontUnderline = items.boolean();
+    t.ForeColor = items.longInteger();
+}
+
+TextBoxFile LoadTextBoxFile(const QString& path)
+{
+    platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+    RecordItems items(reader, RecordSource::WorkingFile);
+    TextBoxFile text;
+    ReadTextBox(items, text);
+    return text;
+}
+
+void WriteTextBox(platform::SequentialWriter& w, const TextBoxFile& t)
+{
+    w.writeString(t.Caption).writeDouble(t.X).writeDouble(t.Y);
+    w.writeBoolean(t.FontBold).writeBoolean(t.FontItalic).writeString(t.FontName);
+    w.writeDouble(t.FontSize).writeBoolean(t.FontStrikethru).writeBoolean(t.FontUnderline);
+    w.writeInteger(t.ForeColor);
+}
+
+void SaveTextBoxFile(const QString& path, const TextBoxFile& text)
+{
+    platform::SequentialWriter writer;
+    WriteTextBox(writer, text);
+    writer.save(path);
+}
+
+QString TextBoxFileName(int number)
+{
+    return QStringLiteral("Text%1.lbl").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace storage

@@ -1,0 +1,37 @@
+#pragma once
+// A text box of a frame: the working file "Text<NN>.lbl" and its record in the text pack. Ten
+// items, always all present: caption, X, Y (pixels × 15), bold, italic, font name, font size,
+// strikethrough, underline, colour (red + 256 × green + 65536 × blue).
+#include "storage/RecordItems.h"
+
+namespace storage {
+
+struct TextBoxFile {
+    QString Caption;
+    double X = 0;
+    double Y = 0;
+    bool FontBold = false;
+    bool FontItalic = false;
+    QString FontName;
+    double FontSize = 0;
+    bool FontStrikethru = false;
+    bool FontUnderline = false;
+    qint32 ForeColor = 0;
+
+    // "[empty]" in any case is shown as an empty text by the game.
+    QString shownCaption() const;
+    // "Arial" when the font name item is empty.
+    QString effectiveFontName() const;
+};
+
+// Reads the ten items; throws FileError, leaving the items read before the failure in text.
+void ReadTextBox(RecordItems& items, TextBoxFile& text);
+TextBoxFile LoadTextBoxFile(const QString& path);
+
+void WriteTextBox(platform::SequentialWriter& writer, const TextBoxFile& text);
+void SaveTextBoxFile(const QString& path, const TextBoxFile& text);
+
+// "Text" & n formatted with at least two digits & ".lbl".
+QString TextBoxFileName(int number);
+
+} // namespace storage
