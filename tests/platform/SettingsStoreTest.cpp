@@ -113,6 +113,23 @@ TEST_F(SettingsStoreTest, DefaultRootFolderCanBeRedirected)
     EXPECT_TRUE(SettingsStore::DefaultRootFolder().endsWith("/Varnholt"));
 }
 
+TEST_F(SettingsStoreTest, GarbledStoreReadsWhatItCanAndStaysWritable)
+{
+    store_.SaveSetting("Settings", "VP", "Version 4.7", "/a");
+    QFile file(store_.filePath("Settings"));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += char((i * 7919) % 256);
+    file.write("\n[VP\n=\n[]\n%zz=\\\n" + garbage);
+    file.close();
+    EXPECT_EQ(store_.GetSetting("Settings", "VP", "Version 4.7"), "/a");
+    store_.GetAllSettings("Settings", "VP");
+    store_.SaveSetting("Settings", "VP", "Version 4.8", "/b");
+    EXPECT_EQ(store_.GetSetting("Settings", "VP", "Version 4.8"), "/b");
+    EXPECT_EQ(store_.GetSetting("Settings", "VP", "Version 4.7"), "/a");
+}
+
 TEST_F(SettingsStoreTest, UnwritableStoreThrows)
 {
     SettingsStore blocked(folder_.filePath("file/below"));
