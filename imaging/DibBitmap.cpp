@@ -24,10 +24,12 @@ bool DibBitmap::Create(int width, int height, int bitCount)
         return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24)
         return false;
-    // A row must fit a 32-bit length, as the platform's bitmaps do.
+    // The whole image must fit the 32-bit image size of the bitmap header.
     if (std::int64_t(width) * 3 + 3 > std::numeric_limits<int>::max())
         return false;
     int stride = BytesPerScanLine(width, bitCount);
+    if (std::int64_t(stride) * height > std::numeric_limits<int>::max())
+        return false;
     try {
         bits_.assign(std::size_t(stride) * std::size_t(height), 0);
     } catch (const std::bad_alloc&) {

@@ -87,17 +87,25 @@ void cImageInfo::ReadImageInfo(const QString& fileName)
 
 void cImageInfo::Probe()
 {
-    if (Byte(0) == 0x89 && Byte(1) == 'P' && Byte(2) == 'N') {
+    // Each test reads all of its bytes before comparing, so a file of 0 or 1 byte always fails.
+    auto matches = [this](std::initializer_list<int> expected) {
+        bool equal = true;
+        std::int64_t offset = 0;
+        for (int value : expected)
+            equal = (Byte(offset++) == value) && equal;
+        return equal;
+    };
+    if (matches({0x89, 'P', 'N'})) {
         imageType_ = Png;
         imageWidth_ = ReadLongBigEndian(16);
         imageHeight_ = ReadLongBigEndian(20);
     }
-    if (Byte(0) == 'G' && Byte(1) == 'I' && Byte(2) == 'F') {
+    if (matches({'G', 'I', 'F'})) {
         imageType_ = Gif;
         imageWidth_ = ReadWordLittleEndian(6);
         imageHeight_ = ReadWordLittleEndian(8);
     }
-    if (Byte(0) == 'B' && Byte(1) == 'M') {
+    if (matches({'B', 'M'})) {
         imageType_ = Bmp;
         imageWidth_ = std::int32_t(ReadLongLittleEndian(18));
         imageHeight_ = std::int32_t(ReadLongLittleEndian(22));

@@ -147,6 +147,9 @@ int cJpeg::SampleHDC(const DeviceContext* context, int width, int height, int le
     const int width8 = RoundUp8(width);
     const int height8 = RoundUp8(height);
     const std::size_t stride = std::size_t(width8) * 3;
+    // The working bitmap is a 24-bit bitmap, whose image size must fit 32 bits.
+    if (std::int64_t(stride) * height8 > std::numeric_limits<int>::max())
+        return 1;
 
     // One working bitmap of the padded size serves every component in turn (red, green, blue bytes).
     std::vector<std::uint8_t> bitmap;

@@ -158,6 +158,10 @@ TEST(JpegSampleHDC, ComponentSizesFollowTheSampling)
 TEST(JpegSampleHDC, FailsWithoutAContextAndKeepsTheStores)
 {
     cJpeg jpeg;
+    QImage picture = PhotoLikePicture(4, 4);
+    DeviceContext context(&picture);
+    EXPECT_EQ(jpeg.SampleHDC(&context, 65535, 65535, 0, 0), 1);   // a working bitmap beyond 2 GB
+    EXPECT_EQ(jpeg.SampleHDC(&context, 0, 8, 0, 0), 1);
     EXPECT_EQ(jpeg.SampleHDC(nullptr, 8, 8, 0, 0), 1);
     EXPECT_EQ(jpeg.SampledWidth(), 8);
     EXPECT_TRUE(jpeg.Components()[0].coefficients.empty());
