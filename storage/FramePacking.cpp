@@ -1,0 +1,289 @@
+#include "storage/FramePacking.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/FileError.h"
+#include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
+#include "storage/FileHelpers.h"
+#include "storage/FolderHelpers.h"
+#include "storage/FramePacks.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/PathHelpers.h"
+#include "storage/ProjectPaths.h"
+#include "storage/TextBoxFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QCursor>
+#include <QGuiApplication>
+#include <array>
+#include <cstdio>
+
+namespace storage {
+namespace {
+
+using platform::FileError;
+using platform::MessageIcon;
+
+QString& LastBackup()
+{
+    static QString folder;
+    return folder;
+}
+
+constexpr std::array<char, 4> HotspotLetters = {'a', 'b', 'c', 'd'};
+
+// A working file's bytes for its record. An item equal to the separator text would end the record
+// early and spill the rest of the file into the following records, so such a file is refused.
+QByteArray WorkingFileContent(const QString& path)
+{
+    const QByteArray bytes = platform::ReadWholeFileBytes(path);
+    if (bytes.contains("----- SEPARATOR -----")) {
+        platform::SequentialReader reader(bytes, path);
+        while (!reader.atEnd()) {
+            if (reader.readItem().isSeparatorText(RecordSeparatorText()))
+                throw FileError(path, QStringLiteral("Packing"),
+                                QStringLiteral("The file holds the record separator text as an item."));
+        }
+    }
+    return bytes;
+}
+
+// Writes every new pack to a hidden file beside its target, then puts them in place and removes
+// the packs of kinds that have no records any more.
+void ReplacePacks(const QString& frame, const std::array<QByteArray, 6>& packs)
+{
+    const QString folder = ProjectPaths().FramesDataPath;
+    MakeFolder(folder);
+    std::array<QString, 6> staged;
+    auto discardStaged = [&staged] {
+        for (const QString& path : staged) {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    };
+    for (int kind = 0; kind < 6; ++kind) {
+        if (packs[kind].isEmpty())
+            continue;
+        staged[kind] = folder + QStringLiteral(".%1.fm%2.new").arg(frame).arg(kind);
+        QFile file(staged[kind]);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(packs[kind]) != packs[kind].size()
+            || !file.flush()) {
+            const FileError error(FramePackPath(frame, kind), QStringLiteral("Packing"), file.errorString());
+            file.close();
+            discardStaged();
+            throw error;
+        }
+    }
+    for (int kind = 0; kind < 6; ++kind) {
+        const QString target = FramePackPath(frame, kind);
+        if (!staged[kind].isEmpty()) {
+            if (std::rename(QFile::encodeName(staged[kind]).constData(), QFile::encodeName(target).constData()) != 0) {
+                discardStaged();
+                throw FileError(target, QStringLiteral("Packing"), QStringLiteral("The pack could not be replaced."));
+            }
+            staged[kind].clear();
+        } else if (platform::FileExists(target) && !QFile::remove(target)) {
+            discardStaged();
+            throw FileError(target, QStringLiteral("Packing"), QStringLiteral("The old pack could not be deleted."));
+        }
+    }
+}
+
+// The working file that a record unpacks to; empty when its name item names no plain file of the
+// working folder.
+QString WorkingFileName(int kind, const FramePack::Record& record)
+{
+    if (kind == ItemDropPack) {
+        const QString& name = record.name;
+        if (name.isEmpty() || name.startsWith(u'.') || name.contains(u'/') || name.contains(u'\\')
+            || name.contains(QChar(0)))
+            return QString();
+        return name;
+    }
+    if (record.number < 0)
+        return QString();
+    if (kind == TextPack)
+        return TextBoxFileName(record.number);
+    return QString::number(record.number) + QLatin1Char(HotspotLetters[kind - AppearancePack]) + QStringLiteral(".dat");
+}
+
+// Moves the files of the working folder into a new folder under TempBackup; false when one of
+// them stayed behind.
+bool MoveWorkingFilesAside(const QString& folder, const QStringList& files)
+{
+    QString base = ProjectPaths().ProjectPath + QStringLiteral("TempBackup/")
+                   + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString backup = base;
+    for (int n = 2; QFileInfo::exists(backup); ++n)
+        backup = base + QStringLiteral("-%1").arg(n);
+    if (!QDir().mkpath(backup))
+        return false;
+    LastBackup() = backup + u'/';
+    bool allMoved = true;
+    for (const QString& file : files) {
+        if (!QFile::rename(folder + file, LastBackup() + file))
+            allMoved = false;
+    }
+    return allMoved;
+}
+
+class BusyPointer {
+public:
+    BusyPointer()
+    {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            active_ = true;
+        }
+    }
+    ~BusyPointer()
+    {
+        if (active_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool active_ = false;
+};
+
+} // namespace
+
+QString LastWorkingFilesBackup()
+{
+    return LastBackup();
+}
+
+bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFolder)
+{
+    if (!platform::FileExists(FrameSettingsPath(frame))) {
+        platform::ShowMessage(QStringLiteral("An error has occurred while compiling the frame data. The frame named \"")
+                                  + frame + QStringLiteral("\" was not found."),
+                              MessageIcon::Critical, QStringLiteral("Error"));
+        return false;
+    }
+    if (folderText.size() < 2)
+        return false;
+    const QString folder = EnsureTrailingBackslash(platform::ResolvePath(platform::ToNativeSeparators(folderText)));
+    try {
+        const qint16 count = ReadHotspotsCount(frame);
+        std::array<QByteArray, 6> packs;
+        for (int kind = AppearancePack; kind <= LegacySoundPack; ++kind) {
+            const QChar letter = QLatin1Char(HotspotLetters[kind - AppearancePack]);
+            for (int n = 1; n <= count; ++n) {
+                const QString path = platform::ResolveInFolder(folder, QString::number(n) + letter + QStringLiteral(".dat"));
+                if (platform::FileExists(path))
+                    packs[kind] += PackRecordBytes(QString::number(n), WorkingFileContent(path));
+            }
+        }
+        for (const QString& name : platform::VisibleFiles(folder, QStringLiteral("*.drg")))
+            packs[ItemDropPack] += PackRecordBytes(u'"' + name + u'"', WorkingFileContent(folder + name));
+        int position = 0;
+        for (const QString& name : platform::VisibleFiles(folder, QStringLiteral("*.lbl")))
+            packs[TextPack] += PackRecordBytes(QString::number(++position), WorkingFileContent(folder + name));
+        ReplacePacks(frame, packs);
+    } catch (const FileError& error) {
+        platform::ShowMessage(QStringLiteral("An error has occurred while saving frame data.\n\n") + QString::fromUtf8(error.what()),
+                              MessageIcon::Critical, QStringLiteral("Error"));
+        return false;
+    }
+    if (emptyFolder && !DeleteAllFilesInFolder(folder)) {
+        platform::ShowMessage(
+            QStringLiteral("Varnholt was unable to delete the files that are in the following folder:\n") + folder
+                + QStringLiteral("\n\nIt is recommended that you make sure that the folder and the files that it "
+                                 "contains are not read-only.\n\nClick OK to continue..."),
+            MessageIcon::Warning, QStringLiteral("Warning"));
+    }
+    return true;
+}
+
+bool ExtractFrameData(const QString& frame)
+{
+    const QString folder = ProjectPaths().ProjectTempPath;
+    MakeFolder(folder);
+    const QStringList leftovers = platform::VisibleFiles(folder);
+    if (!leftovers.isEmpty()) {
+        platform::ShowMessage(
+            QStringLiteral("Warning! The \"Temp\" folder that is inside the project folder is not empty. This may be "
+                           "due to the selected frame being contemporarily edited by another instance of Varnholt, or "
+                           "it may be due to a previous instance of Varnholt having crashed. It is STRONGLY "
+                           "recommended that you close any other open instances of Varnholt before continuing.\n\n"
+                           "Click OK to continue..."),
+            MessageIcon::Warning, QStringLiteral("Warning"));
+        if (!MoveWorkingFilesAside(folder, leftovers)) {
+            platform::ShowMessage(
+                QStringLiteral("Varnholt was unable to delete the temporary files that are in the folder:\n") + folder
+                    + QStringLiteral("\n\nThe program may not work properly. It is recommended that you manually "
+                                     "remove those temporary files before continuing.\n\nClick OK to continue..."),
+                MessageIcon::Warning, QStringLiteral("Warning"));
+        }
+    }
+    QStringList refused;
+    try {
+        for (int kind = ItemDropPack; kind <= LegacySoundPack; ++kind) {
+            const QString path = FramePackPath(frame, kind);
+            if (!platform::FileExists(path))
+                continue;
+            const FramePack pack = FramePack::read(path);
+            for (int i = 0; i < pack.records().size(); ++i) {
+                const QString name = WorkingFileName(kind, pack.records()[i]);
+                if (name.isEmpty()) {
+                    refused.append(pack.records()[i].name);
+                    continue;
+                }
+                platform::SequentialWriter writer;
+                for (const platform::SequentialItem& item : pack.contentItems(i))
+                    writer.writeItem(item);
+                writer.save(folder + name);
+            }
+        }
+        if (!refused.isEmpty())
+            throw FileError(folder, QStringLiteral("Unpacking"),
+                            QStringLiteral("Records whose names are not file names of the folder were left in the "
+                                           "packs: \"%1\".").arg(refused.join(QStringLiteral("\", \""))));
+    } catch (const FileError& error) {
+        platform::ShowMessage(
+            QStringLiteral("An error has occurred while extracting frame data. Make sure that the following temporary "
+                           "folder and the files that it contains are not read-only:\n")
+                + folder + QStringLiteral("\n\n") + QString::fromUtf8(error.what()),
+            MessageIcon::Critical, QStringLiteral("Error"));
+        return false;
+    }
+    return true;
+}
+
+bool PackAllFrames(bool removeSubfolders)
+{
+    const ProjectPathState& paths = ProjectPaths();
+    MakeFolder(paths.FramesDataPath);
+    if (!platform::FolderExists(paths.AreasPath))
+        return true;
+    const QString areas = EnsureTrailingBackslash(platform::ResolvePath(paths.AreasPath));
+    {
+        BusyPointer busy;
+        QStringList folders = QDir(areas).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
+            const QString subfolder = areas + *it + u'/';
+            if (platform::FileExists(FrameSettingsPath(*it)))
+                PackFrameData(*it, subfolder, removeSubfolders);
+            else
+                DeleteAllFilesInFolder(subfolder);
+            if (removeSubfolders)
+                RemoveFolder(subfolder);
+        }
+    }
+    if (removeSubfolders && !QDir(areas).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) {
+        platform::ShowMessage(
+            QStringLiteral("Varnholt was unable to delete the sub-folders of the \"Areas\" folder that is inside the "
+                           "project folder. The location of the \"Areas\" folder is:\n")
+                + areas
+                + QStringLiteral("\n\nMake sure that those folders and the files they contain are not read-only. You "
+                                 "will get a warning message every time you open the project until the sob-folders of "
+                                 "the \"Areas\" folder are deleted.\n\nClick 'OK' to continue."),
+            MessageIcon::Warning, QStringLiteral("Unable To Delete Folders"));
+    }
+    return true;
+}
+
+} // namespace storage
