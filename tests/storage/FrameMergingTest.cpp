@@ -1,0 +1,106 @@
+#include "FrameFixture.h"
+#include "platform/FileError.h"
+#include "storage/FrameMerging.h"
+#include "storage/FramePacks.h"
+#include "storage/FrameRecords.h"
+
+using namespace storage;
+
+class FrameMergingTest : public FrameProjectTest {
+protected:
+    QByteArray texts(int count, const QString& prefix)
+    {
+        QByteArray bytes;
+        for (int i = 1; i <= count; ++i) {
+            platform::SequentialWriter writer;
+            WriteTextBox(writer, textBox(prefix + QString::number(i)));
+            bytes += PackRecordBytes(QString::number(i), writer.bytes());
+        }
+        return bytes;
+    }
+    void saveList(const QList<MergePair>& pairs) { SaveMergeList(paths().ConfigPath + "Merge", pairs); }
+};
+
+TEST_F(FrameMergingTest, MergeListWritesPairsWithPartnersOnly)
+{
+    saveList({{"Hall", "Yard"}, {"Cellar", "-- No Frame --"}, {"Attic", ""}});
+    const QByteArray bytes = readBytes(paths().ConfigPath + "Merge");
+    EXPECT_TRUE(bytes.startsWith("\"RUNTIME FRAMES MERGING\"\r\n\"----------------------\"\r\n\"Version 4.7.1\"\r\n0\r\n0\r\n"
+                                 "\"\"\r\n\"\"\r\n#FALSE#\r\n#FALSE#\r\n1\r\n\"Hall\"\r\n1\r\n\"Yard\"\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 13);
+    const QList<MergePair> read = ReadMergeList(paths().ConfigPath + "Merge");
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0].partner, "Yard");
+}
+
+TEST_F(FrameMergingTest, MergedPackHoldsTheFramesRecordsThenThePartners)
+{
+    writeBytes(dataFile("Yard.fm1"), texts(2, "yard "));
+    writeBytes(dataFile("Yard.fm2"), texts(1, "x"));
+    ASSERT_TRUE(MergeFrames("Hall", "Yard"));
+    // Hall has no text boxes: its merged text pack holds Yard's two, shown from index 1.
+    EXPECT_EQ(readBytes(dataFile("Hall.mr1")), readBytes(dataFile("Yard.fm1")));
+    EXPECT_EQ(ReadFrameTexts("Hall").mergedTextIndex, 1);
+    EXPECT_EQ(ReadFrameTexts("Hall").texts.size(), 2);
+    EXPECT_FALSE(QFile::exists(dataFile("Hall.mr3")));
+
+    // A partner without text boxes: no merged text pack, the frame's own is read.
+    writeBytes(dataFile("Hall.fm1"), texts(1, "hall "));
+    QFile::remove(dataFile("Yard.fm1"));
+    ASSERT_TRUE(MergeFrames("Hall", "Yard"));
+    EXPECT_FALSE(QFile::exists(dataFile("Hall.mr1")));
+    EXPECT_EQ(ReadFrameTexts("Hall").texts[0].text.Caption, "hall 1");
+    EXPECT_FALSE(MergeFrames("", "Yard"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(FrameMergingTest, LeavingAFrameRebuildsEveryPairItTakesPartIn)
+{
+    writeBytes(dataFile("Hall.fm1"), texts(1, "hall "));
+    writeBytes(dataFile("Yard.fm1"), texts(1, "yard "));
+    writeBytes(dataFile("Attic.fm1"), texts(1, "attic "));
+    saveList({{"hall", "YARD"}, {"Yard", "Attic"}});
+    MergeFrameWithAssociatedFrames("yard");
+    // Names pair in any case; the merged packs take the case written in the list.
+    EXPECT_TRUE(QDir(paths().FramesDataPath).entryList().contains("hall.mr1"));
+    EXPECT_EQ(ReadFrameTexts("Hall").texts.size(), 2);
+    EXPECT_EQ(ReadFrameTexts("Yard").texts.size(), 2);
+    EXPECT_EQ(ReadFrameTexts("Yard").texts[1].text.Caption, "attic 1");
+
+    // A frame in no pair touches no merged pack; a header-only list merges nothing.
+    QFile::remove(dataFile("hall.mr1"));
+    MergeFrameWithAssociatedFrames("Cellar");
+    EXPECT_FALSE(QFile::exists(dataFile("hall.mr1")));
+    saveList({});
+    MergeFrameWithAssociatedFrames("Hall");
+    EXPECT_FALSE(QFile::exists(dataFile("hall.mr1")));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(FrameMergingTest, HostileOrDamagedListsAreReportedAndWriteNothingOutside)
+{
+    writeBytes(dataFile("Yard.fm1"), texts(1, "yard "));
+    EXPECT_FALSE(MergeFrames("../../Escape", "Yard"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("An error has occurred while merging the frame \"Yard\" with the "
+                                                 "frame \"../../Escape\". \n\n"));
+    EXPECT_FALSE(QFile::exists(temp.path() + "Escape.mr1"));
+
+    boxes.clear();
+    writeBytes(paths().ConfigPath + "Merge", "\"RUNTIME FRAMES MERGING\"\r\n1\r\n2\r\n");
+    MergeFrameWithAssociatedFrames("Yard");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("An error has occurred while merging the frame \"yard\" with the "
+                                                 "associated frame(s). \n\n"));
+}
+
+TEST_F(FrameMergingTest, AMergedPackThatCanNotBeReplacedStopsTheMerge)
+{
+    writeBytes(dataFile("Yard.fm1"), texts(1, "yard "));
+    writeBytes(dataFile("Yard.fm2"), texts(1, "yard "));
+    QDir().mkpath(dataFile("Hall.mr1"));
+    EXPECT_FALSE(MergeFrames("Hall", "Yard"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_FALSE(QFile::exists(dataFile("Hall.mr2")));
+}

@@ -1,0 +1,111 @@
+#include "FrameFixture.h"
+#include "storage/FrameMerging.h"
+#include "storage/FramePacking.h"
+#include "storage/FrameRecords.h"
+
+using namespace storage;
+
+class FrameRecordsTest : public FrameProjectTest {
+protected:
+    // Makes a frame from working files and packs it: one hotspot per message (a click record for
+    // each non-empty message) and one text box per caption.
+    void packFrame(const QString& frame, const QStringList& messages, const QStringList& captions = {})
+    {
+        makeFrame(frame, qint16(messages.size()));
+        for (int n = 1; n <= messages.size(); ++n) {
+            SaveHotspotAppearanceFile(working(QString("%1a.dat").arg(n)), appearance(n * 15));
+            if (!messages[n - 1].isEmpty())
+                SaveHotspotActionFile(working(QString("%1b.dat").arg(n)), action(messages[n - 1]));
+        }
+        for (int t = 0; t < captions.size(); ++t)
+            SaveTextBoxFile(working(TextBoxFileName(t + 1)), textBox(captions[t]));
+        ASSERT_TRUE(PackFrameData(frame, paths().ProjectTempPath, true));
+    }
+    QString clickMessage(const QString& frame, int hotspot)
+    {
+        const std::optional<HotspotAction> click = ReadClickAction(frame, hotspot);
+        return click ? click->MessageText : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(FrameRecordsTest, MergedFrameHotspotsFollowTheFramesOwn)
+{
+    packFrame("Hall", {"h1", "h2", "h3"}, {"hall text"});
+    packFrame("Yard", {"y1", "y2"}, {"yard 1", "yard 2"});
+    ASSERT_TRUE(MergeFrames("Hall", "Yard"));
+    const FrameHotspots hotspots = ReadFrameHotspots("Hall");
+    ASSERT_EQ(hotspots.hotspots.size(), 5);
+    EXPECT_EQ(hotspots.mergedHotspotIndex, 4);
+    EXPECT_DOUBLE_EQ(hotspots.hotspots[4].appearance.Left, 30);
+    EXPECT_EQ(clickMessage("Hall", 3), "h3");
+    EXPECT_EQ(clickMessage("Hall", 4), "y1");
+    EXPECT_EQ(clickMessage("Hall", 5), "y2");
+    EXPECT_EQ(clickMessage("Hall", 6), "<none>");
+    const FrameTexts texts = ReadFrameTexts("Hall");
+    ASSERT_EQ(texts.texts.size(), 3);
+    EXPECT_EQ(texts.mergedTextIndex, 2);
+    EXPECT_EQ(texts.texts[2].text.Caption, "yard 2");
+    // The partner itself is not changed.
+    EXPECT_EQ(ReadFrameHotspots("Yard").hotspots.size(), 2);
+    EXPECT_EQ(ReadFrameHotspots("Yard").mergedHotspotIndex, 1);
+}
+
+TEST_F(FrameRecordsTest, AHotspotWithoutClickRecordNeverTakesItsNeighbours)
+{
+    packFrame("Hall", {"h1", "", "h3"});
+    EXPECT_EQ(clickMessage("Hall", 1), "h1");
+    EXPECT_EQ(clickMessage("Hall", 2), "<none>");
+    EXPECT_EQ(clickMessage("Hall", 3), "h3");
+
+    // Also across a merged pack: the partner's hotspots keep their own records.
+    packFrame("Yard", {"", "y2"});
+    ASSERT_TRUE(MergeFrames("Hall", "Yard"));
+    EXPECT_EQ(ReadFrameHotspots("Hall").mergedHotspotIndex, 4);
+    EXPECT_EQ(clickMessage("Hall", 3), "h3");
+    EXPECT_EQ(clickMessage("Hall", 4), "<none>");
+    EXPECT_EQ(clickMessage("Hall", 5), "y2");
+}
+
+TEST_F(FrameRecordsTest, AFrameWithoutPacksHasNothing)
+{
+    makeFrame("Empty");
+    EXPECT_TRUE(ReadFrameHotspots("Empty").hotspots.isEmpty());
+    EXPECT_EQ(ReadFrameHotspots("Empty").mergedHotspotIndex, 1);
+    EXPECT_TRUE(ReadFrameTexts("Empty").texts.isEmpty());
+    EXPECT_FALSE(ReadClickAction("Empty", 1));
+    EXPECT_FALSE(ReadItemDropAction("Empty", 1, "Lamp"));
+}
+
+TEST_F(FrameRecordsTest, ItemDropsAreFoundByNameWithoutRegardToCase)
+{
+    makeFrame("Hall", 1);
+    SaveHotspotAppearanceFile(working("1a.dat"), appearance(0));
+    SaveHotspotActionFile(working("1_Brass Key.drg"), action("unlocked"));
+    SaveHotspotActionFile(working("1_Lamp.drg"), action("lit"));
+    ASSERT_TRUE(PackFrameData("Hall", paths().ProjectTempPath, true));
+    ASSERT_TRUE(ReadItemDropAction("Hall", 1, "brass KEY"));
+    EXPECT_EQ(ReadItemDropAction("Hall", 1, "brass KEY")->MessageText, "unlocked");
+    EXPECT_EQ(ReadItemDropAction("HALL", 1, "Lamp")->MessageText, "lit");
+    EXPECT_FALSE(ReadItemDropAction("Hall", 2, "Lamp"));
+    EXPECT_FALSE(ReadItemDropAction("Hall", 1, "Rope"));
+}
+
+TEST_F(FrameRecordsTest, DamagedRecordsAreReportedOneByOne)
+{
+    makeFrame("Hall");
+    QByteArray texts = PackRecordBytes("1", "\"cut\"\r\n150\r\n");
+    platform::SequentialWriter good;
+    WriteTextBox(good, textBox("[Empty]"));
+    texts += PackRecordBytes("2", good.bytes());
+    writeBytes(dataFile("Hall.fm1"), texts);
+    const FrameTexts read = ReadFrameTexts("Hall");
+    ASSERT_EQ(read.texts.size(), 2);
+    EXPECT_FALSE(read.texts[0].error.isEmpty());
+    EXPECT_TRUE(read.texts[1].error.isEmpty());
+    EXPECT_TRUE(read.texts[1].text.shownCaption().isEmpty());
+
+    // A click record cut inside a group acts with what it holds.
+    writeBytes(dataFile("Hall.fm3"), PackRecordBytes("1", "1\r\n\"\"\r\n#FALSE#\r\n"));
+    ASSERT_TRUE(ReadClickAction("Hall", 1));
+    EXPECT_EQ(ReadClickAction("Hall", 1)->ChangeVariables, 1);
+}
