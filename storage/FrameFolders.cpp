@@ -1,0 +1,300 @@
+#include "storage/FrameFolders.h"
+
+#include "platform/FileError.h"
+#include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
+#include "platform/SequentialFile.h"
+#include "storage/ProjectFolder.h"
+#include "storage/ProjectPaths.h"
+#include "storage/TextHelpers.h"
+#include "storage/Validation.h"
+
+namespace storage {
+namespace {
+
+using platform::MessageIcon;
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool IsFixedFolder(const QString& folder)
+{
+    return SameName(folder, AllFramesFolderName()) || SameName(folder, DefaultFolderName());
+}
+
+void WriteHeader(platform::SequentialWriter& writer, const QString& title, qint64 count)
+{
+    writer.writeString(title).writeString(QString(15, u'-')).writeString(EditorVersionText()).writeInteger(count);
+}
+
+enum class NameCheck { Accepted, AskAgain };
+
+// The checks that creating and renaming share: no double quote, not a number.
+NameCheck CheckFolderName(const QString& name)
+{
+    if (ContainsQuote(name)) {
+        ShowNoQuotesAllowed();
+        return NameCheck::AskAgain;
+    }
+    if (MakeKeyFromName(name) != name) {
+        platform::ShowMessage(QStringLiteral("You cannot enter a number."), MessageIcon::Information,
+                              QStringLiteral("Invalid Name"));
+        return NameCheck::AskAgain;
+    }
+    return NameCheck::Accepted;
+}
+
+void ShowAlreadyExists()
+{
+    platform::ShowMessage(QStringLiteral("A folder with the name you specified already exists. Please enter another name."),
+                          MessageIcon::Information, QStringLiteral("Already Exists"));
+}
+
+void ShowFolderError(const QString& text)
+{
+    platform::ShowMessage(text, MessageIcon::Warning, QStringLiteral("Error"));
+}
+
+} // namespace
+
+QString AllFramesFolderName()
+{
+    return QStringLiteral("Project Frames (All)");
+}
+
+QString DefaultFolderName()
+{
+    return QStringLiteral("Default Folder");
+}
+
+QString FoldersListPath()
+{
+    return platform::ResolveInFolder(ProjectPaths().ConfigPath, QStringLiteral("Folders"));
+}
+
+QString FramesListPath()
+{
+    return platform::ResolveInFolder(ProjectPaths().ConfigPath, QStringLiteral("Frames"));
+}
+
+QStringList ReadFrameFolders()
+{
+    const QString path = FoldersListPath();
+    if (!platform::FileExists(path))
+        return {};
+    platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+    reader.skipItems(3);
+    const qint16 count = reader.readInteger();
+    QStringList folders;
+    for (int i = 0; i < count; ++i)
+        folders.append(reader.readString());
+    return folders;
+}
+
+void SaveFrameFolders(const QStringList& folders)
+{
+    platform::SequentialWriter writer;
+    WriteHeader(writer, QStringLiteral("LIST OF FOLDERS"), folders.size());
+    for (const QString& folder : folders)
+        writer.writeString(folder);
+    writer.save(FoldersListPath());
+}
+
+QList<FrameAssignment> LoadFrameAssignments()
+{
+    const QString path = FramesListPath();
+    if (!platform::FileExists(path))
+        return {};
+    platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+    reader.skipItems(3);
+    const qint16 count = reader.readInteger();
+    QList<FrameAssignment> assignments;
+    for (int i = 0; i < count; ++i) {
+        FrameAssignment assignment;
+        assignment.frame = reader.readString();
+        assignment.folder = reader.readString();
+        assignments.append(assignment);
+    }
+    return assignments;
+}
+
+bool SaveFrameAssignments(const QList<FrameAssignment>& assignments)
+{
+    try {
+        platform::SequentialWriter writer;
+        WriteHeader(writer, QStringLiteral("LIST OF CLASSIFIED FRAMES"), assignments.size());
+        for (const FrameAssignment& assignment : assignments)
+            writer.writeString(assignment.frame).writeString(assignment.folder);
+        writer.save(FramesListPath());
+        return true;
+    } catch (const platform::FileError&) {
+        ShowFolderError(QStringLiteral("Error saving list of frames."));
+        return false;
+    }
+}
+
+void AssignFrameToFolder(const QString& frame, const QString& folder)
+{
+    if (IsFixedFolder(folder))
+        return;
+    QList<FrameAssignment> assignments = LoadFrameAssignments();
+    assignments.append({frame, folder});
+    SaveFrameAssignments(assignments);
+}
+
+void RemoveFrameAssignment(const QString& frame)
+{
+    QList<FrameAssignment> assignments = LoadFrameAssignments();
+    assignments.removeIf([&](const FrameAssignment& a) { return SameName(a.frame, frame); });
+    SaveFrameAssignments(assignments);
+}
+
+void RenameFrameAssignment(const QString& oldFrame, const QString& newFrame)
+{
+    QList<FrameAssignment> assignments = LoadFrameAssignments();
+    for (FrameAssignment& assignment : assignments) {
+        if (SameName(assignment.frame, oldFrame))
+            assignment.frame = newFrame;
+    }
+    SaveFrameAssignments(assignments);
+}
+
+void MoveFramesToFolder(const QStringList& frames, const QString& folder)
+{
+    QList<FrameAssignment> assignments = LoadFrameAssignments();
+    for (const QString& frame : frames) {
+        assignments.removeIf([&](const FrameAssignment& a) { return SameName(a.frame, frame); });
+        if (!IsFixedFolder(folder))
+            assignments.append({frame, folder});
+    }
+    SaveFrameAssignments(assignments);
+}
+
+bool SaveFramesListFolders(const QList<FrameAssignment>& rows)
+{
+    QList<FrameAssignment> assignments;
+    for (const FrameAssignment& row : rows) {
+        if (!row.folder.isEmpty() && !SameName(row.folder, DefaultFolderName()))
+            assignments.append(row);
+    }
+    return SaveFrameAssignments(assignments);
+}
+
+QList<FrameAssignment> ListFramesOfFolder(const QString& folder)
+{
+    QList<FrameAssignment> assignments = LoadFrameAssignments();
+    const bool all = SameName(folder, AllFramesFolderName());
+    const bool byDefault = SameName(folder, DefaultFolderName());
+    QList<FrameAssignment> rows;
+    for (const QString& file : platform::VisibleFiles(ProjectPaths().FramesPath, QStringLiteral("*.fme"))) {
+        const QString frame = file.left(file.size() - 4);
+        bool heldByUserFolder = false;
+        for (qsizetype i = 0; i < assignments.size(); ++i) {
+            const FrameAssignment& assignment = assignments[i];
+            if (!SameName(assignment.frame, frame) || SameName(assignment.folder, DefaultFolderName()))
+                continue;
+            heldByUserFolder = true;
+            if (all || SameName(assignment.folder, folder)) {
+                rows.append({frame, assignment.folder});
+                assignments.removeAt(i); // each assignment serves one row
+                break;
+            }
+        }
+        if (!heldByUserFolder && (all || byDefault))
+            rows.append({frame, DefaultFolderName()});
+    }
+    return rows;
+}
+
+QString CreateFrameFolder(const AskForText& ask)
+{
+    try {
+        QStringList folders = ReadFrameFolders();
+        QString proposed = QStringLiteral("New Folder");
+        for (;;) {
+            const std::optional<QString> answer =
+                ask(QStringLiteral("Enter a name for the new folder."), QStringLiteral("Create New Folder"), proposed);
+            if (!answer || answer->isEmpty())
+                return QString();
+            proposed = *answer;
+            if (CheckFolderName(*answer) == NameCheck::AskAgain)
+                continue;
+            if (IsFixedFolder(*answer) || folders.contains(*answer, Qt::CaseInsensitive)) {
+                ShowAlreadyExists();
+                continue;
+            }
+            folders.append(*answer);
+            SaveFrameFolders(folders);
+            return *answer;
+        }
+    } catch (const platform::FileError&) {
+        ShowFolderError(QStringLiteral("Error creating new folder."));
+        return QString();
+    }
+}
+
+bool RemoveFrameFolder(const QString& folder)
+{
+    const platform::MessageAnswer answer = platform::ShowMessage(
+        QStringLiteral("This will remove the folder named \"") + folder
+            + QStringLiteral("\". The frames that it contains will be automatically moved to the \"Default Folder\" "
+                             "(they will NOT be removed).\n\nDo you want to continue?"),
+        MessageIcon::Question, QStringLiteral("Confirm?"), platform::MessageButtons::OkCancel);
+    if (answer != platform::AnswerOk)
+        return false;
+    try {
+        QStringList folders = ReadFrameFolders();
+        folders.removeAll(folder);
+        SaveFrameFolders(folders);
+        QList<FrameAssignment> assignments = LoadFrameAssignments();
+        assignments.removeIf([&](const FrameAssignment& a) { return SameName(a.folder, folder); });
+        return SaveFrameAssignments(assignments);
+    } catch (const platform::FileError&) {
+        ShowFolderError(QStringLiteral("Error removing selected folder."));
+        return false;
+    }
+}
+
+QString RenameFrameFolder(const QString& folder, const AskForText& ask)
+{
+    try {
+        QStringList folders = ReadFrameFolders();
+        QString proposed = folder;
+        for (;;) {
+            const std::optional<QString> answer =
+                ask(QStringLiteral("Enter the new name for the selected folder."), QStringLiteral("Rename Folder"),
+                    proposed);
+            if (!answer || answer->isEmpty() || *answer == folder)
+                return QString();
+            proposed = *answer;
+            if (CheckFolderName(*answer) == NameCheck::AskAgain)
+                continue;
+            const bool taken = std::any_of(folders.cbegin(), folders.cend(), [&](const QString& existing) {
+                return !SameName(existing, folder) && SameName(existing, *answer);
+            });
+            if (IsFixedFolder(*answer) || taken) {
+                ShowAlreadyExists();
+                continue;
+            }
+            for (QString& existing : folders) {
+                if (SameName(existing, folder))
+                    existing = *answer;
+            }
+            SaveFrameFolders(folders);
+            QList<FrameAssignment> assignments = LoadFrameAssignments();
+            for (FrameAssignment& assignment : assignments) {
+                if (SameName(assignment.folder, folder))
+                    assignment.folder = *answer;
+            }
+            SaveFrameAssignments(assignments);
+            return *answer;
+        }
+    } catch (const platform::FileError&) {
+        ShowFolderError(QStringLiteral("Error renaming selected folder."));
+        return QString();
+    }
+}
+
+} // namespace storage

@@ -1,0 +1,68 @@
+#pragma once
+// Frame folders of the editor's Frames window: the user folders in Config/Folders and the
+// frame-to-folder assignments in Config/Frames. Every operation reads the files afresh, changes
+// them and writes them back at once, each through a temporary file.
+//
+// Config/Folders: "LIST OF FOLDERS", 15 dashes, the editor version, N, then N folder names.
+// Config/Frames: "LIST OF CLASSIFIED FRAMES", 15 dashes, the editor version, P, then P pairs
+// (frame name, folder name).
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace storage {
+
+QString AllFramesFolderName();    // "Project Frames (All)"
+QString DefaultFolderName();      // "Default Folder"
+
+struct FrameAssignment {
+    QString frame;
+    QString folder;
+    bool operator==(const FrameAssignment&) const = default;
+};
+
+QString FoldersListPath();
+QString FramesListPath();
+
+// The user folder names; none when the file is missing. Throws FileError.
+QStringList ReadFrameFolders();
+// Throws FileError.
+void SaveFrameFolders(const QStringList& folders);
+
+// The assignments in file order; none when the file is missing. Throws FileError.
+QList<FrameAssignment> LoadFrameAssignments();
+// Replaces Config/Frames; a failure shows "Error saving list of frames." and gives false.
+bool SaveFrameAssignments(const QList<FrameAssignment>& assignments);
+
+// These have no box of their own: a failure to read reaches the caller as FileError.
+void AssignFrameToFolder(const QString& frame, const QString& folder);
+void RemoveFrameAssignment(const QString& frame);
+void RenameFrameAssignment(const QString& oldFrame, const QString& newFrame);
+// Moves the frames (the selected rows of the Frames window) to the folder; either fixed folder
+// means "Default Folder".
+void MoveFramesToFolder(const QStringList& frames, const QString& folder);
+
+// Writes Config/Frames from the rows of a list (frame, folder): rows of "Default Folder" or of no
+// folder are left out.
+bool SaveFramesListFolders(const QList<FrameAssignment>& rows);
+
+// The rows that listing a folder shows, in the order of the frame files (*.fme of the Frames
+// folder): "Project Frames (All)" every frame with its folder, "Default Folder" the frames that no
+// user folder holds, a user folder the frames assigned to it. Throws FileError.
+QList<FrameAssignment> ListFramesOfFolder(const QString& folder);
+
+// The input box that the folder operations ask with: prompt, title, proposed text; nothing when
+// cancelled.
+using AskForText = std::function<std::optional<QString>(const QString& prompt, const QString& title,
+                                                        const QString& proposed)>;
+
+// Asks for a name and appends a user folder; the new name, or empty when nothing was created.
+QString CreateFrameFolder(const AskForText& ask);
+// After the confirmation, removes the user folder; its frames fall back to "Default Folder".
+bool RemoveFrameFolder(const QString& folder);
+// Asks for a new name and renames the folder and its assignments; the new name, or empty.
+QString RenameFrameFolder(const QString& folder, const AskForText& ask);
+
+} // namespace storage
