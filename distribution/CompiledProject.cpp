@@ -1,6 +1,6 @@
 #include "distribution/CompiledProject.h"
 
-#include "distribution/StorageStandIns.h"
+#include "distribution/QuietFolders.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "storage/RunningMode.h"
@@ -57,7 +57,7 @@ void EndCompiledProject(bool noWaitBeforeRemovingTemp, const std::function<void(
     platform::Wait(10);
     if (!noWaitBeforeRemovingTemp)
         platform::Wait(5000);
-    RemoveFolderTree(folder);
+    RemoveWholeFolder(folder);
     platform::LetEventsRun();
     platform::Wait(510);
     CompiledProject().ExtractedProjectPath.clear();

@@ -1,6 +1,6 @@
 #include "distribution/PackageBuildJob.h"
 
-#include "distribution/StorageStandIns.h"
+#include "distribution/QuietFolders.h"
 #include "distribution/modAddInfoToFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
+#include "storage/MediaNames.h"
 #include "storage/ProjectFolder.h"
 
 #include <QDir>
@@ -105,8 +106,8 @@ bool PackageBuildJob::runStep(int row, const QString& caption, int waitMilliseco
 void PackageBuildJob::prepareTemporaryCopy()
 {
     const QString copy = temporaryCopyPath();
-    if (!RemoveFolderTree(copy))
-        throw DistributionError(ErrorKind::File, QStringLiteral("RemoveFolderTree()"),
+    if (!RemoveWholeFolder(copy))
+        throw DistributionError(ErrorKind::File, QStringLiteral("RemoveWholeFolder()"),
                                 QStringLiteral("The temporary folder of an earlier build cannot be removed"), copy);
     if (!QDir().mkpath(copy))
         throw DistributionError(ErrorKind::File, QStringLiteral("MakeFolder()"), QStringLiteral("The temporary folder cannot be created"), copy);
@@ -130,7 +131,7 @@ void PackageBuildJob::prepareTemporaryCopy()
 void PackageBuildJob::renameToCompiledNames(const QString& folder)
 {
     for (const QString& name : platform::VisibleFiles(folder)) {
-        const QString compiled = GetCompiledFileName(name, false, false);
+        const QString compiled = storage::GetCompiledFileName(name, false, false);
         if (compiled == name)
             continue;
         QFile file(QDir(folder).filePath(name));
@@ -165,7 +166,7 @@ void PackageBuildJob::addVersionInformation()
 void PackageBuildJob::removeTemporaryCopy(bool reportFailure)
 {
     const QString copy = temporaryCopyPath();
-    if (RemoveFolderTree(copy) || !reportFailure)
+    if (RemoveWholeFolder(copy) || !reportFailure)
         return;
     platform::ShowMessage(QStringLiteral("Unable to remove the following temporary folder:") + Break + copy + Break + Break
                               + QStringLiteral("The folder may be in use by another program, or it may be set to \"Read-Only\". Please close all the open programs, and then try again. If the error persists, please remove the folder manually from Explorer.")

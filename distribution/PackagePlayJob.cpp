@@ -1,7 +1,7 @@
 #include "distribution/PackagePlayJob.h"
 
 #include "distribution/CompiledProject.h"
-#include "distribution/StorageStandIns.h"
+#include "distribution/QuietFolders.h"
 #include "distribution/modAddInfoToFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -88,7 +88,7 @@ void PackagePlayJob::cleanUp()
     if (hideWindow_)
         hideWindow_();
     platform::Wait(5000);
-    if (!RemoveFolderTree(extracted_))
+    if (!RemoveWholeFolder(extracted_))
         platform::ShowMessage(QStringLiteral("Unable to remove the following temporary folder:") + Break + extracted_,
                               platform::MessageIcon::Warning, QStringLiteral("Error Removing Temporary Folder"));
     CompiledProject().ExtractedProjectPath.clear();

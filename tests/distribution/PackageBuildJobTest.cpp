@@ -1,7 +1,7 @@
 #include "PackageFixture.h"
 
 #include "distribution/CompressionControl.h"
-#include "distribution/StorageStandIns.h"
+#include "storage/MediaNames.h"
 #include "distribution/modAddInfoToFile.h"
 
 using namespace distribution;
@@ -47,19 +47,19 @@ TEST_F(PackageBuildJobTest, BuildsAPackageOfTheFiveFoldersWithCompiledPictureNam
     const QMap<QString, QByteArray> source = Tree(project);
     const QMap<QString, QByteArray> expected{
         {"Config.ini", ExpectedConfig.toLatin1()},
-        {"Areas/" + GetCompiledFileName("door.bmp", false, false), source["Areas/door.bmp"]},
+        {"Areas/" + storage::GetCompiledFileName("door.bmp", false, false), source["Areas/door.bmp"]},
         {"Areas/Step.wav", source["Areas/Step.wav"]},
         {"Config/General", source["Config/General"]},
         {"Config/Texts", source["Config/Texts"]},
         {"Frames/Hall.fme", source["Frames/Hall.fme"]},
-        {"Frames/" + GetCompiledFileName("Hall.jpg", false, false), source["Frames/Hall.jpg"]},
+        {"Frames/" + storage::GetCompiledFileName("Hall.jpg", false, false), source["Frames/Hall.jpg"]},
         {"FramesData/Hall.fm2", source["FramesData/Hall.fm2"]},
-        {"Icons/" + GetCompiledFileName("hand.cur", false, false), source["Icons/hand.cur"]},
+        {"Icons/" + storage::GetCompiledFileName("hand.cur", false, false), source["Icons/hand.cur"]},
     };
     QMap<QString, QByteArray> got = Tree(unpacked);
     EXPECT_EQ(got.keys(), expected.keys());
     EXPECT_EQ(got, expected);
-    EXPECT_NE(GetCompiledFileName("Hall.jpg", false, false), "Hall.jpg");
+    EXPECT_NE(storage::GetCompiledFileName("Hall.jpg", false, false), "Hall.jpg");
 }
 
 TEST_F(PackageBuildJobTest, YesOpensThePackagesFolder)
@@ -114,7 +114,7 @@ TEST_F(PackageBuildJobTest, AFailedStepIsNamedAndLeavesNothingBehind)
     const Case cases[] = {
         {"a missing folder", [&] { QDir(project + "/Icons").removeRecursively(); },
          "Copying files from Icons folder to temporary folder"},
-        {"a compiled name already taken", [&] { WriteFile(project + "/Frames/" + GetCompiledFileName("Hall.jpg", false, false), "x"); },
+        {"a compiled name already taken", [&] { WriteFile(project + "/Frames/" + storage::GetCompiledFileName("Hall.jpg", false, false), "x"); },
          "Preparing files"},
         {"a file name a package cannot hold", [&] { WriteFile(project + QString::fromUtf8("/Frames/\u0416.txt"), "x"); },
          "Building archive"},
@@ -135,4 +135,18 @@ TEST_F(PackageBuildJobTest, AFailedStepIsNamedAndLeavesNothingBehind)
         EXPECT_TRUE(messages.shown().first().text.startsWith("Error compiling the project. Please make sure"));
         EXPECT_TRUE(messages.shown().first().text.contains("The step \"" + c.step + "\" failed: "));
     }
+
+    // A step that fails after the package was written removes the package too.
+    QDir(project).removeRecursively();
+    SetUp();
+    messages.clear();
+    PackageBuildJob job(Input());
+    job.setRowListener([&](int row) {
+        if (row == 9 && !job.rowChecked(9))
+            WriteFile(package, "a file that already ends with a trailer000000002^");
+    });
+    EXPECT_EQ(job.run(), PackageBuildJob::Outcome::Failed);
+    EXPECT_EQ(job.failedStep(), "Saving version information");
+    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_FALSE(QFileInfo::exists(job.temporaryCopyPath()));
 }
