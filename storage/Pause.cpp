@@ -1,12 +1,17 @@
 #include "storage/Pause.h"
 
+#include "platform/Clock.h"
+#include "storage/EngineStatus.h"
+
+#include <QtGlobal>
 #include <cmath>
 
 namespace storage {
 
-void PauseSeconds(double seconds, bool noEvents, const platform::StopCondition& gameStopping)
+void PauseSeconds(double seconds, bool noEvents)
 {
-    if (gameStopping && gameStopping())
+    const platform::StopCondition gameStopping = [] { return EngineStatus().GameStopping; };
+    if (gameStopping())
         return;
     if (!(seconds > 0)) // also a NaN
         return;

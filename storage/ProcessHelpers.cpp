@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
-#include "storage/PathHelpers.h"
+#include "storage/InterfaceTexts.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -29,8 +29,7 @@ QString ProgramFile(const QString& program)
     return found.isEmpty() ? program : found;
 }
 
-void ReportStartFailure(const QString& commandLine, bool gameStyle, const GameErrorTexts& texts,
-                        const QString& description)
+void ReportStartFailure(const QString& commandLine, bool gameStyle, const QString& description)
 {
     if (!gameStyle) {
         platform::ShowMessage(QStringLiteral("Error launching external application. Probably file not found (")
@@ -38,10 +37,10 @@ void ReportStartFailure(const QString& commandLine, bool gameStyle, const GameEr
                               platform::MessageIcon::Information, QStringLiteral("Error"));
         return;
     }
-    platform::ShowMessage(texts.announcement + QStringLiteral("\n\n") + texts.descriptionIntro
+    platform::ShowMessage(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
                               + QStringLiteral(" Error opening the file titled '") + commandLine
                               + QStringLiteral("'.\n\n") + description,
-                          platform::MessageIcon::Critical, texts.title);
+                          platform::MessageIcon::Critical, InterfaceText(29));
 }
 
 } // namespace
@@ -109,7 +108,7 @@ QStringList SplitCommandLine(const QString& commandLine)
     return result;
 }
 
-void RunAndWait(const QString& commandLine, bool gameStyle, bool silent, const GameErrorTexts& gameTexts)
+void RunAndWait(const QString& commandLine, bool gameStyle, bool silent)
 {
     const QStringList parts = SplitCommandLine(commandLine);
     QString failure;
@@ -130,7 +129,7 @@ void RunAndWait(const QString& commandLine, bool gameStyle, bool silent, const G
     }
     if (!failure.isEmpty()) {
         if (!silent)
-            ReportStartFailure(commandLine, gameStyle, gameTexts, failure);
+            ReportStartFailure(commandLine, gameStyle, failure);
         return;
     }
     const platform::StopCondition ended = [&process] { return process.state() == QProcess::NotRunning; };

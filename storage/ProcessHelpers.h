@@ -14,19 +14,12 @@ namespace storage {
 // keeps its backslashes.
 QStringList SplitCommandLine(const QString& commandLine);
 
-// The texts of the game's error box (interface texts 29, 30 and 31 of the project).
-struct GameErrorTexts {
-    QString title;
-    QString announcement;
-    QString descriptionIntro;
-};
-
 // Starts the program of the command line and returns when it has ended, letting window events
 // run every 100 ms meanwhile; the game's stopping flag does not end the wait. A program that
 // cannot be started is reported unless silent: with gameStyle false in the information box
 // "Error launching external application. Probably file not found (<command>).", with gameStyle
-// true in the game's error box built from gameTexts.
-void RunAndWait(const QString& commandLine, bool gameStyle, bool silent,
-                const GameErrorTexts& gameTexts = {});
+// true in the game's error box (interface texts 29 to 31, then " Error opening the file titled
+// '<command>'." and the reason).
+void RunAndWait(const QString& commandLine, bool gameStyle, bool silent);
 
 } // namespace storage

@@ -3,6 +3,7 @@
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
 
 namespace storage {
 
@@ -15,9 +16,10 @@ qint16 FrameExists(const QString& frameName)
     return platform::FileExists(framesPath + frameName + QStringLiteral(".fme")) ? 0 : platform::AnswerNo;
 }
 
-qint32 CountProjectFrames(const QString& framesPath, const QString& projectName)
+qint32 CountProjectFrames()
 {
-    if (projectName.isEmpty() || framesPath.isEmpty())
+    const QString& framesPath = ProjectPaths().FramesPath;
+    if (ProjectSettings().ProjectName.isEmpty() || framesPath.isEmpty())
         return 0;
     return static_cast<qint32>(platform::VisibleFiles(framesPath, QStringLiteral("*.fme")).size());
 }

@@ -8,8 +8,8 @@ namespace storage {
 // the sense); its data packs do not count. Missing also when no project is open.
 qint16 FrameExists(const QString& frameName);
 
-// The number of visible ".fme" files in the frames folder; 0 when no project is open (the
-// project name or the frames folder empty).
-qint32 CountProjectFrames(const QString& framesPath, const QString& projectName);
+// The number of visible ".fme" files in FramesPath; 0 when no project is open (ProjectName or
+// FramesPath empty).
+qint32 CountProjectFrames();
 
 } // namespace storage

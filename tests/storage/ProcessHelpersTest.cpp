@@ -1,6 +1,7 @@
 #include "storage/ProcessHelpers.h"
 
 #include "platform/MessageBox.h"
+#include "storage/InterfaceTexts.h"
 #include "TempFolder.h"
 
 #include <QStandardPaths>
@@ -69,9 +70,12 @@ TEST(RunAndWait, AProgramThatCannotStartIsReportedAsAsked)
     }
     {
         platform::ScopedRecordingMessageBox boxes;
-        RunAndWait(command, true, false, {"Game error", "Something failed.", "Error description:"});
+        SetDefaultTexts(true);
+        InterfaceTexts().Texts[30] = "Something failed.";
+        RunAndWait(command, true, false);
+        ResetInterfaceTexts();
         ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].title, "Game error");
+        EXPECT_EQ(boxes.shown()[0].title, "Error");
         EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
         EXPECT_EQ(boxes.shown()[0].text, "Something failed.\n\nError description: Error opening the file titled '"
                                              "/no/such/program --flag'.\n\nFile not found");

@@ -1,3 +1,5 @@
+#include "platform/Clock.h"
+#include "storage/EngineStatus.h"
 #include "storage/Pause.h"
 #include "storage/ScreenUnits.h"
 #include "storage/TextHelpers.h"
@@ -123,6 +125,8 @@ struct FakeClockScope {
 TEST(PauseSeconds, WaitsOnTheClockAndEndsWhenTheGameStops)
 {
     FakeClockScope scope;
+    bool& gameStopping = EngineStatus().GameStopping;
+    gameStopping = false;
     PauseSeconds(0.3);
     EXPECT_EQ(scope.clock.totalWaited(), 300);
     PauseSeconds(0.5, true);
@@ -130,25 +134,28 @@ TEST(PauseSeconds, WaitsOnTheClockAndEndsWhenTheGameStops)
     PauseSeconds(-1);
     EXPECT_EQ(scope.clock.totalWaited(), 800);
 
-    bool gameStopping = true;
-    PauseSeconds(2, false, [&] { return gameStopping; });
+    gameStopping = true;
+    PauseSeconds(2);
     EXPECT_EQ(scope.clock.totalWaited(), 800);
 
     // An event handled during the pause stops the game: the pause ends without waiting out.
     gameStopping = false;
     QTimer::singleShot(0, [&] { gameStopping = true; });
-    PauseSeconds(2, false, [&] { return gameStopping; });
+    PauseSeconds(2);
     EXPECT_TRUE(gameStopping);
     EXPECT_EQ(scope.clock.totalWaited(), 800);
+    ResetEngineStatus();
 }
 
 TEST(PauseSeconds, RealPauseEndsEarlyWhenAnEventSetsTheStoppingFlag)
 {
     platform::SystemClock clock;
-    bool gameStopping = false;
+    bool& gameStopping = EngineStatus().GameStopping;
+    gameStopping = false;
     QTimer::singleShot(10, [&] { gameStopping = true; });
     const qint64 start = clock.milliseconds();
-    PauseSeconds(120, false, [&] { return gameStopping; });
+    PauseSeconds(120);
     EXPECT_TRUE(gameStopping);
     EXPECT_LT(clock.milliseconds() - start, 120000); // ended before the full pause
+    ResetEngineStatus();
 }

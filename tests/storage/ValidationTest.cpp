@@ -1,6 +1,7 @@
 #include "storage/HelpAndWebLinks.h"
 #include "storage/ProjectFrames.h"
 #include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
 #include "storage/ShellOpen.h"
 #include "storage/Validation.h"
 
@@ -98,15 +99,18 @@ TEST(ProjectFrames, FrameExistsLooksForTheSettingsFileOnly)
 
 TEST(ProjectFrames, CountProjectFramesCountsVisibleSettingsFiles)
 {
-    TempFolder dir;
-    dir.write("Frames/a.fme");
-    dir.write("Frames/B.FME");
-    dir.write("Frames/.hidden.fme");
-    dir.write("Frames/a.lks");
-    dir.mkdir("Frames/folder.fme");
-    EXPECT_EQ(CountProjectFrames(dir.path() + "frames/", "Hall"), 2);
-    EXPECT_EQ(CountProjectFrames(dir.path() + "Frames/", ""), 0);
-    EXPECT_EQ(CountProjectFrames("", "Hall"), 0);
+    ProjectScope project;
+    project.dir.write("Hall/Frames/a.fme");
+    project.dir.write("Hall/Frames/B.FME");
+    project.dir.write("Hall/Frames/.hidden.fme");
+    project.dir.write("Hall/Frames/a.lks");
+    project.dir.mkdir("Hall/Frames/folder.fme");
+    EXPECT_EQ(CountProjectFrames(), 0); // no project name: no project open
+    ProjectSettings().ProjectName = "Hall";
+    EXPECT_EQ(CountProjectFrames(), 2);
+    ProjectPaths().FramesPath.clear();
+    EXPECT_EQ(CountProjectFrames(), 0);
+    ProjectSettings().ProjectName.clear();
 }
 
 TEST(HelpAndWebLinks, HelpDocumentsOpenFromTheApplicationFolder)
