@@ -31,9 +31,10 @@ void CopyFolderInto(const QString& sourceFolder, const QString& targetFolder, co
     if (!QDir().mkpath(target))
         throw DistributionError(ErrorKind::File, errorSource, QStringLiteral("The folder cannot be created"), target);
     const QFileInfoList entries = QDir(source).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink())
+        // Links, pipes and devices are left out: a pipe would never end a copy.
+        if (entry.isSymLink() || (!entry.isDir() && !entry.isFile()))
             continue;
         if (entry.isDir()) {
             CopyFolderInto(entry.absoluteFilePath(), target, entry.fileName());

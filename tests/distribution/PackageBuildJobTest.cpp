@@ -1,7 +1,10 @@
 #include "PackageFixture.h"
 
 #include "distribution/CompressionControl.h"
+#include "distribution/FolderArchive.h"
 #include "storage/MediaNames.h"
+
+#include <sys/stat.h>
 #include "distribution/modAddInfoToFile.h"
 
 using namespace distribution;
@@ -60,6 +63,26 @@ TEST_F(PackageBuildJobTest, BuildsAPackageOfTheFiveFoldersWithCompiledPictureNam
     EXPECT_EQ(got.keys(), expected.keys());
     EXPECT_EQ(got, expected);
     EXPECT_NE(storage::GetCompiledFileName("Hall.jpg", false, false), "Hall.jpg");
+}
+
+TEST_F(PackageBuildJobTest, LeavesOutLinksAndPipesOfTheProject)
+{
+    WriteFile(temp.filePath("secret.txt"), "outside the project");
+    ASSERT_TRUE(QFile::link(temp.filePath("secret.txt"), project + "/Config/linked.txt"));
+    ASSERT_TRUE(QFile::link(temp.path(), project + "/Frames/linked-folder"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(project + "/Areas/pipe").constData(), 0600), 0);
+    messages.queueAnswer(platform::AnswerNo);
+    ASSERT_EQ(PackageBuildJob(Input()).run(), PackageBuildJob::Outcome::Completed);
+    std::vector<ArchiveEntry> entries;
+    QStringList names;
+    QByteArray archive = ReadFile(package);
+    ASSERT_TRUE(clsHuffman().DecodeByte(archive, static_cast<qint32>(archive.size())));
+    for (const ArchiveEntry& entry : ReadFolderArchive(archive))
+        names << entry.relativePath;
+    EXPECT_FALSE(names.contains("Config/linked.txt"));
+    EXPECT_FALSE(names.contains("Areas/pipe"));
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const QString& n) { return n.contains("linked-folder"); }));
+    EXPECT_EQ(names.size(), 9);
 }
 
 TEST_F(PackageBuildJobTest, YesOpensThePackagesFolder)
