@@ -59,6 +59,10 @@ public:
     int column() const { return column_; }
     void setPosition(int line, int column) { line_ = line; column_ = column; }
 
+    // Name of the script the error happened in (empty when unknown).
+    const std::u16string& scriptName() const { return scriptName_; }
+    void setScriptName(std::u16string name) { scriptName_ = std::move(name); }
+
     const char* what() const noexcept override { return what_.c_str(); }
 
 private:
@@ -67,6 +71,7 @@ private:
     int number_;
     std::u16string description_;
     std::u16string source_;
+    std::u16string scriptName_;
     int line_ = 0;
     int column_ = 0;
     std::string what_;

@@ -1,0 +1,51 @@
+#include "vbscript/Builtins.h"
+
+#include "vbscript/Object.h"
+
+namespace vb {
+
+void Builtins::add(std::u16string_view name, int minArgs, int maxArgs, BuiltinFunction function)
+{
+    const std::u16string folded = FoldCase(name);
+    const auto existing = index_.find(folded);
+    Builtin builtin{std::u16string(name), minArgs, maxArgs, function};
+    if (existing != index_.end()) {
+        functions_[static_cast<std::size_t>(existing->second)] = builtin;
+        return;
+    }
+    index_.emplace(folded, static_cast<int>(functions_.size()));
+    functions_.push_back(builtin);
+}
+
+void Builtins::addConstant(std::u16string_view name, Value value)
+{
+    constants_[FoldCase(name)] = std::move(value);
+}
+
+int Builtins::find(const std::u16string& folded) const
+{
+    const auto found = index_.find(folded);
+    return found != index_.end() ? found->second : -1;
+}
+
+const Value* Builtins::constant(const std::u16string& folded) const
+{
+    const auto found = constants_.find(folded);
+    return found != constants_.end() ? &found->second : nullptr;
+}
+
+bool IsMissing(const Value& value)
+{
+    return value.type() == Type::Error && static_cast<std::uint32_t>(value.asLong()) == 0x80020004u;
+}
+
+void RegisterBuiltins(Builtins& builtins)
+{
+    RegisterConversionBuiltins(builtins);
+    RegisterStringBuiltins(builtins);
+    RegisterMathBuiltins(builtins);
+    RegisterArrayBuiltins(builtins);
+    RegisterScriptBuiltins(builtins);
+}
+
+} // namespace vb

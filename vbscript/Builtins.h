@@ -1,0 +1,55 @@
+#pragma once
+// The table of built-in functions and constants. Each group of built-ins lives in
+// its own file with a Register... function that RegisterBuiltins calls; a new
+// group adds its file and one line there.
+#include "vbscript/Value.h"
+
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vb {
+
+class Engine;
+
+// Arguments arrive as plain values (no references), in order.
+using BuiltinFunction = Value (*)(Engine& engine, std::span<Value> args);
+
+struct Builtin {
+    std::u16string name;
+    int minArgs = 0;
+    int maxArgs = 0;
+    BuiltinFunction function = nullptr;
+};
+
+class Builtins {
+public:
+    void add(std::u16string_view name, int minArgs, int maxArgs, BuiltinFunction function);
+    void addConstant(std::u16string_view name, Value value);
+
+    // Index of a function by folded name, or -1.
+    int find(const std::u16string& folded) const;
+    const Builtin& at(int index) const { return functions_[static_cast<std::size_t>(index)]; }
+    // A constant by folded name, or nullptr.
+    const Value* constant(const std::u16string& folded) const;
+
+private:
+    std::vector<Builtin> functions_;
+    std::unordered_map<std::u16string, int> index_;
+    std::unordered_map<std::u16string, Value> constants_;
+};
+
+void RegisterBuiltins(Builtins& builtins);
+
+// The groups (one file each).
+void RegisterConversionBuiltins(Builtins& builtins);
+void RegisterStringBuiltins(Builtins& builtins);
+void RegisterMathBuiltins(Builtins& builtins);
+void RegisterArrayBuiltins(Builtins& builtins);
+void RegisterScriptBuiltins(Builtins& builtins);   // Eval, Execute, ExecuteGlobal, GetRef, TypeName, ...
+
+// Helpers for built-in implementations.
+bool IsMissing(const Value& value);   // an omitted optional argument
+
+} // namespace vb

@@ -1,0 +1,315 @@
+// String built-ins: Len, Left, Mid, InStr, Replace, Split, Join, ...
+#include "vbscript/Builtins.h"
+
+#include "vbscript/Conversions.h"
+#include "vbscript/Object.h"
+#include "vbscript/Operators.h"
+#include "vbscript/VbError.h"
+
+namespace vb {
+namespace {
+
+bool Optional(std::span<Value> a, std::size_t i) { return i < a.size() && !IsMissing(a[i]); }
+
+std::int32_t Count(const Value& v)
+{
+    const std::int32_t n = ToLong(v);
+    if (n < 0)
+        throw VbError(InvalidProcedureCall);
+    return n;
+}
+
+Value BuiltinLen(Engine&, std::span<Value> a)
+{
+    if (a[0].isNull())
+        return Value::null();
+    return Value::lng(static_cast<std::int32_t>(ToString(a[0]).size()));
+}
+
+Value BuiltinLeft(Engine&, std::span<Value> a)
+{
+    if (a[0].isNull())
+        return Value::null();
+    const std::u16string text = ToString(a[0]);
+    return Value::string(text.substr(0, static_cast<std::size_t>(Count(a[1]))));
+}
+
+Value BuiltinRight(Engine&, std::span<Value> a)
+{
+    if (a[0].isNull())
+        return Value::null();
+    const std::u16string text = ToString(a[0]);
+    const auto n = std::min(static_cast<std::size_t>(Count(a[1])), text.size());
+    return Value::string(text.substr(text.size() - n));
+}
+
+Value BuiltinMid(Engine&, std::span<Value> a)
+{
+    if (a[0].isNull())
+        return Value::null();
+    const std::u16string text = ToString(a[0]);
+    const std::int32_t start = ToLong(a[1]);
+    if (start < 1)
+        throw VbError(InvalidProcedureCall);
+    if (static_cast<std::size_t>(start) > text.size())
+        return Value::string(u"");
+    std::size_t length = std::u16string::npos;
+    if (Optional(a, 2))
+        length = static_cast<std::size_t>(Count(a[2]));
+    return Value::string(text.substr(static_cast<std::size_t>(start - 1), length));
+}
+
+Value BuiltinUCase(Engine&, std::span<Value> a)
+{
+    if (a[0].isNull())
+        return Value::null();
+    std::u16string text = ToString(a[0]);
+    for (char16_t& c : text) {
+        if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+            c = static_cast<char16_t>(c - 32);
+    }
+    return Value::string(std::move(text));
+}
+
+Value BuiltinLCase(Engine&, std::span<Value> a)
+{
+    if (a[0].isNull())
+        return Value::null();
+    return Value::string(FoldCase(ToString(a[0])));
+}
+
+Value Trimmed(const Value& v, bool left, bool right)
+{
+    if (v.isNull())
+        return Value::null();
+    const std::u16string text = ToString(v);
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (left && begin < end && text[begin] == u' ')
+        ++begin;
+    while (right && end > begin && text[end - 1] == u' ')
+        --end;
+    return Value::string(text.substr(begin, end - begin));
+}
+
+Value BuiltinTrim(Engine&, std::span<Value> a) { return Trimmed(a[0], true, true); }
+Value BuiltinLTrim(Engine&, std::span<Value> a) { return Trimmed(a[0], true, false); }
+Value BuiltinRTrim(Engine&, std::span<Value> a) { return Trimmed(a[0], false, true); }
+
+std::size_t Find(const std::u16string& text, const std::u16string& what, std::size_t from, bool textCompare)
+{
+    if (!textCompare)
+        return text.find(what, from);
+    return FoldCase(text).find(FoldCase(what), from);
+}
+
+Value BuiltinInStr(Engine&, std::span<Value> a)
+{
+    // InStr([start,] string1, string2[, compare])
+    std::size_t first = 0;
+    std::int32_t start = 1;
+    if (a.size() >= 3) {
+        start = ToLong(a[0]);
+        if (start < 1)
+            throw VbError(InvalidProcedureCall);
+        first = 1;
+    }
+    if (a[first].isNull() || a[first + 1].isNull())
+        return Value::null();
+    const bool textCompare = a.size() == 4 && ToLong(a[3]) == 1;
+    const std::u16string text = ToString(a[first]);
+    const std::u16string what = ToString(a[first + 1]);
+    if (static_cast<std::size_t>(start) > text.size())
+        return Value::lng(0);
+    const std::size_t at = Find(text, what, static_cast<std::size_t>(start - 1), textCompare);
+    return Value::lng(at == std::u16string::npos ? 0 : static_cast<std::int32_t>(at + 1));
+}
+
+Value BuiltinInStrRev(Engine&, std::span<Value> a)
+{
+    if (a[0].isNull() || a[1].isNull())
+        return Value::null();
+    std::u16string text = ToString(a[0]);
+    std::u16string what = ToString(a[1]);
+    std::int32_t start = Optional(a, 2) ? ToLong(a[2]) : -1;
+    if (start == 0 || start < -1)
+        throw VbError(InvalidProcedureCall);
+    if (Optional(a, 3) && ToLong(a[3]) == 1) {
+        text = FoldCase(text);
+        what = FoldCase(what);
+    }
+    if (start == -1)
+        start = static_cast<std::int32_t>(text.size());
+    if (static_cast<std::size_t>(start) > text.size())
+        return Value::lng(0);
+    if (what.empty())
+        return Value::lng(start);
+    if (what.size() > static_cast<std::size_t>(start))
+        return Value::lng(0);
+    const std::size_t at = text.rfind(what, static_cast<std::size_t>(start) - what.size());
+    return Value::lng(at == std::u16string::npos ? 0 : static_cast<std::int32_t>(at + 1));
+}
+
+Value BuiltinReplace(Engine&, std::span<Value> a)
+{
+    if (a[0].isNull() || a[1].isNull() || a[2].isNull())
+        return Value::null();
+    const std::u16string text = ToString(a[0]);
+    const std::u16string find = ToString(a[1]);
+    const std::u16string with = ToString(a[2]);
+    const std::int32_t start = Optional(a, 3) ? ToLong(a[3]) : 1;
+    std::int32_t count = Optional(a, 4) ? ToLong(a[4]) : -1;
+    const bool textCompare = Optional(a, 5) && ToLong(a[5]) == 1;
+    if (start < 1 || count < -1)
+        throw VbError(InvalidProcedureCall);
+    if (static_cast<std::size_t>(start) > text.size())
+        return Value::string(u"");
+    std::u16string result;
+    std::size_t pos = static_cast<std::size_t>(start - 1);
+    if (find.empty())
+        return Value::string(text.substr(pos));
+    while (count != 0) {
+        const std::size_t at = Find(text, find, pos, textCompare);
+        if (at == std::u16string::npos)
+            break;
+        result += text.substr(pos, at - pos);
+        result += with;
+        pos = at + find.size();
+        if (count > 0)
+            --count;
+    }
+    result += text.substr(pos);
+    return Value::string(std::move(result));
+}
+
+Value BuiltinSplit(Engine&, std::span<Value> a)
+{
+    const std::u16string text = ToText(a[0]);
+    const std::u16string delimiter = Optional(a, 1) ? ToString(a[1]) : u" ";
+    std::int32_t limit = Optional(a, 2) ? ToLong(a[2]) : -1;
+    const bool textCompare = Optional(a, 3) && ToLong(a[3]) == 1;
+    auto* array = new ArrayData;
+    Value result = Value::array(array);
+    if (!text.empty()) {
+        std::size_t pos = 0;
+        while (limit != 1 && !delimiter.empty()) {
+            const std::size_t at = Find(text, delimiter, pos, textCompare);
+            if (at == std::u16string::npos)
+                break;
+            array->items.push_back(Value::string(text.substr(pos, at - pos)));
+            pos = at + delimiter.size();
+            if (limit > 0)
+                --limit;
+        }
+        array->items.push_back(Value::string(text.substr(pos)));
+    }
+    array->bounds.push_back({0, static_cast<std::int32_t>(array->items.size())});
+    return result;
+}
+
+Value BuiltinJoin(Engine&, std::span<Value> a)
+{
+    if (!a[0].isArray() || a[0].asArray()->bounds.size() != 1)
+        throw VbError(TypeMismatch);
+    const std::u16string delimiter = Optional(a, 1) ? ToString(a[1]) : u" ";
+    std::u16string result;
+    bool first = true;
+    for (const Value& item : a[0].asArray()->items) {
+        if (!first)
+            result += delimiter;
+        first = false;
+        result += ToText(item);
+    }
+    return Value::string(std::move(result));
+}
+
+Value BuiltinSpace(Engine&, std::span<Value> a)
+{
+    return Value::string(std::u16string(static_cast<std::size_t>(Count(a[0])), u' '));
+}
+
+Value BuiltinString(Engine&, std::span<Value> a)
+{
+    const auto n = static_cast<std::size_t>(Count(a[0]));
+    if (a[1].isNull())
+        return Value::null();
+    char16_t c;
+    if (a[1].isString()) {
+        if (a[1].asString().empty())
+            throw VbError(InvalidProcedureCall);
+        c = a[1].asString()[0];
+    } else {
+        c = static_cast<char16_t>(ToLong(a[1]) & 0xFFFF);
+    }
+    return Value::string(std::u16string(n, c));
+}
+
+Value BuiltinStrComp(Engine&, std::span<Value> a)
+{
+    if (a[0].isNull() || a[1].isNull())
+        return Value::null();
+    const bool textCompare = Optional(a, 2) && ToLong(a[2]) == 1;
+    return Value::integer(static_cast<std::int16_t>(CompareStrings(ToString(a[0]), ToString(a[1]), textCompare)));
+}
+
+Value BuiltinStrReverse(Engine&, std::span<Value> a)
+{
+    std::u16string text = ToString(a[0]);
+    std::reverse(text.begin(), text.end());
+    return Value::string(std::move(text));
+}
+
+Value BuiltinAsc(Engine&, std::span<Value> a)
+{
+    const std::u16string text = ToString(a[0]);
+    if (text.empty())
+        throw VbError(InvalidProcedureCall);
+    return Value::integer(static_cast<std::int16_t>(text[0]));
+}
+
+Value BuiltinChr(Engine&, std::span<Value> a)
+{
+    const std::int32_t code = ToLong(a[0]);
+    if (code < -32768 || code > 65535)
+        throw VbError(InvalidProcedureCall);
+    return Value::string(std::u16string(1, static_cast<char16_t>(code & 0xFFFF)));
+}
+
+} // namespace
+
+void RegisterStringBuiltins(Builtins& b)
+{
+    b.add(u"Len", 1, 1, BuiltinLen);
+    b.add(u"Left", 2, 2, BuiltinLeft);
+    b.add(u"Right", 2, 2, BuiltinRight);
+    b.add(u"Mid", 2, 3, BuiltinMid);
+    b.add(u"UCase", 1, 1, BuiltinUCase);
+    b.add(u"LCase", 1, 1, BuiltinLCase);
+    b.add(u"Trim", 1, 1, BuiltinTrim);
+    b.add(u"LTrim", 1, 1, BuiltinLTrim);
+    b.add(u"RTrim", 1, 1, BuiltinRTrim);
+    b.add(u"InStr", 2, 4, BuiltinInStr);
+    b.add(u"InStrRev", 2, 4, BuiltinInStrRev);
+    b.add(u"Replace", 3, 6, BuiltinReplace);
+    b.add(u"Split", 1, 4, BuiltinSplit);
+    b.add(u"Join", 1, 2, BuiltinJoin);
+    b.add(u"Space", 1, 1, BuiltinSpace);
+    b.add(u"String", 2, 2, BuiltinString);
+    b.add(u"StrComp", 2, 3, BuiltinStrComp);
+    b.add(u"StrReverse", 1, 1, BuiltinStrReverse);
+    b.add(u"Asc", 1, 1, BuiltinAsc);
+    b.add(u"AscW", 1, 1, BuiltinAsc);
+    b.add(u"Chr", 1, 1, BuiltinChr);
+    b.add(u"ChrW", 1, 1, BuiltinChr);
+    b.addConstant(u"vbCrLf", Value::string(u"\r\n"));
+    b.addConstant(u"vbNewLine", Value::string(u"\r\n"));
+    b.addConstant(u"vbCr", Value::string(u"\r"));
+    b.addConstant(u"vbLf", Value::string(u"\n"));
+    b.addConstant(u"vbTab", Value::string(u"\t"));
+    b.addConstant(u"vbNullChar", Value::string(std::u16string(1, u'\0')));
+    b.addConstant(u"vbNullString", Value::string(u""));
+    b.addConstant(u"vbBinaryCompare", Value::integer(0));
+    b.addConstant(u"vbTextCompare", Value::integer(1));
+}
+
+} // namespace vb

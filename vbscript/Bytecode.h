@@ -1,0 +1,145 @@
+#pragma once
+// Compiled form of scripts: compact instructions for a stack machine, the
+// procedures and classes that hold them, and the unit that owns them.
+#include "vbscript/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vb {
+
+// Operand conventions: a is a 32-bit operand (slot, constant, name or jump target),
+// b a 16-bit one (argument count or hidden local), flags small options.
+enum class Op : std::uint8_t {
+    Constant,        // push constants[a]
+    PushEmpty,
+    Pop,
+    LoadLocal,       // push locals[a]
+    StoreLocal,      // locals[a] = pop (Let)
+    SetLocal,        // locals[a] = pop (Set: must be an object)
+    AddrLocal,       // push a reference to locals[a]
+    LoadOuter,       // the same on the locals of the procedure that ran Execute/Eval
+    StoreOuter,
+    SetOuter,
+    AddrOuter,
+    LoadGlobal,      // push globals[a]; a procedure is called without arguments
+    StoreGlobal,
+    SetGlobal,
+    AddrGlobal,      // flags & 1: call a procedure instead of taking its address
+    LoadField,       // fields of Me
+    StoreField,
+    SetField,
+    AddrField,
+    LoadMe,
+    CallGlobal,      // globals[a] with b arguments: procedure call, array element or default member
+    CallMethod,      // Me's member a with b arguments
+    CallBuiltin,     // builtins[a] with b arguments
+    CallMember,      // [object, args...]: member names[a] with b arguments; flags & 1: statement call
+    Index,           // [reference or value, args...]: element, default member, or the value itself
+    IndexRef,        // as Index, but an array element is pushed as a reference
+    LetIndexed,      // [reference, args..., value]
+    SetIndexed,
+    LetMember,       // [object, args..., value]: names[a]
+    SetMember,
+    New,             // new instance of the class in globals[a]
+    Add, Subtract, Multiply, Divide, IntegerDivide, Modulo, Power, Concatenate,
+    Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,   // flags: literal sides
+    Is, And, Or, Xor, Eqv, Imp, Negate, Not,
+    Jump,            // pc = a
+    JumpIfFalse,     // pop; Null counts as False
+    JumpIfTrue,
+    ForCheck,        // pop counter; locals[b] end, locals[b+1] step; done: pc = a
+    ForEachStart,    // pop collection into locals[b]
+    ForEachNext,     // push the next item of locals[b], or pc = a when done
+    Return,
+    OnErrorResumeNext,
+    OnErrorGoto0,
+    DimArray,        // [reference, bounds x b]: fixed array (b == 0: dynamic, no elements)
+    ReDim,           // [reference, bounds x b]; flags & 1: Preserve
+    Erase,           // [reference]
+    Randomize,       // flags & 1: a seed is on the stack
+    CheckTime,       // a backward jump target: polls the stop flag and time budget
+};
+
+struct Instruction {
+    Op op;
+    std::uint8_t flags = 0;
+    std::uint16_t b = 0;
+    std::int32_t a = 0;
+};
+
+struct SourcePosition {
+    std::uint32_t pc;
+    std::int32_t line;
+    std::int32_t column;
+};
+
+struct ClassInfo;
+struct Unit;
+
+struct Function {
+    enum class Kind : std::uint8_t { TopLevel, Sub, Function, PropertyGet, PropertyLet, PropertySet };
+    Kind kind = Kind::TopLevel;
+    std::u16string name;   // folded
+    std::u16string display;
+    int paramCount = 0;
+    std::vector<bool> byRef;
+    int localCount = 0;    // parameters first, then declared, result and hidden locals
+    int resultSlot = -1;
+    int maxStack = 0;      // deepest operand stack the code needs
+    bool isPublic = true;
+    std::vector<Instruction> code;
+    std::vector<Value> constants;
+    std::vector<std::u16string> names;        // member names, folded
+    std::vector<std::uint32_t> statementStarts;   // ascending
+    std::vector<SourcePosition> positions;        // ascending by pc
+    std::vector<std::u16string> localNames;       // for Execute/Eval in this procedure
+    ClassInfo* owner = nullptr;
+    Unit* unit = nullptr;
+
+    SourcePosition positionAt(std::uint32_t pc) const;
+};
+
+struct ClassMember {
+    enum class Kind : std::uint8_t { Field, Method, Property };
+    Kind kind = Kind::Field;
+    std::u16string display;
+    bool isPublic = true;
+    int field = -1;
+    Function* method = nullptr;   // Sub or Function
+    Function* get = nullptr;
+    Function* let = nullptr;
+    Function* set = nullptr;
+};
+
+struct FieldInfo {
+    std::u16string name;
+    std::vector<std::int32_t> bounds;   // upper bounds of a fixed array
+    bool isArray = false;
+};
+
+struct ClassInfo {
+    std::u16string name;
+    std::u16string display;
+    std::vector<FieldInfo> fields;
+    std::vector<ClassMember> members;
+    std::unordered_map<std::u16string, int> memberIndex;   // folded name -> members
+    Function* initialize = nullptr;
+    Function* terminate = nullptr;
+    int defaultMember = -1;
+};
+
+// One piece of compiled code (AddCode, ExecuteGlobal, Execute, Eval): owns its
+// procedures and classes for the life of the engine.
+struct Unit {
+    std::u16string sourceName;
+    bool optionExplicit = false;
+    std::vector<std::unique_ptr<Function>> functions;
+    std::vector<std::unique_ptr<ClassInfo>> classes;
+    Function* topLevel = nullptr;
+};
+
+} // namespace vb

@@ -1,0 +1,278 @@
+#include "vbscript/Engine.h"
+
+#include "vbscript/ClassInstance.h"
+#include "vbscript/ErrObject.h"
+#include "vbscript/Parser.h"
+
+namespace vb {
+namespace {
+
+constexpr std::size_t kStackSize = std::size_t(1) << 18;
+constexpr int kMaxNesting = 120;
+
+} // namespace
+
+ScriptStopped::ScriptStopped(Reason reason)
+    : VbError(ScriptInterrupted, reason == Reason::TimeBudget ? u"Script timed out" : u"Script stopped")
+    , reason_(reason)
+{
+}
+
+Engine::Engine()
+    : stack_(new Value[kStackSize])
+    , link_(std::make_shared<Engine*>(this))
+{
+    stackEnd_ = stack_.get() + kStackSize;
+    sp_ = stack_.get();
+    RegisterBuiltins(builtins_);
+    reset();
+}
+
+Engine::~Engine()
+{
+    reset();
+    globals_.clear();
+    *link_ = nullptr;
+}
+
+void Engine::reset()
+{
+    globals_.clear();
+    hostObjects_.clear();
+    hostMembers_.clear();
+    scopedCache_.clear();
+    error_.clear();
+    // Units stay: objects the host still holds may point at their classes.
+    const int err = globals_.slot(u"err", u"Err");
+    globals_[err].declared = true;
+    globals_[err].isConst = true;
+    globals_[err].value = Value::object(new ErrObject(*this));
+}
+
+namespace {
+
+// Counts nested runs; sets the time budget's deadline at the outermost one.
+class RunScope {
+public:
+    RunScope(int& depth, std::chrono::steady_clock::time_point& deadline, std::chrono::milliseconds budget, int& countdown)
+        : depth_(depth)
+    {
+        if (depth_++ == 0) {
+            deadline = std::chrono::steady_clock::now() + budget;
+            countdown = 1;
+        }
+    }
+    ~RunScope() { --depth_; }
+
+private:
+    int& depth_;
+};
+
+} // namespace
+
+void Engine::addObject(std::u16string_view name, Object* object, bool globalMembers)
+{
+    const std::u16string folded = FoldCase(name);
+    const int slot = globals_.slot(folded, std::u16string(name));
+    Global& global = globals_[slot];
+    global.declared = true;
+    global.hostObject = true;
+    global.isConst = true;
+    global.function = nullptr;
+    global.value = Value::object(object);
+    hostObjects_.push_back(global.value);
+    if (globalMembers && object)
+        hostMembers_.push_back(GlobalMemberObject{slot, object});
+}
+
+Unit& Engine::compileUnit(std::u16string_view code, std::u16string_view sourceName, bool expression, const OuterScope* scope)
+{
+    auto unit = std::make_unique<Unit>();
+    unit->sourceName = std::u16string(sourceName);
+    Unit& result = *unit;
+    if (expression) {
+        ExprPtr parsed = ParseExpression(code);
+        units_.push_back(std::move(unit));
+        Compiler(globals_, builtins_, hostMembers_, result).compileExpression(*parsed, scope);
+    } else {
+        Program program = ParseProgram(code);
+        units_.push_back(std::move(unit));
+        Compiler(globals_, builtins_, hostMembers_, result).compileScript(program, scope);
+    }
+    return result;
+}
+
+Value Engine::runUnit(Unit& unit, Value* outer, Value me)
+{
+    RunScope scope(runDepth_, deadline_, timeBudget_, pollCountdown_);
+    if (sp_ + unit.topLevel->localCount + unit.topLevel->maxStack + 16 > stackEnd_)
+        throw VbError(OutOfStackSpace);
+    const std::size_t depth = frames_.size();
+    pushFrame(unit.topLevel, sp_, 0, std::move(me), 0, true, outer);
+    execute(depth);
+    return std::move(*--sp_);
+}
+
+void Engine::addCode(std::u16string_view code, std::u16string_view sourceName)
+{
+    Unit& unit = compileUnit(code, sourceName, false, nullptr);
+    runUnit(unit, nullptr, Value());
+}
+
+void Engine::checkSyntax(std::u16string_view code)
+{
+    Engine scratch;
+    Program program = ParseProgram(code);
+    Unit unit;
+    Compiler(scratch.globals_, scratch.builtins_, scratch.hostMembers_, unit).compileScript(program);
+}
+
+Value Engine::eval(std::u16string_view expression)
+{
+    Unit& unit = compileUnit(expression, {}, true, nullptr);
+    return runUnit(unit, nullptr, Value());
+}
+
+void Engine::executeGlobal(std::u16string_view code)
+{
+    addCode(code);
+}
+
+const Function* Engine::findProcedure(std::u16string_view name) const
+{
+    const int slot = globals_.find(FoldCase(name));
+    if (slot < 0)
+        return nullptr;
+    return const_cast<Globals&>(globals_)[slot].function;
+}
+
+bool Engine::hasProcedure(std::u16string_view name) const
+{
+    return findProcedure(name) != nullptr;
+}
+
+Value Engine::global(std::u16string_view name) const
+{
+    const int slot = globals_.find(FoldCase(name));
+    if (slot < 0)
+        return {};
+    return const_cast<Globals&>(globals_)[slot].value;
+}
+
+Value Engine::run(std::u16string_view procedure, std::vector<Value> args)
+{
+    const Function* function = findProcedure(procedure);
+    if (!function)
+        throw VbError(SubOrFunctionNotDefined);
+    RunScope scope(runDepth_, deadline_, timeBudget_, pollCountdown_);
+    return callFunction(function, nullptr, args);
+}
+
+Value Engine::callFunction(const Function* function, ClassInstance* me, std::vector<Value>& args)
+{
+    if (nesting_ >= kMaxNesting)
+        throw VbError(OutOfStackSpace);
+    if (sp_ + args.size() + 16 > stackEnd_)
+        throw VbError(OutOfStackSpace);
+    ++nesting_;
+    struct Unnest {
+        int& nesting;
+        ~Unnest() { --nesting; }
+    } unnest{nesting_};
+    Value* base = sp_;
+    for (const Value& arg : args)
+        *sp_++ = arg;
+    const std::size_t depth = frames_.size();
+    try {
+        pushFrame(function, base, static_cast<int>(args.size()), me ? Value::object(me) : Value(), 0, true);
+    } catch (...) {
+        while (sp_ > base)
+            *--sp_ = Value();
+        throw;
+    }
+    execute(depth);
+    return std::move(*--sp_);
+}
+
+Value Engine::invokeClassMember(ClassInstance& instance, std::u16string_view name, Invoke kind, std::vector<Value>& args)
+{
+    const ClassInfo& info = instance.info();
+    int index = info.defaultMember;
+    if (!name.empty()) {
+        const auto found = info.memberIndex.find(FoldCase(name));
+        index = found != info.memberIndex.end() ? found->second : -1;
+    }
+    if (index < 0 || !info.members[static_cast<std::size_t>(index)].isPublic)
+        throw VbError(ObjectDoesNotSupportMember);
+    const ClassMember& member = info.members[static_cast<std::size_t>(index)];
+    const bool assigning = kind == Invoke::Let || kind == Invoke::Set;
+    switch (member.kind) {
+    case ClassMember::Kind::Field: {
+        Value& field = instance.fields()[static_cast<std::size_t>(member.field)];
+        if (assigning && args.size() == 1) {
+            if (kind == Invoke::Set)
+                storeSet(field, args.back());
+            else
+                storeLet(field, args.back(), false);
+            return {};
+        }
+        if (!assigning && args.empty())
+            return field;
+        throw VbError(WrongNumberOfArguments);
+    }
+    case ClassMember::Kind::Method:
+        if (assigning)
+            throw VbError(ObjectDoesNotSupportMember);
+        return callFunction(member.method, &instance, args);
+    case ClassMember::Kind::Property: {
+        const Function* function = kind == Invoke::Let ? member.let : kind == Invoke::Set ? member.set : member.get;
+        if (!function)
+            throw VbError(ObjectDoesNotSupportMember);
+        return callFunction(function, &instance, args);
+    }
+    }
+    return {};
+}
+
+Value Engine::newInstance(ClassInfo& info)
+{
+    auto* instance = new ClassInstance(*this, info);
+    Value result = Value::object(instance);
+    if (info.initialize) {
+        std::vector<Value> none;
+        callFunction(info.initialize, instance, none);
+    }
+    return result;
+}
+
+Value Engine::evalInScope(std::u16string_view expression)
+{
+    if (frames_.empty() || frames_.back().function->kind == Function::Kind::TopLevel)
+        return runUnit(compileUnit(expression, {}, true, nullptr), nullptr, Value());
+    Frame& frame = frames_.back();
+    const Function* function = frame.function;
+    const auto key = std::make_pair(function, u"=" + std::u16string(expression));
+    Unit* unit = nullptr;
+    if (const auto cached = scopedCache_.find(key); cached != scopedCache_.end()) {
+        unit = cached->second;
+    } else {
+        const OuterScope scope{function, function->owner};
+        unit = &compileUnit(expression, {}, true, &scope);
+        scopedCache_.emplace(key, unit);
+    }
+    return runUnit(*unit, frames_.back().locals, frames_.back().me);
+}
+
+void Engine::executeInScope(std::u16string_view code)
+{
+    if (frames_.empty() || frames_.back().function->kind == Function::Kind::TopLevel) {
+        runUnit(compileUnit(code, {}, false, nullptr), nullptr, Value());
+        return;
+    }
+    const Function* function = frames_.back().function;
+    const OuterScope scope{function, function->owner};
+    Unit& unit = compileUnit(code, {}, false, &scope);
+    runUnit(unit, frames_.back().locals, frames_.back().me);
+}
+
+} // namespace vb

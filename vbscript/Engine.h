@@ -1,0 +1,159 @@
+#pragma once
+// The VBScript engine: compiles code into units, keeps the global namespace and
+// runs bytecode on a stack machine. This is the interface hosts use.
+#include "vbscript/Builtins.h"
+#include "vbscript/Bytecode.h"
+#include "vbscript/Compiler.h"
+#include "vbscript/Globals.h"
+#include "vbscript/Object.h"
+#include "vbscript/VbError.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace vb {
+
+class ClassInstance;
+
+// Thrown when the host stops a script (stop flag or time budget). On Error Resume
+// Next does not catch it.
+class ScriptStopped : public VbError {
+public:
+    enum class Reason { StopRequested, TimeBudget };
+    explicit ScriptStopped(Reason reason);
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
+};
+
+// The state behind the Err object.
+struct ErrorState {
+    int number = 0;
+    std::u16string description;
+    std::u16string source;
+    void clear() { *this = ErrorState{}; }
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Adds a named object; with globalMembers its members are also global names
+    // (for code added afterwards).
+    void addObject(std::u16string_view name, Object* object, bool globalMembers = false);
+    // Compiles code into the global namespace and runs its top-level statements.
+    // Errors are VbError with line and column; compile errors leave nothing behind.
+    void addCode(std::u16string_view code, std::u16string_view sourceName = {});
+    // Compiles only: throws the first compile error.
+    static void checkSyntax(std::u16string_view code);
+    // Evaluates an expression in the global namespace.
+    Value eval(std::u16string_view expression);
+    // Runs statements in the global namespace (ExecuteGlobal).
+    void executeGlobal(std::u16string_view code);
+    // Runs a named global procedure with arguments; 35 "Sub or Function not defined" when missing.
+    Value run(std::u16string_view procedure, std::vector<Value> args = {});
+    bool hasProcedure(std::u16string_view procedure) const;
+    // A global variable's value (Empty when missing), for hosts and tests.
+    Value global(std::u16string_view name) const;
+
+    // A running script ends with ScriptStopped when the flag becomes true or the
+    // budget passes (zero: no budget). Both are polled every few thousand steps.
+    void setStopFlag(const std::atomic<bool>* flag) { stopFlag_ = flag; }
+    void setTimeBudget(std::chrono::milliseconds budget) { timeBudget_ = budget; }
+
+    // Drops all code, globals and objects (Class_Terminate runs for live objects).
+    void reset();
+
+    Builtins& builtins() { return builtins_; }
+    ErrorState& errorState() { return error_; }
+    std::mt19937& random() { return random_; }
+    float& lastRandom() { return lastRandom_; }
+
+    // --- used by built-ins and objects -------------------------------------
+    // Calls a compiled procedure with arguments (Me may be null) and returns its result.
+    Value callFunction(const Function* function, ClassInstance* me, std::vector<Value>& args);
+    // Calls a member of a script object by name from outside the VM.
+    Value invokeClassMember(ClassInstance& instance, std::u16string_view name, Invoke kind, std::vector<Value>& args);
+    // Eval and Execute in the scope of the running procedure.
+    Value evalInScope(std::u16string_view expression);
+    void executeInScope(std::u16string_view code);
+    // The global procedure of that name, or null.
+    const Function* findProcedure(std::u16string_view name) const;
+    // New instance of a script class (runs Class_Initialize).
+    Value newInstance(ClassInfo& info);
+    // Shared flag that tells objects whether the engine still exists.
+    const std::shared_ptr<Engine*>& link() const { return link_; }
+
+private:
+    struct Frame {
+        const Function* function = nullptr;
+        std::uint32_t pc = 0;
+        Value* locals = nullptr;
+        Value* outer = nullptr;          // locals seen by Execute/Eval code
+        Value me;
+        std::uint32_t popExtra = 0;      // slots below the arguments to drop on return
+        std::size_t lockMark = 0;
+        bool wantResult = true;
+        bool resumeNext = false;
+    };
+
+    // Vm.cpp
+    void execute(std::size_t baseDepth);
+    void dispatch(std::size_t baseDepth);
+    // VmSupport.cpp
+    void pushFrame(const Function* function, Value* args, int count, Value me, std::uint32_t popExtra, bool wantResult, Value* outer = nullptr);
+    void popFrame();
+    bool handleError(VbError& error, std::size_t baseDepth);
+    void unwindTo(std::size_t depth);
+    void checkStop();
+    void storeLet(Value& slot, Value& value, bool raw);
+    void storeSet(Value& slot, Value& value);
+    void index(int count, bool wantReference);
+    void assignIndexed(int count, bool isSet);
+    void callValue(Value& callee, Value* args, int count, bool wantReference, Value& result);
+    void callGlobal(int slot, int count, std::uint8_t flags);
+    void callMember(const std::u16string& name, int count, Invoke kind);
+    bool callClassMember(ClassInstance& instance, int member, int count, Invoke kind, std::uint32_t popExtra);
+    void callHost(Object& object, const std::u16string& name, int count, Invoke kind);
+    void dimArray(int count, bool redim, bool preserve);
+    void erase();
+    void startForEach(Value& state);
+    void releaseArgumentLocks(Value* args, int count);
+    Value loadGlobal(int slot, std::uint8_t flags);
+    Global& checkedGlobal(int slot, std::uint8_t flags);
+    Value runUnit(Unit& unit, Value* outer, Value me);
+    Unit& compileUnit(std::u16string_view code, std::u16string_view sourceName, bool expression, const OuterScope* scope);
+
+    Globals globals_;
+    Builtins builtins_;
+    std::vector<GlobalMemberObject> hostMembers_;
+    std::vector<Value> hostObjects_;
+    std::vector<std::unique_ptr<Unit>> units_;
+    std::map<std::pair<const Function*, std::u16string>, Unit*> scopedCache_;
+    ErrorState error_;
+    std::mt19937 random_{12345};
+    float lastRandom_ = 0.0f;
+
+    std::unique_ptr<Value[]> stack_;
+    Value* stackEnd_ = nullptr;
+    Value* sp_ = nullptr;
+    std::vector<Frame> frames_;
+    std::vector<Value> locks_;
+    int nesting_ = 0;
+
+    const std::atomic<bool>* stopFlag_ = nullptr;
+    std::chrono::milliseconds timeBudget_{0};
+    std::chrono::steady_clock::time_point deadline_;
+    int runDepth_ = 0;
+    int pollCountdown_ = 1;
+    std::shared_ptr<Engine*> link_;
+};
+
+} // namespace vb

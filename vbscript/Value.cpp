@@ -1,0 +1,82 @@
+#include "vbscript/Value.h"
+
+#include "vbscript/Object.h"
+#include "vbscript/VbError.h"
+
+namespace vb {
+
+Value Value::string(std::u16string text)
+{
+    return string(new StringData(std::move(text)));
+}
+
+Value Value::string(StringData* data)
+{
+    Value v(Type::String);
+    v.data_.string = data;
+    data->retain();
+    return v;
+}
+
+Value Value::object(Object* object)
+{
+    Value v(Type::Object);
+    v.data_.counted = object;
+    if (object)
+        object->retain();
+    return v;
+}
+
+Value Value::array(ArrayData* array)
+{
+    Value v(Type::Array);
+    v.data_.array = array;
+    array->retain();
+    return v;
+}
+
+bool Value::isNumeric() const
+{
+    switch (type_) {
+    case Type::Byte: case Type::Integer: case Type::Long: case Type::Single: case Type::Double:
+    case Type::Currency: case Type::Boolean: case Type::Date:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::size_t ArrayData::offsetOf(const Value* subscripts, std::size_t count) const
+{
+    if (count != bounds.size())
+        throw VbError(SubscriptOutOfRange);
+    // Column-major like VB: the first subscript varies fastest, so For Each walks in
+    // VB's order and ReDim Preserve of the last dimension keeps every element in place.
+    std::size_t offset = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        const Value& subscript = subscripts[i];
+        std::int64_t index = 0;
+        switch (subscript.type()) {
+        case Type::Integer: index = subscript.asInteger(); break;
+        case Type::Long: index = subscript.asLong(); break;
+        case Type::Byte: index = subscript.asByte(); break;
+        default: throw VbError(TypeMismatch);   // the caller converts other types first
+        }
+        const Bound& bound = bounds[i];
+        index -= bound.lower;
+        if (index < 0 || index >= bound.count)
+            throw VbError(SubscriptOutOfRange);
+        offset = offset * static_cast<std::size_t>(bound.count) + static_cast<std::size_t>(index);
+    }
+    return offset;
+}
+
+ArrayData* ArrayData::clone() const
+{
+    auto* copy = new ArrayData;
+    copy->bounds = bounds;
+    copy->items = items;
+    return copy;
+}
+
+} // namespace vb

@@ -1,0 +1,187 @@
+#pragma once
+// Variant values of the VBScript engine: a small tagged union whose strings,
+// arrays and objects are reference counted, so that object lifetime is deterministic.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vb {
+
+// Type numbers as VarType reports them (Array is or-ed with the element type).
+enum class Type : std::uint16_t {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,
+    Long = 3,
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    Date = 7,
+    String = 8,
+    Object = 9,
+    Error = 10,
+    Boolean = 11,
+    Variant = 12,
+    Byte = 17,
+    Array = 8204,          // array of Variants
+    Reference = 0xF000,         // internal: a ByRef argument pointing at another Value
+    ElementReference = 0xF001,  // internal: the same for an array element (the array is locked)
+};
+
+class RefCounted {
+public:
+    virtual ~RefCounted() = default;
+    void retain() { ++references_; }
+    void release()
+    {
+        if (--references_ == 0)
+            lastReleased();
+    }
+    int references() const { return references_; }
+
+protected:
+    // Called when the last reference goes; deletes by default.
+    virtual void lastReleased() { delete this; }
+    int references_ = 0;
+};
+
+class StringData final : public RefCounted {
+public:
+    explicit StringData(std::u16string text) : text(std::move(text)) {}
+    std::u16string text;
+};
+
+class Object;
+class ArrayData;
+
+class Value {
+public:
+    Value() : type_(Type::Empty) { data_.int64 = 0; }
+    Value(const Value& other) : type_(other.type_), data_(other.data_) { retainData(); }
+    Value(Value&& other) noexcept : type_(other.type_), data_(other.data_) { other.type_ = Type::Empty; }
+    Value& operator=(const Value& other)
+    {
+        if (this != &other) {
+            Value copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            releaseData();
+            type_ = other.type_;
+            data_ = other.data_;
+            other.type_ = Type::Empty;
+        }
+        return *this;
+    }
+    ~Value() { releaseData(); }
+
+    static Value null() { return Value(Type::Null); }
+    static Value boolean(bool value) { Value v(Type::Boolean); v.data_.boolean = value; return v; }
+    static Value byte(std::uint8_t value) { Value v(Type::Byte); v.data_.byte = value; return v; }
+    static Value integer(std::int16_t value) { Value v(Type::Integer); v.data_.integer = value; return v; }
+    static Value lng(std::int32_t value) { Value v(Type::Long); v.data_.lng = value; return v; }
+    static Value single(float value) { Value v(Type::Single); v.data_.single = value; return v; }
+    static Value dbl(double value) { Value v(Type::Double); v.data_.dbl = value; return v; }
+    // Currency is held scaled by 10000.
+    static Value currency(std::int64_t scaled) { Value v(Type::Currency); v.data_.int64 = scaled; return v; }
+    static Value date(double value) { Value v(Type::Date); v.data_.dbl = value; return v; }
+    static Value error(std::int32_t code) { Value v(Type::Error); v.data_.lng = code; return v; }
+    static Value string(std::u16string text);
+    static Value string(StringData* data);
+    static Value object(Object* object);   // nullptr gives Nothing
+    static Value nothing() { return object(nullptr); }
+    static Value array(ArrayData* array);
+    static Value reference(Value* target) { Value v(Type::Reference); v.data_.target = target; return v; }
+    static Value elementReference(Value* target) { Value v(Type::ElementReference); v.data_.target = target; return v; }
+
+    Type type() const { return type_; }
+    bool isEmpty() const { return type_ == Type::Empty; }
+    bool isNull() const { return type_ == Type::Null; }
+    bool isString() const { return type_ == Type::String; }
+    bool isObject() const { return type_ == Type::Object; }
+    bool isNothing() const { return type_ == Type::Object && data_.object == nullptr; }
+    bool isArray() const { return type_ == Type::Array; }
+    bool isReference() const { return type_ == Type::Reference || type_ == Type::ElementReference; }
+    bool isNumeric() const;   // Byte, Integer, Long, Single, Double, Currency, Boolean, Date
+
+    bool asBoolean() const { return data_.boolean; }
+    std::uint8_t asByte() const { return data_.byte; }
+    std::int16_t asInteger() const { return data_.integer; }
+    std::int32_t asLong() const { return data_.lng; }
+    float asSingle() const { return data_.single; }
+    double asDouble() const { return data_.dbl; }
+    std::int64_t asCurrency() const { return data_.int64; }
+    const std::u16string& asString() const { return data_.string->text; }
+    StringData* stringData() const { return data_.string; }
+    Object* asObject() const { return data_.object; }
+    ArrayData* asArray() const { return data_.array; }
+    Value* target() const { return data_.target; }
+
+    // The value itself, or the one a Reference points at.
+    const Value& deref() const { return isReference() ? *data_.target : *this; }
+    Value& deref() { return isReference() ? *data_.target : *this; }
+
+    void swap(Value& other) noexcept
+    {
+        std::swap(type_, other.type_);
+        std::swap(data_, other.data_);
+    }
+
+private:
+    explicit Value(Type type) : type_(type) { data_.int64 = 0; }
+    void retainData()
+    {
+        if (type_ == Type::String || type_ == Type::Object || type_ == Type::Array) {
+            if (data_.counted)
+                data_.counted->retain();
+        }
+    }
+    void releaseData()
+    {
+        if (type_ == Type::String || type_ == Type::Object || type_ == Type::Array) {
+            if (data_.counted)
+                data_.counted->release();
+        }
+    }
+
+    Type type_;
+    union {
+        bool boolean;
+        std::uint8_t byte;
+        std::int16_t integer;
+        std::int32_t lng;
+        float single;
+        double dbl;
+        std::int64_t int64;
+        RefCounted* counted;
+        StringData* string;
+        Object* object;
+        ArrayData* array;
+        Value* target;
+    } data_;
+};
+
+// A Variant array with any number of dimensions and any lower bounds.
+class ArrayData final : public RefCounted {
+public:
+    struct Bound {
+        std::int32_t lower = 0;
+        std::int32_t count = 0;
+    };
+    std::vector<Bound> bounds;
+    std::vector<Value> items;
+    bool fixedSize = false;   // declared with Dim a(n): ReDim is not allowed
+    int locks = 0;            // For Each or a ByRef element in use
+
+    // Index of the element for the given subscripts; throws Subscript out of range.
+    std::size_t offsetOf(const Value* subscripts, std::size_t count) const;
+    ArrayData* clone() const;
+};
+
+} // namespace vb

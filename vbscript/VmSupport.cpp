@@ -1,0 +1,443 @@
+// Calls, frames, errors, arrays and members of the virtual machine.
+#include "vbscript/Engine.h"
+
+#include "vbscript/ClassInstance.h"
+#include "vbscript/Conversions.h"
+
+#include <algorithm>
+
+namespace vb {
+namespace {
+
+constexpr std::size_t kMaxFrames = 4000;
+constexpr std::size_t kMaxArrayElements = std::size_t(1) << 24;
+
+void ClearDown(Value*& sp, Value* base)
+{
+    // Top-down, with sp lowered first: a Class_Terminate run by a dying value
+    // finds only free slots above sp.
+    while (sp > base) {
+        --sp;
+        Value dead = std::move(*sp);
+    }
+}
+
+} // namespace
+
+void Engine::pushFrame(const Function* function, Value* args, int count, Value me, std::uint32_t popExtra,
+                       bool wantResult, Value* outer)
+{
+    if (frames_.size() >= kMaxFrames)
+        throw VbError(OutOfStackSpace);
+    if (count != function->paramCount)
+        throw VbError(WrongNumberOfArguments);
+    if (args + function->localCount + function->maxStack + 16 > stackEnd_)
+        throw VbError(OutOfStackSpace);
+    if (--pollCountdown_ <= 0)
+        checkStop();
+    std::size_t elementReferences = 0;
+    for (int i = 0; i < count; ++i) {
+        Value& arg = args[i];
+        if (arg.type() == Type::ElementReference)
+            ++elementReferences;
+        if (!function->byRef[static_cast<std::size_t>(i)] && arg.isReference()) {
+            Value copy = arg.deref();
+            arg = std::move(copy);
+        }
+        if (!function->byRef[static_cast<std::size_t>(i)] && arg.isArray() && arg.asArray()->references() > 1)
+            arg = Value::array(arg.asArray()->clone());
+    }
+    Frame frame;
+    frame.function = function;
+    frame.locals = args;
+    frame.outer = outer;
+    frame.me = std::move(me);
+    frame.popExtra = popExtra;
+    frame.lockMark = locks_.size() - std::min(elementReferences, locks_.size());
+    frame.wantResult = wantResult;
+    sp_ = args + function->localCount;
+    frames_.push_back(std::move(frame));
+}
+
+void Engine::popFrame()
+{
+    Frame& frame = frames_.back();
+    Value result;
+    const bool wantResult = frame.wantResult;
+    if (wantResult && frame.function->resultSlot >= 0)
+        result = std::move(frame.locals[frame.function->resultSlot]);
+    Value* base = frame.locals - frame.popExtra;
+    const std::size_t lockMark = frame.lockMark;
+    Value me = std::move(frame.me);
+    frames_.pop_back();
+    ClearDown(sp_, base);
+    while (locks_.size() > lockMark) {
+        --locks_.back().asArray()->locks;
+        locks_.pop_back();
+    }
+    if (wantResult)
+        *sp_++ = std::move(result);
+}
+
+void Engine::unwindTo(std::size_t depth)
+{
+    while (frames_.size() > depth) {
+        frames_.back().wantResult = false;
+        popFrame();
+    }
+}
+
+bool Engine::handleError(VbError& error, std::size_t baseDepth)
+{
+    if (error.line() == 0 && frames_.size() > baseDepth) {
+        const Frame& top = frames_.back();
+        const SourcePosition position = top.function->positionAt(top.pc - 1);
+        error.setPosition(position.line, position.column);
+        if (top.function->unit)
+            error.setScriptName(top.function->unit->sourceName);
+    }
+    for (std::size_t i = frames_.size(); i-- > baseDepth;) {
+        if (!frames_[i].resumeNext)
+            continue;
+        unwindTo(i + 1);
+        Frame& frame = frames_[i];
+        const auto& starts = frame.function->statementStarts;
+        const auto next = std::upper_bound(starts.begin(), starts.end(), frame.pc - 1);
+        frame.pc = next != starts.end() ? *next : static_cast<std::uint32_t>(frame.function->code.size() - 1);
+        ClearDown(sp_, frame.locals + frame.function->localCount);
+        error_.number = error.number();
+        error_.description = error.description();
+        error_.source = error.source();
+        return true;
+    }
+    return false;
+}
+
+void Engine::checkStop()
+{
+    pollCountdown_ = 2000;
+    if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
+        throw ScriptStopped(ScriptStopped::Reason::StopRequested);
+    if (timeBudget_.count() > 0 && std::chrono::steady_clock::now() > deadline_)
+        throw ScriptStopped(ScriptStopped::Reason::TimeBudget);
+}
+
+void Engine::storeLet(Value& slot, Value& value, bool raw)
+{
+    Value v = std::move(value.isReference() ? Value(value.deref()) : value);
+    if (!raw && v.isObject())
+        v = Primitive(v);
+    if (v.isArray() && v.asArray()->references() > 1)
+        v = Value::array(v.asArray()->clone());
+    slot.deref() = std::move(v);
+}
+
+void Engine::storeSet(Value& slot, Value& value)
+{
+    Value v = value.isReference() ? Value(value.deref()) : std::move(value);
+    if (!v.isObject())
+        throw VbError(ObjectRequired);
+    slot.deref() = std::move(v);
+}
+
+namespace {
+
+// Converts subscripts in place to Long values the array can use.
+void PrepareSubscripts(Value* args, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const Value& v = args[i].deref();
+        if (v.type() == Type::Integer || v.type() == Type::Long)
+            args[i] = Value(v);
+        else
+            args[i] = Value::lng(ToLong(v));
+    }
+}
+
+} // namespace
+
+void Engine::index(int count, bool wantReference)
+{
+    Value* args = sp_ - count;
+    Value& base = args[-1];
+    Value& target = base.deref();
+    Value result;
+    if (target.isArray() && count > 0) {
+        ArrayData* array = target.asArray();
+        PrepareSubscripts(args, count);
+        Value& element = array->items[array->offsetOf(args, static_cast<std::size_t>(count))];
+        if (wantReference) {
+            ++array->locks;
+            locks_.push_back(target);
+            result = Value::elementReference(&element);
+        } else {
+            result = element;
+        }
+    } else if (target.isObject()) {
+        if (!target.asObject())
+            throw VbError(ObjectVariableNotSet);
+        Value object = target;
+        base = object;
+        if (ClassInstance* instance = object.asObject()->asClassInstance()) {
+            if (instance->info().defaultMember < 0)
+                throw VbError(ObjectDoesNotSupportMember);
+            callClassMember(*instance, instance->info().defaultMember, count, Invoke::Get, 1);
+        } else {
+            callHost(*object.asObject(), std::u16string(), count, Invoke::Get);
+        }
+        return;
+    } else if (count == 0) {
+        result = target;
+    } else {
+        throw VbError(TypeMismatch);
+    }
+    ClearDown(sp_, args - 1);
+    *sp_++ = std::move(result);
+}
+
+void Engine::assignIndexed(int count, bool isSet)
+{
+    Value* args = sp_ - count - 1;
+    Value& base = args[-1];
+    Value& target = base.deref();
+    if (target.isArray()) {
+        ArrayData* array = target.asArray();
+        PrepareSubscripts(args, count);
+        Value& element = array->items[array->offsetOf(args, static_cast<std::size_t>(count))];
+        if (isSet)
+            storeSet(element, sp_[-1]);
+        else
+            storeLet(element, sp_[-1], false);
+        ClearDown(sp_, args - 1);
+        return;
+    }
+    if (!target.isObject())
+        throw VbError(TypeMismatch);
+    if (!target.asObject())
+        throw VbError(ObjectVariableNotSet);
+    Value object = target;
+    base = object;
+    const Invoke kind = isSet ? Invoke::Set : Invoke::Let;
+    if (ClassInstance* instance = object.asObject()->asClassInstance()) {
+        if (instance->info().defaultMember < 0)
+            throw VbError(ObjectDoesNotSupportMember);
+        callClassMember(*instance, instance->info().defaultMember, count + 1, kind, 1);
+    } else {
+        callHost(*object.asObject(), std::u16string(), count + 1, kind);
+    }
+}
+
+void Engine::callGlobal(int slot, int count, std::uint8_t flags)
+{
+    Global& global = globals_[slot];
+    if (global.function) {
+        pushFrame(global.function, sp_ - count, count, Value(), 0, true);
+        return;
+    }
+    if (!global.declared && ((flags & FlagExplicit) || count > 0 || (flags & FlagStatement)))
+        throw VbError(count > 0 || (flags & FlagStatement) ? TypeMismatch : VariableIsUndefined,
+                      StandardErrorText(count > 0 || (flags & FlagStatement) ? TypeMismatch : VariableIsUndefined)
+                          + u": '" + global.display + u"'");
+    // Make room below the arguments for the variable, then index it.
+    for (Value* p = sp_; p > sp_ - count; --p)
+        *p = std::move(p[-1]);
+    sp_[-count] = Value::reference(&global.value);
+    ++sp_;
+    index(count, (flags & FlagWantReference) != 0);
+}
+
+void Engine::callMember(const std::u16string& name, int count, Invoke kind)
+{
+    Value* args = sp_ - count;
+    Value object = args[-1].deref();
+    if (!object.isObject())
+        throw VbError(ObjectRequired);
+    if (!object.asObject())
+        throw VbError(ObjectVariableNotSet);
+    if (ClassInstance* instance = object.asObject()->asClassInstance()) {
+        const ClassInfo& info = instance->info();
+        const auto found = info.memberIndex.find(name);
+        if (found == info.memberIndex.end())
+            throw VbError(ObjectDoesNotSupportMember);
+        if (!info.members[found->second].isPublic && frames_.back().me.asObject() != instance)
+            throw VbError(ObjectDoesNotSupportMember);
+        args[-1] = object;
+        callClassMember(*instance, found->second, count, kind, 1);
+        return;
+    }
+    args[-1] = object;
+    callHost(*object.asObject(), name, count, kind);
+}
+
+bool Engine::callClassMember(ClassInstance& instance, int memberIndex, int count, Invoke kind, std::uint32_t popExtra)
+{
+    const ClassMember& member = instance.info().members[static_cast<std::size_t>(memberIndex)];
+    Value me = Value::object(&instance);
+    Value* args = sp_ - count;
+    const bool assigning = kind == Invoke::Let || kind == Invoke::Set;
+    switch (member.kind) {
+    case ClassMember::Kind::Field: {
+        Value& field = instance.fields()[static_cast<std::size_t>(member.field)];
+        if (popExtra == 0)
+            throw VbError(ObjectDoesNotSupportMember);
+        args[-1] = Value::reference(&field);
+        if (assigning) {
+            if (count == 1) {
+                if (kind == Invoke::Set)
+                    storeSet(field, sp_[-1]);
+                else
+                    storeLet(field, sp_[-1], false);
+                ClearDown(sp_, args - 1);
+            } else {
+                assignIndexed(count - 1, kind == Invoke::Set);
+            }
+        } else {
+            index(count, false);
+        }
+        return true;
+    }
+    case ClassMember::Kind::Method:
+        if (assigning)
+            throw VbError(ObjectDoesNotSupportMember);
+        pushFrame(member.method, args, count, std::move(me), popExtra, true);
+        return true;
+    case ClassMember::Kind::Property: {
+        const Function* function = kind == Invoke::Let ? member.let : kind == Invoke::Set ? member.set : member.get;
+        if (!function)
+            throw VbError(ObjectDoesNotSupportMember);
+        pushFrame(function, args, count, std::move(me), popExtra, !assigning);
+        return true;
+    }
+    }
+    return false;
+}
+
+void Engine::callHost(Object& object, const std::u16string& name, int count, Invoke kind)
+{
+    Value keep = Value::object(&object);
+    Value* args = sp_ - count;
+    std::vector<Value> values;
+    values.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        values.push_back(args[i].deref());
+    releaseArgumentLocks(args, count);
+    Value result = object.invoke(name, kind, values);
+    ClearDown(sp_, args - 1);
+    if (kind == Invoke::Get || kind == Invoke::Call)
+        *sp_++ = std::move(result);
+}
+
+void Engine::releaseArgumentLocks(Value* args, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (args[i].type() == Type::ElementReference && !locks_.empty()) {
+            --locks_.back().asArray()->locks;
+            locks_.pop_back();
+            args[i] = Value(args[i].deref());
+        }
+    }
+}
+
+void Engine::dimArray(int count, bool redim, bool preserve)
+{
+    Value* bounds = sp_ - count;
+    Value& target = bounds[-1].deref();
+    auto* array = new ArrayData;
+    Value fresh = Value::array(array);
+    std::size_t total = count > 0 ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t upper = ToLong(bounds[i]);
+        const std::int32_t size = upper < -1 ? 0 : upper + 1;
+        array->bounds.push_back({0, size});
+        total *= static_cast<std::size_t>(size);
+        if (total > kMaxArrayElements)
+            throw VbError(OutOfMemory);
+    }
+    array->fixedSize = !redim && count > 0;
+    if (redim && target.isArray()) {
+        ArrayData* old = target.asArray();
+        if (old->fixedSize || old->locks > 0)
+            throw VbError(ArrayFixedOrLocked);
+        if (preserve && !old->bounds.empty()) {
+            if (old->bounds.size() != array->bounds.size())
+                throw VbError(SubscriptOutOfRange);
+            for (std::size_t i = 0; i + 1 < old->bounds.size(); ++i) {
+                if (old->bounds[i].count != array->bounds[i].count)
+                    throw VbError(SubscriptOutOfRange);
+            }
+            array->items = old->items;
+        }
+    }
+    array->items.resize(total);
+    target = std::move(fresh);
+    ClearDown(sp_, bounds - 1);
+}
+
+void Engine::erase()
+{
+    Value& target = sp_[-1].deref();
+    if (!target.isArray())
+        throw VbError(TypeMismatch);
+    ArrayData* array = target.asArray();
+    if (array->locks > 0)
+        throw VbError(ArrayFixedOrLocked);
+    if (array->fixedSize) {
+        for (Value& item : array->items)
+            item = Value();
+    } else {
+        array->bounds.clear();
+        std::vector<Value> items = std::move(array->items);
+        array->items.clear();
+    }
+    ClearDown(sp_, sp_ - 1);
+}
+
+void Engine::startForEach(Value& state)
+{
+    Value collection = sp_[-1].deref();
+    ClearDown(sp_, sp_ - 1);
+    auto* enumeration = new Enumeration;
+    Value holder = Value::object(enumeration);
+    if (collection.isArray()) {
+        enumeration->items = collection.asArray()->items;
+    } else if (collection.isObject() && collection.asObject()) {
+        collection.asObject()->enumerate(enumeration->items);
+    } else {
+        throw VbError(collection.isObject() ? ObjectVariableNotSet : ObjectNotACollection);
+    }
+    state = std::move(holder);
+}
+
+Value Engine::loadGlobal(int slot, std::uint8_t flags)
+{
+    Global& global = globals_[slot];
+    if (!global.declared && (flags & FlagExplicit))
+        throw VbError(VariableIsUndefined, StandardErrorText(VariableIsUndefined) + u": '" + global.display + u"'");
+    if (global.classInfo)
+        throw VbError(TypeMismatch, StandardErrorText(TypeMismatch) + u": '" + global.display + u"'");
+    return global.value;
+}
+
+Global& Engine::checkedGlobal(int slot, std::uint8_t flags)
+{
+    Global& global = globals_[slot];
+    if (!global.declared) {
+        if (flags & FlagExplicit)
+            throw VbError(VariableIsUndefined, StandardErrorText(VariableIsUndefined) + u": '" + global.display + u"'");
+        global.declared = true;
+    }
+    if (global.isConst || global.function || global.classInfo)
+        throw VbError(IllegalAssignment, StandardErrorText(IllegalAssignment) + u": '" + global.display + u"'");
+    return global;
+}
+
+SourcePosition Function::positionAt(std::uint32_t pc) const
+{
+    const auto after = std::upper_bound(positions.begin(), positions.end(), pc,
+                                        [](std::uint32_t value, const SourcePosition& p) { return value < p.pc; });
+    if (after == positions.begin())
+        return positions.empty() ? SourcePosition{pc, 0, 0} : positions.front();
+    return *(after - 1);
+}
+
+} // namespace vb
