@@ -1,0 +1,93 @@
+// Every statement form, each as a small script with its exact output.
+#include "ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using vbtest::RunScript;
+
+namespace {
+
+struct StatementCase {
+    const char* name;
+    const char* script;
+    const char* expected;
+};
+
+const StatementCase kStatements[] = {
+    {"DimAndAssign", "Dim a, b\na = 1 : b = \"x\"\nWScript.Echo a, b", "1 x\n"},
+    {"LetKeyword", "Let a = 4\nWScript.Echo a", "4\n"},
+    {"ConstAndNegativeConst", "Const A = 3, B = -2, S = \"s\"\nWScript.Echo A + B, S", "1 s\n"},
+    {"FixedArrayBounds", "Dim a(2, 3)\na(2, 3) = 7\nWScript.Echo UBound(a, 1), UBound(a, 2), a(2, 3)", "2 3 7\n"},
+    {"ReDimPreserveKeepsItems", "ReDim a(1)\na(0) = \"p\" : a(1) = \"q\"\nReDim Preserve a(3)\nWScript.Echo UBound(a), a(0), a(1), IsEmpty(a(3))",
+     "3 p q True\n"},
+    {"ReDimWithoutPreserveClears", "ReDim a(1)\na(0) = 1\nReDim a(2)\nWScript.Echo IsEmpty(a(0))", "True\n"},
+    {"EraseFixedArrayEmptiesItems", "Dim a(1)\na(1) = 5\nErase a\nWScript.Echo UBound(a), IsEmpty(a(1))", "1 True\n"},
+    {"SetAndNothing", "Class C\nEnd Class\nDim o\nSet o = New C\nWScript.Echo TypeName(o), o Is Nothing\nSet o = Nothing\nWScript.Echo o Is Nothing",
+     "C False\nTrue\n"},
+    {"SingleLineIfElse", "x = 2\nIf x = 1 Then WScript.Echo \"one\" Else WScript.Echo \"other\" : WScript.Echo \"more\"", "other\nmore\n"},
+    {"SingleLineIfWithSeveralStatements", "If True Then a = 1 : b = 2\nWScript.Echo a + b", "3\n"},
+    {"BlockIfElseIf", "For Each x In Array(1, 2, 3)\nIf x = 1 Then\nWScript.Echo \"a\"\nElseIf x = 2 Then\nWScript.Echo \"b\"\nElse\nWScript.Echo \"c\"\nEnd If\nNext",
+     "a\nb\nc\n"},
+    {"SelectCaseForms",
+     "For Each v In Array(1, 4, 9, 20, \"x\")\nSelect Case v\nCase 1, 2\nWScript.Echo \"small\"\nCase 3 To 5\nWScript.Echo \"range\"\n"
+     "Case \"x\"\nWScript.Echo \"text\"\nCase Is >= 10\nWScript.Echo \"big\"\nCase Else\nWScript.Echo \"else\"\nEnd Select\nNext",
+     "small\nrange\nelse\nbig\ntext\n"},
+    {"ForStepDown", "For i = 10 To 1 Step -3\nWScript.Echo i\nNext\nWScript.Echo \"end\", i", "10\n7\n4\n1\nend -2\n"},
+    {"ForWithFractionalStep", "For x = 0 To 1 Step 0.5\nWScript.Echo x\nNext", "0\n0.5\n1\n"},
+    {"ForEvaluatesLimitOnce", "n = 3\nFor i = 1 To n\nn = 10\nNext\nWScript.Echo i", "4\n"},
+    {"ForEachOverArrayAndExitFor", "For Each s In Split(\"a b c d\")\nIf s = \"c\" Then Exit For\nWScript.Echo s\nNext", "a\nb\n"},
+    {"DoWhileAndUntilForms",
+     "i = 0\nDo While i < 2\ni = i + 1\nLoop\nDo Until i = 5\ni = i + 1\nLoop\nDo\ni = i + 1\nLoop While i < 7\nDo\ni = i + 1\nLoop Until i >= 9\nWScript.Echo i",
+     "9\n"},
+    {"DoLoopExitDo", "Do\nn = n + 1\nIf n = 4 Then Exit Do\nLoop\nWScript.Echo n", "4\n"},
+    {"ExitDoLeavesWhileWendToo", "Do\nWhile True\nExit Do\nWend\nLoop\nWScript.Echo \"out\"", "out\n"},
+    {"WhileWend", "While i < 3\ni = i + 1\nWend\nWScript.Echo i", "3\n"},
+    {"SubWithAndWithoutCall", "Sub Show(a, b)\nWScript.Echo a & b\nEnd Sub\nShow 1, 2\nCall Show(3, 4)\nShow (5), 6", "12\n34\n56\n"},
+    {"FunctionReturnsItsNameValue", "Function Twice(x)\nTwice = x * 2\nEnd Function\nWScript.Echo Twice(21)", "42\n"},
+    {"ExitSubAndFunction",
+     "Sub S\nWScript.Echo 1\nExit Sub\nWScript.Echo 2\nEnd Sub\nFunction F\nF = 3\nExit Function\nF = 4\nEnd Function\nS\nWScript.Echo F",
+     "1\n3\n"},
+    {"ByRefIsDefaultByValCopies",
+     "Sub Change(a, ByVal b)\na = a + 1 : b = b + 1\nEnd Sub\nx = 1 : y = 1\nChange x, y\nWScript.Echo x, y", "2 1\n"},
+    {"ParenthesisedArgumentPassesByValue", "Sub Change(a)\na = 9\nEnd Sub\nx = 1\nChange (x)\nWScript.Echo x", "1\n"},
+    {"ByRefArrayElement", "Sub Change(a)\na = \"changed\"\nEnd Sub\nDim arr(1)\nChange arr(1)\nWScript.Echo arr(1)", "changed\n"},
+    {"ByRefObjectPropertyIsACopy",
+     "Class C\nPublic V\nEnd Class\nSub Change(a)\na = 5\nEnd Sub\nSet o = New C\no.V = 1\nChange o.V\nWScript.Echo o.V", "1\n"},
+    {"ArrayAssignmentCopies", "a = Array(1, 2)\nb = a\nb(0) = 9\nWScript.Echo a(0), b(0)", "1 9\n"},
+    {"RecursionAndLocals", "Function Fact(n)\nIf n <= 1 Then\nFact = 1\nElse\nFact = n * Fact(n - 1)\nEnd If\nEnd Function\nWScript.Echo Fact(10)",
+     "3628800\n"},
+    {"UndeclaredVariableInSubIsLocal", "Sub S\nq = 5\nEnd Sub\nS\nWScript.Echo IsEmpty(q)", "True\n"},
+    {"GlobalVariableSeenInSub", "Dim g\nSub S\ng = 5\nEnd Sub\nS\nWScript.Echo g", "5\n"},
+    {"WithBlock", "Class P\nPublic X, Y\nEnd Class\nSet pt = New P\nWith pt\n.X = 1\n.Y = .X + 1\nEnd With\nWScript.Echo pt.X, pt.Y", "1 2\n"},
+    {"LineContinuationAndComments", "x = 1 + _\n    2 ' comment\nRem another comment\nWScript.Echo x _\n, 3", "3 3\n"},
+    {"CaseInsensitiveNames", "DIM Value\nvalue = 3\nwscript.echo VALUE", "3\n"},
+    {"StringLiteralWithQuotes", "WScript.Echo \"say \"\"hi\"\"\"", "say \"hi\"\n"},
+    {"HexOctalAndDateLiterals", "WScript.Echo &HFF, &O17, &HFFFF, &HFFFF&, #1/2/2003#, #3:04:05 PM#", "255 15 -1 65535 1/2/2003 3:04:05 PM\n"},
+    {"OptionExplicitWithDim", "Option Explicit\nDim a\na = 1\nWScript.Echo a", "1\n"},
+    {"ExecuteGlobalDefinesProcedures", "ExecuteGlobal \"Function Sq(x) : Sq = x * x : End Function\"\nWScript.Echo Sq(7)", "49\n"},
+    {"ExecuteSeesLocals", "Sub S\nDim v\nv = 2\nExecute \"v = v * 10\"\nWScript.Echo v\nEnd Sub\nS", "20\n"},
+    {"EvalSeesLocals", "Function F(a)\nF = Eval(\"a + 1\")\nEnd Function\nWScript.Echo F(1), Eval(\"2 = 2\")", "2 True\n"},
+    {"GetRefCallsProcedure", "Function Add(a, b)\nAdd = a + b\nEnd Function\nSet f = GetRef(\"Add\")\nWScript.Echo f(2, 3)", "5\n"},
+    {"RandomizeAndRnd", "Randomize 1\nr = Rnd\nWScript.Echo r >= 0 And r < 1", "True\n"},
+    {"OnErrorResumeNextContinues", "On Error Resume Next\nx = 1 / 0\nWScript.Echo \"next\", Err.Number\nOn Error GoTo 0\nWScript.Echo Err.Number",
+     "next 11\n0\n"},
+    {"ErrorInConditionEntersThenBlock", "On Error Resume Next\nIf 1 / 0 Then\nWScript.Echo \"then\"\nEnd If", "then\n"},
+    {"ErrorInCalleeResumesInCaller",
+     "Sub Bad\nWScript.Echo \"before\"\nx = 1 / 0\nWScript.Echo \"not here\"\nEnd Sub\nOn Error Resume Next\nBad\nWScript.Echo \"caller\", Err.Number",
+     "before\ncaller 11\n"},
+};
+
+class Statements : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(Statements, ProduceExactOutput)
+{
+    const StatementCase& c = GetParam();
+    const auto result = RunScript(c.script);
+    EXPECT_EQ(result.errorNumber, 0) << result.description << " at line " << result.line;
+    EXPECT_EQ(result.output, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Language, Statements, ::testing::ValuesIn(kStatements),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
