@@ -1,0 +1,168 @@
+#include "storage/GameInitialisation.h"
+
+#include "platform/Clock.h"
+#include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/DisplayModes.h"
+#include "storage/EngineSeams.h"
+#include "storage/EngineStatus.h"
+#include "storage/GameErrorBox.h"
+#include "storage/InterfaceTexts.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+#include "storage/RunningMode.h"
+
+#include <QCoreApplication>
+#include <exception>
+#include <functional>
+
+namespace storage {
+namespace {
+
+QString Subfolder(const QString& projectPath, const QString& name)
+{
+    return platform::ResolveInFolder(projectPath, name) + u'/';
+}
+
+// The frame-related folders, and the schemes and inventory-graphics folders when they are not
+// set yet (the editor's shared folders stay when it plays a package).
+void SetPlayFolders()
+{
+    ProjectPathState& paths = ProjectPaths();
+    const QString& root = paths.ProjectPath;
+    paths.FramesDataPath = Subfolder(root, "FramesData");
+    paths.FramesPath = Subfolder(root, "Frames");
+    paths.AreasPath = Subfolder(root, "Areas");
+    paths.IconsPath = Subfolder(root, "Icons");
+    paths.ConfigPath = Subfolder(root, "Config");
+    paths.ProjectTempPath = Subfolder(root, "Temp");
+    ApplicationPathState& application = ApplicationPaths();
+    if (application.SchemesPath.isEmpty())
+        application.SchemesPath = Subfolder(root, "Schemes");
+    if (application.InventoryGraphicsPath.isEmpty())
+        application.InventoryGraphicsPath = Subfolder(root, "Inventory");
+}
+
+// A game played from its own folder: the rest of the game's layout. In `run` the application
+// folder is empty, so thumbnails, icons and messages have no folder and the shared temporary
+// folder is the relative "Temp/".
+void SetOwnFolderPaths(const QString& programFolder)
+{
+    ProjectPathState& paths = ProjectPaths();
+    paths.ProjectPath = FolderPathWithSeparator(programFolder);
+    SetPlayFolders();
+    const QString& root = paths.ProjectPath;
+    paths.ExternalPath = Subfolder(root, "External");
+    paths.CompiledPluginsPath = Subfolder(root, "CPData");
+    paths.RootPath = root;
+    paths.ComponentsPath = root;
+    ApplicationPathState& application = ApplicationPaths();
+    application.PluginsPath = paths.CompiledPluginsPath;
+    paths.ThumbnailsPath = application.AppPath;
+    application.SoftwareIconsPath = application.AppPath;
+    application.MessagesPath = application.AppPath;
+    application.SharedTempPath = application.AppPath + QStringLiteral("Temp/");
+}
+
+void RegisterPluginComponents(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    for (const QString& name : platform::VisibleFiles(folder, QStringLiteral("*.ocx")))
+        ComponentRegistration().RegisterComponent(folder + name);
+}
+
+QString DescriptionOf(const std::exception& error)
+{
+    return QString::fromStdString(error.what());
+}
+
+} // namespace
+
+bool InitializeProject()
+{
+    return InitializeProject(QCoreApplication::applicationDirPath());
+}
+
+bool InitializeProject(const QString& programFolder)
+{
+    RunningModeState& mode = RunningMode();
+    const bool testRun = IsRunningFromEditor();
+    mode.GameSessionActive = true;
+    mode.RunningCompiledGame = !testRun;
+    SaveCurrentDisplayMode();
+
+    // In a test run the first error ends the initialisation with the error box; a game skips
+    // the failing step silently and goes on.
+    bool stopped = false;
+    const auto step = [&](const std::function<void()>& work) {
+        if (stopped)
+            return;
+        try {
+            work();
+        } catch (const std::exception& error) {
+            if (testRun) {
+                stopped = true;
+                ShowGameErrorBox(QStringLiteral(" Error initializing project.\n\n") + DescriptionOf(error));
+            }
+        }
+    };
+
+    step([&] {
+        if (testRun)
+            return; // the open project's paths stay
+        if (ProjectPaths().ProjectPath.isEmpty())
+            SetOwnFolderPaths(programFolder);
+        SetPlayFolders();
+    });
+    step([&] {
+        RegisterPluginComponents(mode.RunningCompiledGame ? ProjectPaths().CompiledPluginsPath
+                                                          : ApplicationPaths().PluginsPath);
+    });
+    step([&] {
+        if (!platform::FileExists(platform::ResolveInFolder(ProjectPaths().ConfigPath, "Texts")))
+            SetDefaultTexts(false);
+    });
+    step([&] {
+        ResetCurrentFrame();
+        LoadInterfaceTexts();
+    });
+    if (stopped)
+        return true;
+
+    const QString settingsFile = platform::ResolveInFolder(ProjectPaths().ConfigPath, "General");
+    if (ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(settingsFile)) {
+        platform::ShowMessage(InterfaceText(33) + u' ' + settingsFile, platform::MessageIcon::Warning,
+                              InterfaceText(29));
+        if (mode.RunCompiledProjectMode)
+            RunEnding().EndCompiledProject();
+        else
+            RunEnding().EndProgram();
+        return false;
+    }
+    step([&] { LoadProjectInformation(); });
+    step([&] { CdIndex().LoadCDIndex(); });
+    return true;
+}
+
+void StopGameActivity()
+{
+    if (GameWindowLink* window = LoadedGameWindow())
+        window->StopActivity();
+    // Files are read whole and closed by the procedure that opened them, so no numbered file
+    // can be left open here.
+}
+
+void StopGameAndShowMenus()
+{
+    EngineStatus().GameStopping = true;
+    GameWindowLink* window = LoadedGameWindow();
+    if (window)
+        window->HideScene();
+    StopGameActivity();
+    if (window)
+        window->ShowMenuBar();
+}
+
+} // namespace storage

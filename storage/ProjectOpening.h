@@ -1,0 +1,34 @@
+#pragma once
+// Opening a project folder in the editor: checks which editor version made it, converts older
+// projects, checks the signature, repairs the folder skeleton, stamps the current version and
+// remembers the folder as the last project of this editor version.
+#include <QString>
+#include <functional>
+
+namespace storage {
+
+enum : qint16 { ProjectOpened = 1, ProjectRefused = 2 };
+
+// The steps of opening that the editor's other modules provide. A step that is not set is left
+// out.
+struct ProjectOpeningSteps {
+    std::function<void(bool)> packAllFrames;       // packs every frame's working files
+    std::function<void()> showPleaseWait;          // the main menu window's please-wait panel
+    std::function<void()> hidePleaseWait;
+    std::function<void()> removeOrphanEffectFiles; // the frame editor's effect-file clean-up
+};
+ProjectOpeningSteps& OpeningSteps();
+
+// 1 when the project is open, 2 when a check or the author refused it. The project paths and the
+// loaded project settings change only when the result is 1; a refusal leaves those of the
+// project that was open before.
+qint16 OpenProject(const QString& folder);
+
+// 6 when folder/Config/General exists, else 7 (also for a folder that can't be read).
+qint16 IsValidProjectFolder(const QString& folder);
+
+// Moves the Frames folder's MIDI files into the Areas folder; a file whose name the Areas folder
+// already holds stays where it is. The first failure ends the moving with "Error moving MIDI files.".
+void MoveMidiFilesToAreas();
+
+} // namespace storage
