@@ -94,7 +94,7 @@ struct Function {
     std::vector<Instruction> code;
     std::vector<Value> constants;
     std::vector<std::u16string> names;        // member names, folded
-    std::vector<std::uint32_t> statementStarts;   // ascending
+    std::vector<std::uint32_t> statementStarts;   // statement boundaries, ascending
     std::vector<SourcePosition> positions;        // ascending by pc
     std::vector<std::u16string> localNames;       // for Execute/Eval in this procedure
     ClassInfo* owner = nullptr;

@@ -327,6 +327,18 @@ void Compiler::compileBlock(const Block& block)
 void Compiler::compileStatement(const Stmt& stmt)
 {
     markStatement(stmt.position);
+    compileStatementBody(stmt);
+    // Resume Next goes on at the next boundary: the end of a statement, or the
+    // start of the first statement nested in it (as VBScript does after an error
+    // in an If condition).
+    auto& boundaries = state_.function->statementStarts;
+    const auto end = static_cast<std::uint32_t>(here());
+    if (boundaries.empty() || boundaries.back() != end)
+        boundaries.push_back(end);
+}
+
+void Compiler::compileStatementBody(const Stmt& stmt)
+{
     switch (stmt.kind) {
     case Stmt::Kind::Dim: compileDim(stmt); break;
     case Stmt::Kind::Const: compileConst(stmt); break;

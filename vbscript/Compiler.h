@@ -74,6 +74,7 @@ private:
     void collectLocals(const Block& block, bool implicitLocals);
     void compileBlock(const Block& block);
     void compileStatement(const Stmt& stmt);
+    void compileStatementBody(const Stmt& stmt);
     void compileDim(const Stmt& stmt);
     void compileConst(const Stmt& stmt);
     void compileIf(const Stmt& stmt);

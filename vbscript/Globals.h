@@ -47,7 +47,12 @@ public:
     std::size_t size() const { return slots_.size(); }
     void clear()
     {
-        // Values go first so that Class_Terminate still finds the other globals.
+        // Values go first so that Class_Terminate still finds the other globals,
+        // and script variables before host objects that terminate code may use.
+        for (Global& global : slots_) {
+            if (!global.hostObject)
+                global.value = Value();
+        }
         for (Global& global : slots_)
             global.value = Value();
         slots_.clear();

@@ -71,6 +71,8 @@ const StatementCase kStatements[] = {
     {"RandomizeAndRnd", "Randomize 1\nr = Rnd\nWScript.Echo r >= 0 And r < 1", "True\n"},
     {"OnErrorResumeNextContinues", "On Error Resume Next\nx = 1 / 0\nWScript.Echo \"next\", Err.Number\nOn Error GoTo 0\nWScript.Echo Err.Number",
      "next 11\n0\n"},
+    {"ResumeNextStaysInTheLoop", "On Error Resume Next\nFor i = 1 To 3\nx = 1 / 0\nn = n + 1\nNext\nDo\nk = k + 1\nIf k = 3 Then Exit Do\ny = 1 / 0\nLoop\nWScript.Echo n, i, k",
+     "3 4 3\n"},
     {"ErrorInConditionEntersThenBlock", "On Error Resume Next\nIf 1 / 0 Then\nWScript.Echo \"then\"\nEnd If", "then\n"},
     {"ErrorInCalleeResumesInCaller",
      "Sub Bad\nWScript.Echo \"before\"\nx = 1 / 0\nWScript.Echo \"not here\"\nEnd Sub\nOn Error Resume Next\nBad\nWScript.Echo \"caller\", Err.Number",
