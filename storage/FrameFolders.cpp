@@ -85,6 +85,11 @@ QStringList ReadFrameFolders()
     if (!platform::FileExists(path))
         return {};
     platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+    return ParseFrameFolders(reader);
+}
+
+QStringList ParseFrameFolders(platform::SequentialReader& reader)
+{
     reader.skipItems(3);
     const qint16 count = reader.readInteger();
     QStringList folders;
@@ -108,6 +113,11 @@ QList<FrameAssignment> LoadFrameAssignments()
     if (!platform::FileExists(path))
         return {};
     platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+    return ParseFrameAssignments(reader);
+}
+
+QList<FrameAssignment> ParseFrameAssignments(platform::SequentialReader& reader)
+{
     reader.skipItems(3);
     const qint16 count = reader.readInteger();
     QList<FrameAssignment> assignments;

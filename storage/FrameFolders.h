@@ -6,6 +6,8 @@
 // Config/Folders: "LIST OF FOLDERS", 15 dashes, the editor version, N, then N folder names.
 // Config/Frames: "LIST OF CLASSIFIED FRAMES", 15 dashes, the editor version, P, then P pairs
 // (frame name, folder name).
+#include "platform/SequentialFile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,11 +30,13 @@ QString FramesListPath();
 
 // The user folder names; none when the file is missing. Throws FileError.
 QStringList ReadFrameFolders();
+QStringList ParseFrameFolders(platform::SequentialReader& reader);
 // Throws FileError.
 void SaveFrameFolders(const QStringList& folders);
 
 // The assignments in file order; none when the file is missing. Throws FileError.
 QList<FrameAssignment> LoadFrameAssignments();
+QList<FrameAssignment> ParseFrameAssignments(platform::SequentialReader& reader);
 // Replaces Config/Frames; a failure shows "Error saving list of frames." and gives false.
 bool SaveFrameAssignments(const QList<FrameAssignment>& assignments);
 

@@ -27,6 +27,11 @@ QString MergeListPath()
 QList<MergePair> ReadMergeList(const QString& path)
 {
     platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+    return ParseMergeList(reader);
+}
+
+QList<MergePair> ParseMergeList(platform::SequentialReader& reader)
+{
     reader.skipItems(MergeListHeaderItems);
     QList<MergePair> pairs;
     while (!reader.atEnd()) {

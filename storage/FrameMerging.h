@@ -5,6 +5,8 @@
 //
 // Merge list: "RUNTIME FRAMES MERGING", 22 hyphens, the editor version, 0, 0, "", "", #FALSE#,
 // #FALSE#, 1, then per pair: A's name, 1, B's name.
+#include "platform/SequentialFile.h"
+
 #include <QList>
 #include <QString>
 
@@ -18,6 +20,7 @@ struct MergePair {
 QString MergeListPath();
 // Throws FileError.
 QList<MergePair> ReadMergeList(const QString& path);
+QList<MergePair> ParseMergeList(platform::SequentialReader& reader);
 // Pairs whose partner is empty or "-- No Frame --" are not written. Saved through a temporary file;
 // throws FileError.
 void SaveMergeList(const QString& path, const QList<MergePair>& pairs);

@@ -108,14 +108,14 @@ FramePack FramePack::fromBytes(const QByteArray& bytes, const QString& fileName)
     return pack;
 }
 
-void FramePack::split()
+int FramePack::scan(platform::SequentialReader& reader, const RecordVisitor& visit)
 {
-    platform::SequentialReader& reader = reader_;
     const QString separator = RecordSeparatorText();
     int previousNumber = 0;
-    int part = 0;
+    int count = 0;
+    Record record;
     while (!reader.atEnd()) {
-        Record record;
+        record = Record{QString(), -1, record.part, 0};
         bool ended = false;
         // The header: version, name, eight placeholders. A separator among them ends a cut record.
         for (int item = 0; item < HeaderItems && !reader.atEnd(); ++item) {
@@ -130,16 +130,33 @@ void FramePack::split()
             }
         }
         record.contentStart = reader.position();
+        if (count > 0 && record.part == 0 && record.number >= 0 && record.number <= previousNumber)
+            record.part = 1;
+        previousNumber = record.number;
+        ++count;
+        if (visit) {
+            if (ended) {
+                platform::SequentialReader nothing(QByteArray(), reader.fileName());
+                visit(record, nothing);
+            } else {
+                visit(record, reader);
+            }
+        }
+        // Whatever the visitor left of the record, up to and including its separator.
         while (!ended && !reader.atEnd())
             ended = reader.readItem().isSeparatorText(separator);
-        if (!records_.isEmpty() && part == 0 && record.number >= 0 && record.number <= previousNumber) {
-            part = 1;
-            mergedIndex_ = int(records_.size()) + 1;
-        }
-        record.part = part;
-        previousNumber = record.number;
-        records_.append(record);
     }
+    return count;
+}
+
+void FramePack::split()
+{
+    platform::SequentialReader reader = reader_;
+    scan(reader, [this](const Record& record, platform::SequentialReader&) {
+        if (record.part == 1 && mergedIndex_ == 1)
+            mergedIndex_ = int(records_.size()) + 1;
+        records_.append(record);
+    });
 }
 
 platform::SequentialReader FramePack::readerAt(int index) const

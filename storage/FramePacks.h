@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace storage {
 
@@ -57,7 +58,14 @@ public:
         qsizetype contentStart = 0;
     };
 
+    // Called for each record with a reader at its first content item (an empty reader for a record
+    // cut inside its header); the record goes on while IsEndOfRecord is false.
+    using RecordVisitor = std::function<void(const Record& record, platform::SequentialReader& reader)>;
+
     FramePack() : reader_(QByteArray(), QString()) {}
+    // Reads a pack from the reader's position in one pass, record by record; after each visit the
+    // rest of the record is skipped. Gives the number of records.
+    static int scan(platform::SequentialReader& reader, const RecordVisitor& visit);
     // Throws FileError when the file cannot be read.
     static FramePack read(const QString& path);
     static FramePack fromBytes(const QByteArray& bytes, const QString& fileName);

@@ -5,33 +5,14 @@
 namespace storage {
 namespace {
 
-FramePack ReadPackOf(const QString& frame, int kind)
+// Visits every record of the pack the game reads for that kind; nothing when there is none.
+void ScanPackOf(const QString& frame, int kind, const FramePack::RecordVisitor& visit)
 {
     const QString path = PackToRead(frame, kind);
-    return path.isEmpty() ? FramePack() : FramePack::read(path);
-}
-
-// The part and own number of hotspot n of the scene; a hotspot past the appearance pack keeps n.
-std::pair<int, int> HotspotKey(const FramePack& appearance, int hotspotNumber)
-{
-    if (hotspotNumber >= 1 && hotspotNumber <= appearance.records().size()) {
-        const FramePack::Record& record = appearance.records().at(hotspotNumber - 1);
-        return {record.part, record.number};
-    }
-    return {0, hotspotNumber};
-}
-
-HotspotAction ReadActionAt(const FramePack& pack, int index)
-{
-    platform::SequentialReader reader = pack.readerAt(index);
-    RecordItems items(reader, RecordSource::Pack);
-    HotspotAction action;
-    try {
-        ReadHotspotAction(items, action);
-    } catch (const platform::FileError&) {
-        // A damaged record acts with what it holds up to the damage.
-    }
-    return action;
+    if (path.isEmpty())
+        return;
+    platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+    FramePack::scan(reader, visit);
 }
 
 } // namespace
@@ -39,14 +20,13 @@ HotspotAction ReadActionAt(const FramePack& pack, int index)
 FrameHotspots ReadFrameHotspots(const QString& frame)
 {
     FrameHotspots result;
-    const FramePack pack = ReadPackOf(frame, AppearancePack);
-    result.mergedHotspotIndex = pack.mergedIndex();
-    for (int i = 0; i < pack.records().size(); ++i) {
+    ScanPackOf(frame, AppearancePack, [&result](const FramePack::Record& record, platform::SequentialReader& reader) {
         SceneHotspot hotspot;
-        hotspot.number = i + 1;
-        hotspot.part = pack.records()[i].part;
-        hotspot.nameNumber = pack.records()[i].number;
-        platform::SequentialReader reader = pack.readerAt(i);
+        hotspot.number = int(result.hotspots.size()) + 1;
+        hotspot.part = record.part;
+        hotspot.nameNumber = record.number;
+        if (record.part == 1 && result.mergedHotspotIndex == 1)
+            result.mergedHotspotIndex = hotspot.number;
         RecordItems items(reader, RecordSource::Pack);
         try {
             ReadHotspotAppearance(items, hotspot.appearance);
@@ -54,19 +34,18 @@ FrameHotspots ReadFrameHotspots(const QString& frame)
             hotspot.error = error.message();
         }
         result.hotspots.append(hotspot);
-    }
+    });
     return result;
 }
 
 FrameTexts ReadFrameTexts(const QString& frame)
 {
     FrameTexts result;
-    const FramePack pack = ReadPackOf(frame, TextPack);
-    result.mergedTextIndex = pack.mergedIndex();
-    for (int i = 0; i < pack.records().size(); ++i) {
+    ScanPackOf(frame, TextPack, [&result](const FramePack::Record& record, platform::SequentialReader& reader) {
         SceneText text;
-        text.number = i + 1;
-        platform::SequentialReader reader = pack.readerAt(i);
+        text.number = int(result.texts.size()) + 1;
+        if (record.part == 1 && result.mergedTextIndex == 1)
+            result.mergedTextIndex = text.number;
         RecordItems items(reader, RecordSource::Pack);
         try {
             ReadTextBox(items, text.text);
@@ -74,21 +53,65 @@ FrameTexts ReadFrameTexts(const QString& frame)
             text.error = error.message();
         }
         result.texts.append(text);
-    }
+    });
     return result;
 }
 
 std::optional<HotspotAction> ReadClickAction(const QString& frame, int hotspotNumber)
 {
-    const QString clickPath = PackToRead(frame, ClickPack);
-    if (clickPath.isEmpty())
+    if (PackToRead(frame, ClickPack).isEmpty())
         return std::nullopt;
-    const FramePack clicks = FramePack::read(clickPath);
-    const auto [part, number] = HotspotKey(ReadPackOf(frame, AppearancePack), hotspotNumber);
-    const int index = clicks.findNumbered(part, number);
-    if (index < 0)
+    return FrameClickRecords::read(frame).click(hotspotNumber);
+}
+
+void FrameClickRecords::readClicks(const QString& frame)
+{
+    ScanPackOf(frame, ClickPack, [this](const FramePack::Record& record, platform::SequentialReader& reader) {
+        Click click{record.part, record.number, HotspotAction()};
+        RecordItems items(reader, RecordSource::Pack);
+        try {
+            ReadHotspotAction(items, click.action);
+        } catch (const platform::FileError&) {
+            // A damaged record acts with what it holds up to the damage.
+        }
+        clicks_.append(click);
+    });
+}
+
+FrameClickRecords FrameClickRecords::read(const QString& frame)
+{
+    FrameClickRecords records;
+    records.readClicks(frame);
+    if (!records.clicks_.isEmpty()) {
+        ScanPackOf(frame, AppearancePack, [&records](const FramePack::Record& record, platform::SequentialReader&) {
+            records.keys_.append({record.part, record.number});
+        });
+    }
+    return records;
+}
+
+FrameClickRecords FrameClickRecords::read(const QString& frame, const FrameHotspots& scene)
+{
+    FrameClickRecords records;
+    records.readClicks(frame);
+    for (const SceneHotspot& hotspot : scene.hotspots)
+        records.keys_.append({hotspot.part, hotspot.nameNumber});
+    return records;
+}
+
+std::optional<HotspotAction> FrameClickRecords::click(int hotspotNumber) const
+{
+    // A hotspot past the appearance pack keeps its number within the frame's own part.
+    const auto [part, number] = hotspotNumber >= 1 && hotspotNumber <= keys_.size()
+                                    ? keys_.at(hotspotNumber - 1)
+                                    : std::pair<int, int>{0, hotspotNumber};
+    if (number < 0)
         return std::nullopt;
-    return ReadActionAt(clicks, index);
+    for (const Click& click : clicks_) {
+        if (click.part == part && click.number == number)
+            return click.action;
+    }
+    return std::nullopt;
 }
 
 std::optional<HotspotAction> ReadItemDropAction(const QString& frame, int hotspotNumber, const QString& item)
@@ -97,12 +120,24 @@ std::optional<HotspotAction> ReadItemDropAction(const QString& frame, int hotspo
     if (dropPath.isEmpty())
         return std::nullopt;
     const FramePack drops = FramePack::read(dropPath);
-    const auto [part, number] = HotspotKey(ReadPackOf(frame, AppearancePack), hotspotNumber);
-    const int own = part == 0 && number >= 0 ? number : hotspotNumber;
-    const int index = drops.findNamed(QStringLiteral("%1_%2.drg").arg(own).arg(item));
-    if (index < 0)
+    int number = hotspotNumber;
+    int index = 0;
+    ScanPackOf(frame, AppearancePack, [&](const FramePack::Record& record, platform::SequentialReader&) {
+        if (++index == hotspotNumber && record.part == 0 && record.number >= 0)
+            number = record.number;
+    });
+    const int found = drops.findNamed(QStringLiteral("%1_%2.drg").arg(number).arg(item));
+    if (found < 0)
         return std::nullopt;
-    return ReadActionAt(drops, index);
+    platform::SequentialReader reader = drops.readerAt(found);
+    RecordItems items(reader, RecordSource::Pack);
+    HotspotAction action;
+    try {
+        ReadHotspotAction(items, action);
+    } catch (const platform::FileError&) {
+        // A damaged record acts with what it holds up to the damage.
+    }
+    return action;
 }
 
 } // namespace storage

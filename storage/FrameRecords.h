@@ -49,6 +49,27 @@ FrameTexts ReadFrameTexts(const QString& frame);
 // was read before the failure.
 std::optional<HotspotAction> ReadClickAction(const QString& frame, int hotspotNumber);
 
+// The click records of a frame read once, for callers that look up many hotspots. With the
+// scene's hotspots given, their frame parts and name items are taken from them.
+class FrameClickRecords {
+public:
+    // Throw FileError when a pack exists but cannot be read.
+    static FrameClickRecords read(const QString& frame);
+    static FrameClickRecords read(const QString& frame, const FrameHotspots& scene);
+    std::optional<HotspotAction> click(int hotspotNumber) const;
+
+private:
+    struct Click {
+        int part;
+        int number;
+        HotspotAction action;
+    };
+    void readClicks(const QString& frame);
+
+    QList<std::pair<int, int>> keys_; // part and name item of each scene hotspot
+    QList<Click> clicks_;
+};
+
 // The record "<n>_<item>.drg" of the frame's item-drop pack, compared without regard to case.
 // n is the hotspot's own number for the frame's hotspots, its number in the scene for merged-in
 // ones (they have no item-drop records of their own).

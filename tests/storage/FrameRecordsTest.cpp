@@ -41,6 +41,9 @@ TEST_F(FrameRecordsTest, MergedFrameHotspotsFollowTheFramesOwn)
     EXPECT_EQ(clickMessage("Hall", 4), "y1");
     EXPECT_EQ(clickMessage("Hall", 5), "y2");
     EXPECT_EQ(clickMessage("Hall", 6), "<none>");
+    const FrameClickRecords clicks = FrameClickRecords::read("Hall", hotspots);
+    EXPECT_EQ(clicks.click(4)->MessageText, "y1");
+    EXPECT_EQ(clicks.click(2)->MessageText, "h2");
     const FrameTexts texts = ReadFrameTexts("Hall");
     ASSERT_EQ(texts.texts.size(), 3);
     EXPECT_EQ(texts.mergedTextIndex, 2);
