@@ -173,7 +173,7 @@ void Engine::index(int count, bool wantReference)
         } else {
             result = element;
         }
-    } else if (target.isObject()) {
+    } else if (target.isObject() && count > 0) {
         if (!target.asObject())
             throw VbError(ObjectVariableNotSet);
         Value object = target;
