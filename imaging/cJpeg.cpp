@@ -8,6 +8,9 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace imaging {
 namespace {
@@ -277,7 +280,12 @@ void cJpeg::QuantizeBlock(const float* block, const QuantTable& table, std::int1
     const std::array<int, 64>& zigzag = ZigZag();
     for (int p = 0; p < 64; ++p) {
         int z = zigzag[std::size_t(p)];
+#if defined(__SSE__)
+        // The SSE conversion rounds to nearest with halves to even, as lrintf does, without a call.
+        long value = _mm_cvtss_si32(_mm_set_ss(block[p] * table.divisors[std::size_t(z)]));
+#else
         long value = RoundHalfEvenF(block[p] * table.divisors[std::size_t(z)]);
+#endif
         if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max())
             throw ImagingError(ErrorOverflow, QStringLiteral("Overflow"), QString(), QStringLiteral("Quantising"));
         out[z] = std::int16_t(value);

@@ -6,6 +6,10 @@
 #include "imaging/ImagingError.h"
 #include "platform/TextCodec.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <functional>
 #include <limits>
 
@@ -17,6 +21,28 @@ inline int Category(int value)
 {
     unsigned magnitude = unsigned(value < 0 ? -value : value);
     return magnitude == 0 ? 0 : 32 - __builtin_clz(magnitude);
+}
+
+// Bit k set for every non-zero coefficient k of 1..63 of a block.
+inline std::uint64_t NonZeroAc(const std::int16_t* block)
+{
+#if !defined(__SSE2__)
+    std::uint64_t mask = 0;
+    for (int k = 1; k < 64; ++k)
+        mask |= std::uint64_t(block[k] != 0) << k;
+    return mask;
+#else
+    // Sixteen coefficients at a time: compare with zero, pack to bytes, take the sign bits.
+    const __m128i zero = _mm_setzero_si128();
+    std::uint64_t zeros = 0;
+    for (int i = 0; i < 4; ++i) {
+        __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+        __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i + 8));
+        __m128i packed = _mm_packs_epi16(_mm_cmpeq_epi16(low, zero), _mm_cmpeq_epi16(high, zero));
+        zeros |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(packed))) << (16 * i);
+    }
+    return ~zeros & ~std::uint64_t(1);
+#endif
 }
 
 // The fixed comment that every file carries: 18 spaces, CR LF, 42 spaces, CR LF, 57 spaces.
@@ -60,12 +86,12 @@ void ForEachMcuBlock(const std::vector<cJpeg::JpegComponent>& components, const 
 // Assembles the file in a buffer that grows as needed.
 class cJpeg::Writer {
 public:
-    explicit Writer(std::size_t expected) { bytes_.reserve(int(std::min<std::size_t>(expected, std::numeric_limits<int>::max() / 2))); }
+    explicit Writer(std::size_t expected) { bytes_.reserve(expected); }
 
-    void Byte(int value) { bytes_.append(char(value)); }
+    void Byte(int value) { bytes_.push_back(std::uint8_t(value)); }
     void Word(int value) { Byte(value >> 8); Byte(value & 0xFF); }
     void Marker(int code) { Byte(0xFF); Byte(code); }
-    void Bytes(const QByteArray& data) { bytes_.append(data); }
+    void Bytes(const QByteArray& data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
 
     void ResetBitWriter() { accumulator_ = 0; pending_ = 0; }
     // Writes the low `length` bits of value, most significant first, stuffing a 0 after every 0xFF.
@@ -77,10 +103,10 @@ public:
         pending_ += length;
         while (pending_ >= 8) {
             pending_ -= 8;
-            int byte = int((accumulator_ >> pending_) & 0xFF);
-            bytes_.append(char(byte));
+            std::uint8_t byte = std::uint8_t(accumulator_ >> pending_);
+            bytes_.push_back(byte);
             if (byte == 0xFF)
-                bytes_.append(char(0));
+                bytes_.push_back(0);
         }
         accumulator_ &= (std::uint64_t(1) << pending_) - 1;
     }
@@ -91,10 +117,10 @@ public:
             PutBits((1u << (8 - pending_)) - 1, 8 - pending_);
     }
 
-    QByteArray& bytes() { return bytes_; }
+    QByteArray bytes() const { return QByteArray(reinterpret_cast<const char*>(bytes_.data()), qsizetype(bytes_.size())); }
 
 private:
-    QByteArray bytes_;
+    std::vector<std::uint8_t> bytes_;
     std::uint64_t accumulator_ = 0;
     int pending_ = 0;
 };
@@ -218,21 +244,20 @@ namespace {
 
 void CountAcSymbols(const std::int16_t* block, std::array<long, 257>& counts)
 {
-    int run = 0;
-    for (int k = 1; k < 64; ++k) {
-        int value = block[k];
-        if (value == 0) {
-            ++run;
-            continue;
-        }
+    std::uint64_t mask = NonZeroAc(block);
+    int previous = 0;   // the last coefficient coded
+    while (mask) {
+        int k = __builtin_ctzll(mask);
+        mask &= mask - 1;
+        int run = k - previous - 1;
         while (run > 15) {
             ++counts[0xF0];
             run -= 16;
         }
-        ++counts[std::size_t(run * 16 + Category(value))];
-        run = 0;
+        ++counts[std::size_t(run * 16 + Category(block[k]))];
+        previous = k;
     }
-    if (run > 0)
+    if (previous < 63)
         ++counts[0];
 }
 
@@ -428,7 +453,7 @@ QByteArray cJpeg::EncodeFile()
     }
     out.Marker(0xD9);
     Shell().UpdateStatusWindow(100);
-    return std::move(out.bytes());
+    return out.bytes();
 }
 
 namespace {
@@ -441,24 +466,24 @@ void EncodeBlock(cJpeg::Writer& out, const std::int16_t* block, int& predictor,
     int size = Category(diff);
     out.PutBits(dc.code[std::size_t(size)], dc.codeLength[std::size_t(size)]);
     out.PutBits(unsigned(diff >= 0 ? diff : diff - 1), size);
-    int run = 0;
-    for (int k = 1; k < 64; ++k) {
-        int value = block[k];
-        if (value == 0) {
-            ++run;
-            continue;
-        }
+    std::uint64_t mask = NonZeroAc(block);
+    int previous = 0;   // the last coefficient coded
+    while (mask) {
+        int k = __builtin_ctzll(mask);
+        mask &= mask - 1;
+        int run = k - previous - 1;
         while (run > 15) {
             out.PutBits(ac.code[0xF0], ac.codeLength[0xF0]);
             run -= 16;
         }
+        int value = block[k];
         int category = Category(value);
         int symbol = run * 16 + category;
         out.PutBits(ac.code[std::size_t(symbol)], ac.codeLength[std::size_t(symbol)]);
         out.PutBits(unsigned(value >= 0 ? value : value - 1), category);
-        run = 0;
+        previous = k;
     }
-    if (run > 0)
+    if (previous < 63)
         out.PutBits(ac.code[0], ac.codeLength[0]);
 }
 
