@@ -1,6 +1,9 @@
 #include "FrameFixture.h"
 #include "platform/FileError.h"
+#include "storage/FrameHeader.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/GameErrorBox.h"
+#include "storage/InterfaceTexts.h"
 
 using namespace storage;
 
@@ -199,4 +202,29 @@ TEST_F(FrameSettingsFileTest, SavingTheHotspotCountIntoAMissingFolderShowsTheRea
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, "Unable to access project files. The project folder may be Read-Only.");
     EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+}
+
+TEST_F(FrameSettingsFileTest, FrameHeaderReadsTheBackgroundAndTheHotspotCount)
+{
+    SaveNewFrameSettingsFile(paths().FramesPath + "Hall.fme", 1, "hall.jpg", true);
+    CurrentFrame().CurrentFrameName = "Hall";
+    SaveHotspotsCount(4);
+    ResetCurrentFrame();
+    ReadFrameHeader("hall");
+    EXPECT_EQ(CurrentFrame().CurrentFrameName, "hall");
+    EXPECT_EQ(CurrentFrame().FrameStyle, 1);
+    EXPECT_EQ(CurrentFrame().FrameBackground, "hall.jpg");
+    EXPECT_TRUE(CurrentFrame().FrameTiled);
+    EXPECT_EQ(CurrentFrame().FrameHotspotCount, 4);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    SetDefaultTexts(true);
+    ReadFrameHeader("Missing");
+    EXPECT_EQ(CurrentFrame().CurrentFrameName, "Missing");
+    EXPECT_EQ(CurrentFrame().FrameBackground, "hall.jpg"); // what was read before stays
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, InterfaceText(29));
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(GameErrorBoxText(" Unable to load the frame called 'Missing'. ")));
+    ResetInterfaceTexts();
 }
