@@ -32,6 +32,13 @@ double FrameSettings::TimerDelaySeconds() const
     }
 }
 
+FrameSettings::VideoPlacement FrameSettings::videoPlacement() const
+{
+    if (groupsRead < 3 || VideoFullScreen)
+        return VideoPlacement::FullScreen;
+    return VideoAtPosition ? VideoPlacement::AtPosition : VideoPlacement::Stretched;
+}
+
 bool FrameSettings::TimerQuits() const
 {
     return TimerDestination.compare(u"[Quit]", Qt::CaseInsensitive) == 0;

@@ -50,6 +50,10 @@ struct FrameSettings {
 
     // The timer delay: the leading decimal number of item 7, 0 when there is none.
     double TimerDelaySeconds() const;
+    enum class VideoPlacement { FullScreen, AtPosition, Stretched };
+    // Items 17 and 18. A file that ends before them places the video full screen (1:1), as the
+    // frame properties dialog shows such a file, rather than stretching it into an empty rectangle.
+    VideoPlacement videoPlacement() const;
     // Item 8 names "[Quit]" / "[Last visited frame]" in any letter case.
     bool TimerQuits() const;
     bool TimerGoesBack() const;

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "FrameFixtures.h"
 #include "storage/FrameMerging.h"
 #include "storage/FramePacking.h"
 #include "storage/FrameRecords.h"
@@ -111,4 +112,38 @@ TEST_F(FrameRecordsTest, DamagedRecordsAreReportedOneByOne)
     writeBytes(dataFile("Hall.fm3"), PackRecordBytes("1", "1\r\n\"\"\r\n#FALSE#\r\n"));
     ASSERT_TRUE(ReadClickAction("Hall", 1));
     EXPECT_EQ(ReadClickAction("Hall", 1)->ChangeVariables, 1);
+}
+
+TEST(FrameFixtureProject, FramesWrittenByTheFixtureReadAndUnpack)
+{
+    TempFolder parent;
+    ProjectFixture project(parent.path(), "Castle");
+    project.makeCurrent();
+    platform::ScopedRecordingMessageBox boxes;
+    HotspotAction open;
+    open.GoToFrame = 1;
+    open.TargetFrame = "Yard";
+    HotspotAction lit;
+    lit.ShowMessage = 1;
+    lit.MessageText = "The lamp is lit.";
+    FixtureHotspot door{HotspotAppearance(), open, {}};
+    FixtureHotspot lamp{HotspotAppearance(), std::nullopt, {{"Match", lit}}};
+    lamp.appearance.Left = 300;
+    TextBoxFile title;
+    title.Caption = "Castle";
+    WriteNewFrame(project, "Gate", 1, "gate.jpg");
+    WriteFramePacks(project, "Gate", {door, lamp}, {title});
+
+    EXPECT_EQ(ReadHotspotsCount("Gate"), 2);
+    EXPECT_EQ(ReadFrameHotspots("Gate").hotspots.size(), 2);
+    EXPECT_EQ(ReadClickAction("Gate", 1)->TargetFrame, "Yard");
+    EXPECT_FALSE(ReadClickAction("Gate", 2));
+    EXPECT_EQ(ReadItemDropAction("Gate", 2, "match")->MessageText, "The lamp is lit.");
+    EXPECT_EQ(ReadFrameTexts("Gate").texts[0].text.Caption, "Castle");
+
+    ASSERT_TRUE(ExtractFrameData("Gate"));
+    EXPECT_DOUBLE_EQ(LoadHotspotAppearanceFile(ProjectPaths().ProjectTempPath + "2a.dat").Left, 300);
+    EXPECT_EQ(LoadHotspotActionFile(ProjectPaths().ProjectTempPath + "2_Match.drg").MessageText, "The lamp is lit.");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ResetProjectPaths();
 }

@@ -65,6 +65,7 @@ TEST_F(FrameSettingsFileTest, FullFileHasSeventyFiveItemsAndReadsBack)
     EXPECT_DOUBLE_EQ(read.TimerDelaySeconds(), 0.5);
     EXPECT_TRUE(read.TimerQuits());
     EXPECT_DOUBLE_EQ(read.VideoTop, 20.5);
+    EXPECT_EQ(read.videoPlacement(), FrameSettings::VideoPlacement::AtPosition);
     EXPECT_FALSE(read.OldSoundLoops);
     EXPECT_EQ(read.TransitionNumber, 3);
     EXPECT_EQ(read.Script, "MsgBox |Hi|");
@@ -86,6 +87,7 @@ TEST_F(FrameSettingsFileTest, NewFrameFileOfTenItemsLoadsWithTheDefaultsOfAbsent
     EXPECT_EQ(bytes, "0\r\n\"255\"\r\n#FALSE#\r\n#FALSE#\r\n\"\"\r\n#FALSE#\r\n4\r\n\"\"\r\n\"\"\r\n#TRUE#\r\n");
     const FrameSettings s = LoadFrameSettingsFile(path);
     EXPECT_EQ(s.groupsRead, 1);
+    EXPECT_EQ(s.videoPlacement(), FrameSettings::VideoPlacement::FullScreen);
     EXPECT_EQ(s.FrameBackground, "255");
     EXPECT_DOUBLE_EQ(s.TimerDelaySeconds(), 4);
     EXPECT_FALSE(s.StopAllSounds);

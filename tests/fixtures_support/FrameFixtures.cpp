@@ -1,0 +1,58 @@
+#include "FrameFixtures.h"
+
+#include "platform/SequentialFile.h"
+#include "storage/FramePacks.h"
+
+namespace {
+
+template <typename Record, typename Write>
+QByteArray RecordContent(const Record& record, Write write)
+{
+    platform::SequentialWriter writer;
+    write(writer, record);
+    return writer.bytes();
+}
+
+} // namespace
+
+void WriteFrameSettings(ProjectFixture& project, const QString& frame, const storage::FrameSettings& settings)
+{
+    platform::SequentialWriter writer;
+    storage::WriteFrameSettings(writer, settings);
+    project.writeFile("Frames/" + frame + ".fme", writer.bytes());
+}
+
+void WriteNewFrame(ProjectFixture& project, const QString& frame, qint16 style, const QString& background, bool tiled)
+{
+    project.writeFile("Frames/" + frame + ".fme", QByteArray());
+    storage::SaveNewFrameSettingsFile(project.file("Frames/" + frame + ".fme"), style, background, tiled);
+}
+
+void WriteHotspotCount(ProjectFixture& project, const QString& frame, qint16 count)
+{
+    project.writeFile("Frames/" + frame + ".lks", QByteArray::number(count) + "\r\n");
+}
+
+void WriteFramePacks(ProjectFixture& project, const QString& frame, const QList<FixtureHotspot>& hotspots,
+                     const QList<storage::TextBoxFile>& texts)
+{
+    QByteArray drops, textPack, appearances, clicks;
+    for (int n = 1; n <= hotspots.size(); ++n) {
+        const FixtureHotspot& hotspot = hotspots[n - 1];
+        const QString number = QString::number(n);
+        appearances += storage::PackRecordBytes(number, RecordContent(hotspot.appearance, storage::WriteHotspotAppearance));
+        if (hotspot.click)
+            clicks += storage::PackRecordBytes(number, RecordContent(*hotspot.click, storage::WriteHotspotAction));
+        for (const auto& [item, action] : hotspot.drops)
+            drops += storage::PackRecordBytes("\"" + number + "_" + item + ".drg\"",
+                                              RecordContent(action, storage::WriteHotspotAction));
+    }
+    for (int t = 0; t < texts.size(); ++t)
+        textPack += storage::PackRecordBytes(QString::number(t + 1), RecordContent(texts[t], storage::WriteTextBox));
+    const QList<std::pair<int, QByteArray>> packs = {{0, drops}, {1, textPack}, {2, appearances}, {3, clicks}};
+    for (const auto& [kind, bytes] : packs) {
+        if (!bytes.isEmpty())
+            project.writeFile(QStringLiteral("FramesData/%1.fm%2").arg(frame).arg(kind), bytes);
+    }
+    WriteHotspotCount(project, frame, qint16(hotspots.size()));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Frame files for test projects, written with the editor's writers: a frame's settings file and
+// hotspot count file, and its data packs built record by record as packing builds them.
+#include "ProjectFixture.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/HotspotAction.h"
+#include "storage/HotspotAppearance.h"
+#include "storage/TextBoxFile.h"
+
+#include <QList>
+#include <optional>
+#include <utility>
+
+struct FixtureHotspot {
+    storage::HotspotAppearance appearance;
+    std::optional<storage::HotspotAction> click;              // no click record when empty
+    QList<std::pair<QString, storage::HotspotAction>> drops;  // item name, item-drop record
+};
+
+// Frames/<frame>.fme with all 75 items.
+void WriteFrameSettings(ProjectFixture& project, const QString& frame, const storage::FrameSettings& settings);
+// Frames/<frame>.fme of ten items, as frame creation writes it.
+void WriteNewFrame(ProjectFixture& project, const QString& frame, qint16 style, const QString& background,
+                   bool tiled = false);
+// Frames/<frame>.lks.
+void WriteHotspotCount(ProjectFixture& project, const QString& frame, qint16 count);
+// FramesData/<frame>.fm0 to .fm3 for hotspots 1, 2, ... and the text boxes in order; packs without
+// records are not written. Also writes the hotspot count file.
+void WriteFramePacks(ProjectFixture& project, const QString& frame, const QList<FixtureHotspot>& hotspots,
+                     const QList<storage::TextBoxFile>& texts = {});
