@@ -50,6 +50,17 @@ QByteArray WorkingFileContent(const QString& path)
     return bytes;
 }
 
+// The hotspot count for packing: 0 when the count file is missing. A count file that can not be
+// read fails the packing instead of counting as 0, which would drop every hotspot's records.
+qint16 HotspotCountForPacking(const QString& frame)
+{
+    const QString path = HotspotCountPath(frame);
+    if (!platform::FileExists(path))
+        return 0;
+    platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+    return reader.readInteger();
+}
+
 // Writes every new pack to a hidden file beside its target, then puts them in place and removes
 // the packs of kinds that have no records any more.
 void ReplacePacks(const QString& frame, const std::array<QByteArray, 6>& packs)
@@ -167,7 +178,7 @@ bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFo
         return false;
     const QString folder = EnsureTrailingBackslash(platform::ResolvePath(platform::ToNativeSeparators(folderText)));
     try {
-        const qint16 count = ReadHotspotsCount(frame);
+        const qint16 count = HotspotCountForPacking(frame);
         std::array<QByteArray, 6> packs;
         for (int kind = AppearancePack; kind <= LegacySoundPack; ++kind) {
             const QChar letter = QLatin1Char(HotspotLetters[kind - AppearancePack]);

@@ -134,6 +134,20 @@ TEST_F(FramePackingTest, AFailedPackingKeepsTheOldPacksAndTheWorkingFiles)
     EXPECT_EQ(workingFiles().size(), 4);
 }
 
+TEST_F(FramePackingTest, AnUnreadableHotspotCountFailsThePackingInsteadOfDroppingTheHotspots)
+{
+    makeFrame("Hall", 1);
+    writeHotspot(1, "one");
+    ASSERT_TRUE(PackFrameData("Hall", paths().ProjectTempPath, false));
+    const QByteArray oldAppearance = readBytes(dataFile("Hall.fm2"));
+    writeBytes(paths().FramesPath + "Hall.lks", "garbage\r\n");
+    EXPECT_FALSE(PackFrameData("Hall", paths().ProjectTempPath, true));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("An error has occurred while saving frame data.\n\n"));
+    EXPECT_EQ(readBytes(dataFile("Hall.fm2")), oldAppearance);
+    EXPECT_EQ(workingFiles().size(), 2);
+}
+
 TEST_F(FramePackingTest, UnpackingIntoAFolderWithFilesWarnsAndMovesThemToABackup)
 {
     makeFrame("Hall", 1);
