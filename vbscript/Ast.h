@@ -46,6 +46,7 @@ struct Expr {
     bool hasParens = false;       // args were given in parentheses
     bool parenthesized = false;   // the whole expression was in parentheses: passed ByVal
     BinaryOp op = BinaryOp::Add;
+    int height = 1;   // depth of the subtree: bounded so that compiling never recurses too deep
 };
 
 struct Stmt;

@@ -225,12 +225,14 @@ Value BuiltinJoin(Engine&, std::span<Value> a)
 
 Value BuiltinSpace(Engine&, std::span<Value> a)
 {
+    CheckStringLength(static_cast<std::size_t>(Count(a[0])));
     return Value::string(std::u16string(static_cast<std::size_t>(Count(a[0])), u' '));
 }
 
 Value BuiltinString(Engine&, std::span<Value> a)
 {
     const auto n = static_cast<std::size_t>(Count(a[0]));
+    CheckStringLength(n);
     if (a[1].isNull())
         return Value::null();
     char16_t c;

@@ -196,6 +196,12 @@ Value ToArithmetic(const Value& value)
     }
 }
 
+void CheckStringLength(std::size_t length)
+{
+    if (length > kMaxStringLength)
+        throw VbError(14);
+}
+
 std::u16string TypeName(const Value& value)
 {
     const Value& v = value.deref();

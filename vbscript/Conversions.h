@@ -36,4 +36,8 @@ void DateParts(double date, int& year, int& month, int& day, int& hour, int& min
 
 std::u16string TypeName(const Value& value);
 
+// Longest string the engine builds; longer results raise 14 "Out of string space".
+constexpr std::size_t kMaxStringLength = std::size_t(1) << 28;
+void CheckStringLength(std::size_t length);
+
 } // namespace vb

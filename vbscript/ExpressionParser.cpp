@@ -2,6 +2,8 @@
 
 #include "vbscript/VbError.h"
 
+#include <algorithm>
+
 namespace vb {
 
 const std::unordered_set<std::u16string>& ReservedWords()
@@ -44,6 +46,7 @@ ExprPtr ParserCore::chain(ExprPtr e, std::size_t* lastArgs)
                 auto call = std::make_unique<Expr>();
                 call->kind = Expr::Kind::Call;
                 call->position = e->position;
+                checkHeight(*call, e->height);
                 call->object = std::move(e);
                 e = std::move(call);
             }
@@ -67,6 +70,8 @@ ExprPtr ParserCore::chain(ExprPtr e, std::size_t* lastArgs)
                 }
             }
             expectOperator(u")", 1006);
+            for (const ExprPtr& arg : e->args)
+                checkHeight(*e, std::max(e->height - 1, arg->height));
         } else if (isOperator(u".") && (!e || !peek().spaceBefore)) {
             const Token& dot = advance();
             const Token& name = peek();
@@ -76,6 +81,7 @@ ExprPtr ParserCore::chain(ExprPtr e, std::size_t* lastArgs)
             auto member = std::make_unique<Expr>();
             member->kind = Expr::Kind::Member;
             member->position = {dot.line, dot.column};
+            checkHeight(*member, e ? e->height : 0);
             member->object = std::move(e);
             member->name = name.folded;
             member->display = name.text;
@@ -92,12 +98,18 @@ ExprPtr ParserCore::binary(BinaryOp op, ExprPtr left, ExprPtr right, Position wh
     e->kind = Expr::Kind::Binary;
     e->op = op;
     e->position = where;
+    const int childHeight = std::max(left->height, right->height);
     e->object = std::move(left);
     e->right = std::move(right);
+    checkHeight(*e, childHeight);
     return e;
 }
 
-ExprPtr ParserCore::expression() { return impLevel(); }
+ExprPtr ParserCore::expression()
+{
+    NestingGuard guard(*this);
+    return impLevel();
+}
 
 ExprPtr ParserCore::impLevel()
 {
@@ -151,6 +163,7 @@ ExprPtr ParserCore::andLevel()
 }
 ExprPtr ParserCore::notLevel()
 {
+    NestingGuard guard(*this);
     if (isWord(u"not")) {
         const Position where = position();
         advance();
@@ -158,6 +171,7 @@ ExprPtr ParserCore::notLevel()
         e->kind = Expr::Kind::Not;
         e->position = where;
         e->object = notLevel();
+        checkHeight(*e, e->object->height);
         return e;
     }
     return comparison();
@@ -240,6 +254,7 @@ ExprPtr ParserCore::multiplicative()
 }
 ExprPtr ParserCore::unary()
 {
+    NestingGuard guard(*this);
     if (isOperator(u"-") || isOperator(u"+")) {
         const Position where = position();
         const bool negate = advance().text == u"-";
@@ -249,6 +264,7 @@ ExprPtr ParserCore::unary()
         auto e = std::make_unique<Expr>();
         e->kind = Expr::Kind::Negate;
         e->position = where;
+        checkHeight(*e, operand->height);
         e->object = std::move(operand);
         return e;
     }

@@ -204,8 +204,10 @@ Value Add(const Value& left, const Value& right)
         const Value pb = Primitive(b);
         if (pa.isNull() || pb.isNull())
             return Value::null();
-        if ((pa.isString() || pa.isEmpty()) && (pb.isString() || pb.isEmpty()))
+        if ((pa.isString() || pa.isEmpty()) && (pb.isString() || pb.isEmpty())) {
+            CheckStringLength(ToText(pa).size() + ToText(pb).size());
             return Value::string(ToText(pa) + ToText(pb));
+        }
     }
     return Arithmetic(Arith::Add, a, b);
 }
@@ -266,9 +268,14 @@ Value Concatenate(const Value& left, const Value& right)
     const Value& b = right.deref();
     if (a.isNull() && b.isNull())
         return Value::null();
-    if (a.isString() && b.isString())
+    if (a.isString() && b.isString()) {
+        CheckStringLength(a.asString().size() + b.asString().size());
         return Value::string(a.asString() + b.asString());
-    return Value::string(ToText(Primitive(a)) + ToText(Primitive(b)));
+    }
+    std::u16string leftText = ToText(Primitive(a));
+    const std::u16string rightText = ToText(Primitive(b));
+    CheckStringLength(leftText.size() + rightText.size());
+    return Value::string(leftText + rightText);
 }
 
 Value Negate(const Value& value)

@@ -201,6 +201,7 @@ private:
     // Parses statements until a line starts with one of the words.
     Block block(std::initializer_list<std::u16string_view> terminators)
     {
+        NestingGuard guard(*this);
         Block body;
         for (;;) {
             skipNewlines();

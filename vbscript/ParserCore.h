@@ -91,8 +91,32 @@ protected:
     ExprPtr variable();
     ExprPtr concatenation();
 
+    // Nesting limits: deeper input is refused with "Out of stack space" instead of
+    // exhausting the native stack while parsing or compiling it.
+    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxHeight = 2000;
+    class NestingGuard {
+    public:
+        explicit NestingGuard(ParserCore& parser) : parser_(parser)
+        {
+            if (++parser_.nesting_ > kMaxNesting)
+                parser_.fail(28);
+        }
+        ~NestingGuard() { --parser_.nesting_; }
+
+    private:
+        ParserCore& parser_;
+    };
+    void checkHeight(Expr& e, int childHeight)
+    {
+        e.height = childHeight + 1;
+        if (e.height > kMaxHeight)
+            fail(28);
+    }
+
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    int nesting_ = 0;
 
 private:
     ExprPtr binary(BinaryOp op, ExprPtr left, ExprPtr right, Position where);

@@ -27,6 +27,17 @@ Value Value::object(Object* object)
     return v;
 }
 
+void Value::releaseCounted()
+{
+    if (data_.counted)
+        data_.counted->release();
+}
+
+Value Value::nothing()
+{
+    return object(nullptr);
+}
+
 Value Value::array(ArrayData* array)
 {
     Value v(Type::Array);

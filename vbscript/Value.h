@@ -95,7 +95,7 @@ public:
     static Value string(std::u16string text);
     static Value string(StringData* data);
     static Value object(Object* object);   // nullptr gives Nothing
-    static Value nothing() { return object(nullptr); }
+    static Value nothing();
     static Value array(ArrayData* array);
     static Value reference(Value* target) { Value v(Type::Reference); v.data_.target = target; return v; }
     static Value elementReference(Value* target) { Value v(Type::ElementReference); v.data_.target = target; return v; }
@@ -144,11 +144,10 @@ private:
     }
     void releaseData()
     {
-        if (type_ == Type::String || type_ == Type::Object || type_ == Type::Array) {
-            if (data_.counted)
-                data_.counted->release();
-        }
+        if (type_ == Type::String || type_ == Type::Object || type_ == Type::Array)
+            releaseCounted();
     }
+    void releaseCounted();   // out of line: keeps the release path out of every caller
 
     Type type_;
     union {

@@ -261,7 +261,8 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::Concatenate: {
             Value right = pop();
             Value& left = sp_[-1];
-            if (left.isString() && right.deref().isString() && left.stringData()->references() == 1) {
+            if (left.isString() && right.deref().isString() && left.stringData()->references() == 1
+                && left.asString().size() + right.deref().asString().size() <= kMaxStringLength) {
                 left.stringData()->text += right.deref().asString();   // sole owner: append in place
                 break;
             }

@@ -1,0 +1,125 @@
+// Garbage, truncated, mutated and deeply nested scripts: a clean error or a clean
+// run, never a crash or a hang.
+#include "ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    std::ifstream file(std::string(VH_FIXTURES_DIR) + "/vbscript/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void ExpectCleanOutcome(const std::string& script)
+{
+    const auto result = vbtest::RunScript(script, std::chrono::milliseconds(100));
+    if (result.errorNumber != 0) {
+        EXPECT_FALSE(result.description.empty()) << script;
+    }
+}
+
+TEST(HostileInput, TruncatedScriptsFailCleanly)
+{
+    for (const char* name : {"classes.vbs", "errors.vbs", "strings.vbs"}) {
+        const std::string script = Fixture(name);
+        ASSERT_FALSE(script.empty());
+        for (std::size_t length = 0; length < script.size(); length += 13)
+            ExpectCleanOutcome(script.substr(0, length));
+    }
+}
+
+TEST(HostileInput, MutatedScriptsFailCleanly)
+{
+    std::mt19937 random(20261214);
+    const std::string alphabet = "\"'()&:._,=<>#+-*/\\^ \n\r\tabcxyzEndIfForNextSubClass0123456789\x01\xff";
+    for (const char* name : {"classes.vbs", "recursion.vbs", "arrays.vbs", "errors.vbs"}) {
+        const std::string original = Fixture(name);
+        for (int round = 0; round < 120; ++round) {
+            std::string script = original;
+            const int edits = 1 + static_cast<int>(random() % 4);
+            for (int e = 0; e < edits && !script.empty(); ++e) {
+                const std::size_t at = random() % script.size();
+                const char c = alphabet[random() % alphabet.size()];
+                switch (random() % 3) {
+                case 0: script[at] = c; break;
+                case 1: script.insert(script.begin() + static_cast<std::ptrdiff_t>(at), c); break;
+                default: script.erase(at, 1 + random() % 8); break;
+                }
+            }
+            ExpectCleanOutcome(script);
+        }
+    }
+}
+
+TEST(HostileInput, DeepNestingIsRefusedNotOverflowed)
+{
+    const std::string parens = "x = " + std::string(100000, '(') + "1" + std::string(100000, ')');
+    EXPECT_EQ(vbtest::RunScript(parens).errorNumber, 28);
+    std::string chain = "x = 1";
+    for (int i = 0; i < 50000; ++i)
+        chain += " + 1";
+    EXPECT_EQ(vbtest::RunScript(chain).errorNumber, 28);
+    std::string members = "x = a";
+    for (int i = 0; i < 50000; ++i)
+        members += ".b";
+    EXPECT_EQ(vbtest::RunScript(members).errorNumber, 28);
+    std::string blocks;
+    for (int i = 0; i < 5000; ++i)
+        blocks += "If True Then\n";
+    EXPECT_EQ(vbtest::RunScript(blocks).errorNumber, 28);
+    EXPECT_EQ(vbtest::RunScript("x = " + std::string(50000, '-') + "1").errorNumber, 28);
+    // Long but flat input is fine.
+    std::string flat = "s = \"\"\n";
+    for (int i = 0; i < 3000; ++i)
+        flat += "s = s & \"x\"\n";
+    flat += "WScript.Echo Len(s)";
+    EXPECT_EQ(vbtest::RunScript(flat).output, "3000\n");
+}
+
+TEST(HostileInput, OddCharactersAndHugeValues)
+{
+    const char* scripts[] = {
+        "x = \"a\0b\"",
+        "\xef\xbb\xbfWScript.Echo 1",
+        "x = 1e999",
+        "x = 99999999999999999999999",
+        "ReDim a(100000000)",
+        "ReDim a(-5)\nWScript.Echo UBound(a)",
+        "x = String(-1, \"a\")",
+        "x = Space(2147483647)",
+        "Dim a(1)\na(1) = a\nWScript.Echo UBound(a(1))",
+        "Class C\nPublic Me2\nEnd Class\nSet c = New C\nSet c.Me2 = c\nSet c = Nothing",
+        "x = #99/99/9999#",
+        "[bad",
+        "x = &H",
+        "_",
+        "If",
+        "Class",
+        "Sub",
+        "With Nothing\nEnd With",
+    };
+    for (const char* script : scripts)
+        ExpectCleanOutcome(script);
+    EXPECT_EQ(vbtest::RunScript("x = 1e999").errorNumber, 1031);
+    EXPECT_EQ(vbtest::RunScript("ReDim a(100000000)").errorNumber, 7);
+}
+
+TEST(HostileInput, LongObjectChainsAreFreedWithoutDeepRecursion)
+{
+    const auto result = vbtest::RunScript(
+        "Class N\nPublic NextNode\nEnd Class\n"
+        "Set head = Nothing\n"
+        "For i = 1 To 200000\nSet node = New N\nSet node.NextNode = head\nSet head = node\nNext\n"
+        "Set node = Nothing\nSet head = Nothing\nWScript.Echo \"freed\"");
+    EXPECT_EQ(result.output, "freed\n");
+}
+
+} // namespace
