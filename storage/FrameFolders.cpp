@@ -145,6 +145,21 @@ bool SaveFrameAssignments(const QList<FrameAssignment>& assignments)
     }
 }
 
+void LoadFrameAssignments(VariablesStrCollection& collection)
+{
+    collection.Clear();
+    for (const FrameAssignment& assignment : LoadFrameAssignments())
+        collection.Add(assignment.frame, assignment.folder);
+}
+
+bool SaveFrameAssignments(const VariablesStrCollection& collection)
+{
+    QList<FrameAssignment> assignments;
+    for (const auto& element : collection)
+        assignments.append({element->Name(), element->Value()});
+    return SaveFrameAssignments(assignments);
+}
+
 void AssignFrameToFolder(const QString& frame, const QString& folder)
 {
     if (IsFixedFolder(folder))

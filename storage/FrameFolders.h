@@ -7,6 +7,7 @@
 // Config/Frames: "LIST OF CLASSIFIED FRAMES", 15 dashes, the editor version, P, then P pairs
 // (frame name, folder name).
 #include "platform/SequentialFile.h"
+#include "storage/VariableCollections.h"
 
 #include <QList>
 #include <QString>
@@ -39,6 +40,10 @@ QList<FrameAssignment> LoadFrameAssignments();
 QList<FrameAssignment> ParseFrameAssignments(platform::SequentialReader& reader);
 // Replaces Config/Frames; a failure shows "Error saving list of frames." and gives false.
 bool SaveFrameAssignments(const QList<FrameAssignment>& assignments);
+// The same through a keyed collection: each assignment an element without a key, Name the frame,
+// Value the folder. Loading empties the collection first.
+void LoadFrameAssignments(VariablesStrCollection& collection);
+bool SaveFrameAssignments(const VariablesStrCollection& collection);
 
 // These have no box of their own: a failure to read reaches the caller as FileError.
 void AssignFrameToFolder(const QString& frame, const QString& folder);

@@ -94,6 +94,21 @@ TEST_F(FrameFoldersTest, AssignedFramesListUnderTheirFolderOnly)
               (QList<FrameAssignment>{{"Attic", "Upstairs"}, {"Cellar", "Gone Folder"}}));
 }
 
+TEST_F(FrameFoldersTest, AssignmentsTravelThroughAKeyedCollection)
+{
+    VariablesStrCollection collection;
+    collection.Add("Stale", "Old");
+    AssignFrameToFolder("Hall", "Upstairs");
+    AssignFrameToFolder("Hall", "Below");
+    LoadFrameAssignments(collection);
+    ASSERT_EQ(collection.Count(), 2);
+    EXPECT_EQ(collection.Item(2).Name(), "Hall");
+    EXPECT_EQ(collection.Item(2).Value(), "Below");
+    collection.Remove(1);
+    ASSERT_TRUE(SaveFrameAssignments(collection));
+    EXPECT_EQ(LoadFrameAssignments(), (QList<FrameAssignment>{{"Hall", "Below"}}));
+}
+
 TEST_F(FrameFoldersTest, MovingRenamingAndRemovingAssignments)
 {
     makeFrame("Hall");
