@@ -1,5 +1,7 @@
 #include "storage/TextBoxFile.h"
 
+#include "platform/FileLookup.h"
+
 namespace storage {
 
 QString TextBoxFile::shownCaption() const
@@ -53,6 +55,14 @@ void SaveTextBoxFile(const QString& path, const TextBoxFile& text)
 QString TextBoxFileName(int number)
 {
     return QStringLiteral("Text%1.lbl").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+int NextFreeTextBoxNumber(const QString& folder)
+{
+    int number = 1;
+    while (platform::FileExists(platform::ResolveInFolder(folder, TextBoxFileName(number))))
+        ++number;
+    return number;
 }
 
 } // namespace storage

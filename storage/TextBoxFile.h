@@ -33,5 +33,7 @@ void SaveTextBoxFile(const QString& path, const TextBoxFile& text);
 
 // "Text" & n formatted with at least two digits & ".lbl".
 QString TextBoxFileName(int number);
+// The number of a new text box: the smallest n from 1 up whose file is not in the folder.
+int NextFreeTextBoxNumber(const QString& folder);
 
 } // namespace storage

@@ -283,4 +283,10 @@ TEST_F(HotspotRecordsTest, TextBoxFileHasTenItemsAndKeepsTwoLineTexts)
     // Every item must be there.
     writeBytes(path, Join(LinesOf(readBytes(path)).mid(0, 10)));
     EXPECT_THROW(LoadTextBoxFile(path), platform::FileError);
+
+    // A new text box takes the first free number.
+    writeBytes(working("text02.LBL"), "x");
+    EXPECT_EQ(NextFreeTextBoxNumber(paths().ProjectTempPath), 3);
+    QFile::remove(path);
+    EXPECT_EQ(NextFreeTextBoxNumber(paths().ProjectTempPath), 1);
 }
