@@ -212,6 +212,8 @@ bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFo
 bool ExtractFrameData(const QString& frame)
 {
     const QString folder = ProjectPaths().ProjectTempPath;
+    if (folder.isEmpty() || ProjectPaths().ProjectPath.isEmpty())
+        return false; // no project open: there is no working folder to fill
     MakeFolder(folder);
     const QStringList leftovers = platform::VisibleFiles(folder);
     if (!leftovers.isEmpty()) {

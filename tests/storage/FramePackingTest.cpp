@@ -102,6 +102,13 @@ TEST_F(FramePackingTest, NothingChangesWithoutASettingsFileOrWithAOneCharacterFo
     EXPECT_FALSE(PackFrameData("Hall", "/", true));
     EXPECT_FALSE(QFile::exists(dataFile("Hall.fm2")));
     EXPECT_EQ(workingFiles().size(), 2);
+
+    // Without an open project there is no working folder to unpack into.
+    const ProjectPathState project = paths();
+    ResetProjectPaths();
+    EXPECT_FALSE(ExtractFrameData("Hall"));
+    ProjectPaths() = project;
+    EXPECT_EQ(workingFiles().size(), 2);
 }
 
 TEST_F(FramePackingTest, AFailedPackingKeepsTheOldPacksAndTheWorkingFiles)
