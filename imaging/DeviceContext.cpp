@@ -1,7 +1,6 @@
 #include "imaging/DeviceContext.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace imaging {
 
@@ -145,7 +144,21 @@ void BitBlt(DeviceContext& destination, int dx, int dy, int w, int h,
         return;
     }
 
-    std::unordered_map<QRgb, QRgb> cache;
+    if (to && to->BitCount() == 24 && rasterOperation == SourceCopy && to != from) {
+        // Copying into a colour bitmap: whole rows at a time.
+        std::vector<std::uint8_t> rgb(3 * std::size_t(right - left));
+        for (int y = top; y < bottom; ++y) {
+            source.ReadRowRgb(sy + y, sx + left, right - left, rgb.data());
+            std::uint8_t* out = to->Row(to->Height() - 1 - (dy + y)) + 3 * std::size_t(dx + left);
+            for (std::size_t i = 0; i < rgb.size(); i += 3) {
+                out[i] = rgb[i + 2];
+                out[i + 1] = rgb[i + 1];
+                out[i + 2] = rgb[i];
+            }
+        }
+        return;
+    }
+
     std::vector<QRgb> block(std::size_t(right - left) * std::size_t(bottom - top));
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
