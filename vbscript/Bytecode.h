@@ -62,6 +62,7 @@ enum class Op : std::uint8_t {
     Erase,           // [reference]
     Randomize,       // flags & 1: a seed is on the stack
     CheckTime,       // a backward jump target: polls the stop flag and time budget
+    AppendString,    // [reference, value]: x = x & value, appending in place when x owns its text
 };
 
 struct Instruction {

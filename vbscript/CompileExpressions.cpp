@@ -22,6 +22,7 @@ int StackEffect(Op op, int b, int flags)
     case Op::CallMember: case Op::Index: case Op::IndexRef: return -b;
     case Op::LetIndexed: case Op::SetIndexed: case Op::LetMember: case Op::SetMember: return -(b + 2);
     case Op::DimArray: case Op::ReDim: return -(b + 1);
+    case Op::AppendString: return -2;
     case Op::Randomize: return -(flags & 1);
     case Op::Negate: case Op::Not: case Op::Jump: case Op::Return: case Op::OnErrorResumeNext:
     case Op::OnErrorGoto0: case Op::CheckTime:
@@ -362,7 +363,19 @@ void Compiler::compileAssignment(const Expr& target, const Expr& value, bool isS
             emit(letOrSet, name(target.name), count);
             return;
         }
-        if (!target.hasParens) {
+        if (!target.hasParens && target.args.empty()) {
+            // x = x & y appends in place, so that building a string in a loop is linear.
+            const bool appends = !isSet && value.kind == Expr::Kind::Binary && value.op == BinaryOp::Concat
+                && value.object->kind == Expr::Kind::Identifier && value.object->name == target.name
+                && !value.object->hasParens && value.object->args.empty() && !value.object->parenthesized
+                && (r.kind == NameKind::Local || r.kind == NameKind::Outer || r.kind == NameKind::Field
+                    || (r.kind == NameKind::Global && !globals_[r.index].function && !globals_[r.index].classInfo));
+            if (appends) {
+                compileAddress(target);
+                compileValue(*value.right);
+                emit(Op::AppendString);
+                return;
+            }
             compileValue(value);
             compileStore(target, isSet, false);
             return;

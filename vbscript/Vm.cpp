@@ -9,6 +9,13 @@
 #include <cmath>
 #include <new>
 
+// Keeps the small helpers of the dispatch loop inside it.
+#if defined(__GNUC__)
+#define VB_INLINE __attribute__((always_inline))
+#else
+#define VB_INLINE
+#endif
+
 namespace vb {
 
 void Engine::execute(std::size_t baseDepth)
@@ -53,11 +60,85 @@ inline bool ConditionTrue(const Value& value)
 // For loop test: true when the counter has passed the end in the step's direction.
 inline bool ForDone(const Value& counter, const Value& end, const Value& step)
 {
-    if (counter.type() == Type::Integer && end.type() == Type::Integer && step.type() == Type::Integer)
-        return step.asInteger() >= 0 ? counter.asInteger() > end.asInteger() : counter.asInteger() < end.asInteger();
+    auto integral = [](const Value& v, std::int64_t& out) {
+        if (v.type() == Type::Integer)
+            out = v.asInteger();
+        else if (v.type() == Type::Long)
+            out = v.asLong();
+        else
+            return false;
+        return true;
+    };
+    std::int64_t ci, ei, si;
+    if (integral(counter, ci) && integral(end, ei) && integral(step, si))
+        return si >= 0 ? ci > ei : ci < ei;
     const double c = ToDouble(counter);
     const double e = ToDouble(end);
     return ToDouble(step) >= 0 ? c > e : c < e;
+}
+
+// Integer and Long operands: their values, and whether both are Integer (the
+// result then stays Integer when it fits, as VB's promotion rules say).
+inline bool IntegerOperands(const Value& a, const Value& b, std::int64_t& x, std::int64_t& y, bool& bothInteger)
+{
+    const Type ta = a.type();
+    const Type tb = b.type();
+    if ((ta != Type::Integer && ta != Type::Long) || (tb != Type::Integer && tb != Type::Long))
+        return false;
+    x = ta == Type::Integer ? a.asInteger() : a.asLong();
+    y = tb == Type::Integer ? b.asInteger() : b.asLong();
+    bothInteger = ta == Type::Integer && tb == Type::Integer;
+    return true;
+}
+
+inline Value FitInteger(std::int64_t r, bool integerRank)
+{
+    if (integerRank && r >= -32768 && r <= 32767)
+        return Value::integer(static_cast<std::int16_t>(r));
+    if (r >= INT32_MIN && r <= INT32_MAX)
+        return Value::lng(static_cast<std::int32_t>(r));
+    return Value::dbl(static_cast<double>(r));
+}
+
+enum class Fast { Add, Subtract, Multiply, IntegerDivide, Modulo };
+
+// The common cases of arithmetic without the general conversion path; false when
+// the operands need it.
+inline bool FastArithmetic(Fast op, Value& left, const Value& right)
+{
+    const Value& a = left.deref();
+    const Value& b = right.deref();
+    std::int64_t x, y;
+    bool bothInteger;
+    if (IntegerOperands(a, b, x, y, bothInteger)) {
+        std::int64_t r;
+        switch (op) {
+        case Fast::Add: r = x + y; break;
+        case Fast::Subtract: r = x - y; break;
+        case Fast::Multiply: r = x * y; break;
+        case Fast::IntegerDivide:
+            if (y == 0)
+                return false;
+            r = x / y;
+            break;
+        case Fast::Modulo:
+            if (y == 0)
+                return false;
+            r = x % y;
+            break;
+        }
+        left = FitInteger(r, bothInteger);
+        return true;
+    }
+    if (a.type() == Type::Double && b.type() == Type::Double && op <= Fast::Multiply) {
+        const double r = op == Fast::Add ? a.asDouble() + b.asDouble()
+                       : op == Fast::Subtract ? a.asDouble() - b.asDouble() : a.asDouble() * b.asDouble();
+        if (!std::isfinite(r))
+            return false;
+        left = Value::dbl(r);
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -69,26 +150,35 @@ void Engine::dispatch(std::size_t baseDepth)
     Value* locals = frame->locals;
     const Value* constants = frame->function->constants.data();
 
-    auto reload = [&] {
+    auto reload = [&]() VB_INLINE {
         frame = &frames_.back();
         code = frame->function->code.data();
         locals = frame->locals;
         constants = frame->function->constants.data();
     };
     auto pop = [&]() -> Value { return std::move(*--sp_); };
+    auto arithmetic = [&](Fast fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
+        Value& left = sp_[-2];
+        if (FastArithmetic(fast, left, sp_[-1])) {
+            *--sp_ = Value();
+            return;
+        }
+        Value right = pop();
+        left = op(left, right);
+    };
     auto binary = [&](Value (*op)(const Value&, const Value&)) {
         Value right = pop();
         Value& left = sp_[-1];
         left = op(left, right);
     };
-    auto compare = [&](Comparison comparison, std::uint8_t literals) {
+    auto compare = [&](Comparison comparison, std::uint8_t literals) VB_INLINE {
         Value right = pop();
         Value& left = sp_[-1];
         const Value& a = left.deref();
         const Value& b = right.deref();
-        if (a.type() == Type::Integer && b.type() == Type::Integer) {
-            const int x = a.asInteger();
-            const int y = b.asInteger();
+        std::int64_t x, y;
+        bool bothInteger;
+        if (IntegerOperands(a, b, x, y, bothInteger)) {
             bool r = false;
             switch (comparison) {
             case Comparison::Equal: r = x == y; break;
@@ -141,6 +231,13 @@ void Engine::dispatch(std::size_t baseDepth)
             break;
         }
         case Op::StoreGlobal: {
+            Global& plain = globals_[in.a];
+            if (plain.declared && !plain.isConst && !plain.function && !plain.classInfo && !sp_[-1].isObject()
+                && !sp_[-1].isArray() && !sp_[-1].isReference()) {
+                plain.value = std::move(sp_[-1]);
+                *--sp_ = Value();
+                break;
+            }
             Global& global = checkedGlobal(in.a, in.flags);
             storeLet(global.value, sp_[-1], in.flags & FlagRaw);
             *--sp_ = Value();
@@ -226,37 +323,12 @@ void Engine::dispatch(std::size_t baseDepth)
             reload();
             break;
         }
-        case Op::Add: {
-            const Value& a = sp_[-2].deref();
-            const Value& b = sp_[-1].deref();
-            if (a.type() == Type::Integer && b.type() == Type::Integer) {
-                const int r = a.asInteger() + b.asInteger();
-                sp_[-2] = (r >= -32768 && r <= 32767) ? Value::integer(static_cast<std::int16_t>(r)) : Value::lng(r);
-                *--sp_ = Value();
-                break;
-            }
-            if (a.type() == Type::Long && b.type() == Type::Long) {
-                const std::int64_t r = std::int64_t(a.asLong()) + b.asLong();
-                sp_[-2] = (r >= INT32_MIN && r <= INT32_MAX) ? Value::lng(static_cast<std::int32_t>(r)) : Value::dbl(double(r));
-                *--sp_ = Value();
-                break;
-            }
-            if (a.type() == Type::Double && b.type() == Type::Double) {
-                const double r = a.asDouble() + b.asDouble();
-                if (std::isfinite(r)) {
-                    sp_[-2] = Value::dbl(r);
-                    *--sp_ = Value();
-                    break;
-                }
-            }
-            binary(Add);
-            break;
-        }
-        case Op::Subtract: binary(Subtract); break;
-        case Op::Multiply: binary(Multiply); break;
+        case Op::Add: arithmetic(Fast::Add, Add); break;
+        case Op::Subtract: arithmetic(Fast::Subtract, Subtract); break;
+        case Op::Multiply: arithmetic(Fast::Multiply, Multiply); break;
         case Op::Divide: binary(Divide); break;
-        case Op::IntegerDivide: binary(IntegerDivide); break;
-        case Op::Modulo: binary(Modulo); break;
+        case Op::IntegerDivide: arithmetic(Fast::IntegerDivide, IntegerDivide); break;
+        case Op::Modulo: arithmetic(Fast::Modulo, Modulo); break;
         case Op::Power: binary(Power); break;
         case Op::Concatenate: {
             Value right = pop();
@@ -336,6 +408,20 @@ void Engine::dispatch(std::size_t baseDepth)
             } else {
                 random_.seed(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
             }
+            break;
+        }
+        case Op::AppendString: {
+            Value& target = sp_[-2].deref();
+            const Value& tail = sp_[-1].deref();
+            if (target.isString() && tail.isString() && target.stringData()->references() == 1
+                && target.asString().size() + tail.asString().size() <= kMaxStringLength) {
+                target.stringData()->text += tail.asString();   // sole owner: append in place
+            } else {
+                Value joined = Concatenate(target, tail);
+                storeLet(target, joined, false);
+            }
+            *--sp_ = Value();
+            *--sp_ = Value();
             break;
         }
         case Op::CheckTime:

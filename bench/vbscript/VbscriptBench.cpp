@@ -1,0 +1,134 @@
+// Runs each program of programs/ in our engine, in CPython 3 (python3) and in
+// Lua 5.4 (lua5.4), best of several runs each, and prints the times and ratios.
+// Every implementation times only the program's work, not interpreter start-up.
+#include "vbscript/Conversions.h"
+#include "vbscript/Engine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int kRuns = 3;
+const std::string kPrograms = VH_BENCH_PROGRAMS;
+
+struct Timing {
+    double milliseconds = -1;   // negative: peer not available
+    std::string result;
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+Timing RunOurs(const std::string& name)
+{
+    const std::u16string code = vb::FromUtf8(ReadFile(kPrograms + "/" + name + ".vbs"));
+    Timing best;
+    for (int run = 0; run < kRuns; ++run) {
+        vb::Engine engine;
+        const auto start = std::chrono::steady_clock::now();
+        engine.addCode(code);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (best.milliseconds < 0 || ms < best.milliseconds)
+            best.milliseconds = ms;
+        best.result = vb::ToUtf8(vb::ToText(engine.global(u"Result")));
+    }
+    return best;
+}
+
+// Runs a fixed command (no outside input reaches it) and reads "milliseconds result".
+Timing RunPeer(const std::string& command)
+{
+    Timing timing;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return timing;
+    char buffer[256] = {};
+    std::string output;
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    if (pclose(pipe) != 0)
+        return timing;
+    std::istringstream in(output);
+    in >> timing.milliseconds >> timing.result;
+    if (!in)
+        timing.milliseconds = -1;
+    return timing;
+}
+
+Timing RunPython(const std::string& name)
+{
+    const std::string script =
+        "import importlib.util, time\n"
+        "spec = importlib.util.spec_from_file_location('p', '" + kPrograms + "/" + name + ".py')\n"
+        "m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)\n"
+        "best = None\n"
+        "for _ in range(" + std::to_string(kRuns) + "):\n"
+        "    t = time.perf_counter(); r = m.run(); d = (time.perf_counter() - t) * 1000\n"
+        "    best = d if best is None or d < best else best\n"
+        "print(best, r)\n";
+    return RunPeer("python3 -c \"" + script + "\" 2>/dev/null");
+}
+
+Timing RunLua(const std::string& name)
+{
+    const std::string script = "local run = dofile('" + kPrograms + "/" + name + ".lua') local best, r "
+                               "for i = 1, " + std::to_string(kRuns) + " do local t = os.clock() r = run() "
+                               "local d = (os.clock() - t) * 1000 if not best or d < best then best = d end end "
+                               "print(best, r)";
+    return RunPeer("lua5.4 -e \"" + script + "\" 2>/dev/null");
+}
+
+std::string Cell(double value, int width)
+{
+    char text[32];
+    if (value < 0)
+        std::snprintf(text, sizeof text, "%*s", width, "n/a");
+    else
+        std::snprintf(text, sizeof text, "%*.1f", width, value);
+    return text;
+}
+
+std::string Ratio(double ours, double peer)
+{
+    char text[32];
+    if (peer <= 0)
+        std::snprintf(text, sizeof text, "%10s", "n/a");
+    else
+        std::snprintf(text, sizeof text, "%9.2fx", ours / peer);
+    return text;
+}
+
+} // namespace
+
+int main()
+{
+    const char* programs[] = {"numeric_loop", "fibonacci", "string_building", "array_sort", "method_calls"};
+    std::cout << "program           vbscript ms  python3 ms   lua5.4 ms  vbs/python    vbs/lua\n";
+    bool consistent = true;
+    for (const char* name : programs) {
+        const Timing ours = RunOurs(name);
+        const Timing python = RunPython(name);
+        const Timing lua = RunLua(name);
+        std::printf("%-16s %s %s %s %s %s\n", name, Cell(ours.milliseconds, 11).c_str(), Cell(python.milliseconds, 11).c_str(),
+                    Cell(lua.milliseconds, 11).c_str(), Ratio(ours.milliseconds, python.milliseconds).c_str(),
+                    Ratio(ours.milliseconds, lua.milliseconds).c_str());
+        for (const Timing* peer : {&python, &lua}) {
+            if (peer->milliseconds >= 0 && peer->result != ours.result) {
+                std::cout << "  result differs: ours " << ours.result << ", peer " << peer->result << "\n";
+                consistent = false;
+            }
+        }
+    }
+    std::cout << "(ratio below 1: our engine is faster)\n";
+    return consistent ? 0 : 1;
+}

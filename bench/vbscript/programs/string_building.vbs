@@ -1,0 +1,6 @@
+Dim s, i
+s = ""
+For i = 1 To 200000
+    s = s & Chr(65 + i Mod 26)
+Next
+Result = Len(s)
