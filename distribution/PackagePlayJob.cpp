@@ -26,7 +26,7 @@ namespace distribution {
 namespace {
 
 const QString Break = QStringLiteral("\r\n");
-constexpr int FolderAttempts = 100;
+constexpr int FolderNumbers = 32000;
 
 // Thrown inside run() to end it on the abort path.
 struct Aborted {};
@@ -66,9 +66,12 @@ void PackagePlayJob::chooseFolder()
     const QString shared = QDir(input_.sharedTempPath).absolutePath();
     if (!QDir().mkpath(shared))
         throw platform::FileError(shared, QStringLiteral("Creating"), QStringLiteral("The shared temporary folder cannot be created"));
-    // A new folder of our own, readable by its owner only; a number in use is never shared.
-    for (int attempt = 0; attempt < FolderAttempts; ++attempt) {
-        const int number = static_cast<int>(QRandomGenerator::global()->bounded(32000));
+    // A new folder of our own, readable by its owner only: from a random number on, the first
+    // number whose folder does not exist yet (a link or folder already there is never reused).
+    const int first = numberSource_ ? numberSource_() % FolderNumbers
+                                    : static_cast<int>(QRandomGenerator::global()->bounded(FolderNumbers));
+    for (int step = 0; step < FolderNumbers; ++step) {
+        const int number = (first + step) % FolderNumbers;
         const QString folder = shared + QStringLiteral("/%1").arg(number, 5, 10, QLatin1Char('0'));
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) {
             extracted_ = folder + QLatin1Char('/');

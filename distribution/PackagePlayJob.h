@@ -35,6 +35,10 @@ public:
     // Hides the job's window before the title screen starts, and before the clean-up wait.
     void setHideWindow(std::function<void()> hide) { hideWindow_ = std::move(hide); }
 
+    // Where the first folder number to try comes from (a random number from 0 to 31,999 unless
+    // set); tests fix it.
+    void setFolderNumberSource(std::function<int()> source) { numberSource_ = std::move(source); }
+
     // Runs the play once. Every outcome but Playing has shown its message and removed the
     // unpacked folder; Playing leaves the folder to EndCompiledProject.
     Outcome run();
@@ -58,6 +62,7 @@ private:
     CompressionControl CompressionControl1;
     std::function<void(int)> progress_;
     std::function<void()> hideWindow_;
+    std::function<int()> numberSource_;
     QString extracted_;
     bool abort_ = false;
 };

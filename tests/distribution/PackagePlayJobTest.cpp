@@ -102,6 +102,23 @@ TEST_F(PackagePlayJobTest, UnpacksABuiltPackageIntoAPrivateFolderAndStartsTheTit
     EXPECT_TRUE(FoldersLeft().isEmpty());
 }
 
+TEST_F(PackagePlayJobTest, NeverReusesAnExistingFolderNumber)
+{
+    BuildPackage();
+    // From 31998 on, 31998 and 31999 exist and 00000 is a link to a folder elsewhere: the search
+    // goes round to 00001.
+    QDir().mkpath(sharedTemp + "/31998");
+    QDir().mkpath(sharedTemp + "/31999");
+    QDir().mkpath(temp.filePath("elsewhere"));
+    ASSERT_TRUE(QFile::link(temp.filePath("elsewhere"), sharedTemp + "/00000"));
+    PackagePlayJob job({package, sharedTemp}, titleScreen);
+    job.setFolderNumberSource([] { return 31998; });
+    ASSERT_EQ(job.run(), PackagePlayJob::Outcome::Playing);
+    EXPECT_EQ(titleScreen.started, QStringList{QDir(sharedTemp).absolutePath() + "/00001/"});
+    EXPECT_TRUE(QDir(temp.filePath("elsewhere")).isEmpty());
+    EXPECT_TRUE(QDir(sharedTemp + "/31998").isEmpty());
+}
+
 TEST_F(PackagePlayJobTest, ComparesEngineVersionsByTheirFirstTwoDigits)
 {
     const struct {
