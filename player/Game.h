@@ -1,0 +1,186 @@
+#pragma once
+// The game window: the engine's single instance. It shows the current frame in its scene
+// (PictureBox) and owns the run-time state of a game in progress: the variables, the removed
+// hotspots, the inventory count, the visited frames, the menus, the message bar and the timers.
+// Controls keep their names; control arrays are vectors of child objects. Services of later
+// subsystems (scripts, media, effects, inventory, the scene builder, dialogues, saved games) are
+// reached through GameServices().
+#include "player/GameTimer.h"
+#include "player/HiddenKeySequence.h"
+#include "player/clsChangeBorder.h"
+#include "storage/EngineSeams.h"
+#include "storage/ProjectVariables.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+
+// Module state that the game window sets and other parts of the engine read.
+struct GameModuleState {
+    // A click or a key asks a running transition to jump to its end.
+    bool SkipTransition = false;
+    // 0 until the first frame after a reset decides 1 or 2.
+    int ReferenceAllControlsMode = 0;
+    // The resolution a script asked to apply when a game is loaded; 0 for none.
+    int ResolutionOnLoadGame = 0;
+    // A transition failure was already reported in this game.
+    bool TransitionErrorShown = false;
+    // The desktop work area, refreshed by every reset.
+    QRect WorkArea;
+};
+GameModuleState& GameModule();
+
+class Game : public QMainWindow, public storage::GameWindowLink {
+    Q_OBJECT
+public:
+    // The window's Load event runs here.
+    explicit Game(QWidget* parent = nullptr);
+    ~Game() override;
+
+    // Lifecycle.
+    void ResetAll(bool bDoNotChangeWindowStyle);
+    void StartNewGame();
+    void CenterWindowAndPictureBox() override;
+    void StartUnloading();
+    // The window's QueryUnload: true cancels. A close through the close box is handed to the exit
+    // command; a close of any other origin goes through.
+    bool QueryUnload(bool fromCloseBox);
+    // Form_Unload and the unloading itself; runs once, later calls do nothing.
+    void Unload();
+    bool isUnloaded() const { return unloaded_; }
+
+    // Frames.
+    void OpenFrame(const QString& frame, bool bWithTransition = false, int iTransNumber = 0,
+                   double dTransitionDuration = 0);
+    void FramesHistoryAdd(const QString& frame);
+
+    // Menus, keys, pointer and message box.
+    void ShowMenus(bool showPopupMenu);
+    void HideMenus();
+    void HandleShowHideMenus(int button);
+    void Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    void mnuExit_Click();
+    void ToggleFullScreen();
+    void EnableOrDisableTransitions();
+    void EnableOrDisableEffects();
+    void DisplayTextMessage(const QString& text, bool inTheBar, bool noTimeOut);
+    void TimerMessageBox_Timer();
+    void ResetDefaultPointer();
+    void SetScreenPointerArrow();
+    void SetScreenPointerDefault();
+
+    // storage::GameWindowLink
+    void StopActivity() override;
+    void HideScene() override;
+    void ShowMenuBar() override;
+
+    // Engine state. The variable collections are the project variables' module state, which the
+    // storage procedures work on.
+    storage::VariablesCollection& Variables = storage::ProjectVariables().Variables;
+    storage::VariantCollection& VariablesVariant = storage::ProjectVariables().VariablesVariant;
+    storage::VariablesCollection& Disappear = storage::ProjectVariables().Disappear;
+    int ObjectsCount = 0;
+    bool StopMovie = false;
+    QStringList FramesHistory;
+    QString ProjectProceduresText;
+    bool InventoryMoving = false;
+    bool RipplingWaterTickDone = true;
+    bool MenuTitleClicked = false;
+
+    // Controls.
+    QWidget* PictureBox = nullptr;
+    QLabel* BackImage = nullptr;
+    QWidget* Inventory1 = nullptr;
+    QLabel* imgShowMenus = nullptr;
+    QLabel* Inventory_Background = nullptr;
+    QLabel* Inventory2 = nullptr;
+    std::vector<QLabel*> PickedObject; // element 0 is the template
+    QFrame* FrameMessageBox = nullptr;
+    QLabel* LabelMessageBox = nullptr;
+    QFrame* fmeDialogue = nullptr;
+    QWidget* fmeVideoContainer = nullptr;
+    QWidget* picWhere = nullptr;
+
+    GameTimer* Timer1 = nullptr;
+    GameTimer* TimerUnloadMe = nullptr;
+    GameTimer* TimerAudioFade = nullptr;
+    GameTimer* TimerRipplingWater = nullptr;
+    GameTimer* TimerInventory = nullptr;
+    GameTimer* TimerMessageBox = nullptr;
+
+    // Menu bar entries and their popup twins.
+    QAction* mnuExit = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuDisableTransitions = nullptr;
+    QAction* mnuDisableEffects = nullptr;
+    QAction* mnuToggleFullScreen = nullptr;
+    QAction* mnuLoadGame = nullptr;
+    QAction* mnuSaveGame = nullptr;
+    QMenu* mnuDebug = nullptr;
+    QMenu* mnuGoToFrame = nullptr;
+    QAction* mnuCancel = nullptr;
+    std::vector<QAction*> mnuFrameName; // by frame-file index + 1; nullptr where no entry
+    QAction* mnuViewVariables = nullptr;
+    QAction* mnuExecuteVBScript = nullptr;
+    QAction* mnuEditProcedures = nullptr;
+    QAction* mnuInterceptCode = nullptr;
+
+    QMenu* PopupMenu = nullptr;
+    QAction* mnuPopupExit = nullptr;
+    QMenu* mnuPopupOptions = nullptr;
+    QAction* mnuPopupDisableTransitions = nullptr;
+    QAction* mnuPopupDisableEffects = nullptr;
+    QAction* mnuPopupToggleFullScreen = nullptr;
+    QAction* mnuPopupLoadGame = nullptr;
+    QAction* mnuPopupSaveGame = nullptr;
+    QMenu* mnuPopupDebug = nullptr;
+    QMenu* mnuPopupGoToFrame = nullptr;
+    std::vector<QAction*> mnuPopupFrameName;
+    QAction* mnuPopupViewVariables = nullptr;
+    QAction* mnuPopupExecuteVBScript = nullptr;
+    QAction* mnuPopupEditProcedures = nullptr;
+    QAction* mnuPopupInterceptCode = nullptr;
+
+    // The script time-out that the last reset gave the main script control; 0 when unchanged.
+    int ScriptTimeOutMilliseconds() const { return scriptTimeout_; }
+    // True while the caption and border are shown.
+    bool borderVisible() const { return border_.borderVisible(); }
+
+signals:
+    // The window has unloaded; it may be deleted now.
+    void unloaded();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void BuildControls();
+    void BuildMenus();
+    void ApplyMenuCaptions();
+    void LoadDebugFrameMenus();
+    void ReadPerProjectOptions();
+    void ApplyScriptTimeOut();
+    void TimerUnloadMe_Timer();
+    void Form_Unload();
+    bool RestoreDisplayResolution();
+    void SceneMouseDown(Qt::MouseButton button);
+    void UpdateMenuBarVisibility();
+    bool isFullScreenPlay() const;
+
+    clsChangeBorder border_;
+    HiddenKeySequence hiddenKeys_;
+    int scriptTimeout_ = 0;
+    bool unloaded_ = false;
+    bool unloading_ = false;
+};

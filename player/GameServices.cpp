@@ -1,0 +1,32 @@
+#include "player/GameServices.h"
+
+namespace player {
+namespace {
+
+GameServiceSet NullServices()
+{
+    static NullScriptHost scriptHost;
+    static NullMedia media;
+    static NullEffects effects;
+    static NullInventory inventory;
+    static NullScene scene;
+    static NullDialogue dialogue;
+    static NullSavedGames savedGames;
+    static NullGameReturn gameReturn;
+    return {&scriptHost, &media, &effects, &inventory, &scene, &dialogue, &savedGames, &gameReturn};
+}
+
+} // namespace
+
+GameServiceSet& GameServices()
+{
+    static GameServiceSet services = NullServices();
+    return services;
+}
+
+void ResetGameServices()
+{
+    GameServices() = NullServices();
+}
+
+} // namespace player
