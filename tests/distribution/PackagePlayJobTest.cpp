@@ -222,6 +222,22 @@ TEST_F(PackagePlayJobTest, AbortDuringDecompressionRemovesTheFolder)
     EXPECT_TRUE(titleScreen.started.isEmpty());
 }
 
+TEST_F(PackagePlayJobTest, EndingEarlyWaitsFiveSecondsBeforeRemovingTheFolder)
+{
+    for (const bool noWait : {false, true}) {
+        SCOPED_TRACE(noWait);
+        const QString folder = sharedTemp + "/00042/";
+        QDir().mkpath(folder + "Frames");
+        CompiledProject().ExtractedProjectPath = folder;
+        const qint64 before = clock.totalWaited();
+        EndCompiledProject(noWait);
+        EXPECT_EQ(clock.totalWaited() - before, noWait ? 520 : 5520);
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
+    EXPECT_EQ(programEnds, 2);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
 TEST_F(PackagePlayJobTest, EndingWithoutAnUnpackedFolderIsReported)
 {
     EndCompiledProject(true);
