@@ -197,6 +197,16 @@ void PackageBuildJob::cleanUpAfterFailure()
     packageWritten_ = false;
 }
 
+void PackageBuildJob::failBuild(const QString& description)
+{
+    failedStep_ = StepName(captions_[static_cast<std::size_t>(currentRow_)]);
+    cleanUpAfterFailure();
+    platform::ShowMessage(
+        QStringLiteral("Error compiling the project. Please make sure that the 'Temp' sub-folder that is inside the Varnholt folder is empty (if it is not, delete the files and try again), and that it is not marked as 'Read-Only' (you can verify this by right-clicking on the folder with Explorer and clicking 'Properties').")
+            + Break + Break + QStringLiteral("The step \"%1\" failed: ").arg(failedStep_) + description,
+        platform::MessageIcon::Warning, QStringLiteral("Error"));
+}
+
 PackageBuildJob::Outcome PackageBuildJob::run()
 {
     const QString copy = temporaryCopyPath();
@@ -233,12 +243,10 @@ PackageBuildJob::Outcome PackageBuildJob::run()
             return Outcome::Aborted;
         }
     } catch (const DistributionError& error) {
-        failedStep_ = StepName(captions_[static_cast<std::size_t>(currentRow_)]);
-        cleanUpAfterFailure();
-        platform::ShowMessage(
-            QStringLiteral("Error compiling the project. Please make sure that the 'Temp' sub-folder that is inside the Varnholt folder is empty (if it is not, delete the files and try again), and that it is not marked as 'Read-Only' (you can verify this by right-clicking on the folder with Explorer and clicking 'Properties').")
-                + Break + Break + QStringLiteral("The step \"%1\" failed: ").arg(failedStep_) + error.message(),
-            platform::MessageIcon::Warning, QStringLiteral("Error"));
+        failBuild(error.message());
+        return Outcome::Failed;
+    } catch (const std::exception& error) { // memory running out for a very large project
+        failBuild(QString::fromLocal8Bit(error.what()));
         return Outcome::Failed;
     }
     platform::LetEventsRun();

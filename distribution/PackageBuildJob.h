@@ -72,6 +72,8 @@ private:
     void removeTemporaryCopy(bool reportFailure);
     void showCompleted();
     void cleanUpAfterFailure();
+    // Names the failed step in the error message and leaves nothing of this build behind.
+    void failBuild(const QString& description);
 
     PackageBuildInput input_;
     CompressionControl CompressionControl1;

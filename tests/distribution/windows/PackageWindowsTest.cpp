@@ -45,6 +45,7 @@ TEST_F(PackageWindowsTest, TheCompilerWindowShowsTheElevenRowsTicked)
     EXPECT_EQ(window.lblInfo->text(), "Please wait while performing the following operations:");
     EXPECT_EQ(window.CheckBoxControl[0]->text(), "Initializing...");
     EXPECT_FALSE(window.CheckBoxControl[5]->isEnabled());
+    EXPECT_EQ(window.TimerCompile->interval(), 1500);
     window.TimerCompile->setInterval(0);
     EXPECT_EQ(window.ShowAndCompile(Input()), PackageBuildJob::Outcome::Completed);
     EXPECT_FALSE(window.isVisible());
@@ -83,6 +84,7 @@ TEST_F(PackageWindowsTest, ThePlayerWindowUnpacksAndHandsOverToTheTitleScreen)
     frmRunCompiledProject window;
     EXPECT_EQ(window.windowTitle(), "Varnholt");
     EXPECT_EQ(window.lblUnpacking->text(), "Unpacking file...");
+    EXPECT_EQ(window.Timer1->interval(), 500);
     window.Timer1->setInterval(0);
     EXPECT_EQ(window.ShowAndRun({package, sharedTemp}, titleScreen), PackagePlayJob::Outcome::Playing);
     EXPECT_EQ(window.ProgressCircle1->value(), 100);
