@@ -1,6 +1,6 @@
 #include "imaging/BilinearResample.h"
 
-#include "imaging/EditorShell.h"
+#include "imaging/StatusDisplay.h"
 #include "imaging/Rounding.h"
 
 #include <cmath>
@@ -84,7 +84,7 @@ void ResampleBitsBilinear(const PixelRows& destination, const PaddedRows& padded
                           int radius, bool noProgress)
 {
     if (!noProgress)
-        Shell().ShowStatusWindow(QStringLiteral("Please wait while resampling the picture."), QStringLiteral("Bilinear Resample"), 0, 100, 0);
+        StatusWindow().ShowWindow(QStringLiteral("Please wait while resampling the picture."), QStringLiteral("Bilinear Resample"), 0, 100, 0);
     const int newWidth = destination.width;
     const int newHeight = destination.height;
     // A new size of 1 samples the first source column or row (the scale would divide by zero).
@@ -116,10 +116,10 @@ void ResampleBitsBilinear(const PixelRows& destination, const PaddedRows& padded
                 out[3 * j + c] = std::uint8_t(ClampByte(RoundHalfEven(sums[c])));
         }
         if (!noProgress)
-            Shell().UpdateStatusWindow(double(newHeight - i) * 100.0 / newHeight);
+            StatusWindow().UpdateWindow(double(newHeight - i) * 100.0 / newHeight);
     }
     if (!noProgress)
-        Shell().HideStatusWindow();
+        StatusWindow().HideWindow();
 }
 
 void ResamplePictureBilinear(const QImage& source, QImage& destination, int newWidth, int newHeight, int radius,

@@ -1,6 +1,6 @@
 #include "imaging/SaveJPG.h"
 
-#include "imaging/EditorShell.h"
+#include "imaging/StatusDisplay.h"
 #include "imaging/FileReplacement.h"
 #include "imaging/ImagingError.h"
 #include "imaging/cImage.h"
@@ -17,13 +17,13 @@ public:
     explicit ProgressWindow(bool hidden) : hidden_(hidden)
     {
         if (!hidden_)
-            Shell().ShowStatusWindow(QStringLiteral("Please wait while applying JPEG compression..."),
+            StatusWindow().ShowWindow(QStringLiteral("Please wait while applying JPEG compression..."),
                                      QStringLiteral("Compressing the picture"), 0, 100, 0);
     }
     ~ProgressWindow()
     {
         if (!hidden_)
-            Shell().HideStatusWindow();
+            StatusWindow().HideWindow();
     }
 
 private:

@@ -1,6 +1,6 @@
 #include "imaging/cImageInfo.h"
 
-#include "imaging/EditorShell.h"
+#include "platform/SkinnedMessageBox.h"
 
 #include <QFile>
 #include <new>
@@ -10,16 +10,17 @@ namespace {
 
 void ShowProbeFailure(const QString& description)
 {
-    SkinnedMessage message;
+    platform::SkinnedMessageRequest message;
     message.title = QStringLiteral("Image probably too big");
     message.text = QStringLiteral("Varnholt was unable to read the image information. This usually occurs when the image is too big."
                                   "\\\\\\\\The following error was raised in ReadImageInfo: ") + description;
-    message.buttons = QStringLiteral("Close");
-    message.iconKind = 6;
-    message.neverShowAgain = false;
-    message.placement = 1;
-    message.optionsFlag = 0;
-    Shell().ShowMessageBox(message);
+    message.buttons = QStringList{QStringLiteral("Close")};
+    message.icon = platform::SkinnedIcon::Error;
+    message.neverDisplayAgainOption = false;
+    message.placement = platform::SkinnedPlacement::ScreenCentre;
+    message.owner = nullptr;
+    message.showOptionList = false;
+    platform::ShowMessageBox(message);
 }
 
 } // namespace

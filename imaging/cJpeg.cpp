@@ -1,7 +1,7 @@
 #include "imaging/cJpeg.h"
 
 #include "imaging/AreaAverage.h"
-#include "imaging/EditorShell.h"
+#include "imaging/StatusDisplay.h"
 #include "imaging/ImagingError.h"
 #include "imaging/Rounding.h"
 
@@ -230,7 +230,7 @@ int cJpeg::SampleHDC(const DeviceContext* context, int width, int height, int le
                 QuantizeBlock(block, table, out);
                 out += 64;
             }
-            Shell().UpdateStatusWindow(50.0 * (c + double(strip + 1) / strips) / componentCount);
+            StatusWindow().UpdateWindow(50.0 * (c + double(strip + 1) / strips) / componentCount);
         }
         component.width = cw;
         component.height = ch;

@@ -1,7 +1,7 @@
 // cJpeg: the Huffman tables fitted to the picture, the entropy coding and the file itself.
 #include "imaging/cJpeg.h"
 
-#include "imaging/EditorShell.h"
+#include "imaging/StatusDisplay.h"
 #include "imaging/FileReplacement.h"
 #include "imaging/ImagingError.h"
 #include "platform/TextCodec.h"
@@ -361,7 +361,7 @@ QByteArray cJpeg::EncodeFile()
 
     const std::vector<ScanGroup> groups = GroupComponents();
     long estimate = OptimizeHuffmanTables(groups);
-    Shell().UpdateStatusWindow(80);
+    StatusWindow().UpdateWindow(80);
 
     Writer out(std::size_t(estimate) + std::size_t(estimate) / 3 + 1000 + std::size_t(comment_.size()));
     const bool colour = components_.size() > 1;
@@ -446,13 +446,13 @@ QByteArray cJpeg::EncodeFile()
                             },
                             [](int rowsDone, int rows) {
                                 if (rowsDone < rows)
-                                    Shell().UpdateStatusWindow(80 + 18.0 * rowsDone / rows);
+                                    StatusWindow().UpdateWindow(80 + 18.0 * rowsDone / rows);
                             });
         }
         out.FlushBits();
     }
     out.Marker(0xD9);
-    Shell().UpdateStatusWindow(100);
+    StatusWindow().UpdateWindow(100);
     return out.bytes();
 }
 

@@ -1,6 +1,6 @@
 #include "ImagingTestSupport.h"
 #include "imaging/BilinearResample.h"
-#include "imaging/EditorShell.h"
+#include "imaging/StatusDisplay.h"
 
 using namespace imaging;
 using namespace imaging_test;
@@ -113,16 +113,16 @@ TEST(ResamplePictureBilinear, ShowsProgressUnlessTold)
     QImage source = PhotoLikePicture(10, 10);
     QImage result;
     {
-        ScopedRecordingEditorShell shell;
+        ScopedRecordingStatusDisplay progress;
         ResamplePictureBilinear(source, result, 5, 4, 1, false);
-        ASSERT_EQ(shell.statusEvents.size(), 6);
-        EXPECT_EQ(shell.statusEvents.first().message, "Please wait while resampling the picture.");
-        EXPECT_EQ(shell.statusEvents.first().title, "Bilinear Resample");
-        EXPECT_DOUBLE_EQ(shell.statusEvents[1].value, 25.0);
-        EXPECT_DOUBLE_EQ(shell.statusEvents[4].value, 100.0);
-        EXPECT_EQ(shell.statusEvents.last().kind, RecordingEditorShell::StatusEvent::Hide);
+        ASSERT_EQ(progress.events.size(), 6);
+        EXPECT_EQ(progress.events.first().message, "Please wait while resampling the picture.");
+        EXPECT_EQ(progress.events.first().title, "Bilinear Resample");
+        EXPECT_DOUBLE_EQ(progress.events[1].value, 25.0);
+        EXPECT_DOUBLE_EQ(progress.events[4].value, 100.0);
+        EXPECT_EQ(progress.events.last().kind, RecordingStatusDisplay::Event::Hide);
     }
-    ScopedRecordingEditorShell shell;
+    ScopedRecordingStatusDisplay progress;
     ResamplePictureBilinear(source, result, 5, 4, 1, true);
-    EXPECT_TRUE(shell.statusEvents.isEmpty());
+    EXPECT_TRUE(progress.events.isEmpty());
 }

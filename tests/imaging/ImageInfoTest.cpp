@@ -1,5 +1,5 @@
 #include "ImagingTestSupport.h"
-#include "imaging/EditorShell.h"
+#include "platform/SkinnedMessageBox.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/cImageInfo.h"
 
@@ -55,10 +55,10 @@ Probed Probe(const QByteArray& bytes)
     QTemporaryDir folder;
     QString path = folder.filePath("picture");
     WriteFile(path, bytes);
-    ScopedRecordingEditorShell shell;
+    platform::ScopedRecordingSkinnedMessageBox boxes;
     cImageInfo info;
     info.ReadImageInfo(path);
-    return {info.ImageWidth(), info.ImageHeight(), info.ImageType(), int(shell.messages.size())};
+    return {info.ImageWidth(), info.ImageHeight(), info.ImageType(), int(boxes.shown().size())};
 }
 
 QByteArray gifHeader()
@@ -105,27 +105,28 @@ TEST(cImageInfo, ATruncatedHeaderShowsTheBoxAndKeepsWhatWasFound)
     for (const Case& c : cases) {
         QString path = folder.filePath("cut.bmp");
         WriteFile(path, c.bytes);
-        ScopedRecordingEditorShell shell;
+        platform::ScopedRecordingSkinnedMessageBox boxes;
         cImageInfo info;
         info.ReadImageInfo(path);
         EXPECT_EQ(info.ImageType(), c.type);
         EXPECT_EQ(info.FileSize(), c.bytes.size());
-        ASSERT_EQ(shell.messages.size(), 1);
-        const SkinnedMessage& box = shell.messages.first();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        const platform::SkinnedMessageRequest& box = boxes.shown().first();
         EXPECT_EQ(box.title, "Image probably too big");
         EXPECT_TRUE(box.text.startsWith("Varnholt was unable to read the image information. This usually occurs when the image is too big."
                                         "\\\\\\\\The following error was raised in ReadImageInfo: "));
         EXPECT_TRUE(box.text.contains(path));
-        EXPECT_EQ(box.buttons, "Close");
-        EXPECT_EQ(box.iconKind, 6);
-        EXPECT_EQ(box.placement, 1);
-        EXPECT_FALSE(box.neverShowAgain);
-        EXPECT_EQ(box.optionsFlag, 0);
+        EXPECT_EQ(box.buttons, QStringList{"Close"});
+        EXPECT_EQ(box.icon, platform::SkinnedIcon::Error);
+        EXPECT_EQ(box.placement, platform::SkinnedPlacement::ScreenCentre);
+        EXPECT_FALSE(box.neverDisplayAgainOption);
+        EXPECT_FALSE(box.showOptionList);
+        EXPECT_EQ(box.owner, nullptr);
     }
-    ScopedRecordingEditorShell shell;
+    platform::ScopedRecordingSkinnedMessageBox boxes;
     cImageInfo info;
     info.ReadImageInfo(folder.filePath("missing.png"));
-    EXPECT_EQ(shell.messages.size(), 1);
+    EXPECT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(info.ImageType(), 0);
 }
 
@@ -163,7 +164,7 @@ TEST(cImageInfo, CutAndGarbledFilesNeverCrashOrHang)
     QTemporaryDir folder;
     QString path = folder.filePath("fuzz");
     std::uint32_t state = 99;
-    ScopedRecordingEditorShell shell;
+    platform::ScopedRecordingSkinnedMessageBox boxes;
     for (const QByteArray& file : files) {
         for (qsizetype length = 0; length <= std::min<qsizetype>(file.size(), 80); ++length) {
             WriteFile(path, file.left(length));

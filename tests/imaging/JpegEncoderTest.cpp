@@ -1,5 +1,5 @@
 #include "ImagingTestSupport.h"
-#include "imaging/EditorShell.h"
+#include "imaging/StatusDisplay.h"
 #include "imaging/ImagingError.h"
 #include "imaging/cJpeg.h"
 
@@ -175,14 +175,14 @@ TEST(JpegSampleHDC, FailsWithoutAContextAndKeepsTheStores)
 
 TEST(JpegSampleHDC, ReportsProgressBelow80ThenTheWriterTo100)
 {
-    ScopedRecordingEditorShell shell;
+    ScopedRecordingStatusDisplay progress;
     QImage picture = PhotoLikePicture(40, 40);
     Encode(picture, 75, {1, 1, 1, 1, 1, 1});
-    ASSERT_FALSE(shell.statusEvents.isEmpty());
+    ASSERT_FALSE(progress.events.isEmpty());
     double previous = 0;
     bool saw80 = false;
-    for (const auto& event : shell.statusEvents) {
-        ASSERT_EQ(event.kind, RecordingEditorShell::StatusEvent::Update);
+    for (const auto& event : progress.events) {
+        ASSERT_EQ(event.kind, RecordingStatusDisplay::Event::Update);
         EXPECT_GE(event.value, previous);
         if (!saw80) {
             EXPECT_LE(event.value, 80);
@@ -191,8 +191,8 @@ TEST(JpegSampleHDC, ReportsProgressBelow80ThenTheWriterTo100)
         previous = event.value;
     }
     EXPECT_TRUE(saw80);
-    EXPECT_EQ(shell.statusEvents.last().value, 100);
-    EXPECT_FALSE(shell.statusWindowShown());
+    EXPECT_EQ(progress.events.last().value, 100);
+    EXPECT_FALSE(progress.windowShown());
 }
 
 TEST(JpegHuffman, OneSymbolGetsTheOneBitCodeZero)

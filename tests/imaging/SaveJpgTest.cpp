@@ -1,5 +1,5 @@
 #include "ImagingTestSupport.h"
-#include "imaging/EditorShell.h"
+#include "imaging/StatusDisplay.h"
 #include "imaging/ImagingError.h"
 #include "imaging/SaveJPG.h"
 #include "imaging/cJpeg.h"
@@ -122,26 +122,26 @@ TEST(SavePictureAsJPEG, ShowsTheProgressWindowUnlessHidden)
 {
     QTemporaryDir folder;
     {
-        ScopedRecordingEditorShell shell;
+        ScopedRecordingStatusDisplay progress;
         SavePictureAsJPEG(PhotoLikePicture(16, 16), folder.filePath("a.jpg"), 10, 0, 0, 0, 0, false);
-        ASSERT_GE(shell.statusEvents.size(), 3);
-        EXPECT_EQ(shell.statusEvents.first().kind, RecordingEditorShell::StatusEvent::Show);
-        EXPECT_EQ(shell.statusEvents.first().message, "Please wait while applying JPEG compression...");
-        EXPECT_EQ(shell.statusEvents.first().title, "Compressing the picture");
-        EXPECT_EQ(shell.statusEvents.last().kind, RecordingEditorShell::StatusEvent::Hide);
+        ASSERT_GE(progress.events.size(), 3);
+        EXPECT_EQ(progress.events.first().kind, RecordingStatusDisplay::Event::Show);
+        EXPECT_EQ(progress.events.first().message, "Please wait while applying JPEG compression...");
+        EXPECT_EQ(progress.events.first().title, "Compressing the picture");
+        EXPECT_EQ(progress.events.last().kind, RecordingStatusDisplay::Event::Hide);
     }
     {
-        ScopedRecordingEditorShell shell;
+        ScopedRecordingStatusDisplay progress;
         SavePictureAsJPEG(PhotoLikePicture(16, 16), folder.filePath("b.jpg"), 10, 0, 0, 0, 0, true);
-        for (const auto& event : shell.statusEvents)
-            EXPECT_EQ(event.kind, RecordingEditorShell::StatusEvent::Update);
+        for (const auto& event : progress.events)
+            EXPECT_EQ(event.kind, RecordingStatusDisplay::Event::Update);
     }
     {
         // A failure hides the window it showed.
-        ScopedRecordingEditorShell shell;
+        ScopedRecordingStatusDisplay progress;
         QDir(folder.path()).mkdir("dir.jpg");
         EXPECT_THROW(SavePictureAsJPEG(PhotoLikePicture(16, 16), folder.filePath("dir.jpg"), 10, 0, 0, 0, 0, false), ImagingError);
-        EXPECT_FALSE(shell.statusWindowShown());
+        EXPECT_FALSE(progress.windowShown());
     }
 }
 
