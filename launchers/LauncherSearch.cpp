@@ -9,7 +9,7 @@
 
 namespace launchers {
 
-const QString DownloadPageAddress = QStringLiteral("https://varnholt.org/download");
+const QString DownloadPageAddress = QStringLiteral("https://www.varnholt.net/download.htm");
 
 namespace {
 
