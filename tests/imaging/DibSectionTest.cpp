@@ -293,3 +293,18 @@ TEST(DibEffects, ResampleFollowsTheBilinearFormula)
     even.FX_Resample(0, 5);   // cannot be made: nothing happens
     EXPECT_EQ(even.Width(), 1);
 }
+
+TEST(clsDIBSection, DrawingLandsUprightInTheBottomUpRows)
+{
+    clsDIBSection dib;
+    ASSERT_TRUE(dib.Create(6, 5));
+    {
+        ContextPainter painting(*dib.hDC());
+        painting.painter().fillRect(QRect(1, 0, 2, 1), QColor(10, 20, 30));   // the top row, columns 1 and 2
+    }
+    EXPECT_EQ(Bytes(dib, 1, 4), (std::array<int, 3>{30, 20, 10}));
+    EXPECT_EQ(Bytes(dib, 2, 4), (std::array<int, 3>{30, 20, 10}));
+    EXPECT_EQ(Bytes(dib, 1, 0), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(Bytes(dib, 3, 4), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(dib.hDC()->Pixel(2, 0), qRgb(10, 20, 30));
+}
