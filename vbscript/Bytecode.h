@@ -95,6 +95,8 @@ struct Function {
     std::vector<Instruction> code;
     std::vector<Value> constants;
     std::vector<std::u16string> names;        // member names, folded
+    // Per name: the class last seen with it and the member's index there.
+    mutable std::vector<std::pair<const ClassInfo*, int>> memberCache;
     std::vector<std::uint32_t> statementStarts;   // statement boundaries, ascending
     std::vector<SourcePosition> positions;        // ascending by pc
     std::vector<std::u16string> localNames;       // for Execute/Eval in this procedure

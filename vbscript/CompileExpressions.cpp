@@ -66,6 +66,7 @@ int Compiler::name(const std::u16string& folded)
     if (found != names.end())
         return static_cast<int>(found - names.begin());
     names.push_back(folded);
+    state_.function->memberCache.resize(names.size(), {nullptr, -1});
     return static_cast<int>(names.size() - 1);
 }
 

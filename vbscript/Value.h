@@ -127,6 +127,15 @@ public:
     const Value& deref() const { return isReference() ? *data_.target : *this; }
     Value& deref() { return isReference() ? *data_.target : *this; }
 
+    // In-place setters for results of the dispatch loop's fast paths.
+    void setInteger(std::int16_t value) { releaseData(); type_ = Type::Integer; data_.int64 = 0; data_.integer = value; }
+    void setLong(std::int32_t value) { releaseData(); type_ = Type::Long; data_.int64 = 0; data_.lng = value; }
+    void setDouble(double value) { releaseData(); type_ = Type::Double; data_.dbl = value; }
+    void setBoolean(bool value) { releaseData(); type_ = Type::Boolean; data_.int64 = 0; data_.boolean = value; }
+    // Drops a value known to hold no reference-counted data.
+    void clearTrivial() { type_ = Type::Empty; }
+    bool isCounted() const { return type_ == Type::String || type_ == Type::Object || type_ == Type::Array; }
+
     void swap(Value& other) noexcept
     {
         std::swap(type_, other.type_);

@@ -91,52 +91,56 @@ inline bool IntegerOperands(const Value& a, const Value& b, std::int64_t& x, std
     return true;
 }
 
-inline Value FitInteger(std::int64_t r, bool integerRank)
+inline void SetFitted(Value& target, std::int64_t r, bool integerRank)
 {
     if (integerRank && r >= -32768 && r <= 32767)
-        return Value::integer(static_cast<std::int16_t>(r));
-    if (r >= INT32_MIN && r <= INT32_MAX)
-        return Value::lng(static_cast<std::int32_t>(r));
-    return Value::dbl(static_cast<double>(r));
+        target.setInteger(static_cast<std::int16_t>(r));
+    else if (r >= INT32_MIN && r <= INT32_MAX)
+        target.setLong(static_cast<std::int32_t>(r));
+    else
+        target.setDouble(static_cast<double>(r));
 }
 
 enum class Fast { Add, Subtract, Multiply, IntegerDivide, Modulo };
 
 // The common cases of arithmetic without the general conversion path; false when
-// the operands need it.
-inline bool FastArithmetic(Fast op, Value& left, const Value& right)
+// the operands need it. Operands on the stack are never references here.
+template <Fast op>
+inline bool FastArithmetic(Value& left, const Value& right)
 {
-    const Value& a = left.deref();
-    const Value& b = right.deref();
     std::int64_t x, y;
     bool bothInteger;
-    if (IntegerOperands(a, b, x, y, bothInteger)) {
+    if (IntegerOperands(left, right, x, y, bothInteger)) {
         std::int64_t r;
-        switch (op) {
-        case Fast::Add: r = x + y; break;
-        case Fast::Subtract: r = x - y; break;
-        case Fast::Multiply: r = x * y; break;
-        case Fast::IntegerDivide:
+        if constexpr (op == Fast::Add) {
+            r = x + y;
+        } else if constexpr (op == Fast::Subtract) {
+            r = x - y;
+        } else if constexpr (op == Fast::Multiply) {
+            r = x * y;
+        } else {
             if (y == 0)
                 return false;
-            r = x / y;
-            break;
-        case Fast::Modulo:
-            if (y == 0)
-                return false;
-            r = x % y;
-            break;
+            // 32-bit division is much cheaper; -1 is the one divisor that can overflow it.
+            if (y == -1)
+                r = op == Fast::IntegerDivide ? -x : 0;
+            else if constexpr (op == Fast::IntegerDivide)
+                r = static_cast<std::int32_t>(x) / static_cast<std::int32_t>(y);
+            else
+                r = static_cast<std::int32_t>(x) % static_cast<std::int32_t>(y);
         }
-        left = FitInteger(r, bothInteger);
+        SetFitted(left, r, bothInteger);
         return true;
     }
-    if (a.type() == Type::Double && b.type() == Type::Double && op <= Fast::Multiply) {
-        const double r = op == Fast::Add ? a.asDouble() + b.asDouble()
-                       : op == Fast::Subtract ? a.asDouble() - b.asDouble() : a.asDouble() * b.asDouble();
-        if (!std::isfinite(r))
-            return false;
-        left = Value::dbl(r);
-        return true;
+    if constexpr (op == Fast::Add || op == Fast::Subtract || op == Fast::Multiply) {
+        if (left.type() == Type::Double && right.type() == Type::Double) {
+            const double r = op == Fast::Add ? left.asDouble() + right.asDouble()
+                           : op == Fast::Subtract ? left.asDouble() - right.asDouble() : left.asDouble() * right.asDouble();
+            if (!std::isfinite(r))
+                return false;
+            left.setDouble(r);
+            return true;
+        }
     }
     return false;
 }
@@ -157,14 +161,36 @@ void Engine::dispatch(std::size_t baseDepth)
         constants = frame->function->constants.data();
     };
     auto pop = [&]() -> Value { return std::move(*--sp_); };
-    auto arithmetic = [&](Fast fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
+    auto drop = [&]() VB_INLINE {
+        Value& top = *--sp_;
+        if (top.isCounted())
+            top = Value();
+        else
+            top.clearTrivial();
+    };
+    // One Integer or Long subscript of a one-dimensional array: the element, or null.
+    auto element = [&](Value& base, const Value& subscript) VB_INLINE -> Value* {
+        Value& target = base.deref();
+        if (!target.isArray() || (subscript.type() != Type::Integer && subscript.type() != Type::Long))
+            return nullptr;
+        ArrayData* array = target.asArray();
+        if (array->bounds.size() != 1)
+            return nullptr;
+        const std::int64_t index = (subscript.type() == Type::Integer ? subscript.asInteger() : subscript.asLong())
+                                 - array->bounds[0].lower;
+        if (index < 0 || index >= array->bounds[0].count)
+            return nullptr;
+        return &array->items[static_cast<std::size_t>(index)];
+    };
+    auto arithmetic = [&](auto fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
         Value& left = sp_[-2];
-        if (FastArithmetic(fast, left, sp_[-1])) {
-            *--sp_ = Value();
+        Value& right = sp_[-1];
+        if (fast(left, right)) {
+            drop();
             return;
         }
-        Value right = pop();
-        left = op(left, right);
+        Value rightValue = pop();
+        left = op(left, rightValue);
     };
     auto binary = [&](Value (*op)(const Value&, const Value&)) {
         Value right = pop();
@@ -172,10 +198,9 @@ void Engine::dispatch(std::size_t baseDepth)
         left = op(left, right);
     };
     auto compare = [&](Comparison comparison, std::uint8_t literals) VB_INLINE {
-        Value right = pop();
-        Value& left = sp_[-1];
+        Value& left = sp_[-2];
         const Value& a = left.deref();
-        const Value& b = right.deref();
+        const Value& b = sp_[-1].deref();
         std::int64_t x, y;
         bool bothInteger;
         if (IntegerOperands(a, b, x, y, bothInteger)) {
@@ -188,10 +213,12 @@ void Engine::dispatch(std::size_t baseDepth)
             case Comparison::Greater: r = x > y; break;
             case Comparison::GreaterEqual: r = x >= y; break;
             }
-            left = Value::boolean(r);
+            left.setBoolean(r);
+            drop();
             return;
         }
-        left = Compare(comparison, a, b, literals);
+        Value right = pop();
+        left = Compare(comparison, left, right, literals);
     };
 
     for (;;) {
@@ -201,7 +228,17 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::PushEmpty: *sp_++ = Value(); break;
         case Op::Pop: --sp_; *sp_ = Value(); break;
         case Op::LoadLocal: *sp_++ = locals[in.a].deref(); break;
-        case Op::StoreLocal: storeLet(locals[in.a], sp_[-1], in.flags & FlagRaw); *--sp_ = Value(); break;
+        case Op::StoreLocal: {
+            Value& value = sp_[-1];
+            if (!value.isObject() && !value.isArray() && !value.isReference()) {
+                locals[in.a].deref() = std::move(value);
+                --sp_;
+                break;
+            }
+            storeLet(locals[in.a], value, in.flags & FlagRaw);
+            *--sp_ = Value();
+            break;
+        }
         case Op::SetLocal: storeSet(locals[in.a], sp_[-1]); *--sp_ = Value(); break;
         case Op::AddrLocal: {
             Value& slot = locals[in.a];
@@ -304,13 +341,50 @@ void Engine::dispatch(std::size_t baseDepth)
             break;
         }
         case Op::CallMember: {
+            // Script objects: a per-name cache of the last class and its member index.
+            Value& target = sp_[-1 - in.b];
+            if (target.isObject() && target.asObject()) {
+                if (ClassInstance* instance = target.asObject()->asClassInstance()) {
+                    auto& cache = frame->function->memberCache[static_cast<std::size_t>(in.a)];
+                    if (cache.first == &instance->info()
+                        && (instance->info().members[static_cast<std::size_t>(cache.second)].isPublic
+                            || frame->me.asObject() == instance)) {
+                        callClassMember(*instance, cache.second, in.b, in.flags & FlagStatement ? Invoke::Call : Invoke::Get, 1);
+                        reload();
+                        break;
+                    }
+                }
+            }
             callMember(frame->function->names[in.a], in.b, in.flags & FlagStatement ? Invoke::Call : Invoke::Get);
             reload();
             break;
         }
-        case Op::Index: index(in.b, false); reload(); break;
+        case Op::Index:
+            if (in.b == 1) {
+                if (Value* item = element(sp_[-2], sp_[-1])) {
+                    Value copy = *item;
+                    drop();
+                    sp_[-1] = std::move(copy);
+                    break;
+                }
+            }
+            index(in.b, false);
+            reload();
+            break;
         case Op::IndexRef: index(in.b, true); reload(); break;
-        case Op::LetIndexed: assignIndexed(in.b, false); reload(); break;
+        case Op::LetIndexed:
+            if (in.b == 1 && !sp_[-1].isCounted() && !sp_[-1].isReference()) {
+                if (Value* item = element(sp_[-3], sp_[-2])) {
+                    *item = std::move(sp_[-1]);
+                    drop();
+                    drop();
+                    drop();
+                    break;
+                }
+            }
+            assignIndexed(in.b, false);
+            reload();
+            break;
         case Op::SetIndexed: assignIndexed(in.b, true); reload(); break;
         case Op::LetMember: callMember(frame->function->names[in.a], in.b + 1, Invoke::Let); reload(); break;
         case Op::SetMember: callMember(frame->function->names[in.a], in.b + 1, Invoke::Set); reload(); break;
@@ -323,12 +397,12 @@ void Engine::dispatch(std::size_t baseDepth)
             reload();
             break;
         }
-        case Op::Add: arithmetic(Fast::Add, Add); break;
-        case Op::Subtract: arithmetic(Fast::Subtract, Subtract); break;
-        case Op::Multiply: arithmetic(Fast::Multiply, Multiply); break;
+        case Op::Add: arithmetic(FastArithmetic<Fast::Add>, Add); break;
+        case Op::Subtract: arithmetic(FastArithmetic<Fast::Subtract>, Subtract); break;
+        case Op::Multiply: arithmetic(FastArithmetic<Fast::Multiply>, Multiply); break;
         case Op::Divide: binary(Divide); break;
-        case Op::IntegerDivide: arithmetic(Fast::IntegerDivide, IntegerDivide); break;
-        case Op::Modulo: arithmetic(Fast::Modulo, Modulo); break;
+        case Op::IntegerDivide: arithmetic(FastArithmetic<Fast::IntegerDivide>, IntegerDivide); break;
+        case Op::Modulo: arithmetic(FastArithmetic<Fast::Modulo>, Modulo); break;
         case Op::Power: binary(Power); break;
         case Op::Concatenate: {
             Value right = pop();
@@ -362,21 +436,21 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::Jump: frame->pc = static_cast<std::uint32_t>(in.a); break;
         case Op::JumpIfFalse: {
             const bool condition = ConditionTrue(sp_[-1]);
-            *--sp_ = Value();
+            drop();
             if (!condition)
                 frame->pc = static_cast<std::uint32_t>(in.a);
             break;
         }
         case Op::JumpIfTrue: {
             const bool condition = ConditionTrue(sp_[-1]);
-            *--sp_ = Value();
+            drop();
             if (condition)
                 frame->pc = static_cast<std::uint32_t>(in.a);
             break;
         }
         case Op::ForCheck: {
             const bool done = ForDone(sp_[-1].deref(), locals[in.b], locals[in.b + 1]);
-            *--sp_ = Value();
+            drop();
             if (done)
                 frame->pc = static_cast<std::uint32_t>(in.a);
             break;

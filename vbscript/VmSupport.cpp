@@ -12,13 +12,17 @@ namespace {
 constexpr std::size_t kMaxFrames = 4000;
 constexpr std::size_t kMaxArrayElements = std::size_t(1) << 24;
 
-void ClearDown(Value*& sp, Value* base)
+inline void ClearDown(Value*& sp, Value* base)
 {
     // Top-down, with sp lowered first: a Class_Terminate run by a dying value
     // finds only free slots above sp.
     while (sp > base) {
         --sp;
-        Value dead = std::move(*sp);
+        if (sp->isCounted()) {
+            Value dead = std::move(*sp);
+        } else {
+            sp->clearTrivial();
+        }
     }
 }
 
@@ -261,6 +265,10 @@ void Engine::callMember(const std::u16string& name, int count, Invoke kind)
             throw VbError(ObjectDoesNotSupportMember);
         if (!info.members[found->second].isPublic && frames_.back().me.asObject() != instance)
             throw VbError(ObjectDoesNotSupportMember);
+        const Function* caller = frames_.back().function;
+        const auto nameIndex = static_cast<std::size_t>(&name - caller->names.data());
+        if (nameIndex < caller->memberCache.size())
+            caller->memberCache[nameIndex] = {&info, found->second};
         args[-1] = object;
         callClassMember(*instance, found->second, count, kind, 1);
         return;

@@ -7,9 +7,13 @@ Class Counter
         Total = total_
     End Property
 End Class
-Dim c, i
-Set c = New Counter
-For i = 1 To 1000000
-    c.Add i Mod 3
-Next
-Result = c.Total
+
+Function Run()
+    Dim c, i
+    Set c = New Counter
+    For i = 1 To 1000000
+        c.Add i Mod 3
+    Next
+    Run = c.Total
+End Function
+Result = Run()
