@@ -3,7 +3,9 @@
 #include "imaging/windows/frmJPEGCompression.h"
 #include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -139,4 +141,24 @@ TEST(frmJPEGCompression, ASaveThatFailsKeepsTheDialogOpen)
     EXPECT_EQ(result, -1);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Error");
+}
+
+TEST(frmJPEGCompression, ThePreviewIsDraggedWithTheLeftButton)
+{
+    QTemporaryDir folder;
+    platform::ScopedRecordingMessageBox boxes;
+    frmJPEGCompression dialog;
+    QPoint moved;
+    ShowWith(dialog, folder.filePath("out.jpg"), folder.filePath("preview.jpg"), 10, [&](frmJPEGCompression& d) {
+        d.cmdPreview->click();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), d.Picture1->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(d.Picture1, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(15, 25), d.Picture1->mapToGlobal(QPointF(15, 25)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(d.Picture1, &move);
+        moved = d.Picture1->pos();
+        d.cmdCancel->click();
+    });
+    EXPECT_EQ(moved, QPoint(10, 20));
 }
