@@ -34,6 +34,17 @@ const Value* Builtins::constant(const std::u16string& folded) const
     return found != constants_.end() ? &found->second : nullptr;
 }
 
+void Builtins::addClass(std::u16string_view name, BuiltinClassFactory factory)
+{
+    classes_[FoldCase(name)] = factory;
+}
+
+BuiltinClassFactory Builtins::findClass(const std::u16string& folded) const
+{
+    const auto found = classes_.find(folded);
+    return found != classes_.end() ? found->second : nullptr;
+}
+
 bool IsMissing(const Value& value)
 {
     return value.type() == Type::Error && static_cast<std::uint32_t>(value.asLong()) == 0x80020004u;

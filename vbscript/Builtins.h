@@ -16,6 +16,9 @@ class Engine;
 // Arguments arrive as plain values (no references), in order.
 using BuiltinFunction = Value (*)(Engine& engine, std::span<Value> args);
 
+// Makes a new object of a built-in class (New RegExp).
+using BuiltinClassFactory = Value (*)(Engine& engine);
+
 struct Builtin {
     std::u16string name;
     int minArgs = 0;
@@ -33,11 +36,15 @@ public:
     const Builtin& at(int index) const { return functions_[static_cast<std::size_t>(index)]; }
     // A constant by folded name, or nullptr.
     const Value* constant(const std::u16string& folded) const;
+    // Built-in classes that New creates when the script declares no class of that name.
+    void addClass(std::u16string_view name, BuiltinClassFactory factory);
+    BuiltinClassFactory findClass(const std::u16string& folded) const;
 
 private:
     std::vector<Builtin> functions_;
     std::unordered_map<std::u16string, int> index_;
     std::unordered_map<std::u16string, Value> constants_;
+    std::unordered_map<std::u16string, BuiltinClassFactory> classes_;
 };
 
 void RegisterBuiltins(Builtins& builtins);

@@ -146,6 +146,23 @@ const Function* Engine::findProcedure(std::u16string_view name) const
     return const_cast<Globals&>(globals_)[slot].function;
 }
 
+std::vector<const Function*> Engine::procedures() const
+{
+    // Units stay after a reset and a procedure may be declared again: only the
+    // function a global slot holds now counts.
+    std::vector<const Function*> result;
+    for (const auto& unit : units_) {
+        for (const auto& function : unit->functions) {
+            if (function->owner || (function->kind != Function::Kind::Sub && function->kind != Function::Kind::Function))
+                continue;
+            const int slot = globals_.find(function->name);
+            if (slot >= 0 && const_cast<Globals&>(globals_)[slot].function == function.get())
+                result.push_back(function.get());
+        }
+    }
+    return result;
+}
+
 bool Engine::hasProcedure(std::u16string_view name) const
 {
     return findProcedure(name) != nullptr;

@@ -17,6 +17,7 @@
 namespace vb {
 
 class ClassInstance;
+class ScriptHost;
 
 // Thrown when the host stops a script (stop flag or time budget). On Error Resume
 // Next does not catch it.
@@ -70,6 +71,15 @@ public:
 
     // Drops all code, globals and objects (Class_Terminate runs for live objects).
     void reset();
+
+    // The host that MsgBox, InputBox, CreateObject, GetObject and LoadPicture go
+    // through; null: none (the built-ins then raise the errors a script would get).
+    void setHost(ScriptHost* host) { host_ = host; }
+    ScriptHost* host() const { return host_; }
+    // The global Subs and Functions in the order they were declared.
+    std::vector<const Function*> procedures() const;
+    // True while code of this engine runs (AddCode, Run, Eval).
+    bool running() const { return runDepth_ > 0; }
 
     Builtins& builtins() { return builtins_; }
     ErrorState& errorState() { return error_; }
@@ -154,6 +164,7 @@ private:
     int runDepth_ = 0;
     int pollCountdown_ = 1;
     std::shared_ptr<Engine*> link_;
+    ScriptHost* host_ = nullptr;
 };
 
 } // namespace vb
