@@ -63,6 +63,10 @@ enum class Op : std::uint8_t {
     Randomize,       // flags & 1: a seed is on the stack
     CheckTime,       // a backward jump target: polls the stop flag and time budget
     AppendString,    // [reference, value]: x = x & value, appending in place when x owns its text
+    CompareJump,     // a comparison fused with the conditional jump after it: flags & 3 literal sides,
+                     // (flags >> 2) & 7 the Comparison, flags & 32 jump when true; pc = a
+    ForNextLocal,    // step a local counter (slot in the next instruction's a; limits at locals[b]);
+                     // continue at a, or fall through past the slot word when done
 };
 
 struct Instruction {

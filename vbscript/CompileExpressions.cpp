@@ -23,6 +23,7 @@ int StackEffect(Op op, int b, int flags)
     case Op::LetIndexed: case Op::SetIndexed: case Op::LetMember: case Op::SetMember: return -(b + 2);
     case Op::DimArray: case Op::ReDim: return -(b + 1);
     case Op::AppendString: return -2;
+    case Op::ForNextLocal: return 0;
     case Op::Randomize: return -(flags & 1);
     case Op::Negate: case Op::Not: case Op::Jump: case Op::Return: case Op::OnErrorResumeNext:
     case Op::OnErrorGoto0: case Op::CheckTime:
@@ -37,6 +38,19 @@ int StackEffect(Op op, int b, int flags)
 std::size_t Compiler::emit(Op op, std::int32_t a, std::uint16_t b, std::uint8_t flags)
 {
     state_.depth += StackEffect(op, b, flags);
+    auto& code = state_.function->code;
+    // A comparison followed by a conditional jump becomes one instruction (no label
+    // ever points between the two: labels precede the code of a condition).
+    if ((op == Op::JumpIfFalse || op == Op::JumpIfTrue) && !code.empty()) {
+        Instruction& previous = code.back();
+        if (previous.op >= Op::Equal && previous.op <= Op::GreaterEqual) {
+            const int comparison = static_cast<int>(previous.op) - static_cast<int>(Op::Equal);
+            previous.flags = static_cast<std::uint8_t>((previous.flags & 3) | (comparison << 2) | (op == Op::JumpIfTrue ? 32 : 0));
+            previous.op = Op::CompareJump;
+            previous.a = a;
+            return code.size() - 1;
+        }
+    }
     if (state_.depth > state_.function->maxStack)
         state_.function->maxStack = state_.depth;
     state_.function->code.push_back(Instruction{op, flags, b, a});

@@ -466,6 +466,33 @@ void Compiler::compileSelect(const Stmt& stmt)
 void Compiler::compileFor(const Stmt& stmt)
 {
     const int limits = hidden(2);
+    if (stmt.target->kind == Expr::Kind::Identifier && resolve(*stmt.target, true).kind == NameKind::Local) {
+        // A local counter: one instruction steps, tests and jumps back.
+        const int counter = resolve(*stmt.target, true).index;
+        compileValue(*stmt.value);
+        compileStore(*stmt.target, false, false);
+        compileValue(*stmt.limit);
+        emit(Op::StoreLocal, limits, 0, FlagRaw);
+        if (stmt.step)
+            compileValue(*stmt.step);
+        else
+            emit(Op::Constant, constant(Value::integer(1)));
+        emit(Op::StoreLocal, limits + 1, 0, FlagRaw);
+        emit(Op::LoadLocal, counter);
+        const std::size_t check = emit(Op::ForCheck, 0, static_cast<std::uint16_t>(limits));
+        const std::size_t body = here();
+        state_.loops.push_back(Loop{Loop::For, {}});
+        compileBlock(stmt.body);
+        markPosition(stmt.position);
+        emit(Op::ForNextLocal, static_cast<std::int32_t>(body), static_cast<std::uint16_t>(limits));
+        emit(Op::Pop, counter);   // the counter's slot; never executed
+        ++state_.depth;
+        patch(check, here());
+        for (const std::size_t exit : state_.loops.back().exits)
+            patch(exit, here());
+        state_.loops.pop_back();
+        return;
+    }
     compileValue(*stmt.value);
     compileStore(*stmt.target, false, false);
     compileValue(*stmt.limit);

@@ -390,15 +390,8 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::SetMember: callMember(frame->function->names[in.a], in.b + 1, Invoke::Set); reload(); break;
         case Op::New: {
             Global& global = globals_[in.a];
-            if (!global.classInfo) {
-                // A class of the script's own wins over a built-in one of the same name.
-                const BuiltinClassFactory factory = builtins_.findClass(FoldCase(global.display));
-                if (!factory)
-                    throw VbError(ClassNotDefined);
-                *sp_++ = factory(*this);
-                reload();
-                break;
-            }
+            if (!global.classInfo)
+                throw VbError(ClassNotDefined);
             Value instance = newInstance(*global.classInfo);
             *sp_++ = std::move(instance);
             reload();
@@ -503,6 +496,53 @@ void Engine::dispatch(std::size_t baseDepth)
             }
             *--sp_ = Value();
             *--sp_ = Value();
+            break;
+        }
+        case Op::CompareJump: {
+            const Value& a = sp_[-2].deref();
+            const Value& b = sp_[-1].deref();
+            const auto comparison = static_cast<Comparison>((in.flags >> 2) & 7);
+            bool condition;
+            std::int64_t x, y;
+            bool bothInteger;
+            if (IntegerOperands(a, b, x, y, bothInteger)) {
+                switch (comparison) {
+                case Comparison::Equal: condition = x == y; break;
+                case Comparison::NotEqual: condition = x != y; break;
+                case Comparison::Less: condition = x < y; break;
+                case Comparison::LessEqual: condition = x <= y; break;
+                case Comparison::Greater: condition = x > y; break;
+                default: condition = x >= y; break;
+                }
+            } else {
+                const Value result = Compare(comparison, a, b, in.flags & 3);
+                condition = result.type() == Type::Boolean && result.asBoolean();
+            }
+            drop();
+            drop();
+            if (condition == ((in.flags & 32) != 0))
+                frame->pc = static_cast<std::uint32_t>(in.a);
+            break;
+        }
+        case Op::ForNextLocal: {
+            if (--pollCountdown_ <= 0)
+                checkStop();
+            Value& slot = locals[code[frame->pc].a];
+            Value& counter = slot.deref();
+            const Value& end = locals[in.b];
+            const Value& step = locals[in.b + 1];
+            std::int64_t c, st;
+            bool bothInteger;
+            if (IntegerOperands(counter, step, c, st, bothInteger)) {
+                SetFitted(counter, c + st, bothInteger);
+            } else {
+                Value sum = Add(counter, step);
+                storeLet(slot, sum, false);
+            }
+            if (ForDone(slot.deref(), end, step))
+                ++frame->pc;
+            else
+                frame->pc = static_cast<std::uint32_t>(in.a);
             break;
         }
         case Op::CheckTime:
