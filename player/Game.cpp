@@ -23,6 +23,9 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -94,11 +97,24 @@ void Game::BuildControls()
     BackImage->setObjectName("BackImage");
     BackImage->setScaledContents(true);
 
-    auto* template0 = new QLabel(PictureBox);
-    template0->setObjectName("PickedObject");
-    template0->resize(32, 32);
-    template0->hide();
-    PickedObject.push_back(template0);
+    const auto hiddenTemplate = [this](const char* name, auto* control) {
+        control->setObjectName(name);
+        control->hide();
+        return control;
+    };
+    Area.push_back(hiddenTemplate("Area", new QLabel(PictureBox)));
+    Text.push_back(hiddenTemplate("Text", new QLabel(PictureBox)));
+    QFont textFont(QStringLiteral("Arial"));
+    textFont.setPointSize(24);
+    textFont.setBold(true);
+    Text[0]->setFont(textFont);
+    AniGif.push_back(hiddenTemplate("AniGif", new QLabel(PictureBox)));
+    AniGifBox.push_back(hiddenTemplate("AniGifBox", new QWidget(PictureBox)));
+    LoopingVideoContainer.push_back(hiddenTemplate("LoopingVideoContainer", new QWidget(PictureBox)));
+    LoopingVideoContainer[0]->setAutoFillBackground(true);
+    LoopingVideoContainer[0]->setPalette(QPalette(Qt::black));
+    PickedObject.push_back(hiddenTemplate("PickedObject", new QLabel(PictureBox)));
+    PickedObject[0]->resize(32, 32);
 
     Inventory1 = new QWidget(PictureBox);
     Inventory1->setObjectName("Inventory1");
@@ -355,11 +371,6 @@ void Game::FramesHistoryAdd(const QString& frame)
         FramesHistory.removeFirst();
 }
 
-bool Game::isFullScreenPlay() const
-{
-    return !storage::ProjectSettings().RunInWindow;
-}
-
 void Game::CenterWindowAndPictureBox()
 {
     const storage::ProjectSettingsState& settings = storage::ProjectSettings();
@@ -382,23 +393,62 @@ void Game::CenterWindowAndPictureBox()
         const player::WindowedLayout layout = player::ComputeWindowedLayout(project, desktop, margins, menuHeight);
         setFixedSize(layout.client.size());
         setGeometry(QRect(screen.topLeft() + layout.client.topLeft(), layout.client.size()));
-        PictureBox->move(player::CenteredSceneOrigin(QSize(layout.client.width(), layout.client.height() - menuHeight),
-                                                     project));
+        ShowSceneUnscaled(player::CenteredSceneOrigin(
+            QSize(layout.client.width(), layout.client.height() - menuHeight), project));
     } else {
         setWindowTitle(settings.SoftwareTitle);
         border_.setBorderVisible(false);
         setFixedSize(screen.size());
         setGeometry(screen);
-        // The scene is centred on the whole screen. Under an emulated display mode its place is
-        // that of the emulated desktop drawn onto the real screen.
-        QPoint origin = player::FullScreenSceneOrigin(desktop, project);
-        if (desktop != screen.size()) {
-            const QRect drawn = platform::ScaledSceneRect(desktop, screen.size());
-            origin = drawn.topLeft() + QPoint(origin.x() * drawn.width() / desktop.width(),
-                                              origin.y() * drawn.height() / desktop.height());
-        }
-        PictureBox->move(origin);
+        // The scene is centred on the whole screen, unscaled. Under a game mode that the display
+        // emulates, it is centred on the emulated desktop and that desktop is scaled onto the screen.
+        const QPoint origin = player::FullScreenSceneOrigin(desktop, project);
+        if (desktop != screen.size())
+            ShowSceneScaled(desktop, screen.size(), origin);
+        else
+            ShowSceneUnscaled(origin);
     }
+}
+
+void Game::ShowSceneUnscaled(const QPoint& origin)
+{
+    if (sceneProxy_) {
+        const bool hidden = PictureBox->isHidden();
+        sceneProxy_->setWidget(nullptr);
+        delete sceneProxy_;
+        sceneProxy_ = nullptr;
+        PictureBox->setParent(centralWidget());
+        PictureBox->setVisible(!hidden);
+        sceneView_->hide();
+    }
+    PictureBox->move(origin);
+}
+
+void Game::ShowSceneScaled(const QSize& emulated, const QSize& physical, const QPoint& origin)
+{
+    if (!sceneView_) {
+        sceneView_ = new QGraphicsView(centralWidget());
+        sceneView_->setObjectName("ScaledScene");
+        sceneView_->setFrameShape(QFrame::NoFrame);
+        sceneView_->setBackgroundBrush(Qt::black);
+        sceneView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        sceneView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        sceneView_->setScene(new QGraphicsScene(sceneView_));
+    }
+    if (!sceneProxy_) {
+        const bool hidden = PictureBox->isHidden();
+        PictureBox->setParent(nullptr);
+        sceneProxy_ = sceneView_->scene()->addWidget(PictureBox);
+        PictureBox->setVisible(!hidden);
+    }
+    const QRect drawn = platform::ScaledSceneRect(emulated, physical);
+    sceneView_->scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(emulated)));
+    sceneProxy_->setPos(origin);
+    sceneView_->setGeometry(drawn);
+    sceneView_->setTransform(QTransform::fromScale(double(drawn.width()) / emulated.width(),
+                                                   double(drawn.height()) / emulated.height()));
+    sceneView_->centerOn(QPointF(emulated.width() / 2.0, emulated.height() / 2.0));
+    sceneView_->show();
 }
 
 void Game::StartUnloading()
@@ -455,6 +505,10 @@ void Game::Form_Unload()
     platform::LetEventsRun();
     storage::StopGameActivity();
     GameServices().scriptHost->ResetComponents();
+    while (AniGif.size() > 1) {
+        delete AniGif.back();
+        AniGif.pop_back();
+    }
 
     if (RestoreDisplayResolution() && !storage::RunningMode().RunningCompiledGame)
         GameServices().gameReturn->PositionBackground();

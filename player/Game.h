@@ -19,6 +19,8 @@
 
 class QAction;
 class QFrame;
+class QGraphicsProxyWidget;
+class QGraphicsView;
 class QLabel;
 class QMenu;
 
@@ -101,7 +103,14 @@ public:
     QLabel* imgShowMenus = nullptr;
     QLabel* Inventory_Background = nullptr;
     QLabel* Inventory2 = nullptr;
-    std::vector<QLabel*> PickedObject; // element 0 is the template
+    // Control arrays: element 0 is the hidden template, run-time elements follow from index 1.
+    // Hotspots, texts and animated GIFs are rebuilt for every frame; the others are unloaded on reset.
+    std::vector<QLabel*> Area;
+    std::vector<QLabel*> Text;
+    std::vector<QLabel*> AniGif;
+    std::vector<QWidget*> AniGifBox;
+    std::vector<QWidget*> LoopingVideoContainer;
+    std::vector<QLabel*> PickedObject;
     QFrame* FrameMessageBox = nullptr;
     QLabel* LabelMessageBox = nullptr;
     QFrame* fmeDialogue = nullptr;
@@ -150,6 +159,9 @@ public:
 
     // The script time-out that the last reset gave the main script control; 0 when unchanged.
     int ScriptTimeOutMilliseconds() const { return scriptTimeout_; }
+    // The view that shows the scene scaled while the display emulates a game mode; nullptr or
+    // hidden otherwise.
+    QGraphicsView* scaledSceneView() const { return sceneView_; }
     // True while the caption and border are shown.
     bool borderVisible() const { return border_.borderVisible(); }
 
@@ -176,8 +188,13 @@ private:
     bool RestoreDisplayResolution();
     void SceneMouseDown(Qt::MouseButton button);
     void UpdateMenuBarVisibility();
-    bool isFullScreenPlay() const;
+    // The scene at its own size in the client area, or scaled onto the real screen while the
+    // display emulates a game mode.
+    void ShowSceneUnscaled(const QPoint& origin);
+    void ShowSceneScaled(const QSize& emulated, const QSize& physical, const QPoint& origin);
 
+    QGraphicsView* sceneView_ = nullptr;
+    QGraphicsProxyWidget* sceneProxy_ = nullptr;
     clsChangeBorder border_;
     HiddenKeySequence hiddenKeys_;
     int scriptTimeout_ = 0;

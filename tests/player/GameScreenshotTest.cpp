@@ -4,6 +4,8 @@
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 
+#include "platform/Display.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,7 +24,7 @@ struct Screenshot {
     QSize screen;
 };
 
-Screenshot TakeScreenshot(const QString& projectFolder, const QString& picturePath)
+Screenshot TakeScreenshot(const QString& projectFolder, const QString& picturePath, const QStringList& mode = {})
 {
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -33,11 +35,12 @@ Screenshot TakeScreenshot(const QString& projectFolder, const QString& picturePa
     if (!xvfb.isEmpty()) {
         environment.insert("QT_QPA_PLATFORM", "xcb");
         helper.setProgram(xvfb);
-        helper.setArguments({"-a", "-s", "-screen 0 1024x768x24 -br", VH_GAME_SCREENSHOT, projectFolder, picturePath});
+        helper.setArguments(QStringList{"-a", "-s", "-screen 0 1024x768x24 -br", VH_GAME_SCREENSHOT, projectFolder,
+                                        picturePath} + mode);
     } else {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         helper.setProgram(VH_GAME_SCREENSHOT);
-        helper.setArguments({projectFolder, picturePath});
+        helper.setArguments(QStringList{projectFolder, picturePath} + mode);
     }
     helper.setProcessEnvironment(environment);
     helper.start();
@@ -120,6 +123,21 @@ TEST_F(GameScreenshot, FullScreenCoversTheScreenWithoutBorderAndCentresTheScene)
     EXPECT_EQ(BoundsOf(shot.picture, DarkBlue), QRect(QPoint(0, 0), shot.screen));
     for (const QPoint corner : {QPoint(0, 0), QPoint(shot.screen.width() - 1, shot.screen.height() - 1)})
         EXPECT_EQ(shot.picture.pixel(corner) & 0xffffff, DarkBlue & 0xffffff);
+}
+
+TEST_F(GameScreenshot, AnEmulatedGameModeScalesTheCentredSceneOntoTheScreen)
+{
+    makeProject(false);
+    const Screenshot shot = TakeScreenshot(project->path(), folder.file("mode.png"), {"640", "480"});
+    ASSERT_FALSE(shot.picture.isNull());
+    EXPECT_EQ(shot.client, QRect(QPoint(0, 0), shot.screen));
+    const QRect drawn = platform::ScaledSceneRect(QSize(640, 480), shot.screen);
+    const double scale = double(drawn.width()) / 640;
+    const QRect scene = BoundsOf(shot.picture, Magenta);
+    EXPECT_LE(qAbs(scene.left() - (drawn.left() + 160 * scale)), 1);
+    EXPECT_LE(qAbs(scene.top() - (drawn.top() + 140 * scale)), 1);
+    EXPECT_LE(qAbs(scene.width() - 320 * scale), 2);
+    EXPECT_LE(qAbs(scene.height() - 200 * scale), 2);
 }
 
 } // namespace

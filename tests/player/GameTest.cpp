@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "storage/ProjectVariables.h"
 
+#include <QGraphicsView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -237,6 +238,40 @@ TEST_F(GameLifecycle, FullScreenPlayCoversTheScreenAndCentresTheScene)
         EXPECT_EQ(window.PictureBox->pos(), expected);
         game.reset();
     }
+}
+
+TEST_F(GameLifecycle, AnEmulatedGameModeScalesTheScreenWithTheSceneCentredOnIt)
+{
+    Game& window = startGame();
+    window.PictureBox->setPalette(QPalette(QColor(255, 0, 255)));
+    window.show();
+    display.desktop = QSize(640, 480);
+    window.CenterWindowAndPictureBox();
+    ASSERT_NE(window.scaledSceneView(), nullptr);
+    const QRect drawn = platform::ScaledSceneRect(QSize(640, 480), screen.size());
+    EXPECT_EQ(window.scaledSceneView()->geometry(), drawn);
+    EXPECT_TRUE(window.scaledSceneView()->isVisible());
+
+    const double scale = double(drawn.width()) / 640;
+    const QRectF expected(drawn.left() + 160 * scale, drawn.top() + 140 * scale, 320 * scale, 200 * scale);
+    const QImage picture = window.grab().toImage();
+    QRect magenta;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) & 0xffffff) == 0xff00ff)
+                magenta |= QRect(x, y, 1, 1);
+    EXPECT_LE(qAbs(magenta.left() - expected.left()), 1);
+    EXPECT_LE(qAbs(magenta.top() - expected.top()), 1);
+    EXPECT_LE(qAbs(magenta.width() - expected.width()), 2);
+    EXPECT_LE(qAbs(magenta.height() - expected.height()), 2);
+
+    // Back at the screen's own mode the scene is a plain child of the window again.
+    display.desktop = screen.size();
+    window.CenterWindowAndPictureBox();
+    EXPECT_FALSE(window.scaledSceneView()->isVisible());
+    EXPECT_EQ(window.PictureBox->parentWidget(), window.centralWidget());
+    EXPECT_TRUE(window.PictureBox->isVisible());
+    EXPECT_EQ(window.PictureBox->pos(), QPoint(screen.width() / 2 - 160, screen.height() / 2 - 100));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Shows the game window of a project folder as `run` lays it out and saves a picture of the whole
-// screen: gameScreenshot <project folder> <picture.png>. It prints the window's client geometry
+// screen: gameScreenshot <project folder> <picture.png> [<width> <height>], the last two a game
+// mode to enter (the display emulates it) before the window is laid out. It prints the window's client geometry
 // and the menu bar's height. The scene is painted magenta and the window's client area dark blue,
 // so the picture shows where each lies.
 #include "platform/MessageBox.h"
 #include "player/Game.h"
+#include "storage/DisplayModes.h"
 #include "storage/GameInitialisation.h"
 
 #include <QApplication>
@@ -16,12 +18,14 @@
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc != 3)
+    if (argc != 3 && argc != 5)
         return 2;
     // A box would wait for a click that never comes: boxes are answered at once and fail the run.
     platform::ScopedRecordingMessageBox boxes;
     if (!storage::InitializeProject(QString::fromLocal8Bit(argv[1])))
         return 3; // the project has no settings file
+    if (argc == 5)
+        storage::SetDisplayMode(QString(argv[3]).toLong(), QString(argv[4]).toLong(), false);
     Game game;
     game.ResetAll(false);
     game.centralWidget()->setPalette(QPalette(QColor(0, 0, 128)));
