@@ -119,12 +119,12 @@ void SetDefaultTexts(bool gameWording)
         InterfaceTexts().Texts[number] = DefaultInterfaceText(number, gameWording);
 }
 
-void LoadInterfaceTexts()
+std::optional<platform::FileError> LoadInterfaceTexts()
 {
     const QString path = platform::ResolveInFolder(ProjectPaths().ConfigPath, "Texts");
     if (ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(path)) {
         SetDefaultTexts(false);
-        return;
+        return std::nullopt;
     }
     try {
         platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
@@ -137,11 +137,13 @@ void LoadInterfaceTexts()
             ReadCountedTexts(reader, InterfaceTexts());
         }
         MarkLoaded(path);
+        return std::nullopt;
     } catch (const platform::FileError& error) {
         MarkLoadFailed(path, error);
         platform::ShowMessage(QStringLiteral("Unable to load text."), platform::MessageIcon::Critical,
                               QStringLiteral("Error"));
         SetDefaultTexts(false);
+        return error;
     }
 }
 

@@ -30,6 +30,8 @@ QString KeyOf(const QString& path)
 
 void MarkLoadFailed(const QString& path, const platform::FileError& error)
 {
+    if (!QFileInfo(platform::ResolvePath(path)).isFile())
+        return; // a missing file holds nothing that a save could lose
     State().failures.insert(KeyOf(path), error.step() + QStringLiteral(": ") + error.message());
 }
 

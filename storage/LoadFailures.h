@@ -9,6 +9,7 @@ namespace platform { class FileError; }
 
 namespace storage {
 
+// A file that doesn't exist is not marked: there is nothing in it to lose.
 void MarkLoadFailed(const QString& path, const platform::FileError& error);
 void MarkLoaded(const QString& path);
 bool HasFailedLoad(const QString& path);

@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-void ReadProjectSettings(platform::SequentialReader& r, ProjectSettingsState& s)
+void ReadProjectSettings(platform::SequentialReader& r, ProjectSettingsState& s, SettingsReader who)
 {
     s.ProjectName = r.readString();                      // 1
     s.SettingsFilePath = r.readString();                 // 2
@@ -72,7 +72,7 @@ void ReadProjectSettings(platform::SequentialReader& r, ProjectSettingsState& s)
     s.AuthorName = r.readString();                       // 9
     s.AuthorEmail = r.readString();                      // 10
     s.AuthorHomepage = r.readString();                   // 11
-    if (r.atEnd()) return;
+    if (who == SettingsReader::Game && r.atEnd()) return;
     s.ShowChangeResolutionOption = r.readInteger();      // 12
     if (r.atEnd()) return;
     r.skipItems(3);                                      // 13-15 retired

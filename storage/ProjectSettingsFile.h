@@ -12,10 +12,15 @@ namespace platform { class SequentialReader; }
 
 namespace storage {
 
+// Who reads: the game stops at every guard; the project properties dialog reads items 1 to 12 in
+// one run, so a file that ends after item 11 is an error for it.
+enum class SettingsReader { Game, Editor };
+
 // Reads the items into settings, storing each value as soon as it is read: when an item fails
 // (platform::FileError naming the file and the item), the values before it stay. Settings of
 // positions after the last guard reached keep what they held.
-void ReadProjectSettings(platform::SequentialReader& reader, ProjectSettingsState& settings);
+void ReadProjectSettings(platform::SequentialReader& reader, ProjectSettingsState& settings,
+                         SettingsReader who = SettingsReader::Game);
 
 // The 64 items of the file; item 2 is settingsFilePath. Throws platform::FileError when a free
 // text holds a double quote (scripts have theirs written as "|").

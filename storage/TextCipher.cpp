@@ -21,6 +21,11 @@ CipherState& State()
     return state;
 }
 
+// The 94 codes of the raw-line alphabet are 32 to 125. A tilde (126) would share its remainder
+// with the blank and come back as one, so it passes through unchanged like the characters outside
+// the alphabet; no enciphered text ever holds a 126, so texts enciphered before read the same.
+constexpr qint64 LastCipherCode94 = 125;
+
 qint64 KeyAt(qint64 index)
 {
     return State().keyTable[size_t(index % CipherKeyLength)];
@@ -107,7 +112,7 @@ QString EncryptText94(const QString& text, qint32 offset)
     result.append(char(b + 32));
     for (qsizetype j = codes.size() - 1; j >= 0; --j) {
         qint64 c = CodeAt(codes, j);
-        if (c >= 32 && c <= 126)
+        if (c >= 32 && c <= LastCipherCode94)
             c = AlphabetIndex((c - 32) + offset + (b + j) * KeyAt(j), 94) + 32;
         result.append(char(c));
     }
@@ -126,7 +131,7 @@ QString DecryptText94(const QString& text, qint32 offset)
     result.reserve(n);
     for (qsizetype i = 0; i <= n - 2; ++i) {
         qint64 c = CodeAt(codes, n - 1 - i);
-        if (c >= 32 && c <= 126) {
+        if (c >= 32 && c <= LastCipherCode94) {
             c = Remainder((c - 32) - ((b + i) * KeyAt(i) + offset), 94);
             if (c < 0)
                 c += 94;

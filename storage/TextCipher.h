@@ -6,9 +6,9 @@
 //
 // One line of printable characters is enciphered at a time, reversed, each character shifted by
 // its position, a random value stored in the first character of the result, the key and an
-// offset the caller chooses. The 94-character form (codes 32 to 126) is for raw lines; the
-// 93-character form (33 to 125, blank and double quote swapped) never produces a double quote,
-// so its texts survive as quoted items and INI values. Character codes are Windows-1252; other
+// offset the caller chooses. The 94-character form (codes 32 to 125; "~" is kept as it is) is
+// for raw lines; the 93-character form (33 to 125, blank and double quote swapped) never
+// produces a double quote, so its texts survive as quoted items and INI values. Character codes are Windows-1252; other
 // characters pass through unchanged at their mirrored position.
 #include <QString>
 #include <QtGlobal>

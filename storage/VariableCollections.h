@@ -59,6 +59,9 @@ private:
     QString value_;
 };
 
+// A key as the collections compare it: case-folded.
+QString FoldKey(const QString& key);
+
 // The language's collection error numbers that these collections raise.
 enum CollectionError { KeyAlreadyPresent = 457 };
 
@@ -71,23 +74,25 @@ public:
     // Adds nothing when the key is taken or the value doesn't fit.
     Element& Add(const QString& name, const typename Element::InputType& value, const QString& sKey = QString())
     {
-        const QString key = sKey.toCaseFolded();
-        if (!key.isEmpty() && index_.contains(key))
-            throw vb::VbError(KeyAlreadyPresent, u"This key is already associated with an element of this collection");
+        QString key = FoldKey(sKey);
         auto element = std::make_shared<Element>();
         element->setName(name);
         element->setValue(value);
+        if (!key.isEmpty()) {
+            Element*& slot = index_[key];
+            if (slot)
+                throw vb::VbError(KeyAlreadyPresent, u"This key is already associated with an element of this collection");
+            slot = element.get();
+        }
         elements_.push_back(element);
-        keys_.push_back(key);
-        if (!key.isEmpty())
-            index_.insert(key, element.get());
+        keys_.push_back(std::move(key));
         return *element;
     }
 
     Element& Item(int position) const { return *elements_[checkedIndex(position)]; }
     Element& Item(const QString& key) const
     {
-        Element* element = index_.value(key.toCaseFolded(), nullptr);
+        Element* element = index_.value(FoldKey(key), nullptr);
         if (!element)
             throw vb::VbError(vb::InvalidProcedureCall);
         return *element;
@@ -96,7 +101,7 @@ public:
     ElementPointer Shared(int position) const { return elements_[checkedIndex(position)]; }
 
     int Count() const { return int(elements_.size()); }
-    bool ContainsKey(const QString& key) const { return index_.contains(key.toCaseFolded()); }
+    bool ContainsKey(const QString& key) const { return index_.contains(FoldKey(key)); }
 
     void Remove(int position)
     {
@@ -108,7 +113,7 @@ public:
     }
     void Remove(const QString& key)
     {
-        const QString folded = key.toCaseFolded();
+        const QString folded = FoldKey(key);
         for (size_t i = 0; i < keys_.size(); ++i) {
             if (!folded.isEmpty() && keys_[i] == folded) {
                 Remove(int(i) + 1);

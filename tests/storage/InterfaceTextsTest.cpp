@@ -4,6 +4,7 @@
 #include "storage/InterfaceTextsFile.h"
 #include "storage/LoadFailures.h"
 #include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 
@@ -18,6 +19,7 @@ protected:
     void SetUp() override { project.makeCurrent(); }
     void TearDown() override
     {
+        ClearProjectSettings();
         ResetInterfaceTexts();
         ResetProjectPaths();
         ResetLoadFailures();
@@ -90,7 +92,10 @@ TEST_F(InterfaceTextsTest, CustomTextsFillFromOneOverTheProgramWording)
 TEST_F(InterfaceTextsTest, SixtyFirstTextFailsAfterKeepingFiftyThreeToSixty)
 {
     project.writeTexts(2, customTexts(61));
-    LoadInterfaceTexts();
+    const auto error = LoadInterfaceTexts();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->file(), project.file("Config/Texts"));
+    EXPECT_EQ(error->step(), "Reading item 68");
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, "Unable to load text.");
     EXPECT_EQ(boxes.shown()[0].title, "Error");

@@ -12,7 +12,12 @@ namespace {
 
 class MediaNamesTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDefaultTexts(true); }
+    void SetUp() override
+    {
+        ResetEngineStatus();
+        MediaLookup() = MediaLookupSeams();
+        SetDefaultTexts(true);
+    }
     void TearDown() override
     {
         ResetEngineStatus();

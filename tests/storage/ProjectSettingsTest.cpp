@@ -170,7 +170,7 @@ TEST_F(ProjectSettingsTest, MissingOrOldestFilesBehaveAsDescribed)
 {
     LoadProjectInformation(); // no file at all
     EXPECT_EQ(boxes.shown().size(), 1);
-    ResetLoadFailures();
+    EXPECT_FALSE(HasFailedLoad(generalPath())); // nothing in it to lose: a new one may be written
 
     writeFirstLines(11); // the oldest layout
     ClearProjectSettings();
@@ -179,6 +179,11 @@ TEST_F(ProjectSettingsTest, MissingOrOldestFilesBehaveAsDescribed)
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(ProjectSettings().ShowChangeResolutionOption, 0);
     EXPECT_TRUE(ProjectSettings().UseDropDownInventory);
+    // The project properties dialog reads items 1 to 12 in one run.
+    platform::SequentialReader reader = platform::SequentialReader::fromFile(generalPath());
+    ProjectSettingsState dialog;
+    EXPECT_THROW(ReadProjectSettings(reader, dialog, SettingsReader::Editor), platform::FileError);
+    EXPECT_EQ(dialog.AuthorHomepage, ProjectSettings().AuthorHomepage);
     writeFirstLines(10); // before the first guard
     EXPECT_TRUE(LoadProjectInformation().has_value());
 }

@@ -1,0 +1,109 @@
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "storage/LoadFailures.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectProcedures.h"
+#include "storage/ProjectSettings.h"
+#include "storage/TextCipher.h"
+#include "ProjectFixture.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace storage;
+
+namespace {
+
+class ProjectProceduresTest : public ::testing::Test {
+protected:
+    void SetUp() override { project.makeCurrent(); }
+    void TearDown() override
+    {
+        ClearProjectSettings();
+        ResetProjectPaths();
+        ResetLoadFailures();
+    }
+    TempFolder parent;
+    ProjectFixture project{parent.path()};
+    platform::ScopedRecordingMessageBox boxes;
+};
+
+const QString ThreeLines = QStringLiteral("Sub Greet()\r\n  MsgBox \"Hello\"\r\nEnd Sub");
+
+} // namespace
+
+TEST(TextChecksum, SumsTheCodePageValues)
+{
+    EXPECT_EQ(GetTextChecksum("AB"), 131);
+    EXPECT_EQ(GetTextChecksum(""), 0);
+    EXPECT_EQ(GetTextChecksum(QString(QChar(0xE9))), 233);
+    EXPECT_EQ(GetTextChecksum(QString(1000, QChar(0xFF))), 255000);
+}
+
+TEST_F(ProjectProceduresTest, SavedProceduresComeBackLineForLine)
+{
+    ASSERT_TRUE(SaveProjectProcedures(ThreeLines));
+    EXPECT_EQ(ReadMoreValue("ProcEncr"), "1");
+    const QByteArray bytes = project.readFile("Config/Procedures");
+    EXPECT_TRUE(bytes.startsWith("PROJECT PROCEDURES\r\n------------------\r\nVersion 4.7.1\r\n"));
+    EXPECT_FALSE(bytes.contains("MsgBox"));
+    EXPECT_EQ(LoadProjectProcedures(), ThreeLines);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // Procedures that end with a line break end with an empty line.
+    ASSERT_TRUE(SaveProjectProcedures(ThreeLines + "\r\n"));
+    EXPECT_EQ(LoadProjectProcedures(), ThreeLines + "\r\n");
+}
+
+TEST_F(ProjectProceduresTest, EmptyProceduresHoldTheHeaderAndOneEmptyLine)
+{
+    ASSERT_TRUE(SaveProjectProcedures(""));
+    EXPECT_EQ(project.readFile("Config/Procedures"),
+              QByteArray("PROJECT PROCEDURES\r\n------------------\r\nVersion 4.7.1\r\n\r\n"));
+    EXPECT_EQ(LoadProjectProcedures(), "");
+}
+
+TEST_F(ProjectProceduresTest, RenamingTheProjectMakesThemUnreadable)
+{
+    SaveProjectProcedures(ThreeLines);
+    ProjectSettings().ProjectName = "Other";
+    EXPECT_NE(LoadProjectProcedures(), ThreeLines);
+}
+
+TEST_F(ProjectProceduresTest, ProcEncrDecidesWhetherLinesAreDeciphered)
+{
+    struct Case {
+        const char* value; // nullptr: no More file
+        bool enciphered;
+    };
+    const Case cases[] = {{nullptr, false}, {"1", true}, {"1.0", true}, {" 1 ", true}, {"2", false}, {"", false},
+                          {"yes", false}};
+    for (const Case& c : cases) {
+        QFile::remove(project.file("Config/More"));
+        if (c.value)
+            project.writeMoreValue("ProcEncr", c.value);
+        project.writeFile("Config/Procedures",
+                          storage::ProjectProceduresFileBytes(ThreeLines, GetTextChecksum(project.name())));
+        EXPECT_EQ(LoadProjectProcedures() == ThreeLines, c.enciphered) << (c.value ? c.value : "none");
+    }
+    project.writeProcedures(ThreeLines, false); // an older project's plain lines
+    QFile::remove(project.file("Config/More"));
+    EXPECT_EQ(LoadProjectProcedures(), ThreeLines);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(ProjectProceduresTest, MissingFileIsEmptyAndAHeaderOnlyFileIsReported)
+{
+    EXPECT_EQ(LoadProjectProcedures(), "");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    project.writeFile("Config/Procedures", "PROJECT PROCEDURES\r\n------------------\r\nVersion 4.7.1\r\n");
+    EXPECT_EQ(LoadProjectProcedures(), "");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "Error loading projet procedures. Input past end of file");
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    // The damaged file is not replaced by the next save.
+    EXPECT_FALSE(SaveProjectProcedures(ThreeLines));
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith("Error saving project procedures. "));
+    EXPECT_EQ(project.readFile("Config/Procedures"),
+              QByteArray("PROJECT PROCEDURES\r\n------------------\r\nVersion 4.7.1\r\n"));
+}
