@@ -68,6 +68,22 @@ const StatementCase kStatements[] = {
     {"ExecuteSeesLocals", "Sub S\nDim v\nv = 2\nExecute \"v = v * 10\"\nWScript.Echo v\nEnd Sub\nS", "20\n"},
     {"EvalSeesLocals", "Function F(a)\nF = Eval(\"a + 1\")\nEnd Function\nWScript.Echo F(1), Eval(\"2 = 2\")", "2 True\n"},
     {"GetRefCallsProcedure", "Function Add(a, b)\nAdd = a + b\nEnd Function\nSet f = GetRef(\"Add\")\nWScript.Echo f(2, 3)", "5\n"},
+    {"EvalInMethodSeesFields", "Class C\nPrivate v\nPublic Function F(x)\nv = 10\nF = Eval(\"v + x\")\nEnd Function\nEnd Class\nSet o = New C\nWScript.Echo o.F(5)",
+     "15\n"},
+    {"IndexedDefaultProperty",
+     "Class L\nPrivate items(2)\nPublic Default Property Get Item(i)\nItem = items(i)\nEnd Property\nPublic Property Let Item(i, v)\nitems(i) = v\nEnd Property\nEnd Class\n"
+     "Set lst = New L\nlst(1) = \"one\"\nlst.Item(2) = \"two\"\nWScript.Echo lst(1), lst.Item(2), IsEmpty(lst(0))",
+     "one two True\n"},
+    {"ExitPropertyAndPropertySet",
+     "Class H\nPrivate o_\nPublic Property Set Obj(v)\nSet o_ = v\nEnd Property\nPublic Property Get Obj\nSet Obj = o_\nExit Property\nSet Obj = Nothing\nEnd Property\nEnd Class\n"
+     "Set holder = New H\nSet holder.Obj = New H\nWScript.Echo TypeName(holder.Obj)",
+     "H\n"},
+    {"NestedWithAndMeArgument",
+     "Class P\nPublic Name, Child\nPublic Function Describe(other)\nDescribe = Name & \">\" & other.Name\nEnd Function\nPublic Function Self\nSet Self = Me\nEnd Function\nEnd Class\n"
+     "Set a = New P\nWith a\n.Name = \"a\"\nSet .Child = New P\nWith .Child\n.Name = \"b\"\nEnd With\nWScript.Echo .Describe(.Child), .Self.Name\nEnd With",
+     "a>b a\n"},
+    {"ForCounterTypesPromote", "For i = 32766 To 32768\nWScript.Echo TypeName(i), i\nNext", "Integer 32766\nInteger 32767\nLong 32768\n"},
+    {"ForInProcedureWithByRefCounter", "Sub Count(n)\nFor n = 1 To 3\nNext\nEnd Sub\nCount k\nWScript.Echo k", "4\n"},
     {"RandomizeAndRnd", "Randomize 1\nr = Rnd\nWScript.Echo r >= 0 And r < 1", "True\n"},
     {"OnErrorResumeNextContinues", "On Error Resume Next\nx = 1 / 0\nWScript.Echo \"next\", Err.Number\nOn Error GoTo 0\nWScript.Echo Err.Number",
      "next 11\n0\n"},
