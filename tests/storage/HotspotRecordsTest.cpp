@@ -290,3 +290,70 @@ TEST_F(HotspotRecordsTest, TextBoxFileHasTenItemsAndKeepsTwoLineTexts)
     QFile::remove(path);
     EXPECT_EQ(NextFreeTextBoxNumber(paths().ProjectTempPath), 1);
 }
+
+TEST_F(HotspotRecordsTest, ItemsStandAtTheirPositionsInTheFile)
+{
+    // Distinct texts in every text field, so each one's line shows where the writer put it.
+    HotspotAction a;
+    a.OldVariable = "oldvar";
+    a.MessageText = "message";
+    a.TargetFrame = "target";
+    a.VideoFile = "video";
+    a.OldSoundFile = "oldsound";
+    a.OldMusicFile = "oldmusic";
+    a.VariablesToZero = {"zero"};
+    a.VariablesToOne = {"one"};
+    a.VariablesToInvert = {"invert"};
+    a.Script = "script";
+    a.ItemToAdd = "item";
+    a.PluginData = "plugin";
+    a.Channels.records = {{0, false, false, 10, "channel1"}};
+    platform::SequentialWriter action;
+    WriteHotspotAction(action, a);
+    const QList<QByteArray> lines = LinesOf(action.bytes());
+    // Lines counted from 1; after the lists (items 41) every later item moves down by the names.
+    const QList<std::pair<int, QByteArray>> expected = {
+        {2, "\"oldvar\""}, {7, "\"message\""}, {13, "\"target\""}, {17, "\"video\""}, {26, "\"oldsound\""},
+        {28, "\"oldmusic\""}, {41, "1"}, {42, "\"zero\""}, {44, "\"one\""}, {46, "\"invert\""},
+        {51, "\"script\""}, {67, "\"channel1\""}, {99, "\"item\""}, {100, "\"plugin\""}};
+    ASSERT_EQ(lines.size(), 100);
+    for (const auto& [line, text] : expected)
+        EXPECT_EQ(lines[line - 1], text) << "line " << line;
+
+    HotspotAppearance h;
+    h.PictureFile = "picture";
+    h.Cursor = "cursor";
+    h.VariablesThatMustBe1 = {"must1"};
+    h.LoopingVideoFile = "loop";
+    platform::SequentialWriter appearanceFile;
+    WriteHotspotAppearance(appearanceFile, h);
+    const QList<QByteArray> appearanceLines = LinesOf(appearanceFile.bytes());
+    ASSERT_EQ(appearanceLines.size(), 24);
+    EXPECT_EQ(appearanceLines[6], "\"picture\"");
+    EXPECT_EQ(appearanceLines[8], "\"cursor\"");
+    EXPECT_EQ(appearanceLines[12], "\"must1\"");
+    EXPECT_EQ(appearanceLines[13], "50");
+    EXPECT_EQ(appearanceLines[15], "\"loop\"");
+
+    FrameSettings s;
+    s.FrameStyle = 1;
+    s.FrameBackground = "background";
+    s.OldSoundFile = "oldsound";
+    s.TimerSeconds = "seconds";
+    s.TimerDestination = "destination";
+    s.VideoFile = "video";
+    s.OldMusicFile = "oldmusic";
+    s.Script = "script";
+    s.Channels.records = {{0, false, false, 10, "channel1"}};
+    s.PluginData = "plugin";
+    platform::SequentialWriter settingsFile;
+    WriteFrameSettings(settingsFile, s);
+    const QList<QByteArray> settingsLines = LinesOf(settingsFile.bytes());
+    ASSERT_EQ(settingsLines.size(), 75);
+    const QList<std::pair<int, QByteArray>> settingsExpected = {
+        {2, "\"background\""}, {5, "\"oldsound\""}, {7, "\"seconds\""}, {8, "\"destination\""}, {9, "\"video\""},
+        {13, "\"oldmusic\""}, {26, "1"}, {28, "\"script\""}, {36, "4"}, {37, "5"}, {38, "7"}, {43, "\"channel1\""},
+        {75, "\"plugin\""}};
+    for (const auto& [line, text] : settingsExpected)
+        EXPECT_EQ(settingsLines[line - 1], text) << "line " << line;
+}
