@@ -154,12 +154,18 @@ void Engine::dispatch(std::size_t baseDepth)
     Value* locals = frame->locals;
     const Value* constants = frame->function->constants.data();
 
+    // The instruction pointer lives in a register. frame->pc is written back (sync)
+    // before every operation that may push a frame or reload, and by the catch below
+    // when an error leaves the loop.
+    const Instruction* ip = code + frame->pc;
     auto reload = [&]() VB_INLINE {
         frame = &frames_.back();
         code = frame->function->code.data();
+        ip = code + frame->pc;
         locals = frame->locals;
         constants = frame->function->constants.data();
     };
+    auto sync = [&]() VB_INLINE { frame->pc = static_cast<std::uint32_t>(ip - code); };
     auto pop = [&]() -> Value { return std::move(*--sp_); };
     auto drop = [&]() VB_INLINE {
         Value& top = *--sp_;
@@ -221,8 +227,9 @@ void Engine::dispatch(std::size_t baseDepth)
         left = Compare(comparison, left, right, literals);
     };
 
+    try {
     for (;;) {
-        const Instruction& in = code[frame->pc++];
+        const Instruction& in = *ip++;
         switch (in.op) {
         case Op::Constant: *sp_++ = constants[in.a]; break;
         case Op::PushEmpty: *sp_++ = Value(); break;
@@ -260,6 +267,7 @@ void Engine::dispatch(std::size_t baseDepth)
                 break;
             }
             if (global.function) {
+                sync();
                 callGlobal(in.a, 0, in.flags);
                 reload();
                 break;
@@ -289,6 +297,7 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::AddrGlobal: {
             Global& global = globals_[in.a];
             if (global.function && (in.flags & FlagCallProcedure)) {
+                sync();
                 callGlobal(in.a, 0, in.flags);
                 reload();
                 break;
@@ -315,11 +324,13 @@ void Engine::dispatch(std::size_t baseDepth)
             break;
         case Op::LoadMe: *sp_++ = frame->me; break;
         case Op::CallGlobal:
+            sync();
             callGlobal(in.a, in.b, in.flags);
             reload();
             break;
         case Op::CallMethod: {
             auto* me = static_cast<ClassInstance*>(frame->me.asObject());
+            sync();
             callClassMember(*me, in.a, in.b, in.flags & FlagStatement ? Invoke::Call : Invoke::Get, 0);
             reload();
             break;
@@ -333,6 +344,7 @@ void Engine::dispatch(std::size_t baseDepth)
                 if (args[i].isReference())
                     args[i] = Value(args[i].deref());
             }
+            sync();
             Value result = builtin.function(*this, std::span<Value>(args, in.b));
             while (sp_ > args)
                 *--sp_ = Value();
@@ -349,12 +361,14 @@ void Engine::dispatch(std::size_t baseDepth)
                     if (cache.first == &instance->info()
                         && (instance->info().members[static_cast<std::size_t>(cache.second)].isPublic
                             || frame->me.asObject() == instance)) {
+                        sync();
                         callClassMember(*instance, cache.second, in.b, in.flags & FlagStatement ? Invoke::Call : Invoke::Get, 1);
                         reload();
                         break;
                     }
                 }
             }
+            sync();
             callMember(frame->function->names[in.a], in.b, in.flags & FlagStatement ? Invoke::Call : Invoke::Get);
             reload();
             break;
@@ -368,10 +382,11 @@ void Engine::dispatch(std::size_t baseDepth)
                     break;
                 }
             }
+            sync();
             index(in.b, false);
             reload();
             break;
-        case Op::IndexRef: index(in.b, true); reload(); break;
+        case Op::IndexRef: sync(); index(in.b, true); reload(); break;
         case Op::LetIndexed:
             if (in.b == 1 && !sp_[-1].isCounted() && !sp_[-1].isReference()) {
                 if (Value* item = element(sp_[-3], sp_[-2])) {
@@ -382,16 +397,18 @@ void Engine::dispatch(std::size_t baseDepth)
                     break;
                 }
             }
+            sync();
             assignIndexed(in.b, false);
             reload();
             break;
-        case Op::SetIndexed: assignIndexed(in.b, true); reload(); break;
-        case Op::LetMember: callMember(frame->function->names[in.a], in.b + 1, Invoke::Let); reload(); break;
-        case Op::SetMember: callMember(frame->function->names[in.a], in.b + 1, Invoke::Set); reload(); break;
+        case Op::SetIndexed: sync(); assignIndexed(in.b, true); reload(); break;
+        case Op::LetMember: sync(); callMember(frame->function->names[in.a], in.b + 1, Invoke::Let); reload(); break;
+        case Op::SetMember: sync(); callMember(frame->function->names[in.a], in.b + 1, Invoke::Set); reload(); break;
         case Op::New: {
             Global& global = globals_[in.a];
             if (!global.classInfo)
                 throw VbError(ClassNotDefined);
+            sync();
             Value instance = newInstance(*global.classInfo);
             *sp_++ = std::move(instance);
             reload();
@@ -433,26 +450,26 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::Imp: binary(Imp); break;
         case Op::Negate: sp_[-1] = Negate(sp_[-1]); break;
         case Op::Not: sp_[-1] = Not(sp_[-1]); break;
-        case Op::Jump: frame->pc = static_cast<std::uint32_t>(in.a); break;
+        case Op::Jump: ip = code + in.a; break;
         case Op::JumpIfFalse: {
             const bool condition = ConditionTrue(sp_[-1]);
             drop();
             if (!condition)
-                frame->pc = static_cast<std::uint32_t>(in.a);
+                ip = code + in.a;
             break;
         }
         case Op::JumpIfTrue: {
             const bool condition = ConditionTrue(sp_[-1]);
             drop();
             if (condition)
-                frame->pc = static_cast<std::uint32_t>(in.a);
+                ip = code + in.a;
             break;
         }
         case Op::ForCheck: {
             const bool done = ForDone(sp_[-1].deref(), locals[in.b], locals[in.b + 1]);
             drop();
             if (done)
-                frame->pc = static_cast<std::uint32_t>(in.a);
+                ip = code + in.a;
             break;
         }
         case Op::ForEachStart: startForEach(locals[in.b]); break;
@@ -461,7 +478,7 @@ void Engine::dispatch(std::size_t baseDepth)
             if (state->next < state->items.size())
                 *sp_++ = state->items[state->next++];
             else
-                frame->pc = static_cast<std::uint32_t>(in.a);
+                ip = code + in.a;
             break;
         }
         case Op::Return:
@@ -521,13 +538,13 @@ void Engine::dispatch(std::size_t baseDepth)
             drop();
             drop();
             if (condition == ((in.flags & 32) != 0))
-                frame->pc = static_cast<std::uint32_t>(in.a);
+                ip = code + in.a;
             break;
         }
         case Op::ForNextLocal: {
             if (--pollCountdown_ <= 0)
                 checkStop();
-            Value& slot = locals[code[frame->pc].a];
+            Value& slot = locals[ip->a];
             Value& counter = slot.deref();
             const Value& end = locals[in.b];
             const Value& step = locals[in.b + 1];
@@ -540,9 +557,9 @@ void Engine::dispatch(std::size_t baseDepth)
                 storeLet(slot, sum, false);
             }
             if (ForDone(slot.deref(), end, step))
-                ++frame->pc;
+                ++ip;
             else
-                frame->pc = static_cast<std::uint32_t>(in.a);
+                ip = code + in.a;
             break;
         }
         case Op::CheckTime:
@@ -550,6 +567,10 @@ void Engine::dispatch(std::size_t baseDepth)
                 checkStop();
             break;
         }
+    }
+    } catch (...) {
+        frames_.back().pc = static_cast<std::uint32_t>(ip - code);
+        throw;
     }
 }
 
