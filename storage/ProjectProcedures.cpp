@@ -79,6 +79,29 @@ QString ReadMoreValue(const QString& key)
     return platform::ReadINIValue(MoreFilePath(), QStringLiteral("General"), key);
 }
 
+std::optional<qint64> ScriptTimeOutMilliseconds()
+{
+    double seconds = 0;
+    try {
+        seconds = vb::RoundHalfEven(vb::Val(View(ReadMoreValue(QStringLiteral("ScriptTimeOut")))));
+    } catch (const vb::VbError&) {
+        return std::nullopt; // a number too large to read leaves the time-out alone
+    }
+    if (seconds == 0 || seconds > 2147483.0 || seconds < -2147483.0)
+        return std::nullopt;
+    return qint64(seconds) * 1000;
+}
+
+bool IsCreateObjectAllowed()
+{
+    return ReadMoreValue(QStringLiteral("AllowCreateObject")) == u"1";
+}
+
+bool IsSyntaxHighlightDisabled()
+{
+    return ReadMoreValue(QStringLiteral("DisableSyntaxHighlight")) == u"1";
+}
+
 QString LoadProjectProcedures()
 {
     const qint32 offset = GetTextChecksum(ProjectSettings().ProjectName);

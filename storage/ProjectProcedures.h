@@ -22,6 +22,14 @@ QString MoreFilePath();
 // A value of Config/More's section "General" (ReadINIValue: trimmed, empty when missing).
 QString ReadMoreValue(const QString& key);
 
+// "ScriptTimeOut": the script time-out in milliseconds (the value in seconds, rounded half to
+// even, times 1000); nothing when the value rounds to 0 or is no number, so the time-out stays.
+std::optional<qint64> ScriptTimeOutMilliseconds();
+// "AllowCreateObject": scripts may create objects only when the value is exactly "1".
+bool IsCreateObjectAllowed();
+// "DisableSyntaxHighlight": the script editor colours keywords unless the value is "1".
+bool IsSyntaxHighlightDisabled();
+
 // The procedures as one text, lines joined by CR LF; empty when the file is missing. An error
 // shows "Error loading projet procedures. " with the description and gives the empty text.
 QString LoadProjectProcedures();

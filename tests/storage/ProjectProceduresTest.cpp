@@ -107,3 +107,24 @@ TEST_F(ProjectProceduresTest, MissingFileIsEmptyAndAHeaderOnlyFileIsReported)
     EXPECT_EQ(project.readFile("Config/Procedures"),
               QByteArray("PROJECT PROCEDURES\r\n------------------\r\nVersion 4.7.1\r\n"));
 }
+
+TEST_F(ProjectProceduresTest, MoreOptionsFollowTheirValueRules)
+{
+    EXPECT_FALSE(ScriptTimeOutMilliseconds().has_value()); // no More file
+    EXPECT_FALSE(IsCreateObjectAllowed());
+    EXPECT_FALSE(IsSyntaxHighlightDisabled());
+    struct Case {
+        const char* value;
+        std::optional<qint64> milliseconds;
+    };
+    for (const Case& c : {Case{"30", 30000}, Case{"2.5", 2000}, Case{"0", std::nullopt}, Case{"0.4", std::nullopt},
+                          Case{"soon", std::nullopt}, Case{"1e300", std::nullopt}}) {
+        project.writeMoreValue("ScriptTimeOut", c.value);
+        EXPECT_EQ(ScriptTimeOutMilliseconds(), c.milliseconds) << c.value;
+    }
+    project.writeMoreValue("AllowCreateObject", "1").writeMoreValue("DisableSyntaxHighlight", "1");
+    EXPECT_TRUE(IsCreateObjectAllowed());
+    EXPECT_TRUE(IsSyntaxHighlightDisabled());
+    project.writeMoreValue("AllowCreateObject", "1.0");
+    EXPECT_FALSE(IsCreateObjectAllowed());
+}
