@@ -57,6 +57,11 @@ void RegisterBuiltins(Builtins& builtins)
     RegisterMathBuiltins(builtins);
     RegisterArrayBuiltins(builtins);
     RegisterScriptBuiltins(builtins);
+    RegisterDateBuiltins(builtins);
+    RegisterFormatBuiltins(builtins);
+    RegisterByteBuiltins(builtins);
+    RegisterHostBuiltins(builtins);
+    RegisterRegExpBuiltins(builtins);
 }
 
 } // namespace vb

@@ -55,6 +55,11 @@ void RegisterStringBuiltins(Builtins& builtins);
 void RegisterMathBuiltins(Builtins& builtins);
 void RegisterArrayBuiltins(Builtins& builtins);
 void RegisterScriptBuiltins(Builtins& builtins);   // Eval, Execute, ExecuteGlobal, GetRef, TypeName, ...
+void RegisterDateBuiltins(Builtins& builtins);     // Date, Now, DateAdd, DateDiff, DatePart, Weekday, ...
+void RegisterFormatBuiltins(Builtins& builtins);   // FormatNumber, FormatDateTime, ..., Escape, Filter, RGB, locale
+void RegisterByteBuiltins(Builtins& builtins);     // AscB, ChrB, InStrB, LeftB, LenB, MidB, RightB
+void RegisterHostBuiltins(Builtins& builtins);     // MsgBox, InputBox, CreateObject, GetObject, LoadPicture
+void RegisterRegExpBuiltins(Builtins& builtins);   // the RegExp class
 
 // Helpers for built-in implementations.
 bool IsMissing(const Value& value);   // an omitted optional argument

@@ -277,6 +277,15 @@ Value BuiltinChr(Engine&, std::span<Value> a)
     return Value::string(std::u16string(1, static_cast<char16_t>(code & 0xFFFF)));
 }
 
+// Chr takes a code of the single-byte character set; ChrW takes any UTF-16 unit.
+Value BuiltinChrSingleByte(Engine& engine, std::span<Value> a)
+{
+    const std::int32_t code = ToLong(a[0]);
+    if (code < 0 || code > 255)
+        throw VbError(InvalidProcedureCall);
+    return BuiltinChr(engine, a);
+}
+
 } // namespace
 
 void RegisterStringBuiltins(Builtins& b)
@@ -301,7 +310,7 @@ void RegisterStringBuiltins(Builtins& b)
     b.add(u"StrReverse", 1, 1, BuiltinStrReverse);
     b.add(u"Asc", 1, 1, BuiltinAsc);
     b.add(u"AscW", 1, 1, BuiltinAsc);
-    b.add(u"Chr", 1, 1, BuiltinChr);
+    b.add(u"Chr", 1, 1, BuiltinChrSingleByte);
     b.add(u"ChrW", 1, 1, BuiltinChr);
     b.addConstant(u"vbCrLf", Value::string(u"\r\n"));
     b.addConstant(u"vbNewLine", Value::string(u"\r\n"));
