@@ -167,11 +167,8 @@ Compiler::Resolved Compiler::resolve(const Expr& e, bool assigning)
         r.constant = *value;
         return r;
     }
-    if (const int builtin = builtins_.find(folded); builtin >= 0) {
-        r.kind = NameKind::Builtin;
-        r.index = builtin;
-        return r;
-    }
+    // Global members of host objects come before the built-in functions, so that a
+    // host can stand in for one (a host's CreateObject that refuses to create).
     for (const GlobalMemberObject& host : hostMembers_) {
         if (host.object->hasMember(folded)) {
             r.kind = NameKind::HostMember;
@@ -179,6 +176,11 @@ Compiler::Resolved Compiler::resolve(const Expr& e, bool assigning)
             r.index = name(folded);
             return r;
         }
+    }
+    if (const int builtin = builtins_.find(folded); builtin >= 0) {
+        r.kind = NameKind::Builtin;
+        r.index = builtin;
+        return r;
     }
     r.kind = NameKind::Global;
     r.index = globals_.slot(folded, e.display);

@@ -2,6 +2,7 @@
 // without one they raise the errors a script gets from a host that offers nothing.
 #include "ScriptTestSupport.h"
 
+#include "vbscript/Conversions.h"
 #include "vbscript/ScriptHost.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +62,21 @@ TEST(HostBuiltins, TheHostDecidesWhatIsShownAndCreated)
     EXPECT_EQ(Evaluate(engine, "CreateObject(\"Other\", \"server\")"), "error 429");
     EXPECT_EQ(host.calls, (std::vector<std::string>{"Game|Save?|36", "Name?|Ann|x", "Name?|cancel",
                                                     "create Game.Thing@", "create Other@server"}));
+}
+
+TEST(HostBuiltins, GlobalMembersOfHostObjectsComeBeforeBuiltInFunctions)
+{
+    vb::Engine engine;
+    RecordingHost host;
+    engine.setHost(&host);
+    auto* action = new vb::HostObject(u"Action");
+    action->addMethod(u"CreateObject", [](std::vector<vb::Value>& args) {
+        return vb::Value::string(u"refused " + vb::ToString(args.at(0)));
+    });
+    engine.addObject(u"Action", action, true);
+    EXPECT_EQ(Evaluate(engine, "createobject(\"Game.Thing\")"), "String:refused Game.Thing");
+    EXPECT_EQ(Evaluate(engine, "Action.CreateObject(\"x\")"), "String:refused x");
+    EXPECT_TRUE(host.calls.empty());
+    // Members the object does not have still reach the language.
+    EXPECT_EQ(Evaluate(engine, "Len(\"abc\") & vbCr = \"3\" & Chr(13)"), "Boolean:True");
 }
