@@ -191,6 +191,9 @@ Value Engine::callFunction(const Function* function, ClassInstance* me, std::vec
         throw VbError(OutOfStackSpace);
     if (sp_ + args.size() + 16 > stackEnd_)
         throw VbError(OutOfStackSpace);
+    // Calls from outside a run (host callbacks, Class_Terminate on release) start
+    // their own time budget.
+    RunScope scope(runDepth_, deadline_, timeBudget_, pollCountdown_);
     ++nesting_;
     struct Unnest {
         int& nesting;

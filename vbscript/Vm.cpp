@@ -406,8 +406,16 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::SetMember: sync(); callMember(frame->function->names[in.a], in.b + 1, Invoke::Set); reload(); break;
         case Op::New: {
             Global& global = globals_[in.a];
-            if (!global.classInfo)
-                throw VbError(ClassNotDefined);
+            if (!global.classInfo) {
+                // A class of the script's own wins over a built-in one of the same name.
+                const BuiltinClassFactory factory = builtins_.findClass(FoldCase(global.display));
+                if (!factory)
+                    throw VbError(ClassNotDefined);
+                sync();
+                *sp_++ = factory(*this);
+                reload();
+                break;
+            }
             sync();
             Value instance = newInstance(*global.classInfo);
             *sp_++ = std::move(instance);

@@ -131,6 +131,17 @@ TEST(HostInterface, TimeBudgetEndsEndlessLoopsAndRecursion)
     }
 }
 
+TEST(HostInterface, CallbacksOutsideARunGetAFreshTimeBudget)
+{
+    Engine engine;
+    engine.setTimeBudget(std::chrono::milliseconds(20));
+    engine.addCode(u"Function F(x) : F = x * 2 : End Function");
+    const Value callback = engine.eval(u"GetRef(\"F\")");
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    std::vector<Value> args{Value::integer(21)};
+    EXPECT_EQ(ToLong(callback.asObject()->invoke(u"", Invoke::Get, args)), 42);
+}
+
 TEST(HostInterface, ScriptObjectsAreUsableFromTheHost)
 {
     std::string output;
