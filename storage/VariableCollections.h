@@ -6,10 +6,10 @@
 // position outside 1..Count, 6 (Overflow) for a 16-bit value out of range.
 #include "vbscript/VbError.h"
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace storage {
@@ -92,22 +92,22 @@ public:
     Element& Item(int position) const { return *elements_[checkedIndex(position)]; }
     Element& Item(const QString& key) const
     {
-        Element* element = index_.value(FoldKey(key), nullptr);
-        if (!element)
+        const auto found = index_.find(FoldKey(key));
+        if (found == index_.end())
             throw vb::VbError(vb::InvalidProcedureCall);
-        return *element;
+        return *found->second;
     }
     // The element itself, for callers that keep it (script objects).
     ElementPointer Shared(int position) const { return elements_[checkedIndex(position)]; }
 
     int Count() const { return int(elements_.size()); }
-    bool ContainsKey(const QString& key) const { return index_.contains(FoldKey(key)); }
+    bool ContainsKey(const QString& key) const { return index_.count(FoldKey(key)) != 0; }
 
     void Remove(int position)
     {
         const size_t index = checkedIndex(position);
         if (!keys_[index].isEmpty())
-            index_.remove(keys_[index]);
+            index_.erase(keys_[index]);
         elements_.erase(elements_.begin() + qsizetype(index));
         keys_.erase(keys_.begin() + qsizetype(index));
     }
@@ -143,7 +143,7 @@ private:
 
     std::vector<ElementPointer> elements_;
     std::vector<QString> keys_; // case-folded key of each element, empty for none
-    QHash<QString, Element*> index_;
+    std::unordered_map<QString, Element*> index_;
 };
 
 using VariablesCollection = KeyedCollection<ClassVariable>;
