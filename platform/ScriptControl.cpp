@@ -1,0 +1,236 @@
+// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
+#include "vbscript/Engine.h"
+#include "vbscript/Object.h"
+#include "vbscript/VbError.h"
+
+#include "platform/ScriptControl.h"
+
+#include <new>
+
+namespace platform {
+namespace {
+
+const QString kControlSource = QStringLiteral("Script control");
+
+QString FromEngine(const std::u16string& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+std::u16string ToEngine(const QString& text)
+{
+    return text.toStdU16String();
+}
+
+QString LineOf(const QString& code, int line)
+{
+    if (line < 1)
+        return QString();
+    int start = 0;
+    for (int i = 1; i < line; ++i) {
+        start = code.indexOf(QLatin1Char('\n'), start);
+        if (start < 0)
+            return QString();
+        ++start;
+    }
+    int end = code.indexOf(QLatin1Char('\n'), start);
+    if (end < 0)
+        end = code.size();
+    QString text = code.mid(start, end - start);
+    if (text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
+ScriptError FromVbError(const vb::VbError& error, const QString& code)
+{
+    ScriptError result;
+    result.number = error.number();
+    result.description = FromEngine(error.description());
+    result.source = FromEngine(error.source());
+    result.line = error.line();
+    result.column = error.column();
+    result.text = LineOf(code, error.line());
+    return result;
+}
+
+ScriptError ControlError(int number, const QString& description)
+{
+    ScriptError error;
+    error.number = number;
+    error.description = description;
+    error.source = kControlSource;
+    return error;
+}
+
+// Source names of added code texts: "#" and the index in codes_.
+std::u16string SourceName(int index)
+{
+    return u"#" + QString::number(index).toStdU16String();
+}
+
+} // namespace
+
+ScriptControlError::ScriptControlError(ScriptError error)
+    : error_(std::move(error))
+    , what_(QStringLiteral("%1 (%2)").arg(error_.description).arg(error_.number).toStdString())
+{
+}
+
+ScriptControl::ScriptControl()
+    : engine_(std::make_unique<vb::Engine>())
+{
+    applyTimeout();
+}
+
+ScriptControl::~ScriptControl() = default;
+
+void ScriptControl::SetLanguage(const QString& language)
+{
+    const QString trimmed = language.trimmed();
+    if (!trimmed.isEmpty() && trimmed.compare(QLatin1String("VBScript"), Qt::CaseInsensitive) != 0)
+        fail(ControlError(ErrorNoLanguage, QStringLiteral("The script language is not supported: %1").arg(language)));
+    const QString name = trimmed.isEmpty() ? QString() : QStringLiteral("VBScript");
+    if (name == language_)
+        return;
+    Reset();
+    language_ = name;
+}
+
+void ScriptControl::SetTimeout(int milliseconds)
+{
+    if (milliseconds < NoTimeout)
+        fail(ControlError(380, QStringLiteral("Invalid property value")));
+    timeout_ = milliseconds;
+    applyTimeout();
+}
+
+void ScriptControl::applyTimeout()
+{
+    engine_->setTimeBudget(std::chrono::milliseconds(timeout_ > 0 ? timeout_ : 0));
+}
+
+void ScriptControl::SetHost(vb::ScriptHost* host)
+{
+    host_ = host;
+    engine_->setHost(host);
+}
+
+bool ScriptControl::IsRunning() const
+{
+    return engine_->running();
+}
+
+void ScriptControl::Reset()
+{
+    if (IsRunning())
+        fail(ControlError(ErrorBusy, QStringLiteral("Cannot reset the script control while a script is running")));
+    // A new engine drops everything, compiled units included, so memory does not grow
+    // over the thousands of resets of a long game.
+    engine_ = std::make_unique<vb::Engine>();
+    engine_->setHost(host_);
+    applyTimeout();
+    codes_.clear();
+    error_ = ScriptError();
+}
+
+void ScriptControl::requireLanguage()
+{
+    if (language_.isEmpty())
+        fail(ControlError(ErrorNoLanguage, QStringLiteral("The script language is not set")));
+}
+
+void ScriptControl::fail(ScriptError error)
+{
+    error_ = error;
+    throw ScriptControlError(std::move(error));
+}
+
+void ScriptControl::failWith(const vb::VbError& error, const QString& code)
+{
+    if (const auto* stopped = dynamic_cast<const vb::ScriptStopped*>(&error);
+        stopped && stopped->reason() == vb::ScriptStopped::Reason::TimeBudget) {
+        ScriptError timedOut = ControlError(
+            ErrorTimedOut,
+            QStringLiteral("Script timed out: it ran longer than the time-out of %1 milliseconds and was stopped").arg(timeout_));
+        timedOut.line = error.line();
+        timedOut.column = error.column();
+        timedOut.text = LineOf(code, error.line());
+        fail(timedOut);
+    }
+    fail(FromVbError(error, code));
+}
+
+QString ScriptControl::codeNamed(const std::u16string& sourceName) const
+{
+    if (sourceName.size() < 2 || sourceName[0] != u'#')
+        return QString();
+    bool ok = false;
+    const int index = QString::fromStdU16String(sourceName.substr(1)).toInt(&ok);
+    return ok && index >= 0 && index < codes_.size() ? codes_[index] : QString();
+}
+
+void ScriptControl::AddObject(const QString& name, vb::Object* object, bool addMembers)
+{
+    vb::Ref<vb::Object> holder(object);
+    requireLanguage();
+    if (name.isEmpty() || !object)
+        fail(ControlError(vb::InvalidProcedureCall, FromEngine(vb::StandardErrorText(vb::InvalidProcedureCall))));
+    engine_->addObject(ToEngine(name), object, addMembers);
+}
+
+void ScriptControl::AddCode(const QString& code)
+{
+    requireLanguage();
+    error_ = ScriptError();
+    const int index = static_cast<int>(codes_.size());
+    codes_.append(code);
+    try {
+        engine_->addCode(ToEngine(code), SourceName(index));
+    } catch (const vb::VbError& error) {
+        const QString origin = error.scriptName().empty() ? code : codeNamed(error.scriptName());
+        failWith(error, origin);
+    } catch (const std::bad_alloc&) {
+        failWith(vb::VbError(vb::OutOfMemory), code);
+    }
+}
+
+vb::Value ScriptControl::Run(const QString& procedure, std::vector<vb::Value> arguments)
+{
+    requireLanguage();
+    error_ = ScriptError();
+    try {
+        return engine_->run(ToEngine(procedure), std::move(arguments));
+    } catch (const vb::VbError& error) {
+        failWith(error, codeNamed(error.scriptName()));
+    } catch (const std::bad_alloc&) {
+        failWith(vb::VbError(vb::OutOfMemory), QString());
+    }
+}
+
+QList<ScriptProcedure> ScriptControl::Procedures() const
+{
+    QList<ScriptProcedure> result;
+    for (const vb::Function* function : engine_->procedures()) {
+        ScriptProcedure procedure;
+        procedure.name = FromEngine(function->display);
+        procedure.argumentCount = function->paramCount;
+        procedure.hasReturnValue = function->kind == vb::Function::Kind::Function;
+        result.append(procedure);
+    }
+    return result;
+}
+
+std::optional<ScriptError> ScriptControl::CheckSyntax(const QString& code)
+{
+    try {
+        vb::Engine::checkSyntax(ToEngine(code));
+    } catch (const vb::VbError& error) {
+        return FromVbError(error, code);
+    } catch (const std::bad_alloc&) {
+        return FromVbError(vb::VbError(vb::OutOfMemory), code);
+    }
+    return std::nullopt;
+}
+
+} // namespace platform
