@@ -88,6 +88,11 @@ std::optional<platform::FileError> LoadProjectInformation()
     }
 }
 
+bool IsDefaultPictureName(const QString& name)
+{
+    return name.isEmpty() || name.compare(u"default", Qt::CaseInsensitive) == 0;
+}
+
 bool IsPortableTarget()
 {
     const qint32 target = ProjectSettings().TargetPlatform;

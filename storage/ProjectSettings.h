@@ -75,6 +75,10 @@ void ClearProjectSettings();
 // so the settings writer will not replace it.
 std::optional<platform::FileError> LoadProjectInformation();
 
+// True when a picture or cursor setting (InventoryButtonPicture, InventoryBackgroundPicture,
+// MenuIconPicture, DefaultCursor) means the built-in one: the empty text or "DEFAULT" in any case.
+bool IsDefaultPictureName(const QString& name);
+
 // True for the handheld targets 1, 2 and 3.
 bool IsPortableTarget();
 

@@ -37,7 +37,7 @@ void SetGameCursor(QWidget* control)
     if (!control)
         return;
     const QString& cursor = ProjectSettings().DefaultCursor;
-    if (cursor.isEmpty() || cursor.compare(u"default", Qt::CaseInsensitive) == 0) {
+    if (IsDefaultPictureName(cursor)) {
         control->unsetCursor();
         return;
     }

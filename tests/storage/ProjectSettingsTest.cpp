@@ -214,6 +214,14 @@ TEST_F(ProjectSettingsTest, TruncatedAndGarbledFilesNeverCrash)
     }
 }
 
+TEST(ProjectSettingsPictures, EmptyOrDefaultInAnyCaseMeansTheBuiltInPicture)
+{
+    for (const char* name : {"", "DEFAULT", "default", "Default"})
+        EXPECT_TRUE(IsDefaultPictureName(name)) << name;
+    for (const char* name : {"button.bmp", "defaults", " default"})
+        EXPECT_FALSE(IsDefaultPictureName(name)) << name;
+}
+
 TEST_F(ProjectSettingsTest, TargetPlatformQueries)
 {
     struct Case {
