@@ -105,4 +105,12 @@ void InstallProjectFileSteps()
     CreationSteps().saveProjectSignature = SaveProjectSignature;
 }
 
+namespace {
+
+// Every program that links the signature (the editor, through opening projects) signs the projects
+// it creates without further wiring.
+[[maybe_unused]] const bool ProjectFileStepsInstalled = (InstallProjectFileSteps(), true);
+
+} // namespace
+
 } // namespace storage

@@ -19,7 +19,9 @@ void SaveProjectSignature();
 bool CheckProjectSignature();
 
 // Fills the project-creation step that signs a new project (CreationSteps().saveProjectSignature).
-// The editor's start-up calls it once; `run` never creates projects and doesn't need it.
+// It runs by itself when the program starts in every program that links this module (the
+// editor, whose project opening checks signatures); calling it again does no harm. `run` never
+// creates projects.
 void InstallProjectFileSteps();
 
 } // namespace storage
