@@ -23,6 +23,8 @@ int StackEffect(Op op, int b, int flags)
     case Op::LetIndexed: case Op::SetIndexed: case Op::LetMember: case Op::SetMember: return -(b + 2);
     case Op::DimArray: case Op::ReDim: return -(b + 1);
     case Op::AppendString: return -2;
+    case Op::Add: case Op::Subtract: case Op::Multiply: case Op::IntegerDivide: case Op::Modulo:
+        return (flags & FlagConstantRight) ? 0 : -1;
     case Op::ForNextLocal: return 0;
     case Op::Randomize: return -(flags & 1);
     case Op::Negate: case Op::Not: case Op::Jump: case Op::Return: case Op::OnErrorResumeNext:
@@ -320,6 +322,17 @@ void Compiler::compileValue(const Expr& e)
 void Compiler::compileBinary(const Expr& e)
 {
     compileValue(*e.object);
+    // Arithmetic with a literal on the right takes it straight from the constants.
+    const bool constantRight = e.right->kind == Expr::Kind::Literal
+        && (e.op == BinaryOp::Add || e.op == BinaryOp::Subtract || e.op == BinaryOp::Multiply
+            || e.op == BinaryOp::IntDivide || e.op == BinaryOp::Mod);
+    if (constantRight) {
+        static const Op arithmetic[] = {Op::Add, Op::Subtract, Op::Modulo, Op::IntegerDivide, Op::Multiply};
+        const int index = e.op == BinaryOp::Add ? 0 : e.op == BinaryOp::Subtract ? 1 : e.op == BinaryOp::Mod ? 2
+                        : e.op == BinaryOp::IntDivide ? 3 : 4;
+        emit(arithmetic[index], constant(e.right->value), 0, FlagConstantRight);
+        return;
+    }
     compileValue(*e.right);
     static const Op ops[] = {
         Op::Imp, Op::Eqv, Op::Xor, Op::Or, Op::And,

@@ -19,6 +19,7 @@ enum InstructionFlags : std::uint8_t {
     FlagExplicit = 2,        // global access under Option Explicit
     FlagRaw = 4,             // Store*: no default-value conversion of objects
     FlagWantReference = 8,   // CallGlobal: an array element is pushed as a reference
+    FlagConstantRight = 64,  // Add ... Modulo: the right operand is constants[a], not on the stack
 };
 
 // Where Execute or Eval runs: the procedure (and object) whose locals it sees.

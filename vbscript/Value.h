@@ -132,6 +132,13 @@ public:
     void setLong(std::int32_t value) { releaseData(); type_ = Type::Long; data_.int64 = 0; data_.lng = value; }
     void setDouble(double value) { releaseData(); type_ = Type::Double; data_.dbl = value; }
     void setBoolean(bool value) { releaseData(); type_ = Type::Boolean; data_.int64 = 0; data_.boolean = value; }
+    // Copies into a slot known to be Empty (the free part of the VM stack).
+    void initializeFrom(const Value& other)
+    {
+        type_ = other.type_;
+        data_ = other.data_;
+        retainData();
+    }
     // Drops a value known to hold no reference-counted data.
     void clearTrivial() { type_ = Type::Empty; }
     bool isCounted() const { return type_ == Type::String || type_ == Type::Object || type_ == Type::Array; }

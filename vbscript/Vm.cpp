@@ -188,7 +188,14 @@ void Engine::dispatch(std::size_t baseDepth)
             return nullptr;
         return &array->items[static_cast<std::size_t>(index)];
     };
-    auto arithmetic = [&](auto fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
+    auto arithmetic = [&](const Instruction& in, auto fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
+        if (in.flags & FlagConstantRight) {
+            Value& operand = sp_[-1];
+            const Value& constant = constants[in.a];
+            if (!fast(operand, constant))
+                operand = op(operand, constant);
+            return;
+        }
         Value& left = sp_[-2];
         Value& right = sp_[-1];
         if (fast(left, right)) {
@@ -231,10 +238,10 @@ void Engine::dispatch(std::size_t baseDepth)
     for (;;) {
         const Instruction& in = *ip++;
         switch (in.op) {
-        case Op::Constant: *sp_++ = constants[in.a]; break;
+        case Op::Constant: (sp_++)->initializeFrom(constants[in.a]); break;
         case Op::PushEmpty: *sp_++ = Value(); break;
         case Op::Pop: --sp_; *sp_ = Value(); break;
-        case Op::LoadLocal: *sp_++ = locals[in.a].deref(); break;
+        case Op::LoadLocal: (sp_++)->initializeFrom(locals[in.a].deref()); break;
         case Op::StoreLocal: {
             Value& value = sp_[-1];
             if (!value.isObject() && !value.isArray() && !value.isReference()) {
@@ -252,7 +259,7 @@ void Engine::dispatch(std::size_t baseDepth)
             *sp_++ = slot.isReference() ? slot : Value::reference(&slot);
             break;
         }
-        case Op::LoadOuter: *sp_++ = frame->outer[in.a].deref(); break;
+        case Op::LoadOuter: (sp_++)->initializeFrom(frame->outer[in.a].deref()); break;
         case Op::StoreOuter: storeLet(frame->outer[in.a], sp_[-1], in.flags & FlagRaw); *--sp_ = Value(); break;
         case Op::SetOuter: storeSet(frame->outer[in.a], sp_[-1]); *--sp_ = Value(); break;
         case Op::AddrOuter: {
@@ -263,7 +270,7 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::LoadGlobal: {
             Global& global = globals_[in.a];
             if (!global.function && (global.declared || !(in.flags & FlagExplicit)) && !global.classInfo) {
-                *sp_++ = global.value;
+                (sp_++)->initializeFrom(global.value);
                 break;
             }
             if (global.function) {
@@ -310,7 +317,9 @@ void Engine::dispatch(std::size_t baseDepth)
             *sp_++ = Value::reference(&checked.value);
             break;
         }
-        case Op::LoadField: *sp_++ = static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a].deref(); break;
+        case Op::LoadField:
+            (sp_++)->initializeFrom(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a].deref());
+            break;
         case Op::StoreField:
             storeLet(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a], sp_[-1], in.flags & FlagRaw);
             *--sp_ = Value();
@@ -422,12 +431,12 @@ void Engine::dispatch(std::size_t baseDepth)
             reload();
             break;
         }
-        case Op::Add: arithmetic(FastArithmetic<Fast::Add>, Add); break;
-        case Op::Subtract: arithmetic(FastArithmetic<Fast::Subtract>, Subtract); break;
-        case Op::Multiply: arithmetic(FastArithmetic<Fast::Multiply>, Multiply); break;
+        case Op::Add: arithmetic(in, FastArithmetic<Fast::Add>, Add); break;
+        case Op::Subtract: arithmetic(in, FastArithmetic<Fast::Subtract>, Subtract); break;
+        case Op::Multiply: arithmetic(in, FastArithmetic<Fast::Multiply>, Multiply); break;
         case Op::Divide: binary(Divide); break;
-        case Op::IntegerDivide: arithmetic(FastArithmetic<Fast::IntegerDivide>, IntegerDivide); break;
-        case Op::Modulo: arithmetic(FastArithmetic<Fast::Modulo>, Modulo); break;
+        case Op::IntegerDivide: arithmetic(in, FastArithmetic<Fast::IntegerDivide>, IntegerDivide); break;
+        case Op::Modulo: arithmetic(in, FastArithmetic<Fast::Modulo>, Modulo); break;
         case Op::Power: binary(Power); break;
         case Op::Concatenate: {
             Value right = pop();
