@@ -7,8 +7,8 @@
 
 #include <QImage>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -130,6 +130,14 @@ struct Result {
 };
 std::map<std::pair<int, bool>, Result> Results;
 
+// Both encoders run on one thread: its processor time is the fair measure on a busy machine.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 template <bool Ours>
 void BM_EncodeJpeg(benchmark::State& state)
 {
@@ -138,9 +146,9 @@ void BM_EncodeJpeg(benchmark::State& state)
     double seconds = 0;
     long runs = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         file = Ours ? EncodeOurs(quality) : EncodeLibjpeg(quality);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += ThreadSeconds() - start;
         ++runs;
         benchmark::DoNotOptimize(file.data());
     }
@@ -168,7 +176,7 @@ int main(int argc, char** argv)
     Picture();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\n%-8s %14s %14s %12s %12s\n", "quality", "time ratio", "size ratio", "PSNR ours", "PSNR peer");
+    std::printf("\n%-8s %14s %14s %12s %12s   (processor time)\n", "quality", "time ratio", "size ratio", "PSNR ours", "PSNR peer");
     for (int quality : {75, 90}) {
         auto ours = Results.find({quality, true});
         auto peer = Results.find({quality, false});
