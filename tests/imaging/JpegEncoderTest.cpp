@@ -389,7 +389,7 @@ TEST_F(JpegDecodes, JpegtranRebuildsTheSameFileMinusTheComments)
     const Case cases[] = {
         {120, 80, {1, 1, 1, 1, 1, 1}, 75}, {57, 33, {1, 1, 1, 1, 1, 1}, 90}, {8, 8, {1, 1, 1, 1, 1, 1}, 100},
         {45, 45, {1, 1, 1, 1, 1, 1}, 1}, {64, 40, {1, 1, 0, 0, 0, 0}, 60}, {37, 29, {2, 2, 1, 1, 1, 1}, 75},
-        {1, 1, {2, 2, 1, 1, 1, 1}, 75},
+        {1, 1, {2, 2, 1, 1, 1, 1}, 75}, {24, 24, {2, 2, 1, 1, 1, 1}, 75}, {40, 17, {2, 1, 1, 1, 1, 1}, 85},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " quality " << c.quality << " H1 " << c.sampling[0]);
