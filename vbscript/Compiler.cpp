@@ -61,10 +61,14 @@ void ForEachStatement(const Block& block, const Visit& visit)
 void Compiler::declareProgram(Program& program)
 {
     std::unordered_set<std::u16string> seen;
+    auto remember = [&](int slot) {
+        saved_.emplace_back(slot, globals_[slot]);
+        return slot;
+    };
     auto declare = [&](const std::u16string& name, const std::u16string& display, Position position) {
         if (!seen.insert(name).second)
             fail(NameRedefined, position);
-        return globals_.slot(name, display);
+        return remember(globals_.slot(name, display));
     };
     for (ClassDecl& decl : program.classes) {
         const int slot = declare(decl.name, decl.display, decl.position);
@@ -86,7 +90,7 @@ void Compiler::declareProgram(Program& program)
             for (const DimItem& item : stmt.items) {
                 if (stmt.kind == Stmt::Kind::Dim && seen.count(item.name) && !outer_)
                     fail(NameRedefined, item.position);
-                const int slot = globals_.slot(item.name, item.display);
+                const int slot = remember(globals_.slot(item.name, item.display));
                 if (stmt.kind == Stmt::Kind::Dim)
                     seen.insert(item.name);
                 globals_[slot].declared = true;
@@ -98,7 +102,7 @@ void Compiler::declareProgram(Program& program)
                     fail(1045, item.position);
                 if (!seen.insert(item.name).second)
                     fail(NameRedefined, item.position);
-                const int slot = globals_.slot(item.name, item.display);
+                const int slot = remember(globals_.slot(item.name, item.display));
                 globals_[slot].declared = true;
                 globals_[slot].value = value;
                 globals_[slot].isConst = true;
@@ -108,6 +112,19 @@ void Compiler::declareProgram(Program& program)
 }
 
 Function* Compiler::compileScript(Program& program, const OuterScope* outer)
+{
+    // A compile error leaves the global namespace as it was.
+    try {
+        return compileDeclaredScript(program, outer);
+    } catch (...) {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            globals_[it->first] = it->second;
+        saved_.clear();
+        throw;
+    }
+}
+
+Function* Compiler::compileDeclaredScript(Program& program, const OuterScope* outer)
 {
     outer_ = outer;
     owner_ = outer ? outer->owner : nullptr;

@@ -69,6 +69,7 @@ private:
     };
 
     // Compiler.cpp: declarations and statements
+    Function* compileDeclaredScript(Program& program, const OuterScope* outer);
     void declareProgram(Program& program);
     void compileClass(ClassDecl& decl, ClassInfo& info);
     Function* compileProcedure(ProcedureDecl& decl, ClassInfo* owner);
@@ -117,6 +118,7 @@ private:
     const OuterScope* outer_ = nullptr;
     ClassInfo* owner_ = nullptr;
     State state_;
+    std::vector<std::pair<int, Global>> saved_;   // global slots as they were before declaring
 };
 
 } // namespace vb

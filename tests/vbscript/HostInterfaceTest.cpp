@@ -170,6 +170,17 @@ TEST(HostInterface, ScriptObjectsAreUsableFromTheHost)
     object = Value();
 }
 
+TEST(HostInterface, CompileErrorsLeaveTheGlobalsAsTheyWere)
+{
+    Engine engine;
+    engine.addCode(u"Dim keep\nkeep = 1\nFunction F : F = \"old\" : End Function");
+    EXPECT_THROW(engine.addCode(u"Dim keep\nConst C = 2\nFunction F : F = \"new\" : End Function\nSub G\nExit Do\nEnd Sub"),
+                 VbError);
+    EXPECT_EQ(ToString(engine.run(u"F")), u"old");
+    EXPECT_EQ(ToLong(engine.global(u"keep")), 1);
+    EXPECT_EQ(ToString(engine.eval(u"TypeName(C)")), u"Empty");
+}
+
 TEST(HostInterface, CheckSyntaxReportsTheFirstCompileError)
 {
     EXPECT_NO_THROW(Engine::checkSyntax(u"Sub S\nx = 1\nEnd Sub"));
