@@ -21,6 +21,7 @@
 #include "storage/windows/FormHelpers.h"
 #include "vbscript/VbNumbers.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGraphicsProxyWidget>
@@ -71,11 +72,13 @@ Game::Game(QWidget* parent)
                    | Qt::WindowCloseButtonHint);
     BuildControls();
     BuildMenus();
+    qApp->installEventFilter(this);
     Form_Load();
 }
 
 Game::~Game()
 {
+    qApp->removeEventFilter(this);
     if (storage::LoadedGameWindow() == this)
         storage::SetLoadedGameWindow(nullptr);
 }

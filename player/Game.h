@@ -6,7 +6,7 @@
 // subsystems (scripts, media, effects, inventory, the scene builder, dialogues, saved games) are
 // reached through GameServices().
 #include "player/GameTimer.h"
-#include "player/HiddenKeySequence.h"
+#include "player/GameMenuState.h"
 #include "player/clsChangeBorder.h"
 #include "storage/EngineSeams.h"
 #include "storage/ProjectVariables.h"
@@ -94,7 +94,8 @@ public:
     QString ProjectProceduresText;
     bool InventoryMoving = false;
     bool RipplingWaterTickDone = true;
-    bool MenuTitleClicked = false;
+    // The menus' state; the menu bar and the popup menu show what it holds.
+    GameMenuState Menus;
 
     // Controls.
     QWidget* PictureBox = nullptr;
@@ -170,7 +171,6 @@ signals:
     void unloaded();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -187,16 +187,21 @@ private:
     void Form_Unload();
     bool RestoreDisplayResolution();
     void SceneMouseDown(Qt::MouseButton button);
-    void UpdateMenuBarVisibility();
+    // Shows what Menus holds, and carries out what ShowMenus asked for.
+    void SyncMenus();
+    void CarryOut(GameMenuState::Shown shown);
     // The scene at its own size in the client area, or scaled onto the real screen while the
     // display emulates a game mode.
     void ShowSceneUnscaled(const QPoint& origin);
     void ShowSceneScaled(const QSize& emulated, const QSize& physical, const QPoint& origin);
 
+    // The key event last handed to Form_KeyDown and the control it went to: an event that travels
+    // up from a control to its parents is handled once.
+    const QEvent* lastKeyEvent_ = nullptr;
+    QPointer<QWidget> lastKeyTarget_;
     QGraphicsView* sceneView_ = nullptr;
     QGraphicsProxyWidget* sceneProxy_ = nullptr;
     clsChangeBorder border_;
-    HiddenKeySequence hiddenKeys_;
     int scriptTimeout_ = 0;
     bool unloaded_ = false;
     bool unloading_ = false;

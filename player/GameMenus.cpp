@@ -26,7 +26,6 @@ using player::GameServices;
 
 namespace {
 
-constexpr int RightButton = 2;
 const QString HideText = QStringLiteral("[hide]");
 
 // The message bar's label sits 240 twips inside its frame; the frame is 35 pixels taller.
@@ -103,10 +102,7 @@ void Game::BuildMenus()
     for (QAction* save : {mnuSaveGame, mnuPopupSaveGame})
         connect(save, &QAction::triggered, this, [] { GameServices().savedGames->ShowSaveGameWindow(); });
     for (QMenu* title : {mnuOptions, mnuDebug})
-        connect(title, &QMenu::aboutToShow, this, [this] {
-            if (!storage::ProjectSettings().RunInWindow)
-                MenuTitleClicked = true;
-        });
+        connect(title, &QMenu::aboutToShow, this, [this] { Menus.MenuTitleOpened(GameMenuSettings::Current()); });
     // The check marks are set by the handlers, which keep both twins alike.
     for (QAction* entry : {mnuDisableTransitions, mnuPopupDisableTransitions})
         connect(entry, &QAction::triggered, this, [this, entry] {
@@ -136,11 +132,7 @@ void Game::BuildMenus()
         });
 
     // Everything is hidden at design: the menus appear when ShowMenus asks for them.
-    for (QAction* entry : {mnuExit, mnuOptions->menuAction(), mnuLoadGame, mnuSaveGame, mnuDebug->menuAction(),
-                           mnuPopupExit, mnuPopupOptions->menuAction(), mnuPopupLoadGame, mnuPopupSaveGame,
-                           mnuPopupDebug->menuAction()})
-        entry->setVisible(false);
-    UpdateMenuBarVisibility();
+    SyncMenus();
 }
 
 void Game::ApplyMenuCaptions()
@@ -154,70 +146,57 @@ void Game::ApplyMenuCaptions()
     CaptionFromText(mnuSaveGame, mnuPopupSaveGame, 8);
 }
 
-void Game::UpdateMenuBarVisibility()
+void Game::SyncMenus()
 {
-    bool anyShown = false;
-    for (QAction* entry : menuBar()->actions())
-        anyShown = anyShown || entry->isVisible();
-    menuBar()->setVisible(anyShown);
+    const auto show = [](const MenuEntriesShown& shown, QAction* exit, QMenu* options, QAction* transitions,
+                         QAction* effects, QAction* toggle, QAction* load, QAction* save, QMenu* debug) {
+        exit->setVisible(shown.Exit);
+        options->menuAction()->setVisible(shown.Options);
+        transitions->setVisible(shown.DisableTransitions);
+        effects->setVisible(shown.DisableEffects);
+        toggle->setVisible(shown.ToggleFullScreen);
+        load->setVisible(shown.LoadGame);
+        save->setVisible(shown.SaveGame);
+        debug->menuAction()->setVisible(shown.Debug);
+    };
+    show(Menus.bar, mnuExit, mnuOptions, mnuDisableTransitions, mnuDisableEffects, mnuToggleFullScreen, mnuLoadGame,
+         mnuSaveGame, mnuDebug);
+    show(Menus.popup, mnuPopupExit, mnuPopupOptions, mnuPopupDisableTransitions, mnuPopupDisableEffects,
+         mnuPopupToggleFullScreen, mnuPopupLoadGame, mnuPopupSaveGame, mnuPopupDebug);
+    // A bar without entries takes no room, as a window's menu bar whose titles are all hidden.
+    menuBar()->setVisible(Menus.bar.anyTopLevel());
+}
+
+void Game::CarryOut(GameMenuState::Shown shown)
+{
+    SyncMenus();
+    if (shown == GameMenuState::Shown::MenuScript)
+        GameServices().scriptHost->ExecuteVBScriptAndConsequences(storage::ProjectSettings().ScriptOnMenu, true);
+    else if (shown == GameMenuState::Shown::Popup)
+        PopupMenu->popup(QCursor::pos());
 }
 
 void Game::ShowMenus(bool showPopupMenu)
 {
-    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
-    if (settings.NeverDisplayMenus)
-        return;
-    if (settings.ExecuteScriptOnMenu) {
-        GameServices().scriptHost->ExecuteVBScriptAndConsequences(settings.ScriptOnMenu, true);
-        return;
-    }
-    const bool popup = showPopupMenu;
-    (popup ? mnuPopupExit : mnuExit)->setVisible(true);
-    (popup ? mnuPopupSaveGame : mnuSaveGame)->setVisible(!settings.HideSaveButton);
-    (popup ? mnuPopupLoadGame : mnuLoadGame)->setVisible(!settings.HideLoadButton);
-    QAction* transitions = popup ? mnuPopupDisableTransitions : mnuDisableTransitions;
-    QAction* effects = popup ? mnuPopupDisableEffects : mnuDisableEffects;
-    QAction* toggle = popup ? mnuPopupToggleFullScreen : mnuToggleFullScreen;
-    transitions->setVisible(!settings.HideDisableTransitionsOption);
-    effects->setVisible(!settings.HideDisableEffectsOption);
-    toggle->setVisible(settings.ShowToggleFullScreenOption);
-    (popup ? mnuPopupOptions : mnuOptions)
-        ->menuAction()
-        ->setVisible(transitions->isVisible() || effects->isVisible() || toggle->isVisible());
-    (popup ? mnuPopupDebug : mnuDebug)->menuAction()->setVisible(storage::IsRunningFromEditor());
-    MenuTitleClicked = false;
-    if (popup)
-        PopupMenu->popup(QCursor::pos());
-    else
-        UpdateMenuBarVisibility();
+    CarryOut(Menus.ShowMenus(showPopupMenu, GameMenuSettings::Current()));
 }
 
 void Game::HideMenus()
 {
-    if (!storage::ProjectSettings().RunInWindow && !storage::EngineStatus().GameStopping) {
-        for (QAction* entry : {mnuExit, mnuSaveGame, mnuLoadGame, mnuOptions->menuAction(), mnuDebug->menuAction()})
-            entry->setVisible(false);
-        UpdateMenuBarVisibility();
-    }
-    MenuTitleClicked = false;
+    Menus.HideMenus(GameMenuSettings::Current());
+    SyncMenus();
 }
 
 void Game::HandleShowHideMenus(int button)
 {
     player::InventoryService& inventory = *GameServices().inventory;
-    if (button != RightButton) {
-        HideMenus();
+    const GameMenuState::ClickResult result =
+        Menus.HandleShowHideMenus(button, inventory.InventoryShown(), GameMenuSettings::Current());
+    CarryOut(result.shown);
+    if (result.inventory == GameMenuState::Inventory::Hide)
         inventory.HideInventory();
-    } else if (storage::ProjectSettings().RightClickOpensInventory) {
-        if (inventory.InventoryShown())
-            inventory.HideInventory();
-        else
-            inventory.ShowInventory();
-    } else if (!mnuExit->isVisible()) {
-        ShowMenus(false);
-    } else if (!MenuTitleClicked) {
-        HideMenus();
-    }
+    else if (result.inventory == GameMenuState::Inventory::Show)
+        inventory.ShowInventory();
 }
 
 void Game::mnuExit_Click()
@@ -301,17 +280,10 @@ void Game::Form_KeyDown(int keyCode, Qt::KeyboardModifiers shift)
         else if (keyCode == Qt::Key_Q)
             mnuExit_Click();
     }
-    if (hiddenKeys_.press(keyCode)) {
-        mnuDebug->menuAction()->setVisible(true);
-        UpdateMenuBarVisibility();
-    }
+    if (Menus.KeyPressed(keyCode))
+        SyncMenus();
 }
 
-void Game::keyPressEvent(QKeyEvent* event)
-{
-    Form_KeyDown(event->key(), event->modifiers());
-    event->accept();
-}
 
 void Game::mousePressEvent(QMouseEvent* event)
 {
@@ -331,6 +303,20 @@ void Game::SceneMouseDown(Qt::MouseButton button)
 
 bool Game::eventFilter(QObject* watched, QEvent* event)
 {
+    // Key preview: the window sees every key before the control that has the focus.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
+        auto* target = static_cast<QWidget*>(watched);
+        const bool travellingUp = event == lastKeyEvent_ && lastKeyTarget_ && lastKeyTarget_ != target
+                                  && target->isAncestorOf(lastKeyTarget_);
+        lastKeyEvent_ = event;
+        lastKeyTarget_ = target;
+        if (travellingUp)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        Form_KeyDown(key->key(), key->modifiers());
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == imgShowMenus) {
             ShowMenus(true);

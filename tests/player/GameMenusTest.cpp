@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -52,7 +53,7 @@ TEST_F(GameMenus, AnOpenedOptionsMenuKeepsTheBarOnARightClick)
     Game& window = startShown();
     rightClickScene();
     emit window.mnuOptions->aboutToShow();
-    EXPECT_TRUE(window.MenuTitleClicked);
+    EXPECT_TRUE(window.Menus.MenuTitleClicked);
     rightClickScene();
     EXPECT_TRUE(window.mnuExit->isVisible());
     leftClickScene();
@@ -69,7 +70,7 @@ TEST_F(GameMenus, WindowedPlayKeepsTheMenuBar)
     window.HideMenus();
     EXPECT_TRUE(window.mnuExit->isVisible());
     emit window.mnuOptions->aboutToShow();
-    EXPECT_FALSE(window.MenuTitleClicked);
+    EXPECT_FALSE(window.Menus.MenuTitleClicked);
 }
 
 TEST_F(GameMenus, OptionsShowWhenAnyOfTheirEntriesShows)
@@ -167,6 +168,22 @@ TEST_F(GameMenus, CtrlShortcutsOpenTheDialogsAndAskToQuit)
     key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(storage::EngineStatus().GameStopping);
+}
+
+TEST_F(GameMenus, TheWindowSeesKeysBeforeItsControlsAndOnlyOnce)
+{
+    Game& window = startShown();
+    auto* box = new QLineEdit(window.PictureBox); // a text box that a script created
+    auto* label = new QLabel(window.PictureBox);  // a control that passes keys on to its parents
+    label->setFocusPolicy(Qt::StrongFocus);
+    box->show();
+    QTest::keyClick(box, Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(label, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_A);
+    EXPECT_EQ(services.calls.filter("dialog"), QStringList({"load dialog", "save dialog"}));
+    EXPECT_EQ(box->text(), "a");
+    QTest::keyClick(label, Qt::Key_Escape);
+    EXPECT_TRUE(window.mnuExit->isVisible());
 }
 
 TEST_F(GameMenus, HiddenButtonsSwitchTheirShortcutsOff)
