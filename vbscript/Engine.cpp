@@ -24,6 +24,7 @@ Engine::Engine()
 {
     stackEnd_ = stack_.get() + kStackSize;
     sp_ = stack_.get();
+    frames_.reserve(kMaxFrames);
     RegisterBuiltins(builtins_);
     reset();
 }

@@ -154,6 +154,9 @@ private:
     std::unique_ptr<Value[]> stack_;
     Value* stackEnd_ = nullptr;
     Value* sp_ = nullptr;
+    // Reserved once and never grown past: the dispatch loop keeps pointers to frames
+    // while nested code (Class_Terminate, default properties) pushes more.
+    static constexpr std::size_t kMaxFrames = 4000;
     std::vector<Frame> frames_;
     std::vector<Value> locks_;
     int nesting_ = 0;

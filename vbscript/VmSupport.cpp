@@ -9,7 +9,6 @@
 namespace vb {
 namespace {
 
-constexpr std::size_t kMaxFrames = 4000;
 constexpr std::size_t kMaxArrayElements = std::size_t(1) << 24;
 
 inline void ClearDown(Value*& sp, Value* base)

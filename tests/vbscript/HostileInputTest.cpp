@@ -112,6 +112,18 @@ TEST(HostileInput, OddCharactersAndHugeValues)
     EXPECT_EQ(vbtest::RunScript("ReDim a(100000000)").errorNumber, 7);
 }
 
+TEST(HostileInput, RecursionThroughDefaultPropertiesEndsWithOutOfStackSpace)
+{
+    const auto result = vbtest::RunScript(
+        "Class C\nPublic Default Property Get V\nV = Me + 1\nEnd Property\nEnd Class\n"
+        "Set o = New C\nx = o + 0");
+    EXPECT_EQ(result.errorNumber, 28);
+    const auto terminate = vbtest::RunScript(
+        "Class T\nPrivate Sub Class_Terminate\nDim t\nSet t = New T\nEnd Sub\nEnd Class\n"
+        "Set a = New T\nSet a = Nothing\nWScript.Echo \"done\"");
+    EXPECT_EQ(terminate.output, "done\n");
+}
+
 TEST(HostileInput, LongObjectChainsAreFreedWithoutDeepRecursion)
 {
     const auto result = vbtest::RunScript(
