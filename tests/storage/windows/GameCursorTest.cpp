@@ -67,6 +67,26 @@ TEST_F(GameCursorTest, ACursorFileOfTheIconsFolderBecomesThePointer)
     EXPECT_EQ(widget.cursor().pixmap().width(), 16);
 }
 
+TEST_F(GameCursorTest, AWindowsCursorFileKeepsItsHotSpot)
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "ICO"));
+    bytes[2] = 2; // an icon directory of type 2 is a cursor; its entry holds the hot spot
+    bytes[10] = 5;
+    bytes[11] = 0;
+    bytes[12] = 7;
+    bytes[13] = 0;
+    project.writeFile("Icons/arrow.cur", bytes);
+    ProjectSettings().DefaultCursor = "arrow.cur";
+    SetGameCursor(&widget);
+    ASSERT_EQ(widget.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(widget.cursor().hotSpot(), QPoint(5, 7));
+}
+
 TEST_F(GameCursorTest, UnreadableOrUnsafeCursorsLeaveThePointerAlone)
 {
     project.writeFile("Icons/broken.cur", "not a picture");
