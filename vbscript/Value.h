@@ -72,7 +72,11 @@ public:
     Value& operator=(Value&& other) noexcept
     {
         if (this != &other) {
-            releaseData();
+            // The old value goes last: releasing it may run Class_Terminate, which
+            // must find this slot already holding its new value.
+            Value old;
+            old.type_ = type_;
+            old.data_ = data_;
             type_ = other.type_;
             data_ = other.data_;
             other.type_ = Type::Empty;
