@@ -197,6 +197,7 @@ void Game::ResetAll(bool bDoNotChangeWindowStyle)
 {
     try {
         Timer1->set(false, 0);
+        TimerRipplingWater->setEnabled(false);
         GameServices().effects->StopRipplingWater();
         GameServices().scriptHost->ResetTimedEvents();
         GameServices().dialogue->HideDialoguePanel();
@@ -294,12 +295,17 @@ void Game::LoadDebugFrameMenus()
             mnuPopupFrameName.push_back(nullptr);
             continue;
         }
+        // The caption shows the name as it is ("&" is no mnemonic here); the entry keeps the name.
         const QString frame = name.left(name.size() - 4);
-        QAction* entry = mnuGoToFrame->addAction(frame);
-        QAction* popupEntry = mnuPopupGoToFrame->addAction(frame);
-        connect(entry, &QAction::triggered, this, [this, entry] { OpenFrame(entry->text()); });
+        QString caption = frame;
+        caption.replace(u'&', QStringLiteral("&&"));
+        QAction* entry = mnuGoToFrame->addAction(caption);
+        QAction* popupEntry = mnuPopupGoToFrame->addAction(caption);
+        entry->setData(frame);
+        popupEntry->setData(frame);
+        connect(entry, &QAction::triggered, this, [this, entry] { OpenFrame(entry->data().toString()); });
         // The popup entry opens the frame of its menu bar twin.
-        connect(popupEntry, &QAction::triggered, this, [this, entry] { OpenFrame(entry->text()); });
+        connect(popupEntry, &QAction::triggered, this, [this, entry] { OpenFrame(entry->data().toString()); });
         mnuFrameName.push_back(entry);
         mnuPopupFrameName.push_back(popupEntry);
     }
@@ -325,7 +331,9 @@ void Game::ApplyScriptTimeOut()
     } catch (const vb::VbError&) {
         seconds = 0; // a number too large for a time-out leaves it unchanged
     }
-    if (seconds == 0 || seconds * 1000 > std::numeric_limits<int>::max() || seconds * 1000 < -1)
+    // A negative time-out other than "none" (-1 ms) is no time-out the script host can take, and a
+    // time-out beyond the timer's range is none the player would wait for: both leave it unchanged.
+    if (seconds == 0 || seconds * 1000 > std::numeric_limits<int>::max() || seconds < 0)
         return;
     scriptTimeout_ = int(seconds * 1000);
     GameServices().scriptHost->SetScriptTimeout(scriptTimeout_);

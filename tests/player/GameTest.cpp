@@ -157,7 +157,8 @@ TEST_F(GameLifecycle, ScriptTimeOutIsRoundedToWholeSecondsHalvesToEven)
     const struct {
         const char* value; // nullptr: no key
         int milliseconds;  // 0: unchanged
-    } cases[] = {{nullptr, 0}, {"", 0}, {"0", 0}, {"2.5", 2000}, {"3.5", 4000}, {"7", 7000}};
+    } cases[] = {{nullptr, 0}, {"", 0},    {"0", 0},     {"2.5", 2000}, {"3.5", 4000},   {"7", 7000},
+                 {"abc", 0},   {"-3", 0},  {"1e400", 0}, {"1e9", 0},    {"12 sec", 12000}};
     for (const auto& row : cases) {
         SCOPED_TRACE(row.value ? row.value : "(none)");
         QFile::remove(project->file("Config/More"));
@@ -198,6 +199,14 @@ TEST_F(GameLifecycle, DebugMenuListsTheFramesAndOpensThem)
     EXPECT_EQ(window.mnuFrameName[2]->text(), "Hall");
     window.mnuPopupFrameName[1]->trigger();
     EXPECT_EQ(window.FramesHistory, QStringList{"Cellar"});
+
+    addFrame("R&D");
+    window.ResetAll(false);
+    ASSERT_EQ(window.mnuFrameName.size(), 4u);
+    EXPECT_EQ(window.mnuFrameName[3]->iconText(), "R&D");
+    window.mnuFrameName[3]->trigger();
+    EXPECT_EQ(window.FramesHistory, QStringList{"R&D"});
+    QFile::remove(project->file("Frames/R&D.fme"));
 
     addFrame("Attic");
     window.ResetAll(false);
@@ -272,6 +281,24 @@ TEST_F(GameLifecycle, AnEmulatedGameModeScalesTheScreenWithTheSceneCentredOnIt)
     EXPECT_EQ(window.PictureBox->parentWidget(), window.centralWidget());
     EXPECT_TRUE(window.PictureBox->isVisible());
     EXPECT_EQ(window.PictureBox->pos(), QPoint(screen.width() / 2 - 160, screen.height() / 2 - 100));
+}
+
+TEST_F(GameLifecycle, AGarbledSettingsFileIsReportedAndTheGameStillLoads)
+{
+    for (const QByteArray& bytes : {QByteArray("\"Hall\"\r\n\"x"), QByteArray("\x00\xff\xfe garbage"), QByteArray()}) {
+        project->writeFile("Config/General", bytes);
+        boxes.clear();
+        storage::ResetProjectPaths();
+        EXPECT_TRUE(storage::InitializeProject(project->path()));
+        Game window;
+        window.ResetAll(false);
+        window.StartNewGame();
+        // The settings reader names its failure; the game then finds no initial frame to open.
+        ASSERT_EQ(boxes.shown().size(), 2);
+        EXPECT_TRUE(boxes.shown()[0].text.endsWith(" Error loading project information."));
+        EXPECT_TRUE(boxes.shown()[1].text.endsWith(" A program link is broken."));
+        EXPECT_TRUE(window.FramesHistory.isEmpty());
+    }
 }
 
 } // namespace
