@@ -289,6 +289,7 @@ TEST_F(GameLifecycle, AGarbledSettingsFileIsReportedAndTheGameStillLoads)
         project->writeFile("Config/General", bytes);
         boxes.clear();
         storage::ResetProjectPaths();
+        storage::ClearProjectSettings();
         EXPECT_TRUE(storage::InitializeProject(project->path()));
         Game window;
         window.ResetAll(false);

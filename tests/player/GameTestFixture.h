@@ -95,6 +95,7 @@ protected:
         storage::ResetRunningMode();
         storage::ResetEngineStatus();
         storage::ResetDisplayModes();
+        storage::ClearProjectSettings();
 
         project = std::make_unique<ProjectFixture>(folder.path());
         project->settings().SoftwareTitle = "The Hall";
