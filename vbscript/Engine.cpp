@@ -31,13 +31,21 @@ Engine::Engine()
 
 Engine::~Engine()
 {
-    reset();
+    try {
+        reset();
+    } catch (...) {
+        // Destroyed while running (a host bug): the globals are dropped below anyway.
+    }
     globals_.clear();
     *link_ = nullptr;
 }
 
 void Engine::reset()
 {
+    // Running code holds references into the globals: a reset from inside a run
+    // (a host method called by the script) is refused.
+    if (runDepth_ > 0 || !frames_.empty())
+        throw VbError(17);
     globals_.clear();
     hostObjects_.clear();
     hostMembers_.clear();

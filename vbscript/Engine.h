@@ -70,6 +70,8 @@ public:
     void setTimeBudget(std::chrono::milliseconds budget) { timeBudget_ = budget; }
 
     // Drops all code, globals and objects (Class_Terminate runs for live objects).
+    // From inside a run (a host method the script called) it raises 17
+    // "Can't perform requested operation".
     void reset();
 
     // The host that MsgBox, InputBox, CreateObject, GetObject and LoadPicture go

@@ -193,6 +193,19 @@ TEST(HostInterface, CheckSyntaxReportsTheFirstCompileError)
     }
 }
 
+TEST(HostInterface, ResetFromInsideARunIsRefused)
+{
+    Engine engine;
+    auto* host = new HostObject(u"Host");
+    host->addMethod(u"ResetEngine", [&engine](std::vector<Value>&) {
+        engine.reset();
+        return Value();
+    });
+    engine.addObject(u"Host", host);
+    engine.addCode(u"Dim survived\nOn Error Resume Next\nHost.ResetEngine\nsurvived = Err.Number");
+    EXPECT_EQ(ToLong(engine.global(u"survived")), 17);
+}
+
 TEST(HostInterface, ResetDropsCodeAndRunsTerminate)
 {
     Engine engine;
