@@ -91,7 +91,7 @@ struct Function {
     std::u16string name;   // folded
     std::u16string display;
     int paramCount = 0;
-    std::vector<bool> byRef;
+    std::vector<std::uint8_t> byRef;   // per parameter: 1 ByRef, 0 ByVal
     int localCount = 0;    // parameters first, then declared, result and hidden locals
     int resultSlot = -1;
     int maxStack = 0;      // deepest operand stack the code needs

@@ -332,11 +332,16 @@ void Engine::dispatch(std::size_t baseDepth)
             *sp_++ = Value::reference(&static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a]);
             break;
         case Op::LoadMe: *sp_++ = frame->me; break;
-        case Op::CallGlobal:
+        case Op::CallGlobal: {
             sync();
-            callGlobal(in.a, in.b, in.flags);
+            const Global& global = globals_[in.a];
+            if (global.function)
+                pushFrame(global.function, sp_ - in.b, in.b, Value(), 0, true);
+            else
+                callGlobal(in.a, in.b, in.flags);
             reload();
             break;
+        }
         case Op::CallMethod: {
             auto* me = static_cast<ClassInstance*>(frame->me.asObject());
             sync();

@@ -50,7 +50,7 @@ void Engine::pushFrame(const Function* function, Value* args, int count, Value m
         if (!function->byRef[static_cast<std::size_t>(i)] && arg.isArray() && arg.asArray()->references() > 1)
             arg = Value::array(arg.asArray()->clone());
     }
-    Frame frame;
+    Frame& frame = frames_.emplace_back();
     frame.function = function;
     frame.locals = args;
     frame.outer = outer;
@@ -59,7 +59,6 @@ void Engine::pushFrame(const Function* function, Value* args, int count, Value m
     frame.lockMark = locks_.size() - std::min(elementReferences, locks_.size());
     frame.wantResult = wantResult;
     sp_ = args + function->localCount;
-    frames_.push_back(std::move(frame));
 }
 
 void Engine::popFrame()
