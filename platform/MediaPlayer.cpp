@@ -1,0 +1,223 @@
+#include "platform/MediaPlayer.h"
+
+#include "platform/Clock.h"
+
+#include <QAudioOutput>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoSink>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+constexpr int SilentVolume = -10000;
+
+int ClampVolume(int value)
+{
+    return std::clamp(value, SilentVolume, 0);
+}
+} // namespace
+
+float VolumeToLinearGain(int hundredthsOfDecibel)
+{
+    if (hundredthsOfDecibel <= SilentVolume)
+        return 0.0f;
+    // Hundredths of a decibel: gain = 10 ^ (dB / 20) = 10 ^ (value / 2000).
+    return float(std::pow(10.0, std::min(hundredthsOfDecibel, 0) / 2000.0));
+}
+
+// ---- QtMediaPlayer ----
+
+struct QtMediaPlayer::Private {
+    QMediaPlayer player;
+    QAudioOutput output;
+    QString fileName;
+    bool autoStart = true;
+    bool autoRewind = true;
+    bool clickToPlay = true;
+    bool contextMenu = true;
+    int playCount = 1;
+    int volume = 0;
+    QString lastError;
+};
+
+QtMediaPlayer::QtMediaPlayer() : d_(std::make_unique<Private>())
+{
+    d_->player.setAudioOutput(&d_->output);
+    d_->output.setVolume(1.0f);
+    QObject::connect(&d_->player, &QMediaPlayer::errorOccurred, &d_->player,
+                     [this](QMediaPlayer::Error, const QString& text) { d_->lastError = text; });
+    // A file that played to its end goes back to the start unless AutoRewind is off.
+    QObject::connect(&d_->player, &QMediaPlayer::mediaStatusChanged, &d_->player,
+                     [this](QMediaPlayer::MediaStatus status) {
+                         if (status == QMediaPlayer::EndOfMedia && d_->autoRewind)
+                             d_->player.setPosition(0);
+                     });
+}
+
+QtMediaPlayer::~QtMediaPlayer()
+{
+    d_->player.stop();
+}
+
+QString QtMediaPlayer::FileName() const { return d_->fileName; }
+
+void QtMediaPlayer::setFileName(const QString& path)
+{
+    d_->fileName = path;
+    d_->lastError.clear();
+    d_->player.stop();
+    d_->player.setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
+    if (!path.isEmpty() && d_->autoStart)
+        d_->player.play();
+}
+
+bool QtMediaPlayer::AutoStart() const { return d_->autoStart; }
+void QtMediaPlayer::setAutoStart(bool on) { d_->autoStart = on; }
+bool QtMediaPlayer::AutoRewind() const { return d_->autoRewind; }
+void QtMediaPlayer::setAutoRewind(bool on) { d_->autoRewind = on; }
+bool QtMediaPlayer::ClickToPlay() const { return d_->clickToPlay; }
+void QtMediaPlayer::setClickToPlay(bool on) { d_->clickToPlay = on; }
+bool QtMediaPlayer::EnableContextMenu() const { return d_->contextMenu; }
+void QtMediaPlayer::setEnableContextMenu(bool on) { d_->contextMenu = on; }
+int QtMediaPlayer::PlayCount() const { return d_->playCount; }
+
+void QtMediaPlayer::setPlayCount(int count)
+{
+    d_->playCount = std::max(count, 0);
+    d_->player.setLoops(d_->playCount == 0 ? int(QMediaPlayer::Infinite) : d_->playCount);
+}
+
+int QtMediaPlayer::Volume() const { return d_->volume; }
+
+void QtMediaPlayer::setVolume(int hundredthsOfDecibel)
+{
+    d_->volume = ClampVolume(hundredthsOfDecibel);
+    d_->output.setVolume(VolumeToLinearGain(d_->volume));
+}
+
+int QtMediaPlayer::PlayState() const
+{
+    switch (d_->player.playbackState()) {
+    case QMediaPlayer::PlayingState: return PlayStatePlaying;
+    case QMediaPlayer::PausedState: return PlayStatePaused;
+    default: return PlayStateStopped;
+    }
+}
+
+double QtMediaPlayer::CurrentPosition() const { return d_->player.position() / 1000.0; }
+
+void QtMediaPlayer::setCurrentPosition(double seconds)
+{
+    d_->player.setPosition(qint64(std::max(seconds, 0.0) * 1000.0));
+}
+
+double QtMediaPlayer::Rate() const { return d_->player.playbackRate(); }
+void QtMediaPlayer::setRate(double rate) { d_->player.setPlaybackRate(rate); }
+
+std::optional<QSize> QtMediaPlayer::ImageSourceSize() const
+{
+    if (const QVideoSink* sink = d_->player.videoSink(); sink && sink->videoSize().isValid()
+                                                         && !sink->videoSize().isEmpty())
+        return sink->videoSize();
+    const QSize resolution = d_->player.metaData().value(QMediaMetaData::Resolution).toSize();
+    if (resolution.isValid() && !resolution.isEmpty())
+        return resolution;
+    return std::nullopt;
+}
+
+void QtMediaPlayer::setVideoOutput(QObject* output) { d_->player.setVideoOutput(output); }
+
+void QtMediaPlayer::Play()
+{
+    if (!d_->fileName.isEmpty())
+        d_->player.play();
+}
+
+void QtMediaPlayer::Pause() { d_->player.pause(); }
+void QtMediaPlayer::Stop() { d_->player.stop(); }
+QString QtMediaPlayer::lastError() const { return d_->lastError; }
+
+// ---- RecordingMediaPlayer ----
+
+void RecordingMediaPlayer::log(const QString& action)
+{
+    events_.append({CurrentClock().milliseconds(), action, fileName_, volume_, playCount_});
+}
+
+void RecordingMediaPlayer::setFileName(const QString& path)
+{
+    fileName_ = path;
+    state_ = PlayStateStopped;
+    position_ = 0;
+    log(QStringLiteral("file"));
+    if (!path.isEmpty() && autoStart_)
+        state_ = PlayStatePlaying;
+}
+
+void RecordingMediaPlayer::setPlayCount(int count)
+{
+    if (!refusePlayCount_)
+        playCount_ = std::max(count, 0);
+    log(QStringLiteral("count"));
+}
+
+void RecordingMediaPlayer::setVolume(int hundredthsOfDecibel)
+{
+    volume_ = ClampVolume(hundredthsOfDecibel);
+    log(QStringLiteral("volume"));
+}
+
+void RecordingMediaPlayer::setCurrentPosition(double seconds)
+{
+    position_ = std::max(seconds, 0.0);
+    log(QStringLiteral("position"));
+}
+
+void RecordingMediaPlayer::setRate(double rate)
+{
+    rate_ = rate;
+    log(QStringLiteral("rate"));
+}
+
+void RecordingMediaPlayer::Play()
+{
+    if (!fileName_.isEmpty())
+        state_ = PlayStatePlaying;
+    log(QStringLiteral("play"));
+}
+
+void RecordingMediaPlayer::Pause()
+{
+    if (state_ == PlayStatePlaying)
+        state_ = PlayStatePaused;
+    log(QStringLiteral("pause"));
+}
+
+void RecordingMediaPlayer::Stop()
+{
+    state_ = PlayStateStopped;
+    log(QStringLiteral("stop"));
+}
+
+QStringList RecordingMediaPlayer::actions() const
+{
+    QStringList list;
+    for (const Event& event : events_) {
+        if (event.action == QLatin1String("file"))
+            list << QStringLiteral("file:") + event.file;
+        else if (event.action == QLatin1String("volume"))
+            list << QStringLiteral("volume:%1").arg(event.volume);
+        else if (event.action == QLatin1String("count"))
+            list << QStringLiteral("count:%1").arg(event.playCount);
+        else
+            list << event.action;
+    }
+    return list;
+}
+
+} // namespace platform

@@ -1,0 +1,121 @@
+#pragma once
+// The game's seven sound channels: the channel table and its fade state, the volume scale, the
+// pending changes that hotspot clicks, item drops and frames leave, how they are applied and
+// faded (cross-fades swap players), and the reader of the legacy channel lists of older projects.
+// The players are those of a MediaPlayerBank; players 1 to 7 serve the channels.
+#include "scripting/MediaPlayerBank.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace platform { class SequentialReader; }
+namespace storage { struct SoundChannelBlock; }
+
+namespace scripting {
+
+// Sound action numbers as channel settings store them.
+enum SoundActionNumber : qint16 { SoundActionNone = 0, SoundActionNoAction = 1, SoundActionPlaySound = 2,
+                                  SoundActionStop = 3, SoundActionChangeVolume = 4 };
+
+struct SoundChannel {
+    qint16 SoundAction = 0;        // pending action
+    QString File;                  // pending file, relative to the Areas folder
+    bool Fade = false;             // the pending change fades over AudioFadeDuration
+    bool Repeat = false;           // the file loops without end
+    qint16 MediaIndex = 0;         // the player 1 to 7 the channel owns
+    qint16 PreviousMediaIndex = 0; // during a cross-fade, the player that fades out
+    double VolumeFrom = 0;         // 0 to 10
+    double VolumeTo = 0;           // 0 to 10; stays as the channel's volume
+    bool KeepIfPlaying = false;    // a file already playing is not started again
+
+    void clearPendingChange()
+    {
+        SoundAction = 0;
+        File.clear();
+        Fade = false;
+        PreviousMediaIndex = 0;
+    }
+};
+
+struct AudioModuleState {
+    std::array<SoundChannel, 8> SoundChannels{}; // 0 to 7; channels 1 to 7 are used
+    double AudioFadeDuration = 0;                // seconds
+    double AudioFadeStartTime = 0;               // seconds on the program clock; 0 = not started
+    QStringList SoundActions;                    // 0 to SoundActionsCount
+    qint16 SoundActionsCount = 0;
+};
+
+AudioModuleState& AudioModule();
+// The state of a program that has played nothing: channel k owns player k.
+void ResetAudioModule();
+
+// Hundredths of a decibel for a volume 0 to 10: (v - 10) x 400, rounded half to even
+// (10 gives 0, 7 gives -1200, 0 gives -4000). Values beyond 32 bits are clamped.
+qint32 VolumeToDecibels(double volume);
+
+// The sound-action list of the property dialogs.
+void InitSoundActionsList();
+// The entries the dialogs' list shows: actions 1 to SoundActionsCount, then "Play <file>" when a
+// file is given.
+QStringList SoundActionsComboEntries(const QString& fileName = QString());
+// The action whose text equals name without regard to case (the last match); 0 when none.
+qint16 GetSoundActionIndex(const QString& name);
+// The caption without its first five characters ("Play "); empty when it is not longer.
+QString GetFileNameFromPlayCaption(const QString& caption);
+
+// Fill the channels from stored settings: a hotspot click or an item drop sets every channel
+// (not keeping playing files) and the fade duration; a frame sets only the channels where no
+// change from a hotspot is pending, keeping files that already play.
+void FillSoundChannelsFromAction(const storage::SoundChannelBlock& block, double fadeMilliseconds);
+void FillSoundChannelsFromFrame(const storage::SoundChannelBlock& block, double fadeMilliseconds);
+
+// The path a channel file plays from: the Areas folder and the file, resolved as media files are.
+QString ChannelFilePath(const QString& file);
+
+class SoundChannels {
+public:
+    explicit SoundChannels(MediaPlayerBank& players) : players_(players) {}
+
+    void ApplySoundChannels();
+    // One step of the pending fades at progress 0..1; 1 or more completes them. Returns whether
+    // the fade timer stays on (false at 1 or more, or when no channel fades).
+    bool FadeSoundChannels(double progress);
+    // One tick of the 100 ms fade timer; returns whether the timer stays on.
+    bool TimerAudioFade_Timer();
+
+    // The first player 1 to 7 that is not playing, or -1.
+    qint16 GetFreeMediaPlayer();
+    // Loads the channel's file into player playerIndex (re-created when it refuses the play count).
+    void LoadSoundIntoPlayer(int playerIndex, int channel, double volume);
+    void StopAllSoundChannels();
+    void StopOtherMidiFiles(int channel);
+    bool IsFileAlreadyPlaying(const QString& path);
+    void StopAnyWavOrMP3();
+    // Plays a legacy channel list read from its start (22 items, then up to five groups). A
+    // failure shows the game's error box "Unable to load old sound system information."; what
+    // was already played keeps playing.
+    void PlaySoundChannels(platform::SequentialReader& reader);
+
+    MediaPlayerBank& players() { return players_; }
+
+private:
+    platform::MediaPlayer& player(int index) { return players_.GetMediaPlayerControlRef(index); }
+
+    MediaPlayerBank& players_;
+};
+
+// One channel group of a legacy channel list.
+struct LegacyChannelGroup {
+    bool stop = false;
+    bool play = false;
+    QString file;
+    qint16 loop = 0; // 0 once, 1 loop
+};
+
+// Reads a legacy channel list for the editor's dialogs: the 22 leading items, then groups until
+// the end of the file or the record, at most maxGroups. Throws platform::FileError.
+QList<LegacyChannelGroup> ReadLegacyChannelBlock(platform::SequentialReader& reader, int maxGroups = 8);
+
+} // namespace scripting
