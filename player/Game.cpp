@@ -395,7 +395,7 @@ void Game::CenterWindowAndPictureBox()
         ShowMenus(false);
         setWindowTitle(QStringLiteral(" ") + settings.SoftwareTitle);
         border_.setBorderVisible(true);
-        const int menuHeight = menuBar()->isVisible() ? menuBar()->sizeHint().height() : 0;
+        const int menuHeight = menuBar()->isHidden() ? 0 : menuBar()->sizeHint().height();
         const QRect frame = frameGeometry();
         const QRect inner = geometry();
         const QMargins margins = isVisible() ? QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
