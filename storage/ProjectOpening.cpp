@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "storage/FileHelpers.h"
 #include "storage/FolderHelpers.h"
+#include "storage/FramePacking.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
@@ -168,8 +169,7 @@ qint16 OpenProjectSteps(const QString& folder)
             return ProjectRefused;
         if (steps.showPleaseWait)
             steps.showPleaseWait();
-        if (steps.packAllFrames)
-            steps.packAllFrames(true);
+        PackAllFrames(true);
         if (steps.hidePleaseWait)
             steps.hidePleaseWait();
     }

@@ -9,10 +9,8 @@ namespace storage {
 
 enum : qint16 { ProjectOpened = 1, ProjectRefused = 2 };
 
-// The steps of opening that the editor's other modules provide. A step that is not set is left
-// out.
+// The steps of opening that the editor's windows provide. A step that is not set is left out.
 struct ProjectOpeningSteps {
-    std::function<void(bool)> packAllFrames;       // packs every frame's working files
     std::function<void()> showPleaseWait;          // the main menu window's please-wait panel
     std::function<void()> hidePleaseWait;
     std::function<void()> removeOrphanEffectFiles; // the frame editor's effect-file clean-up

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 #include "platform/SettingsStore.h"
+#include "storage/FrameSettingsFile.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectOpening.h"
 #include "storage/ProjectPaths.h"
@@ -188,19 +189,23 @@ TEST_F(OpenProjectTest, RepairsTheSkeletonAndRemembersTheFolderAsPassed)
 TEST_F(OpenProjectTest, OlderAreasLayoutIsPackedAfterTheQuestion)
 {
     makeProject("Version 4.7.1");
+    storage::SaveNewFrameSettingsFile(project->file("Frames/Hall.fme"), 0, "0", false);
     project->writeFile("Areas/Hall/1a.dat", "x");
     QStringList calls;
     storage::OpeningSteps().showPleaseWait = [&] { calls << "show"; };
-    storage::OpeningSteps().packAllFrames = [&](bool flag) { calls << (flag ? "pack true" : "pack false"); };
-    storage::OpeningSteps().hidePleaseWait = [&] { calls << "hide"; };
+    storage::OpeningSteps().hidePleaseWait = [&] {
+        calls << (QDir(project->file("Areas/Hall")).exists() ? "hide before packing" : "hide");
+    };
 
     boxes.queueAnswer(AnswerCancel);
     EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectRefused);
     EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(QFile::exists(project->file("Areas/Hall/1a.dat")));
 
     boxes.queueAnswer(AnswerOk);
     EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectOpened);
-    EXPECT_EQ(calls, QStringList({"show", "pack true", "hide"}));
+    EXPECT_EQ(calls, QStringList({"show", "hide"}));
+    EXPECT_FALSE(QDir(project->file("Areas/Hall")).exists()); // packed, and the old folder removed
 }
 
 TEST(IsValidProjectFolder, AnswersYesOnlyForAFolderWithItsSettingsFile)
