@@ -37,6 +37,8 @@ bool Tristate(std::span<Value> a, std::size_t i, bool localeDefault)
 // its 15 significant digits (the digits VB keeps of a Double).
 std::string FixedDigits(double value, int decimals, bool& isZero)
 {
+    if (!std::isfinite(value))
+        throw VbError(Overflow);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
     std::string mantissa(1, buffer[0]);

@@ -167,7 +167,7 @@ double ToDate(const Value& value)
         throw VbError(TypeMismatch);
     }
     const double date = ToDouble(v);
-    if (date < -657434.0 || date >= 2958466.0)
+    if (!(date >= -657434.0 && date < 2958466.0))   // NaN too
         throw VbError(Overflow);
     return date;
 }

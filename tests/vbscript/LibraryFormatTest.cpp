@@ -2,6 +2,10 @@
 // RGB and the locale functions.
 #include "LibraryTestSupport.h"
 
+#include "vbscript/Object.h"
+
+#include <limits>
+
 using vbtest::ExpectValues;
 
 TEST(LibraryFormat, NumbersCurrencyAndPercent)
@@ -70,4 +74,16 @@ TEST(LibraryFormat, EscapeFilterRgbAndLocale)
         {"ScriptEngine & ScriptEngineMajorVersion & \".\" & ScriptEngineMinorVersion", "String:VBScript5.8"},
         {"TypeName(ScriptEngineBuildVersion)", "String:Long"},
     });
+}
+
+TEST(LibraryFormat, InfiniteAndNotANumberValuesFromAHostGiveOverflow)
+{
+    vb::Engine engine;
+    auto* host = new vb::HostObject(u"Host");
+    host->addValue(u"Nan", vb::Value::dbl(std::numeric_limits<double>::quiet_NaN()));
+    host->addValue(u"Inf", vb::Value::dbl(std::numeric_limits<double>::infinity()));
+    engine.addObject(u"Host", host);
+    for (const char* expression : {"CDate(Host.Nan)", "FormatNumber(Host.Inf)", "FormatPercent(Host.Nan)",
+                                   "DateAdd(\"d\", 1, Host.Nan)", "Year(Host.Inf)"})
+        EXPECT_EQ(vbtest::Evaluate(engine, expression), "error 6") << expression;
 }
