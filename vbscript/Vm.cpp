@@ -244,8 +244,9 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::LoadLocal: (sp_++)->initializeFrom(locals[in.a].deref()); break;
         case Op::StoreLocal: {
             Value& value = sp_[-1];
-            if (!value.isObject() && !value.isArray() && !value.isReference()) {
-                locals[in.a].deref() = std::move(value);
+            Value& target = locals[in.a].deref();
+            if (!value.isObject() && !value.isArray() && !value.isReference() && !target.isObject()) {
+                target = std::move(value);
                 --sp_;
                 break;
             }
@@ -285,7 +286,7 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::StoreGlobal: {
             Global& plain = globals_[in.a];
             if (plain.declared && !plain.isConst && !plain.function && !plain.classInfo && !sp_[-1].isObject()
-                && !sp_[-1].isArray() && !sp_[-1].isReference()) {
+                && !sp_[-1].isArray() && !sp_[-1].isReference() && !plain.value.isObject()) {
                 plain.value = std::move(sp_[-1]);
                 *--sp_ = Value();
                 break;
@@ -296,6 +297,8 @@ void Engine::dispatch(std::size_t baseDepth)
             break;
         }
         case Op::SetGlobal: {
+            if (globals_[in.a].hostObject)
+                throw VbError(IllegalAssignment, StandardErrorText(IllegalAssignment) + u": '" + globals_[in.a].display + u"'");
             Global& global = checkedGlobal(in.a, in.flags);
             storeSet(global.value, sp_[-1]);
             *--sp_ = Value();

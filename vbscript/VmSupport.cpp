@@ -131,7 +131,15 @@ void Engine::storeLet(Value& slot, Value& value, bool raw)
         v = Primitive(v);
     if (v.isArray() && v.asArray()->references() > 1)
         v = Value::array(v.asArray()->clone());
-    slot.deref() = std::move(v);
+    Value& target = slot.deref();
+    if (!raw && target.isObject() && target.asObject()) {
+        // Let on a variable that holds an object assigns the object's default property.
+        Value object = target;
+        std::vector<Value> args{std::move(v)};
+        object.asObject()->invoke(u"", Invoke::Let, args);
+        return;
+    }
+    target = std::move(v);
 }
 
 void Engine::storeSet(Value& slot, Value& value)
@@ -427,6 +435,8 @@ Value Engine::loadGlobal(int slot, std::uint8_t flags)
 Global& Engine::checkedGlobal(int slot, std::uint8_t flags)
 {
     Global& global = globals_[slot];
+    if (global.hostObject && global.value.isObject() && global.value.asObject())
+        return global;   // Let goes to the named object's default property (see storeLet)
     if (!global.declared) {
         if (flags & FlagExplicit)
             throw VbError(VariableIsUndefined, StandardErrorText(VariableIsUndefined) + u": '" + global.display + u"'");

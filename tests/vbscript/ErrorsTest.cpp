@@ -86,6 +86,8 @@ TEST(RuntimeErrors, CarryStandardNumbersAndLines)
         {"Class C\nEnd Class\nSet o = New C\no.Missing", 438, 4, 0},
         {"Class C\nPrivate p\nEnd Class\nSet o = New C\nx = o.p", 438, 5, 0},
         {"Class C\nEnd Class\nx = New C", 438, 3, 0},
+        {"Class C\nEnd Class\nSet o = New C\no = 5", 438, 4, 0},
+        {"Set WScript = Nothing", 501, 1, 0},
         {"x = CInt(\"a\")", 13, 1, 0},
         {"Foo 1", 13, 1, 0},
         {"Dim a(1)\nReDim a(2)", 10, 2, 0},

@@ -55,6 +55,18 @@ TEST(HostInterface, ObjectsAddedByNameWithGlobalMembers)
     EXPECT_EQ(ToLong(game->invoke(u"score", Invoke::Get, none)), 42);
 }
 
+TEST(HostInterface, LetOnANamedObjectAssignsItsDefaultProperty)
+{
+    Engine engine;
+    auto* variable = new HostObject(u"ClassVariable");
+    variable->addValue(u"Value", Value::integer(1));
+    variable->setDefaultMember(u"Value");
+    engine.addObject(u"Lives", variable, true);
+    engine.addCode(u"Lives = Lives + 2\nWScript_Seen = Lives.Value");
+    EXPECT_EQ(ToLong(variable->value(u"Value")), 3);
+    EXPECT_EQ(ToLong(engine.global(u"WScript_Seen")), 3);
+}
+
 TEST(HostInterface, MissingMembersRaise438)
 {
     Engine engine;

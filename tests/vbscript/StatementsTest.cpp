@@ -84,6 +84,10 @@ const StatementCase kStatements[] = {
      "a>b a\n"},
     {"ForCounterTypesPromote", "For i = 32766 To 32768\nWScript.Echo TypeName(i), i\nNext", "Integer 32766\nInteger 32767\nLong 32768\n"},
     {"ForInProcedureWithByRefCounter", "Sub Count(n)\nFor n = 1 To 3\nNext\nEnd Sub\nCount k\nWScript.Echo k", "4\n"},
+    {"LetOnAnObjectAssignsItsDefaultProperty",
+     "Class Box\nPrivate v_\nPublic Default Property Get V : V = v_ : End Property\nPublic Property Let V(x) : v_ = x * 2 : End Property\nEnd Class\n"
+     "Set b = New Box\nb = 4\nWScript.Echo b, TypeName(b)\nSub Fill(x)\nx = 10\nEnd Sub\nFill b\nWScript.Echo b.V",
+     "8 Box\n20\n"},
     {"RandomizeAndRnd", "Randomize 1\nr = Rnd\nWScript.Echo r >= 0 And r < 1", "True\n"},
     {"OnErrorResumeNextContinues", "On Error Resume Next\nx = 1 / 0\nWScript.Echo \"next\", Err.Number\nOn Error GoTo 0\nWScript.Echo Err.Number",
      "next 11\n0\n"},
