@@ -172,6 +172,7 @@ Value BuiltinReplace(Engine&, std::span<Value> a)
         const std::size_t at = Find(text, find, pos, textCompare);
         if (at == std::u16string::npos)
             break;
+        CheckStringLength(result.size() + (at - pos) + with.size());
         result += text.substr(pos, at - pos);
         result += with;
         pos = at + find.size();
@@ -215,10 +216,13 @@ Value BuiltinJoin(Engine&, std::span<Value> a)
     std::u16string result;
     bool first = true;
     for (const Value& item : a[0].asArray()->items) {
-        if (!first)
+        if (!first) {
+            CheckStringLength(result.size() + delimiter.size());
             result += delimiter;
+        }
         first = false;
         result += ToText(item);
+        CheckStringLength(result.size());
     }
     return Value::string(std::move(result));
 }
