@@ -1,0 +1,101 @@
+#include "storage/SavedGameLoading.h"
+
+#include "platform/Clock.h"
+#include "platform/FileError.h"
+#include "platform/MessageBox.h"
+#include "storage/DisplayModes.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/InterfaceTexts.h"
+#include "storage/ProjectSettings.h"
+#include "storage/RunningMode.h"
+
+namespace storage {
+namespace {
+
+void Pause(int stage)
+{
+    platform::LetEventsRun();
+    platform::Wait(LoadPauses[stage]);
+}
+
+void ShowSavedGameError(const QString& text)
+{
+    platform::ShowMessage(text, platform::MessageIcon::Critical, InterfaceText(29));
+}
+
+QString Description(const platform::FileError& error)
+{
+    return error.step() + QStringLiteral(": ") + error.message();
+}
+
+} // namespace
+
+bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget& target)
+{
+    const QString folder = SavedGamesFolder(false);
+    const QString path = SavedGameFilePath(folder, entry);
+    SavedGame game;
+    try {
+        game = ReadSavedGame(path);
+    } catch (const platform::FileError& error) {
+        ShowSavedGameError(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
+                           + QStringLiteral(" Unable to load '") + folder + entry + QStringLiteral(".sav'.\n\n")
+                           + Description(error));
+        return false;
+    }
+
+    target.PrepareGameWindow();
+    Pause(0);
+
+    const ProjectSettingsState& settings = ProjectSettings();
+    const bool titleScreenInUse = RunningMode().TestStartFrame.isEmpty() && !settings.BypassInitialScreen;
+    if (!titleScreenInUse) {
+        if (const int resolution = target.ResolutionOnLoadGame())
+            ApplyProjectResolution(resolution);
+    } else if (settings.ShowChangeResolutionOption == 1 && target.TitleScreenResolutionChosen()) {
+        target.HideDialogAndTitleScreen();
+        ApplyProjectResolution(settings.DisplayResolution + 1);
+    }
+    Pause(1);
+
+    target.ResetGame(bLoadedFromTheGame);
+    Pause(2);
+
+    const QString frame = ApplySavedGame(game, target);
+    target.CloseLoadDialog();
+    CurrentFrame().CurrentFrameName = GetResumeLocation(frame);
+    Pause(3);
+    target.ExecuteOnLoadVBScript();
+
+    target.ShowScene();
+    Pause(4);
+
+    const QString opening = CurrentFrame().CurrentFrameName; // opening a frame resets the current frame
+    target.OpenFrame(opening);
+    Pause(5);
+
+    target.ShowGameWindow();
+    SavedGames().LoadGameCancelled = false;
+    if (titleScreenInUse)
+        target.HideTitleScreen();
+    Pause(6);
+    target.RestorePointer();
+    return true;
+}
+
+bool SaveGameAs(const QString& name, const RunningGameState& running)
+{
+    const QString folder = SavedGamesFolder(true);
+    try {
+        WriteSavedGame(SavedGameFilePath(folder, name), CaptureSavedGame(running, QDate::currentDate()));
+        return true;
+    } catch (const platform::FileError&) {
+        ShowSavedGameError(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
+                           + QStringLiteral(" Unable to save '") + folder + name + QStringLiteral(".sav'.\n")
+                           + QStringLiteral("Verify that this file is not Read-Only and that it does not contain "
+                                            "any of the following characters: \" \\ / : * ? < > | ,"));
+        return false;
+    }
+}
+
+} // namespace storage
