@@ -132,10 +132,10 @@ TEST(RegExp, ScriptClassOfTheSameNameWinsAndUnknownClassesFail)
 
 TEST(RegExp, HostilePatternsAndTextsEndWithAnErrorOrAResult)
 {
-    // Catastrophic backtracking is bounded by steps.
-    EXPECT_THROW(vb::CompiledRegex(u"(a*)*(b*)*c", false, false).search(std::u16string(40, u'a'), 0,
-                                                                       *new std::vector<std::ptrdiff_t>), vb::VbError);
     std::vector<std::ptrdiff_t> captures;
+    // Catastrophic backtracking is bounded by steps.
+    EXPECT_THROW(vb::CompiledRegex(u"(a*)*(b*)*c", false, false).search(std::u16string(40, u'a'), 0, captures),
+                 vb::VbError);
     // A long text does not use the call stack: a lazy and a greedy loop over a megabyte.
     const std::u16string text = std::u16string(1 << 20, u'a') + u"b";
     EXPECT_TRUE(vb::CompiledRegex(u"(?:a|c)*b", false, false).search(text, 0, captures));
