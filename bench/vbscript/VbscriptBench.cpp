@@ -112,7 +112,8 @@ std::string Ratio(double ours, double peer)
 
 int main()
 {
-    const char* programs[] = {"numeric_loop", "fibonacci", "string_building", "array_sort", "method_calls"};
+    const char* programs[] = {"numeric_loop", "fibonacci", "string_building", "array_sort", "method_calls",
+                              "string_functions", "regexp"};
     std::cout << "program           vbscript ms  python3 ms   lua5.4 ms  vbs/python    vbs/lua\n";
     bool consistent = true;
     for (const char* name : programs) {
