@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "player/DialoguePanel.h"
+#include "player/DialogueWizardDesign.h"
 #include "player/SavedGameLinks.h"
 #include "player/SavedGamesWindows.h"
 #include "player/frmLoadGame.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 
@@ -305,4 +307,27 @@ TEST_F(SavedGamesWindowsTest, AMissingDiscIsAskedForAndATemporaryFolderStandsInF
     EXPECT_EQ(found, disc.path() + "Data/The Hall/Areas/song.wav");
     EXPECT_TRUE(game->Timer1->Enabled()) << "the frame timer runs again";
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(SavedGamesWindowsTest, TheDesignerListShowsOneRowAQuestionAndNoSelection)
+{
+    storage::DialogueWizardState& dialogue = storage::Dialogue();
+    storage::DialogueQuestion q;
+    q.Id = 4;
+    q.QuestionText = "Two\r\nlines";
+    q.AnswerText = "Yes.";
+    dialogue.Questions.append(q);
+    dialogue.QuestionsCount = 1;
+    QTreeWidget list;
+    list.setColumnCount(4);
+    new QTreeWidgetItem(&list, QStringList{"stale"});
+    list.setCurrentItem(list.topLevelItem(0));
+    player::FillQuestionsList(&list);
+    ASSERT_EQ(list.topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = list.topLevelItem(0);
+    EXPECT_EQ(row->text(0), " Two - lines");
+    EXPECT_EQ(row->text(1), "No");
+    EXPECT_EQ(row->text(2), "Yes.");
+    EXPECT_EQ(row->text(3), "4");
+    EXPECT_TRUE(list.selectedItems().isEmpty());
 }
