@@ -11,6 +11,26 @@ namespace {
 
 bool Optional(std::span<Value> a, std::size_t i) { return i < a.size() && !IsMissing(a[i]); }
 
+// The text of an argument, without a copy when it already is a string.
+class Text {
+public:
+    explicit Text(const Value& value)
+    {
+        if (value.isString()) {
+            text_ = &value.asString();
+        } else {
+            copy_ = ToString(value);
+            text_ = &copy_;
+        }
+    }
+    const std::u16string& operator*() const { return *text_; }
+    const std::u16string* operator->() const { return text_; }
+
+private:
+    std::u16string copy_;
+    const std::u16string* text_;
+};
+
 std::int32_t Count(const Value& v)
 {
     const std::int32_t n = ToLong(v);
@@ -23,40 +43,40 @@ Value BuiltinLen(Engine&, std::span<Value> a)
 {
     if (a[0].isNull())
         return Value::null();
-    return Value::lng(static_cast<std::int32_t>(ToString(a[0]).size()));
+    return Value::lng(static_cast<std::int32_t>(Text(a[0])->size()));
 }
 
 Value BuiltinLeft(Engine&, std::span<Value> a)
 {
     if (a[0].isNull())
         return Value::null();
-    const std::u16string text = ToString(a[0]);
-    return Value::string(text.substr(0, static_cast<std::size_t>(Count(a[1]))));
+    const Text text(a[0]);
+    return Value::string(text->substr(0, static_cast<std::size_t>(Count(a[1]))));
 }
 
 Value BuiltinRight(Engine&, std::span<Value> a)
 {
     if (a[0].isNull())
         return Value::null();
-    const std::u16string text = ToString(a[0]);
-    const auto n = std::min(static_cast<std::size_t>(Count(a[1])), text.size());
-    return Value::string(text.substr(text.size() - n));
+    const Text text(a[0]);
+    const auto n = std::min(static_cast<std::size_t>(Count(a[1])), text->size());
+    return Value::string(text->substr(text->size() - n));
 }
 
 Value BuiltinMid(Engine&, std::span<Value> a)
 {
     if (a[0].isNull())
         return Value::null();
-    const std::u16string text = ToString(a[0]);
+    const Text text(a[0]);
     const std::int32_t start = ToLong(a[1]);
     if (start < 1)
         throw VbError(InvalidProcedureCall);
-    if (static_cast<std::size_t>(start) > text.size())
-        return Value::string(u"");
     std::size_t length = std::u16string::npos;
     if (Optional(a, 2))
         length = static_cast<std::size_t>(Count(a[2]));
-    return Value::string(text.substr(static_cast<std::size_t>(start - 1), length));
+    if (static_cast<std::size_t>(start) > text->size())
+        return Value::string(u"");
+    return Value::string(text->substr(static_cast<std::size_t>(start - 1), length));
 }
 
 Value BuiltinUCase(Engine&, std::span<Value> a)
@@ -82,14 +102,14 @@ Value Trimmed(const Value& v, bool left, bool right)
 {
     if (v.isNull())
         return Value::null();
-    const std::u16string text = ToString(v);
+    const Text text(v);
     std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (left && begin < end && text[begin] == u' ')
+    std::size_t end = text->size();
+    while (left && begin < end && (*text)[begin] == u' ')
         ++begin;
-    while (right && end > begin && text[end - 1] == u' ')
+    while (right && end > begin && (*text)[end - 1] == u' ')
         --end;
-    return Value::string(text.substr(begin, end - begin));
+    return Value::string(text->substr(begin, end - begin));
 }
 
 Value BuiltinTrim(Engine&, std::span<Value> a) { return Trimmed(a[0], true, true); }
@@ -117,11 +137,11 @@ Value BuiltinInStr(Engine&, std::span<Value> a)
     if (a[first].isNull() || a[first + 1].isNull())
         return Value::null();
     const bool textCompare = a.size() == 4 && ToLong(a[3]) == 1;
-    const std::u16string text = ToString(a[first]);
-    const std::u16string what = ToString(a[first + 1]);
-    if (static_cast<std::size_t>(start) > text.size())
+    const Text text(a[first]);
+    const Text what(a[first + 1]);
+    if (static_cast<std::size_t>(start) > text->size())
         return Value::lng(0);
-    const std::size_t at = Find(text, what, static_cast<std::size_t>(start - 1), textCompare);
+    const std::size_t at = Find(*text, *what, static_cast<std::size_t>(start - 1), textCompare);
     return Value::lng(at == std::u16string::npos ? 0 : static_cast<std::int32_t>(at + 1));
 }
 
@@ -154,9 +174,12 @@ Value BuiltinReplace(Engine&, std::span<Value> a)
 {
     if (a[0].isNull() || a[1].isNull() || a[2].isNull())
         return Value::null();
-    const std::u16string text = ToString(a[0]);
-    const std::u16string find = ToString(a[1]);
-    const std::u16string with = ToString(a[2]);
+    const Text textArgument(a[0]);
+    const Text findArgument(a[1]);
+    const Text withArgument(a[2]);
+    const std::u16string& text = *textArgument;
+    const std::u16string& find = *findArgument;
+    const std::u16string& with = *withArgument;
     const std::int32_t start = Optional(a, 3) ? ToLong(a[3]) : 1;
     std::int32_t count = Optional(a, 4) ? ToLong(a[4]) : -1;
     const bool textCompare = Optional(a, 5) && ToLong(a[5]) == 1;
