@@ -304,13 +304,33 @@ Value BuiltinChr(Engine&, std::span<Value> a)
     return Value::string(std::u16string(1, static_cast<char16_t>(code & 0xFFFF)));
 }
 
-// Chr takes a code of the single-byte character set; ChrW takes any UTF-16 unit.
-Value BuiltinChrSingleByte(Engine& engine, std::span<Value> a)
+// Chr and Asc use the single-byte character set of English (Windows-1252): codes
+// 128 to 159 are its letters and signs; ChrW and AscW take any UTF-16 unit.
+const char16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+Value BuiltinChrSingleByte(Engine&, std::span<Value> a)
 {
     const std::int32_t code = ToLong(a[0]);
     if (code < 0 || code > 255)
         throw VbError(InvalidProcedureCall);
-    return BuiltinChr(engine, a);
+    const char16_t c = code >= 128 && code < 160 ? kWindows1252High[code - 128] : static_cast<char16_t>(code);
+    return Value::string(std::u16string(1, c));
+}
+
+Value BuiltinAscSingleByte(Engine& engine, std::span<Value> a)
+{
+    const Value wide = BuiltinAsc(engine, a);
+    const auto c = static_cast<char16_t>(wide.asInteger());
+    if (c < 128 || (c >= 160 && c < 256))
+        return wide;
+    for (int i = 0; i < 32; ++i) {
+        if (kWindows1252High[i] == c)
+            return Value::integer(static_cast<std::int16_t>(128 + i));
+    }
+    return Value::integer(u'?');   // no single-byte code: what a conversion to the code page gives
 }
 
 } // namespace
@@ -335,7 +355,7 @@ void RegisterStringBuiltins(Builtins& b)
     b.add(u"String", 2, 2, BuiltinString);
     b.add(u"StrComp", 2, 3, BuiltinStrComp);
     b.add(u"StrReverse", 1, 1, BuiltinStrReverse);
-    b.add(u"Asc", 1, 1, BuiltinAsc);
+    b.add(u"Asc", 1, 1, BuiltinAscSingleByte);
     b.add(u"AscW", 1, 1, BuiltinAsc);
     b.add(u"Chr", 1, 1, BuiltinChrSingleByte);
     b.add(u"ChrW", 1, 1, BuiltinChr);

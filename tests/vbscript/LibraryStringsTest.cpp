@@ -47,6 +47,8 @@ TEST(LibraryStrings, TextFunctions)
         {"AscW(ChrW(8364))", "Integer:8364"},
         {"Chr(65)", "String:A"},
         {"Chr(256)", "error 5"},
+        {"AscW(Chr(128)) & \" \" & AscW(Chr(150)) & \" \" & AscW(Chr(233))", "String:8364 8211 233"},
+        {"Asc(ChrW(8364)) & \" \" & Asc(ChrW(8211)) & \" \" & Asc(ChrW(1071)) & \" \" & Asc(\"é\")", "String:128 150 63 233"},
         {"ChrW(-1) = ChrW(65535)", "Boolean:True"},
         {"Hex(255) & \" \" & Hex(-1) & \" \" & Oct(8)", "String:FF FFFF 10"},
     });
