@@ -70,6 +70,8 @@ Value ErrObject::invoke(std::u16string_view name, Invoke kind, std::vector<Value
     }
     if (member == u"clear" && !assigning) {
         state.clear();
+        helpFile_.clear();
+        helpContext_ = 0;
         return {};
     }
     if (member == u"raise" && !assigning) {
@@ -83,6 +85,10 @@ Value ErrObject::invoke(std::u16string_view name, Invoke kind, std::vector<Value
         VbError error(code, description ? ToString(*description) : StandardErrorText(code));
         if (const Value* source = argument(1))
             error.setSource(ToString(*source));
+        const Value* helpFile = argument(3);
+        const Value* helpContext = argument(4);
+        helpFile_ = helpFile ? ToString(*helpFile) : std::u16string();
+        helpContext_ = helpContext ? ToLong(*helpContext) : 0;
         throw error;
     }
     throw VbError(ObjectDoesNotSupportMember);

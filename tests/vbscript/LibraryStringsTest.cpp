@@ -106,3 +106,18 @@ TEST(LibraryStrings, ConversionsAndMath)
         {"vbString & \" \" & vbTextCompare & \" \" & vbOKCancel & \" \" & vbSunday", "String:8 1 1 1"},
     });
 }
+
+TEST(LibraryStrings, ErrRaiseCarriesEveryArgumentAndClearEmptiesThem)
+{
+    const vbtest::ScriptResult result = vbtest::RunScript(
+        "On Error Resume Next\n"
+        "Err.Raise vbObjectError + 5, \"Game\", \"No frame\", \"game.hlp\", 42\n"
+        "WScript.Echo Err.Number - vbObjectError, Err.Source, Err.Description, Err.HelpFile, Err.HelpContext\n"
+        "Err.Clear\n"
+        "WScript.Echo Err.Number, \"[\" & Err.Source & Err.Description & Err.HelpFile & \"]\", Err.HelpContext\n"
+        "Err.Raise 6\n"
+        "WScript.Echo Err.Number, Err.Description\n"
+        "Err.Raise 0\n"
+        "WScript.Echo Err.Number\n");
+    EXPECT_EQ(result.output, "5 Game No frame game.hlp 42\n0 [] 0\n6 Overflow\n5\n");
+}
