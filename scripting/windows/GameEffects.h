@@ -1,0 +1,26 @@
+#pragma once
+// The game window's transitions and rippling water behind the window's effects service.
+#include "player/GameServices.h"
+#include "scripting/windows/GameRipplingWater.h"
+#include "scripting/windows/GameTransitions.h"
+
+namespace scripting {
+
+class GameEffects : public player::EffectsService {
+public:
+    explicit GameEffects(Game& game);
+
+    void InitTransitionsList() override;
+    bool RenderingTransition() const override;
+    void StopRipplingWater() override;
+    void EffectsDisabledChanged(bool disabled) override;
+
+    GameTransitions& transitions() { return transitions_; }
+    GameRipplingWater& water() { return *water_; }
+
+private:
+    GameTransitions transitions_;
+    GameRipplingWater* water_; // owned by the game window
+};
+
+} // namespace scripting

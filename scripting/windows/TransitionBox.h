@@ -1,0 +1,31 @@
+#pragma once
+// A picture box of the transitions: a background colour, a background picture and a drawing that
+// is kept between repaints, painted in that order from the top-left corner.
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace scripting {
+
+class TransitionBox : public QWidget {
+    Q_OBJECT
+public:
+    TransitionBox(QWidget* parent, QColor background, const QString& name);
+
+    QImage Picture; // the background picture
+    QImage Drawing; // what was drawn on the box
+
+    // The drawing as large as the box, cleared to transparent.
+    void clearDrawing();
+    // Background colour, picture and drawing together, at the box's size.
+    QImage composed() const;
+    QColor background() const { return background_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor background_;
+};
+
+} // namespace scripting

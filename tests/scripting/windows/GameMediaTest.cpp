@@ -1,0 +1,166 @@
+#include "GameEffectsFixture.h"
+
+#include "platform/Clock.h"
+#include "scripting/AudioFunctions.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVideoWidget>
+
+using namespace scripting;
+
+TEST_F(GameEffectsTest, TheWindowGetsEightSoundPlayersAndAVideoPlayerInItsContainer)
+{
+    startEffectsGame();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(media->players().creations(i), 1);
+        EXPECT_FALSE(media->players().GetMediaPlayerControlRef(i).EnableContextMenu());
+    }
+    EXPECT_FALSE(videoRecorder().EnableContextMenu());
+    EXPECT_EQ(videoRecorder().videoOutput(), media->videoWidget());
+    EXPECT_EQ(media->videoWidget()->parentWidget(), game->fmeVideoContainer);
+    EXPECT_EQ(MediaPlayerBank::controlName(3), "MediaPlayerControl3");
+}
+
+// The three placements of a one-time video.
+TEST_F(GameEffectsTest, VideosArePlacedAtTheirOwnSizeOrStretched)
+{
+    startEffectsGame();
+    platform::FakeClock clock;
+    platform::SetClock(&clock);
+    QFile(project->file("Frames/intro.avi")).open(QIODevice::WriteOnly);
+    struct Case {
+        std::optional<QSize> reported;
+        bool stretched;
+        QRect given;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {QSize(160, 120), false, QRect(0, 0, 0, 0), QRect(0, 0, 160, 120)},
+        {QSize(160, 120), false, QRect(30, 40, 0, 0), QRect(30, 40, 160, 120)},
+        {std::nullopt, false, QRect(30, 40, 0, 0), QRect(30, 40, 0, 0)},
+        {QSize(160, 120), true, QRect(10, 20, 100, 50), QRect(10, 20, 100, 50)},
+    };
+    for (const Case& c : cases) {
+        videoRecorder().setImageSourceSize(c.reported);
+        game->StopMovie = true;
+        media->PlayMovieWithStop("intro.avi", c.stretched, c.given.x(), c.given.y(), c.given.width(), c.given.height());
+        EXPECT_EQ(game->fmeVideoContainer->geometry(), c.expected);
+        EXPECT_EQ(media->videoWidget()->geometry(), QRect(QPoint(0, 0), c.expected.size()));
+        EXPECT_TRUE(game->fmeVideoContainer->isVisible());
+        EXPECT_TRUE(media->IsOneTimeVideoPlaying());
+        EXPECT_FALSE(game->StopMovie);
+        EXPECT_FALSE(videoRecorder().AutoStart());
+        EXPECT_TRUE(videoRecorder().ClickToPlay());
+        EXPECT_TRUE(videoRecorder().FileName().endsWith("Frames/intro.avi"));
+        EXPECT_EQ(videoRecorder().actions().last(), "play");
+    }
+    EXPECT_GE(clock.totalWaited(), 4 * 300);
+    media->StopOneTimeVideoPlayer();
+    EXPECT_FALSE(game->fmeVideoContainer->isVisible());
+    EXPECT_FALSE(media->IsOneTimeVideoPlaying());
+    platform::SetClock(nullptr);
+}
+
+// The wait for a video ends by itself, on Esc always, and on a click unless the project forbids it.
+TEST_F(GameEffectsTest, AClickSkipsAVideoUnlessForbiddenAndEscAlwaysDoes)
+{
+    Game& window = startEffectsGame();
+    QFile(project->file("Frames/intro.avi")).open(QIODevice::WriteOnly);
+    const QPoint scene = window.PictureBox->mapTo(&window, QPoint(160, 100));
+    struct Case {
+        const char* name;
+        bool dontSkip;
+        std::function<void()> input;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"click", false, [&] { QTest::mouseClick(&window, Qt::LeftButton, {}, scene); }, true},
+        {"Esc", true, [&] { QTest::keyClick(&window, Qt::Key_Escape); }, true},
+        {"forbidden click", true, [&] { QTest::mouseClick(&window, Qt::LeftButton, {}, scene); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage::ProjectSettings().DontSkipVideosOnClick = c.dontSkip;
+        media->PlayMovieWithStop("intro.avi", false, 0, 0, 0, 0);
+        EXPECT_EQ(videoRecorder().ClickToPlay(), !c.dontSkip);
+        QTimer::singleShot(50, &window, c.input);
+        // When the click does not skip, the video ends by itself a little later.
+        QTimer::singleShot(400, &window, [&] { videoRecorder().finish(); });
+        media->WaitForOneTimeVideo();
+        EXPECT_EQ(videoRecorder().PlayState() == platform::PlayStatePlaying, c.skipped);
+        media->StopOneTimeVideoPlayer();
+        QTest::qWait(450); // let the end-of-video timer pass before the next case
+    }
+}
+
+TEST_F(GameEffectsTest, LoopingVideosPlayWithoutEndInTheirContainer)
+{
+    Game& window = startEffectsGame();
+    auto* container = new QWidget(window.PictureBox);
+    container->setGeometry(50, 60, 80, 40);
+    platform::MediaPlayer& looping = media->PlayLoopingVideo(container, project->file("Areas/fire.avi"));
+    EXPECT_EQ(looping.PlayCount(), 0);
+    EXPECT_EQ(looping.PlayState(), platform::PlayStatePlaying);
+    auto* widget = container->findChild<QVideoWidget*>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), QRect(0, 0, 80, 40));
+    media->StopLoopingVideos();
+    EXPECT_EQ(media->loopingVideoCount(), 0);
+    EXPECT_EQ(container->findChild<QVideoWidget*>(), nullptr);
+}
+
+TEST_F(GameEffectsTest, TheFadeTimerDrivesAChannelFadeAndStopsItself)
+{
+    Game& window = startEffectsGame();
+    ResetAudioModule();
+    QFile(project->file("Areas/rain.wav")).open(QIODevice::WriteOnly);
+    SoundChannel& channel = AudioModule().SoundChannels[1];
+    channel.File = "rain.wav";
+    channel.Fade = true;
+    channel.VolumeTo = 10;
+    AudioModule().AudioFadeDuration = 0.3;
+    media->ApplySoundChannels(true);
+    auto& player = static_cast<platform::RecordingMediaPlayer&>(media->players().GetMediaPlayerControlRef(1));
+    EXPECT_EQ(player.Volume(), -4000);
+    QElapsedTimer waited;
+    waited.start();
+    while (window.TimerAudioFade->Enabled() && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_FALSE(window.TimerAudioFade->Enabled());
+    EXPECT_EQ(player.Volume(), 0);
+    EXPECT_GT(player.events().size(), 4); // the volume rose in steps
+    EXPECT_FALSE(AudioModule().SoundChannels[1].Fade);
+}
+
+// Real playback through Qt Multimedia, on a sound made for the test.
+TEST(QtMediaPlayback, AWaveFilePlaysToItsEnd)
+{
+    const QString sox = QStandardPaths::findExecutable("sox");
+    if (sox.isEmpty())
+        GTEST_SKIP() << "sox is not installed";
+    QTemporaryDir folder;
+    const QString wave = folder.filePath("tone.wav");
+    ASSERT_EQ(QProcess::execute(sox, {"-n", "-r", "22050", "-c", "1", wave, "synth", "0.4", "sine", "440"}), 0);
+
+    platform::QtMediaPlayer player;
+    player.setVolume(-1200);
+    player.setPlayCount(1);
+    player.setFileName(wave);
+    EXPECT_EQ(player.FileName(), wave);
+    QElapsedTimer waited;
+    waited.start();
+    bool sawPlaying = false;
+    while (waited.elapsed() < 20000) {
+        sawPlaying = sawPlaying || player.PlayState() == platform::PlayStatePlaying;
+        if (sawPlaying && player.PlayState() == platform::PlayStateStopped)
+            break;
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(sawPlaying);
+    EXPECT_EQ(player.PlayState(), platform::PlayStateStopped);
+    EXPECT_EQ(player.lastError(), "");
+    EXPECT_EQ(player.Volume(), -1200);
+}
