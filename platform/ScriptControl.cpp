@@ -79,11 +79,15 @@ ScriptControlError::ScriptControlError(ScriptError error)
 
 ScriptControl::ScriptControl()
     : engine_(std::make_unique<vb::Engine>())
+    , link_(std::make_shared<ScriptControl*>(this))
 {
     applyTimeout();
 }
 
-ScriptControl::~ScriptControl() = default;
+ScriptControl::~ScriptControl()
+{
+    *link_ = nullptr;
+}
 
 void ScriptControl::SetLanguage(const QString& language)
 {

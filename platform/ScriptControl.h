@@ -122,6 +122,8 @@ public:
 
     // The engine underneath, for hosts that need more than the control offers.
     vb::Engine& engine() { return *engine_; }
+    // Null once the control is destroyed: lets script objects that point at it outlive it.
+    const std::shared_ptr<ScriptControl*>& link() const { return link_; }
 
 private:
     void requireLanguage();
@@ -136,6 +138,7 @@ private:
     int timeout_ = DefaultTimeout;
     ScriptError error_;
     QStringList codes_;        // code texts added since the last Reset, for error lines
+    std::shared_ptr<ScriptControl*> link_;
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "vbscript/ScriptHost.h"
 
 #include "platform/ScriptControl.h"
+#include "platform/ScriptControlObject.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -229,4 +230,42 @@ TEST(ScriptControl, CheckSyntaxRunsNothing)
     EXPECT_EQ(error->line, 2);
     EXPECT_EQ(error->text, QStringLiteral("End Function"));
     EXPECT_FALSE(error->description.isEmpty());
+}
+
+TEST(ScriptControl, ScriptsDriveAControlThroughItsObject)
+{
+    auto game = MakeControl();
+    auto components = std::make_unique<ScriptControl>();
+    game->AddObject(QStringLiteral("ScriptControlObject"), MakeScriptControlObject(*game));
+    game->AddObject(QStringLiteral("ScriptControl2Object"), MakeScriptControlObject(*components));
+    QStringList log;
+    auto* output = new vb::HostObject(u"Log");
+    output->addMethod(u"Add", [&log](std::vector<vb::Value>& args) {
+        log.append(QString::fromStdU16String(vb::ToText(args.at(0))));
+        return vb::Value();
+    });
+    game->AddObject(QStringLiteral("Log"), output);
+    game->AddCode(QStringLiteral(
+        "Sub Main\r\n"
+        "  Set c = ScriptControl2Object\r\n"
+        "  c.Language = \"VBScript\" : c.Timeout = -1\r\n"
+        "  c.AddCode \"Function Twice(x) : Twice = x * 2 : End Function\"\r\n"
+        "  Log.Add c.Language & \" \" & c.Timeout & \" \" & c.Run(\"Twice\", 21)\r\n"
+        "  Log.Add c.Procedures.Count & \" \" & c.Procedures(1).Name & \" \" & c.Procedures(1).NumArgs & \" \" & c.Procedures.Item(1).HasReturnValue\r\n"
+        "  On Error Resume Next\r\n"
+        "  c.AddCode \"y = (\"\r\n"
+        "  Log.Add Err.Number & \" \" & c.Error.Number & \" \" & c.Error.Line & \" [\" & c.Error.Text & \"]\"\r\n"
+        "  Err.Clear\r\n"
+        "  ScriptControlObject.Reset\r\n"
+        "  Log.Add Err.Number = ErrorBusy\r\n"
+        "End Sub\r\n").replace(QStringLiteral("ErrorBusy"), QString::number(ScriptControl::ErrorBusy)));
+    game->Run(QStringLiteral("Main"));
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_EQ(log[0], QStringLiteral("VBScript -1 42"));
+    EXPECT_EQ(log[1], QStringLiteral("1 Twice 1 True"));
+    EXPECT_EQ(log[2], QStringLiteral("1023 1023 1 [y = (]"));
+    EXPECT_EQ(log[3], QStringLiteral("True"));
+    EXPECT_EQ(components->Timeout(), -1);
+    components.reset();
+    EXPECT_EQ(ErrorOf([&] { game->AddCode(QStringLiteral("x = ScriptControl2Object.Timeout")); }).number, 424);
 }
