@@ -269,3 +269,26 @@ TEST(ScriptControl, ScriptsDriveAControlThroughItsObject)
     components.reset();
     EXPECT_EQ(ErrorOf([&] { game->AddCode(QStringLiteral("x = ScriptControl2Object.Timeout")); }).number, 424);
 }
+
+TEST(ScriptControl, GarbledCodeGivesAnErrorAndLeavesTheControlUsable)
+{
+    auto control = MakeControl();
+    QString noise;
+    for (int i = 0; i < 20000; ++i)
+        noise.append(QChar(static_cast<char16_t>((i * 7919) % 0xD7FF + 1)));
+    const QString inputs[] = {
+        QString(100000, QLatin1Char('(')),
+        QStringLiteral("Sub A(\r\n"),
+        QStringLiteral("x = \"unterminated\r\ny = 1"),
+        QStringLiteral("If x Then\r\n") + QString(3000, QLatin1Char('\n')),
+        QString(QChar(0)) + QStringLiteral("x = 1"),
+        noise,
+    };
+    for (const QString& code : inputs) {
+        const ScriptError error = ErrorOf([&] { control->AddCode(code); });
+        EXPECT_NE(error.number, 0) << code.left(40).toStdString();
+        EXPECT_FALSE(error.description.isEmpty());
+    }
+    control->AddCode(QStringLiteral("Function Ok : Ok = 1 : End Function"));
+    EXPECT_EQ(vb::ToLong(control->Run(QStringLiteral("Ok"))), 1);
+}
