@@ -65,6 +65,8 @@ enum class Op : std::uint8_t {
     AppendString,    // [reference, value]: x = x & value, appending in place when x owns its text
     CompareJump,     // a comparison fused with the conditional jump after it: flags & 3 literal sides,
                      // (flags >> 2) & 7 the Comparison, flags & 32 jump when true; pc = a
+    IndexLocal,      // [subscript]: element of the array in locals[a] (else as Index)
+    LetIndexedLocal, // [subscript, value]: locals[a](subscript) = value (else as LetIndexed)
     ForNextLocal,    // step a local counter (slot in the next instruction's a; limits at locals[b]);
                      // continue at a, or fall through past the slot word when done
 };

@@ -23,6 +23,8 @@ int StackEffect(Op op, int b, int flags)
     case Op::LetIndexed: case Op::SetIndexed: case Op::LetMember: case Op::SetMember: return -(b + 2);
     case Op::DimArray: case Op::ReDim: return -(b + 1);
     case Op::AppendString: return -2;
+    case Op::IndexLocal: return 0;
+    case Op::LetIndexedLocal: return -2;
     case Op::Add: case Op::Subtract: case Op::Multiply: case Op::IntegerDivide: case Op::Modulo:
         return (flags & FlagConstantRight) ? 0 : -1;
     case Op::ForNextLocal: return 0;
@@ -209,6 +211,11 @@ void Compiler::compileName(const Expr& e, Mode mode)
     auto variable = [&](Op load, Op addr) {
         if (plain) {
             emit(mode == Mode::Reference ? addr : load, r.index);
+            return;
+        }
+        if (load == Op::LoadLocal && count == 1 && mode != Mode::Reference) {
+            compileArguments(e.args, false);
+            emit(Op::IndexLocal, r.index);
             return;
         }
         emit(addr, r.index);
@@ -408,6 +415,12 @@ void Compiler::compileAssignment(const Expr& target, const Expr& value, bool isS
             }
             compileValue(value);
             compileStore(target, isSet, false);
+            return;
+        }
+        if (r.kind == NameKind::Local && count == 1 && !isSet) {
+            compileArguments(target.args, false);
+            compileValue(value);
+            emit(Op::LetIndexedLocal, r.index);
             return;
         }
         compileAddress(target);

@@ -540,6 +540,41 @@ void Engine::dispatch(std::size_t baseDepth)
             *--sp_ = Value();
             break;
         }
+        case Op::IndexLocal: {
+            Value& base = locals[in.a];
+            if (Value* item = element(base, sp_[-1])) {
+                Value copy = *item;
+                sp_[-1] = std::move(copy);
+                break;
+            }
+            // General case: put a reference to the variable below the subscript.
+            *sp_ = std::move(sp_[-1]);
+            sp_[-1] = base.isReference() ? base : Value::reference(&base);
+            ++sp_;
+            sync();
+            index(1, false);
+            reload();
+            break;
+        }
+        case Op::LetIndexedLocal: {
+            Value& base = locals[in.a];
+            if (!sp_[-1].isCounted() && !sp_[-1].isReference()) {
+                if (Value* item = element(base, sp_[-2])) {
+                    *item = std::move(sp_[-1]);
+                    drop();
+                    drop();
+                    break;
+                }
+            }
+            *sp_ = std::move(sp_[-1]);
+            sp_[-1] = std::move(sp_[-2]);
+            sp_[-2] = base.isReference() ? base : Value::reference(&base);
+            ++sp_;
+            sync();
+            assignIndexed(1, false);
+            reload();
+            break;
+        }
         case Op::CompareJump: {
             const Value& a = sp_[-2].deref();
             const Value& b = sp_[-1].deref();
