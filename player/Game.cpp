@@ -100,7 +100,7 @@ void Game::BuildControls()
     BackImage->setObjectName("BackImage");
     BackImage->setScaledContents(true);
 
-    const auto hiddenTemplate = [this](const char* name, auto* control) {
+    const auto hiddenTemplate = [](const char* name, auto* control) {
         control->setObjectName(name);
         control->hide();
         return control;
@@ -169,6 +169,16 @@ void Game::BuildControls()
     picWhere->setObjectName("picWhere");
     picWhere->hide();
 
+    ImageTile = hiddenTemplate("ImageTile", new QLabel(PictureBox));
+    picStart = hiddenTemplate("picStart", new QLabel(client));
+    picEnd = hiddenTemplate("picEnd", new QLabel(client));
+    PicRipplingWater = hiddenTemplate("PicRipplingWater", new QLabel(PictureBox));
+    PicMask = hiddenTemplate("PicMask", new QLabel(client));
+    PicMasked = hiddenTemplate("PicMasked", new QLabel(client));
+    PicOriginal = hiddenTemplate("PicOriginal", new QLabel(client));
+    Frame1 = hiddenTemplate("Frame1", new QFrame(client));
+    Frame1->setWindowTitle(QStringLiteral("Media Players"));
+
     Timer1 = new GameTimer(this);
     TimerUnloadMe = new GameTimer(this);
     TimerAudioFade = new GameTimer(this);
@@ -225,6 +235,7 @@ void Game::ResetAll(bool bDoNotChangeWindowStyle)
         GameServices().media->StopOneTimeVideoPlayer();
         StopMovie = true;
         module.SkipTransition = true;
+        PicRipplingWater->setEnabled(false);
         storage::EngineStatus().GameStopping = false;
 
         if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -117,6 +117,17 @@ public:
     QFrame* fmeDialogue = nullptr;
     QWidget* fmeVideoContainer = nullptr;
     QWidget* picWhere = nullptr;
+    QLabel* ImageTile = nullptr;
+    // Captures of the old and new scene for transitions, and the rippling-water surfaces.
+    QLabel* picStart = nullptr;
+    QLabel* picEnd = nullptr;
+    QLabel* PicRipplingWater = nullptr;
+    QLabel* PicMask = nullptr;
+    QLabel* PicMasked = nullptr;
+    QLabel* PicOriginal = nullptr;
+    // Container of the media players, and the code typed in through the debug menu.
+    QFrame* Frame1 = nullptr;
+    QString txtExecuteVBScript;
 
     GameTimer* Timer1 = nullptr;
     GameTimer* TimerUnloadMe = nullptr;

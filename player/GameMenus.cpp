@@ -371,7 +371,8 @@ void Game::ResetDefaultPointer()
     for (QWidget* control : {static_cast<QWidget*>(PictureBox), static_cast<QWidget*>(BackImage),
                              static_cast<QWidget*>(PickedObject[0]), static_cast<QWidget*>(FrameMessageBox),
                              static_cast<QWidget*>(LabelMessageBox), Inventory1, static_cast<QWidget*>(Inventory2),
-                             static_cast<QWidget*>(Inventory_Background), picWhere})
+                             static_cast<QWidget*>(Inventory_Background), picWhere, static_cast<QWidget*>(picStart),
+                             static_cast<QWidget*>(picEnd), static_cast<QWidget*>(PicRipplingWater)})
         storage::SetGameCursor(control);
     SetScreenPointerDefault();
 }
