@@ -164,3 +164,34 @@ TEST(QtMediaPlayback, AWaveFilePlaysToItsEnd)
     EXPECT_EQ(player.lastError(), "");
     EXPECT_EQ(player.Volume(), -1200);
 }
+
+// A real one-time video made with GStreamer's test source: placed at its own size, and the wait
+// ends when it has played to its end.
+TEST_F(GameEffectsTest, ARealVideoPlaysAtItsOwnSizeAndTheWaitEndsWithIt)
+{
+    const QString gst = QStandardPaths::findExecutable("gst-launch-1.0");
+    if (gst.isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed";
+    QDir().mkpath(project->file("Frames"));
+    const QString video = project->file("Frames/intro.avi");
+    ASSERT_EQ(QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=10", "!",
+                                      "video/x-raw,width=64,height=48,framerate=10/1", "!", "jpegenc", "!", "avimux",
+                                      "!", "filesink", "location=" + video}), 0);
+    Game& window = startEffectsGame();
+    auto* real = new GameMedia(window); // players of Qt Multimedia
+    real->InitializeMediaPlayers();
+    player::GameServices().media = real;
+
+    real->PlayMovieWithStop("intro.avi", false, 8, 6, 0, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (!real->GetOneTimeVideoPlayerRef().ImageSourceSize() && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_EQ(real->GetOneTimeVideoPlayerRef().ImageSourceSize(), QSize(64, 48));
+    QTimer::singleShot(20000, &window, [&] { window.StopMovie = true; }); // a safety net only
+    real->WaitForOneTimeVideo();
+    EXPECT_FALSE(real->IsOneTimeVideoPlaying());
+    EXPECT_EQ(static_cast<platform::QtMediaPlayer&>(real->GetOneTimeVideoPlayerRef()).lastError(), "");
+    real->StopOneTimeVideoPlayer();
+    EXPECT_FALSE(window.fmeVideoContainer->isVisible());
+}
