@@ -1,0 +1,37 @@
+#include "scripting/windows/GameMediaAndEffects.h"
+
+#include "player/GameServices.h"
+
+namespace scripting {
+
+namespace {
+player::NullMedia nullMedia;
+player::NullEffects nullEffects;
+} // namespace
+
+GameMediaAndEffects::GameMediaAndEffects(Game& game, platform::MediaPlayerFactory soundPlayers,
+                                         platform::MediaPlayerFactory videoPlayers)
+    : media_(new GameMedia(game, std::move(soundPlayers), std::move(videoPlayers)))
+    , effects_(std::make_unique<GameEffects>(game))
+{
+    media_->InitializeMediaPlayers();
+    effects_->InitTransitionsList();
+    InitSoundActionsList();
+    GameMedia* media = media_.data();
+    effects_->transitions().setFadeSoundChannels([media](double progress) {
+        media->channels().FadeSoundChannels(progress);
+    });
+    installedMedia_ = media;
+    player::GameServices().media = media;
+    player::GameServices().effects = effects_.get();
+}
+
+GameMediaAndEffects::~GameMediaAndEffects()
+{
+    if (player::GameServices().media == installedMedia_)
+        player::GameServices().media = &nullMedia;
+    if (player::GameServices().effects == effects_.get())
+        player::GameServices().effects = &nullEffects;
+}
+
+} // namespace scripting

@@ -1,0 +1,47 @@
+#include "GameTestFixture.h"
+
+#include "scripting/AudioFunctions.h"
+#include "scripting/TransitionsModule.h"
+#include "scripting/windows/GameMediaAndEffects.h"
+
+using namespace scripting;
+
+class GameMediaAndEffectsTest : public GameTestBase {};
+
+// Installed behind the window, the renderer of a transition drives the frame's sound fade and
+// completes it at the end; the null services come back when it goes.
+TEST_F(GameMediaAndEffectsTest, ATransitionDrivesTheSoundFadeAndTheServicesAreInstalled)
+{
+    Game& window = startGame();
+    const auto recording = [] { return std::make_unique<platform::RecordingMediaPlayer>(); };
+    {
+        GameMediaAndEffects installed(window, recording, recording);
+        EXPECT_EQ(player::GameServices().media, &installed.media());
+        EXPECT_EQ(player::GameServices().effects, &installed.effects());
+        EXPECT_EQ(TransitionsModule().TransitionNames.size(), 6);
+
+        window.show();
+        ResetAudioModule();
+        QFile(project->file("Areas/rain.wav")).open(QIODevice::WriteOnly);
+        SoundChannel& channel = AudioModule().SoundChannels[2];
+        channel.File = "rain.wav";
+        channel.Fade = true;
+        channel.VolumeTo = 5;
+        AudioModule().AudioFadeDuration = 0.2;
+
+        installed.effects().transitions().TransitionStep1(TransitionSlideLeft);
+        installed.media().ApplySoundChannels(false);
+        auto& rain = static_cast<platform::RecordingMediaPlayer&>(installed.media().players().GetMediaPlayerControlRef(2));
+        EXPECT_EQ(rain.Volume(), -4000);
+        installed.effects().transitions().TransitionStep2(TransitionSlideLeft, 0.2);
+        EXPECT_EQ(rain.Volume(), -2000);
+        EXPECT_FALSE(AudioModule().SoundChannels[2].Fade);
+        EXPECT_FALSE(window.TimerAudioFade->Enabled());
+        EXPECT_GT(rain.events().size(), 3); // it rose during the slide, not only at its end
+
+        window.ResetAll(false); // a reset stops every channel through the installed service
+        EXPECT_EQ(rain.PlayState(), platform::PlayStateStopped);
+    }
+    EXPECT_NE(dynamic_cast<player::NullMedia*>(player::GameServices().media), nullptr);
+    EXPECT_NE(dynamic_cast<player::NullEffects*>(player::GameServices().effects), nullptr);
+}
