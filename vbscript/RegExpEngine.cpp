@@ -571,9 +571,29 @@ private:
         target_.code_[at].b = greedy ? exit : body;
     }
 
+    static void CollectGroups(const Node& node, std::vector<int>& groups)
+    {
+        if (node.kind == Node::Kind::Group)
+            groups.push_back(node.index);
+        for (const NodePtr& child : node.children)
+            CollectGroups(*child, groups);
+    }
+
+    // One pass of a repeated node: its groups start each pass unset, as in JScript.
+    void generateIteration(const Node& child, const std::vector<int>& groups)
+    {
+        for (const int group : groups) {
+            emit({Op::Clear, Op::Char, false, 0, group * 2, 0});
+            emit({Op::Clear, Op::Char, false, 0, group * 2 + 1, 0});
+        }
+        generate(child);
+    }
+
     void generateRepeat(const Node& node)
     {
         const Node& child = *node.children[0];
+        std::vector<int> groups;
+        CollectGroups(child, groups);
         if (node.max == -1 && node.greedy && SingleCharacter(child)) {
             const std::size_t before = target_.code_.size();
             generateSingle(child);
@@ -585,7 +605,7 @@ private:
             return;
         }
         for (int i = 0; i < node.min; ++i)
-            generate(child);
+            generateIteration(child, groups);
         if (node.max == -1) {
             const bool check = CanBeEmpty(child);
             const std::int32_t reg = check ? target_.registers_++ : 0;
@@ -594,7 +614,7 @@ private:
             const std::int32_t body = here();
             if (check)
                 emit({Op::Mark, Op::Char, false, 0, reg, 0});
-            generate(child);
+            generateIteration(child, groups);
             if (check)
                 emit({Op::Progress, Op::Char, false, 0, reg, 0});
             emit({Op::Jump, Op::Char, false, 0, loop, 0});
@@ -605,7 +625,7 @@ private:
         for (int i = node.min; i < node.max; ++i) {
             choices.push_back(emit({Op::Split}));
             target_.code_[choices.back()].a = here();
-            generate(child);
+            generateIteration(child, groups);
         }
         for (const std::size_t choice : choices)
             split(choice, target_.code_[choice].a, here(), node.greedy);
@@ -761,6 +781,11 @@ private:
             case Op::Save:
                 push({Kind::RestoreCapture, in.a, captures_[static_cast<std::size_t>(in.a)]});
                 captures_[static_cast<std::size_t>(in.a)] = pos;
+                ++pc;
+                break;
+            case Op::Clear:
+                push({Kind::RestoreCapture, in.a, captures_[static_cast<std::size_t>(in.a)]});
+                captures_[static_cast<std::size_t>(in.a)] = -1;
                 ++pc;
                 break;
             case Op::Mark:

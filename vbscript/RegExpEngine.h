@@ -31,14 +31,14 @@ public:
         Char, Any, Class,                  // one character
         Star,                              // greedy repeat of one character matcher, at least `b` times
         Bol, Eol, WordBoundary, NotWordBoundary,
-        Split, Jump, Save, Mark, Progress, BackReference, Look, Match,
+        Split, Jump, Save, Clear, Mark, Progress, BackReference, Look, Match,
     };
     struct Instruction {
         Op op = Op::Match;
         Op single = Op::Char;   // Star: the matcher repeated
         bool negate = false;    // Look: (?!...)
         char16_t c = 0;
-        std::int32_t a = 0;     // Split: first choice; Jump: target; Save/Mark/Progress/BackReference: slot; Class: index
+        std::int32_t a = 0;     // Split: first choice; Jump: target; Save/Clear/Mark/Progress/BackReference: slot; Class: index
         std::int32_t b = 0;     // Split: second choice; Look: instruction after the look-ahead
     };
     struct CharClass {

@@ -51,6 +51,7 @@ TEST(RegExp, DialectTable)
         {"a(?=b)", "re.Global = True", "ab ac ab", "True 2 <a>b ac <a>b"},
         {"a(?!b)", "re.Global = True", "ab ac", "True 1 ab <a>c"},
         {"(a|bc)+", "re.Global = True", "abcax", "True 1 <abca>x"},
+        {"(?:(a)|b)+", "", "ab", "True 1 <ab>"},
         {"(\\w)\\1", "re.Global = True", "aabccd", "True 2 <aa>b<cc>d"},
         {"x*", "re.Global = True", "ab", "True 3 <>a<>b<>"},
         {"(a*)*b", "", "aaab", "True 1 <aaab>"},
@@ -90,6 +91,8 @@ TEST(RegExp, GlobalReplaceWithSubmatchReferences)
         EXPECT_EQ(Probe(c.pattern, "re.Global = True", text, c.replacement),
                   std::string("True 2 ") + c.expected) << c.pattern << " -> " << c.replacement;
     }
+    // Groups inside a repeat start each pass unset: only the last pass's group counts.
+    EXPECT_EQ(Probe("(?:(J)|(\\w))+", "re.Global = True", text, "[$1|$2]"), "True 4 [|n] [|h], [|e] [|e]");
     EXPECT_EQ(Probe(",", "re.Global = True", text, "($`|$')"), "True 1 John Smith(John Smith| Jane Doe) Jane Doe");
 }
 
