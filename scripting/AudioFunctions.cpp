@@ -358,6 +358,16 @@ void SoundChannels::PlaySoundChannels(platform::SequentialReader& reader)
     }
 }
 
+void SoundChannels::PlaySoundChannelsFile(const QString& path)
+{
+    try {
+        platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+        PlaySoundChannels(reader);
+    } catch (const std::exception&) {
+        storage::ShowGameErrorBox(QStringLiteral(" Unable to load old sound system information."));
+    }
+}
+
 QList<LegacyChannelGroup> ReadLegacyChannelBlock(platform::SequentialReader& reader, int maxGroups)
 {
     QList<LegacyChannelGroup> groups;

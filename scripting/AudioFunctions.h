@@ -97,6 +97,9 @@ public:
     // failure shows the game's error box "Unable to load old sound system information."; what
     // was already played keeps playing.
     void PlaySoundChannels(platform::SequentialReader& reader);
+    // The same for a legacy channel file read whole (a frame's ".chn"); a file that cannot be
+    // read gives the same box.
+    void PlaySoundChannelsFile(const QString& path);
 
     MediaPlayerBank& players() { return players_; }
 

@@ -204,6 +204,8 @@ TEST_F(SoundChannelsTest, APlayerThatRefusesThePlayCountIsRecreated)
 
 TEST_F(SoundChannelsTest, LegacyBlocksPlayUntilTheRecordEndsAndGarbledOnesReportOnce)
 {
+    area("door.wav");
+    area("Sub/bell.wav");
     QByteArray items;
     for (int i = 0; i < 22; ++i)
         items += "0\r\n";
@@ -229,6 +231,23 @@ TEST_F(SoundChannelsTest, LegacyBlocksPlayUntilTheRecordEndsAndGarbledOnesReport
         platform::SequentialReader broken(bytes, "Hall.chn");
         sound.PlaySoundChannels(broken);
     }
-    ASSERT_EQ(messages.shown().size(), 3);
+    sound.PlaySoundChannelsFile(folder.file("Frames/Missing.chn"));
+    ASSERT_EQ(messages.shown().size(), 4);
     EXPECT_TRUE(messages.shown()[0].text.contains("Unable to load old sound system information."));
+
+    sound.PlaySoundChannelsFile(folder.write("Frames/Hall.chn", items));
+    EXPECT_EQ(messages.shown().size(), 4);
+    EXPECT_TRUE(recorder(1).FileName().endsWith("door.wav"));
+}
+
+TEST_F(SoundChannelsTest, RecreatingAPlayerLeavesTheOthersAlone)
+{
+    platform::MediaPlayer& before = bank.GetMediaPlayerControlRef(2);
+    bank.GetMediaPlayerControlRef(3);
+    bank.InitializeMediaPlayerControl(3);
+    EXPECT_EQ(bank.creations(3), 2);
+    EXPECT_EQ(bank.creations(2), 1);
+    EXPECT_EQ(&bank.GetMediaPlayerControlRef(2), &before);
+    EXPECT_FALSE(bank.GetMediaPlayerControlRef(3).EnableContextMenu());
+    EXPECT_THROW(bank.GetMediaPlayerControlRef(8), std::out_of_range);
 }

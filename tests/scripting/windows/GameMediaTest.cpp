@@ -195,3 +195,18 @@ TEST_F(GameEffectsTest, ARealVideoPlaysAtItsOwnSizeAndTheWaitEndsWithIt)
     real->StopOneTimeVideoPlayer();
     EXPECT_FALSE(window.fmeVideoContainer->isVisible());
 }
+
+TEST_F(GameEffectsTest, OnlyAPausedVideoIsResumed)
+{
+    startEffectsGame();
+    platform::RecordingMediaPlayer& video = videoRecorder();
+    media->IfVideoIsPausedThenResumeIt(); // stopped: nothing
+    video.setFileName("/tmp/intro.avi");
+    video.clearEvents();
+    media->IfVideoIsPausedThenResumeIt(); // playing: nothing
+    EXPECT_TRUE(video.events().isEmpty());
+    video.Pause();
+    media->IfVideoIsPausedThenResumeIt();
+    EXPECT_EQ(video.actions(), QStringList({"pause", "play"}));
+    EXPECT_EQ(video.PlayState(), platform::PlayStatePlaying);
+}

@@ -170,3 +170,20 @@ TEST_F(GameEffectsTest, TheEndPictureIsDrawnFromTheSceneOrTakenFromADestination)
     EXPECT_EQ(scenePixel(Centre), QColor(Qt::green));
     transitions.TransitionStep2(TransitionSlideRight, 0.02);
 }
+
+// Windowed play with the scene partly outside the work area: that part of the start picture is black.
+TEST_F(GameEffectsTest, TheScreenCaptureIsBlackOutsideTheWorkArea)
+{
+    Game& window = startEffectsGame();
+    storage::ProjectSettings().RunInWindow = true;
+    const QPoint origin = window.PictureBox->mapToGlobal(QPoint(0, 0));
+    GameModule().WorkArea = QRect(origin.x() + 100, origin.y() - 50, 1000, 230);
+    const QImage captured = effects->transitions().CaptureActualFrame();
+    EXPECT_EQ(captured.size(), QSize(320, 200));
+    EXPECT_EQ(captured.pixelColor(50, 100), QColor(Qt::black));  // left of the work area
+    EXPECT_EQ(captured.pixelColor(200, 190), QColor(Qt::black)); // below it
+    EXPECT_EQ(captured.pixelColor(200, 100), QColor(Qt::red));
+
+    storage::ProjectSettings().RunInWindow = false;
+    EXPECT_EQ(effects->transitions().CaptureActualFrame().pixelColor(50, 100), QColor(Qt::red));
+}
