@@ -131,6 +131,7 @@ struct FieldInfo {
 };
 
 struct ClassInfo {
+    Unit* unit = nullptr;   // the unit that owns the class
     std::u16string name;
     std::u16string display;
     std::vector<FieldInfo> fields;
@@ -143,8 +144,9 @@ struct ClassInfo {
 
 // One piece of compiled code (AddCode, ExecuteGlobal, Execute, Eval): owns its
 // procedures and classes for the life of the engine.
-struct Unit {
+struct Unit : std::enable_shared_from_this<Unit> {
     std::u16string sourceName;
+    std::uint64_t generation = 0;   // the engine's reset count when the unit was compiled
     bool optionExplicit = false;
     std::vector<std::unique_ptr<Function>> functions;
     std::vector<std::unique_ptr<ClassInfo>> classes;

@@ -5,7 +5,7 @@
 namespace vb {
 
 ClassInstance::ClassInstance(Engine& engine, ClassInfo& info)
-    : info_(&info), typeName_(info.display), engine_(engine.link()), fields_(info.fields.size())
+    : unit_(info.unit->shared_from_this()), info_(&info), typeName_(info.display), engine_(engine.link()), fields_(info.fields.size())
 {
     for (std::size_t i = 0; i < info.fields.size(); ++i) {
         const FieldInfo& field = info.fields[i];
@@ -48,7 +48,7 @@ thread_local std::vector<ClassInstance*>* pendingFrees = nullptr;
 void ClassInstance::lastReleased()
 {
     Engine* engine = *engine_;
-    if (!terminated_ && engine && info_->terminate) {
+    if (!terminated_ && engine && info_->terminate && engine->isCurrent(*unit_)) {
         terminated_ = true;
         references_ = 1;
         try {
@@ -78,7 +78,7 @@ void ClassInstance::lastReleased()
 }
 
 ProcedureReference::ProcedureReference(Engine& engine, const Function& function)
-    : engine_(engine.link()), function_(&function)
+    : engine_(engine.link()), unit_(function.unit->shared_from_this()), function_(&function)
 {
 }
 

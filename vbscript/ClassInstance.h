@@ -26,6 +26,7 @@ protected:
     void lastReleased() override;
 
 private:
+    std::shared_ptr<Unit> unit_;   // first: released last, after the fields
     ClassInfo* info_;
     std::u16string typeName_;
     std::shared_ptr<Engine*> engine_;
@@ -42,6 +43,7 @@ public:
 
 private:
     std::shared_ptr<Engine*> engine_;
+    std::shared_ptr<Unit> unit_;
     const Function* function_;
 };
 

@@ -73,6 +73,7 @@ void Compiler::declareProgram(Program& program)
     for (ClassDecl& decl : program.classes) {
         const int slot = declare(decl.name, decl.display, decl.position);
         auto info = std::make_unique<ClassInfo>();
+        info->unit = &unit_;
         info->name = decl.name;
         info->display = decl.display;
         globals_[slot].declared = true;

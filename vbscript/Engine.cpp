@@ -4,6 +4,8 @@
 #include "vbscript/ErrObject.h"
 #include "vbscript/Parser.h"
 
+#include <algorithm>
+
 namespace vb {
 namespace {
 
@@ -51,7 +53,14 @@ void Engine::reset()
     hostMembers_.clear();
     scopedCache_.clear();
     error_.clear();
-    // Units stay: objects the host still holds may point at their classes.
+    // Code compiled so far refers to global slots by number: it must not run again.
+    // Units that script objects still held by the host use stay alive with them.
+    ++generation_;
+    for (const auto& unit : units_) {
+        for (const auto& function : unit->functions)
+            std::fill(function->memberCache.begin(), function->memberCache.end(), std::make_pair(nullptr, -1));
+    }
+    units_.clear();
     const int err = globals_.slot(u"err", u"Err");
     globals_[err].declared = true;
     globals_[err].isConst = true;
@@ -96,8 +105,9 @@ void Engine::addObject(std::u16string_view name, Object* object, bool globalMemb
 
 Unit& Engine::compileUnit(std::u16string_view code, std::u16string_view sourceName, bool expression, const OuterScope* scope)
 {
-    auto unit = std::make_unique<Unit>();
+    auto unit = std::make_shared<Unit>();
     unit->sourceName = std::u16string(sourceName);
+    unit->generation = generation_;
     Unit& result = *unit;
     if (expression) {
         ExprPtr parsed = ParseExpression(code);
@@ -196,6 +206,8 @@ Value Engine::run(std::u16string_view procedure, std::vector<Value> args)
 
 Value Engine::callFunction(const Function* function, ClassInstance* me, std::vector<Value>& args)
 {
+    if (!function->unit || !isCurrent(*function->unit))
+        throw VbError(ObjectDoesNotSupportMember);   // code from before a reset
     if (nesting_ >= kMaxNesting)
         throw VbError(OutOfStackSpace);
     if (sp_ + args.size() + 16 > stackEnd_)

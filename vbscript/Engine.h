@@ -100,6 +100,8 @@ public:
     const Function* findProcedure(std::u16string_view name) const;
     // New instance of a script class (runs Class_Initialize).
     Value newInstance(ClassInfo& info);
+    // True while code compiled in this unit may still run (no reset since).
+    bool isCurrent(const Unit& unit) const { return unit.generation == generation_; }
     // Shared flag that tells objects whether the engine still exists.
     const std::shared_ptr<Engine*>& link() const { return link_; }
 
@@ -147,7 +149,10 @@ private:
     Builtins builtins_;
     std::vector<GlobalMemberObject> hostMembers_;
     std::vector<Value> hostObjects_;
-    std::vector<std::unique_ptr<Unit>> units_;
+    // Units live until a reset; script objects and procedure references the host
+    // still holds keep their own unit alive after that.
+    std::vector<std::shared_ptr<Unit>> units_;
+    std::uint64_t generation_ = 0;   // counts resets: code of an older generation no longer runs
     std::map<std::pair<const Function*, std::u16string>, Unit*> scopedCache_;
     ErrorState error_;
     std::mt19937 random_{12345};

@@ -285,6 +285,8 @@ void Engine::callMember(const std::u16string& name, int count, Invoke kind)
 
 bool Engine::callClassMember(ClassInstance& instance, int memberIndex, int count, Invoke kind, std::uint32_t popExtra)
 {
+    if (!isCurrent(*instance.info().unit))
+        throw VbError(ObjectDoesNotSupportMember);   // an object from before a reset
     const ClassMember& member = instance.info().members[static_cast<std::size_t>(memberIndex)];
     Value me = Value::object(&instance);
     Value* args = sp_ - count;

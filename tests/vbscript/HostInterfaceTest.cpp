@@ -205,6 +205,24 @@ TEST(HostInterface, CheckSyntaxReportsTheFirstCompileError)
     }
 }
 
+TEST(HostInterface, ObjectsKeptAcrossAResetNoLongerRunCode)
+{
+    Engine engine;
+    std::string output;
+    vbtest::AddEcho(engine, output);
+    engine.addCode(u"Dim pad1, pad2\nClass Keeper\nPublic Tag\nPublic Function Hello : Hello = pad1 & \"hi\" : End Function\n"
+                   u"Private Sub Class_Terminate : WScript.Echo \"bye\" : End Sub\nEnd Class\n");
+    Value kept = engine.eval(u"New Keeper");
+    engine.reset();
+    vbtest::AddEcho(engine, output);
+    engine.addCode(u"Dim other\nFunction UsesSlots : UsesSlots = 1 : End Function");
+    std::vector<Value> none;
+    EXPECT_THROW(kept.asObject()->invoke(u"Hello", Invoke::Get, none), VbError);
+    EXPECT_TRUE(kept.asObject()->invoke(u"Tag", Invoke::Get, none).isEmpty());
+    kept = Value();
+    EXPECT_EQ(output, "");   // no terminate code runs for an object from before the reset
+}
+
 TEST(HostInterface, ResetFromInsideARunIsRefused)
 {
     Engine engine;
