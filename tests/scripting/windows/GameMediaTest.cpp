@@ -135,34 +135,69 @@ TEST_F(GameEffectsTest, TheFadeTimerDrivesAChannelFadeAndStopsItself)
     EXPECT_FALSE(AudioModule().SoundChannels[1].Fade);
 }
 
-// Real playback through Qt Multimedia, on a sound made for the test.
-TEST(QtMediaPlayback, AWaveFilePlaysToItsEnd)
-{
-    const QString sox = QStandardPaths::findExecutable("sox");
-    if (sox.isEmpty())
-        GTEST_SKIP() << "sox is not installed";
-    QTemporaryDir folder;
-    const QString wave = folder.filePath("tone.wav");
-    ASSERT_EQ(QProcess::execute(sox, {"-n", "-r", "22050", "-c", "1", wave, "synth", "0.4", "sine", "440"}), 0);
+namespace {
 
-    platform::QtMediaPlayer player;
-    player.setVolume(-1200);
-    player.setPlayCount(1);
-    player.setFileName(wave);
-    EXPECT_EQ(player.FileName(), wave);
+// A one-second standard MIDI file: one track, middle C held for a beat at 120 beats a minute.
+QByteArray TinyMidiFile()
+{
+    const QByteArray track = QByteArray::fromHex("00c000" "00903c64" "8360803c40" "00ff2f00");
+    QByteArray file = QByteArray::fromHex("4d546864000000060000000101e0") + QByteArray("MTrk");
+    const quint32 length = quint32(track.size());
+    file += char(length >> 24);
+    file += char(length >> 16);
+    file += char(length >> 8);
+    file += char(length);
+    return file + track;
+}
+
+// Plays the file to its end; false when it never started or never ended within 20 seconds.
+bool PlaysToItsEnd(platform::QtMediaPlayer& player, const QString& file)
+{
+    player.setFileName(file);
     QElapsedTimer waited;
     waited.start();
     bool sawPlaying = false;
     while (waited.elapsed() < 20000) {
         sawPlaying = sawPlaying || player.PlayState() == platform::PlayStatePlaying;
         if (sawPlaying && player.PlayState() == platform::PlayStateStopped)
-            break;
+            return true;
         QTest::qWait(20);
     }
-    EXPECT_TRUE(sawPlaying);
-    EXPECT_EQ(player.PlayState(), platform::PlayStateStopped);
+    return false;
+}
+
+} // namespace
+
+// Real playback through Qt Multimedia of a WAV, an OGG and a MIDI file made for the test.
+TEST(QtMediaPlayback, SoundFilesPlayToTheirEnd)
+{
+    const QString sox = QStandardPaths::findExecutable("sox");
+    if (sox.isEmpty())
+        GTEST_SKIP() << "sox is not installed";
+    QTemporaryDir folder;
+    for (const char* extension : {"wav", "ogg"}) {
+        SCOPED_TRACE(extension);
+        const QString sound = folder.filePath(QString("tone.") + extension);
+        ASSERT_EQ(QProcess::execute(sox, {"-n", "-r", "22050", "-c", "1", sound, "synth", "0.4", "sine", "440"}), 0);
+        platform::QtMediaPlayer player;
+        player.setVolume(-1200);
+        player.setPlayCount(1);
+        EXPECT_TRUE(PlaysToItsEnd(player, sound));
+        EXPECT_EQ(player.lastError(), "");
+        EXPECT_EQ(player.Volume(), -1200);
+    }
+
+    const QString midi = folder.filePath("tune.mid");
+    QFile file(midi);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(TinyMidiFile());
+    file.close();
+    const QString inspect = QStandardPaths::findExecutable("gst-inspect-1.0");
+    if (inspect.isEmpty() || QProcess::execute(inspect, {"--exists", "fluiddec"}) != 0)
+        GTEST_SKIP() << "no MIDI synthesiser element";
+    platform::QtMediaPlayer player;
+    EXPECT_TRUE(PlaysToItsEnd(player, midi));
     EXPECT_EQ(player.lastError(), "");
-    EXPECT_EQ(player.Volume(), -1200);
 }
 
 // A real one-time video made with GStreamer's test source: placed at its own size, and the wait
