@@ -5,6 +5,7 @@
 #include "SampleGameWalkthrough.h"
 #include "TempFolder.h"
 
+#include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
@@ -321,8 +322,28 @@ TEST_F(SampleGame, WalkthroughFollowsTheHotspots)
             holdsKey = true;
     };
 
+    // What the scene shows at a pixel: the topmost visible picture hotspot there, else the background.
+    auto sceneColour = [&](const QString& frame, int x, int y) -> QColor {
+        const FrameContent& content = frames[frame];
+        for (int n = int(content.hotspots.size()); n >= 1; --n) {
+            const storage::HotspotAppearance& a = content.hotspots[n - 1].appearance;
+            const QPoint origin(int(a.Left / 15) + 2, int(a.Top / 15) + 2);
+            const QImage picture(folder + QStringLiteral("Areas/") + a.PictureFile);
+            if (a.HasPicture && visible(frame, n) && QRect(origin, picture.size()).contains(x, y))
+                return picture.pixelColor(QPoint(x, y) - origin);
+        }
+        return QImage(folder + QStringLiteral("Frames/") + content.settings.FrameBackground).pixelColor(x, y);
+    };
+    auto expectColour = [](const QColor& colour, const sample_game::ProbeColour& expected) {
+        EXPECT_LE(std::abs(colour.red() - expected.red), sample_game::ProbeTolerance);
+        EXPECT_LE(std::abs(colour.green() - expected.green), sample_game::ProbeTolerance);
+        EXPECT_LE(std::abs(colour.blue() - expected.blue), sample_game::ProbeTolerance);
+    };
+
     QString frame = QString::fromLatin1(sample_game::TitleStart.frameAfter);
+    int stepIndex = -1;
     for (const sample_game::WalkthroughStep& step : sample_game::Walkthrough) {
+        ++stepIndex;
         SCOPED_TRACE(step.what);
         ASSERT_TRUE(frames.contains(frame));
         const QString after = QString::fromLatin1(step.frameAfter);
@@ -352,17 +373,19 @@ TEST_F(SampleGame, WalkthroughFollowsTheHotspots)
                 EXPECT_EQ(after.toStdString(), frame.toStdString());
         }
         frame = after.isEmpty() ? frame : after;
+        for (const sample_game::PixelCheck& check : sample_game::PixelChecks) {
+            if (check.afterStep == stepIndex) {
+                SCOPED_TRACE(check.what);
+                expectColour(sceneColour(frame, check.x, check.y), check.colour);
+            }
+        }
     }
     EXPECT_EQ(frame, QStringLiteral("Ending"));
 
     for (const sample_game::FrameProbe& probe : sample_game::FrameProbes) {
         SCOPED_TRACE(probe.frame);
         ASSERT_TRUE(frames.contains(QString::fromLatin1(probe.frame)));
-        const QImage picture(folder + QStringLiteral("Frames/") + frames[QString::fromLatin1(probe.frame)].settings.FrameBackground);
-        const QColor colour = picture.pixelColor(probe.x, probe.y);
-        EXPECT_LE(std::abs(colour.red() - probe.colour.red), sample_game::ProbeTolerance);
-        EXPECT_LE(std::abs(colour.green() - probe.colour.green), sample_game::ProbeTolerance);
-        EXPECT_LE(std::abs(colour.blue() - probe.colour.blue), sample_game::ProbeTolerance);
+        expectColour(sceneColour(QString::fromLatin1(probe.frame), probe.x, probe.y), probe.colour);
     }
 }
 
@@ -380,6 +403,16 @@ TEST(SampleGameGenerator, WritesTheCommittedFilesByteForByte)
         EXPECT_TRUE(mine.readAll() == committed.readAll()) << file.toStdString() << " differs";
     }
     // The generator leaves the module state as it found it.
+    EXPECT_TRUE(storage::ProjectPaths().ProjectPath.isEmpty());
+}
+
+TEST(SampleGameGenerator, AFolderThatCannotBeMadeIsAnError)
+{
+    TempFolder temp;
+    temp.write(QStringLiteral("taken"), "a file, not a folder");
+    platform::ScopedRecordingMessageBox boxes;
+    EXPECT_THROW(sample_game::WriteSampleGame(temp.path() + QStringLiteral("taken/Game")), platform::FileError);
+    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(storage::ProjectPaths().ProjectPath.isEmpty());
 }
 
