@@ -8,6 +8,7 @@
 #include "vbscript/VbNumbers.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vb {
 namespace {
@@ -112,8 +113,13 @@ Value BuiltinRnd(Engine& engine, std::span<Value> a)
     const double n = a.empty() ? 1.0 : ToDouble(a[0]);
     if (n == 0)
         return Value::single(engine.lastRandom());
-    if (n < 0)
-        engine.random().seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(n * 1000.0)));
+    if (n < 0) {
+        // The same negative number always gives the same sequence; its bits make the
+        // seed, so that no value is out of range for the conversion.
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &n, sizeof bits);
+        engine.random().seed(static_cast<std::uint32_t>(bits ^ (bits >> 32)));
+    }
     std::uniform_real_distribution<float> distribution(0.0f, 1.0f);
     float value = distribution(engine.random());
     if (value >= 1.0f)

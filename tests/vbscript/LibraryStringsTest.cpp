@@ -96,6 +96,8 @@ TEST(LibraryStrings, ConversionsAndMath)
         {"Log(0)", "error 5"},
         {"Exp(1000)", "error 6"},
         {"Atn(1) * 4 > 3.14159", "Boolean:True"},
+        {"Rnd(-1E+300) = Rnd(-1E+300) And Rnd(-2) <> Rnd(-3)", "Boolean:True"},
+        {"TypeName(Rnd) & (Rnd >= 0 And Rnd < 1)", "String:SingleTrue"},
         {"IsNumeric(\"1e5\") & IsNumeric(\"x\")", "String:TrueFalse"},
         {"VarType(Array(1)) & \" \" & TypeName(Array(1))", "String:8204 Variant()"},
         {"IsArray(Array()) & IsEmpty(Empty) & IsNull(Null) & IsObject(Nothing)", "String:TrueTrueTrueTrue"},
