@@ -162,9 +162,11 @@ double ToDate(const Value& value)
         if (ParseDate(v.asString(), date))
             return date;
         const NumericText number = ReadNumericText(v.asString());
-        if (number.status == NumericText::Status::Ok)
-            return number.value;
-        throw VbError(TypeMismatch);
+        if (number.status != NumericText::Status::Ok)
+            throw VbError(TypeMismatch);
+        if (!(number.value >= -657434.0 && number.value < 2958466.0))
+            throw VbError(Overflow);
+        return number.value;
     }
     const double date = ToDouble(v);
     if (!(date >= -657434.0 && date < 2958466.0))   // NaN too
