@@ -288,7 +288,10 @@ Value Negate(const Value& value)
     case Type::Integer: return FitIntegral(-std::int64_t(a.asInteger()), Rank::Integer);
     case Type::Long: return FitIntegral(-std::int64_t(a.asLong()), Rank::Long);
     case Type::Single: return Value::single(-a.asSingle());
-    case Type::Currency: return Value::currency(-a.asCurrency());
+    case Type::Currency:
+        if (a.asCurrency() == INT64_MIN)
+            throw VbError(Overflow);
+        return Value::currency(-a.asCurrency());
     case Type::Date: return Value::date(-a.asDouble());
     default: return Value::dbl(-ToDouble(a));
     }

@@ -76,14 +76,15 @@ TEST(LibraryFormat, EscapeFilterRgbAndLocale)
     });
 }
 
-TEST(LibraryFormat, InfiniteAndNotANumberValuesFromAHostGiveOverflow)
+TEST(LibraryFormat, ExtremeValuesFromAHostGiveOverflow)
 {
     vb::Engine engine;
     auto* host = new vb::HostObject(u"Host");
     host->addValue(u"Nan", vb::Value::dbl(std::numeric_limits<double>::quiet_NaN()));
     host->addValue(u"Inf", vb::Value::dbl(std::numeric_limits<double>::infinity()));
+    host->addValue(u"Low", vb::Value::currency(std::numeric_limits<std::int64_t>::min()));
     engine.addObject(u"Host", host);
     for (const char* expression : {"CDate(Host.Nan)", "FormatNumber(Host.Inf)", "FormatPercent(Host.Nan)",
-                                   "DateAdd(\"d\", 1, Host.Nan)", "Year(Host.Inf)"})
+                                   "DateAdd(\"d\", 1, Host.Nan)", "Year(Host.Inf)", "Abs(Host.Low)", "-Host.Low"})
         EXPECT_EQ(vbtest::Evaluate(engine, expression), "error 6") << expression;
 }

@@ -72,7 +72,8 @@ vb::Value RandomValue(Input& in, int depth)
     case 4: return vb::Value::dbl(in.raw<double>());
     case 5: return vb::Value::dbl(static_cast<double>(in.raw<std::int8_t>()) / 4.0);
     case 6: return vb::Value::string(in.text());
-    case 7: return vb::Value::date(std::fmod(in.raw<std::int64_t>() / 65536.0, 2958465.0));   // Date values are always in range
+    case 7:   // Date values are always in range: 1 January 100 to 31 December 9999
+        return vb::Value::date(-657434.0 + std::fmod(std::fabs(in.raw<std::int64_t>() / 65536.0), 3615899.0));
     case 8: return vb::Value::date(static_cast<double>(in.raw<std::int32_t>() % 3000000) / 7.0);
     case 9: return vb::Value::boolean(in.byte() & 1);
     case 10: return vb::Value::byte(in.byte());
