@@ -84,6 +84,8 @@ class DialogueService {
 public:
     virtual ~DialogueService() = default;
     virtual void HideDialoguePanel() = 0;
+    // Starts the current frame's dialogue when it has one and none is running.
+    virtual void StartFrameDialogue() = 0;
 };
 
 // The save and load dialogs.
@@ -173,6 +175,7 @@ public:
 class NullDialogue : public DialogueService {
 public:
     void HideDialoguePanel() override {}
+    void StartFrameDialogue() override {}
 };
 
 class NullSavedGames : public SavedGamesService {

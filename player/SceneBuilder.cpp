@@ -1,0 +1,476 @@
+#include "player/SceneBuilder.h"
+
+#include "platform/FileError.h"
+#include "platform/MessageBox.h"
+#include "player/Game.h"
+#include "storage/EngineStatus.h"
+#include "storage/GameErrorBox.h"
+#include "storage/MediaNames.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+#include "storage/ProjectVariables.h"
+#include "vbscript/VbError.h"
+#include "vbscript/VbNumbers.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMovie>
+#include <QPainter>
+#include <QPixmap>
+#include <cmath>
+
+namespace player {
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+// The frame timer's interval is a 16-bit unsigned count of milliseconds.
+constexpr double MaxTimerInterval = 65535;
+constexpr char WhatsThisHelpID[] = "WhatsThisHelpID";
+
+bool Stopping()
+{
+    return storage::EngineStatus().GameStopping;
+}
+
+// A colour stored as red + 256 × green + 65536 × blue.
+QColor StoredColor(qint64 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+int ToPixels(double twips)
+{
+    return int(std::lround(twips / TwipsPerPixel));
+}
+
+// A picture file, its type found from its content (a distributed game hides it in the name).
+QImage LoadPictureFile(const QString& path, QString& error)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        error = QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reader.errorString());
+    return image;
+}
+
+void ShowFrameLoadBox(const QString& frame, const QString& description)
+{
+    storage::ShowGameErrorBox(QStringLiteral(" Unable to load the frame called '") + frame
+                                  + QStringLiteral("'. Verify that the 'Initial Frame' exists and that the 'Go to "
+                                                   "another frame' option in the Hotspot Properties is linked to an "
+                                                   "existing frame. ")
+                                  + description,
+                              true);
+}
+
+template <typename Control>
+void UnloadFrom1(std::vector<Control*>& controls)
+{
+    while (controls.size() > 1) {
+        delete controls.back();
+        controls.pop_back();
+    }
+}
+
+} // namespace
+
+SceneBuilder::SceneBuilder()
+    : previous_(GameServices().scene)
+{
+    GameServices().scene = this;
+}
+
+SceneBuilder::~SceneBuilder()
+{
+    if (timerConnection_)
+        QObject::disconnect(timerConnection_);
+    if (GameServices().scene == this)
+        GameServices().scene = previous_;
+}
+
+void SceneBuilder::BuildFrame(Game& game, bool, int, double)
+{
+    frame_ = storage::CurrentFrame().CurrentFrameName;
+    MergedHotspotIndex = 1;
+    MergedTextIndex = 1;
+    hotspots_ = {};
+    settings_ = {};
+    const QString settingsPath = storage::FrameSettingsPath(frame_);
+    try {
+        settings_ = storage::LoadFrameSettingsFile(settingsPath);
+    } catch (const platform::FileError& error) {
+        ShowFrameLoadBox(frame_, error.message());
+        return;
+    }
+    ResetFrameTexts(game);
+    if (Stopping())
+        return;
+    ResetFrameAreas(game);
+    if (Stopping())
+        return;
+    if (!PaintBackground(game) || Stopping())
+        return;
+    LoadTexts(game);
+    storage::CurrentFrame().FrameHotspotCount = storage::ReadHotspotsCount(frame_);
+    if (Stopping())
+        return;
+    LoadAreas(game);
+    if (Stopping())
+        return;
+    RunFrameScript(game);
+    if (Stopping())
+        return;
+    ShowOrNotShowAreas(game);
+    for (QLabel* item : game.PickedObject)
+        if (item != game.PickedObject.front())
+            item->raise();
+    game.Inventory2->raise();
+    game.Inventory1->raise();
+    if (Stopping())
+        return;
+    GameServices().dialogue->StartFrameDialogue();
+    if (Stopping())
+        return;
+    ArmFrameTimer(game);
+    GameServices().scriptHost->StartTimedEvents();
+}
+
+bool SceneBuilder::PaintBackground(Game& game)
+{
+    const storage::CurrentFrameState& frame = storage::CurrentFrame();
+    QWidget* scene = game.PictureBox;
+    if (frame.FrameStyle == 0) {
+        game.BackImage->clear();
+        double number = 0;
+        try {
+            number = vb::Val(frame.FrameBackground.toStdU16String());
+        } catch (const vb::VbError&) {
+            number = 0;
+        }
+        const QColor colour = StoredColor(std::isfinite(number) ? qint64(number) : 0);
+        if (scene->palette().color(QPalette::Window) != colour)
+            scene->setPalette(QPalette(colour));
+        return true;
+    }
+    if (frame.FrameStyle != 1)
+        return true;
+    game.BackImage->clear();
+    const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().FramesPath + frame.FrameBackground);
+    QString error;
+    const QImage picture = LoadPictureFile(path, error);
+    if (picture.isNull()) {
+        ShowFrameLoadBox(frame_, error);
+        return false;
+    }
+    QPixmap canvas(scene->size());
+    if (frame.FrameTiled) {
+        canvas.fill(scene->palette().color(QPalette::Window));
+        QPainter painter(&canvas);
+        for (int x = 0; x <= canvas.width(); x += picture.width())
+            for (int y = 0; y <= canvas.height(); y += picture.height())
+                painter.drawImage(x, y, picture);
+    } else {
+        scene->setPalette(QPalette(Qt::black));
+        canvas.fill(Qt::black);
+        QPainter painter(&canvas);
+        painter.drawImage(0, 0, picture);
+    }
+    game.BackImage->setGeometry(QRect(QPoint(0, 0), scene->size()));
+    game.BackImage->setPixmap(canvas);
+    return true;
+}
+
+void SceneBuilder::ResetFrameTexts(Game& game)
+{
+    UnloadFrom1(game.Text);
+}
+
+void SceneBuilder::ResetFrameAreas(Game& game)
+{
+    UnloadFrom1(game.Area);
+    UnloadFrom1(game.AniGif);
+    UnloadFrom1(game.AniGifBox);
+}
+
+void SceneBuilder::LoadTexts(Game& game)
+{
+    MergedTextIndex = 1;
+    storage::FrameTexts texts;
+    try {
+        texts = storage::ReadFrameTexts(frame_);
+    } catch (const platform::FileError& error) {
+        storage::ShowGameErrorBox(QStringLiteral(" Error loading TextBoxes. ") + error.message(), true);
+        return;
+    }
+    int count = 0;
+    for (const storage::SceneText& record : texts.texts) {
+        if (Stopping())
+            return;
+        ++count;
+        const int j = int(game.Text.size());
+        if (texts.mergedTextIndex > 1 && record.number == texts.mergedTextIndex && MergedTextIndex == 1)
+            MergedTextIndex = j;
+        const storage::TextBoxFile& box = record.text;
+        auto* label = new QLabel(game.PictureBox);
+        label->setObjectName(QStringLiteral("Text"));
+        label->hide();
+        label->setTextFormat(Qt::PlainText);
+        label->setText(box.shownCaption());
+        label->move(ToPixels(box.X), ToPixels(box.Y));
+        QFont font(box.effectiveFontName());
+        font.setBold(box.FontBold);
+        font.setItalic(box.FontItalic);
+        if (box.FontSize > 0)
+            font.setPointSizeF(box.FontSize);
+        font.setStrikeOut(box.FontStrikethru);
+        font.setUnderline(box.FontUnderline);
+        label->setFont(font);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, StoredColor(box.ForeColor));
+        label->setPalette(palette);
+        label->adjustSize();
+        game.Text.push_back(label);
+        label->show();
+        if (game.isVisible())
+            label->raise();
+        if (!record.error.isEmpty() && storage::IsRunningFromEditor()) {
+            const platform::MessageAnswer answer = platform::ShowMessage(
+                QStringLiteral("Unable to load the TextBox #%1. It is recommended that you re-save the TextBox (to do "
+                               "so, double-click on it in the editor, and then click OK). The error description is: ")
+                        .arg(j)
+                    + record.error
+                    + QStringLiteral("\r\n\r\nNote: This error message will NOT appear in the compiled version of the "
+                                     "project (although the error will probably still occur).\r\n\r\nDo you want to "
+                                     "load the remaining TextBoxes?"),
+                platform::MessageIcon::Critical, QStringLiteral("Error Loading TextBox"),
+                platform::MessageButtons::YesNo);
+            if (answer == platform::AnswerNo)
+                return;
+        }
+    }
+}
+
+void SceneBuilder::LoadAreas(Game& game)
+{
+    MergedHotspotIndex = 1;
+    try {
+        hotspots_ = storage::ReadFrameHotspots(frame_);
+    } catch (const platform::FileError& error) {
+        hotspots_ = {};
+        storage::ShowGameErrorBox(QStringLiteral(" Unable to load hotspot #1. ") + error.message(), true);
+        return;
+    }
+    MergedHotspotIndex = hotspots_.mergedHotspotIndex;
+    for (const storage::SceneHotspot& hotspot : hotspots_.hotspots) {
+        if (Stopping())
+            return;
+        const int count = hotspot.number;
+        const storage::HotspotAppearance& look = hotspot.appearance;
+        auto* area = new QLabel(game.PictureBox);
+        area->setObjectName(QStringLiteral("Area"));
+        area->hide();
+        area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        area->setProperty(WhatsThisHelpID, 0);
+        game.Area.push_back(area);
+        const int left = ToPixels(look.Left) + 2;
+        const int top = ToPixels(look.Top) + 2;
+        if (!hotspot.error.isEmpty()) {
+            storage::ShowGameErrorBox(QStringLiteral(" Unable to load hotspot #%1. ").arg(count) + hotspot.error, true);
+            continue;
+        }
+        if (look.IsAnimatedGif != 0 && look.HasPicture) {
+            area->setGeometry(0, 0, 1, 1);
+            const int g = AniGifNewWithIndex(game, count,
+                                             storage::ResolveMediaFilePath(storage::ProjectPaths().AreasPath
+                                                                           + look.PictureFile),
+                                             left, top, look.hasGifSpeed ? look.GifSpeed : 0);
+            area->setProperty(WhatsThisHelpID, g);
+            continue;
+        }
+        area->setGeometry(left, top, std::max(1, ToPixels(look.Width) - 4), std::max(1, ToPixels(look.Height) - 4));
+        area->setScaledContents(look.StretchPicture == 1);
+        if (look.HasPicture) {
+            const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().AreasPath + look.PictureFile);
+            QString error;
+            const QImage picture = LoadPictureFile(path, error);
+            if (picture.isNull()) {
+                storage::ShowGameErrorBox(QStringLiteral(" Unable to load hotspot #%1. ").arg(count) + error, true);
+                continue;
+            }
+            area->setPixmap(QPixmap::fromImage(picture));
+        }
+        if (Stopping())
+            return;
+        area->raise();
+    }
+    game.fmeVideoContainer->raise();
+}
+
+int SceneBuilder::AniGifNewWithIndex(Game& game, int newIndex, const QString& fileName, int x, int y, int speed)
+{
+    if (fileName.isEmpty() || newIndex <= 0)
+        return 0;
+    if (game.AniGifBox.size() <= size_t(newIndex)) {
+        game.AniGifBox.resize(size_t(newIndex) + 1, nullptr);
+        game.AniGif.resize(size_t(newIndex) + 1, nullptr);
+    }
+    auto* box = new QWidget(game.PictureBox);
+    box->setObjectName(QStringLiteral("AniGifBox"));
+    box->setAutoFillBackground(true);
+    box->setPalette(QPalette(Qt::black));
+    box->resize(255 / TwipsPerPixel, 255 / TwipsPerPixel);
+    box->hide();
+    auto* gif = new QLabel(box);
+    gif->setObjectName(QStringLiteral("AniGif"));
+    gif->hide();
+    game.AniGifBox[size_t(newIndex)] = box;
+    game.AniGif[size_t(newIndex)] = gif;
+    box->move(x, y);
+    box->raise();
+    AniGifUpdate(game, newIndex, fileName, speed);
+    return newIndex;
+}
+
+void SceneBuilder::AniGifUpdate(Game& game, int index, const QString& fileName, int speed)
+{
+    if (Stopping() || index <= 0 || size_t(index) >= game.AniGifBox.size() || !game.AniGifBox[size_t(index)])
+        return;
+    QWidget* box = game.AniGifBox[size_t(index)];
+    QLabel* gif = game.AniGif[size_t(index)];
+    if (fileName.isEmpty()) {
+        delete box; // takes the GIF control with it
+        game.AniGifBox[size_t(index)] = nullptr;
+        game.AniGif[size_t(index)] = nullptr;
+        return;
+    }
+    if (!QFileInfo::exists(fileName))
+        return;
+    auto* movie = new QMovie(fileName, QByteArray(), gif);
+    if (!movie->isValid()) {
+        storage::ShowGameErrorBox(QStringLiteral(" Unable to load '") + fileName + QStringLiteral("'."), true);
+        delete movie;
+        return;
+    }
+    gif->setProperty("GifSpeed", speed <= 0 ? 50 : speed);
+    gif->setMovie(movie);
+    gif->move(0, 0);
+    movie->start();
+    gif->resize(movie->currentImage().size());
+    gif->show();
+    box->resize(gif->size());
+}
+
+bool SceneBuilder::HotspotShown(int number) const
+{
+    for (const auto& removed : storage::ProjectVariables().Disappear)
+        if (removed->Name() == frame_ && removed->Value() == number)
+            return false;
+    if (number < 1 || number > hotspots_.hotspots.size())
+        return true;
+    const storage::HotspotAppearance& look = hotspots_.hotspots[number - 1].appearance;
+    if (look.HasVisibilityCondition == 0)
+        return true;
+    const auto passes = [](const QStringList& names, qint16 required) {
+        for (const QString& name : names) {
+            const qint16 value = storage::GetVariableValue(name);
+            if (value != required && value != -32000)
+                return false;
+        }
+        return true;
+    };
+    return passes(look.VariablesThatMustBe0, 0) && passes(look.VariablesThatMustBe1, 1);
+}
+
+void SceneBuilder::ShowOrNotShowAreas(Game& game)
+{
+    for (const storage::SceneHotspot& hotspot : hotspots_.hotspots) {
+        if (Stopping())
+            return;
+        const int i = hotspot.number;
+        if (i < 1 || size_t(i) >= game.Area.size())
+            continue;
+        const bool shown = HotspotShown(i);
+        QLabel* area = game.Area[size_t(i)];
+        area->setVisible(shown);
+        const int g = area->property(WhatsThisHelpID).toInt();
+        if (g > 0 && size_t(g) < game.AniGifBox.size() && game.AniGifBox[size_t(g)]) {
+            QWidget* box = game.AniGifBox[size_t(g)];
+            QMovie* movie = game.AniGif[size_t(g)] ? game.AniGif[size_t(g)]->movie() : nullptr;
+            const bool wasShown = !box->isHidden();
+            box->setVisible(shown);
+            if (movie && wasShown && !shown)
+                movie->stop();
+            else if (movie && !wasShown && shown) {
+                movie->stop();
+                movie->start();
+            }
+        }
+    }
+}
+
+void SceneBuilder::RunFrameScript(Game&)
+{
+    const storage::ProjectSettingsState& project = storage::ProjectSettings();
+    const QString onFrame = project.ExecuteScriptOnFrame ? project.ScriptOnFrame : QString();
+    const QString script = settings_.RunScript ? storage::BarsToQuotes(settings_.Script) : QString();
+    if (onFrame.isEmpty() && script.isEmpty())
+        return;
+    // The project's on-frame code, the plugins' code before (none loaded here), the plugin calls,
+    // the frame script and the plugins' code after, each followed by a line break but the last.
+    const QString code = onFrame + QStringLiteral("\r\n") + QStringLiteral("\r\n") + QStringLiteral("\r\n") + script
+        + QStringLiteral("\r\n");
+    GameServices().scriptHost->ExecuteVBScriptAndConsequences(code, true);
+}
+
+void SceneBuilder::ArmFrameTimer(Game& game)
+{
+    if (timerGame_ != &game) {
+        if (timerConnection_)
+            QObject::disconnect(timerConnection_);
+        timerGame_ = &game;
+        timerConnection_ = QObject::connect(game.Timer1, &GameTimer::Timer, game.Timer1,
+                                            [this, &game] { Timer1_Timer(game); });
+    }
+    if (!settings_.TimerEnabled)
+        return;
+    Timer1Tag = settings_.TimerDestination;
+    game.Timer1->setEnabled(true);
+    const double milliseconds = std::round(settings_.TimerDelaySeconds() * 1000);
+    if (milliseconds < 0 || milliseconds > MaxTimerInterval) {
+        storage::ShowGameErrorBox(QStringLiteral(" Unable to load timer duration."));
+        return;
+    }
+    game.Timer1->setInterval(int(milliseconds));
+}
+
+void SceneBuilder::Timer1_Timer(Game& game)
+{
+    if (game.InventoryMoving) {
+        game.Timer1->setInterval(1000);
+        return;
+    }
+    if (Stopping()) {
+        game.Timer1->setEnabled(false);
+        return;
+    }
+    const QString destination = Timer1Tag.toLower();
+    if (destination.isEmpty())
+        return;
+    if (destination == QStringLiteral("[quit]")) {
+        game.StartUnloading();
+        return;
+    }
+    QString frame = Timer1Tag;
+    if (destination == QStringLiteral("[last visited frame]")) {
+        if (game.FramesHistory.size() < 2)
+            return;
+        game.FramesHistory.removeLast();
+        frame = game.FramesHistory.last();
+    }
+    game.OpenFrame(frame, false, 0, 0);
+}
+
+} // namespace player

@@ -1,0 +1,279 @@
+// The scene of an opened frame: background, hotspots with their visibility, texts, the frame
+// timer and the frame script, on the offscreen game window.
+#include "FrameFixtures.h"
+#include "GameTestFixture.h"
+
+#include "player/SceneBuilder.h"
+#include "storage/ProjectVariables.h"
+
+#include <QImage>
+#include <QLabel>
+
+namespace {
+
+storage::HotspotAppearance Rect(int x, int y, int w, int h)
+{
+    storage::HotspotAppearance look;
+    look.Left = x * 15;
+    look.Top = y * 15;
+    look.Width = w * 15;
+    look.Height = h * 15;
+    look.Cursor = "DEFAULT";
+    return look;
+}
+
+storage::TextBoxFile TextAt(const QString& caption, int x, int y)
+{
+    storage::TextBoxFile text;
+    text.Caption = caption;
+    text.X = x * 15;
+    text.Y = y * 15;
+    text.FontName = "Arial";
+    text.FontSize = 12;
+    return text;
+}
+
+class SceneBuilderTest : public GameTestBase {
+protected:
+    void writePicture(const QString& relative, QSize size, QColor colour)
+    {
+        QDir().mkpath(QFileInfo(project->file(relative)).path());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(project->file(relative), "PNG"));
+    }
+    QColor scenePixel(int x, int y) { return game->PictureBox->grab().toImage().pixelColor(x, y); }
+
+    player::SceneBuilder builder;
+};
+
+TEST_F(SceneBuilderTest, BackgroundColourPictureAndTiles)
+{
+    WriteNewFrame(*project, "Hall", 0, "255"); // red
+    writePicture("Frames/tile.png", QSize(20, 10), QColor(0, 0, 255));
+    WriteNewFrame(*project, "Cellar", 1, "TILE.PNG", false); // found without regard to case
+    WriteNewFrame(*project, "Attic", 1, "tile.png", true);
+    Game& window = startGame();
+
+    window.OpenFrame("Hall");
+    EXPECT_EQ(scenePixel(100, 100), QColor(255, 0, 0));
+
+    window.OpenFrame("Cellar");
+    EXPECT_EQ(scenePixel(5, 5), QColor(0, 0, 255));
+    EXPECT_EQ(scenePixel(19, 9), QColor(0, 0, 255));
+    EXPECT_EQ(scenePixel(25, 5), QColor(0, 0, 0)); // drawn once at the top-left corner
+    EXPECT_EQ(scenePixel(5, 15), QColor(0, 0, 0));
+
+    window.OpenFrame("Attic");
+    EXPECT_EQ(scenePixel(25, 5), QColor(0, 0, 255));
+    EXPECT_EQ(scenePixel(319, 199), QColor(0, 0, 255));
+
+    // Back to a colour: the picture is gone.
+    window.OpenFrame("Hall");
+    EXPECT_EQ(scenePixel(5, 5), QColor(255, 0, 0));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(SceneBuilderTest, MissingBackgroundWarnsThenStopsTheOpening)
+{
+    WriteNewFrame(*project, "Hall", 1, "gone.jpg");
+    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 30, 30), {}, {}}}, {TextAt("Hello", 0, 0)});
+    Game& window = startGame();
+    window.OpenFrame("Hall");
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("gone.jpg"));
+    EXPECT_TRUE(boxes.shown()[1].text.contains(" Unable to load the frame called 'Hall'."));
+    EXPECT_EQ(window.Text.size(), 1u);
+    EXPECT_EQ(window.Area.size(), 1u);
+    EXPECT_FALSE(window.Timer1->Enabled());
+}
+
+TEST_F(SceneBuilderTest, HotspotsSitTwoPixelsInsideTheirRectangle)
+{
+    writePicture("Areas/door.png", QSize(40, 40), QColor(0, 255, 0));
+    storage::HotspotAppearance picture = Rect(100, 50, 30, 20);
+    picture.HasPicture = true;
+    picture.PictureFile = "Door.png";
+    storage::HotspotAppearance missing = Rect(10, 10, 10, 10);
+    missing.HasPicture = true;
+    missing.PictureFile = "nothing.png";
+    WriteNewFrame(*project, "Hall", 0, "0");
+    WriteFramePacks(*project, "Hall",
+                    {{Rect(0, 0, 30, 30), {}, {}}, {Rect(40, 40, 4, 4), {}, {}}, {missing, {}, {}}, {picture, {}, {}}});
+    Game& window = startGame();
+    window.OpenFrame("Hall");
+
+    ASSERT_EQ(window.Area.size(), 5u);
+    EXPECT_EQ(window.Area[1]->geometry(), QRect(2, 2, 26, 26));
+    EXPECT_EQ(window.Area[2]->geometry(), QRect(42, 42, 1, 1));
+    EXPECT_EQ(window.Area[4]->geometry(), QRect(102, 52, 26, 16));
+    EXPECT_FALSE(window.Area[4]->isHidden());
+    EXPECT_EQ(scenePixel(102, 52), QColor(0, 255, 0));
+    EXPECT_EQ(scenePixel(127, 67), QColor(0, 255, 0));
+    EXPECT_EQ(scenePixel(101, 51), QColor(0, 0, 0));
+    EXPECT_EQ(scenePixel(128, 68), QColor(0, 0, 0));
+    // The missing picture gets its own box (after the missing-file warning); the others load.
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("nothing.png"));
+    EXPECT_TRUE(boxes.shown()[1].text.contains(" Unable to load hotspot #3. "));
+    EXPECT_EQ(builder.MergedHotspotIndex, 1);
+
+    // The next frame removes them.
+    window.OpenFrame("Cellar");
+    EXPECT_EQ(window.Area.size(), 1u);
+}
+
+TEST_F(SceneBuilderTest, VisibilityFollowsRemovedHotspotsAndVariables)
+{
+    struct Case {
+        const char* name;
+        QStringList mustBe0, mustBe1;
+        bool shown;
+    };
+    const QList<Case> cases = {
+        {"no condition", {}, {}, true},
+        {"Door is 1 but must be 0", {"Door"}, {}, false},
+        {"Lamp is 0 as required", {"Lamp"}, {}, true},
+        {"a missing variable is ignored", {"Nothing"}, {"Nothing"}, true},
+        {"names are exact", {"door"}, {}, true},
+        {"Door is 1 as required", {}, {"Door"}, true},
+        {"Lamp is 0 but must be 1", {}, {"Lamp"}, false},
+    };
+    QList<FixtureHotspot> hotspots;
+    for (const Case& c : cases) {
+        storage::HotspotAppearance look = Rect(0, 0, 10, 10);
+        look.HasVisibilityCondition = (c.mustBe0.isEmpty() && c.mustBe1.isEmpty()) ? 0 : 1;
+        look.VariablesThatMustBe0 = c.mustBe0;
+        look.VariablesThatMustBe1 = c.mustBe1;
+        hotspots.append({look, {}, {}});
+    }
+    hotspots.append({Rect(0, 0, 10, 10), {}, {}}); // removed in this frame
+    hotspots.append({Rect(0, 0, 10, 10), {}, {}}); // removed in "hall" only
+    WriteFramePacks(*project, "Hall", hotspots);
+    Game& window = startGame();
+    storage::ChangeVariableValue("Door", 1, true);
+    window.Disappear.Add("Hall", qint16(cases.size() + 1));
+    window.Disappear.Add("hall", qint16(cases.size() + 2));
+    window.OpenFrame("Hall");
+
+    ASSERT_EQ(window.Area.size(), size_t(cases.size() + 3));
+    for (int i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(!window.Area[size_t(i + 1)]->isHidden(), cases[i].shown) << cases[i].name;
+    EXPECT_TRUE(window.Area[size_t(cases.size() + 1)]->isHidden());
+    EXPECT_FALSE(window.Area[size_t(cases.size() + 2)]->isHidden());
+
+    // A later check follows the variables as they are then.
+    storage::ChangeVariableValue("Lamp", 1, true);
+    builder.ShowOrNotShowAreas(window);
+    EXPECT_TRUE(window.Area[3]->isHidden());
+    EXPECT_FALSE(window.Area[7]->isHidden());
+}
+
+TEST_F(SceneBuilderTest, TextsTakeTheirFontsColoursAndPlaces)
+{
+    storage::TextBoxFile red = TextAt("Tom & Jerry", 10, 20);
+    red.ForeColor = 255;
+    red.FontBold = true;
+    red.FontSize = 20;
+    storage::TextBoxFile empty = TextAt("[EMPTY]", 0, 0);
+    empty.FontName.clear();
+    empty.FontItalic = true;
+    empty.FontUnderline = true;
+    WriteFramePacks(*project, "Hall", {}, {red, empty});
+    Game& window = startGame();
+    window.OpenFrame("Hall");
+
+    ASSERT_EQ(window.Text.size(), 3u);
+    QLabel* first = window.Text[1];
+    EXPECT_EQ(first->text(), "Tom & Jerry");
+    EXPECT_EQ(first->textFormat(), Qt::PlainText);
+    EXPECT_EQ(first->pos(), QPoint(10, 20));
+    EXPECT_TRUE(first->font().bold());
+    EXPECT_EQ(first->font().pointSizeF(), 20);
+    EXPECT_FALSE(first->isHidden());
+    EXPECT_EQ(window.Text[2]->text(), "");
+    EXPECT_EQ(window.Text[2]->font().family(), "Arial");
+    EXPECT_TRUE(window.Text[2]->font().italic());
+    EXPECT_TRUE(window.Text[2]->font().underline());
+
+    // Some red pixels of the caption are drawn inside the label.
+    const QImage scene = window.PictureBox->grab().toImage();
+    int red_pixels = 0;
+    for (int x = first->x(); x < first->x() + first->width(); ++x)
+        for (int y = first->y(); y < first->y() + first->height(); ++y)
+            if (scene.pixelColor(x, y).red() > 200 && scene.pixelColor(x, y).green() < 60)
+                ++red_pixels;
+    EXPECT_GT(red_pixels, 10);
+}
+
+TEST_F(SceneBuilderTest, FrameTimerIntervalsAndDestinations)
+{
+    storage::FrameSettings timed;
+    timed.FrameStyle = 0;
+    timed.FrameBackground = "0";
+    timed.TimerEnabled = true;
+    timed.TimerSeconds = "0.5";
+    timed.TimerDestination = "[Last visited frame]";
+    WriteFrameSettings(*project, "Hall", timed);
+    WriteFrameSettings(*project, "Cellar", timed);
+    storage::FrameSettings tooLong = timed;
+    tooLong.TimerSeconds = "70";
+    WriteFrameSettings(*project, "Attic", tooLong);
+    Game& window = startGame();
+
+    window.OpenFrame("Hall");
+    EXPECT_TRUE(window.Timer1->Enabled());
+    EXPECT_EQ(window.Timer1->Interval(), 500);
+    EXPECT_EQ(builder.Timer1Tag, "[Last visited frame]");
+    // On the first frame going back does nothing.
+    emit window.Timer1->Timer();
+    EXPECT_EQ(window.FramesHistory, QStringList({"Hall"}));
+
+    window.OpenFrame("Cellar");
+    emit window.Timer1->Timer();
+    EXPECT_EQ(window.FramesHistory, QStringList({"Hall"}));
+    EXPECT_EQ(storage::CurrentFrame().CurrentFrameName, "Hall");
+
+    window.OpenFrame("Attic");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(" Unable to load timer duration."));
+    EXPECT_EQ(window.Timer1->Interval(), 0);
+    EXPECT_FALSE(window.Timer1->isCounting());
+}
+
+TEST_F(SceneBuilderTest, FrameScriptGoesToTheScriptHost)
+{
+    storage::FrameSettings scripted;
+    scripted.FrameBackground = "0";
+    scripted.RunScript = true;
+    scripted.Script = "MsgBox |hi|";
+    WriteFrameSettings(*project, "Hall", scripted);
+    Game& window = startGame();
+    window.OpenFrame("Hall");
+    ASSERT_EQ(services.count("script:\r\n\r\n\r\nMsgBox \"hi\"\r\n"), 1) << services.calls.join("|").toStdString();
+
+    // A new frame of ten items runs nothing.
+    window.OpenFrame("Cellar");
+    EXPECT_EQ(services.calls.filter("script:").size(), 1);
+}
+
+TEST_F(SceneBuilderTest, GarbledPacksAreReportedAndTheFrameStillOpens)
+{
+    writePicture("Frames/back.png", QSize(10, 10), QColor(0, 0, 255));
+    WriteNewFrame(*project, "Hall", 1, "back.png");
+    QDir().mkpath(project->file("FramesData"));
+    for (const char* pack : {"FramesData/Hall.fm1", "FramesData/Hall.fm2"}) {
+        QFile file(project->file(pack));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\"3\"\r\n12\r\n#garbage");
+    }
+    Game& window = startGame();
+    window.OpenFrame("Hall");
+    EXPECT_FALSE(boxes.shown().isEmpty());
+    EXPECT_EQ(scenePixel(5, 5), QColor(0, 0, 255));
+    window.OpenFrame("Cellar");
+    EXPECT_EQ(window.Area.size(), 1u);
+    EXPECT_EQ(window.Text.size(), 1u);
+}
+
+} // namespace
