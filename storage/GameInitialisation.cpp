@@ -20,28 +20,23 @@
 namespace storage {
 namespace {
 
-QString Subfolder(const QString& projectPath, const QString& name)
-{
-    return platform::ResolveInFolder(projectPath, name) + u'/';
-}
-
 // The frame-related folders, and the schemes and inventory-graphics folders when they are not
 // set yet (the editor's shared folders stay when it plays a package).
 void SetPlayFolders()
 {
     ProjectPathState& paths = ProjectPaths();
     const QString& root = paths.ProjectPath;
-    paths.FramesDataPath = Subfolder(root, "FramesData");
-    paths.FramesPath = Subfolder(root, "Frames");
-    paths.AreasPath = Subfolder(root, "Areas");
-    paths.IconsPath = Subfolder(root, "Icons");
-    paths.ConfigPath = Subfolder(root, "Config");
-    paths.ProjectTempPath = Subfolder(root, "Temp");
+    paths.FramesDataPath = ProjectSubfolder(root, "FramesData");
+    paths.FramesPath = ProjectSubfolder(root, "Frames");
+    paths.AreasPath = ProjectSubfolder(root, "Areas");
+    paths.IconsPath = ProjectSubfolder(root, "Icons");
+    paths.ConfigPath = ProjectSubfolder(root, "Config");
+    paths.ProjectTempPath = ProjectSubfolder(root, "Temp");
     ApplicationPathState& application = ApplicationPaths();
     if (application.SchemesPath.isEmpty())
-        application.SchemesPath = Subfolder(root, "Schemes");
+        application.SchemesPath = ProjectSubfolder(root, "Schemes");
     if (application.InventoryGraphicsPath.isEmpty())
-        application.InventoryGraphicsPath = Subfolder(root, "Inventory");
+        application.InventoryGraphicsPath = ProjectSubfolder(root, "Inventory");
 }
 
 // A game played from its own folder: the rest of the game's layout. In `run` the application
@@ -53,8 +48,8 @@ void SetOwnFolderPaths(const QString& programFolder)
     paths.ProjectPath = FolderPathWithSeparator(programFolder);
     SetPlayFolders();
     const QString& root = paths.ProjectPath;
-    paths.ExternalPath = Subfolder(root, "External");
-    paths.CompiledPluginsPath = Subfolder(root, "CPData");
+    paths.ExternalPath = ProjectSubfolder(root, "External");
+    paths.CompiledPluginsPath = ProjectSubfolder(root, "CPData");
     paths.RootPath = root;
     paths.ComponentsPath = root;
     ApplicationPathState& application = ApplicationPaths();

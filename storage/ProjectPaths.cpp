@@ -3,14 +3,10 @@
 #include "platform/FileLookup.h"
 
 namespace storage {
-namespace {
-
-QString Subfolder(const QString& projectPath, const QString& name)
+QString ProjectSubfolder(const QString& projectPath, const QString& name)
 {
     return platform::ResolveInFolder(projectPath, name) + u'/';
 }
-
-} // namespace
 
 ProjectPathState& ProjectPaths()
 {
@@ -39,17 +35,17 @@ void SetProjectPaths(const QString& projectFolder)
     ProjectPathState& paths = ProjectPaths();
     paths.ProjectPath = FolderPathWithSeparator(projectFolder);
     const QString& root = paths.ProjectPath;
-    paths.FramesPath = Subfolder(root, "Frames");
-    paths.FramesDataPath = Subfolder(root, "FramesData");
-    paths.AreasPath = Subfolder(root, "Areas");
-    paths.IconsPath = Subfolder(root, "Icons");
-    paths.ConfigPath = Subfolder(root, "Config");
-    paths.ExternalPath = Subfolder(root, "External");
-    paths.ThumbnailsPath = Subfolder(root, "Thumbnails");
-    paths.RootPath = Subfolder(root, "Root");
-    paths.ComponentsPath = Subfolder(root, "Components");
-    paths.ProjectTempPath = Subfolder(root, "Temp");
-    paths.CompiledPluginsPath = Subfolder(root, "TempCompiledPlugins");
+    paths.FramesPath = ProjectSubfolder(root, "Frames");
+    paths.FramesDataPath = ProjectSubfolder(root, "FramesData");
+    paths.AreasPath = ProjectSubfolder(root, "Areas");
+    paths.IconsPath = ProjectSubfolder(root, "Icons");
+    paths.ConfigPath = ProjectSubfolder(root, "Config");
+    paths.ExternalPath = ProjectSubfolder(root, "External");
+    paths.ThumbnailsPath = ProjectSubfolder(root, "Thumbnails");
+    paths.RootPath = ProjectSubfolder(root, "Root");
+    paths.ComponentsPath = ProjectSubfolder(root, "Components");
+    paths.ProjectTempPath = ProjectSubfolder(root, "Temp");
+    paths.CompiledPluginsPath = ProjectSubfolder(root, "TempCompiledPlugins");
 }
 
 void SetGamePaths(const QString& gameFolder, const QString& applicationFolder)
@@ -58,7 +54,7 @@ void SetGamePaths(const QString& gameFolder, const QString& applicationFolder)
     ProjectPathState& paths = ProjectPaths();
     paths.RootPath = paths.ProjectPath;
     paths.ComponentsPath = paths.ProjectPath;
-    paths.CompiledPluginsPath = Subfolder(paths.ProjectPath, "CPData");
+    paths.CompiledPluginsPath = ProjectSubfolder(paths.ProjectPath, "CPData");
     paths.ThumbnailsPath = FolderPathWithSeparator(applicationFolder);
 }
 

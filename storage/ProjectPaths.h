@@ -43,6 +43,9 @@ void SetProjectPaths(const QString& projectFolder);
 void SetGamePaths(const QString& gameFolder, const QString& applicationFolder);
 void ResetProjectPaths();
 
+// The named subfolder of a project folder, as it is spelled on disk when it exists, with '/'.
+QString ProjectSubfolder(const QString& projectPath, const QString& name);
+
 // A folder path with exactly one trailing '/', backslashes read as separators.
 QString FolderPathWithSeparator(const QString& folder);
 
