@@ -96,8 +96,9 @@ Value RegExpObject::execute(const std::u16string& text)
     const CompiledRegex& regex = compiled();
     std::vector<Value> matches;
     std::vector<std::ptrdiff_t> captures;
+    std::uint64_t steps = 0;
     std::size_t from = 0;
-    while (from <= text.size() && regex.search(text, from, captures)) {
+    while (from <= text.size() && regex.search(text, from, captures, &steps)) {
         const auto start = static_cast<std::size_t>(captures[0]);
         const auto end = static_cast<std::size_t>(captures[1]);
         std::vector<Value> groups;
@@ -121,9 +122,10 @@ std::u16string RegExpObject::replace(const std::u16string& text, const std::u16s
     const CompiledRegex& regex = compiled();
     std::u16string result;
     std::vector<std::ptrdiff_t> captures;
+    std::uint64_t steps = 0;
     std::size_t from = 0;
     std::size_t copied = 0;
-    while (from <= text.size() && regex.search(text, from, captures)) {
+    while (from <= text.size() && regex.search(text, from, captures, &steps)) {
         const auto start = static_cast<std::size_t>(captures[0]);
         const auto end = static_cast<std::size_t>(captures[1]);
         result.append(text, copied, start - copied);

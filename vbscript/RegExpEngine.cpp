@@ -652,9 +652,10 @@ namespace vb {
 // Runs a compiled program over one text.
 class RegexMatcher {
 public:
-    RegexMatcher(const CompiledRegex& regex, std::u16string_view text, std::vector<std::ptrdiff_t>& captures)
+    RegexMatcher(const CompiledRegex& regex, std::u16string_view text, std::vector<std::ptrdiff_t>& captures,
+                 std::uint64_t& steps)
         : regex_(regex), code_(regex.code_.data()), text_(text), captures_(captures),
-          registers_(static_cast<std::size_t>(regex.registers_), -1)
+          registers_(static_cast<std::size_t>(regex.registers_), -1), steps_(steps)
     {
     }
 
@@ -675,7 +676,7 @@ private:
     };
 
     static constexpr std::size_t kMaxStack = std::size_t(1) << 22;
-    static constexpr std::uint64_t kMaxSteps = 200'000'000;
+    static constexpr std::uint64_t kMaxSteps = 100'000'000;
 
     void push(const Entry& entry)
     {
@@ -867,14 +868,16 @@ private:
     std::vector<std::ptrdiff_t>& captures_;
     std::vector<std::ptrdiff_t> registers_;
     std::vector<Entry> stack_;
-    std::uint64_t steps_ = 0;
+    std::uint64_t& steps_;
     std::ptrdiff_t matchEnd_ = 0;
 };
 
-bool CompiledRegex::search(std::u16string_view text, std::size_t from, std::vector<std::ptrdiff_t>& captures) const
+bool CompiledRegex::search(std::u16string_view text, std::size_t from, std::vector<std::ptrdiff_t>& captures,
+                           std::uint64_t* steps) const
 {
     captures.assign(static_cast<std::size_t>(groups_ + 1) * 2, -1);
-    RegexMatcher matcher(*this, text, captures);
+    std::uint64_t ownSteps = 0;
+    RegexMatcher matcher(*this, text, captures, steps ? *steps : ownSteps);
     for (std::size_t start = from; start <= text.size(); ++start) {
         if (anchoredStart_ && start > 0)
             return false;

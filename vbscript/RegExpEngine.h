@@ -25,7 +25,10 @@ public:
     // Searches text from position from on. On success fills captures with
     // 2 * (groupCount() + 1) offsets: start and end of the match, then of each group
     // (-1 for a group that took no part).
-    bool search(std::u16string_view text, std::size_t from, std::vector<std::ptrdiff_t>& captures) const;
+    // steps, when given, counts the machine's steps across the searches of one
+    // operation (a global Replace searches many times) against one bound.
+    bool search(std::u16string_view text, std::size_t from, std::vector<std::ptrdiff_t>& captures,
+                std::uint64_t* steps = nullptr) const;
 
     enum class Op : std::uint8_t {
         Char, Any, Class,                  // one character

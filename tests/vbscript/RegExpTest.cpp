@@ -135,8 +135,11 @@ TEST(RegExp, ScriptClassOfTheSameNameWinsAndUnknownClassesFail)
 
 TEST(RegExp, HostilePatternsAndTextsEndWithAnErrorOrAResult)
 {
+    // Catastrophic backtracking is bounded by steps, over all the searches of one operation.
+    const vbtest::ScriptResult replaced = RunScript("Set r = New RegExp : r.Global = True : r.Pattern = \"(a*)*b\"\n"
+                                                    "x = r.Replace(String(30, \"a\"), \"x\")\n");
+    EXPECT_EQ(replaced.errorNumber, 5017);
     std::vector<std::ptrdiff_t> captures;
-    // Catastrophic backtracking is bounded by steps.
     EXPECT_THROW(vb::CompiledRegex(u"(a*)*(b*)*c", false, false).search(std::u16string(40, u'a'), 0, captures),
                  vb::VbError);
     // A long text does not use the call stack: a lazy and a greedy loop over a megabyte.
