@@ -93,6 +93,14 @@ SceneBuilder::~SceneBuilder()
 
 void SceneBuilder::BuildFrame(Game& game, bool, int, double)
 {
+    // The frame timer's ticks come here from the first frame this builder opens in a window.
+    if (timerGame_ != &game) {
+        if (timerConnection_)
+            QObject::disconnect(timerConnection_);
+        timerGame_ = &game;
+        timerConnection_ = QObject::connect(game.Timer1, &GameTimer::Timer, game.Timer1,
+                                            [this, &game] { Timer1_Timer(game); });
+    }
     frame_ = storage::CurrentFrame().CurrentFrameName;
     MergedHotspotIndex = 1;
     MergedTextIndex = 1;
@@ -401,7 +409,8 @@ void SceneBuilder::ShowOrNotShowAreas(Game& game)
             QMovie* movie = game.AniGif[size_t(g)] ? game.AniGif[size_t(g)]->movie() : nullptr;
             const bool wasShown = !box->isHidden();
             box->setVisible(shown);
-            if (movie && wasShown && !shown)
+            // A hidden GIF does not run (a box that was never shown stops too, unseen).
+            if (movie && !shown)
                 movie->stop();
             else if (movie && !wasShown && shown) {
                 movie->stop();
@@ -427,13 +436,6 @@ void SceneBuilder::RunFrameScript(Game&)
 
 void SceneBuilder::ArmFrameTimer(Game& game)
 {
-    if (timerGame_ != &game) {
-        if (timerConnection_)
-            QObject::disconnect(timerConnection_);
-        timerGame_ = &game;
-        timerConnection_ = QObject::connect(game.Timer1, &GameTimer::Timer, game.Timer1,
-                                            [this, &game] { Timer1_Timer(game); });
-    }
     if (!settings_.TimerEnabled)
         return;
     Timer1Tag = settings_.TimerDestination;

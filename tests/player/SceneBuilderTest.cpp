@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMovie>
 
 namespace {
 
@@ -274,6 +275,106 @@ TEST_F(SceneBuilderTest, GarbledPacksAreReportedAndTheFrameStillOpens)
     window.OpenFrame("Cellar");
     EXPECT_EQ(window.Area.size(), 1u);
     EXPECT_EQ(window.Text.size(), 1u);
+}
+
+// A script host whose frame script asks the game to stop, as a quit arriving while it runs.
+class StoppingScriptHost : public player::NullScriptHost {
+public:
+    bool ExecuteVBScriptAndConsequences(const QString&, bool) override
+    {
+        storage::EngineStatus().GameStopping = true;
+        return false;
+    }
+};
+
+TEST_F(SceneBuilderTest, AnimatedGifsRunInTheirBoxesAndFollowVisibility)
+{
+    // A 1 x 1 red GIF.
+    const QByteArray gif = QByteArray::fromHex("474946383961010001008000" "00ff000000000021f90400000000002c"
+                                               "00000000010001000002024401003b");
+    QDir().mkpath(project->file("Areas"));
+    QFile file(project->file("Areas/spin.gif"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gif);
+    file.close();
+    const auto gifAt = [](int x, int y, const QString& name) {
+        storage::HotspotAppearance look = Rect(x, y, 30, 30);
+        look.IsAnimatedGif = 1;
+        look.HasPicture = true;
+        look.PictureFile = name;
+        return look;
+    };
+    WriteFramePacks(*project, "Hall",
+                    {{gifAt(50, 50, "Spin.gif"), {}, {}}, {gifAt(100, 100, "gone.gif"), {}, {}},
+                     {gifAt(150, 150, "spin.gif"), {}, {}}});
+    Game& window = startGame();
+    window.Disappear.Add("Hall", 3);
+    window.OpenFrame("Hall");
+
+    ASSERT_EQ(window.AniGifBox.size(), 4u);
+    EXPECT_EQ(window.Area[1]->property("WhatsThisHelpID").toInt(), 1);
+    EXPECT_EQ(window.AniGifBox[1]->geometry(), QRect(52, 52, 1, 1));
+    EXPECT_FALSE(window.AniGifBox[1]->isHidden());
+    ASSERT_NE(window.AniGif[1]->movie(), nullptr);
+    EXPECT_EQ(window.AniGif[1]->movie()->state(), QMovie::Running);
+    EXPECT_EQ(scenePixel(52, 52), QColor(255, 0, 0));
+    // A missing GIF leaves its empty black box at the template's size, after the missing-file warning.
+    EXPECT_EQ(window.AniGifBox[2]->geometry(), QRect(102, 102, 17, 17));
+    EXPECT_FALSE(window.AniGifBox[2]->isHidden());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("gone.gif"));
+    // A removed GIF hotspot is hidden and stopped.
+    EXPECT_TRUE(window.AniGifBox[3]->isHidden());
+    EXPECT_NE(window.AniGif[3]->movie()->state(), QMovie::Running);
+
+    window.OpenFrame("Cellar");
+    EXPECT_EQ(window.AniGifBox.size(), 1u);
+    EXPECT_EQ(window.AniGif.size(), 1u);
+}
+
+TEST_F(SceneBuilderTest, AQuitDuringTheFrameScriptEndsTheOpeningQuietly)
+{
+    storage::FrameSettings scripted;
+    scripted.FrameBackground = "0";
+    scripted.RunScript = true;
+    scripted.Script = "Quit";
+    scripted.TimerEnabled = true;
+    scripted.TimerSeconds = "2";
+    WriteFrameSettings(*project, "Hall", scripted);
+    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 30, 30), {}, {}}});
+    Game& window = startGame();
+    StoppingScriptHost stopper;
+    player::GameServices().scriptHost = &stopper;
+    window.OpenFrame("Hall");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(window.Area.size(), 2u);
+    EXPECT_TRUE(window.Area[1]->isHidden()); // visibility is not decided any more
+    EXPECT_FALSE(window.Timer1->Enabled());
+    // A tick while stopping switches the timer off.
+    window.Timer1->setEnabled(true);
+    emit window.Timer1->Timer();
+    EXPECT_FALSE(window.Timer1->Enabled());
+    storage::EngineStatus().GameStopping = false;
+}
+
+TEST_F(SceneBuilderTest, TimerToQuitUnloadsTheGameAndWaitsWhileTheInventorySlides)
+{
+    storage::FrameSettings timed;
+    timed.FrameBackground = "0";
+    timed.TimerEnabled = true;
+    timed.TimerSeconds = "1";
+    timed.TimerDestination = "[QUIT]";
+    WriteFrameSettings(*project, "Hall", timed);
+    Game& window = startGame();
+    window.OpenFrame("Hall");
+    window.InventoryMoving = true;
+    window.Timer1->setInterval(300);
+    emit window.Timer1->Timer();
+    EXPECT_EQ(window.Timer1->Interval(), 1000);
+    EXPECT_FALSE(storage::EngineStatus().GameStopping);
+    window.InventoryMoving = false;
+    emit window.Timer1->Timer();
+    EXPECT_TRUE(storage::EngineStatus().GameStopping);
 }
 
 } // namespace
