@@ -9,11 +9,16 @@
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ProjectVariables.h"
+#include "storage/SafeNames.h"
+#include "storage/windows/GameCursor.h"
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
 
 #include <QFileInfo>
+#include <QBuffer>
+#include <QCursor>
 #include <QImageReader>
+#include <QtEndian>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
@@ -66,6 +71,45 @@ void ShowFrameLoadBox(const QString& frame, const QString& description)
                               true);
 }
 
+// The hot spot of a Windows cursor file (an icon directory of type 2); the top-left corner for
+// other pictures.
+QPoint CursorHotSpot(const QByteArray& bytes)
+{
+    if (bytes.size() < 22)
+        return QPoint(0, 0);
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    if (qFromLittleEndian<quint16>(data) != 0 || qFromLittleEndian<quint16>(data + 2) != 2
+        || qFromLittleEndian<quint16>(data + 4) == 0)
+        return QPoint(0, 0);
+    return QPoint(qFromLittleEndian<quint16>(data + 10), qFromLittleEndian<quint16>(data + 12));
+}
+
+// The hotspot's own pointer, or the game's default one. Empty when it was set, else why not.
+QString SetHotspotCursor(QWidget* control, const storage::HotspotAppearance& look)
+{
+    if (look.usesDefaultCursor()) {
+        storage::SetGameCursor(control);
+        return QString();
+    }
+    if (!storage::IsPlainName(look.Cursor))
+        return QStringLiteral("The cursor name \"%1\" is not a file name.").arg(look.Cursor);
+    const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().IconsPath + look.Cursor);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot open the cursor \"%1\": %2").arg(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return QStringLiteral("Cannot load the cursor \"%1\": %2").arg(path, reader.errorString());
+    const QPoint hotSpot = CursorHotSpot(bytes);
+    control->setCursor(QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y()));
+    return QString();
+}
+
 template <typename Control>
 void UnloadFrom1(std::vector<Control*>& controls)
 {
@@ -101,6 +145,7 @@ void SceneBuilder::BuildFrame(Game& game, bool, int, double)
         timerConnection_ = QObject::connect(game.Timer1, &GameTimer::Timer, game.Timer1,
                                             [this, &game] { Timer1_Timer(game); });
     }
+    DecideReferenceAllControlsMode();
     frame_ = storage::CurrentFrame().CurrentFrameName;
     MergedHotspotIndex = 1;
     MergedTextIndex = 1;
@@ -144,6 +189,21 @@ void SceneBuilder::BuildFrame(Game& game, bool, int, double)
         return;
     ArmFrameTimer(game);
     GameServices().scriptHost->StartTimedEvents();
+}
+
+void SceneBuilder::DecideReferenceAllControlsMode()
+{
+    GameModuleState& module = GameModule();
+    if (module.ReferenceAllControlsMode != 0)
+        return;
+    QStringList names;
+    for (const auto& variable : storage::ProjectVariables().Variables)
+        names << variable->Name().toLower();
+    for (const auto& variable : storage::ProjectVariables().VariablesVariant)
+        names << variable->Name().toLower();
+    module.ReferenceAllControlsMode = names.contains(QStringLiteral("reference_all_controls")) ? 2 : 1;
+    if (names.contains(QStringLiteral("disable_script_timeout")))
+        GameServices().scriptHost->SetScriptTimeout(-1);
 }
 
 bool SceneBuilder::PaintBackground(Game& game)
@@ -296,6 +356,11 @@ void SceneBuilder::LoadAreas(Game& game)
                                                                            + look.PictureFile),
                                              left, top, look.hasGifSpeed ? look.GifSpeed : 0);
             area->setProperty(WhatsThisHelpID, g);
+            if (g > 0) {
+                const QString error = SetHotspotCursor(game.AniGifBox[size_t(g)], look);
+                if (!error.isEmpty())
+                    storage::ShowGameErrorBox(QStringLiteral(" Unable to load hotspot #%1. ").arg(count) + error, true);
+            }
             continue;
         }
         area->setGeometry(left, top, std::max(1, ToPixels(look.Width) - 4), std::max(1, ToPixels(look.Height) - 4));
@@ -312,6 +377,11 @@ void SceneBuilder::LoadAreas(Game& game)
         }
         if (Stopping())
             return;
+        const QString cursorError = SetHotspotCursor(area, look);
+        if (!cursorError.isEmpty()) {
+            storage::ShowGameErrorBox(QStringLiteral(" Unable to load hotspot #%1. ").arg(count) + cursorError, true);
+            continue;
+        }
         area->raise();
     }
     game.fmeVideoContainer->raise();

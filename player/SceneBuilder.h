@@ -45,6 +45,8 @@ public:
     bool HotspotShown(int number) const;
 
 private:
+    // The first frame after a reset decides ReferenceAllControlsMode and the script time-out.
+    static void DecideReferenceAllControlsMode();
     // False when the picture could not be loaded (the opening stops).
     bool PaintBackground(Game& game);
     void RunFrameScript(Game& game);

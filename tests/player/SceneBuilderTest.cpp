@@ -4,6 +4,7 @@
 #include "GameTestFixture.h"
 
 #include "player/SceneBuilder.h"
+#include "storage/FrameMerging.h"
 #include "storage/ProjectVariables.h"
 
 #include <QImage>
@@ -275,6 +276,72 @@ TEST_F(SceneBuilderTest, GarbledPacksAreReportedAndTheFrameStillOpens)
     window.OpenFrame("Cellar");
     EXPECT_EQ(window.Area.size(), 1u);
     EXPECT_EQ(window.Text.size(), 1u);
+}
+
+TEST_F(SceneBuilderTest, MergedPacksFollowTheFramesOwnHotspotsAndTexts)
+{
+    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 10, 10), {}, {}}, {Rect(20, 0, 10, 10), {}, {}}},
+                    {TextAt("Hall", 0, 0)});
+    WriteFramePacks(*project, "Cellar",
+                    {{Rect(0, 40, 10, 10), {}, {}}, {Rect(20, 40, 10, 10), {}, {}}, {Rect(40, 40, 10, 10), {}, {}}},
+                    {TextAt("Cellar 1", 0, 50), TextAt("Cellar 2", 0, 80)});
+    WriteNewFrame(*project, "Attic", 0, "0");
+    Game& window = startGame();
+    ASSERT_TRUE(storage::MergeFrames("Hall", "Cellar"));
+    ASSERT_TRUE(storage::MergeFrames("Attic", "Cellar"));
+
+    window.OpenFrame("Hall");
+    ASSERT_EQ(window.Area.size(), 6u);
+    EXPECT_EQ(builder.MergedHotspotIndex, 3);
+    EXPECT_EQ(window.Area[3]->geometry(), QRect(2, 42, 6, 6));
+    ASSERT_EQ(window.Text.size(), 4u);
+    EXPECT_EQ(builder.MergedTextIndex, 2);
+    EXPECT_EQ(window.Text[3]->text(), "Cellar 2");
+
+    // A frame without hotspots of its own: the merged ones start at 1 and the index stays 1.
+    window.OpenFrame("Attic");
+    EXPECT_EQ(window.Area.size(), 4u);
+    EXPECT_EQ(builder.MergedHotspotIndex, 1);
+    EXPECT_EQ(window.Area[1]->geometry(), QRect(2, 42, 6, 6));
+}
+
+TEST_F(SceneBuilderTest, HotspotPointers)
+{
+    writePicture("Icons/hand.png", QSize(16, 16), QColor(255, 255, 255));
+    writePicture("hand.png", QSize(16, 16), QColor(255, 255, 255));
+    storage::HotspotAppearance own = Rect(0, 0, 10, 10);
+    own.Cursor = "HAND.png";
+    storage::HotspotAppearance outside = Rect(0, 0, 10, 10);
+    outside.Cursor = "../hand.png";
+    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 10, 10), {}, {}}, {own, {}, {}}, {outside, {}, {}}});
+    Game& window = startGame();
+    window.OpenFrame("Hall");
+    ASSERT_EQ(window.Area.size(), 4u);
+    EXPECT_EQ(window.Area[1]->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(window.Area[2]->cursor().shape(), Qt::BitmapCursor);
+    // A cursor name that leaves the Icons folder is refused like a missing file.
+    EXPECT_EQ(window.Area[3]->cursor().shape(), Qt::ArrowCursor);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(" Unable to load hotspot #3. "));
+}
+
+TEST_F(SceneBuilderTest, FirstFrameDecidesReferenceModeAndScriptTimeout)
+{
+    project->writeVariables({"Door", "Reference_All_Controls"}, {"Disable_Script_Timeout"});
+    Game& window = startGame();
+    window.OpenFrame("Hall");
+    EXPECT_EQ(GameModule().ReferenceAllControlsMode, 2);
+    EXPECT_EQ(services.count("timeout:-1"), 1);
+    window.OpenFrame("Cellar");
+    EXPECT_EQ(services.count("timeout:-1"), 1);
+}
+
+TEST_F(SceneBuilderTest, WithoutTheSpecialVariablesTheModeIsOne)
+{
+    Game& window = startGame();
+    window.OpenFrame("Hall");
+    EXPECT_EQ(GameModule().ReferenceAllControlsMode, 1);
+    EXPECT_EQ(services.count("timeout:-1"), 0);
 }
 
 // A script host whose frame script asks the game to stop, as a quit arriving while it runs.
