@@ -233,21 +233,24 @@ bool SceneBuilder::PaintBackground(Game& game)
         ShowFrameLoadBox(frame_, error);
         return false;
     }
-    QPixmap canvas(scene->size());
+    // The picture is shown at its own size from the top-left corner; a tiled one is painted over
+    // the whole scene first.
+    QPixmap shown;
     if (frame.FrameTiled) {
-        canvas.fill(scene->palette().color(QPalette::Window));
-        QPainter painter(&canvas);
-        for (int x = 0; x <= canvas.width(); x += picture.width())
-            for (int y = 0; y <= canvas.height(); y += picture.height())
+        shown = QPixmap(scene->size());
+        shown.fill(scene->palette().color(QPalette::Window));
+        QPainter painter(&shown);
+        for (int x = 0; x <= shown.width(); x += picture.width())
+            for (int y = 0; y <= shown.height(); y += picture.height())
                 painter.drawImage(x, y, picture);
     } else {
         scene->setPalette(QPalette(Qt::black));
-        canvas.fill(Qt::black);
-        QPainter painter(&canvas);
-        painter.drawImage(0, 0, picture);
+        shown = QPixmap::fromImage(picture);
     }
+    game.BackImage->setScaledContents(false);
+    game.BackImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     game.BackImage->setGeometry(QRect(QPoint(0, 0), scene->size()));
-    game.BackImage->setPixmap(canvas);
+    game.BackImage->setPixmap(shown);
     return true;
 }
 

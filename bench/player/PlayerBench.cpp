@@ -1,0 +1,142 @@
+// Opening an 800 x 600 JPEG frame with 50 hotspots and 10 texts in the offscreen game window,
+// beside decoding that JPEG alone with QImageReader in the same run. Reports the ratio.
+#include "FrameFixtures.h"
+#include "ProjectFixture.h"
+
+#include "platform/Display.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "player/Game.h"
+#include "player/SceneBuilder.h"
+#include "storage/GameInitialisation.h"
+#include "storage/ProjectPaths.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+Game* Window = nullptr;
+QString PicturePath;
+
+void BM_OpenFrame(benchmark::State& state)
+{
+    for (auto _ : state)
+        Window->OpenFrame(QStringLiteral("Hall"));
+}
+
+void BM_DecodeJpeg(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QImageReader reader(PicturePath);
+        benchmark::DoNotOptimize(reader.read());
+    }
+}
+
+BENCHMARK(BM_OpenFrame);
+BENCHMARK(BM_DecodeJpeg);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> nanoseconds;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void MakeProject(ProjectFixture& project)
+{
+    project.settings().SoftwareTitle = "Bench";
+    project.settings().InitialFrame = "Hall";
+    project.settings().ProjectWidth = 800;
+    project.settings().ProjectHeight = 600;
+    project.writeVariables({"Door"});
+    QDir().mkpath(project.file("Frames"));
+    QImage picture(800, 600, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    for (int y = 0; y < 600; y += 20)
+        for (int x = 0; x < 800; x += 20)
+            painter.fillRect(x, y, 20, 20, QColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
+    painter.end();
+    PicturePath = project.file("Frames/hall.jpg");
+    picture.save(PicturePath, "JPEG", 85);
+    WriteNewFrame(project, "Hall", 1, "hall.jpg");
+    QList<FixtureHotspot> hotspots;
+    for (int i = 0; i < 50; ++i) {
+        FixtureHotspot hotspot;
+        hotspot.appearance.Left = (i % 10) * 80 * 15;
+        hotspot.appearance.Top = (i / 10) * 100 * 15;
+        hotspot.appearance.Width = 60 * 15;
+        hotspot.appearance.Height = 60 * 15;
+        hotspot.appearance.Cursor = "DEFAULT";
+        hotspot.appearance.HasVisibilityCondition = 1;
+        hotspot.appearance.VariablesThatMustBe0 = QStringList{"Door"};
+        hotspots << hotspot;
+    }
+    QList<storage::TextBoxFile> texts;
+    for (int i = 0; i < 10; ++i) {
+        storage::TextBoxFile text;
+        text.Caption = QStringLiteral("Text number %1").arg(i);
+        text.X = 10 * 15;
+        text.Y = i * 50 * 15;
+        text.FontName = "Arial";
+        text.FontSize = 14;
+        texts << text;
+    }
+    WriteFramePacks(project, "Hall", hotspots, texts);
+    project.writeGeneral();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir store;
+    QTemporaryDir folder;
+    platform::SettingsStore::SetDefaultRootFolder(store.path());
+    platform::FakeDisplay display;
+    platform::SetDisplay(&display);
+    platform::RecordingMessageBox boxes;
+    platform::SetMessageBoxService(&boxes);
+    ProjectFixture project(folder.path());
+    MakeProject(project);
+    if (!storage::InitializeProject(project.path())) {
+        std::printf("the project could not be initialised\n");
+        return 1;
+    }
+    {
+        Game game;
+        player::SceneBuilder scene;
+        game.ResetAll(false);
+        Window = &game;
+
+        benchmark::Initialize(&argc, argv);
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        if (!boxes.shown().isEmpty())
+            std::printf("warning: a box was shown: %s\n", qPrintable(boxes.shown().first().text));
+        std::printf("hotspots %zu, texts %zu\n", game.Area.size() - 1, game.Text.size() - 1);
+        const double open = reporter.nanoseconds["BM_OpenFrame"];
+        const double decode = reporter.nanoseconds["BM_DecodeJpeg"];
+        if (open > 0 && decode > 0)
+            std::printf("\nBM_OpenFrame %6.2fx decoding the JPEG alone (BM_DecodeJpeg)\n", open / decode);
+        benchmark::Shutdown();
+        Window = nullptr;
+        game.Unload();
+    }
+    platform::SetMessageBoxService(nullptr);
+    platform::SetDisplay(nullptr);
+    return 0;
+}
