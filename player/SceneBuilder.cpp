@@ -233,22 +233,24 @@ bool SceneBuilder::PaintBackground(Game& game)
         ShowFrameLoadBox(frame_, error);
         return false;
     }
-    // The picture is shown at its own size from the top-left corner; a tiled one is painted over
-    // the whole scene first.
+    // BackImage covers the scene with a scene-sized picture (transitions and the water effect
+    // draw it so): a tiled picture is painted over it, another drawn once at the top-left corner
+    // on black. A picture of the scene's size is taken as it is.
     QPixmap shown;
-    if (frame.FrameTiled) {
-        shown = QPixmap(scene->size());
-        shown.fill(scene->palette().color(QPalette::Window));
-        QPainter painter(&shown);
-        for (int x = 0; x <= shown.width(); x += picture.width())
-            for (int y = 0; y <= shown.height(); y += picture.height())
-                painter.drawImage(x, y, picture);
-    } else {
-        scene->setPalette(QPalette(Qt::black));
+    if (!frame.FrameTiled && picture.size() == scene->size()) {
         shown = QPixmap::fromImage(picture);
+    } else {
+        shown = QPixmap(scene->size());
+        shown.fill(frame.FrameTiled ? scene->palette().color(QPalette::Window) : QColor(Qt::black));
+        QPainter painter(&shown);
+        const int stepX = frame.FrameTiled ? picture.width() : shown.width() + 1;
+        const int stepY = frame.FrameTiled ? picture.height() : shown.height() + 1;
+        for (int x = 0; x <= shown.width(); x += stepX)
+            for (int y = 0; y <= shown.height(); y += stepY)
+                painter.drawImage(x, y, picture);
     }
-    game.BackImage->setScaledContents(false);
-    game.BackImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (!frame.FrameTiled)
+        scene->setPalette(QPalette(Qt::black));
     game.BackImage->setGeometry(QRect(QPoint(0, 0), scene->size()));
     game.BackImage->setPixmap(shown);
     return true;

@@ -65,6 +65,8 @@ TEST_F(SceneBuilderTest, BackgroundColourPictureAndTiles)
     EXPECT_EQ(scenePixel(19, 9), QColor(0, 0, 255));
     EXPECT_EQ(scenePixel(25, 5), QColor(0, 0, 0)); // drawn once at the top-left corner
     EXPECT_EQ(scenePixel(5, 15), QColor(0, 0, 0));
+    // Transitions and the water effect take BackImage's picture as the whole scene.
+    EXPECT_EQ(window.BackImage->pixmap().size(), QSize(320, 200));
 
     window.OpenFrame("Attic");
     EXPECT_EQ(scenePixel(25, 5), QColor(0, 0, 255));
