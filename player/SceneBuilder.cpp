@@ -45,10 +45,20 @@ QColor StoredColor(qint64 value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+// Positions and sizes far beyond any screen (a damaged record) are held to a range that keeps
+// the arithmetic on them exact.
+constexpr double MaxPixels = 1 << 20;
+
 int ToPixels(double twips)
 {
-    return int(std::lround(twips / TwipsPerPixel));
+    const double pixels = std::round(twips / TwipsPerPixel);
+    if (!(pixels > -MaxPixels))
+        return std::isnan(pixels) ? 0 : int(-MaxPixels);
+    return int(std::min(pixels, MaxPixels));
 }
+
+// The largest font size a text box can have, in points.
+constexpr double MaxFontSize = 1638;
 
 // A picture file, its type found from its content (a distributed game hides it in the name).
 QImage LoadPictureFile(const QString& path, QString& error)
@@ -297,7 +307,7 @@ void SceneBuilder::LoadTexts(Game& game)
         font.setBold(box.FontBold);
         font.setItalic(box.FontItalic);
         if (box.FontSize > 0)
-            font.setPointSizeF(box.FontSize);
+            font.setPointSizeF(std::min(box.FontSize, MaxFontSize));
         font.setStrikeOut(box.FontStrikethru);
         font.setUnderline(box.FontUnderline);
         label->setFont(font);
@@ -516,7 +526,7 @@ void SceneBuilder::ArmFrameTimer(Game& game)
     Timer1Tag = settings_.TimerDestination;
     game.Timer1->setEnabled(true);
     const double milliseconds = std::round(settings_.TimerDelaySeconds() * 1000);
-    if (milliseconds < 0 || milliseconds > MaxTimerInterval) {
+    if (!(milliseconds >= 0 && milliseconds <= MaxTimerInterval)) {
         storage::ShowGameErrorBox(QStringLiteral(" Unable to load timer duration."));
         return;
     }

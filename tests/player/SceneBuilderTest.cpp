@@ -274,10 +274,28 @@ TEST_F(SceneBuilderTest, GarbledPacksAreReportedAndTheFrameStillOpens)
     Game& window = startGame();
     window.OpenFrame("Hall");
     EXPECT_FALSE(boxes.shown().isEmpty());
+
     EXPECT_EQ(scenePixel(5, 5), QColor(0, 0, 255));
     window.OpenFrame("Cellar");
     EXPECT_EQ(window.Area.size(), 1u);
     EXPECT_EQ(window.Text.size(), 1u);
+
+    // Records with values far beyond any screen are held to a sane range.
+    storage::HotspotAppearance huge = Rect(0, 0, 10, 10);
+    huge.Left = 1e300;
+    huge.Width = -1e300;
+    storage::TextBoxFile big = TextAt("Big", 0, 0);
+    big.X = -1e300;
+    big.FontSize = 1e9;
+    WriteFramePacks(*project, "Attic", {{huge, {}, {}}}, {big});
+    WriteNewFrame(*project, "Attic", 0, "0");
+    window.OpenFrame("Attic");
+    ASSERT_EQ(window.Area.size(), 2u);
+    EXPECT_EQ(window.Area[1]->width(), 1);
+    EXPECT_EQ(window.Area[1]->x(), (1 << 20) + 2);
+    EXPECT_EQ(window.Text[1]->x(), -(1 << 20));
+    ASSERT_EQ(window.Text.size(), 2u);
+    EXPECT_LE(window.Text[1]->font().pointSizeF(), 1638);
 }
 
 TEST_F(SceneBuilderTest, MergedPacksFollowTheFramesOwnHotspotsAndTexts)
