@@ -293,8 +293,8 @@ TEST_F(SceneBuilderTest, GarbledPacksAreReportedAndTheFrameStillOpens)
     ASSERT_EQ(window.Area.size(), 2u);
     EXPECT_EQ(window.Area[1]->width(), 1);
     EXPECT_EQ(window.Area[1]->x(), (1 << 20) + 2);
-    EXPECT_EQ(window.Text[1]->x(), -(1 << 20));
     ASSERT_EQ(window.Text.size(), 2u);
+    EXPECT_EQ(window.Text[1]->x(), -(1 << 20));
     EXPECT_LE(window.Text[1]->font().pointSizeF(), 1638);
 }
 
