@@ -210,6 +210,38 @@ TEST_F(SceneBuilderTest, TextsTakeTheirFontsColoursAndPlaces)
     EXPECT_GT(red_pixels, 10);
 }
 
+TEST_F(SceneBuilderTest, ADamagedTextAsksInATestRunAndIsSilentOtherwise)
+{
+    storage::TextBoxFile damaged = TextAt("First", 0, 0);
+    damaged.FontSize = 777;
+    WriteFramePacks(*project, "Hall", {}, {damaged, TextAt("Second", 0, 40), TextAt("Third", 0, 80)});
+    QFile pack(project->file("FramesData/Hall.fm1"));
+    ASSERT_TRUE(pack.open(QIODevice::ReadOnly));
+    QByteArray bytes = pack.readAll();
+    pack.close();
+    ASSERT_EQ(bytes.count("777"), 1);
+    bytes.replace("777", "#x#");
+    ASSERT_TRUE(pack.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    pack.write(bytes);
+    pack.close();
+    Game& window = startGame();
+
+    window.OpenFrame("Hall");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(window.Text.size(), 4u);
+
+    storage::EngineStatus().EditorStatus = "runningfromeditor";
+    boxes.queueAnswer(platform::AnswerNo);
+    window.OpenFrame("Cellar");
+    window.OpenFrame("Hall");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Error Loading TextBox");
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Unable to load the TextBox #1. "));
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith("Do you want to load the remaining TextBoxes?"));
+    EXPECT_EQ(window.Text.size(), 2u);
+    storage::EngineStatus().EditorStatus.clear();
+}
+
 TEST_F(SceneBuilderTest, FrameTimerIntervalsAndDestinations)
 {
     storage::FrameSettings timed;
