@@ -1,23 +1,55 @@
-// The game runtime: plays the game in the folder of its own executable.
+// The game runtime: plays the game in the folder of its own executable, starting at its title screen.
 #include "player/Game.h"
 #include "player/GameServices.h"
 #include "player/SavedGamesWindows.h"
+#include "player/frmWelcome.h"
 #include "scripting/windows/GameMediaAndEffects.h"
 #include "storage/GameInitialisation.h"
 #include "storage/MultiCdPlay.h"
 
 #include <QApplication>
+#include <memory>
 
 namespace {
 
-// Where the game returns when its window unloads. `run` has no editor, and until the title
-// screen exists the game's end is the program's end.
+// One game window with its real services: sound, video, transitions and water; saved games,
+// dialogues, discs. A spent window is replaced by a new one for each Start or Load.
+class RunGameSession {
+public:
+    Game& NewGameWindow()
+    {
+        Close();
+        game_ = std::make_unique<Game>();
+        mediaAndEffects_ = std::make_unique<scripting::GameMediaAndEffects>(*game_);
+        dialogs_ = player::InstallGamePlayerDialogs(*game_);
+        return *game_;
+    }
+    void Close()
+    {
+        dialogs_.reset();
+        mediaAndEffects_.reset();
+        game_.reset();
+    }
+    ~RunGameSession() { Close(); }
+
+private:
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<scripting::GameMediaAndEffects> mediaAndEffects_;
+    std::unique_ptr<player::GamePlayerDialogs> dialogs_;
+};
+
+// Where the game returns when its window unloads: `run` has no editor, so always the title screen,
+// which shows itself again or, when the project bypasses it, unloads and ends the program.
 class RunGameReturn : public player::GameReturnService {
 public:
+    explicit RunGameReturn(player::frmWelcome& titleScreen) : titleScreen_(titleScreen) {}
     void ReturnFromTestRun() override {}
     void PositionBackground() override {}
-    void ShowTitleScreen() override { QApplication::quit(); }
-    void UnloadTitleScreen() override { QApplication::quit(); }
+    void ShowTitleScreen() override { titleScreen_.ShowTitleScreen(); }
+    void UnloadTitleScreen() override { titleScreen_.Unload(); }
+
+private:
+    player::frmWelcome& titleScreen_;
 };
 
 } // namespace
@@ -34,15 +66,15 @@ int main(int argc, char** argv)
     if (!storage::InitializeProject(QCoreApplication::applicationDirPath()))
         return 0;
 
-    RunGameReturn gameReturn;
+    RunGameSession session;
+    player::frmWelcome titleScreen([&session]() -> Game& { return session.NewGameWindow(); });
+    RunGameReturn gameReturn(titleScreen);
     player::GameServices().gameReturn = &gameReturn;
-    Game game;
-    // The game's real services: sound, video, transitions and water; saved games, dialogues, discs.
-    scripting::GameMediaAndEffects mediaAndEffects(game);
-    auto dialogs = player::InstallGamePlayerDialogs(game);
-    game.ResetAll(false);
-    game.StartNewGame();
-    game.show();
-    QObject::connect(&game, &Game::unloaded, &application, &QApplication::quit, Qt::QueuedConnection);
-    return application.exec();
+    QObject::connect(&titleScreen, &player::frmWelcome::unloaded, &application, &QApplication::quit,
+                     Qt::QueuedConnection);
+    titleScreen.Form_Load();
+    const int result = application.exec();
+    session.Close();
+    player::ResetGameServices();
+    return result;
 }

@@ -153,6 +153,7 @@ TEST_F(GameScreenshot, RunPlaysTheGameInItsOwnFolder)
     project->settings().ProjectHeight = 200;
     project->settings().RunInWindow = true;
     project->settings().InitialFrame = "Hall";
+    project->settings().BypassInitialScreen = true; // straight into the game window
     project->writeGeneral();
     project->writeVariables({});
     QDir().mkpath(project->file("Frames"));

@@ -1,0 +1,565 @@
+#include "player/frmWelcome.h"
+
+#include "platform/FileError.h"
+#include "platform/MessageBox.h"
+#include "platform/SequentialFile.h"
+#include "player/Game.h"
+#include "player/GameLoadTarget.h"
+#include "player/SavedGameLinks.h"
+#include "player/frmLoadGame.h"
+#include "storage/DisplayModes.h"
+#include "storage/EngineStatus.h"
+#include "storage/InterfaceTexts.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSection.h"
+#include "storage/ProjectSettings.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QWindow>
+
+namespace player {
+
+namespace {
+
+// The window is laid out in twips at 15 twips per pixel.
+constexpr int Twips = 15;
+int px(int twips) { return twips / Twips; }
+
+constexpr int WindowWidth = 4800;
+constexpr int FirstLineTop = 3000;
+constexpr int LineHeight = 255;
+constexpr int ButtonTops[3] = {1080, 1560, 2040};
+
+QColor FromWindowsRgb(qint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+void SetForeColour(QLabel* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, double points, const QColor& colour, Qt::Alignment align)
+{
+    auto* label = new QLabel(parent);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(points);
+    label->setFont(font);
+    label->setAlignment(align | Qt::AlignVCenter);
+    SetForeColour(label, colour);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+// The built-in picture of a picture button: white words on a black strip of 250 x 30 pixels.
+QPixmap BuiltInButtonPicture(const QString& words)
+{
+    QPixmap picture(250, 30);
+    picture.fill(Qt::black);
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, words);
+    return picture;
+}
+
+QString ErrorLead()
+{
+    return storage::InterfaceText(30) + "\r\n\r\n" + storage::InterfaceText(31);
+}
+
+void ShowError(const QString& text)
+{
+    platform::ShowMessage(text, platform::MessageIcon::Critical, storage::InterfaceText(29));
+}
+
+// A scheme or picture name is one name inside its folder, never a path.
+bool IsPlainName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
+}
+
+} // namespace
+
+QUrl TitleScreenLinkUrl(const QString& address, bool email)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    QUrl url = email ? QUrl(QStringLiteral("mailto:") + trimmed) : QUrl(trimmed, QUrl::StrictMode);
+    // An address without a scheme of its own ("www.example.org", "example.org:8080") is a web address.
+    static const QRegularExpression explicitScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
+    if (!email && !explicitScheme.match(trimmed).hasMatch())
+        url = QUrl(QStringLiteral("http://") + trimmed, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid())
+        return {};
+    if (email ? scheme != "mailto" : (scheme != "http" && scheme != "https"))
+        return {};
+    if (!email && url.host().isEmpty())
+        return {};
+    return url;
+}
+
+QString ResolutionCaption(const QString& text, int displayResolution)
+{
+    QString caption = text;
+    if (caption.size() > 1 && caption.endsWith('.'))
+        caption.chop(1);
+    if (caption.size() > 7 && (caption.right(7).toLower() == "640x480" || caption.right(7) == "640*480"))
+        caption.chop(7);
+    if (caption.size() > 9 && (caption.right(9).toLower() == "640 x 480" || caption.right(9) == "640 * 480"))
+        caption.chop(9);
+    while (caption.endsWith(' '))
+        caption.chop(1);
+    switch (displayResolution) {
+    case 0: return caption + " 640x480.";
+    case 1: return caption + " 800x600.";
+    case 2: return caption + " 1024x768.";
+    default: return caption;
+    }
+}
+
+std::function<void(const QUrl&)>& frmWelcome::UrlOpener()
+{
+    static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+frmWelcome::frmWelcome(std::function<Game&()> newGameWindow, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), newGameWindow_(std::move(newGameWindow))
+{
+    setObjectName(QStringLiteral("frmWelcome"));
+    setAutoFillBackground(false);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+
+    txtTavrinName = MakeLabel(this, 26.4, Qt::white, Qt::AlignHCenter);
+    txtTavrinName->setGeometry(px(-120), px(240), px(4995), px(735));
+    static const char* const builtIn[3] = {"Start New Game", "Load Game...", "Exit"};
+    static const char* const captions[3] = {"Start", "Load", "Exit"};
+    for (int i = 0; i < 3; ++i) {
+        lblButton[i] = MakeLabel(this, 15.6, QColor(0xC0, 0xC0, 0xC0), Qt::AlignHCenter);
+        lblButton[i]->setText(QString::fromLatin1(captions[i]));
+        lblButton[i]->setGeometry(0, px(ButtonTops[i]), px(4785), px(300));
+        lblButton[i]->setCursor(Qt::PointingHandCursor);
+        Img[i] = new QLabel(this);
+        Img[i]->setPixmap(BuiltInButtonPicture(QString::fromLatin1(builtIn[i])));
+        Img[i]->setScaledContents(true);
+        Img[i]->setGeometry(0, px(ButtonTops[i]), 250, 30);
+        Img[i]->setCursor(Qt::PointingHandCursor);
+        Img[i]->hide();
+    }
+    Img[3] = new QLabel(this);
+    Img[3]->hide();
+
+    const QColor grey(0x80, 0x80, 0x80);
+    auto info = [&](int left, int width) {
+        QLabel* label = MakeLabel(this, 11.4, grey, Qt::AlignLeft);
+        label->setGeometry(px(left), 0, px(width), px(LineHeight));
+        label->hide();
+        return label;
+    };
+    txtVersion = info(240, 4515);
+    lblAuthor = info(240, 1140);
+    txtAuthor = info(1380, 3375);
+    lblEmail = info(240, 1140);
+    txtEmail = info(1380, 3375);
+    lblHomepage = info(240, 1140);
+    txtHomepage = info(1380, 3375);
+    txtEmail->setCursor(Qt::PointingHandCursor);
+    txtHomepage->setCursor(Qt::PointingHandCursor);
+    chkResolution = new QCheckBox(this);
+    chkResolution->setGeometry(px(240), 0, px(195), px(195));
+    chkResolution->setChecked(true);
+    chkResolution->hide();
+    lblResolution = info(525, 4305);
+    lblResolution->resize(px(4305), px(315));
+
+    for (QWidget* element : {static_cast<QWidget*>(txtTavrinName), static_cast<QWidget*>(txtVersion),
+                             static_cast<QWidget*>(txtAuthor), static_cast<QWidget*>(lblAuthor),
+                             static_cast<QWidget*>(lblEmail), static_cast<QWidget*>(lblHomepage),
+                             static_cast<QWidget*>(txtEmail), static_cast<QWidget*>(txtHomepage),
+                             static_cast<QWidget*>(lblResolution)})
+        element->installEventFilter(this);
+    for (int i = 0; i < 3; ++i) {
+        lblButton[i]->installEventFilter(this);
+        Img[i]->installEventFilter(this);
+    }
+
+    SavedGameLinks& links = SavedGamePlayerLinks();
+    links.titleResolutionChosen = [this] {
+        return !chkResolution->isHidden() && chkResolution->isChecked();
+    };
+    links.hideTitleScreen = [this] { hide(); };
+}
+
+frmWelcome::~frmWelcome()
+{
+    SavedGameLinks& links = SavedGamePlayerLinks();
+    links.titleResolutionChosen = nullptr;
+    links.hideTitleScreen = nullptr;
+}
+
+void frmWelcome::Centre()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.center().x() - width() / 2, area.center().y() - height() / 2);
+}
+
+void frmWelcome::Form_Load()
+{
+    const bool testRun = storage::EngineStatus().EditorStatus == QStringLiteral("RunningFromEditor");
+    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
+    bool failed = false;
+
+    border.setClient(this);
+    resize(px(WindowWidth), height());
+    Centre();
+
+    if (!storage::ProjectSectionName().isEmpty()) {
+        try {
+            storage::WriteProjectSetting(storage::ProjectSectionKey::Path, storage::ProjectPaths().ProjectPath);
+        } catch (const platform::FileError&) {
+            failed = true;
+        }
+    }
+
+    if (settings.BypassInitialScreen) {
+        hide();
+        ClickButton(0);
+    } else {
+        setWindowTitle(settings.SoftwareTitle);
+        border.setBorderVisible(false);
+        if (!settings.ProjectName.isEmpty())
+            chkResolution->setChecked(storage::ReadChangeResolution() != 0);
+
+        int top = FirstLineTop;
+        auto placeLine = [&top](std::initializer_list<QWidget*> widgets) {
+            for (QWidget* widget : widgets) {
+                widget->move(widget->x(), px(top));
+                widget->show();
+            }
+            top += LineHeight;
+        };
+        txtTavrinName->setText(settings.SoftwareTitle);
+        if (!settings.SoftwareVersion.isEmpty()) {
+            txtVersion->setText(settings.SoftwareVersion);
+            placeLine({txtVersion});
+        } else {
+            txtVersion->setText(QString());
+            txtVersion->hide();
+        }
+        const std::array<std::pair<QString, std::pair<QLabel*, QLabel*>>, 3> lines{{
+            {settings.AuthorName, {txtAuthor, lblAuthor}},
+            {settings.AuthorEmail, {txtEmail, lblEmail}},
+            {settings.AuthorHomepage, {txtHomepage, lblHomepage}},
+        }};
+        for (const auto& [value, labels] : lines) {
+            if (value.isEmpty())
+                continue;
+            labels.first->setText(value);
+            labels.first->adjustSize();
+            labels.first->resize(labels.first->width(), px(LineHeight));
+            placeLine({labels.first, labels.second});
+        }
+        if (!storage::IsScreenAtProjectResolution() && settings.ShowChangeResolutionOption == 1) {
+            chkResolution->move(chkResolution->x(), px(top + 30));
+            chkResolution->show();
+            placeLine({lblResolution});
+        } else {
+            chkResolution->hide();
+            lblResolution->hide();
+        }
+        // The window has no caption bar or border here, so the border allowance is nothing.
+        setFixedSize(px(WindowWidth), px(top + 150));
+        Centre();
+
+        UseScheme(settings.SchemeName);
+        lblAuthor->setText(storage::InterfaceText(4));
+        lblEmail->setText(storage::InterfaceText(5));
+        lblHomepage->setText(storage::InterfaceText(6));
+        lblResolution->setText(ResolutionCaption(storage::InterfaceText(7), settings.DisplayResolution));
+
+        if (settings.HideLoadButton) {
+            Img[1]->hide();
+            lblButton[1]->hide();
+            lblButton[2]->move(lblButton[2]->x(), px(ButtonTops[1]));
+            Img[2]->move(Img[2]->x(), px(ButtonTops[1]));
+        }
+        if (lblButton[1]->text().isEmpty()) {
+            lblButton[1]->hide();
+            lblButton[2]->move(lblButton[2]->x(), px(ButtonTops[1]));
+            Img[2]->move(Img[2]->x(), px(ButtonTops[1]));
+        }
+        show();
+    }
+    if (failed && !testRun)
+        ShowError(ErrorLead() + " Error loading project information.");
+}
+
+void frmWelcome::ShowButtonText(int index)
+{
+    lblButton[index]->setText(storage::InterfaceText(index + 1));
+    lblButton[index]->show();
+}
+
+void frmWelcome::UseScheme(const QString& SchemeName)
+{
+    const QString schemesPath = storage::ApplicationPaths().SchemesPath;
+    const QString folder = IsPlainName(SchemeName) ? storage::ProjectSubfolder(schemesPath, SchemeName) : QString();
+    const QString file = folder.isEmpty() ? QString() : folder + QStringLiteral("Scheme.txt");
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        for (int i = 0; i < 3; ++i) {
+            Img[i]->hide();
+            ShowButtonText(i);
+        }
+        return;
+    }
+    const bool testRun = storage::EngineStatus().EditorStatus == QStringLiteral("RunningFromEditor");
+    auto report = [&] {
+        if (testRun)
+            ShowError(ErrorLead() + " Unable to load the following scheme: " + schemesPath + SchemeName +
+                      "\\Scheme.txt\r\n\r\nThe scheme may be corrupted, some scheme files may be missing or the "
+                      "scheme may have been created with a different version of Varnholt. To fix the problem, go "
+                      "to the Project Properties and select a different scheme.");
+    };
+
+    std::optional<platform::SequentialReader> reader;
+    int pictures = 0;
+    try {
+        reader.emplace(platform::SequentialReader::fromFile(file));
+        reader->skipItems(3);
+        pictures = reader->readInteger();
+    } catch (const platform::FileError&) {
+        pictures = 0;
+    }
+    if (pictures <= 0) {
+        report();
+        return;
+    }
+    for (int i = 0; i < pictures; ++i) {
+        QString item;
+        try {
+            item = reader->readString();
+        } catch (const platform::FileError&) {
+            item = QStringLiteral("[DEFAULT]");
+        }
+        if (i > 3)
+            continue;
+        const QString lower = item.toLower();
+        if (lower == "[none]" || lower == "[default]") {
+            Img[i]->setPixmap(QPixmap());
+            Img[i]->hide();
+            if (i == 3)
+                backgroundTile = QPixmap();
+            continue;
+        }
+        QPixmap picture;
+        if (IsPlainName(item))
+            picture.load(QDir(folder).filePath(item));
+        if (i == 3) {
+            backgroundTile = picture;
+            Img[3]->setPixmap(picture);
+            continue;
+        }
+        if (!picture.isNull()) {
+            Img[i]->setPixmap(picture);
+            Img[i]->resize(picture.size());
+        }
+        Img[i]->show();
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (!Img[i]->isHidden())
+            lblButton[i]->hide();
+        else
+            ShowButtonText(i);
+    }
+
+    try {
+        const int colours = reader->readInteger();
+        if (colours <= 0) {
+            report();
+            return;
+        }
+        std::array<qint32, 4> values{};
+        for (int i = 0; i < std::min(colours, 4); ++i)
+            values[size_t(i)] = reader->readLong();
+        for (int i = 4; i < colours; ++i)
+            reader->skipItems(1);
+        if (backgroundTile.isNull()) {
+            QPalette palette = this->palette();
+            palette.setColor(QPalette::Window, FromWindowsRgb(values[0]));
+            setPalette(palette);
+        }
+        if (colours >= 2)
+            SetForeColour(txtTavrinName, FromWindowsRgb(values[1]));
+        if (colours >= 3)
+            for (QLabel* label : {lblResolution, txtVersion, lblAuthor, lblEmail, lblHomepage, txtAuthor, txtEmail, txtHomepage})
+                SetForeColour(label, FromWindowsRgb(values[2]));
+        if (colours >= 4)
+            for (QLabel* label : lblButton)
+                SetForeColour(label, FromWindowsRgb(values[3]));
+        Img[3]->hide();
+        update();
+        if (!reader->atEnd()) {
+            reader->skipItems(3);
+            txtTavrinName->setVisible(reader->readInteger() == 0);
+            if (!reader->atEnd()) {
+                reader->skipItems(1);
+                storage::ProjectSettings().LogoBackColor = reader->readInteger();
+                storage::ProjectSettings().LogoFloat = reader->readBoolean() ? -1 : 0;
+            }
+        }
+    } catch (const platform::FileError&) {
+        report();
+    }
+}
+
+void frmWelcome::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    if (backgroundTile.isNull())
+        return;
+    for (int x = 0; x < width(); x += backgroundTile.width())
+        for (int y = 0; y < height(); y += backgroundTile.height())
+            painter.drawPixmap(x, y, backgroundTile);
+}
+
+Game& frmWelcome::PrepareGame()
+{
+    return newGameWindow_();
+}
+
+void frmWelcome::ClickButton(int index)
+{
+    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
+    switch (index) {
+    case 0: {
+        if (!settings.BypassInitialScreen && settings.ShowChangeResolutionOption == 1 &&
+            chkResolution->isChecked() && !chkResolution->isHidden()) {
+            hide();
+            storage::ApplyProjectResolution(settings.DisplayResolution + 1);
+        }
+        Game& game = PrepareGame();
+        game.ResetAll(false);
+        hide();
+        game.StartNewGame();
+        game.show();
+        break;
+    }
+    case 1: {
+        Game& game = PrepareGame();
+        frmLoadGame dialog([&game](frmLoadGame& d) { return std::make_unique<GameLoadTarget>(game, &d); }, this);
+        dialog.ListSavedGames();
+        dialog.bLoadedFromTheGame = false;
+        dialog.exec();
+        break;
+    }
+    case 2:
+        Unload();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmWelcome::ShowTitleScreen()
+{
+    if (!unloaded_)
+        show();
+}
+
+void frmWelcome::Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    hide();
+    emit unloaded();
+}
+
+void frmWelcome::ClickLink(bool email)
+{
+    const QString address = (email ? txtEmail : txtHomepage)->text();
+    const QString question = email
+        ? storage::InterfaceText(13) + " " + address + " ?"
+        : storage::InterfaceText(14) + " " + address + " ? " + storage::InterfaceText(15);
+    if (platform::ShowMessage(question, platform::MessageIcon::Question, storage::ProjectSettings().SoftwareTitle,
+                              platform::MessageButtons::YesNo) != platform::AnswerYes)
+        return;
+    const QUrl url = TitleScreenLinkUrl(address, email);
+    if (url.isValid() && UrlOpener())
+        UrlOpener()(url);
+}
+
+void frmWelcome::ToggleResolution()
+{
+    chkResolution->setChecked(!chkResolution->isChecked());
+    try {
+        storage::WriteProjectSetting(storage::ProjectSectionKey::ChangeResolution,
+                                     chkResolution->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const platform::FileError&) {
+        // The switch still acts for this session.
+    }
+}
+
+bool frmWelcome::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 3; ++i)
+            if (watched == lblButton[i] || watched == Img[i]) {
+                ClickButton(i);
+                return true;
+            }
+        if (watched == txtEmail || watched == txtHomepage) {
+            ClickLink(watched == txtEmail);
+            return true;
+        }
+        if (watched == lblResolution) {
+            ToggleResolution();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        (watched == txtTavrinName || watched == txtVersion || watched == txtAuthor || watched == lblAuthor ||
+         watched == lblEmail || watched == lblHomepage)) {
+        if (windowHandle())
+            windowHandle()->startSystemMove();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmWelcome::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        Unload();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmWelcome::closeEvent(QCloseEvent* event)
+{
+    Unload();
+    event->accept();
+}
+
+} // namespace player

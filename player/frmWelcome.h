@@ -1,0 +1,84 @@
+#pragma once
+// The title screen: the game's title and author lines, Start, Load and Exit, dressed by the
+// project's title-screen scheme (Schemes/<name>/Scheme.txt), or bypassed when the project asks.
+#include "player/clsChangeBorder.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPixmap>
+#include <QUrl>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class Game;
+class QCheckBox;
+
+namespace player {
+
+// The address a title-screen link may open: http, https or mailto only (an address without a
+// scheme is read as a web address). An empty URL when the address is refused.
+QUrl TitleScreenLinkUrl(const QString& address, bool email);
+
+// The resolution switch's caption: interface text 7 without its trailing "." and old 640x480
+// wording, followed by the project's resolution.
+QString ResolutionCaption(const QString& text, int displayResolution);
+
+class frmWelcome : public QWidget {
+    Q_OBJECT
+public:
+    // newGameWindow gives a freshly loaded game window with its services (Start and Load use a
+    // new one each time, since an unloaded game window is spent).
+    explicit frmWelcome(std::function<Game&()> newGameWindow, QWidget* parent = nullptr);
+    ~frmWelcome() override;
+
+    // The load step; shows the window unless the project bypasses it (then Start runs at once).
+    void Form_Load();
+    void UseScheme(const QString& SchemeName);
+    void ClickButton(int index);
+    // Shown again when the game window closes.
+    void ShowTitleScreen();
+    // Exit, Esc, or the game's end under the bypass: the window goes and `unloaded` is emitted.
+    void Unload();
+    bool isUnloaded() const { return unloaded_; }
+
+    // Opens a link's URL; tests replace it.
+    static std::function<void(const QUrl&)>& UrlOpener();
+
+    QLabel* txtTavrinName = nullptr;
+    std::array<QLabel*, 3> lblButton{};
+    std::array<QLabel*, 4> Img{};
+    QLabel* txtVersion = nullptr;
+    QLabel* lblAuthor = nullptr;
+    QLabel* txtAuthor = nullptr;
+    QLabel* lblEmail = nullptr;
+    QLabel* txtEmail = nullptr;
+    QLabel* lblHomepage = nullptr;
+    QLabel* txtHomepage = nullptr;
+    QCheckBox* chkResolution = nullptr;
+    QLabel* lblResolution = nullptr;
+    clsChangeBorder border;
+    // The tiled background picture of the scheme (null without one).
+    QPixmap backgroundTile;
+
+signals:
+    void unloaded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void ClickLink(bool email);
+    void ToggleResolution();
+    void Centre();
+    void ShowButtonText(int index);
+    Game& PrepareGame();
+
+    std::function<Game&()> newGameWindow_;
+    bool unloaded_ = false;
+};
+
+} // namespace player

@@ -1,0 +1,251 @@
+// The title screen over a small project: its lines and scheme, Start, Load, Exit and the bypass,
+// and the links it may open.
+#include "GameTestFixture.h"
+
+#include "platform/SequentialFile.h"
+#include "player/frmWelcome.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void CopyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QDir(from).relativeFilePath(source);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            ASSERT_TRUE(QFile::copy(source, target)) << source.toStdString();
+    }
+}
+
+class TitleScreen : public GameTestBase {
+protected:
+    void TearDown() override
+    {
+        welcome.reset();
+        storage::ApplicationPaths().SchemesPath.clear();
+        GameTestBase::TearDown();
+    }
+
+    // Writes the project, initialises it as `run` does and loads the title screen.
+    player::frmWelcome& load()
+    {
+        project->writeGeneral();
+        storage::ResetProjectPaths();
+        storage::ApplicationPaths().SchemesPath.clear(); // set once per program, from the game folder
+        EXPECT_TRUE(storage::InitializeProject(project->path()));
+        return loadInitialised();
+    }
+    player::frmWelcome& loadInitialised()
+    {
+        welcome = std::make_unique<player::frmWelcome>([this]() -> Game& {
+            ++gamesMade;
+            game = std::make_unique<Game>();
+            return *game;
+        });
+        welcome->Form_Load();
+        return *welcome;
+    }
+    void writeScheme(const QByteArray& content)
+    {
+        project->settings().SchemeName = "Plain";
+        QDir().mkpath(project->file("Schemes/Plain"));
+        QFile file(project->file("Schemes/Plain/Scheme.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    std::unique_ptr<player::frmWelcome> welcome;
+    int gamesMade = 0;
+};
+
+TEST_F(TitleScreen, WithoutSchemeShowsTheDesignedColoursAndTheInformationLines)
+{
+    project->settings().SoftwareVersion = "1.2";
+    project->settings().AuthorEmail = "ann@example.org";
+    project->settings().ShowChangeResolutionOption = 0;
+    player::frmWelcome& w = load();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.border.borderVisible());
+    EXPECT_EQ(w.txtTavrinName->text(), "The Hall");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(w.lblButton[i]->isVisible());
+        EXPECT_FALSE(w.Img[i]->isVisible());
+        EXPECT_EQ(w.lblButton[i]->text(), storage::InterfaceText(i + 1));
+    }
+    // Version then e-mail take the lines from 3000 twips; the author line is skipped.
+    EXPECT_EQ(w.txtVersion->y(), 200);
+    EXPECT_EQ(w.txtEmail->y(), 217);
+    EXPECT_EQ(w.lblEmail->y(), 217);
+    EXPECT_FALSE(w.txtAuthor->isVisible());
+    EXPECT_EQ(w.height(), (3000 + 2 * 255 + 150) / 15);
+    EXPECT_EQ(w.width(), 320);
+    const QImage picture = w.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(2, 2), QColor(Qt::black));
+}
+
+TEST_F(TitleScreen, SampleGameSchemeDressesTheButtonsAndTilesTheBackground)
+{
+    const QString sample = QStringLiteral(VH_FIXTURES_DIR "/../../samples/VarnholtKey/");
+    ASSERT_TRUE(QFileInfo::exists(sample + "Schemes/Varnholt/Scheme.txt"));
+    QTemporaryDir copy;
+    const QString game = copy.path() + "/";
+    CopyFolder(sample, game);
+    storage::ResetProjectPaths();
+    storage::ApplicationPaths().SchemesPath.clear();
+    ASSERT_TRUE(storage::InitializeProject(game));
+    player::frmWelcome& w = loadInitialised();
+    ASSERT_TRUE(w.isVisible());
+    const QImage tile(game + "Schemes/Varnholt/Background.bmp");
+    ASSERT_FALSE(tile.isNull());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(w.Img[i]->isVisible()) << i;
+        EXPECT_FALSE(w.lblButton[i]->isVisible()) << i;
+    }
+    EXPECT_FALSE(w.backgroundTile.isNull());
+    // The tile repeats from the top-left corner.
+    const QImage picture = w.grab().toImage();
+    const QPoint inside(3, w.height() - 3);
+    EXPECT_EQ(picture.pixelColor(inside),
+              tile.pixelColor(inside.x() % tile.width(), inside.y() % tile.height()));
+}
+
+TEST_F(TitleScreen, DamagedSchemesApplyWhatTheyCanAndReportOnlyInATestRun)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        bool buttonTexts;  // the interface texts (not the built-in captions)
+        bool coloursApply;
+    };
+    const QByteArray head = "\"Plain\"\r\n\"Version 4.7.1\"\r\n\"01/01/2026\"\r\n";
+    const QByteArray pictures = "4\r\n\"[DEFAULT]\"\r\n\"[none]\"\r\n\"../../escape.bmp\"\r\n\"[none]\"\r\n";
+    const Case cases[] = {
+        {"picture count 0", head + "0\r\n", false, false},
+        {"picture count no number", head + "\"x\"\r\n", false, false},
+        {"truncated head", head.left(10), false, false},
+        {"colour count 0", head + pictures + "0\r\n", true, false},
+        {"truncated colours", head + pictures + "4\r\n255\r\n", true, false},
+        {"no tail items", head + pictures + "4\r\n255\r\n65280\r\n8421504\r\n12632256\r\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        welcome.reset();
+        boxes.clear();
+        writeScheme(c.content);
+        player::frmWelcome& w = load();
+        EXPECT_EQ(w.lblButton[0]->text(), c.buttonTexts ? storage::InterfaceText(1) : QString("Start"));
+        EXPECT_EQ(w.palette().color(QPalette::Window), c.coloursApply ? QColor(255, 0, 0) : QColor(Qt::black));
+        EXPECT_TRUE(boxes.shown().isEmpty()); // a game says nothing
+        if (c.buttonTexts) {
+            // A picture named outside the scheme folder keeps the built-in picture.
+            EXPECT_TRUE(w.Img[2]->isVisible());
+            EXPECT_EQ(w.Img[2]->pixmap().size(), QSize(250, 30));
+        }
+        if (c.coloursApply)
+            continue;
+        boxes.clear();
+        storage::EngineStatus().EditorStatus = "RunningFromEditor";
+        w.UseScheme("Plain");
+        storage::EngineStatus().EditorStatus.clear();
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.contains("Unable to load the following scheme: "));
+    }
+}
+
+TEST_F(TitleScreen, StartPlaysAndTheGameReturnsHereAndExitEnds)
+{
+    player::frmWelcome& w = load();
+    QTest::mouseClick(w.lblButton[0], Qt::LeftButton);
+    ASSERT_EQ(gamesMade, 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(game->isVisible());
+    EXPECT_EQ(storage::CurrentFrame().CurrentFrameName, "Hall");
+    game->Unload();
+    EXPECT_EQ(services.count("show title"), 1);
+    w.ShowTitleScreen();
+    EXPECT_TRUE(w.isVisible());
+    QSignalSpy ended(&w, &player::frmWelcome::unloaded);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(w.isVisible());
+    w.ClickButton(2);
+    EXPECT_EQ(ended.count(), 1);
+}
+
+TEST_F(TitleScreen, BypassStartsTheGameWithoutShowingTheTitleScreen)
+{
+    project->settings().BypassInitialScreen = true;
+    player::frmWelcome& w = load();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(gamesMade, 1);
+    EXPECT_TRUE(game->isVisible());
+    game->Unload();
+    EXPECT_EQ(services.count("unload title"), 1);
+}
+
+TEST_F(TitleScreen, HiddenLoadButtonMovesExitUp)
+{
+    project->settings().HideLoadButton = true;
+    player::frmWelcome& w = load();
+    EXPECT_FALSE(w.lblButton[1]->isVisible());
+    EXPECT_EQ(w.lblButton[2]->y(), 1560 / 15);
+}
+
+TEST_F(TitleScreen, LinksOpenOnlyWebAndMailAddressesAfterYes)
+{
+    QList<QUrl> opened;
+    auto previous = player::frmWelcome::UrlOpener();
+    player::frmWelcome::UrlOpener() = [&opened](const QUrl& url) { opened << url; };
+    project->settings().AuthorEmail = "ann@example.org";
+    project->settings().AuthorHomepage = "file:///etc/passwd";
+    player::frmWelcome& w = load();
+    boxes.queueAnswer(platform::AnswerNo);
+    QTest::mouseClick(w.txtEmail, Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+    boxes.queueAnswer(platform::AnswerYes);
+    QTest::mouseClick(w.txtEmail, Qt::LeftButton);
+    boxes.queueAnswer(platform::AnswerYes);
+    QTest::mouseClick(w.txtHomepage, Qt::LeftButton);
+    player::frmWelcome::UrlOpener() = previous;
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toString(), "mailto:ann@example.org");
+    EXPECT_EQ(boxes.shown().size(), 3);
+
+    const struct { const char* address; bool email; const char* url; } links[] = {
+        {"https://example.org/a", false, "https://example.org/a"},
+        {"www.example.org", false, "http://www.example.org"},
+        {"javascript:alert(1)", false, ""},
+        {"/etc/passwd", false, ""},
+        {"smb://host/share", false, ""},
+        {"ann@example.org", true, "mailto:ann@example.org"},
+        {"", true, ""},
+    };
+    for (const auto& link : links)
+        EXPECT_EQ(player::TitleScreenLinkUrl(link.address, link.email).toString(), QString(link.url)) << link.address;
+}
+
+TEST(TitleScreenResolution, CaptionNamesTheProjectResolution)
+{
+    const struct { const char* text; int resolution; const char* caption; } cases[] = {
+        {"Change display resolution to 640 x 480.", 1, "Change display resolution to 800x600."},
+        {"Change display resolution to 640X480", 2, "Change display resolution to 1024x768."},
+        {"Change display resolution to 640*480", 0, "Change display resolution to 640x480."},
+        {"Change to 640 * 480", 0, "Change to 640x480."},
+        {"Change to 640 X 480", 7, "Change to"},
+        {".", 0, ". 640x480."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(player::ResolutionCaption(c.text, c.resolution), QString(c.caption)) << c.text;
+}
+
+} // namespace
