@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <QDialog>
 
 namespace {
 
@@ -180,6 +183,23 @@ TEST_F(TitleScreen, StartPlaysAndTheGameReturnsHereAndExitEnds)
     EXPECT_FALSE(w.isVisible());
     w.ClickButton(2);
     EXPECT_EQ(ended.count(), 1);
+}
+
+// Load opens the load dialog over the title screen; cancelling it leaves the title screen as it was.
+TEST_F(TitleScreen, LoadOpensTheLoadDialogAndCancelKeepsTheTitleScreen)
+{
+    player::frmWelcome& w = load();
+    QString dialogName;
+    QTimer::singleShot(0, [&dialogName] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogName = dialog->metaObject()->className();
+            static_cast<QDialog*>(dialog)->reject();
+        }
+    });
+    QTest::mouseClick(w.lblButton[1], Qt::LeftButton);
+    EXPECT_EQ(dialogName, "frmLoadGame");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(game->isVisible());
 }
 
 TEST_F(TitleScreen, BypassStartsTheGameWithoutShowingTheTitleScreen)
