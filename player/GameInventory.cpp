@@ -1,0 +1,357 @@
+#include "player/GameInventory.h"
+
+#include "platform/FileError.h"
+#include "platform/MessageBox.h"
+#include "player/Game.h"
+#include "player/GameTimer.h"
+#include "player/SavedGameLinks.h"
+#include "storage/EngineStatus.h"
+#include "storage/GameErrorBox.h"
+#include "storage/InventoryFiles.h"
+#include "storage/MediaNames.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+#include "storage/SafeNames.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+namespace player {
+
+namespace {
+
+bool IsDefaultPicture(const QString& name)
+{
+    return name.isEmpty() || name.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0;
+}
+
+QPixmap LoadPicture(const QString& path)
+{
+    QPixmap picture;
+    if (!path.isEmpty())
+        picture.load(path);
+    return picture;
+}
+
+} // namespace
+
+GameInventory::GameInventory(Game& game) : game_(game)
+{
+    game_.Inventory1->installEventFilter(this);
+    game_.Inventory2->installEventFilter(this);
+    game_.Inventory_Background->installEventFilter(this);
+    connect(game_.TimerInventory, &GameTimer::Timer, this, &GameInventory::TimerInventory_Timer);
+}
+
+bool GameInventory::ShouldTheMenuButtonInTheInventoryBeVisible() const
+{
+    const auto& settings = storage::ProjectSettings();
+    return !settings.NeverDisplayMenus && settings.RightClickOpensInventory;
+}
+
+InventoryModel GameInventory::layoutModel() const
+{
+    const auto& settings = storage::ProjectSettings();
+    return InventoryModel({settings.ProjectWidth, settings.InventorySpacingH, settings.InventorySpacingV,
+                           ShouldTheMenuButtonInTheInventoryBeVisible()});
+}
+
+QStringList GameInventory::names() const
+{
+    QStringList result;
+    for (size_t i = 1; i < game_.PickedObject.size(); ++i)
+        result << game_.PickedObject[i]->property("Tag").toString();
+    return result;
+}
+
+int GameInventory::itemIndexOf(QObject* object) const
+{
+    for (size_t i = 1; i < game_.PickedObject.size(); ++i)
+        if (game_.PickedObject[i] == object)
+            return static_cast<int>(i);
+    return 0;
+}
+
+void GameInventory::fitBarHeight()
+{
+    const auto& settings = storage::ProjectSettings();
+    if (!settings.UseDropDownInventory || game_.ObjectsCount < 1)
+        return;
+    const int height = layoutModel().barHeight(game_.ObjectsCount);
+    const bool hidden = game_.Inventory1->y() < 0;
+    game_.Inventory1->resize(game_.Inventory1->width(), height);
+    if (hidden && !slide_.moving)
+        game_.Inventory1->move(0, -height);
+    if (game_.Inventory_Background->isVisible())
+        game_.Inventory_Background->move(0, height - game_.Inventory_Background->height());
+}
+
+void GameInventory::AddPickedObject(const QString& objectName, bool bDoNotPopup)
+{
+    const auto& settings = storage::ProjectSettings();
+    game_.TimerInventory->setEnabled(false);
+    QString icon;
+    try {
+        icon = storage::ReadItemIconName(storage::ProjectPaths().AreasPath, objectName);
+        QWidget* parent = settings.UseDropDownInventory ? game_.Inventory1 : game_.PictureBox;
+        auto* item = new QLabel(parent);
+        item->setObjectName(QStringLiteral("PickedObject"));
+        game_.PickedObject.push_back(item);
+        ++game_.ObjectsCount;
+        item->installEventFilter(this);
+        const InventoryModel model = layoutModel();
+        if (model.columns() == 0)
+            throw platform::FileError(objectName, QStringLiteral("Placing"), QStringLiteral("no icon fits a row"));
+        item->setGeometry(QRect(model.itemPosition(game_.ObjectsCount), QSize(32, 32)));
+        item->setProperty("Tag", objectName);
+        item->setToolTip(objectName);
+        const QPixmap picture = LoadPicture(storage::ResolveMediaFilePath(
+            storage::PathOfPlainName(storage::ProjectPaths().AreasPath, icon)));
+        if (picture.isNull())
+            throw platform::FileError(icon, QStringLiteral("Loading"), QStringLiteral("the icon cannot be read"));
+        item->setPixmap(picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        item->show();
+        item->raise();
+    } catch (const platform::FileError&) {
+        QString text = QStringLiteral(" Unable to pick up the item named '") + objectName
+            + QStringLiteral("'. The item may be unavailable, or the icon '") + icon;
+        text += storage::IsRunningFromEditor()
+            ? QStringLiteral("' associated to the item may be corrupt. Make sure that the icon was created with a true "
+                             "icon editor. The icons created by renaming a file from 'BMP' to 'ICO' are not supported.")
+            : QStringLiteral("' associated to the item may be corrupt.");
+        storage::ShowGameErrorBox(text);
+        return;
+    }
+    if (settings.UseDropDownInventory) {
+        fitBarHeight();
+        game_.Inventory2->show();
+    }
+    if (settings.InventoryAutoPopUp && !bDoNotPopup) {
+        slide_.poppedUp = true;
+        ShowInventory();
+        game_.TimerInventory->setEnabled(false);
+        game_.TimerInventory->setEnabled(true);
+    }
+}
+
+void GameInventory::RemovePickedObject(int objectIndex)
+{
+    if (objectIndex < 1 || objectIndex > game_.ObjectsCount
+        || objectIndex >= static_cast<int>(game_.PickedObject.size())) {
+        storage::ShowGameErrorBox(QStringLiteral(" Unable to remove the item from the inventory."));
+        return;
+    }
+    auto& items = game_.PickedObject;
+    for (int i = objectIndex; i < game_.ObjectsCount; ++i) {
+        items[i]->setPixmap(items[i + 1]->pixmap());
+        items[i]->setProperty("Tag", items[i + 1]->property("Tag"));
+        items[i]->setToolTip(items[i + 1]->toolTip());
+        items[i]->setVisible(items[i + 1]->isVisibleTo(items[i + 1]->parentWidget()));
+    }
+    delete items.back();
+    items.pop_back();
+    --game_.ObjectsCount;
+    if (storage::ProjectSettings().UseDropDownInventory) {
+        if (game_.ObjectsCount > 0)
+            fitBarHeight();
+        else if (storage::ProjectSettings().InventoryInvisibleWhenEmpty)
+            game_.Inventory2->hide();
+    }
+}
+
+void GameInventory::DropItemOnItem(int dragged, int target)
+{
+    if (dragged == target || dragged < 1 || target < 1 || dragged > game_.ObjectsCount || target > game_.ObjectsCount)
+        return;
+    const QStringList items = names();
+    try {
+        const auto combination =
+            storage::ReadItemOnItem(storage::ProjectPaths().AreasPath, items[dragged - 1], items[target - 1]);
+        if (!combination)
+            return;
+        for (int k : InventoryModel::RemovalsForDrop(dragged, target, combination->removeFirst, combination->removeSecond))
+            RemovePickedObject(k);
+        if (combination->addItem)
+            AddPickedObject(combination->itemToAdd, false);
+        if (storage::EngineStatus().GameStopping)
+            return;
+        if (combination->runScript && !combination->script.isEmpty())
+            GameServices().scriptHost->ExecuteVBScriptAndConsequences(combination->script, true);
+    } catch (const platform::FileError&) {
+        storage::ShowGameErrorBox(QStringLiteral(" Unable to combine items."));
+    }
+}
+
+void GameInventory::ShowInventory()
+{
+    slide_.requestShow();
+    if (!slide_.moving && storage::ProjectSettings().UseDropDownInventory)
+        Inventory_Move();
+}
+
+void GameInventory::HideInventory()
+{
+    slide_.requestHide();
+    if (!slide_.moving && storage::ProjectSettings().UseDropDownInventory)
+        Inventory_Move();
+}
+
+void GameInventory::RequestHideInventory()
+{
+    if (!storage::ProjectSettings().RightClickOpensInventory)
+        HideInventory();
+}
+
+void GameInventory::Inventory_Move()
+{
+    const auto& settings = storage::ProjectSettings();
+    slide_.moving = true;
+    game_.InventoryMoving = true;
+    QElapsedTimer clock;
+    clock.start();
+    double step = 1.0; // pixels; the first steps move one pixel
+    int counter = 0;
+    while (true) {
+        const int height = game_.Inventory1->height();
+        const int top = game_.Inventory1->y();
+        if (!slide_.wantsToMove(top, height) && !(slide_.poppedUp && top < 0))
+            break;
+        counter = (counter + 1) % 5;
+        if (counter == 2) {
+            // The bar crosses its own height in about 0.3 seconds whatever the machine's speed;
+            // at least one pixel a step, so a fast machine never stalls the slide.
+            step = std::max(1.0, height * (clock.nsecsElapsed() / 1e9) / 1.5);
+            clock.restart();
+        }
+        const int next = slide_.nextTop(top, height, step, settings.InventoryAppearProgressively,
+                                        settings.InventoryDisappearProgressively);
+        game_.Inventory1->move(0, next);
+        const bool progressive = slide_.motion == InventorySlide::Show ? settings.InventoryAppearProgressively
+                                                                        : settings.InventoryDisappearProgressively;
+        if (progressive)
+            QCoreApplication::processEvents();
+        if (game_.isUnloaded())
+            break;
+    }
+    slide_.moving = false;
+    game_.InventoryMoving = false;
+}
+
+void GameInventory::Inventory_Hide()
+{
+    slide_.moving = true;
+    game_.Inventory1->move(0, -game_.Inventory1->height());
+    slide_.moving = false;
+}
+
+void GameInventory::TimerInventory_Timer()
+{
+    game_.TimerInventory->setEnabled(false);
+    slide_.poppedUp = false;
+    if (storage::ProjectSettings().InventoryDisappearProgressively)
+        RequestHideInventory();
+}
+
+void GameInventory::Load_InventoryBackground()
+{
+    const auto& settings = storage::ProjectSettings();
+    const auto& paths = storage::ProjectPaths();
+    const bool menuVisible = ShouldTheMenuButtonInTheInventoryBeVisible();
+    game_.imgShowMenus->setVisible(menuVisible);
+    const int barWidth = game_.Inventory1->width();
+    game_.imgShowMenus->move(barWidth - game_.imgShowMenus->width() - settings.InventorySpacingH,
+                             settings.InventorySpacingV);
+    if (settings.UseDropDownInventory && settings.InventoryCustomGraphics) {
+        const QString background = IsDefaultPicture(settings.InventoryBackgroundPicture)
+            ? QString() : storage::PathOfPlainName(storage::ApplicationPaths().InventoryGraphicsPath, settings.InventoryBackgroundPicture);
+        const QPixmap picture = background.isEmpty() || !QFileInfo(background).isFile() ? QPixmap() : LoadPicture(background);
+        if (picture.isNull()) {
+            game_.Inventory_Background->hide();
+            game_.Inventory_Background->clear();
+        } else {
+            game_.Inventory_Background->setPixmap(picture);
+            game_.Inventory_Background->resize(picture.size());
+            game_.Inventory_Background->move(0, game_.Inventory1->height() - picture.height());
+            game_.Inventory_Background->show();
+            game_.Inventory_Background->lower();
+        }
+        if (!IsDefaultPicture(settings.InventoryButtonPicture)) {
+            const QString tab = storage::PathOfPlainName(storage::ApplicationPaths().InventoryGraphicsPath, settings.InventoryButtonPicture);
+            const QPixmap tabPicture = LoadPicture(tab);
+            if (!tabPicture.isNull()) {
+                game_.Inventory2->setPixmap(tabPicture);
+                game_.Inventory2->resize(tabPicture.size());
+            }
+        }
+        if (!IsDefaultPicture(settings.MenuIconPicture)) {
+            const QPixmap icon = LoadPicture(storage::ResolveMediaFilePath(
+                storage::PathOfPlainName(paths.IconsPath, settings.MenuIconPicture)));
+            if (!icon.isNull())
+                game_.imgShowMenus->setPixmap(icon);
+        }
+    } else {
+        game_.Inventory_Background->hide();
+        game_.Inventory_Background->clear();
+    }
+}
+
+bool GameInventory::eventFilter(QObject* watched, QEvent* event)
+{
+    const int index = itemIndexOf(watched);
+    const bool barPart = watched == game_.Inventory1 || watched == game_.Inventory2
+        || watched == game_.Inventory_Background;
+    if ((index > 0 || barPart) && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
+        ShowInventory();
+    } else if (index > 0 && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (GameServices().media->IsOneTimeVideoPlaying())
+            return true;
+        const int button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::RightButton ? 2 : 4;
+        game_.HandleShowHideMenus(button);
+        if (mouse->button() == Qt::LeftButton)
+            draggedItemIndex_ = index;
+        return true;
+    } else if (index > 0 && event->type() == QEvent::MouseButtonRelease && draggedItemIndex_ > 0) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int dragged = draggedItemIndex_;
+        draggedItemIndex_ = 0;
+        for (int k = 1; k <= game_.ObjectsCount; ++k) {
+            QLabel* item = game_.PickedObject[k];
+            if (item->isVisible() && item->rect().contains(item->mapFromGlobal(mouse->globalPosition().toPoint()))) {
+                DropItemOnItem(dragged, k);
+                break;
+            }
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+GameInventoryInstall::~GameInventoryInstall()
+{
+    if (GameServices().inventory == inventory.get())
+        GameServices().inventory = previous;
+    SavedGamePlayerLinks().inventoryNames = nullptr;
+    SavedGamePlayerLinks().addPickedObject = nullptr;
+}
+
+std::unique_ptr<GameInventoryInstall> InstallGameInventory(Game& game)
+{
+    auto install = std::make_unique<GameInventoryInstall>();
+    install->inventory = std::make_unique<GameInventory>(game);
+    install->previous = GameServices().inventory;
+    GameServices().inventory = install->inventory.get();
+    GameInventory* inventory = install->inventory.get();
+    SavedGamePlayerLinks().inventoryNames = [inventory] { return inventory->names(); };
+    SavedGamePlayerLinks().addPickedObject = [inventory](const QString& item) { inventory->AddPickedObject(item, false); };
+    return install;
+}
+
+} // namespace player

@@ -1,0 +1,53 @@
+#include "storage/InventoryFiles.h"
+
+#include "platform/FileError.h"
+#include "platform/SequentialFile.h"
+#include "storage/MediaNames.h"
+#include "storage/SafeNames.h"
+
+#include <QFileInfo>
+
+namespace storage {
+
+QString ReadItemIconName(const QString& areasPath, const QString& itemName)
+{
+    const QString fileName = itemName + ".obj";
+    const QString path = PathOfPlainName(areasPath, fileName);
+    if (path.isEmpty())
+        throw platform::FileError(areasPath + fileName, "Reading", "the item name is not a plain file name");
+    if (!QFileInfo(path).isFile())
+        throw platform::FileError(path, "Reading", "the item file does not exist");
+    auto reader = platform::SequentialReader::fromFile(path);
+    const QString icon = reader.readString();
+    if (!IsPlainName(icon))
+        throw platform::FileError(path, "Reading", "the icon name is not a plain file name");
+    return icon;
+}
+
+QString ItemOnItemPath(const QString& areasPath, const QString& first, const QString& second)
+{
+    if (!IsPlainName(first) || !IsPlainName(second))
+        return {};
+    return PathOfPlainName(areasPath, first + "_on_" + second + ".drg");
+}
+
+std::optional<ItemOnItem> ReadItemOnItem(const QString& areasPath, const QString& first, const QString& second)
+{
+    const QString path = ItemOnItemPath(areasPath, first, second);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    auto reader = platform::SequentialReader::fromFile(path);
+    ItemOnItem result;
+    result.removeFirst = reader.readInteger() == 1;
+    result.removeSecond = reader.readInteger() == 1;
+    result.addItem = reader.readInteger() == 1;
+    result.itemToAdd = reader.readString();
+    if (!reader.atEnd()) {
+        reader.skipItems(3);
+        result.runScript = reader.readBoolean();
+        result.script = BarsToQuotes(reader.readString());
+    }
+    return result;
+}
+
+} // namespace storage

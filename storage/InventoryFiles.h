@@ -1,0 +1,31 @@
+#pragma once
+// The inventory's item files in the Areas folder: "<item>.obj" names the item's icon, and
+// "<A>_on_<B>.drg" says what dropping item A on item B does. Item names come from project files
+// and scripts, so a name that is not one plain file name is never turned into a path.
+#include <QString>
+#include <optional>
+
+namespace storage {
+
+// The icon file name (in the Areas folder) that the item file names. Throws platform::FileError
+// naming the file when the name is not a plain name, the file is missing or it holds no text.
+QString ReadItemIconName(const QString& areasPath, const QString& itemName);
+
+struct ItemOnItem {
+    bool removeFirst = false;
+    bool removeSecond = false;
+    bool addItem = false;
+    QString itemToAdd;
+    // Read only when the file goes on after its fourth item.
+    bool runScript = false;
+    QString script; // double quotes restored
+};
+
+// The path of the file for dropping first on second; empty when either name is not plain.
+QString ItemOnItemPath(const QString& areasPath, const QString& first, const QString& second);
+
+// The combination of first dropped on second; nothing when no such file exists. Throws
+// platform::FileError naming the file when it is damaged.
+std::optional<ItemOnItem> ReadItemOnItem(const QString& areasPath, const QString& first, const QString& second);
+
+} // namespace storage
