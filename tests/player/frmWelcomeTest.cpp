@@ -4,6 +4,7 @@
 
 #include "platform/SequentialFile.h"
 #include "player/frmWelcome.h"
+#include "storage/ProjectSection.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -211,6 +212,31 @@ TEST_F(TitleScreen, BypassStartsTheGameWithoutShowingTheTitleScreen)
     EXPECT_TRUE(game->isVisible());
     game->Unload();
     EXPECT_EQ(services.count("unload title"), 1);
+}
+
+// The stored switch "0" opens unchecked; its caption toggles it and stores the new value.
+TEST_F(TitleScreen, ResolutionSwitchFollowsTheStoredChoice)
+{
+    project->settings().ProjectName = "Hall";
+    project->settings().ShowChangeResolutionOption = 1;
+    project->settings().DisplayResolution = 1;
+    project->writeGeneral();
+    storage::ResetProjectPaths();
+    storage::ApplicationPaths().SchemesPath.clear();
+    ASSERT_TRUE(storage::InitializeProject(project->path()));
+    if (storage::IsScreenAtProjectResolution())
+        GTEST_SKIP() << "the screen already has the project's resolution";
+    storage::WriteProjectSetting(storage::ProjectSectionKey::ChangeResolution, "0");
+    player::frmWelcome& w = loadInitialised();
+    ASSERT_TRUE(w.lblResolution->isVisible());
+    EXPECT_FALSE(w.chkResolution->isChecked());
+    EXPECT_TRUE(w.lblResolution->text().endsWith(" 800x600."));
+    // The switch takes the last information line, its box 30 twips lower than its caption.
+    EXPECT_GE(w.lblResolution->y(), 200);
+    EXPECT_EQ(w.chkResolution->y(), w.lblResolution->y() + 2);
+    QTest::mouseClick(w.lblResolution, Qt::LeftButton);
+    EXPECT_TRUE(w.chkResolution->isChecked());
+    EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::ChangeResolution), "1");
 }
 
 TEST_F(TitleScreen, HiddenLoadButtonMovesExitUp)
