@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -187,4 +188,22 @@ TEST_F(GameInventoryTest, RightClickBarIsNotHiddenByTheMouseAndStaticItemsSitOnT
     EXPECT_EQ(game->PickedObject[1]->parentWidget(), game->PictureBox);
     EXPECT_EQ(game->PickedObject[1]->pos(), QPoint(10, 10));
     EXPECT_FALSE(game->Inventory1->isVisibleTo(game->PictureBox));
+}
+
+TEST_F(GameInventoryTest, DraggingAnIconOntoAnotherCombinesThem)
+{
+    writeFile("Areas/Key_on_Lamp.drg", "0\r\n1\r\n0\r\n\"\"\r\n");
+    player::GameInventory& inventory = start();
+    game->show();
+    inventory.AddPickedObject("Key", true);
+    inventory.AddPickedObject("Lamp", true);
+    QLabel* key = game->PickedObject[1];
+    QLabel* lamp = game->PickedObject[2];
+    const QPoint overLamp = key->mapFromGlobal(lamp->mapToGlobal(QPoint(16, 16)));
+    QTest::mousePress(key, Qt::LeftButton, {}, QPoint(16, 16));
+    QTest::mouseRelease(key, Qt::LeftButton, {}, QPoint(5, 5)); // let go on itself: nothing
+    EXPECT_EQ(game->ObjectsCount, 2);
+    QTest::mousePress(key, Qt::LeftButton, {}, QPoint(16, 16));
+    QTest::mouseRelease(key, Qt::LeftButton, {}, overLamp);
+    EXPECT_EQ(inventory.names(), QStringList({"Key"}));
 }
