@@ -1,7 +1,9 @@
 // The game runtime: plays the game in the folder of its own executable, starting at its title screen.
 #include "player/Game.h"
+#include "player/GameInventory.h"
 #include "player/GameServices.h"
 #include "player/SavedGamesWindows.h"
+#include "player/SceneBuilder.h"
 #include "player/frmWelcome.h"
 #include "scripting/windows/GameMediaAndEffects.h"
 #include "storage/GameInitialisation.h"
@@ -12,30 +14,36 @@
 
 namespace {
 
-// One game window with its real services: sound, video, transitions and water; saved games,
-// dialogues, discs. A spent window is replaced by a new one for each Start or Load.
+// One game window with its real services: the scene builder; sound, video, transitions and water; saved games,
+// dialogues, discs; the inventory. A spent window is replaced by a new one for each Start or Load.
 class RunGameSession {
 public:
     Game& NewGameWindow()
     {
         Close();
+        scene_ = std::make_unique<player::SceneBuilder>();
         game_ = std::make_unique<Game>();
         mediaAndEffects_ = std::make_unique<scripting::GameMediaAndEffects>(*game_);
         dialogs_ = player::InstallGamePlayerDialogs(*game_);
+        inventory_ = player::InstallGameInventory(*game_);
         return *game_;
     }
     void Close()
     {
+        inventory_.reset();
         dialogs_.reset();
         mediaAndEffects_.reset();
         game_.reset();
+        scene_.reset();
     }
     ~RunGameSession() { Close(); }
 
 private:
+    std::unique_ptr<player::SceneBuilder> scene_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<scripting::GameMediaAndEffects> mediaAndEffects_;
     std::unique_ptr<player::GamePlayerDialogs> dialogs_;
+    std::unique_ptr<player::GameInventoryInstall> inventory_;
 };
 
 // Where the game returns when its window unloads: `run` has no editor, so always the title screen,
