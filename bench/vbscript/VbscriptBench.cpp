@@ -69,8 +69,8 @@ Timing RunPython(const std::string& name)
 {
     const std::string script =
         "import importlib.util, time\n"
-        "spec = importlib.util.spec_from_file_location('p', '" + kPrograms + "/" + name + ".py')\n"
-        "m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)\n"
+        "loader = importlib.util.spec_from_file_location('p', '" + kPrograms + "/" + name + ".py')\n"
+        "m = importlib.util.module_from_spec(loader); loader.loader.exec_module(m)\n"
         "best = None\n"
         "for _ in range(" + std::to_string(kRuns) + "):\n"
         "    t = time.perf_counter(); r = m.run(); d = (time.perf_counter() - t) * 1000\n"
