@@ -1,6 +1,8 @@
 #include "vbscript/Builtins.h"
 
+#include "vbscript/Conversions.h"
 #include "vbscript/Object.h"
+#include "vbscript/VbError.h"
 
 namespace vb {
 
@@ -62,6 +64,19 @@ void RegisterBuiltins(Builtins& builtins)
     RegisterByteBuiltins(builtins);
     RegisterHostBuiltins(builtins);
     RegisterRegExpBuiltins(builtins);
+}
+
+SearchArguments ReadSearchArguments(std::span<Value> args)
+{
+    SearchArguments result;
+    if (args.size() >= 3) {
+        result.start = ToLong(args[0]);
+        if (result.start < 1)
+            throw VbError(InvalidProcedureCall);
+        result.first = 1;
+    }
+    result.null = args[result.first].isNull() || args[result.first + 1].isNull();
+    return result;
 }
 
 } // namespace vb

@@ -49,6 +49,15 @@ private:
 
 void RegisterBuiltins(Builtins& builtins);
 
+// The leading arguments of InStr and InStrB: InStr([start,] string1, string2[, compare]).
+// With three or more arguments the first is the 1-based start (below 1 is error 5).
+struct SearchArguments {
+    std::size_t first = 0;  // index of string1
+    std::int32_t start = 1;
+    bool null = false;      // string1 or string2 is Null: the result is Null
+};
+SearchArguments ReadSearchArguments(std::span<Value> args);
+
 // The groups (one file each).
 void RegisterConversionBuiltins(Builtins& builtins);
 void RegisterStringBuiltins(Builtins& builtins);

@@ -100,16 +100,11 @@ Value BuiltinMidB(Engine&, std::span<Value> a)
 
 Value BuiltinInStrB(Engine&, std::span<Value> a)
 {
-    std::size_t first = 0;
-    std::int32_t start = 1;
-    if (a.size() >= 3) {
-        start = ToLong(a[0]);
-        if (start < 1)
-            throw VbError(InvalidProcedureCall);
-        first = 1;
-    }
-    if (a[first].isNull() || a[first + 1].isNull())
+    const SearchArguments search = ReadSearchArguments(a);
+    if (search.null)
         return Value::null();
+    const std::size_t first = search.first;
+    const std::int32_t start = search.start;
     const std::string text = Bytes(ToString(a[first]));
     const std::string what = Bytes(ToString(a[first + 1]));
     if (static_cast<std::size_t>(start) > text.size())

@@ -126,16 +126,11 @@ std::size_t Find(const std::u16string& text, const std::u16string& what, std::si
 Value BuiltinInStr(Engine&, std::span<Value> a)
 {
     // InStr([start,] string1, string2[, compare])
-    std::size_t first = 0;
-    std::int32_t start = 1;
-    if (a.size() >= 3) {
-        start = ToLong(a[0]);
-        if (start < 1)
-            throw VbError(InvalidProcedureCall);
-        first = 1;
-    }
-    if (a[first].isNull() || a[first + 1].isNull())
+    const SearchArguments search = ReadSearchArguments(a);
+    if (search.null)
         return Value::null();
+    const std::size_t first = search.first;
+    const std::int32_t start = search.start;
     const bool textCompare = a.size() == 4 && ToLong(a[3]) == 1;
     const Text text(a[first]);
     const Text what(a[first + 1]);
