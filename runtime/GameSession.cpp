@@ -1,0 +1,50 @@
+#include "runtime/GameSession.h"
+
+#include "player/Game.h"
+#include "player/GameInventory.h"
+#include "player/SavedGamesWindows.h"
+#include "player/SceneBuilder.h"
+#include "player/frmWelcome.h"
+#include "scripting/windows/GameMediaAndEffects.h"
+
+namespace runtime {
+
+GameSession::GameSession() = default;
+
+GameSession::~GameSession()
+{
+    Close();
+}
+
+Game& GameSession::NewGameWindow()
+{
+    Close();
+    scene_ = std::make_unique<player::SceneBuilder>();
+    game_ = std::make_unique<Game>();
+    mediaAndEffects_ = std::make_unique<scripting::GameMediaAndEffects>(*game_);
+    dialogs_ = player::InstallGamePlayerDialogs(*game_);
+    inventory_ = player::InstallGameInventory(*game_);
+    return *game_;
+}
+
+void GameSession::Close()
+{
+    // Services go before the window they hold on to, in the reverse order of their installation.
+    inventory_.reset();
+    dialogs_.reset();
+    mediaAndEffects_.reset();
+    game_.reset();
+    scene_.reset();
+}
+
+void TitleScreenReturn::ShowTitleScreen()
+{
+    titleScreen_.ShowTitleScreen();
+}
+
+void TitleScreenReturn::UnloadTitleScreen()
+{
+    titleScreen_.Unload();
+}
+
+} // namespace runtime

@@ -1,0 +1,59 @@
+#pragma once
+// One game window with its real services: the scene builder; sound, video, transitions and water;
+// saved games, dialogues and discs; the inventory. A spent window is replaced by a new one for
+// each Start or Load of the title screen.
+#include "player/GameServices.h"
+
+#include <memory>
+
+class Game;
+
+namespace player {
+class SceneBuilder;
+class frmWelcome;
+struct GamePlayerDialogs;
+struct GameInventoryInstall;
+} // namespace player
+
+namespace scripting {
+class GameMediaAndEffects;
+}
+
+namespace runtime {
+
+class GameSession {
+public:
+    GameSession();
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Closes the window in use, if any, and builds a new one with its services.
+    Game& NewGameWindow();
+    // The window in use; nullptr before the first and after Close.
+    Game* game() const { return game_.get(); }
+    void Close();
+
+private:
+    std::unique_ptr<player::SceneBuilder> scene_;
+    std::unique_ptr<Game> game_;
+    std::unique_ptr<scripting::GameMediaAndEffects> mediaAndEffects_;
+    std::unique_ptr<player::GamePlayerDialogs> dialogs_;
+    std::unique_ptr<player::GameInventoryInstall> inventory_;
+};
+
+// Where the game returns when its window unloads without an editor: always the title screen,
+// which shows itself again or, when the project bypasses it, unloads.
+class TitleScreenReturn : public player::GameReturnService {
+public:
+    explicit TitleScreenReturn(player::frmWelcome& titleScreen) : titleScreen_(titleScreen) {}
+    void ReturnFromTestRun() override {}
+    void PositionBackground() override {}
+    void ShowTitleScreen() override;
+    void UnloadTitleScreen() override;
+
+private:
+    player::frmWelcome& titleScreen_;
+};
+
+} // namespace runtime
