@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -98,16 +100,6 @@ BENCHMARK(BM_SaveGame);
 BENCHMARK(BM_LoadGame);
 BENCHMARK(BM_PlainFileCopy);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
 
 } // namespace
 
@@ -128,22 +120,16 @@ int main(int argc, char** argv)
     std::printf("save file: %lld bytes\n", static_cast<long long>(QFileInfo(ProjectFolder + "Bench.sav").size()));
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     platform::SetClock(nullptr);
     platform::SetMessageBoxService(nullptr);
     if (!boxes.shown().isEmpty())
         std::printf("warning: a box was shown: %s\n", qPrintable(boxes.shown().first().text));
 
-    auto ratio = [&](const char* work, const char* plain) {
-        const double a = reporter.nanoseconds[work];
-        const double b = reporter.nanoseconds[plain];
-        if (a > 0 && b > 0)
-            std::printf("%-16s %6.1fx a plain copy of the same file (%s)\n", work, a / b, plain);
-    };
     std::printf("\n");
-    ratio("BM_SaveGame", "BM_PlainFileCopy");
-    ratio("BM_LoadGame", "BM_PlainFileCopy");
+    reporter.PrintRatio("BM_SaveGame", "BM_PlainFileCopy", "a plain copy of the same file", 16);
+    reporter.PrintRatio("BM_LoadGame", "BM_PlainFileCopy", "a plain copy of the same file", 16);
     benchmark::Shutdown();
     return 0;
 }

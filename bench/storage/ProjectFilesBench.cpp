@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include "support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -79,17 +81,6 @@ BENCHMARK(BM_PlainReadGeneral);
 BENCHMARK(BM_LoadVariables);
 BENCHMARK(BM_PlainReadVariables);
 
-// Keeps the time per iteration of every run to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-};
 
 } // namespace
 
@@ -105,21 +96,15 @@ int main(int argc, char** argv)
     platform::SetMessageBoxService(&boxes);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     platform::SetMessageBoxService(nullptr);
     if (!boxes.shown().isEmpty())
         std::printf("warning: a reader reported an error: %s\n", qPrintable(boxes.shown().first().text));
 
-    auto ratio = [&](const char* reader, const char* plain) {
-        const double a = reporter.nanoseconds[reader];
-        const double b = reporter.nanoseconds[plain];
-        if (a > 0 && b > 0)
-            std::printf("%-28s %6.1fx the plain read of the same bytes (%s)\n", reader, a / b, plain);
-    };
     std::printf("\n");
-    ratio("BM_LoadProjectInformation", "BM_PlainReadGeneral");
-    ratio("BM_LoadVariables", "BM_PlainReadVariables");
+    reporter.PrintRatio("BM_LoadProjectInformation", "BM_PlainReadGeneral", "the plain read of the same bytes", 28);
+    reporter.PrintRatio("BM_LoadVariables", "BM_PlainReadVariables", "the plain read of the same bytes", 28);
     benchmark::Shutdown();
     return 0;
 }
