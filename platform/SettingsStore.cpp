@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -78,6 +79,24 @@ std::optional<QString> TextOf(const QVariant& value)
     return value.toString();
 }
 
+// The stored file at path opened, and the stored name of section in it (found without regard to
+// case); no settings when the file or the section does not exist.
+struct StoredSection {
+    std::unique_ptr<QSettings> settings;
+    QString group;
+};
+
+StoredSection OpenStoredSection(const QString& path, const QString& section)
+{
+    if (!QFile::exists(path))
+        return {};
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    QString group = FindStored(settings->childGroups(), section);
+    if (group.isEmpty())
+        return {};
+    return {std::move(settings), group};
+}
+
 void CheckWritten(QSettings& settings)
 {
     settings.sync();
@@ -130,13 +149,11 @@ QString SettingsStore::filePath(const QString& application) const
 std::optional<QString> SettingsStore::ReadString(const QString& application, const QString& section,
                                                  const QString& key) const
 {
-    const QString path = filePath(application);
-    if (!QFile::exists(path))
+    StoredSection found = OpenStoredSection(filePath(application), section);
+    if (!found.settings)
         return std::nullopt;
-    QSettings settings(path, QSettings::IniFormat);
-    const QString group = FindStored(settings.childGroups(), section);
-    if (group.isEmpty())
-        return std::nullopt;
+    QSettings& settings = *found.settings;
+    const QString& group = found.group;
     settings.beginGroup(group);
     const QString stored = FindStored(settings.childKeys(), key);
     if (stored.isEmpty())
@@ -167,13 +184,11 @@ void SettingsStore::SaveSetting(const QString& application, const QString& secti
 
 bool SettingsStore::DeleteSetting(const QString& application, const QString& section, const QString& key)
 {
-    const QString path = filePath(application);
-    if (!QFile::exists(path))
+    StoredSection found = OpenStoredSection(filePath(application), section);
+    if (!found.settings)
         return false;
-    QSettings settings(path, QSettings::IniFormat);
-    const QString group = FindStored(settings.childGroups(), section);
-    if (group.isEmpty())
-        return false;
+    QSettings& settings = *found.settings;
+    const QString& group = found.group;
     settings.beginGroup(group);
     const QString stored = FindStored(settings.childKeys(), key);
     if (stored.isEmpty())
@@ -186,13 +201,11 @@ bool SettingsStore::DeleteSetting(const QString& application, const QString& sec
 
 bool SettingsStore::DeleteSetting(const QString& application, const QString& section)
 {
-    const QString path = filePath(application);
-    if (!QFile::exists(path))
+    StoredSection found = OpenStoredSection(filePath(application), section);
+    if (!found.settings)
         return false;
-    QSettings settings(path, QSettings::IniFormat);
-    const QString group = FindStored(settings.childGroups(), section);
-    if (group.isEmpty())
-        return false;
+    QSettings& settings = *found.settings;
+    const QString& group = found.group;
     settings.remove(group);
     CheckWritten(settings);
     return true;
@@ -201,13 +214,11 @@ bool SettingsStore::DeleteSetting(const QString& application, const QString& sec
 QList<SettingEntry> SettingsStore::GetAllSettings(const QString& application, const QString& section) const
 {
     QList<SettingEntry> entries;
-    const QString path = filePath(application);
-    if (!QFile::exists(path))
+    StoredSection found = OpenStoredSection(filePath(application), section);
+    if (!found.settings)
         return entries;
-    QSettings settings(path, QSettings::IniFormat);
-    const QString group = FindStored(settings.childGroups(), section);
-    if (group.isEmpty())
-        return entries;
+    QSettings& settings = *found.settings;
+    const QString& group = found.group;
     settings.beginGroup(group);
     for (const QString& stored : settings.childKeys())
         if (std::optional<QString> text = TextOf(settings.value(stored)))

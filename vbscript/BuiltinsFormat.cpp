@@ -7,6 +7,7 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
+#include "vbscript/VbNumbers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -199,17 +200,6 @@ Value BuiltinEscape(Engine&, std::span<Value> a)
     return Value::string(std::move(result));
 }
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 // The value of count hex digits at text[at], or -1.
 int HexAt(const std::u16string& text, std::size_t at, int count)
 {
@@ -217,7 +207,7 @@ int HexAt(const std::u16string& text, std::size_t at, int count)
         return -1;
     int value = 0;
     for (int i = 0; i < count; ++i) {
-        const int digit = HexDigit(text[at + static_cast<std::size_t>(i)]);
+        const int digit = HexDigitValue(text[at + static_cast<std::size_t>(i)]);
         if (digit < 0)
             return -1;
         value = value * 16 + digit;

@@ -33,6 +33,9 @@ struct NumericText {
 // point, an exponent with E or D, or the "&H"/"&O" forms.
 NumericText ReadNumericText(std::u16string_view text);
 
+// The value of a hexadecimal digit in either case, or -1.
+int HexDigitValue(char16_t c);
+
 // IsNumeric on a text.
 bool IsNumeric(std::u16string_view text);
 
