@@ -114,6 +114,18 @@ void ScriptControl::applyTimeout()
     engine_->setTimeBudget(std::chrono::milliseconds(timeout_ > 0 ? timeout_ : 0));
 }
 
+void ScriptControl::SetStopFlag(const std::atomic<bool>* flag)
+{
+    stopFlag_ = flag;
+    engine_->setStopFlag(flag);
+}
+
+void ScriptControl::SetPollHook(std::function<void()> hook)
+{
+    pollHook_ = std::move(hook);
+    engine_->setPollHook(pollHook_);
+}
+
 void ScriptControl::SetHost(vb::ScriptHost* host)
 {
     host_ = host;
@@ -133,6 +145,8 @@ void ScriptControl::Reset()
     // over the thousands of resets of a long game.
     engine_ = std::make_unique<vb::Engine>();
     engine_->setHost(host_);
+    engine_->setStopFlag(stopFlag_);
+    engine_->setPollHook(pollHook_);
     applyTimeout();
     codes_.clear();
     error_ = ScriptError();
@@ -161,6 +175,13 @@ void ScriptControl::failWith(const vb::VbError& error, const QString& code)
         timedOut.column = error.column();
         timedOut.text = LineOf(code, error.line());
         fail(timedOut);
+    }
+    if (const auto* stopped = dynamic_cast<const vb::ScriptStopped*>(&error)) {
+        ScriptError halted = ControlError(ErrorStopped, QStringLiteral("Script stopped"));
+        halted.line = stopped->line();
+        halted.column = stopped->column();
+        halted.text = LineOf(code, stopped->line());
+        fail(halted);
     }
     fail(FromVbError(error, code));
 }
@@ -191,6 +212,22 @@ void ScriptControl::AddCode(const QString& code)
     codes_.append(code);
     try {
         engine_->addCode(ToEngine(code), SourceName(index));
+    } catch (const vb::VbError& error) {
+        const QString origin = error.scriptName().empty() ? code : codeNamed(error.scriptName());
+        failWith(error, origin);
+    } catch (const std::bad_alloc&) {
+        failWith(vb::VbError(vb::OutOfMemory), code);
+    }
+}
+
+bool ScriptControl::AddCodeUnlessItCalls(const QString& code, const QString& builtin)
+{
+    requireLanguage();
+    error_ = ScriptError();
+    const int index = static_cast<int>(codes_.size());
+    codes_.append(code);
+    try {
+        return engine_->addCodeUnlessItCalls(ToEngine(code), SourceName(index), ToEngine(builtin));
     } catch (const vb::VbError& error) {
         const QString origin = error.scriptName().empty() ? code : codeNamed(error.scriptName());
         failWith(error, origin);

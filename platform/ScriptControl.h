@@ -13,24 +13,32 @@
 //   ErrorBusy (-2147418113, 0x8000FFFF) "Cannot reset the script control while a
 //       script is running" - Reset called from inside a running script of the same
 //       control; nothing is changed.
+//   ErrorStopped (-2147467259, 0x80004005) "Script stopped" - a script ended because the
+//       stop flag (SetStopFlag) turned true. On Error Resume Next does not catch it.
 //   ErrorNoLanguage (-2147221005, 0x800401F3) "The script language is not set" -
 //       AddCode, AddObject or Run before Language was set to "VBScript" (or after it
 //       was set to the empty text); SetLanguage of another language raises it too,
 //       with "The script language is not supported: <name>".
 //
 // Names: a script name resolves, in this order, to the script's own variables and
-// procedures, to objects added by name, to global members of objects added with
-// addMembers, and then to the language's built-in functions. So a global member
-// wins over a built-in function of the same name: with "Action" added with its
-// members, `CreateObject(...)` in a script calls Action.CreateObject, not the
-// language's CreateObject.
+// procedures, to objects added by name, to the language's built-in functions, and then
+// to global members of objects added with addMembers (also of objects added after the
+// code: those are looked up when the code runs; but a name that a procedure assigns
+// without declaring it is that procedure's own local unless it was known when the code
+// was compiled, so hosts add their objects before the code that uses them). So a
+// built-in function wins over a
+// global member of the same name: with "Action" added with its members,
+// `CreateObject(...)` calls the language's CreateObject and `Action.CreateObject(...)`
+// the object's member.
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "vbscript/Value.h"
 
+#include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +87,7 @@ public:
     static constexpr int ErrorTimedOut = -2147467260;
     static constexpr int ErrorBusy = -2147418113;
     static constexpr int ErrorNoLanguage = -2147221005;
+    static constexpr int ErrorStopped = -2147467259;   // 0x80004005
     static constexpr int DefaultTimeout = 10000;   // milliseconds
     static constexpr int NoTimeout = -1;
 
@@ -96,6 +105,12 @@ public:
     int Timeout() const { return timeout_; }
     void SetTimeout(int milliseconds);
 
+    // A running script ends (as by its time-out, with ErrorStopped) once the flag is true;
+    // the hook is called every few thousand steps before the flag is read. Both are kept
+    // across Reset.
+    void SetStopFlag(const std::atomic<bool>* flag);
+    void SetPollHook(std::function<void()> hook);
+
     // The host of MsgBox, InputBox, CreateObject, GetObject and LoadPicture (kept across Reset).
     void SetHost(vb::ScriptHost* host);
 
@@ -106,6 +121,10 @@ public:
     void AddObject(const QString& name, vb::Object* object, bool addMembers = false);
     // Compiles the code (a syntax error adds nothing) and runs its module-level statements.
     void AddCode(const QString& code);
+    // As AddCode, but code whose compiled form calls the language's function `builtin`
+    // (CreateObject, say) is not run and false is returned; comments and strings do not
+    // count. Its declarations stay behind, so the caller resets the control after a refusal.
+    bool AddCodeUnlessItCalls(const QString& code, const QString& builtin);
     // Runs a global Sub or Function and returns its value (Empty for a Sub).
     vb::Value Run(const QString& procedure, std::vector<vb::Value> arguments = {});
     // The global procedures, in the order they were declared.
@@ -134,6 +153,8 @@ private:
 
     std::unique_ptr<vb::Engine> engine_;
     vb::ScriptHost* host_ = nullptr;
+    const std::atomic<bool>* stopFlag_ = nullptr;
+    std::function<void()> pollHook_;
     QString language_;
     int timeout_ = DefaultTimeout;
     ScriptError error_;

@@ -171,8 +171,14 @@ Compiler::Resolved Compiler::resolve(const Expr& e, bool assigning)
         r.constant = *value;
         return r;
     }
-    // Global members of host objects come before the built-in functions, so that a
-    // host can stand in for one (a host's CreateObject that refuses to create).
+    // The language's functions come before the global members of host objects, as in
+    // the language itself: a host object with a member called UBound or CreateObject
+    // does not take the function's place.
+    if (const int builtin = builtins_.find(folded); builtin >= 0) {
+        r.kind = NameKind::Builtin;
+        r.index = builtin;
+        return r;
+    }
     for (const GlobalMemberObject& host : hostMembers_) {
         if (host.object->hasMember(folded)) {
             r.kind = NameKind::HostMember;
@@ -180,11 +186,6 @@ Compiler::Resolved Compiler::resolve(const Expr& e, bool assigning)
             r.index = name(folded);
             return r;
         }
-    }
-    if (const int builtin = builtins_.find(folded); builtin >= 0) {
-        r.kind = NameKind::Builtin;
-        r.index = builtin;
-        return r;
     }
     r.kind = NameKind::Global;
     r.index = globals_.slot(folded, e.display);

@@ -138,6 +138,22 @@ void Engine::addCode(std::u16string_view code, std::u16string_view sourceName)
     runUnit(unit, nullptr, Value());
 }
 
+bool Engine::addCodeUnlessItCalls(std::u16string_view code, std::u16string_view sourceName, std::u16string_view builtin)
+{
+    Unit& unit = compileUnit(code, sourceName, false, nullptr);
+    const int index = builtins_.find(FoldCase(builtin));
+    if (index >= 0) {
+        for (const auto& function : unit.functions) {
+            for (const Instruction& instruction : function->code) {
+                if (instruction.op == Op::CallBuiltin && instruction.a == index)
+                    return false;
+            }
+        }
+    }
+    runUnit(unit, nullptr, Value());
+    return true;
+}
+
 void Engine::checkSyntax(std::u16string_view code)
 {
     Engine scratch;

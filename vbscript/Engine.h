@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -52,6 +53,11 @@ public:
     // Compiles code into the global namespace and runs its top-level statements.
     // Errors are VbError with line and column; compile errors leave nothing behind.
     void addCode(std::u16string_view code, std::u16string_view sourceName = {});
+    // As addCode, but when the compiled code calls the built-in function `builtin`
+    // (by its own name, in any case) nothing runs and false is returned. The code's
+    // declarations stay behind: the caller resets the engine before using it again.
+    // Calls made through Execute, Eval or a string are not seen here.
+    bool addCodeUnlessItCalls(std::u16string_view code, std::u16string_view sourceName, std::u16string_view builtin);
     // Compiles only: throws the first compile error.
     static void checkSyntax(std::u16string_view code);
     // Evaluates an expression in the global namespace.
@@ -68,6 +74,9 @@ public:
     // budget passes (zero: no budget). Both are polled every few thousand steps.
     void setStopFlag(const std::atomic<bool>* flag) { stopFlag_ = flag; }
     void setTimeBudget(std::chrono::milliseconds budget) { timeBudget_ = budget; }
+    // Called at each of those polls, before the flag is read (a host that lets its
+    // window events run there, so that a quit can set the flag).
+    void setPollHook(std::function<void()> hook) { pollHook_ = std::move(hook); }
 
     // Drops all code, globals and objects (Class_Terminate runs for live objects).
     // From inside a run (a host method the script called) it raises 17
@@ -141,6 +150,10 @@ private:
     void startForEach(Value& state);
     void releaseArgumentLocks(Value* args, int count);
     Value loadGlobal(int slot, std::uint8_t flags);
+    // The first object added with its members that has a member of the global's name.
+    Object* globalMemberHolder(const Global& global);
+    // Assigns the member of that name when an object added with its members has one.
+    bool assignGlobalMember(const Global& global, Value& value, Invoke kind);
     Global& checkedGlobal(int slot, std::uint8_t flags);
     Value runUnit(Unit& unit, Value* outer, Value me);
     Unit& compileUnit(std::u16string_view code, std::u16string_view sourceName, bool expression, const OuterScope* scope);
@@ -169,6 +182,7 @@ private:
     int nesting_ = 0;
 
     const std::atomic<bool>* stopFlag_ = nullptr;
+    std::function<void()> pollHook_;
     std::chrono::milliseconds timeBudget_{0};
     std::chrono::steady_clock::time_point deadline_;
     int runDepth_ = 0;

@@ -270,7 +270,8 @@ void Engine::dispatch(std::size_t baseDepth)
         }
         case Op::LoadGlobal: {
             Global& global = globals_[in.a];
-            if (!global.function && (global.declared || !(in.flags & FlagExplicit)) && !global.classInfo) {
+            if (!global.function && (global.declared || (!(in.flags & FlagExplicit) && hostMembers_.empty()))
+                && !global.classInfo) {
                 (sp_++)->initializeFrom(global.value);
                 break;
             }
@@ -291,6 +292,10 @@ void Engine::dispatch(std::size_t baseDepth)
                 *--sp_ = Value();
                 break;
             }
+            if (!plain.declared && assignGlobalMember(plain, sp_[-1], Invoke::Let)) {
+                *--sp_ = Value();
+                break;
+            }
             Global& global = checkedGlobal(in.a, in.flags);
             storeLet(global.value, sp_[-1], in.flags & FlagRaw);
             *--sp_ = Value();
@@ -299,6 +304,10 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::SetGlobal: {
             if (globals_[in.a].hostObject)
                 throw VbError(IllegalAssignment, StandardErrorText(IllegalAssignment) + u": '" + globals_[in.a].display + u"'");
+            if (!globals_[in.a].declared && assignGlobalMember(globals_[in.a], sp_[-1], Invoke::Set)) {
+                *--sp_ = Value();
+                break;
+            }
             Global& global = checkedGlobal(in.a, in.flags);
             storeSet(global.value, sp_[-1]);
             *--sp_ = Value();
@@ -315,6 +324,14 @@ void Engine::dispatch(std::size_t baseDepth)
             if (global.isConst || global.classInfo || global.function) {
                 *sp_++ = loadGlobal(in.a, in.flags);   // constants are passed as copies
                 break;
+            }
+            if (!global.declared) {
+                if (Object* holder = globalMemberHolder(global)) {
+                    // A member of a host object is passed as a copy of its value.
+                    std::vector<Value> none;
+                    *sp_++ = holder->invoke(FoldCase(global.display), Invoke::Get, none);
+                    break;
+                }
             }
             Global& checked = checkedGlobal(in.a, in.flags);
             *sp_++ = Value::reference(&checked.value);

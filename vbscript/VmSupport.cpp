@@ -118,6 +118,8 @@ bool Engine::handleError(VbError& error, std::size_t baseDepth)
 void Engine::checkStop()
 {
     pollCountdown_ = 2000;
+    if (pollHook_)
+        pollHook_();
     if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))
         throw ScriptStopped(ScriptStopped::Reason::StopRequested);
     if (timeBudget_.count() > 0 && std::chrono::steady_clock::now() > deadline_)
@@ -243,6 +245,22 @@ void Engine::callGlobal(int slot, int count, std::uint8_t flags)
     if (global.function) {
         pushFrame(global.function, sp_ - count, count, Value(), 0, true);
         return;
+    }
+    if (!global.declared) {
+        if (Object* holder = globalMemberHolder(global)) {
+            Value keep = Value::object(holder);
+            Value* args = sp_ - count;
+            std::vector<Value> values;
+            values.reserve(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i)
+                values.push_back(args[i].deref());
+            releaseArgumentLocks(args, count);
+            Value result = holder->invoke(FoldCase(global.display), (flags & FlagStatement) ? Invoke::Call : Invoke::Get, values);
+            ClearDown(sp_, args);
+            if (!(flags & FlagStatement))
+                *sp_++ = std::move(result);
+            return;
+        }
     }
     if (!global.declared && ((flags & FlagExplicit) || count > 0 || (flags & FlagStatement)))
         throw VbError(count > 0 || (flags & FlagStatement) ? TypeMismatch : VariableIsUndefined,
@@ -424,9 +442,41 @@ void Engine::startForEach(Value& state)
     state = std::move(holder);
 }
 
+Object* Engine::globalMemberHolder(const Global& global)
+{
+    // Objects added with their members after the code was compiled: the compiler could
+    // not know their members, so an undeclared name is looked up here when it runs.
+    if (hostMembers_.empty())
+        return nullptr;
+    const std::u16string folded = FoldCase(global.display);
+    for (const GlobalMemberObject& host : hostMembers_) {
+        if (host.object && host.object->hasMember(folded))
+            return const_cast<Object*>(host.object);
+    }
+    return nullptr;
+}
+
+bool Engine::assignGlobalMember(const Global& global, Value& value, Invoke kind)
+{
+    Object* holder = globalMemberHolder(global);
+    if (!holder)
+        return false;
+    Value keep = Value::object(holder);
+    std::vector<Value> args{kind == Invoke::Let && value.deref().isObject() ? Primitive(value.deref()) : value.deref()};
+    holder->invoke(FoldCase(global.display), kind, args);
+    return true;
+}
+
 Value Engine::loadGlobal(int slot, std::uint8_t flags)
 {
     Global& global = globals_[slot];
+    if (!global.declared && !global.function && !global.classInfo) {
+        if (Object* holder = globalMemberHolder(global)) {
+            Value keep = Value::object(holder);
+            std::vector<Value> none;
+            return holder->invoke(FoldCase(global.display), Invoke::Get, none);
+        }
+    }
     if (!global.declared && (flags & FlagExplicit))
         throw VbError(VariableIsUndefined, StandardErrorText(VariableIsUndefined) + u": '" + global.display + u"'");
     if (global.classInfo)

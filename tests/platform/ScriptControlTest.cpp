@@ -82,7 +82,7 @@ TEST(ScriptControl, AddedObjectsAreReachableByNameAndByTheirMembers)
                                     "  Say \"global\"\r\n"
                                     "  sFrameToLoad = \"Cellar\"\r\n"
                                     "  Say ExitMenuObject.Caption\r\n"
-                                    "  createobject(\"Scripting.FileSystemObject\")\r\n"
+                                    "  Action.CreateObject(\"Scripting.FileSystemObject\")\r\n"
                                     "End Sub\r\n"));
     control->Run(QStringLiteral("Main"));
     EXPECT_EQ(log, (QStringList{"named", "global", "Exit", "Action.CreateObject Scripting.FileSystemObject"}));
@@ -90,6 +90,64 @@ TEST(ScriptControl, AddedObjectsAreReachableByNameAndByTheirMembers)
     // Members of an object added without the option are not global names.
     control->AddCode(QStringLiteral("Function Probe : Probe = IsEmpty(Caption) : End Function"));
     EXPECT_TRUE(control->Run(QStringLiteral("Probe")).asBoolean());
+}
+
+TEST(ScriptControl, MembersOfObjectsAddedAfterTheCodeAreGlobalNamesWhenItRuns)
+{
+    auto control = MakeControl();
+    QStringList log;
+    control->AddObject(QStringLiteral("Action"), MakeAction(log), true);
+    control->AddCode(QStringLiteral("Sub Main\r\n"
+                                    "  Say score + 5\r\n"
+                                    "  Say Width & \"x\" & Height\r\n"
+                                    "  Call SetWidth(640)\r\n"
+                                    "  Say Width\r\n"
+                                    "  Say TypeName(unknownName)\r\n"
+                                    "End Sub\r\n"
+                                    "Sub SetWidth(w)\r\n"
+                                    "  Width = w\r\n"   // an implicit local of SetWidth
+                                    "  ScreenObject.Width = w\r\n"
+                                    "End Sub\r\n"));
+    // A project variable: its value is the default member, so its name reads it.
+    auto* score = new vb::HostObject(u"ClassVariable");
+    score->addValue(u"Value", vb::Value::integer(10));
+    score->setDefaultMember(u"Value");
+    control->AddObject(QStringLiteral("score"), score, true);
+    auto* screen = new vb::HostObject(u"Screen");
+    screen->addValue(u"Width", vb::Value::integer(800));
+    screen->addValue(u"Height", vb::Value::integer(600));
+    control->AddObject(QStringLiteral("ScreenObject"), screen, true);
+    control->Run(QStringLiteral("Main"));
+    EXPECT_EQ(log, (QStringList{"15", "800x600", "640", "Empty"}));
+    // Top-level code assigns through the name.
+    control->AddCode(QStringLiteral("score = score * 2 : Height = 480"));
+    EXPECT_EQ(vb::ToLong(score->value(u"Value")), 20);
+    EXPECT_EQ(vb::ToLong(screen->value(u"Height")), 480);
+}
+
+TEST(ScriptControl, CodeThatCallsARefusedFunctionIsNotRun)
+{
+    struct Case {
+        const char* code;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Set o = CreateObject(\"Scripting.FileSystemObject\")", true},
+        {"Set o = createobject (\"x\")", true},
+        {"Sub Hidden\r\n  Set o = CREATEOBJECT( \"x\" )\r\nEnd Sub", true},
+        {"Class C\r\n  Sub M : Set o = CreateObject(\"x\") : End Sub\r\nEnd Class", true},
+        {"ran = True ' Set o = CreateObject(\"x\")", false},
+        {"ran = \"CreateObject(\"\"x\"\")\"", false},
+        {"Function CreateObject(x) : End Function\r\no = CreateObject(\"x\") : ran = True", false},
+    };
+    for (const Case& c : cases) {
+        auto control = MakeControl();
+        const bool added = control->AddCodeUnlessItCalls(QString::fromUtf8(c.code), QStringLiteral("CreateObject"));
+        EXPECT_EQ(added, !c.refused) << c.code;
+        if (!c.refused && QString::fromUtf8(c.code).contains(QStringLiteral("ran"))) {
+            EXPECT_FALSE(vb::ToText(control->engine().global(u"ran")).empty()) << c.code;
+        }
+    }
 }
 
 TEST(ScriptControl, SyntaxErrorsGiveNumberPositionAndSourceLineAndAddNothing)

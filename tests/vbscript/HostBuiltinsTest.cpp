@@ -64,7 +64,7 @@ TEST(HostBuiltins, TheHostDecidesWhatIsShownAndCreated)
                                                     "create Game.Thing@", "create Other@server"}));
 }
 
-TEST(HostBuiltins, GlobalMembersOfHostObjectsComeBeforeBuiltInFunctions)
+TEST(HostBuiltins, BuiltInFunctionsComeBeforeGlobalMembersOfHostObjects)
 {
     vb::Engine engine;
     RecordingHost host;
@@ -73,10 +73,13 @@ TEST(HostBuiltins, GlobalMembersOfHostObjectsComeBeforeBuiltInFunctions)
     action->addMethod(u"CreateObject", [](std::vector<vb::Value>& args) {
         return vb::Value::string(u"refused " + vb::ToString(args.at(0)));
     });
+    action->addMethod(u"UBound", [](std::vector<vb::Value>&) { return vb::Value::string(u"member"); });
+    action->addMethod(u"Greeting", [](std::vector<vb::Value>&) { return vb::Value::string(u"hello"); });
     engine.addObject(u"Action", action, true);
-    EXPECT_EQ(Evaluate(engine, "createobject(\"Game.Thing\")"), "String:refused Game.Thing");
+    EXPECT_EQ(Evaluate(engine, "TypeName(createobject(\"Game.Thing\"))"), "String:Thing");
     EXPECT_EQ(Evaluate(engine, "Action.CreateObject(\"x\")"), "String:refused x");
-    EXPECT_TRUE(host.calls.empty());
-    // Members the object does not have still reach the language.
-    EXPECT_EQ(Evaluate(engine, "Len(\"abc\") & vbCr = \"3\" & Chr(13)"), "Boolean:True");
+    EXPECT_EQ(Evaluate(engine, "UBound(Array(1, 2, 3))"), "Long:2");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"create Game.Thing@"}));
+    // Members that are no function of the language are global names.
+    EXPECT_EQ(Evaluate(engine, "Greeting & Len(\"abc\")"), "String:hello3");
 }
