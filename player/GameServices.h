@@ -11,6 +11,16 @@ class Game;
 
 namespace player {
 
+// The requests that a script leaves in the script object "Action" for the game.
+struct ScriptRequests {
+    QString sFrameToLoad;            // empty: none; "last visited frame" in any case: go back
+    int iTransitionNumber = 1;
+    double dTransitionDuration = 0;  // seconds; 0 opens the frame without a transition
+    bool bStopGame = false;
+    bool bPopupLoadGame = false;
+    bool bPopupSaveGame = false;
+};
+
 // The script host (two script controls), timed events, plugins and run-time components.
 class ScriptHostService {
 public:
@@ -19,6 +29,19 @@ public:
     virtual void InitializeScriptControls() = 0;
     // Runs code and applies what it asks of the game; true when the script failed.
     virtual bool ExecuteVBScriptAndConsequences(const QString& code, bool resetLastClickPosition) = 0;
+    // A hotspot's action runs its plugin commands and script without applying the requests, then
+    // reads them from "Action" and carries them out in its own order. Without a host nothing runs
+    // and no request is made.
+    // Runs code (Game.ExecuteVBScript); true when a script error was reported.
+    virtual bool ExecuteVBScript(const QString&, bool /*resetLastClickPosition*/) { return false; }
+    // Clears the requests of "Action" (its ResetModule).
+    virtual void ResetActionRequests() {}
+    // The hotspot number that "Action" tells the next script.
+    virtual void SetActionHotspotNumber(int) {}
+    virtual ScriptRequests ActionRequests() const { return {}; }
+    // The enabled plugins' call lines for the plugin parameters stored with a hotspot (bHotspot)
+    // or a frame (GetPluginsVBScriptCode).
+    virtual QString GetPluginsVBScriptCode(const QString& /*pluginData*/, bool /*bHotspot*/) { return {}; }
     // The plugins' start code and the project's start-up script, before the first frame opens.
     virtual void ExecuteOnLoadVBScript() = 0;
     // Fills the component-event script control with the given code and the script objects.
@@ -69,6 +92,12 @@ public:
     virtual void ShowInventory() = 0;
     virtual void HideInventory() = 0;
     virtual void Load_InventoryBackground() = 0;
+    // The items, numbered from 1. Without an inventory nothing is held.
+    virtual void AddPickedObject(const QString& /*objectName*/, bool /*bDoNotPopup*/) {}
+    virtual void RemovePickedObject(int /*objectIndex*/) {}
+    virtual QString PickedObjectName(int /*objectIndex*/) const { return {}; }
+    // The older per-hotspot pick-up, before a click's action.
+    virtual void PickOrNotPickObject(int /*AreaIndex*/) {}
 };
 
 // What opening a frame does once the window has recorded the frame: read its settings, play its
@@ -77,6 +106,8 @@ class SceneService {
 public:
     virtual ~SceneService() = default;
     virtual void BuildFrame(Game& game, bool withTransition, int transitionNumber, double transitionDuration) = 0;
+    // Shows or hides each hotspot of the frame from the removed-hotspot list and the variables.
+    virtual void ShowOrNotShowAreas(Game&) {}
 };
 
 // The run-time dialogue panel.
