@@ -1,0 +1,45 @@
+#pragma once
+// One call of a member of the script object "Action": its arguments converted to the member's
+// parameter types by the rules of a typed dispatch interface, and the services the member uses.
+// Internal to scripting/action.
+#include "scripting/action/VBScriptActionModule.h"
+
+#include "vbscript/VbError.h"
+
+#include <QString>
+
+namespace scripting {
+
+class ActionCall {
+public:
+    ActionCall(VBScriptActionModule& module, ActionGameLink& link, const ActionMember& member,
+               std::vector<vb::Value>& args);
+
+    VBScriptActionModule& module;
+    ActionGameLink& link;
+    const ActionMember& member;
+
+    QString text(std::size_t index) const;
+    bool boolean(std::size_t index) const;
+    std::int16_t integer(std::size_t index) const;
+    double number(std::size_t index) const;
+    // The value itself (behind a by-reference argument).
+    const vb::Value& any(std::size_t index) const;
+    // An object reference or Nothing; 13 "Type mismatch" for any other value.
+    const vb::Value& object(std::size_t index) const;
+
+private:
+    std::vector<vb::Value>& args_;
+};
+
+// Script values from and to Qt text.
+QString ToQString(const vb::Value& value);
+vb::Value TextValue(const QString& text);
+
+// Shows the game error box (none while the game is stopping) with the text that follows the
+// introduction of the description: the failed step and, where the member says so, the description.
+void ShowActionFailure(const QString& afterIntroduction);
+// The description of a failure caught while a member ran.
+QString DescriptionOf(const std::exception& failure);
+
+} // namespace scripting
