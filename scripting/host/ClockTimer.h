@@ -1,0 +1,29 @@
+#pragma once
+// A timer on the one clock (platform::CurrentClock): Enabled and Interval as the engine's timers
+// have them. It is due once its interval has passed since it was armed; arming happens when it
+// is enabled or its interval changes while enabled, and again each time it fires. An interval
+// of 0 never fires. Nothing runs by itself: the owner asks which timers are due.
+#include <QtGlobal>
+
+namespace scripting::host {
+
+class ClockTimer {
+public:
+    bool Enabled() const { return enabled_; }
+    int Interval() const { return interval_; }
+    void setEnabled(bool enabled);
+    void setInterval(int milliseconds);
+    // True when the timer fires now; it is then armed again for its next interval.
+    bool TakeDue();
+    // Milliseconds until it fires; -1 when it never will.
+    qint64 RemainingMilliseconds() const;
+
+private:
+    void arm();
+
+    bool enabled_ = false;
+    int interval_ = 0;
+    qint64 armedAt_ = 0;
+};
+
+} // namespace scripting::host
