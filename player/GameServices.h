@@ -5,9 +5,15 @@
 // and load dialogs, and the windows the game returns to when it ends. Each is an interface with
 // a null implementation, so the window runs before those subsystems exist; each later subsystem
 // installs its real one (GameServices() holds what is in use).
+#include <QSize>
 #include <QString>
+#include <optional>
 
 class Game;
+class QWidget;
+
+namespace platform { class SequentialReader; }
+namespace storage { struct SoundChannelBlock; }
 
 namespace player {
 
@@ -70,6 +76,56 @@ public:
     virtual void StopAllSoundChannels() = 0;
     virtual bool IsOneTimeVideoPlaying() const = 0;
     virtual void StopOneTimeVideoPlayer() = 0;
+    // True only while a one-time video is being started (clicks are ignored then).
+    virtual bool PlayingOneTimeVideo() const = 0;
+
+    // Stops each media player 1 to 7 that is playing a file.
+    virtual void StopAnyWavOrMP3() = 0;
+    // The media player that serves sound channel 1 to 7 (channel 6 the older single sound, 7 the
+    // older music): stops it; tells whether it plays.
+    virtual void StopSoundChannelPlayer(int channel) = 0;
+    virtual bool IsSoundChannelPlaying(int channel) = 0;
+    // True when one of the media players 1 to 7 plays exactly this file (a full path as given to
+    // PlayOnSoundChannelPlayer, before resolving).
+    virtual bool IsFileAlreadyPlaying(const QString& path) = 0;
+    // The player of the channel is stopped, loads path (resolved as media files are), plays it once
+    // or without end at volume 0 to 10.
+    virtual void PlayOnSoundChannelPlayer(int channel, const QString& path, bool loop, double volume) = 0;
+
+    // Pending channel settings of a hotspot click or an item drop: every channel of the block, not
+    // keeping playing files; the fade duration (milliseconds) is taken even without records.
+    virtual void SetSoundChannelsFromAction(const storage::SoundChannelBlock& block, double fadeMilliseconds) = 0;
+    // Pending channel settings of a frame: only channels where no hotspot change is pending;
+    // files already playing go on.
+    virtual void SetSoundChannelsFromFrame(const storage::SoundChannelBlock& block, double fadeMilliseconds) = 0;
+    // Carries out the pending settings; with startFadeTimer TimerAudioFade drives the fades (no
+    // transition follows that would drive them).
+    virtual void ApplySoundChannels(bool startFadeTimer) = 0;
+    // One step of the running fades; progress 1 completes them at once.
+    virtual void FadeSoundChannels(double progress) = 0;
+    // An older sound-channel list read at the reader's position (the caller closes it).
+    virtual void PlaySoundChannels(platform::SequentialReader& reader) = 0;
+    // A frame's older sound-channel file (".chn"), read whole.
+    virtual void PlaySoundChannelsFile(const QString& path) = 0;
+
+    // Starts a one-time video (a name in the Frames folder) in front of the scene and returns:
+    // at its own size at (left, top), or stretched to width x height (pixels).
+    virtual void PlayMovieWithStop(const QString& fileName, bool stretched, int left, int top, int width,
+                                   int height) = 0;
+    // Waits, letting events run, until the one-time video ends, StopMovie is set or the game
+    // stops; hides the pointer meanwhile when the project asks for it, then clears StopMovie.
+    virtual void WaitForOneTimeVideo() = 0;
+
+    // Looping videos of hotspots, by the hotspot number: the player is made inside container
+    // (auto-start off, the rate and play count given, 0 loops for ever) and not started; answers
+    // the video's source size when the player knows it.
+    virtual std::optional<QSize> LoadLoopingVideo(int index, QWidget* container, const QString& path, double rate,
+                                                  int playCount) = 0;
+    // From the start / stopped.
+    virtual void PlayLoopingVideo(int index) = 0;
+    virtual void StopLoopingVideo(int index) = 0;
+    // Stops and removes every looping-video player (the scene is torn down).
+    virtual void StopLoopingVideos() = 0;
 };
 
 // Frame transitions and the rippling-water effect.
@@ -82,6 +138,19 @@ public:
     virtual void StopRipplingWater() = 0;
     // The player switched the real-time effects off (true) or on.
     virtual void EffectsDisabledChanged(bool disabled) = 0;
+
+    // Before a frame opens with a transition: the scene on screen is captured and covered.
+    virtual void TransitionStep1(int transitionNumber) = 0;
+    // Once the new scene is built: the transition renders over durationSeconds and drives the
+    // sound fades.
+    virtual void TransitionStep2(int transitionNumber, double durationSeconds) = 0;
+    // Every frame opening forgets a transition destination that a script named.
+    virtual void ClearTransitionDestination() = 0;
+    // Loads the frame's rippling water when it has one (RipplingWaterActive then); once the frame
+    // is open, StartRipplingWater runs it when active and the effects are on.
+    virtual void LoadWaveEffectIfAny(const QString& frame) = 0;
+    virtual bool RipplingWaterActive() const = 0;
+    virtual void StartRipplingWater() = 0;
 };
 
 // The drop-down or static inventory bar.
@@ -180,6 +249,24 @@ public:
     void StopAllSoundChannels() override {}
     bool IsOneTimeVideoPlaying() const override { return false; }
     void StopOneTimeVideoPlayer() override {}
+    bool PlayingOneTimeVideo() const override { return false; }
+    void StopAnyWavOrMP3() override {}
+    void StopSoundChannelPlayer(int) override {}
+    bool IsSoundChannelPlaying(int) override { return false; }
+    bool IsFileAlreadyPlaying(const QString&) override { return false; }
+    void PlayOnSoundChannelPlayer(int, const QString&, bool, double) override {}
+    void SetSoundChannelsFromAction(const storage::SoundChannelBlock&, double) override {}
+    void SetSoundChannelsFromFrame(const storage::SoundChannelBlock&, double) override {}
+    void ApplySoundChannels(bool) override {}
+    void FadeSoundChannels(double) override {}
+    void PlaySoundChannels(platform::SequentialReader&) override {}
+    void PlaySoundChannelsFile(const QString&) override {}
+    void PlayMovieWithStop(const QString&, bool, int, int, int, int) override {}
+    void WaitForOneTimeVideo() override {}
+    std::optional<QSize> LoadLoopingVideo(int, QWidget*, const QString&, double, int) override { return {}; }
+    void PlayLoopingVideo(int) override {}
+    void StopLoopingVideo(int) override {}
+    void StopLoopingVideos() override {}
 };
 
 class NullEffects : public EffectsService {
@@ -188,6 +275,12 @@ public:
     bool RenderingTransition() const override { return false; }
     void StopRipplingWater() override {}
     void EffectsDisabledChanged(bool) override {}
+    void TransitionStep1(int) override {}
+    void TransitionStep2(int, double) override {}
+    void ClearTransitionDestination() override {}
+    void LoadWaveEffectIfAny(const QString&) override {}
+    bool RipplingWaterActive() const override { return false; }
+    void StartRipplingWater() override {}
 };
 
 class NullInventory : public InventoryService {

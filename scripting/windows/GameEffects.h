@@ -14,6 +14,12 @@ public:
     bool RenderingTransition() const override;
     void StopRipplingWater() override;
     void EffectsDisabledChanged(bool disabled) override;
+    void TransitionStep1(int transitionNumber) override;
+    void TransitionStep2(int transitionNumber, double durationSeconds) override;
+    void ClearTransitionDestination() override;
+    void LoadWaveEffectIfAny(const QString& frame) override;
+    bool RipplingWaterActive() const override;
+    void StartRipplingWater() override;
 
     GameTransitions& transitions() { return transitions_; }
     GameRipplingWater& water() { return *water_; }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QVideoWidget>
 #include <limits>
+#include <stdexcept>
 
 namespace scripting {
 
@@ -84,11 +85,73 @@ void GameMedia::StopOneTimeVideoPlayer()
         oneTimeVideo_->Stop();
 }
 
+platform::MediaPlayer& GameMedia::SoundChannelPlayer(int channel)
+{
+    if (channel < 1 || channel > 7)
+        throw std::out_of_range("sound channel out of range");
+    return players_.GetMediaPlayerControlRef(AudioModule().SoundChannels[size_t(channel)].MediaIndex);
+}
+
+void GameMedia::StopAnyWavOrMP3()
+{
+    channels_.StopAnyWavOrMP3();
+}
+
+void GameMedia::StopSoundChannelPlayer(int channel)
+{
+    SoundChannelPlayer(channel).Stop();
+}
+
+bool GameMedia::IsSoundChannelPlaying(int channel)
+{
+    return SoundChannelPlayer(channel).PlayState() == platform::PlayStatePlaying;
+}
+
+bool GameMedia::IsFileAlreadyPlaying(const QString& path)
+{
+    return channels_.IsFileAlreadyPlaying(storage::ResolveMediaFilePath(path));
+}
+
+void GameMedia::PlayOnSoundChannelPlayer(int channel, const QString& path, bool loop, double volume)
+{
+    platform::MediaPlayer& player = SoundChannelPlayer(channel);
+    player.Stop();
+    player.setFileName(storage::ResolveMediaFilePath(path));
+    player.setPlayCount(loop ? 0 : 1);
+    player.setVolume(VolumeToDecibels(volume));
+    player.Play();
+}
+
+void GameMedia::SetSoundChannelsFromAction(const storage::SoundChannelBlock& block, double fadeMilliseconds)
+{
+    FillSoundChannelsFromAction(block, fadeMilliseconds);
+}
+
+void GameMedia::SetSoundChannelsFromFrame(const storage::SoundChannelBlock& block, double fadeMilliseconds)
+{
+    FillSoundChannelsFromFrame(block, fadeMilliseconds);
+}
+
 void GameMedia::ApplySoundChannels(bool startFadeTimer)
 {
     channels_.ApplySoundChannels();
     if (startFadeTimer)
         game_.TimerAudioFade->setEnabled(true);
+}
+
+void GameMedia::FadeSoundChannels(double progress)
+{
+    channels_.FadeSoundChannels(progress);
+}
+
+void GameMedia::PlaySoundChannels(platform::SequentialReader& reader)
+{
+    channels_.PlaySoundChannels(reader);
+}
+
+void GameMedia::PlaySoundChannelsFile(const QString& path)
+{
+    channels_.PlaySoundChannelsFile(path);
 }
 
 void GameMedia::TimerAudioFade_Timer()
@@ -137,9 +200,9 @@ void GameMedia::PlayMovieWithStop(const QString& fileName, bool bStretched, int 
         video.setFileName(path);
         video.setCurrentPosition(0);
     });
-    PlayingOneTimeVideo = true;
+    playingOneTimeVideo_ = true;
     storage::PauseSeconds(0.3);
-    PlayingOneTimeVideo = false;
+    playingOneTimeVideo_ = false;
     // The player knows the picture size once the file has loaded: place the video again.
     step(place);
     step([&] {
@@ -172,26 +235,57 @@ void GameMedia::IfVideoIsPausedThenResumeIt()
         oneTimeVideo_->Play();
 }
 
-platform::MediaPlayer& GameMedia::PlayLoopingVideo(QWidget* container, const QString& path)
+std::optional<QSize> GameMedia::LoadLoopingVideo(int index, QWidget* container, const QString& path, double rate,
+                                                int playCount)
 {
+    StopLoopingVideo(index);
+    loopingVideos_.erase(index);
     auto looping = std::make_unique<LoopingVideo>();
     looping->player = videoFactory_();
     looping->widget = new QVideoWidget(container);
+    looping->widget->setObjectName(QStringLiteral("LoopingVideoControl%1").arg(index));
     looping->widget->setAspectRatioMode(Qt::IgnoreAspectRatio);
     looping->widget->setGeometry(QRect(QPoint(0, 0), container->size()));
     looping->widget->show();
-    looping->player->setEnableContextMenu(false);
-    looping->player->setVideoOutput(looping->widget);
-    looping->player->setAutoStart(true);
-    looping->player->setPlayCount(0);
-    looping->player->setFileName(path);
-    loopingVideos_.push_back(std::move(looping));
-    return *loopingVideos_.back()->player;
+    platform::MediaPlayer& player = *looping->player;
+    player.setVideoOutput(looping->widget);
+    player.setAutoStart(false);
+    player.setFileName(path);
+    player.setRate(rate == 0 ? 1 : rate);
+    player.setPlayCount(playCount);
+    player.setEnableContextMenu(false);
+    const std::optional<QSize> size = player.ImageSourceSize();
+    loopingVideos_[index] = std::move(looping);
+    return size;
+}
+
+platform::MediaPlayer* GameMedia::LoopingVideoPlayer(int index) const
+{
+    const auto found = loopingVideos_.find(index);
+    return found == loopingVideos_.end() ? nullptr : found->second->player.get();
+}
+
+void GameMedia::PlayLoopingVideo(int index)
+{
+    platform::MediaPlayer* player = LoopingVideoPlayer(index);
+    if (!player)
+        return;
+    const auto found = loopingVideos_.find(index);
+    if (found->second->widget && found->second->widget->parentWidget())
+        found->second->widget->setGeometry(QRect(QPoint(0, 0), found->second->widget->parentWidget()->size()));
+    player->setCurrentPosition(0);
+    player->Play();
+}
+
+void GameMedia::StopLoopingVideo(int index)
+{
+    if (platform::MediaPlayer* player = LoopingVideoPlayer(index))
+        player->Stop();
 }
 
 void GameMedia::StopLoopingVideos()
 {
-    for (const std::unique_ptr<LoopingVideo>& looping : loopingVideos_) {
+    for (const auto& [index, looping] : loopingVideos_) {
         looping->player->Stop();
         looping->player->setVideoOutput(nullptr);
         delete looping->widget.data();

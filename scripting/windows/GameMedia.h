@@ -8,8 +8,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <map>
 #include <memory>
-#include <vector>
 
 class Game;
 class QVideoWidget;
@@ -30,30 +30,47 @@ public:
     void StopAllSoundChannels() override;
     bool IsOneTimeVideoPlaying() const override;
     void StopOneTimeVideoPlayer() override;
+    bool PlayingOneTimeVideo() const override { return playingOneTimeVideo_; }
+    void StopAnyWavOrMP3() override;
+    void StopSoundChannelPlayer(int channel) override;
+    bool IsSoundChannelPlaying(int channel) override;
+    bool IsFileAlreadyPlaying(const QString& path) override;
+    void PlayOnSoundChannelPlayer(int channel, const QString& path, bool loop, double volume) override;
+    void SetSoundChannelsFromAction(const storage::SoundChannelBlock& block, double fadeMilliseconds) override;
+    void SetSoundChannelsFromFrame(const storage::SoundChannelBlock& block, double fadeMilliseconds) override;
+    // Applies the pending channel changes; with startFadeTimer the window's fade timer drives the
+    // fades (no transition follows).
+    void ApplySoundChannels(bool startFadeTimer) override;
+    void FadeSoundChannels(double progress) override;
+    void PlaySoundChannels(platform::SequentialReader& reader) override;
+    void PlaySoundChannelsFile(const QString& path) override;
+    // Shows and starts a one-time video (a name relative to the Frames folder) at its own size at
+    // (lLeft, lTop), or stretched to lWidth x lHeight; returns once it has started.
+    void PlayMovieWithStop(const QString& fileName, bool bStretched, int lLeft, int lTop, int lWidth,
+                           int lHeight) override;
+    // The callers' wait: until the video no longer plays, a click or Esc sets StopMovie, or the
+    // game stops; the pointer is hidden meanwhile when the project asks for it.
+    void WaitForOneTimeVideo() override;
+    // Looping videos of hotspots: a video widget filling the container shows the player of the
+    // hotspot; it goes with the container or with StopLoopingVideos.
+    std::optional<QSize> LoadLoopingVideo(int index, QWidget* container, const QString& path, double rate,
+                                          int playCount) override;
+    void PlayLoopingVideo(int index) override;
+    void StopLoopingVideo(int index) override;
+    void StopLoopingVideos() override;
 
     MediaPlayerBank& players() { return players_; }
     SoundChannels& channels() { return channels_; }
     platform::MediaPlayer& GetOneTimeVideoPlayerRef();
+    // The player of sound channel 1 to 7.
+    platform::MediaPlayer& SoundChannelPlayer(int channel);
 
-    // Applies the pending channel changes; with startFadeTimer the window's fade timer drives the
-    // fades (no transition follows).
-    void ApplySoundChannels(bool startFadeTimer);
     void TimerAudioFade_Timer();
-
-    // Shows and starts a one-time video (a name relative to the Frames folder) at its own size at
-    // (lLeft, lTop), or stretched to lWidth x lHeight; returns once it has started.
-    void PlayMovieWithStop(const QString& fileName, bool bStretched, int lLeft, int lTop, int lWidth, int lHeight);
-    // The callers' wait: until the video no longer plays, a click or Esc sets StopMovie, or the
-    // game stops; the pointer is hidden meanwhile when the project asks for it.
-    void WaitForOneTimeVideo();
     void IfVideoIsPausedThenResumeIt();
-    bool PlayingOneTimeVideo = false;
     QVideoWidget* videoWidget() const { return videoWidget_; }
 
-    // Looping videos of hotspots: a video widget filling the container plays the file without
-    // end; it goes with the container or with StopLoopingVideos.
-    platform::MediaPlayer& PlayLoopingVideo(QWidget* container, const QString& path);
-    void StopLoopingVideos();
+    // The looping-video player of a hotspot; nullptr when it has none.
+    platform::MediaPlayer* LoopingVideoPlayer(int index) const;
     int loopingVideoCount() const { return int(loopingVideos_.size()); }
 
 private:
@@ -65,7 +82,8 @@ private:
     SoundChannels channels_;
     std::unique_ptr<platform::MediaPlayer> oneTimeVideo_;
     QVideoWidget* videoWidget_ = nullptr;
-    std::vector<std::unique_ptr<LoopingVideo>> loopingVideos_;
+    std::map<int, std::unique_ptr<LoopingVideo>> loopingVideos_;
+    bool playingOneTimeVideo_ = false;
 };
 
 } // namespace scripting

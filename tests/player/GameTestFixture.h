@@ -27,7 +27,7 @@ class RecordingGameServices : public player::ScriptHostService,
                               public player::InventoryService,
                               public player::SavedGamesService,
                               public player::GameReturnService,
-                              public player::MediaService {
+                              public player::NullMedia {
 public:
     QStringList calls;
     bool inventoryShown = false;

@@ -96,17 +96,25 @@ TEST_F(GameEffectsTest, AClickSkipsAVideoUnlessForbiddenAndEscAlwaysDoes)
     }
 }
 
-TEST_F(GameEffectsTest, LoopingVideosPlayWithoutEndInTheirContainer)
+TEST_F(GameEffectsTest, LoopingVideosStartOnlyWhenAskedAndGoWithTheScene)
 {
     Game& window = startEffectsGame();
     auto* container = new QWidget(window.PictureBox);
     container->setGeometry(50, 60, 80, 40);
-    platform::MediaPlayer& looping = media->PlayLoopingVideo(container, project->file("Areas/fire.avi"));
-    EXPECT_EQ(looping.PlayCount(), 0);
-    EXPECT_EQ(looping.PlayState(), platform::PlayStatePlaying);
+    media->LoadLoopingVideo(3, container, project->file("Frames/fire.avi"), 0, 0);
+    platform::MediaPlayer* looping = media->LoopingVideoPlayer(3);
+    ASSERT_NE(looping, nullptr);
+    EXPECT_EQ(looping->PlayCount(), 0);
+    EXPECT_EQ(looping->Rate(), 1); // a stored rate of 0 plays at rate 1
+    EXPECT_FALSE(looping->AutoStart());
+    EXPECT_EQ(looping->PlayState(), platform::PlayStateStopped);
+    media->PlayLoopingVideo(3);
+    EXPECT_EQ(looping->PlayState(), platform::PlayStatePlaying);
     auto* widget = container->findChild<QVideoWidget*>();
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->geometry(), QRect(0, 0, 80, 40));
+    media->StopLoopingVideo(3);
+    EXPECT_EQ(looping->PlayState(), platform::PlayStateStopped);
     media->StopLoopingVideos();
     EXPECT_EQ(media->loopingVideoCount(), 0);
     EXPECT_EQ(container->findChild<QVideoWidget*>(), nullptr);
