@@ -18,6 +18,7 @@
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
 #include "storage/RunningMode.h"
+#include "storage/ScreenUnits.h"
 #include "storage/windows/FormHelpers.h"
 #include "vbscript/VbNumbers.h"
 
@@ -31,6 +32,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <algorithm>
+#include <cmath>
 
 using player::GameServices;
 
@@ -205,6 +208,7 @@ void Game::Form_Load()
 
 void Game::ResetAll(bool bDoNotChangeWindowStyle)
 {
+    emit resetting();
     try {
         Timer1->set(false, 0);
         TimerRipplingWater->setEnabled(false);
@@ -382,6 +386,21 @@ void Game::OpenFrame(const QString& frame, bool bWithTransition, int iTransNumbe
     if (storage::EngineStatus().GameStopping)
         return;
     GameServices().scene->BuildFrame(*this, bWithTransition, iTransNumber, dTransitionDuration);
+}
+
+void Game::SaveClickPos(double sglLeft, double sglTop)
+{
+    const auto pixels = [](double twips) {
+        const double value = vb::RoundHalfEven(twips / storage::TwipsPerPixel);
+        return qint16(std::isfinite(value) ? std::clamp(value, -32768.0, 32767.0) : 0.0);
+    };
+    GameModule().ClickPosX = pixels(sglLeft);
+    GameModule().ClickPosY = pixels(sglTop);
+}
+
+void Game::ShowOrNotShowAreas()
+{
+    GameServices().scene->ShowOrNotShowAreas(*this);
 }
 
 void Game::FramesHistoryAdd(const QString& frame)

@@ -36,6 +36,9 @@ struct GameModuleState {
     bool TransitionErrorShown = false;
     // The desktop work area, refreshed by every reset.
     QRect WorkArea;
+    // Where the last click or item drop in the scene happened, in pixels; scripts read it.
+    qint16 ClickPosX = 0;
+    qint16 ClickPosY = 0;
 };
 GameModuleState& GameModule();
 
@@ -62,6 +65,11 @@ public:
     void OpenFrame(const QString& frame, bool bWithTransition = false, int iTransNumber = 0,
                    double dTransitionDuration = 0);
     void FramesHistoryAdd(const QString& frame);
+
+    // Clicks: the position of a click or drop in the scene, in twips (stored in pixels, halves
+    // rounded to even); the hotspots shown or hidden again from the variables and removals.
+    void SaveClickPos(double sglLeft, double sglTop);
+    void ShowOrNotShowAreas();
 
     // Menus, keys, pointer and message box.
     void ShowMenus(bool showPopupMenu);
@@ -180,6 +188,8 @@ public:
 signals:
     // The window has unloaded; it may be deleted now.
     void unloaded();
+    // A game reset begins: run-time state that other parts keep for the game goes.
+    void resetting();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

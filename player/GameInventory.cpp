@@ -4,8 +4,12 @@
 #include "platform/MessageBox.h"
 #include "player/Game.h"
 #include "player/GameTimer.h"
+#include "player/HotspotActionRecord.h"
+#include "player/HotspotActions.h"
 #include "player/SavedGameLinks.h"
 #include "storage/EngineStatus.h"
+#include "storage/FramePacks.h"
+#include "storage/FrameSettingsFile.h"
 #include "storage/GameErrorBox.h"
 #include "storage/InventoryFiles.h"
 #include "storage/MediaNames.h"
@@ -13,7 +17,9 @@
 #include "storage/ProjectSettings.h"
 #include "storage/SafeNames.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
@@ -44,10 +50,17 @@ QPixmap LoadPicture(const QString& path)
 
 GameInventory::GameInventory(Game& game) : game_(game)
 {
-    game_.Inventory1->installEventFilter(this);
-    game_.Inventory2->installEventFilter(this);
-    game_.Inventory_Background->installEventFilter(this);
+    // The bar, the items and the scene's controls (rebuilt for every frame) are watched from the
+    // application, which sees their events before they do.
+    qApp->installEventFilter(this);
     connect(game_.TimerInventory, &GameTimer::Timer, this, &GameInventory::TimerInventory_Timer);
+    connect(&game_, &Game::resetting, this, &GameInventory::ResetInventoryState);
+}
+
+GameInventory::~GameInventory()
+{
+    qApp->removeEventFilter(this);
+    EndDrag();
 }
 
 bool GameInventory::ShouldTheMenuButtonInTheInventoryBeVisible() const
@@ -71,7 +84,7 @@ QStringList GameInventory::names() const
     return result;
 }
 
-int GameInventory::itemIndexOf(QObject* object) const
+int GameInventory::itemIndexOf(const QObject* object) const
 {
     for (size_t i = 1; i < game_.PickedObject.size(); ++i)
         if (game_.PickedObject[i] == object)
@@ -105,7 +118,6 @@ void GameInventory::AddPickedObject(const QString& objectName, bool bDoNotPopup)
         item->setObjectName(QStringLiteral("PickedObject"));
         game_.PickedObject.push_back(item);
         ++game_.ObjectsCount;
-        item->installEventFilter(this);
         const InventoryModel model = layoutModel();
         if (model.columns() == 0)
             throw platform::FileError(objectName, QStringLiteral("Placing"), QStringLiteral("no icon fits a row"));
@@ -302,36 +314,199 @@ void GameInventory::Load_InventoryBackground()
     }
 }
 
+bool GameInventory::isBarPart(const QObject* object) const
+{
+    return object == game_.Inventory1 || object == game_.Inventory2 || object == game_.Inventory_Background;
+}
+
+bool GameInventory::isScenePart(const QObject* object) const
+{
+    if (!object || !object->isWidgetType())
+        return false;
+    const auto* widget = static_cast<const QWidget*>(object);
+    if (widget == game_.BackImage || widget == game_.FrameMessageBox || widget == game_.LabelMessageBox)
+        return true;
+    if (!game_.PictureBox->isAncestorOf(widget))
+        return false;
+    const QString name = widget->objectName();
+    return name == QLatin1String("Area") || name == QLatin1String("AniGif") || name == QLatin1String("AniGifBox")
+        || name == QLatin1String("Text");
+}
+
+QWidget* GameInventory::sceneWidgetAt(const QPoint& globalPosition) const
+{
+    return game_.PictureBox->childAt(game_.PictureBox->mapFromGlobal(globalPosition));
+}
+
+void GameInventory::HideInventoryIfItem(const QObject* control)
+{
+    if (control && control->objectName().toLower() == QLatin1String("pickedobject"))
+        RequestHideInventory();
+}
+
+void GameInventory::PressItem(int index, Qt::MouseButton button)
+{
+    if (!storage::ProjectSettings().DontSkipVideosOnClick)
+        game_.StopMovie = true;
+    GameModule().SkipTransition = true;
+    if (GameServices().media->IsOneTimeVideoPlaying())
+        return;
+    const int number = button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : 4;
+    game_.HandleShowHideMenus(number);
+    if (button != Qt::LeftButton || index > game_.ObjectsCount)
+        return;
+    // The item's icon follows the pointer while it is dragged.
+    EndDrag();
+    draggedItemIndex_ = index;
+    const QPixmap icon = game_.PickedObject[size_t(index)]->pixmap();
+    if (!icon.isNull()) {
+        QGuiApplication::setOverrideCursor(QCursor(icon));
+        dragIconShown_ = true;
+    }
+}
+
+void GameInventory::DragItemOver(const QPoint& globalPosition)
+{
+    QWidget* target = sceneWidgetAt(globalPosition);
+    if (!target)
+        return;
+    if (isBarPart(target) || game_.Inventory1->isAncestorOf(target))
+        ShowInventory();
+    else if (isScenePart(target))
+        HideInventoryIfItem(game_.PickedObject[size_t(draggedItemIndex_)]);
+}
+
+void GameInventory::EndDrag()
+{
+    draggedItemIndex_ = 0;
+    if (dragIconShown_) {
+        QGuiApplication::restoreOverrideCursor();
+        dragIconShown_ = false;
+    }
+}
+
+void GameInventory::DropItem(const QPoint& globalPosition)
+{
+    const int dragged = draggedItemIndex_;
+    EndDrag();
+    QWidget* target = sceneWidgetAt(globalPosition);
+    const int item = itemIndexOf(target);
+    const int hotspot = item == 0 && hotspotActions_ ? hotspotActions_->HotspotOfControl(target) : 0;
+    if (item == 0 && hotspot == 0)
+        return;
+    const QPoint scenePosition = game_.PictureBox->mapFromGlobal(globalPosition);
+    // The drop runs once the release has been delivered: it may remove the item that was pressed.
+    QMetaObject::invokeMethod(
+        this,
+        [this, dragged, item, hotspot, scenePosition] {
+            if (item > 0)
+                DropItemOnItem(dragged, item);
+            else if (hotspotActions_)
+                hotspotActions_->DropItemOnHotspot(hotspot, dragged, scenePosition);
+        },
+        Qt::QueuedConnection);
+}
+
 bool GameInventory::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Enter && type != QEvent::MouseMove && type != QEvent::MouseButtonPress
+        && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
+    if (game_.isUnloaded())
+        return QObject::eventFilter(watched, event);
     const int index = itemIndexOf(watched);
-    const bool barPart = watched == game_.Inventory1 || watched == game_.Inventory2
-        || watched == game_.Inventory_Background;
-    if ((index > 0 || barPart) && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)) {
-        ShowInventory();
-    } else if (index > 0 && event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (GameServices().media->IsOneTimeVideoPlaying())
-            return true;
-        const int button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::RightButton ? 2 : 4;
-        game_.HandleShowHideMenus(button);
-        if (mouse->button() == Qt::LeftButton)
-            draggedItemIndex_ = index;
-        return true;
-    } else if (index > 0 && event->type() == QEvent::MouseButtonRelease && draggedItemIndex_ > 0) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const int dragged = draggedItemIndex_;
-        draggedItemIndex_ = 0;
-        for (int k = 1; k <= game_.ObjectsCount; ++k) {
-            QLabel* item = game_.PickedObject[k];
-            if (item->isVisible() && item->rect().contains(item->mapFromGlobal(mouse->globalPosition().toPoint()))) {
-                DropItemOnItem(dragged, k);
-                break;
-            }
-        }
-        return true;
+    if (index == 0 && !isBarPart(watched)) {
+        // The pointer over the scene asks the bar to go; while an item is dragged its own moves
+        // decide (below).
+        if (type == QEvent::Enter && draggedItemIndex_ == 0 && isScenePart(watched))
+            RequestHideInventory();
+        return QObject::eventFilter(watched, event);
     }
-    return QObject::eventFilter(watched, event);
+    const auto* mouse = type == QEvent::Enter ? nullptr : static_cast<QMouseEvent*>(event);
+    switch (type) {
+    case QEvent::Enter:
+        if (draggedItemIndex_ == 0)
+            ShowInventory();
+        return false;
+    case QEvent::MouseMove:
+        if (draggedItemIndex_ > 0 && (mouse->buttons() & Qt::LeftButton))
+            DragItemOver(mouse->globalPosition().toPoint());
+        else
+            ShowInventory();
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (index == 0)
+            return QObject::eventFilter(watched, event);
+        PressItem(index, mouse->button());
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (draggedItemIndex_ == 0 || mouse->button() != Qt::LeftButton)
+            return QObject::eventFilter(watched, event);
+        DropItem(mouse->globalPosition().toPoint());
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+QString GameInventory::PickedObjectName(int objectIndex) const
+{
+    if (objectIndex < 1 || objectIndex > game_.ObjectsCount || size_t(objectIndex) >= game_.PickedObject.size())
+        return QString();
+    return game_.PickedObject[size_t(objectIndex)]->property("Tag").toString();
+}
+
+void GameInventory::PickOrNotPickObject(int AreaIndex)
+{
+    QString item;
+    bool pick = false;
+    try {
+        VisitNumberedRecord(storage::CurrentFrame().CurrentFrameName, storage::LegacyItemPack, AreaIndex,
+                            [&](platform::SequentialReader& reader) {
+                                if (reader.readInteger() == 1) {
+                                    pick = true;
+                                    item = reader.readString();
+                                }
+                            });
+    } catch (const platform::FileError& error) {
+        if (!storage::EngineStatus().GameStopping)
+            storage::ShowGameErrorBox(QStringLiteral(" Error in the \"PickOrNotPickObject\" procedure.\r\n\r\n")
+                                      + QString::fromStdString(error.what()));
+        return;
+    }
+    if (pick)
+        AddPickedObject(item, false);
+}
+
+bool GameInventory::RemoveItem(const QString& objectName)
+{
+    for (int k = game_.ObjectsCount; k >= 1; --k) {
+        if (PickedObjectName(k).compare(objectName, Qt::CaseInsensitive) == 0) {
+            RemovePickedObject(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameInventory::RemoveAllItems()
+{
+    while (game_.ObjectsCount > 0) {
+        const int before = game_.ObjectsCount;
+        RemovePickedObject(1);
+        if (game_.ObjectsCount == before)
+            break; // the removal failed and said so
+    }
+}
+
+void GameInventory::ResetInventoryState()
+{
+    EndDrag();
+    game_.TimerInventory->setEnabled(false);
+    slide_ = InventorySlide();
+    game_.InventoryMoving = false;
 }
 
 GameInventoryInstall::~GameInventoryInstall()

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -195,15 +196,28 @@ TEST_F(GameInventoryTest, DraggingAnIconOntoAnotherCombinesThem)
     writeFile("Areas/Key_on_Lamp.drg", "0\r\n1\r\n0\r\n\"\"\r\n");
     player::GameInventory& inventory = start();
     game->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game.get()));
     inventory.AddPickedObject("Key", true);
     inventory.AddPickedObject("Lamp", true);
-    QLabel* key = game->PickedObject[1];
-    QLabel* lamp = game->PickedObject[2];
-    const QPoint overLamp = key->mapFromGlobal(lamp->mapToGlobal(QPoint(16, 16)));
-    QTest::mousePress(key, Qt::LeftButton, {}, QPoint(16, 16));
-    QTest::mouseRelease(key, Qt::LeftButton, {}, QPoint(5, 5)); // let go on itself: nothing
+    inventory.ShowInventory();
+    QWindow* window = game->windowHandle();
+    const auto at = [this](QLabel* item) { return game->mapFromGlobal(item->mapToGlobal(QPoint(16, 16))); };
+    const QPoint overKey = at(game->PickedObject[1]);
+    const QPoint overLamp = at(game->PickedObject[2]);
+    // Pressing an item sends the bar up; dragging over its tab brings it down again.
+    QTest::mousePress(window, Qt::LeftButton, {}, overKey);
+    EXPECT_EQ(inventory.DraggedItemIndex(), 1);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, overKey); // let go on itself: nothing
+    QCoreApplication::processEvents();
     EXPECT_EQ(game->ObjectsCount, 2);
-    QTest::mousePress(key, Qt::LeftButton, {}, QPoint(16, 16));
-    QTest::mouseRelease(key, Qt::LeftButton, {}, overLamp);
+    inventory.ShowInventory();
+    QTest::mousePress(window, Qt::LeftButton, {}, overKey);
+    EXPECT_EQ(game->Inventory1->y(), -52);
+    QTest::mouseMove(window, game->mapFromGlobal(game->Inventory2->mapToGlobal(QPoint(1, 1))));
+    EXPECT_EQ(game->Inventory1->y(), 0);
+    QTest::mouseMove(window, overLamp);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, overLamp);
+    QCoreApplication::processEvents();
     EXPECT_EQ(inventory.names(), QStringList({"Key"}));
+    EXPECT_EQ(inventory.DraggedItemIndex(), 0);
 }
