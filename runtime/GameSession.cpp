@@ -2,6 +2,7 @@
 
 #include "player/Game.h"
 #include "player/GameInventory.h"
+#include "player/HotspotActions.h"
 #include "player/SavedGamesWindows.h"
 #include "player/SceneBuilder.h"
 #include "player/frmWelcome.h"
@@ -24,12 +25,19 @@ Game& GameSession::NewGameWindow()
     mediaAndEffects_ = std::make_unique<scripting::GameMediaAndEffects>(*game_);
     dialogs_ = player::InstallGamePlayerDialogs(*game_);
     inventory_ = player::InstallGameInventory(*game_);
+    actions_ = player::InstallHotspotActions(*game_, dialogs_->dialogue, inventory_->inventory.get());
     return *game_;
+}
+
+player::HotspotActions* GameSession::hotspotActions() const
+{
+    return actions_ ? actions_->actions.get() : nullptr;
 }
 
 void GameSession::Close()
 {
     // Services go before the window they hold on to, in the reverse order of their installation.
+    actions_.reset();
     inventory_.reset();
     dialogs_.reset();
     mediaAndEffects_.reset();

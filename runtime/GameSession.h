@@ -13,6 +13,8 @@ class SceneBuilder;
 class frmWelcome;
 struct GamePlayerDialogs;
 struct GameInventoryInstall;
+struct HotspotActionsInstall;
+class HotspotActions;
 } // namespace player
 
 namespace scripting {
@@ -32,6 +34,8 @@ public:
     Game& NewGameWindow();
     // The window in use; nullptr before the first and after Close.
     Game* game() const { return game_.get(); }
+    // The window's hotspot actions; nullptr when there is no window.
+    player::HotspotActions* hotspotActions() const;
     void Close();
 
 private:
@@ -40,6 +44,7 @@ private:
     std::unique_ptr<scripting::GameMediaAndEffects> mediaAndEffects_;
     std::unique_ptr<player::GamePlayerDialogs> dialogs_;
     std::unique_ptr<player::GameInventoryInstall> inventory_;
+    std::unique_ptr<player::HotspotActionsInstall> actions_;
 };
 
 // Where the game returns when its window unloads without an editor: always the title screen,
