@@ -3,8 +3,6 @@
 #include "storage/ShellOpen.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -14,12 +12,11 @@
 namespace distribution {
 
 frmProjectCompiler::frmProjectCompiler(QWidget* parent)
-    : QDialog(parent)
+    : JobDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmProjectCompiler"));
     setWindowTitle(QStringLiteral("Project Compiler"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
 
     auto* layout = new QVBoxLayout(this);
     lblInfo = new QLabel(QStringLiteral("Please wait while performing the following operations:"), this);
@@ -34,19 +31,9 @@ frmProjectCompiler::frmProjectCompiler(QWidget* parent)
         layout->addWidget(box);
     }
     CheckBoxControl[0]->setText(QStringLiteral("Initializing..."));
-    cmdAbort = new QPushButton(QStringLiteral("Abort"), this);
-    cmdAbort->setObjectName(QStringLiteral("cmdAbort"));
-    cmdAbort->setAutoDefault(false);
+    cmdAbort = MakeAbortButton();
     layout->addWidget(cmdAbort, 0, Qt::AlignRight);
-    connect(cmdAbort, &QPushButton::clicked, this, [this] {
-        if (job_)
-            job_->abort();
-    });
-
-    TimerCompile = new QTimer(this);
-    TimerCompile->setSingleShot(true);
-    TimerCompile->setInterval(1500);
-    connect(TimerCompile, &QTimer::timeout, this, &frmProjectCompiler::TimerCompile_Timer);
+    TimerCompile = MakeStartTimer(1500, [this] { outcome_ = job_->run(); });
 }
 
 frmProjectCompiler::~frmProjectCompiler() = default;
@@ -70,35 +57,10 @@ void frmProjectCompiler::showRow(int row)
     emit rowUpdated(row);
 }
 
-void frmProjectCompiler::TimerCompile_Timer()
+void frmProjectCompiler::AbortJob()
 {
-    TimerCompile->stop();
-    running_ = true;
-    outcome_ = job_->run();
-    running_ = false;
-    accept();
-}
-
-void frmProjectCompiler::closeEvent(QCloseEvent* event)
-{
-    // The close button aborts a running build; the window closes once the build has stopped.
-    if (running_) {
+    if (job_)
         job_->abort();
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void frmProjectCompiler::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        if (running_)
-            job_->abort();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace distribution

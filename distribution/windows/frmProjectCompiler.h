@@ -3,8 +3,8 @@
 // button and its messages. The build itself is PackageBuildJob; the window starts it with a
 // one-shot timer once it is shown, mirrors the job's rows and closes when the job has ended.
 #include "distribution/PackageBuildJob.h"
+#include "distribution/windows/JobDialog.h"
 
-#include <QDialog>
 #include <array>
 #include <memory>
 
@@ -15,7 +15,7 @@ class QTimer;
 
 namespace distribution {
 
-class frmProjectCompiler : public QDialog {
+class frmProjectCompiler : public JobDialog {
     Q_OBJECT
 public:
     explicit frmProjectCompiler(QWidget* parent = nullptr);
@@ -34,16 +34,13 @@ signals:
     void rowUpdated(int row);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void AbortJob() override;
 
 private:
-    void TimerCompile_Timer();
     void showRow(int row);
 
     std::unique_ptr<PackageBuildJob> job_;
     PackageBuildJob::Outcome outcome_ = PackageBuildJob::Outcome::NotRun;
-    bool running_ = false;
 };
 
 } // namespace distribution

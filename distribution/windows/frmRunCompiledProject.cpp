@@ -1,7 +1,5 @@
 #include "distribution/windows/frmRunCompiledProject.h"
 
-#include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,11 +9,10 @@
 namespace distribution {
 
 frmRunCompiledProject::frmRunCompiledProject(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : JobDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("frmRunCompiledProject"));
     setWindowTitle(QStringLiteral("Varnholt"));
-    setModal(true);
     auto* layout = new QVBoxLayout(this);
     ProgressCircle1 = new QProgressBar(this);
     ProgressCircle1->setRange(0, 100);
@@ -25,19 +22,10 @@ frmRunCompiledProject::frmRunCompiledProject(QWidget* parent)
     lblUnpacking->setAlignment(Qt::AlignCenter);
     lblUnpacking->setStyleSheet(QStringLiteral("color: grey; font-weight: bold;"));
     layout->addWidget(lblUnpacking);
-    cmdAbort = new QPushButton(QStringLiteral("Abort"), this);
-    cmdAbort->setAutoDefault(false);
+    cmdAbort = MakeAbortButton();
     layout->addWidget(cmdAbort, 0, Qt::AlignRight);
-    connect(cmdAbort, &QPushButton::clicked, this, [this] {
-        if (job_)
-            job_->abort();
-    });
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
-
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &frmRunCompiledProject::Timer1_Timer);
+    Timer1 = MakeStartTimer(500, [this] { outcome_ = job_->run(); });
 }
 
 frmRunCompiledProject::~frmRunCompiledProject() = default;
@@ -53,34 +41,10 @@ PackagePlayJob::Outcome frmRunCompiledProject::ShowAndRun(const PackagePlayInput
     return outcome_;
 }
 
-void frmRunCompiledProject::Timer1_Timer()
+void frmRunCompiledProject::AbortJob()
 {
-    Timer1->stop();
-    running_ = true;
-    outcome_ = job_->run();
-    running_ = false;
-    accept();
-}
-
-void frmRunCompiledProject::closeEvent(QCloseEvent* event)
-{
-    if (running_) {
+    if (job_)
         job_->abort();
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
-void frmRunCompiledProject::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        if (running_)
-            job_->abort();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace distribution

@@ -3,8 +3,8 @@
 // file..." and an Abort button. The play itself is PackagePlayJob; the window starts it with a
 // one-shot timer once it is shown and closes when the job has ended.
 #include "distribution/PackagePlayJob.h"
+#include "distribution/windows/JobDialog.h"
 
-#include <QDialog>
 #include <memory>
 
 class QLabel;
@@ -14,7 +14,7 @@ class QTimer;
 
 namespace distribution {
 
-class frmRunCompiledProject : public QDialog {
+class frmRunCompiledProject : public JobDialog {
     Q_OBJECT
 public:
     explicit frmRunCompiledProject(QWidget* parent = nullptr);
@@ -30,15 +30,11 @@ public:
     QTimer* Timer1 = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void AbortJob() override;
 
 private:
-    void Timer1_Timer();
-
     std::unique_ptr<PackagePlayJob> job_;
     PackagePlayJob::Outcome outcome_ = PackagePlayJob::Outcome::NotRun;
-    bool running_ = false;
 };
 
 } // namespace distribution
