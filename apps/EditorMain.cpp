@@ -1,10 +1,33 @@
+// The editor. Started with the path of a single-file package, it plays that package and ends
+// with its game; otherwise it opens its main window.
+#include "shell/windows/EditorStartUp.h"
+#include "storage/SpecialFolders.h"
+
 #include <QApplication>
+#include <QStringList>
 #include <QWidget>
 
 int main(int argc, char** argv)
 {
+    // The command line is taken before the application object removes the options it knows.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
     QApplication application(argc, argv);
     QApplication::setApplicationName("Varnholt v4.7.1");
+
+    shell::EditorStartUp startUp(arguments, {QCoreApplication::applicationDirPath(),
+                                             storage::GetSpecialFolder(storage::SpecialFolderDocuments)});
+    switch (startUp.Main()) {
+    case shell::EditorStartUp::Start::Ended:
+        return 0;
+    case shell::EditorStartUp::Start::PlayingPackage:
+        return startUp.RunUntilPackageEnds();
+    case shell::EditorStartUp::Start::Editor:
+        break;
+    }
+
     QWidget window;
     window.setWindowTitle("Varnholt v4.7.1");
     window.resize(640, 480);

@@ -1,0 +1,72 @@
+#include "shell/windows/PackageTitleScreen.h"
+
+#include "distribution/CompiledProject.h"
+#include "platform/Clock.h"
+#include "player/GameServices.h"
+#include "player/frmWelcome.h"
+#include "runtime/GameSession.h"
+#include "storage/GameInitialisation.h"
+#include "storage/MultiCdPlay.h"
+#include "storage/ProjectPaths.h"
+
+namespace shell {
+
+PackageTitleScreen::PackageTitleScreen(std::function<void()> endProgram)
+    : endProgram_(std::move(endProgram)), session_(std::make_unique<runtime::GameSession>())
+{
+}
+
+PackageTitleScreen::~PackageTitleScreen()
+{
+    Close();
+}
+
+void PackageTitleScreen::StartTitleScreen(const QString& projectPath)
+{
+    storage::ProjectPaths().ProjectPath = projectPath;
+    storage::InstallMultiCdPlay();
+    // A project without its settings file has been reported and ended by the initialiser.
+    if (!storage::InitializeProject(projectPath))
+        return;
+
+    titleScreen_ = std::make_unique<player::frmWelcome>(
+        [this]() -> Game& { return session_->NewGameWindow(); });
+    gameReturn_ = std::make_unique<runtime::TitleScreenReturn>(*titleScreen_);
+    player::GameServices().gameReturn = gameReturn_.get();
+    // Queued: the end waits and removes the folder outside the click or key that unloaded it.
+    connect(titleScreen_.get(), &player::frmWelcome::unloaded, this, &PackageTitleScreen::TitleScreenUnloaded,
+            Qt::QueuedConnection);
+    loadedAt_ = platform::CurrentClock().milliseconds();
+    titleScreen_->Form_Load();
+}
+
+void PackageTitleScreen::TitleScreenUnloaded()
+{
+    const bool noWait = platform::CurrentClock().milliseconds() - loadedAt_ >= NoWaitAfterMilliseconds;
+    distribution::EndCompiledProject(noWait, [this] {
+        if (titleScreen_)
+            titleScreen_->hide();
+    });
+}
+
+void PackageTitleScreen::EndCompiledProject()
+{
+    distribution::EndCompiledProject(false);
+}
+
+void PackageTitleScreen::EndProgram()
+{
+    if (endProgram_)
+        endProgram_();
+}
+
+void PackageTitleScreen::Close()
+{
+    session_->Close();
+    if (gameReturn_ && player::GameServices().gameReturn == gameReturn_.get())
+        player::ResetGameServices();
+    gameReturn_.reset();
+    titleScreen_.reset();
+}
+
+} // namespace shell

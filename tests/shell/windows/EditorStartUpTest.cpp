@@ -1,0 +1,277 @@
+// The editor started with a package: a package built from a small project plays up to its title
+// screen and leaves nothing behind when its game ends; bad packages and bad command lines give
+// their messages and leave nothing behind either.
+#include "ProjectFixture.h"
+
+#include "distribution/CompiledProject.h"
+#include "distribution/PackageBuildJob.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "player/frmWelcome.h"
+#include "runtime/GameSession.h"
+#include "shell/EditorPaths.h"
+#include "shell/windows/EditorStartUp.h"
+#include "storage/EngineStatus.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+#include "storage/RunningMode.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+class EditorStartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(temp.isValid());
+        platform::SetClock(&clock);
+        platform::SettingsStore::SetDefaultRootFolder(temp.filePath("settings"));
+        documents = temp.filePath("Documents");
+        sharedTemp = documents + "/Varnholt v4.7/Shared/Temp";
+        package = temp.filePath("Desktop/Castle.vh1");
+        QDir().mkpath(temp.filePath("Desktop"));
+
+        ProjectFixture project(temp.filePath("Projects"), "Castle");
+        project.settings().SoftwareTitle = "The Castle";
+        project.settings().AuthorName = "Ann Author";
+        project.createAsEditor();
+        distribution::PackageBuildInput input;
+        input.projectPath = project.path();
+        input.sharedTempPath = temp.filePath("BuildTemp");
+        input.packagePath = package;
+        input.settings = {"Castle", "The Castle", "Ann Author", "1.0", "", ""};
+        messages.queueAnswer(platform::AnswerNo); // do not open the package's folder
+        ASSERT_EQ(distribution::PackageBuildJob(input).run(), distribution::PackageBuildJob::Outcome::Completed);
+        messages.clear();
+        ResetState();
+    }
+
+    void TearDown() override
+    {
+        ResetState();
+        QApplication::setQuitOnLastWindowClosed(true);
+        platform::SettingsStore::SetDefaultRootFolder(QString());
+        platform::SetClock(nullptr);
+    }
+
+    static void ResetState()
+    {
+        storage::ResetProjectPaths();
+        storage::ApplicationPaths() = storage::ApplicationPathState();
+        storage::ResetRunningMode();
+        storage::ResetEngineStatus();
+        storage::ClearProjectSettings();
+        shell::ResetEditorPaths();
+        distribution::ResetCompiledProject();
+    }
+
+    std::unique_ptr<shell::EditorStartUp> StartUp(const QStringList& arguments)
+    {
+        return std::make_unique<shell::EditorStartUp>(arguments, shell::EditorStartUp::Folders{temp.filePath("App"), documents},
+                                                      [this] { ++programEnds; });
+    }
+
+    // Every file and folder below the user's documents folder.
+    QStringList UserDataLeft() const
+    {
+        QStringList left;
+        QDirIterator it(documents, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            left << QDir(documents).relativeFilePath(it.next());
+        return left;
+    }
+    QStringList UnpackFoldersLeft() const
+    {
+        return QDir(sharedTemp).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir temp;
+    platform::FakeClock clock;
+    platform::ScopedRecordingMessageBox messages;
+    QString documents;
+    QString sharedTemp;
+    QString package;
+    int programEnds = 0;
+};
+
+} // namespace
+
+TEST_F(EditorStartUpTest, PlaysABuiltPackageUpToItsTitleScreenAndRemovesTheFolderWhenTheGameEnds)
+{
+    // Ending within six seconds of the title screen's load waits five seconds before the folder goes.
+    for (const qint64 shownFor : {qint64(1000), qint64(6000)}) {
+        SCOPED_TRACE(shownFor);
+        programEnds = 0;
+        auto startUp = StartUp({package});
+        ASSERT_EQ(startUp->Main(), shell::EditorStartUp::Start::PlayingPackage);
+        EXPECT_TRUE(storage::RunningMode().RunCompiledProjectMode);
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+
+        const QString folder = storage::ProjectPaths().ProjectPath;
+        EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(sharedTemp) + "/\\d{5}/$").match(folder).hasMatch())
+            << folder.toStdString();
+        EXPECT_EQ(distribution::CompiledProject().ExtractedProjectPath, folder);
+        EXPECT_TRUE(QFileInfo(folder + "Config/General").isFile());
+        EXPECT_EQ(storage::ProjectSettings().SoftwareTitle, "The Castle");
+
+        player::frmWelcome* titleScreen = startUp->package()->titleScreen();
+        ASSERT_NE(titleScreen, nullptr);
+        EXPECT_TRUE(titleScreen->isVisible());
+        EXPECT_EQ(titleScreen->txtTavrinName->text(), "The Castle");
+        EXPECT_EQ(titleScreen->txtAuthor->text(), "Ann Author");
+        EXPECT_EQ(programEnds, 0);
+        EXPECT_FALSE(startUp->programEnded());
+
+        clock.advance(shownFor);
+        const qint64 waitedBefore = clock.totalWaited();
+        QTest::keyClick(titleScreen, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(programEnds, 1);
+        EXPECT_TRUE(startUp->programEnded());
+        EXPECT_FALSE(titleScreen->isVisible());
+        EXPECT_FALSE(QFileInfo::exists(folder));
+        EXPECT_TRUE(UnpackFoldersLeft().isEmpty());
+        EXPECT_EQ(clock.totalWaited() - waitedBefore, shownFor < 6000 ? 5520 : 520);
+        EXPECT_TRUE(messages.shown().isEmpty());
+        startUp.reset();
+        ResetState();
+    }
+}
+
+TEST_F(EditorStartUpTest, WithoutAPackageTheEditorOpens)
+{
+    for (const QStringList& arguments : {QStringList(), QStringList{"a.vh"}}) {
+        auto startUp = StartUp(arguments);
+        EXPECT_EQ(startUp->Main(), shell::EditorStartUp::Start::Editor);
+        EXPECT_FALSE(storage::RunningMode().RunCompiledProjectMode);
+        EXPECT_EQ(startUp->package(), nullptr);
+        EXPECT_EQ(shell::EditorPaths().SharedTempPath, documents + "/Varnholt v4.7/Shared/Temp/");
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(EditorStartUpTest, BadCommandLinesAndBadPackagesEndTheProgramWithTheirMessageAndLeaveNothing)
+{
+    const QByteArray built = ReadAll(package);
+    QByteArray damaged = built;
+    damaged[built.size() / 2] = static_cast<char>(damaged[built.size() / 2] ^ 0x20);
+    QByteArray newer = built;
+    const qsizetype version = newer.lastIndexOf("EngineVersion=Version 4.7.1");
+    ASSERT_GT(version, 0);
+    newer.replace(version, 27, "EngineVersion=Version 4.8.0");
+    const QString unpackError =
+        "Error unpacking file. Please make sure that you have not launched several instances of Varnholt at the same time. ";
+    const QString newerMessage =
+        "The file cannot be played because it was created with Varnholt Version 4.8.0, which is newer than the current one.\r\n\r\n"
+        "Please download the latest version of Varnholt from:\r\nhttps://www.varnholt.net/";
+
+    const struct {
+        const char* what;
+        QByteArray content; // empty: the package file is missing
+        QString title;
+        QString text;       // the message, or its start for the unpacking error
+        bool userDataMade;  // the editor's folders were set up before the package was refused
+    } cases[] = {
+        {"missing file", {}, "Error",
+         "Invalid command line arguments.\r\n\r\nFile not found: " + package +
+             "\r\n\r\nIf the error persists, please contact the authors of Varnholt.", false},
+        {"damaged package", damaged, "Error", unpackError, true},
+        {"newer package", newer, "Varnholt Version 4.7.1", newerMessage, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        programEnds = 0;
+        messages.clear();
+        QDir(documents).removeRecursively();
+        QFile::remove(package);
+        if (!c.content.isEmpty())
+            WriteAll(package, c.content);
+
+        auto startUp = StartUp({package});
+        const qint64 waitedBefore = clock.totalWaited();
+        EXPECT_EQ(startUp->Main(), shell::EditorStartUp::Start::Ended);
+        EXPECT_EQ(programEnds, 1);
+        ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown().first().title, c.title);
+        EXPECT_TRUE(messages.shown().first().text.startsWith(c.text)) << messages.shown().first().text.toStdString();
+        if (c.userDataMade) {
+            EXPECT_TRUE(UnpackFoldersLeft().isEmpty()) << UnpackFoldersLeft().join(", ").toStdString();
+            EXPECT_GE(clock.totalWaited() - waitedBefore, 5000) << "the folder goes after the five-second wait";
+        } else {
+            EXPECT_TRUE(UserDataLeft().isEmpty()) << UserDataLeft().join(", ").toStdString();
+        }
+        EXPECT_TRUE(startUp->package() == nullptr || startUp->package()->titleScreen() == nullptr);
+        startUp.reset();
+        ResetState();
+    }
+}
+
+TEST_F(EditorStartUpTest, APackageWithoutProjectSettingsEndsAfterTheWarningAndRemovesItsFolder)
+{
+    // A project of empty folders: the unpacked project has no Config/General.
+    distribution::PackageBuildInput input;
+    ProjectFixture bare(temp.filePath("BareProject"), "Bare");
+    input.projectPath = bare.path();
+    input.sharedTempPath = temp.filePath("BuildTemp");
+    input.packagePath = package;
+    input.settings = {"Bare", "Bare", "", "", "", ""};
+    messages.queueAnswer(platform::AnswerNo);
+    const auto built = distribution::PackageBuildJob(input).run();
+    messages.clear();
+    ResetState();
+    ASSERT_EQ(built, distribution::PackageBuildJob::Outcome::Completed);
+
+    auto startUp = StartUp({package});
+    EXPECT_EQ(startUp->Main(), shell::EditorStartUp::Start::Ended);
+    EXPECT_EQ(programEnds, 1);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown().first().text.endsWith("Config/General")) << messages.shown().first().text.toStdString();
+    EXPECT_TRUE(UnpackFoldersLeft().isEmpty());
+    EXPECT_EQ(startUp->package()->titleScreen(), nullptr);
+}
+
+TEST_F(EditorStartUpTest, TheGamesEndLeavesTheProgramsEventLoop)
+{
+    shell::EditorStartUp startUp({package}, {temp.filePath("App"), documents});
+    ASSERT_EQ(startUp.Main(), shell::EditorStartUp::Start::PlayingPackage);
+    player::frmWelcome* titleScreen = startUp.package()->titleScreen();
+    ASSERT_NE(titleScreen, nullptr);
+    const QString folder = storage::ProjectPaths().ProjectPath;
+    QTimer::singleShot(0, titleScreen, [titleScreen] { QTest::keyClick(titleScreen, Qt::Key_Escape); });
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    guard.start(20000);
+    EXPECT_EQ(startUp.RunUntilPackageEnds(), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(startUp.programEnded());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(startUp.package()->session().game(), nullptr);
+}
