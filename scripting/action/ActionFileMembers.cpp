@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace scripting::members {
 namespace {
@@ -95,8 +96,22 @@ vb::Value OpenURL(ActionCall& call)
     const QString address = call.text(0);
     if (address.isEmpty())
         return {};
-    if (!call.link.OpenAddress(address))
-        ShowActionFailure(QStringLiteral(" Error opening the following URL with the default browser:\n\n") + address);
+    const QString failure = QStringLiteral(" Error opening the following URL with the default browser:\n\n") + address;
+    // An address that names a file of this computer follows the rule of the other file members.
+    QString target = address;
+    const bool fileAddress = address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive);
+    if (fileAddress || QDir::isAbsolutePath(platform::ToNativeSeparators(address))
+        || (address.size() > 1 && address.at(1) == QLatin1Char(':') && address.at(0).isLetter())) {
+        const QString local = fileAddress ? QUrl(address).toLocalFile() : address;
+        const std::optional<QString> path = ResolveScriptFileName(local, BareNameFolder::Game);
+        if (!path) {
+            ShowActionFailure(failure + QStringLiteral("\n\n") + OutsideGameFolderDescription());
+            return {};
+        }
+        target = QUrl::fromLocalFile(*path).toString();
+    }
+    if (!call.link.OpenAddress(target))
+        ShowActionFailure(failure);
     return {};
 }
 

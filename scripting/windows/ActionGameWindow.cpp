@@ -276,7 +276,8 @@ bool ActionGameWindow::UnloadControl(const vb::Value& control)
 
 bool ActionGameWindow::OpenAddress(const QString& address)
 {
-    const QUrl url(address);
+    // "www.example.org" opens as a web address, as the system's open action takes it.
+    const QUrl url = QUrl::fromUserInput(address);
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 

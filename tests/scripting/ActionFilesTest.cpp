@@ -6,6 +6,7 @@
 #include "storage/MediaNames.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace {
 
@@ -91,6 +92,20 @@ TEST_F(ActionTest, DocumentsAddressesAndMailOpenThroughTheSystem)
 
     ASSERT_EQ(run("Action.SendEmail \"me@example.org\"\r\nAction.OpenURL \"https://example.org/\""), 0);
     EXPECT_EQ(link.calls, (QStringList{"OpenAddress(mailto:me@example.org)", "OpenAddress(https://example.org/)"}));
+
+    // An address naming a file of this computer stays inside the game's folder too.
+    link.calls.clear();
+    game.write("Manual/index.html", "x");
+    ASSERT_EQ(run("Action.OpenURL Action.GetPath(0) & \"Manual\\index.html\"\r\n"
+                  "Action.OpenURL \"file:///etc/passwd\"\r\nAction.OpenURL \"/etc/passwd\"\r\n"
+                  "Action.OpenURL \"C:\\Windows\\notepad.exe\""),
+              0);
+    EXPECT_EQ(link.calls, QStringList{"OpenAddress(" + QUrl::fromLocalFile(game.file("Manual/index.html")).toString() + ")"});
+    ASSERT_EQ(boxTexts().size(), 3);
+    for (const QString& box : boxTexts())
+        EXPECT_TRUE(box.endsWith("\n\nOnly files inside the game's folder can be used.")) << qPrintable(box);
+    messages.clear();
+    link.calls.clear();
 
     link.openSucceeds = false;
     ASSERT_EQ(run("Action.SendEmail \"me@example.org\"\r\nAction.OpenURL \"https://example.org/\"\r\n"
