@@ -13,6 +13,7 @@
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
+#include "storage/RunningMode.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace player {
@@ -147,6 +149,10 @@ frmWelcome::frmWelcome(std::function<Game&()> newGameWindow, QWidget* parent)
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);
 
+    TimerNoWaitBeforeRemovingTemp = new QTimer(this);
+    TimerNoWaitBeforeRemovingTemp->setInterval(6000);
+    connect(TimerNoWaitBeforeRemovingTemp, &QTimer::timeout, this, [this] { NoWaitBeforeRemovingTemp = true; });
+
     txtTavrinName = MakeLabel(this, 26.4, Qt::white, Qt::AlignHCenter);
     txtTavrinName->setGeometry(px(-120), px(240), px(4995), px(735));
     static const char* const builtIn[3] = {"Start New Game", "Load Game...", "Exit"};
@@ -229,6 +235,7 @@ void frmWelcome::Form_Load()
     const storage::ProjectSettingsState& settings = storage::ProjectSettings();
     bool failed = false;
 
+    TimerNoWaitBeforeRemovingTemp->start();
     border.setClient(this);
     resize(px(WindowWidth), height());
     Centre();
@@ -451,34 +458,73 @@ Game& frmWelcome::PrepareGame()
 void frmWelcome::ClickButton(int index)
 {
     const storage::ProjectSettingsState& settings = storage::ProjectSettings();
-    switch (index) {
-    case 0: {
-        if (!settings.BypassInitialScreen && settings.ShowChangeResolutionOption == 1 &&
-            chkResolution->isChecked() && !chkResolution->isHidden()) {
+    try {
+        switch (index) {
+        case 0: {
+            if (!settings.BypassInitialScreen && settings.ShowChangeResolutionOption == 1 &&
+                chkResolution->isChecked() && !chkResolution->isHidden()) {
+                hide();
+                storage::ApplyProjectResolution(settings.DisplayResolution + 1);
+            }
+            Game& game = PrepareGame();
+            SetTopmost(false);
+            game.ResetAll(false);
             hide();
-            storage::ApplyProjectResolution(settings.DisplayResolution + 1);
+            game.StartNewGame();
+            game.show();
+            break;
         }
-        Game& game = PrepareGame();
-        game.ResetAll(false);
-        hide();
-        game.StartNewGame();
-        game.show();
-        break;
+        case 1: {
+            SetTopmost(false);
+            Game& game = PrepareGame();
+            frmLoadGame dialog([&game](frmLoadGame& d) { return std::make_unique<GameLoadTarget>(game, &d); }, this);
+            dialog.ListSavedGames();
+            dialog.bLoadedFromTheGame = false;
+            dialog.exec();
+            break;
+        }
+        case 2:
+            Unload();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& error) {
+        ShowError(ErrorLead() + " Error loading the main program window. Try restarting the program. " +
+                  QString::fromStdString(error.what()));
     }
-    case 1: {
-        Game& game = PrepareGame();
-        frmLoadGame dialog([&game](frmLoadGame& d) { return std::make_unique<GameLoadTarget>(game, &d); }, this);
-        dialog.ListSavedGames();
-        dialog.bLoadedFromTheGame = false;
-        dialog.exec();
-        break;
-    }
-    case 2:
-        Unload();
-        break;
-    default:
-        break;
-    }
+}
+
+bool frmWelcome::isTopmost() const
+{
+    return topmost_;
+}
+
+void frmWelcome::SetTopmost(bool topmost)
+{
+    topmost_ = topmost;
+    // The flag goes to the window system without hiding and showing the window again.
+    if (QWindow* window = windowHandle())
+        window->setFlag(Qt::WindowStaysOnTopHint, topmost);
+}
+
+void frmWelcome::Form_Activate()
+{
+    SetTopmost(true);
+    if (activatedOnce_)
+        return;
+    activatedOnce_ = true;
+    // Outside a test run the game's title names the program in the task list and titles its boxes;
+    // a test run leaves the editor's title alone.
+    if (storage::EngineStatus().EditorStatus.compare(QStringLiteral("RunningFromEditor"), Qt::CaseInsensitive) != 0)
+        QGuiApplication::setApplicationDisplayName(storage::ProjectSettings().SoftwareTitle);
+}
+
+bool frmWelcome::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !unloaded_)
+        Form_Activate();
+    return QWidget::event(event);
 }
 
 void frmWelcome::ShowTitleScreen()
@@ -492,7 +538,14 @@ void frmWelcome::Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    TimerNoWaitBeforeRemovingTemp->stop();
     hide();
+    // A test run of the whole game ends here; the editor shows its windows again on `unloaded`.
+    storage::EngineStatusState& status = storage::EngineStatus();
+    if (status.EditorStatus.compare(QStringLiteral("RunningFromEditor"), Qt::CaseInsensitive) == 0) {
+        status.EditorStatus.clear();
+        storage::RunningMode().GameSessionActive = false;
+    }
     emit unloaded();
 }
 
@@ -502,9 +555,12 @@ void frmWelcome::ClickLink(bool email)
     const QString question = email
         ? storage::InterfaceText(13) + " " + address + " ?"
         : storage::InterfaceText(14) + " " + address + " ? " + storage::InterfaceText(15);
+    SetTopmost(false);
     if (platform::ShowMessage(question, platform::MessageIcon::Question, storage::ProjectSettings().SoftwareTitle,
-                              platform::MessageButtons::YesNo) != platform::AnswerYes)
+                              platform::MessageButtons::YesNo) != platform::AnswerYes) {
+        SetTopmost(true);
         return;
+    }
     const QUrl url = TitleScreenLinkUrl(address, email);
     if (url.isValid() && UrlOpener())
         UrlOpener()(url);

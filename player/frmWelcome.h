@@ -13,6 +13,7 @@
 
 class Game;
 class QCheckBox;
+class QTimer;
 
 namespace player {
 
@@ -60,11 +61,19 @@ public:
     clsChangeBorder border;
     // The tiled background picture of the scheme (null without one).
     QPixmap backgroundTile;
+    // Runs from the load; once it has fired, a played package's folder goes at the end without
+    // waiting first.
+    QTimer* TimerNoWaitBeforeRemovingTemp = nullptr;
+    bool NoWaitBeforeRemovingTemp = false;
+    // The title screen stays in front of other windows while it is active (where the window
+    // system lets a program ask for that).
+    bool isTopmost() const;
 
 signals:
     void unloaded();
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -76,10 +85,14 @@ private:
     void ToggleResolution();
     void Centre();
     void ShowButtonText(int index);
+    void SetTopmost(bool topmost);
+    void Form_Activate();
     Game& PrepareGame();
 
     std::function<Game&()> newGameWindow_;
     bool unloaded_ = false;
+    bool activatedOnce_ = false;
+    bool topmost_ = false;
 };
 
 } // namespace player
