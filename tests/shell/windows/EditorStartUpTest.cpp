@@ -12,7 +12,9 @@
 #include "runtime/GameSession.h"
 #include "shell/EditorPaths.h"
 #include "shell/windows/EditorStartUp.h"
+#include "player/Game.h"
 #include "storage/EngineStatus.h"
+#include "storage/FrameSettingsFile.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/RunningMode.h"
@@ -274,4 +276,40 @@ TEST_F(EditorStartUpTest, TheGamesEndLeavesTheProgramsEventLoop)
     EXPECT_TRUE(startUp.programEnded());
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(startUp.package()->session().game(), nullptr);
+}
+
+TEST_F(EditorStartUpTest, APackageThatBypassesTheTitleScreenStartsItsGameAndEndsWithIt)
+{
+    ProjectFixture project(temp.filePath("Projects"), "Tower");
+    project.settings().SoftwareTitle = "The Tower";
+    project.settings().BypassInitialScreen = true;
+    project.settings().InitialFrame = "Start";
+    project.createAsEditor();
+    storage::SaveNewFrameSettingsFile(project.file("Frames/Start.fme"), 0, "0", false);
+    distribution::PackageBuildInput input;
+    input.projectPath = project.path();
+    input.sharedTempPath = temp.filePath("BuildTemp");
+    input.packagePath = package;
+    input.settings = {"Tower", "The Tower", "", "", "", ""};
+    messages.queueAnswer(platform::AnswerNo);
+    ASSERT_EQ(distribution::PackageBuildJob(input).run(), distribution::PackageBuildJob::Outcome::Completed);
+    messages.clear();
+    ResetState();
+
+    auto startUp = StartUp({package});
+    ASSERT_EQ(startUp->Main(), shell::EditorStartUp::Start::PlayingPackage);
+    player::frmWelcome* titleScreen = startUp->package()->titleScreen();
+    ASSERT_NE(titleScreen, nullptr);
+    EXPECT_FALSE(titleScreen->isVisible());
+    Game* game = startUp->package()->session().game();
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(game->isVisible());
+    const QString folder = storage::ProjectPaths().ProjectPath;
+
+    // Closing the game unloads the bypassed title screen, which ends the played package.
+    game->Unload();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
 }
