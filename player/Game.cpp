@@ -379,7 +379,7 @@ void Game::OpenFrame(const QString& frame, bool bWithTransition, int iTransNumbe
     Timer1->set(false, 0);
     GameServices().scriptHost->ResetTimedEvents();
     storage::ResetCurrentFrame();
-    storage::ReadFrameHeader(frame);
+    GameServices().scene->ReadFrameHeader(frame);
     if (storage::EngineStatus().GameStopping)
         return;
     FramesHistoryAdd(frame);

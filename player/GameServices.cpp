@@ -1,5 +1,7 @@
 #include "player/GameServices.h"
 
+#include "storage/FrameHeader.h"
+
 namespace player {
 namespace {
 
@@ -17,6 +19,11 @@ GameServiceSet NullServices()
 }
 
 } // namespace
+
+void SceneService::ReadFrameHeader(const QString& frame)
+{
+    storage::ReadFrameHeader(frame);
+}
 
 GameServiceSet& GameServices()
 {

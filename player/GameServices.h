@@ -121,8 +121,8 @@ public:
     // the video's source size when the player knows it.
     virtual std::optional<QSize> LoadLoopingVideo(int index, QWidget* container, const QString& path, double rate,
                                                   int playCount) = 0;
-    // From the start / stopped.
-    virtual void PlayLoopingVideo(int index) = 0;
+    // Starts the player (from the beginning with fromStart); a failure shows the video error box.
+    virtual void PlayLoopingVideo(int index, bool fromStart) = 0;
     virtual void StopLoopingVideo(int index) = 0;
     // Stops and removes every looping-video player (the scene is torn down).
     virtual void StopLoopingVideos() = 0;
@@ -174,6 +174,9 @@ public:
 class SceneService {
 public:
     virtual ~SceneService() = default;
+    // The current-frame header of the frame about to be built (storage::ReadFrameHeader unless
+    // the scene reads it with the rest of the frame's settings).
+    virtual void ReadFrameHeader(const QString& frame);
     virtual void BuildFrame(Game& game, bool withTransition, int transitionNumber, double transitionDuration) = 0;
     // Shows or hides each hotspot of the frame from the removed-hotspot list and the variables.
     virtual void ShowOrNotShowAreas(Game&) {}
@@ -264,7 +267,7 @@ public:
     void PlayMovieWithStop(const QString&, bool, int, int, int, int) override {}
     void WaitForOneTimeVideo() override {}
     std::optional<QSize> LoadLoopingVideo(int, QWidget*, const QString&, double, int) override { return {}; }
-    void PlayLoopingVideo(int) override {}
+    void PlayLoopingVideo(int, bool) override {}
     void StopLoopingVideo(int) override {}
     void StopLoopingVideos() override {}
 };

@@ -30,8 +30,6 @@ namespace player {
 namespace {
 
 constexpr int TwipsPerPixel = 15;
-// The frame timer's interval is a 16-bit unsigned count of milliseconds.
-constexpr double MaxTimerInterval = 65535;
 constexpr char WhatsThisHelpID[] = "WhatsThisHelpID";
 
 bool Stopping()
@@ -69,16 +67,6 @@ QImage LoadPictureFile(const QString& path, QString& error)
     if (image.isNull())
         error = QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reader.errorString());
     return image;
-}
-
-void ShowFrameLoadBox(const QString& frame, const QString& description)
-{
-    storage::ShowGameErrorBox(QStringLiteral(" Unable to load the frame called '") + frame
-                                  + QStringLiteral("'. Verify that the 'Initial Frame' exists and that the 'Go to "
-                                                   "another frame' option in the Hotspot Properties is linked to an "
-                                                   "existing frame. ")
-                                  + description,
-                              true);
 }
 
 // The hot spot of a Windows cursor file (an icon directory of type 2); the top-left corner for
@@ -131,89 +119,14 @@ void UnloadFrom1(std::vector<Control*>& controls)
 
 } // namespace
 
-SceneBuilder::SceneBuilder()
-    : previous_(GameServices().scene)
+void SceneBuilder::ShowFrameLoadBox(const QString& frame, const QString& description)
 {
-    GameServices().scene = this;
-}
-
-SceneBuilder::~SceneBuilder()
-{
-    if (timerConnection_)
-        QObject::disconnect(timerConnection_);
-    if (GameServices().scene == this)
-        GameServices().scene = previous_;
-}
-
-void SceneBuilder::BuildFrame(Game& game, bool, int, double)
-{
-    // The frame timer's ticks come here from the first frame this builder opens in a window.
-    if (timerGame_ != &game) {
-        if (timerConnection_)
-            QObject::disconnect(timerConnection_);
-        timerGame_ = &game;
-        timerConnection_ = QObject::connect(game.Timer1, &GameTimer::Timer, game.Timer1,
-                                            [this, &game] { Timer1_Timer(game); });
-    }
-    DecideReferenceAllControlsMode();
-    frame_ = storage::CurrentFrame().CurrentFrameName;
-    MergedHotspotIndex = 1;
-    MergedTextIndex = 1;
-    hotspots_ = {};
-    settings_ = {};
-    const QString settingsPath = storage::FrameSettingsPath(frame_);
-    try {
-        settings_ = storage::LoadFrameSettingsFile(settingsPath);
-    } catch (const platform::FileError& error) {
-        ShowFrameLoadBox(frame_, error.message());
-        return;
-    }
-    ResetFrameTexts(game);
-    if (Stopping())
-        return;
-    ResetFrameAreas(game);
-    if (Stopping())
-        return;
-    if (!PaintBackground(game) || Stopping())
-        return;
-    LoadTexts(game);
-    storage::CurrentFrame().FrameHotspotCount = storage::ReadHotspotsCount(frame_);
-    if (Stopping())
-        return;
-    LoadAreas(game);
-    if (Stopping())
-        return;
-    RunFrameScript(game);
-    if (Stopping())
-        return;
-    ShowOrNotShowAreas(game);
-    for (QLabel* item : game.PickedObject)
-        if (item != game.PickedObject.front())
-            item->raise();
-    game.Inventory2->raise();
-    game.Inventory1->raise();
-    if (Stopping())
-        return;
-    GameServices().dialogue->StartFrameDialogue();
-    if (Stopping())
-        return;
-    ArmFrameTimer(game);
-    GameServices().scriptHost->StartTimedEvents();
-}
-
-void SceneBuilder::DecideReferenceAllControlsMode()
-{
-    GameModuleState& module = GameModule();
-    if (module.ReferenceAllControlsMode != 0)
-        return;
-    QStringList names;
-    for (const auto& variable : storage::ProjectVariables().Variables)
-        names << variable->Name().toLower();
-    for (const auto& variable : storage::ProjectVariables().VariablesVariant)
-        names << variable->Name().toLower();
-    module.ReferenceAllControlsMode = names.contains(QStringLiteral("reference_all_controls")) ? 2 : 1;
-    if (names.contains(QStringLiteral("disable_script_timeout")))
-        GameServices().scriptHost->SetScriptTimeout(-1);
+    storage::ShowGameErrorBox(QStringLiteral(" Unable to load the frame called '") + frame
+                                  + QStringLiteral("'. Verify that the 'Initial Frame' exists and that the 'Go to "
+                                                   "another frame' option in the Hotspot Properties is linked to an "
+                                                   "existing frame. ")
+                                  + description,
+                              true);
 }
 
 bool SceneBuilder::PaintBackground(Game& game)
@@ -274,6 +187,8 @@ void SceneBuilder::ResetFrameTexts(Game& game)
 void SceneBuilder::ResetFrameAreas(Game& game)
 {
     UnloadFrom1(game.Area);
+    GameServices().media->StopLoopingVideos();
+    UnloadFrom1(game.LoopingVideoContainer);
     UnloadFrom1(game.AniGif);
     UnloadFrom1(game.AniGifBox);
 }
@@ -397,6 +312,8 @@ void SceneBuilder::LoadAreas(Game& game)
             storage::ShowGameErrorBox(QStringLiteral(" Unable to load hotspot #%1. ").arg(count) + cursorError, true);
             continue;
         }
+        if (look.IsLoopingVideo)
+            BuildLoopingVideo(game, count, look);
         area->raise();
     }
     game.fmeVideoContainer->raise();
@@ -489,6 +406,10 @@ void SceneBuilder::ShowOrNotShowAreas(Game& game)
         QLabel* area = game.Area[size_t(i)];
         area->setVisible(shown);
         const int g = area->property(WhatsThisHelpID).toInt();
+        if (g == -1) {
+            ShowOrHideLoopingVideo(game, i, shown);
+            continue;
+        }
         if (g > 0 && size_t(g) < game.AniGifBox.size() && game.AniGifBox[size_t(g)]) {
             QWidget* box = game.AniGifBox[size_t(g)];
             QMovie* movie = game.AniGif[size_t(g)] ? game.AniGif[size_t(g)]->movie() : nullptr;
@@ -503,61 +424,6 @@ void SceneBuilder::ShowOrNotShowAreas(Game& game)
             }
         }
     }
-}
-
-void SceneBuilder::RunFrameScript(Game&)
-{
-    const storage::ProjectSettingsState& project = storage::ProjectSettings();
-    const QString onFrame = project.ExecuteScriptOnFrame ? project.ScriptOnFrame : QString();
-    const QString script = settings_.RunScript ? storage::BarsToQuotes(settings_.Script) : QString();
-    if (onFrame.isEmpty() && script.isEmpty())
-        return;
-    // The project's on-frame code, the plugins' code before (none loaded here), the plugin calls,
-    // the frame script and the plugins' code after, each followed by a line break but the last.
-    const QString code = onFrame + QStringLiteral("\r\n") + QStringLiteral("\r\n") + QStringLiteral("\r\n") + script
-        + QStringLiteral("\r\n");
-    GameServices().scriptHost->ExecuteVBScriptAndConsequences(code, true);
-}
-
-void SceneBuilder::ArmFrameTimer(Game& game)
-{
-    if (!settings_.TimerEnabled)
-        return;
-    Timer1Tag = settings_.TimerDestination;
-    game.Timer1->setEnabled(true);
-    const double milliseconds = std::round(settings_.TimerDelaySeconds() * 1000);
-    if (!(milliseconds >= 0 && milliseconds <= MaxTimerInterval)) {
-        storage::ShowGameErrorBox(QStringLiteral(" Unable to load timer duration."));
-        return;
-    }
-    game.Timer1->setInterval(int(milliseconds));
-}
-
-void SceneBuilder::Timer1_Timer(Game& game)
-{
-    if (game.InventoryMoving) {
-        game.Timer1->setInterval(1000);
-        return;
-    }
-    if (Stopping()) {
-        game.Timer1->setEnabled(false);
-        return;
-    }
-    const QString destination = Timer1Tag.toLower();
-    if (destination.isEmpty())
-        return;
-    if (destination == QStringLiteral("[quit]")) {
-        game.StartUnloading();
-        return;
-    }
-    QString frame = Timer1Tag;
-    if (destination == QStringLiteral("[last visited frame]")) {
-        if (game.FramesHistory.size() < 2)
-            return;
-        game.FramesHistory.removeLast();
-        frame = game.FramesHistory.last();
-    }
-    game.OpenFrame(frame, false, 0, 0);
 }
 
 } // namespace player

@@ -8,8 +8,11 @@
 #include "storage/Pause.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
+#include "storage/VideoPlayback.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QVideoWidget>
 #include <limits>
 #include <stdexcept>
@@ -22,6 +25,29 @@ struct GameMedia::LoopingVideo {
 };
 
 namespace {
+
+// A media player as the shared video start sees it: Play fails with the backend's error.
+class PlayerControl : public storage::VideoPlayerControl {
+public:
+    explicit PlayerControl(platform::MediaPlayer& player) : player_(player) {}
+    bool Play(QString& errorDescription) override
+    {
+        try {
+            player_.Play();
+        } catch (const std::exception& error) {
+            errorDescription = QString::fromLocal8Bit(error.what());
+            return false;
+        }
+        if (const auto* qt = dynamic_cast<const platform::QtMediaPlayer*>(&player_)) {
+            errorDescription = qt->lastError();
+            return errorDescription.isEmpty();
+        }
+        return true;
+    }
+
+private:
+    platform::MediaPlayer& player_;
+};
 
 platform::MediaPlayerFactory OrQt(platform::MediaPlayerFactory factory)
 {
@@ -221,11 +247,20 @@ void GameMedia::PlayMovieWithStop(const QString& fileName, bool bStretched, int 
 void GameMedia::WaitForOneTimeVideo()
 {
     const bool hide = storage::ProjectSettings().HideCursorDuringVideo;
-    game_.setCursor(hide ? Qt::BlankCursor : Qt::ArrowCursor);
+    if (hide)
+        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    else
+        game_.SetScreenPointerArrow();
     platform::Wait(std::numeric_limits<qint32>::max(), [this] {
-        return !IsOneTimeVideoPlaying() || game_.StopMovie || storage::EngineStatus().GameStopping;
+        if (!IsOneTimeVideoPlaying() || game_.StopMovie || storage::EngineStatus().GameStopping)
+            return true;
+        game_.HideMenus();
+        return false;
     });
-    game_.unsetCursor();
+    if (hide)
+        QGuiApplication::restoreOverrideCursor();
+    else
+        game_.SetScreenPointerDefault();
     game_.StopMovie = false;
 }
 
@@ -245,6 +280,12 @@ std::optional<QSize> GameMedia::LoadLoopingVideo(int index, QWidget* container, 
     looping->widget = new QVideoWidget(container);
     looping->widget->setObjectName(QStringLiteral("LoopingVideoControl%1").arg(index));
     looping->widget->setAspectRatioMode(Qt::IgnoreAspectRatio);
+    // The picture fills the container, whatever size the scene gives it.
+    if (!container->layout()) {
+        auto* layout = new QVBoxLayout(container);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    container->layout()->addWidget(looping->widget);
     looping->widget->setGeometry(QRect(QPoint(0, 0), container->size()));
     looping->widget->show();
     platform::MediaPlayer& player = *looping->player;
@@ -265,16 +306,15 @@ platform::MediaPlayer* GameMedia::LoopingVideoPlayer(int index) const
     return found == loopingVideos_.end() ? nullptr : found->second->player.get();
 }
 
-void GameMedia::PlayLoopingVideo(int index)
+void GameMedia::PlayLoopingVideo(int index, bool fromStart)
 {
     platform::MediaPlayer* player = LoopingVideoPlayer(index);
     if (!player)
         return;
-    const auto found = loopingVideos_.find(index);
-    if (found->second->widget && found->second->widget->parentWidget())
-        found->second->widget->setGeometry(QRect(QPoint(0, 0), found->second->widget->parentWidget()->size()));
-    player->setCurrentPosition(0);
-    player->Play();
+    if (fromStart)
+        player->setCurrentPosition(0);
+    PlayerControl control(*player);
+    storage::ShowVideoError(control);
 }
 
 void GameMedia::StopLoopingVideo(int index)

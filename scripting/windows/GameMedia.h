@@ -55,7 +55,7 @@ public:
     // hotspot; it goes with the container or with StopLoopingVideos.
     std::optional<QSize> LoadLoopingVideo(int index, QWidget* container, const QString& path, double rate,
                                           int playCount) override;
-    void PlayLoopingVideo(int index) override;
+    void PlayLoopingVideo(int index, bool fromStart) override;
     void StopLoopingVideo(int index) override;
     void StopLoopingVideos() override;
 

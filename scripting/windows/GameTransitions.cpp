@@ -199,8 +199,11 @@ void GameTransitions::TransitionStep1(int iTransNumber)
 
 void GameTransitions::TransitionStep2(int iTransNumber, double dTransitionDuration)
 {
-    if (storage::EngineStatus().GameStopping)
+    if (storage::EngineStatus().GameStopping) {
+        // A quit came while the frame opened: nothing renders, but the first step's cover goes.
+        finish(iTransNumber);
         return;
+    }
     if (game_.mnuDisableTransitions->isChecked()) {
         // No renderer drives the fades that the frame's sounds started: the fade timer does.
         game_.TimerAudioFade->setEnabled(true);
@@ -242,6 +245,11 @@ void GameTransitions::TransitionStep2(int iTransNumber, double dTransitionDurati
     // Also after a failure: the scene is uncovered and the components come back and resume.
     if (timerWasEnabled)
         game_.Timer1->setEnabled(true);
+    finish(iTransNumber);
+}
+
+void GameTransitions::finish(int iTransNumber)
+{
     hideBoxes();
     restoreComponents(iTransNumber);
     picWhereDrawing->Picture = QImage();

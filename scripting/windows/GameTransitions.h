@@ -55,6 +55,8 @@ private:
     void moveComponentsInto(int kind, bool beforeCapture);
     void restoreComponents(int kind);
     void hideBoxes();
+    // The end of the second step: the boxes hidden, the components back and resumed.
+    void finish(int iTransNumber);
     TransitionBox* movingBox(int kind) const;
 
     Game& game_;

@@ -108,7 +108,7 @@ TEST_F(GameEffectsTest, LoopingVideosStartOnlyWhenAskedAndGoWithTheScene)
     EXPECT_EQ(looping->Rate(), 1); // a stored rate of 0 plays at rate 1
     EXPECT_FALSE(looping->AutoStart());
     EXPECT_EQ(looping->PlayState(), platform::PlayStateStopped);
-    media->PlayLoopingVideo(3);
+    media->PlayLoopingVideo(3, true);
     EXPECT_EQ(looping->PlayState(), platform::PlayStatePlaying);
     auto* widget = container->findChild<QVideoWidget*>();
     ASSERT_NE(widget, nullptr);
