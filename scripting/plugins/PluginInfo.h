@@ -1,0 +1,43 @@
+#pragma once
+// One loaded plugin, as read from its definition file (".pl1") or its compiled copy (".cp").
+// The four parameter lists are parallel: entry k of each describes parameter k.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace scripting {
+
+// Parameter types of a plugin command.
+enum PluginParameterType { ParameterCheckBox = 0, ParameterTextBox = 1, ParameterFileBox = 2, ParameterLabel = 3 };
+
+struct PluginInfo {
+    QString FileName;                 // without extension
+    QString Name;
+    QString Description;
+    QString InternalName;             // the key that projects and parameter data use
+    bool Compiled = false;
+    bool Encrypted = false;
+    QString OnLoadCode;               // deciphered, quotes restored
+    QString OnFrameBeforeCode;
+    QString OnFrameAfterCode;
+    QString GlobalProcedures;
+    QStringList IntegerVariables;
+    QStringList VariantVariables;
+    bool HasHotspotCommand = false;
+    bool HasFrameCommand = false;
+    QString HotspotCaption;
+    QString HotspotItemCaption;
+    QString HotspotProcedure;
+    QString FrameCaption;
+    QString FrameProcedure;
+    QStringList ParameterCaptions;
+    QList<int> ParameterTypes;
+    QStringList ParameterDefaults;    // empty texts for format version 1
+    QStringList ParameterFolders;     // resource folder numbers as text; empty texts for version 1
+    QList<int> ParameterControls;     // kept by the property dialogs
+    QStringList Components;           // component file names
+    bool ParameterControlsCreated = false;
+    bool UsesDirectX7 = false;
+};
+
+} // namespace scripting

@@ -1,0 +1,256 @@
+#include "scripting/plugins/PluginsModule.h"
+
+#include "platform/FileError.h"
+#include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
+#include "platform/SequentialFile.h"
+#include "scripting/plugins/PluginCipher.h"
+#include "storage/GameErrorBox.h"
+#include "storage/MediaNames.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectVariables.h"
+#include "storage/RunningMode.h"
+
+#include <exception>
+
+namespace scripting {
+namespace {
+
+constexpr int SupportedPluginVersion = 5;
+
+QString QuotedName(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// A name from the list or the lookup must stay a plain file name inside the plugins folder.
+bool IsPlainFileName(const QString& name)
+{
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'))
+        && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QChar(0));
+}
+
+QStringList ReadEnabledPluginNames()
+{
+    const QString listPath = platform::ResolveInFolder(storage::ProjectPaths().ConfigPath, QStringLiteral("Plugins"));
+    QStringList names;
+    if (!platform::FileExists(listPath))
+        return names;
+    platform::SequentialReader list = platform::SequentialReader::fromFile(listPath);
+    list.skipItems(10);
+    while (!list.atEnd()) {
+        const QString name = list.readItem().toText();
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
+}
+
+void ShowPluginNotInstalled(const QString& internalName)
+{
+    platform::ShowMessage(
+        QStringLiteral("WARNING! The plugin which internal name is ") + QuotedName(internalName)
+            + QStringLiteral(" is required by the project but is currently not installed.\n\n"
+                             "To install a plugin, copy the plugin files into the \"Plugins\" sub-folder that is inside "
+                             "the Varnholt folder, then restart Varnholt and enable the plugin from the \"Plugins\" tab "
+                             "of the Project Properties.\n\n"
+                             "Note: To prevent this message from appearing again, open the Project Properties window and "
+                             "then close it by clicking the OK button."),
+        platform::MessageIcon::Warning, QStringLiteral("Plugin Not Installed"));
+}
+
+QString RefusalStart(const PluginInfo& plugin)
+{
+    return QStringLiteral("WARNING! The plugin named ") + QuotedName(plugin.Name)
+        + QStringLiteral(" (which corresponds to the file: ") + QuotedName(plugin.FileName + QStringLiteral(".pl1"));
+}
+
+QStringList ReadNames(platform::SequentialReader& file)
+{
+    QStringList names;
+    const int count = file.readInteger();
+    for (int i = 0; i < count; ++i)
+        names.append(file.readItem().toText());
+    return names;
+}
+
+// Items 13 to 30 into the entry; what was read stays when the file ends early.
+void ReadPluginBody(platform::SequentialReader& file, int version, PluginInfo& plugin)
+{
+    const int level = PluginReadingLevel(plugin.Compiled, plugin.Encrypted);
+    const auto code = [&] { return storage::DecodeQuotes(DecryptPluginText(file.readString(), level)); };
+    plugin.Description = storage::DecodeQuotes(file.readString());
+    plugin.InternalName = file.readString();
+    plugin.OnLoadCode = code();
+    plugin.OnFrameBeforeCode = code();
+    plugin.GlobalProcedures = code();
+    plugin.IntegerVariables = ReadNames(file);
+    plugin.VariantVariables = ReadNames(file);
+    plugin.HasHotspotCommand = file.readBoolean();
+    plugin.HasFrameCommand = file.readBoolean();
+    plugin.HotspotCaption = storage::DecodeQuotes(file.readString());
+    plugin.HotspotItemCaption = storage::DecodeQuotes(file.readString());
+    plugin.HotspotProcedure = storage::DecodeQuotes(file.readString());
+    plugin.FrameCaption = storage::DecodeQuotes(file.readString());
+    plugin.FrameProcedure = storage::DecodeQuotes(file.readString());
+    const int parameters = file.readInteger();
+    for (int i = 0; i < parameters; ++i) {
+        plugin.ParameterCaptions.append(storage::DecodeQuotes(file.readString()));
+        plugin.ParameterTypes.append(file.readInteger());
+        if (version >= 2) {
+            plugin.ParameterDefaults.append(file.readItem().toText());
+            plugin.ParameterFolders.append(QString::number(file.readInteger()));
+        } else {
+            plugin.ParameterDefaults.append(QString());
+            plugin.ParameterFolders.append(QString());
+        }
+    }
+    plugin.ParameterControls.clear();
+    plugin.Components = ReadNames(file);
+    if (version >= 3)
+        plugin.OnFrameAfterCode = code();
+    if (version >= 5)
+        plugin.UsesDirectX7 = file.readBoolean();
+}
+
+void ShowLoadingError(const QString& description)
+{
+    if (storage::RunningMode().GameSessionActive)
+        storage::ShowGameErrorBox(QStringLiteral(" Error loading plugins. ") + description);
+    else
+        platform::ShowMessage(QStringLiteral("Error loading plugins.\n\n") + description, platform::MessageIcon::Warning,
+                              QStringLiteral("Error"));
+}
+
+QList<storage::PluginVariableNames> EnabledPluginVariables()
+{
+    QList<storage::PluginVariableNames> lists;
+    for (const PluginInfo& plugin : LoadedPlugins().Plugins)
+        lists.append({plugin.IntegerVariables, plugin.VariantVariables});
+    return lists;
+}
+
+} // namespace
+
+PluginsState& LoadedPlugins()
+{
+    static PluginsState state;
+    return state;
+}
+
+void ResetLoadedPlugins()
+{
+    LoadedPlugins() = PluginsState();
+}
+
+PluginSeamsState& PluginSeams()
+{
+    static PluginSeamsState seams;
+    return seams;
+}
+
+void LoadPlugins()
+{
+    // The variables loader reads the plugins' variable lists from this table.
+    storage::VariableSeams().enabledPluginVariables = EnabledPluginVariables;
+    const storage::RunningModeState& mode = storage::RunningMode();
+    const bool game = mode.RunningCompiledGame;
+    QList<PluginInfo>& plugins = LoadedPlugins().Plugins;
+    QString reading;   // the file being read, for the message
+    plugins.clear();
+    const QString& folder = storage::ApplicationPaths().PluginsPath;
+    try {
+        reading = platform::ResolveInFolder(storage::ProjectPaths().ConfigPath, QStringLiteral("Plugins"));
+        const QStringList names = ReadEnabledPluginNames();
+        for (const QString& internalName : names) {
+            QString fileName;
+            if (game) {
+                fileName = internalName + QStringLiteral(".cp");
+            } else {
+                const QString installed = PluginSeams().installedPluginFileName
+                    ? PluginSeams().installedPluginFileName(internalName) : QString();
+                if (installed.isEmpty() && mode.GameSessionActive)
+                    ShowPluginNotInstalled(internalName);
+                fileName = installed + QStringLiteral(".pl1");
+            }
+            if (folder.isEmpty() || fileName.startsWith(QLatin1Char('.')) || !IsPlainFileName(fileName))
+                continue;
+            const QString path = platform::ResolveInFolder(folder, fileName);
+            if (!platform::FileExists(path))
+                continue;
+
+            reading = path;
+            platform::SequentialReader file = platform::SequentialReader::fromFile(path);
+            plugins.append(PluginInfo());
+            PluginInfo& plugin = plugins.last();
+            const int version = file.readInteger();
+            file.skipItems(7);
+            plugin.Compiled = file.readBoolean();
+            plugin.Encrypted = file.readBoolean();
+            plugin.FileName = file.readString();
+            plugin.Name = file.readString();
+            if (!game && plugin.Compiled) {
+                platform::ShowMessage(RefusalStart(plugin)
+                                          + QStringLiteral(") is in its compiled form, meaning that you cannot use it in "
+                                                           "your project.\n\nTo avoid malfunction, please disable the plugin "
+                                                           "from the \"Plugins\" tab of the Plugin Properties window."),
+                                      platform::MessageIcon::Warning, QStringLiteral("Compiled Plugin Detected"));
+                plugins.removeLast();
+                continue;
+            }
+            if (!game && version > SupportedPluginVersion) {
+                platform::ShowMessage(RefusalStart(plugin)
+                                          + QStringLiteral(") was created with a version of Varnholt that is newer than "
+                                                           "the current one. It is possible that you will experience "
+                                                           "problems with that plugin.\n\nTo solve the problem, either "
+                                                           "disable the plugin from the \"Plugins\" tab of the Project "
+                                                           "Properties window, or upgrade to a newer version of Varnholt."),
+                                      platform::MessageIcon::Warning, QStringLiteral("Unsupported Plugin Detected"));
+                plugins.removeLast();
+                continue;
+            }
+            ReadPluginBody(file, version, plugin);
+        }
+    } catch (const platform::FileError& error) {
+        ShowLoadingError(QString::fromUtf8(error.what()));
+    } catch (const std::exception& error) {
+        ShowLoadingError(reading + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QString GetPluginsVBScriptCode(const QString& data, bool bHotspot)
+{
+    QString text = data;
+    text.replace(QChar(164), QLatin1Char('{'));
+    const QStringList parts = text.split(QLatin1Char('{'));
+    QString code;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (!code.isEmpty())
+            code += QStringLiteral("\r\n");
+        code += GetPluginVBScriptCall(parts[i], bHotspot);
+    }
+    return code;
+}
+
+QString GetPluginVBScriptCall(const QString& part, bool bHotspot)
+{
+    QString text = part;
+    text.replace(QChar(165), QLatin1Char('}'));
+    const QStringList fields = text.split(QLatin1Char('}'));
+    const PluginInfo* found = nullptr;
+    for (const PluginInfo& plugin : LoadedPlugins().Plugins) {
+        if (plugin.InternalName == fields[0])
+            found = &plugin;
+    }
+    if (!found)
+        return QString();
+    QString call = (bHotspot ? found->HotspotProcedure : found->FrameProcedure) + QLatin1Char(' ');
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+        if (i > 1)
+            call += QLatin1Char(',');
+        call += QLatin1Char('"') + fields[i] + QLatin1Char('"');
+    }
+    return call;
+}
+
+} // namespace scripting

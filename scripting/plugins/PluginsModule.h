@@ -1,0 +1,53 @@
+#pragma once
+// The table of loaded plugins and the procedures around it: loading the project's enabled
+// plugins (`Config/Plugins`) from their definition files in a test run (".pl1", found by
+// internal name through the editor's lookup) or from the compiled copies of a game (".cp" in
+// "CPData/"), and turning the plugin parameter data of hotspots and frames into script calls.
+//
+// `Config/Plugins`: items 1 to 10 are a title, dashes, the version text and fixed values that
+// readers skip; every later item is an internal name. A plugin file (format version 1 to 5):
+// version; editor version; date; configuration utility; three integers and a Boolean (reserved);
+// compiled and encrypted flags; file name; name; description; internal name; start-up code; frame
+// code before; global procedures; integer variables (count, names); variant variables (count,
+// names); hotspot and frame command flags; hotspot caption, item caption and procedure; frame
+// caption and procedure; parameters (count, then caption, type and, from version 2, default and
+// folder); component files (count, names); from version 3 the frame code after; from version 5
+// the DirectX 7 flag. Texts are stored with double quotes as "~"; code fields of encrypted and
+// compiled files are enciphered (PluginCipher.h).
+#include "scripting/plugins/PluginInfo.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace scripting {
+
+struct PluginsState {
+    QList<PluginInfo> Plugins;        // the loaded plugins in the order of Config/Plugins
+    int PluginsCount() const { return int(Plugins.size()); }
+};
+
+PluginsState& LoadedPlugins();
+void ResetLoadedPlugins();
+
+// The editor's lookup of installed plugins: the file name (without extension) of the installed
+// ".pl1" plugin whose internal name is the given one, without regard to case; empty when none.
+// The game runtime has none, and a test run without it finds no plugin.
+struct PluginSeamsState {
+    std::function<QString(const QString& internalName)> installedPluginFileName;
+};
+PluginSeamsState& PluginSeams();
+
+// Rebuilds the table from the project's list. Plugins that are not installed, or whose file is
+// missing, are skipped; a damaged file or list ends the loading with a message that names the
+// file, keeping what was loaded until then.
+void LoadPlugins();
+
+// The plugin calls for a hotspot's (bHotspot True) or a frame's parameter data, whose quotes
+// the caller has restored and doubled: one call a line, joined by CR LF.
+QString GetPluginsVBScriptCode(const QString& data, bool bHotspot);
+// One plugin's call from its part of the data (without the leading "{"); empty when no loaded
+// plugin has that internal name (case counts).
+QString GetPluginVBScriptCall(const QString& part, bool bHotspot);
+
+} // namespace scripting
