@@ -436,11 +436,13 @@ bool GameInventory::eventFilter(QObject* watched, QEvent* event)
             ShowInventory();
         return false;
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
         if (index == 0)
             return QObject::eventFilter(watched, event);
         PressItem(index, mouse->button());
         return true;
+    case QEvent::MouseButtonDblClick:
+        // The second press of a double click starts no drag.
+        return index != 0 || QObject::eventFilter(watched, event);
     case QEvent::MouseButtonRelease:
         if (draggedItemIndex_ == 0 || mouse->button() != Qt::LeftButton)
             return QObject::eventFilter(watched, event);

@@ -389,6 +389,9 @@ bool HotspotActions::eventFilter(QObject* watched, QEvent* event)
     const int hotspot = HotspotOfControl(watched);
     if (hotspot == 0)
         return QObject::eventFilter(watched, event);
+    // The second press of a double click is no mouse-down of its own: the hotspot ignores it.
+    if (type == QEvent::MouseButtonDblClick)
+        return true;
     auto* control = static_cast<QWidget*>(watched);
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const int button = MouseButtonNumber(mouse->button());
