@@ -1,7 +1,9 @@
 // The package container against zlib on the same data in the same run: a generated project folder
 // of text packs, BMP pictures and WAV sounds, packed into one folder archive, then compressed and
 // decompressed by the Huffman container and by zlib (level 6 and level 1, and inflate).
-// Reports MB/s both ways, the sizes, and the container's speed as a ratio of zlib's.
+// Reports MB/s both ways, the sizes, the container's speed as a ratio of zlib's, and the peak
+// memory of each coder. Times are the measuring thread's processor time, so a busy machine
+// slows both sides alike; peak memory is measured in a child process per coder.
 #include "distribution/CompressionControl.h"
 #include "distribution/FolderArchive.h"
 #include "distribution/clsHuffman.h"
@@ -9,11 +11,15 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -86,6 +92,13 @@ QByteArray Deflate(const QByteArray& input, int level)
     return out;
 }
 
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 std::map<std::string, double> bestSeconds;
 std::map<std::string, qint64> outputSizes;
 
@@ -95,9 +108,9 @@ void Measure(benchmark::State& state, const std::string& name, Work work)
     const qint64 inputSize = ProjectArchive().size();
     double best = 1e30;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         const qint64 produced = work();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = ThreadSeconds() - start;
         best = std::min(best, seconds);
         outputSizes[name] = produced;
         state.SetIterationTime(seconds);
@@ -151,6 +164,57 @@ void ZlibInflate(benchmark::State& state)
     });
 }
 
+// The highest resident memory of a child process that runs the work once on the shared inputs, in
+// bytes above that of a child that does nothing.
+long PeakChildKilobytes(const std::function<void()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (work)
+            work();
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+void ReportPeakMemory()
+{
+    const QByteArray& archive = ProjectArchive();
+    QByteArray container = archive;
+    distribution::clsHuffman().EncodeByte(container, static_cast<qint32>(container.size()));
+    const QByteArray deflated = Deflate(archive, 6);
+    const long idle = PeakChildKilobytes({});
+    const std::pair<const char*, std::function<void()>> coders[] = {
+        {"container encode", [&] {
+             QByteArray buffer = archive;
+             distribution::clsHuffman().EncodeByte(buffer, static_cast<qint32>(buffer.size()));
+         }},
+        {"container decode", [&] {
+             QByteArray buffer = container;
+             distribution::clsHuffman().DecodeByte(buffer, static_cast<qint32>(buffer.size()));
+         }},
+        {"zlib deflate 6", [&] { Deflate(archive, 6); }},
+        {"zlib inflate", [&] {
+             uLongf size = static_cast<uLongf>(archive.size());
+             QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+             uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(deflated.constData()),
+                        static_cast<uLong>(deflated.size()));
+         }},
+    };
+    std::printf("  peak memory above an idle copy of the process (data %.1f MB):\n", archive.size() / 1e6);
+    for (const auto& [name, work] : coders) {
+        const long peak = PeakChildKilobytes(work);
+        if (peak < 0 || idle < 0)
+            continue;
+        const double bytes = static_cast<double>(peak - idle) * 1024.0;
+        std::printf("    %-18s %8.1f MB  (%.2fx the data)\n", name, bytes / 1e6, bytes / archive.size());
+    }
+}
+
 BENCHMARK(ContainerEncode)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ZlibDeflate)->Arg(6)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ContainerDecode)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -180,5 +244,6 @@ int main(int argc, char** argv)
     if (outputSizes.count("container encode") && outputSizes.count("zlib deflate 6"))
         std::printf("  sizes: container %.1f%%, zlib level 6 %.1f%% of the archive\n",
                     100.0 * outputSizes["container encode"] / input, 100.0 * outputSizes["zlib deflate 6"] / input);
+    ReportPeakMemory();
     return 0;
 }
