@@ -114,8 +114,7 @@ vb::Value IsComponentInstalled(ActionCall& call)
 
 vb::Value DoComponentsEvents(ActionCall& call)
 {
-    if (ActionComponents* components = call.module.components())
-        components->DoComponentsEvents();
+    call.link.DoComponentsEvents();
     return {};
 }
 

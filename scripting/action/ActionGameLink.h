@@ -111,6 +111,9 @@ public:
     virtual bool FrameTimerEnabled() const = 0;
     virtual void SetFrameTimerEnabled(bool enabled) = 0;
     virtual void SetGameWindowEnabled(bool enabled) = 0;
+    // Disables the game window, lets pending events run once (run-time components' events
+    // included), waits 5 ms and enables the window again.
+    virtual void DoComponentsEvents() = 0;
     // Starts the program file with no arguments (never through a shell) in a normal window and
     // returns when it has ended, letting window events run. Returns the empty text, or the
     // reason when the program could not be started.
@@ -146,8 +149,6 @@ public:
     virtual QStringList ComponentNames() const = 0;
     // True when the program offers a component of that programmatic identifier.
     virtual bool DoesProgIDExist(const QString& progId) const = 0;
-    // Disables the game window, lets pending events run once, waits 5 ms, enables it again.
-    virtual void DoComponentsEvents() = 0;
 };
 
 } // namespace scripting

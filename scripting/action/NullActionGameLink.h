@@ -49,6 +49,7 @@ public:
     bool FrameTimerEnabled() const override { return false; }
     void SetFrameTimerEnabled(bool) override {}
     void SetGameWindowEnabled(bool) override {}
+    void DoComponentsEvents() override {}
     QString RunAndWait(const QString&) override { return QStringLiteral("No game window is loaded."); }
 };
 

@@ -16,6 +16,7 @@
 #include "storage/windows/GameCursor.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QImageReader>
@@ -299,6 +300,15 @@ void ActionGameWindow::SetFrameTimerEnabled(bool enabled)
 void ActionGameWindow::SetGameWindowEnabled(bool enabled)
 {
     game_.setEnabled(enabled);
+}
+
+void ActionGameWindow::DoComponentsEvents()
+{
+    // The player's clicks do not get through while the components work.
+    game_.setEnabled(false);
+    QCoreApplication::processEvents();
+    platform::Wait(5, {}, false);
+    game_.setEnabled(true);
 }
 
 QString ActionGameWindow::RunAndWait(const QString& programPath)

@@ -78,6 +78,7 @@ public:
     bool FrameTimerEnabled() const override;
     void SetFrameTimerEnabled(bool enabled) override;
     void SetGameWindowEnabled(bool enabled) override;
+    void DoComponentsEvents() override;
     QString RunAndWait(const QString& programPath) override;
 
 private:

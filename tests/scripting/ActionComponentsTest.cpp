@@ -1,6 +1,9 @@
 // The members of "Action" for object creation, controls, run-time components and timed events.
 #include "ActionTestSupport.h"
 
+#include "platform/MediaPlayer.h"
+#include "scripting/action/ActionRuntimeComponents.h"
+#include "scripting/components/RuntimeComponents.h"
 #include "storage/EngineStatus.h"
 
 using Program = scripting::VBScriptActionModule::Program;
@@ -51,14 +54,35 @@ TEST_F(ActionTest, ComponentMembersUseTheComponentsTheProgramOffers)
                   "Action.DoComponentsEvents\r\n"
                   "Action.RemoveComponent \"Clock1\""),
               0);
-    EXPECT_EQ(components.calls, (QStringList{"Add(Varnholt.Clock,Clock1,True,False)", "Get(Clock1)",
-                                             "DoComponentsEvents()", "Remove(Clock1)"}));
+    EXPECT_EQ(components.calls, (QStringList{"Add(Varnholt.Clock,Clock1,True,False)", "Get(Clock1)", "Remove(Clock1)"}));
+    EXPECT_EQ(link.calls, QStringList{"DoComponentsEvents()"});
 
     // Without the component service the members that need it fail to the script.
     action->SetComponents(nullptr);
     EXPECT_EQ(run("Action.AddComponent \"Varnholt.Clock\", \"Clock1\", True, False"), vb::ObjectDoesNotSupportAction);
     EXPECT_EQ(text("CStr(DoesComponentExist(\"Clock1\")) & CStr(IsComponentInstalled(\"Varnholt.Clock\"))"),
               "FalseFalse");
+}
+
+TEST_F(ActionTest, ComponentMembersReachTheGamesRuntimeComponents)
+{
+    scripting::ComponentRegistry registry = scripting::BuiltInComponentRegistry(
+        [] { return std::make_unique<platform::RecordingMediaPlayer>(); });
+    scripting::DetachedComponentSite site;
+    scripting::RuntimeComponents runtime{registry, site};
+    scripting::ActionRuntimeComponents adapter{runtime};
+    action->SetComponents(&adapter);
+    ASSERT_EQ(run("AddComponent \"Varnholt.TestComponent\", \"Probe\", False, True\r\n"
+                  "If Not DoesComponentExist(\"PROBE\") Or COMPONENT(\"probe\") Is Nothing Then Err.Raise 1000\r\n"
+                  "If Not IsComponentInstalled(\"Varnholt.TestComponent\") Then Err.Raise 1001\r\n"
+                  "If IsComponentInstalled(\"Scripting.FileSystemObject\") Then Err.Raise 1002"),
+              0);
+    ASSERT_EQ(runtime.ComponentsList().size(), 1);
+    EXPECT_TRUE(runtime.ComponentsList()[0].bDisappearBeforeAlphablending);
+    ASSERT_EQ(run("RemoveComponent \"Probe\"\r\nIf DoesComponentExist(\"Probe\") Then Err.Raise 1000"), 0);
+    EXPECT_TRUE(runtime.ComponentsList().isEmpty());
+    EXPECT_TRUE(messages.shown().isEmpty());
+    action->SetComponents(&components);
 }
 
 TEST_F(ActionTest, InterceptComponentEventsWarnsOnlyInAnEditorTestRun)

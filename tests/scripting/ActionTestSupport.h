@@ -117,6 +117,7 @@ public:
         note(QStringLiteral("SetFrameTimerEnabled(%1)").arg(flag(enabled)));
     }
     void SetGameWindowEnabled(bool enabled) override { note(QStringLiteral("SetGameWindowEnabled(%1)").arg(flag(enabled))); }
+    void DoComponentsEvents() override { note(QStringLiteral("DoComponentsEvents()")); }
     QString RunAndWait(const QString& program) override
     {
         note(QStringLiteral("RunAndWait(%1)").arg(program));
@@ -174,7 +175,6 @@ public:
     }
     QStringList ComponentNames() const override { return names; }
     bool DoesProgIDExist(const QString& progId) const override { return offered.contains(progId, Qt::CaseInsensitive); }
-    void DoComponentsEvents() override { calls.append(QStringLiteral("DoComponentsEvents()")); }
 };
 
 class ActionTest : public ::testing::Test {
