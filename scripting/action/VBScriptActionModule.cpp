@@ -3,6 +3,7 @@
 #include "vbscript/VbError.h"
 
 #include "scripting/action/ActionMembers.h"
+#include "scripting/action/NullActionGameLink.h"
 #include "scripting/action/VBScriptActionModule.h"
 
 #include <unordered_map>
@@ -176,6 +177,12 @@ VBScriptActionModule::VBScriptActionModule(ActionGameLink& link, Program program
 }
 
 VBScriptActionModule::~VBScriptActionModule() = default;
+
+void VBScriptActionModule::ResetLink()
+{
+    static NullActionGameLink nullLink;
+    link_ = &nullLink;
+}
 
 void VBScriptActionModule::ResetModule()
 {

@@ -59,6 +59,8 @@ public:
     void SetTimedEvents(ActionTimedEvents* timedEvents) { timedEvents_ = timedEvents; }
     void SetComponents(ActionComponents* components) { components_ = components; }
     void SetLink(ActionGameLink& link) { link_ = &link; }
+    // Back to a link that does nothing (before the game link goes away).
+    void ResetLink();
     Program program() const { return program_; }
     ActionGameLink& link() const { return *link_; }
     ActionTimedEvents* timedEvents() const { return timedEvents_; }

@@ -29,6 +29,12 @@ TEST_F(ActionTest, FlowMembersCallTheirGameOperations)
     // None of them touches a request.
     EXPECT_TRUE(action->sFrameToLoad.isEmpty());
     EXPECT_FALSE(action->bStopGame);
+
+    // Once the game's link is gone, the members reach nothing.
+    link.calls.clear();
+    action->ResetLink();
+    ASSERT_EQ(run("Action.Message \"late\"\r\nAction.ShowMenu"), 0);
+    EXPECT_TRUE(link.calls.isEmpty());
 }
 
 TEST_F(ActionTest, ResetRemovedHotspotsLeavesTheSceneUntilUpdateHotspotsState)
