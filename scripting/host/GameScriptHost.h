@@ -57,6 +57,12 @@ public:
 
     // The component-event control (ScriptControl2), filled with the given code.
     void AddCodeToComponentScriptControl(const QString& code);
+    // Runs a procedure of the component-event control (an event of a run-time component);
+    // throws platform::ScriptControlError when it fails.
+    vb::Value RunComponentProcedure(const QString& procedure, std::vector<vb::Value> arguments)
+    {
+        return control2_.Run(procedure, std::move(arguments));
+    }
     void BuildAllEventsList();
     void ResetComponents();
     void LoadPlugins();

@@ -1,0 +1,552 @@
+// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
+#include "vbscript/Conversions.h"
+#include "vbscript/VbError.h"
+
+#include "scripting/windows/ScriptHostGameObjects.h"
+
+#include "platform/ScriptControlObject.h"
+#include "player/Game.h"
+#include "player/GameServices.h"
+#include "scripting/host/GameScriptHost.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+#include "storage/ScreenUnits.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+
+#include <cmath>
+#include <functional>
+
+namespace scripting {
+namespace {
+
+using vb::Value;
+using Args = std::vector<Value>;
+
+constexpr int kControlArrayElementMissing = 340;
+constexpr int kPrinterError = 482;
+
+std::u16string U(const QString& text)
+{
+    return text.toStdU16String();
+}
+
+QString Q(const Value& value)
+{
+    return QString::fromStdU16String(vb::ToText(value));
+}
+
+int Twips(int pixels)
+{
+    return int(std::lround(pixels * storage::TwipsPerPixel));
+}
+
+int Pixels(const Value& twips)
+{
+    return int(std::lround(vb::ToDouble(twips) / storage::TwipsPerPixel));
+}
+
+// A colour as the language writes it: &HBBGGRR.
+std::int32_t ColourValue(const QColor& colour)
+{
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+QColor ColourFrom(const Value& value)
+{
+    const std::int32_t number = vb::ToLong(value);
+    return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
+}
+
+void Property(vb::HostObject& object, std::u16string_view name, std::function<Value()> read,
+              std::function<void(const Value&)> write = {})
+{
+    object.addMethod(name, [read](Args& args) {
+        if (!args.empty())
+            throw vb::VbError(vb::WrongNumberOfArguments);
+        return read();
+    });
+    if (write) {
+        object.addSetter(name, [write](Args& args, const Value& value) {
+            if (!args.empty())
+                throw vb::VbError(vb::WrongNumberOfArguments);
+            write(value);
+        });
+    }
+}
+
+// A control of the window; the widget may go (a hotspot of a frame that closed): then 424.
+class ControlObject : public vb::HostObject {
+public:
+    ControlObject(QWidget* widget, int index)
+        : vb::HostObject(widget && widget->inherits("QLabel") ? u"Label" : u"PictureBox")
+        , widget_(widget)
+    {
+        auto w = [this]() -> QWidget& {
+            if (!widget_)
+                throw vb::VbError(vb::ObjectRequired);
+            return *widget_;
+        };
+        Property(*this, u"Left", [w] { return Value::lng(Twips(w().x())); }, [w](const Value& v) { w().move(Pixels(v), w().y()); });
+        Property(*this, u"Top", [w] { return Value::lng(Twips(w().y())); }, [w](const Value& v) { w().move(w().x(), Pixels(v)); });
+        Property(*this, u"Width", [w] { return Value::lng(Twips(w().width())); },
+                 [w](const Value& v) { w().resize(std::max(0, Pixels(v)), w().height()); });
+        Property(*this, u"Height", [w] { return Value::lng(Twips(w().height())); },
+                 [w](const Value& v) { w().resize(w().width(), std::max(0, Pixels(v))); });
+        Property(*this, u"Visible", [w] { return Value::boolean(!w().isHidden()); },
+                 [w](const Value& v) { w().setVisible(vb::ToBoolean(v)); });
+        Property(*this, u"Enabled", [w] { return Value::boolean(w().isEnabled()); },
+                 [w](const Value& v) { w().setEnabled(vb::ToBoolean(v)); });
+        Property(*this, u"Tag", [w] { return Value::string(U(w().property("Tag").toString())); },
+                 [w](const Value& v) { w().setProperty("Tag", Q(v)); });
+        auto text = [w]() -> QString {
+            if (auto* label = qobject_cast<QLabel*>(&w()))
+                return label->text();
+            return w().windowTitle();
+        };
+        auto setText = [w](const Value& v) {
+            if (auto* label = qobject_cast<QLabel*>(&w()))
+                label->setText(Q(v));
+            else
+                w().setWindowTitle(Q(v));
+        };
+        Property(*this, u"Caption", [text] { return Value::string(U(text())); }, setText);
+        Property(*this, u"Text", [text] { return Value::string(U(text())); }, setText);
+        Property(*this, u"ToolTipText", [w] { return Value::string(U(w().toolTip())); },
+                 [w](const Value& v) { w().setToolTip(Q(v)); });
+        Property(*this, u"Name", [w] { return Value::string(U(w().objectName())); });
+        Property(*this, u"Index", [index] { return Value::integer(std::int16_t(index)); });
+        Property(*this, u"BackColor", [w] { return Value::lng(ColourValue(w().palette().color(QPalette::Window))); },
+                 [w](const Value& v) {
+                     QPalette palette = w().palette();
+                     palette.setColor(QPalette::Window, ColourFrom(v));
+                     w().setPalette(palette);
+                 });
+        Property(*this, u"ForeColor", [w] { return Value::lng(ColourValue(w().palette().color(QPalette::WindowText))); },
+                 [w](const Value& v) {
+                     QPalette palette = w().palette();
+                     palette.setColor(QPalette::WindowText, ColourFrom(v));
+                     w().setPalette(palette);
+                 });
+        addMethod(u"Move", [w](Args& args) {
+            if (args.empty() || args.size() > 4)
+                throw vb::VbError(vb::WrongNumberOfArguments);
+            QWidget& widget = w();
+            const int left = Pixels(args[0]);
+            const int top = args.size() > 1 ? Pixels(args[1]) : widget.y();
+            const int width = args.size() > 2 ? std::max(0, Pixels(args[2])) : widget.width();
+            const int height = args.size() > 3 ? std::max(0, Pixels(args[3])) : widget.height();
+            widget.setGeometry(left, top, width, height);
+            return Value();
+        });
+        addMethod(u"Refresh", [w](Args&) {
+            w().update();
+            return Value();
+        });
+        addMethod(u"ZOrder", [w](Args& args) {
+            if (!args.empty() && vb::ToLong(args[0]) == 1)
+                w().lower();
+            else
+                w().raise();
+            return Value();
+        });
+    }
+    QWidget* widget() const { return widget_; }
+
+private:
+    QPointer<QWidget> widget_;
+};
+
+using Elements = std::function<std::vector<QWidget*>()>;
+
+Value ElementObject(const std::vector<QWidget*>& elements, const Value& index)
+{
+    const std::int32_t n = vb::ToLong(index);
+    if (n < 0 || size_t(n) >= elements.size() || !elements[size_t(n)])
+        throw vb::VbError(kControlArrayElementMissing, u"Control array element '" + vb::ToText(index) + u"' doesn't exist");
+    return Value::object(new ControlObject(elements[size_t(n)], n));
+}
+
+vb::Object* ControlArray(Elements elements)
+{
+    auto* array = new vb::HostObject(u"Object");
+    array->addMethod(u"Item", [elements](Args& args) {
+        if (args.size() != 1)
+            throw vb::VbError(vb::WrongNumberOfArguments);
+        return ElementObject(elements(), args[0]);
+    });
+    array->setDefaultMember(u"Item");
+    array->addMethod(u"Count", [elements](Args&) {
+        int count = 0;
+        for (QWidget* widget : elements())
+            count += widget ? 1 : 0;
+        return Value::integer(std::int16_t(count));
+    });
+    array->addMethod(u"LBound", [elements](Args&) {
+        const std::vector<QWidget*> list = elements();
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i])
+                return Value::integer(std::int16_t(i));
+        }
+        return Value::integer(0);
+    });
+    array->addMethod(u"UBound", [elements](Args&) {
+        const std::vector<QWidget*> list = elements();
+        for (size_t i = list.size(); i > 0; --i) {
+            if (list[i - 1])
+                return Value::integer(std::int16_t(i - 1));
+        }
+        return Value::integer(0);
+    });
+    array->setEnumerator([elements](std::vector<Value>& items) {
+        const std::vector<QWidget*> list = elements();
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i])
+                items.push_back(Value::object(new ControlObject(list[i], int(i))));
+        }
+    });
+    return array;
+}
+
+template <typename T>
+Elements Widgets(std::vector<T*>& list)
+{
+    return [&list] { return std::vector<QWidget*>(list.begin(), list.end()); };
+}
+
+vb::Object* MenuObject(QAction* action)
+{
+    QPointer<QAction> entry(action);
+    auto* object = new vb::HostObject(u"Menu");
+    auto a = [entry]() -> QAction& {
+        if (!entry)
+            throw vb::VbError(vb::ObjectRequired);
+        return *entry;
+    };
+    Property(*object, u"Caption", [a] { return Value::string(U(a().text())); }, [a](const Value& v) { a().setText(Q(v)); });
+    Property(*object, u"Enabled", [a] { return Value::boolean(a().isEnabled()); },
+             [a](const Value& v) { a().setEnabled(vb::ToBoolean(v)); });
+    Property(*object, u"Visible", [a] { return Value::boolean(a().isVisible()); },
+             [a](const Value& v) { a().setVisible(vb::ToBoolean(v)); });
+    Property(*object, u"Checked", [a] { return Value::boolean(a().isChecked()); }, [a](const Value& v) {
+        a().setCheckable(true);
+        a().setChecked(vb::ToBoolean(v));
+    });
+    Property(*object, u"Name", [a] { return Value::string(U(a().objectName())); });
+    return object;
+}
+
+vb::Object* TimerObject(GameTimer* timer)
+{
+    QPointer<GameTimer> held(timer);
+    auto* object = new vb::HostObject(u"Timer");
+    auto t = [held]() -> GameTimer& {
+        if (!held)
+            throw vb::VbError(vb::ObjectRequired);
+        return *held;
+    };
+    Property(*object, u"Enabled", [t] { return Value::boolean(t().Enabled()); },
+             [t](const Value& v) { t().setEnabled(vb::ToBoolean(v)); });
+    Property(*object, u"Interval", [t] { return Value::lng(t().Interval()); }, [t](const Value& v) {
+        const std::int32_t milliseconds = vb::ToLong(v);
+        if (milliseconds < 0 || milliseconds > 65535)
+            throw vb::VbError(380, u"Invalid property value");
+        t().setInterval(milliseconds);
+    });
+    return object;
+}
+
+vb::Object* ScreenObject()
+{
+    auto* object = new vb::HostObject(u"Screen");
+    auto size = [] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->size() : QSize();
+    };
+    Property(*object, u"Width", [size] { return Value::lng(Twips(size().width())); });
+    Property(*object, u"Height", [size] { return Value::lng(Twips(size().height())); });
+    Property(*object, u"TwipsPerPixelX", [] { return Value::lng(std::int32_t(storage::TwipsPerPixel)); });
+    Property(*object, u"TwipsPerPixelY", [] { return Value::lng(std::int32_t(storage::TwipsPerPixel)); });
+    return object;
+}
+
+vb::Object* AppObject()
+{
+    auto* object = new vb::HostObject(u"App");
+    Property(*object, u"Path", [] {
+        QString path = storage::ProjectPaths().ProjectPath;
+        while (path.size() > 1 && path.endsWith(u'/'))
+            path.chop(1);
+        return Value::string(U(path));
+    });
+    Property(*object, u"EXEName", [] { return Value::string(U(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())); });
+    Property(*object, u"Title", [] { return Value::string(U(storage::ProjectSettings().SoftwareTitle)); });
+    Property(*object, u"Major", [] { return Value::integer(4); });
+    Property(*object, u"Minor", [] { return Value::integer(7); });
+    Property(*object, u"Revision", [] { return Value::integer(1); });
+    Property(*object, u"PrevInstance", [] { return Value::boolean(false); });
+    Property(*object, u"CompanyName", [] { return Value::string(u""); });
+    return object;
+}
+
+vb::Object* ClipboardObject()
+{
+    auto* object = new vb::HostObject(u"Clipboard");
+    object->addMethod(u"GetText", [](Args&) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        return Value::string(U(clipboard ? clipboard->text() : QString()));
+    });
+    object->addMethod(u"SetText", [](Args& args) {
+        if (args.empty())
+            throw vb::VbError(vb::ArgumentNotOptional);
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setText(Q(args[0]));
+        return Value();
+    });
+    object->addMethod(u"Clear", [](Args&) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->clear();
+        return Value();
+    });
+    return object;
+}
+
+vb::Object* PrinterObject()
+{
+    auto* object = new vb::HostObject(u"Printer");
+    Property(*object, u"DeviceName", [] { return Value::string(u""); });
+    for (const char16_t* name : {u"Print", u"EndDoc", u"NewPage", u"KillDoc", u"PaintPicture"})
+        object->addMethod(name, [](Args&) -> Value { throw vb::VbError(kPrinterError, u"Printer error"); });
+    return object;
+}
+
+vb::Object* PrintersCollection()
+{
+    auto* object = new vb::HostObject(u"Printers");
+    Property(*object, u"Count", [] { return Value::integer(0); });
+    object->addMethod(u"Item", [](Args&) -> Value { throw vb::VbError(vb::SubscriptOutOfRange); });
+    object->setDefaultMember(u"Item");
+    object->setEnumerator([](std::vector<Value>&) {});
+    return object;
+}
+
+vb::Object* VideoPlayerObject(Game& game)
+{
+    auto* object = new vb::HostObject(u"MediaPlayer");
+    QPointer<QWidget> container(game.fmeVideoContainer);
+    Property(*object, u"FileName", [] { return Value::string(u""); });
+    Property(*object, u"Visible", [container] { return Value::boolean(container && !container->isHidden()); },
+             [container](const Value& v) {
+                 if (container)
+                     container->setVisible(vb::ToBoolean(v));
+             });
+    object->addMethod(u"Stop", [](Args&) {
+        player::GameServices().media->StopOneTimeVideoPlayer();
+        return Value();
+    });
+    return object;
+}
+
+vb::Object* TimedEventArray(host::GameScriptHost& host)
+{
+    auto* array = new vb::HostObject(u"Object");
+    auto element = [&host](const Value& index) {
+        const std::int32_t n = vb::ToLong(index);
+        const host::TimedEvents& events = host.timedEvents();
+        if (n < 0 || n > events.HighestTimedEventNumber())
+            throw vb::VbError(kControlArrayElementMissing, u"Control array element '" + vb::ToText(index) + u"' doesn't exist");
+        auto* timer = new vb::HostObject(u"Timer");
+        Property(*timer, u"Enabled", [&host, n] { return Value::boolean(host.timedEvents().Timer(n).Enabled()); });
+        Property(*timer, u"Interval", [&host, n] { return Value::lng(host.timedEvents().Timer(n).Interval()); });
+        Property(*timer, u"Index", [n] { return Value::integer(std::int16_t(n)); });
+        return Value::object(timer);
+    };
+    array->addMethod(u"Item", [element](Args& args) {
+        if (args.size() != 1)
+            throw vb::VbError(vb::WrongNumberOfArguments);
+        return element(args[0]);
+    });
+    array->setDefaultMember(u"Item");
+    array->addMethod(u"Count", [&host](Args&) { return Value::integer(std::int16_t(host.timedEvents().HighestTimedEventNumber() + 1)); });
+    array->addMethod(u"LBound", [](Args&) { return Value::integer(0); });
+    array->addMethod(u"UBound", [&host](Args&) { return Value::integer(std::int16_t(host.timedEvents().HighestTimedEventNumber())); });
+    return array;
+}
+
+// The game window: a control whose members also name the window's controls.
+class WindowObject : public ControlObject {
+public:
+    WindowObject(Game& game, QList<host::GameScriptObject> controls)
+        : ControlObject(&game, 0)
+        , controls_(std::move(controls))
+    {
+        add(u"Area", u"Hotspot");
+        add(u"Text", u"Text");
+        add(u"TimerObject", u"TimerObject");
+        add(u"PickedObject", u"InventoryItemObject");
+        add(u"AniGif", u"AnimatedGifObject");
+        add(u"AniGifBox", u"AnimatedGifCanvasObject");
+        add(u"PictureBox", u"BackgroundObject");
+        add(u"BackImage", u"BackgroundHotspotObject");
+        add(u"Inventory1", u"InventoryCanvasObject");
+        add(u"Inventory2", u"InventoryButtonObject");
+        add(u"Inventory_Background", u"InventoryBackgroundObject");
+        add(u"TimerInventory", u"InventoryTimerObject");
+        add(u"LabelMessageBox", u"MessageObject");
+        add(u"FrameMessageBox", u"MessageCanvasObject");
+        add(u"TimerMessageBox", u"MessageTimerObject");
+        add(u"fmeDialogue", u"DialogueCanvasObject");
+        add(u"PicRipplingWater", u"RipplingWaterObject");
+        add(u"ScriptControl", u"ScriptControlObject");
+        add(u"ScriptControl2", u"ScriptControl2Object");
+        add(u"TimedEvent", u"TimedEventObject");
+        add(u"mnuExit", u"ExitMenuObject");
+        add(u"mnuSaveGame", u"SaveMenuObject");
+        add(u"mnuLoadGame", u"LoadMenuObject");
+        add(u"mnuOptions", u"OptionsMenuObject");
+        add(u"mnuDebug", u"DebugMenuObject");
+        add(u"mnuDisableEffects", u"DisableEffectsMenuObject");
+        add(u"mnuDisableTransitions", u"TransitionsMenuObject");
+    }
+    Value invoke(std::u16string_view name, vb::Invoke kind, std::vector<Value>& args) override
+    {
+        if (const auto found = byControl_.find(vb::FoldCase(name)); found != byControl_.end()) {
+            if (kind == vb::Invoke::Let || kind == vb::Invoke::Set)
+                throw vb::VbError(vb::IllegalAssignment);
+            if (args.empty())
+                return Value::object(found->second.get());
+            return found->second->invoke(u"", vb::Invoke::Get, args);
+        }
+        return ControlObject::invoke(name, kind, args);
+    }
+    bool hasMember(std::u16string_view name) const override
+    {
+        return byControl_.count(vb::FoldCase(name)) || ControlObject::hasMember(name);
+    }
+
+private:
+    void add(std::u16string_view control, std::u16string_view scriptName)
+    {
+        for (const host::GameScriptObject& entry : controls_) {
+            if (entry.name.toStdU16String() == scriptName) {
+                byControl_[vb::FoldCase(control)] = entry.object;
+                return;
+            }
+        }
+    }
+    QList<host::GameScriptObject> controls_;
+    std::unordered_map<std::u16string, vb::Ref<vb::Object>> byControl_;
+};
+
+vb::Object* EmptyArray()
+{
+    static std::vector<QWidget*> none;
+    return ControlArray(Widgets(none));
+}
+
+} // namespace
+
+ScriptHostGameObjects::ScriptHostGameObjects(Game& game, host::GameScriptHost& host)
+    : game_(game)
+    , host_(host)
+{
+}
+
+void ScriptHostGameObjects::build()
+{
+    Game& g = game_;
+    auto single = [](QWidget* widget) { return vb::Ref<vb::Object>(new ControlObject(widget, 0)); };
+    auto entry = [this](const char* name, vb::Ref<vb::Object> object, bool global) {
+        objects_.append(host::GameScriptObject{QString::fromLatin1(name), std::move(object), global});
+    };
+    entry("Hotspot", vb::Ref<vb::Object>(ControlArray(Widgets(g.Area))), true);
+    entry("Text", vb::Ref<vb::Object>(ControlArray(Widgets(g.Text))), true);
+    entry("ScreenObject", vb::Ref<vb::Object>(ScreenObject()), true);
+    entry("AppObject", vb::Ref<vb::Object>(AppObject()), true);
+    entry("PrinterObject", vb::Ref<vb::Object>(PrinterObject()), true);
+    entry("PrintersCollection", vb::Ref<vb::Object>(PrintersCollection()), true);
+    entry("ClipboardObject", vb::Ref<vb::Object>(ClipboardObject()), true);
+    entry("TimerObject", vb::Ref<vb::Object>(host_.scriptTimers().ScriptObject()), true);
+    entry("VideoPlayerObject", vb::Ref<vb::Object>(VideoPlayerObject(g)), true);
+    for (const char* name : {"CheckBoxObject", "LineObject", "ShapeObject", "TextBoxObject", "PictureBoxObject",
+                             "ListBoxObject", "ImageBoxObject", "FileBoxObject", "DirBoxObject", "DriveBoxObject"})
+        entry(name, vb::Ref<vb::Object>(EmptyArray()), false);
+    entry("MessageObject", single(g.LabelMessageBox), false);
+    entry("MessageCanvasObject", single(g.FrameMessageBox), false);
+    entry("MessageTimerObject", vb::Ref<vb::Object>(TimerObject(g.TimerMessageBox)), false);
+    entry("DialogueObject", vb::Ref<vb::Object>(EmptyArray()), false);
+    entry("DialogueCanvasObject", single(g.fmeDialogue), false);
+    entry("BackgroundObject", single(g.PictureBox), false);
+    entry("BackgroundHotspotObject", single(g.BackImage), false);
+    entry("InventoryItemObject", vb::Ref<vb::Object>(ControlArray(Widgets(g.PickedObject))), false);
+    entry("InventoryButtonObject", single(g.Inventory2), false);
+    entry("InventoryCanvasObject", single(g.Inventory1), false);
+    entry("InventoryBackgroundObject", single(g.Inventory_Background), false);
+    entry("InventoryTimerObject", vb::Ref<vb::Object>(TimerObject(g.TimerInventory)), false);
+    entry("FramesHistoryObject", vb::Ref<vb::Object>([&g] {
+              auto* list = new vb::HostObject(u"ListBox");
+              Property(*list, u"ListCount", [&g] { return Value::integer(std::int16_t(g.FramesHistory.size())); });
+              list->addMethod(u"List", [&g](Args& args) {
+                  if (args.size() != 1)
+                      throw vb::VbError(vb::WrongNumberOfArguments);
+                  const std::int32_t n = vb::ToLong(args[0]);
+                  if (n < 0 || n >= g.FramesHistory.size())
+                      return Value::string(u"");
+                  return Value::string(U(g.FramesHistory[n]));
+              });
+              return list;
+          }()),
+          false);
+    entry("RipplingWaterObject", single(g.PicRipplingWater), false);
+    entry("AnimatedGifObject", vb::Ref<vb::Object>(ControlArray(Widgets(g.AniGif))), false);
+    entry("AnimatedGifCanvasObject", vb::Ref<vb::Object>(ControlArray(Widgets(g.AniGifBox))), false);
+    entry("ScriptControlObject", vb::Ref<vb::Object>(platform::MakeScriptControlObject(host_.ScriptControl())), false);
+    entry("ScriptControl2Object", vb::Ref<vb::Object>(platform::MakeScriptControlObject(host_.ScriptControl2())), false);
+    entry("TimedEventObject", vb::Ref<vb::Object>(TimedEventArray(host_)), false);
+    software_ = vb::Ref<vb::Object>(new WindowObject(g, objects_));
+    entry("WindowObject", software_, false);
+    entry("ExitMenuObject", vb::Ref<vb::Object>(MenuObject(g.mnuExit)), false);
+    entry("SaveMenuObject", vb::Ref<vb::Object>(MenuObject(g.mnuSaveGame)), false);
+    entry("LoadMenuObject", vb::Ref<vb::Object>(MenuObject(g.mnuLoadGame)), false);
+    entry("OptionsMenuObject", vb::Ref<vb::Object>(MenuObject(g.mnuOptions->menuAction())), false);
+    entry("DebugMenuObject", vb::Ref<vb::Object>(MenuObject(g.mnuDebug->menuAction())), false);
+    entry("DisableEffectsMenuObject", vb::Ref<vb::Object>(MenuObject(g.mnuDisableEffects)), false);
+    entry("TransitionsMenuObject", vb::Ref<vb::Object>(MenuObject(g.mnuDisableTransitions)), false);
+    // The window's members name the menus too, which were added after it.
+    software_ = vb::Ref<vb::Object>(new WindowObject(g, objects_));
+    objects_[objects_.size() - 8].object = software_;
+}
+
+QList<host::GameScriptObject> ScriptHostGameObjects::GameObjects()
+{
+    if (objects_.isEmpty())
+        build();
+    return objects_;
+}
+
+host::GameScriptObject ScriptHostGameObjects::SoftwareObjects()
+{
+    if (objects_.isEmpty())
+        build();
+    return host::GameScriptObject{QStringLiteral("SoftwareObjects"), software_, true};
+}
+
+QWidget* ScriptHostGameObjects::WidgetOf(const vb::Value& control)
+{
+    const vb::Value& value = control.deref();
+    if (!value.isObject() || !value.asObject())
+        return nullptr;
+    auto* object = dynamic_cast<ControlObject*>(value.asObject());
+    return object ? object->widget() : nullptr;
+}
+
+} // namespace scripting

@@ -1,0 +1,64 @@
+#pragma once
+// The named game objects that scripts see (rows 4 to 50 of the script host's objects table),
+// built over the game window's controls. Single controls are script objects over the widget;
+// control arrays are live views (Item(n) or the array's name with an index, Count, LBound,
+// UBound, For Each), since hotspots, texts and GIFs are rebuilt for every frame.
+//
+// What each kind offers:
+// - a control (hotspot, text, picture box, image, label, frame): Left, Top, Width, Height (twips),
+//   Visible, Enabled, Tag, Caption and Text (the label's text), ToolTipText, Name, Index,
+//   BackColor, ForeColor, Move(Left[, Top[, Width[, Height]]]), Refresh, ZOrder([position]);
+// - a menu entry: Caption, Enabled, Visible, Checked, Name;
+// - a timer: Enabled, Interval;
+// - ScreenObject: Width, Height (twips), TwipsPerPixelX, TwipsPerPixelY;
+// - AppObject: Path, EXEName, Title, Major, Minor, Revision, PrevInstance, CompanyName;
+// - ClipboardObject: GetText, SetText(text), Clear;
+// - PrinterObject / PrintersCollection: DeviceName (empty) / Count (0): the game prints nothing,
+//   so every printing member raises 482 "Printer error";
+// - VideoPlayerObject: FileName, Visible, Stop (the one-time video's player);
+// - ScriptControlObject, ScriptControl2Object: the two script controls (platform/ScriptControlObject);
+// - TimedEventObject: the timed events' timers, Enabled and Interval (read only);
+// - TimerObject: the script timers (ScriptTimers);
+// - WindowObject and SoftwareObjects: the game window (a control) whose members also name every
+//   control and control array of the window.
+// Control arrays that the window does not have (check boxes, lines, shapes, text boxes, list
+// boxes, file, folder and drive boxes) are empty arrays: Count 0.
+//
+// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
+#include "scripting/host/ScriptHostLinks.h"
+
+class Game;
+class QWidget;
+
+namespace platform {
+class ScriptControl;
+}
+
+namespace scripting::host {
+class GameScriptHost;
+}
+
+namespace scripting {
+
+class ScriptHostGameObjects {
+public:
+    ScriptHostGameObjects(Game& game, host::GameScriptHost& host);
+
+    // Rows 4 to 49, in table order.
+    QList<host::GameScriptObject> GameObjects();
+    // Row 50.
+    host::GameScriptObject SoftwareObjects();
+
+    // The widget behind a control's script object; nullptr for any other value.
+    static QWidget* WidgetOf(const vb::Value& control);
+
+private:
+    void build();
+
+    Game& game_;
+    host::GameScriptHost& host_;
+    QList<host::GameScriptObject> objects_;
+    vb::Ref<vb::Object> software_;
+};
+
+} // namespace scripting

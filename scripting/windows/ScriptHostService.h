@@ -1,0 +1,97 @@
+#pragma once
+// The game window's script host: GameScriptHost over the real window. It installs itself as the
+// window's script host service for its lifetime, offers the window's controls as script objects,
+// asks the player for typed code with the system's input box, forwards the events of run-time
+// components to the component-event control, and fires timed events and script timers from a
+// window timer that looks at the one clock.
+//
+// What later parts plug in: the "Action" object's game link (module().SetLink), the plugins'
+// code (host().SetPlugins) and the run-time components (host().SetComponents).
+//
+// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
+#include "scripting/action/NullActionGameLink.h"
+#include "scripting/host/ActionModuleLink.h"
+#include "scripting/host/GameScriptHost.h"
+#include "scripting/windows/ScriptHostGameObjects.h"
+
+#include "player/GameServices.h"
+
+#include <QObject>
+#include <QTimer>
+
+class Game;
+
+namespace scripting {
+
+class ScriptHostService : public player::ScriptHostService,
+                          public host::HostGame,
+                          public host::InputBoxService {
+public:
+    explicit ScriptHostService(Game& game);
+    ~ScriptHostService() override;
+    ScriptHostService(const ScriptHostService&) = delete;
+    ScriptHostService& operator=(const ScriptHostService&) = delete;
+
+    host::GameScriptHost& host() { return host_; }
+    VBScriptActionModule& module() { return action_.module(); }
+    ScriptHostGameObjects& gameObjects() { return objects_; }
+
+    // player::ScriptHostService
+    void InitializeScriptControls() override { host_.InitializeScriptControls(); }
+    bool ExecuteVBScriptAndConsequences(const QString& code, bool reset) override;
+    bool ExecuteVBScript(const QString& code, bool reset) override { return host_.ExecuteVBScript(code, reset); }
+    void ResetActionRequests() override { action_.ResetModule(); }
+    void SetActionHotspotNumber(int number) override { action_.SetHotspotNumber(qint16(number)); }
+    player::ScriptRequests ActionRequests() const override;
+    void ExecuteOnLoadVBScript() override { host_.ExecuteOnLoadVBScript(); }
+    void AddCodeToComponentScriptControl(const QString& code) override { host_.AddCodeToComponentScriptControl(code); }
+    void BuildAllEventsList() override { host_.BuildAllEventsList(); }
+    void ResetComponents() override { host_.ResetComponents(); }
+    void LoadPlugins() override { host_.LoadPlugins(); }
+    void SetScriptTimeout(int milliseconds) override { host_.SetScriptTimeout(milliseconds); }
+    void ResetTimedEvents() override { host_.timedEvents().ResetTimedEvents(); }
+    void PauseTimedEvents() override { host_.timedEvents().PauseTimedEvents(); }
+    void StartTimedEvents() override { host_.timedEvents().StartTimedEvents(); }
+    void ExecuteVBScriptCommand() override { host_.mnuExecuteVBScript_Click(); }
+    void EditProceduresCommand() override { host_.mnuEditProcedures_Click(); }
+    void SetInterceptCode(bool intercept) override { host_.SetInterceptCode(intercept); }
+
+    // host::HostGame
+    bool GameStopping() const override;
+    QString EditorStatus() const override;
+    void SaveClickPos(int x, int y) override;
+    QString ProjectProceduresCode() const override;
+    void LoadProjectProcedures() override;
+    int ReferenceAllControlsMode() const override;
+    QList<host::GameScriptObject> VariableObjects() override;
+    QList<host::GameScriptObject> GameObjects() override { return objects_.GameObjects(); }
+    host::GameScriptObject SoftwareObjects() override { return objects_.SoftwareObjects(); }
+    void ShowOrNotShowAreas() override;
+    void StartUnloading() override;
+    QStringList& FramesHistory() override;
+    void TransitionStep1(int transitionNumber) override;
+    void OpenFrame(const QString& frame, bool withTransition, int transitionNumber, double duration) override;
+    void ShowLoadGameWindow(bool abortIfATimerIsEnabled) override;
+    void ShowSaveGameWindow() override;
+    void StopGameAndShowMenus() override;
+    void SetInterceptChecks(bool checked) override;
+
+    // host::InputBoxService: the system's input box.
+    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+
+    // What the run-time components' events need (scripting::ComponentScriptLink): a procedure of
+    // the component-event control, then the requests applied.
+    void RunComponentProcedure(const QString& procedure, std::vector<vb::Value> arguments);
+    void ExecuteConsequences() { host_.ExecuteConsequences(); }
+
+private:
+    Game& game_;
+    NullActionGameLink nullLink_;
+    host::ActionModuleLink action_;
+    host::GameScriptHost host_;
+    ScriptHostGameObjects objects_;
+    QTimer ticks_;
+    player::ScriptHostService* previous_ = nullptr;
+};
+
+} // namespace scripting

@@ -1,0 +1,76 @@
+// The script host over a real game window: variables by name, the window's controls and menus as
+// script objects, "SoftwareObjects" in reference mode 2, and a script's frame request.
+// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
+#include "scripting/windows/ScriptHostService.h"
+
+#include "GameTestFixture.h"
+
+#include "storage/FrameSettingsFile.h"
+#include "storage/ProjectVariables.h"
+
+#include <QAction>
+#include <QLabel>
+
+class ScriptHostServiceTest : public GameTestBase {
+protected:
+    scripting::ScriptHostService& startHost()
+    {
+        startGame();
+        host = std::make_unique<scripting::ScriptHostService>(*game);
+        return *host;
+    }
+    void TearDown() override
+    {
+        host.reset();
+        GameTestBase::TearDown();
+    }
+    QString note() const
+    {
+        return storage::ProjectVariables().VariablesVariant.Item(QStringLiteral("Note")).Value().toString();
+    }
+    std::unique_ptr<scripting::ScriptHostService> host;
+};
+
+TEST_F(ScriptHostServiceTest, ScriptsReachVariablesControlsAndMenusOfTheWindow)
+{
+    scripting::ScriptHostService& service = startHost();
+    EXPECT_EQ(player::GameServices().scriptHost, &service);
+    EXPECT_FALSE(service.ExecuteVBScript(QStringLiteral("Door = Door + 3\r\n"
+                                                        "Note = \"menu \" & ExitMenuObject.Caption & \" \" & TypeName(Hotspot) & Door\r\n"
+                                                        "ExitMenuObject.Enabled = False\r\n"
+                                                        "MessageObject.Caption = \"hello\"\r\n"
+                                                        "Lamp = ScreenObject.TwipsPerPixelX"),
+                                         false));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(storage::GetVariableValue(QStringLiteral("Door")), 3);
+    EXPECT_EQ(storage::GetVariableValue(QStringLiteral("Lamp")), 15);
+    EXPECT_EQ(note(), QStringLiteral("menu ") + game->mnuExit->text() + QStringLiteral(" Object3"));
+    EXPECT_FALSE(game->mnuExit->isEnabled());
+    EXPECT_EQ(game->LabelMessageBox->text(), QStringLiteral("hello"));
+
+    // A 16-bit variable refuses what does not fit, with the script error box.
+    EXPECT_TRUE(service.ExecuteVBScript(QStringLiteral("Door = 40000"), false));
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+TEST_F(ScriptHostServiceTest, SoftwareObjectsOfferTheWindowOnlyInReferenceModeTwo)
+{
+    scripting::ScriptHostService& service = startHost();
+    GameModule().ReferenceAllControlsMode = 2;
+    service.ExecuteVBScript(QStringLiteral("Note = TypeName(SoftwareObjects) & \"/\" & TypeName(mnuExit) & \"/\" & Hotspot.Count"), false);
+    EXPECT_EQ(note(), QStringLiteral("PictureBox/Menu/1"));
+    GameModule().ReferenceAllControlsMode = 1;
+    service.ExecuteVBScript(QStringLiteral("Note = TypeName(SoftwareObjects) & TypeName(mnuExit)"), false);
+    EXPECT_EQ(note(), QStringLiteral("EmptyEmpty"));
+}
+
+TEST_F(ScriptHostServiceTest, AScriptsFrameRequestOpensTheFrame)
+{
+    scripting::ScriptHostService& service = startHost();
+    game->OpenFrame(QStringLiteral("Hall"));
+    EXPECT_FALSE(service.ExecuteVBScriptAndConsequences(QStringLiteral("Action.GoToFrame \"Cellar\", 0, 1"), true));
+    EXPECT_EQ(storage::CurrentFrame().CurrentFrameName, QStringLiteral("Cellar"));
+    EXPECT_EQ(game->FramesHistory.last(), QStringLiteral("Cellar"));
+    EXPECT_FALSE(service.ExecuteVBScriptAndConsequences(QStringLiteral("Action.sFrameToLoad = \"last visited frame\""), true));
+    EXPECT_EQ(storage::CurrentFrame().CurrentFrameName, QStringLiteral("Hall"));
+}
