@@ -7,6 +7,7 @@
 #include "player/SceneBuilder.h"
 #include "player/frmWelcome.h"
 #include "scripting/windows/GameMediaAndEffects.h"
+#include "scripting/windows/ScriptHostService.h"
 
 namespace runtime {
 
@@ -23,6 +24,7 @@ Game& GameSession::NewGameWindow()
     scene_ = std::make_unique<player::SceneBuilder>();
     game_ = std::make_unique<Game>();
     mediaAndEffects_ = std::make_unique<scripting::GameMediaAndEffects>(*game_);
+    scriptHost_ = std::make_unique<scripting::ScriptHostService>(*game_);
     dialogs_ = player::InstallGamePlayerDialogs(*game_);
     inventory_ = player::InstallGameInventory(*game_);
     actions_ = player::InstallHotspotActions(*game_, dialogs_->dialogue, inventory_->inventory.get());
@@ -40,6 +42,7 @@ void GameSession::Close()
     actions_.reset();
     inventory_.reset();
     dialogs_.reset();
+    scriptHost_.reset();
     mediaAndEffects_.reset();
     game_.reset();
     scene_.reset();

@@ -19,6 +19,7 @@ class HotspotActions;
 
 namespace scripting {
 class GameMediaAndEffects;
+class ScriptHostService;
 }
 
 namespace runtime {
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<player::SceneBuilder> scene_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<scripting::GameMediaAndEffects> mediaAndEffects_;
+    std::unique_ptr<scripting::ScriptHostService> scriptHost_;
     std::unique_ptr<player::GamePlayerDialogs> dialogs_;
     std::unique_ptr<player::GameInventoryInstall> inventory_;
     std::unique_ptr<player::HotspotActionsInstall> actions_;
