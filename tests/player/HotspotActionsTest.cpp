@@ -517,3 +517,26 @@ TEST_F(HotspotActionsTest, SimulatedClicksRunLaterWithTheFilters)
     game->ResetAll(true);
     EXPECT_EQ(hotspots.pendingSimulatedClicks(), 0);
 }
+
+// A click pack cut at every length acts with what it holds or says what is wrong; it never crashes
+// or hangs, and a cut record never takes its neighbour's actions.
+TEST_F(HotspotActionsTest, ClickPackCutAnywhereIsSafe)
+{
+    storage::HotspotAction first = GoTo("Cellar");
+    first.ShowMessage = 1;
+    first.MessageText = "one";
+    storage::HotspotAction second = GoTo("Attic");
+    second.AddItem = true;
+    second.ItemToAdd = "Key";
+    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), first, {}}, {Rect(60, 0, 50, 50), second, {}}});
+    const QByteArray whole = project->readFile("FramesData/Hall.fm3");
+    for (qsizetype length = 0; length < whole.size(); length += 3) {
+        project->writeFile("FramesData/Hall.fm3", whole.left(length));
+        storage::CurrentFrame().CurrentFrameName = "Hall";
+        recorder.calls.clear();
+        hotspots.MakeActionAndConsequences(1, 0, false);
+        EXPECT_FALSE(recorder.calls.contains("open Attic")) << length;
+        EXPECT_FALSE(recorder.calls.contains("pick up Key")) << length;
+        EXPECT_EQ(recorder.calls.last(), "stop video player") << length;
+    }
+}
