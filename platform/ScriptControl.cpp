@@ -141,9 +141,14 @@ void ScriptControl::Reset()
 {
     if (IsRunning())
         fail(ControlError(ErrorBusy, QStringLiteral("Cannot reset the script control while a script is running")));
-    // A new engine drops everything, compiled units included, so memory does not grow
-    // over the thousands of resets of a long game.
-    engine_ = std::make_unique<vb::Engine>();
+    // The engine's reset drops everything, compiled units included, so memory does not grow
+    // over the thousands of resets of a long game; the engine itself (its stack and built-in
+    // functions) is made once, which keeps a reset cheap.
+    try {
+        engine_->reset();
+    } catch (const vb::VbError&) {
+        engine_ = std::make_unique<vb::Engine>();
+    }
     engine_->setHost(host_);
     engine_->setStopFlag(stopFlag_);
     engine_->setPollHook(pollHook_);
