@@ -5,6 +5,7 @@
 #include "GameTestFixture.h"
 
 #include "player/HotspotActions.h"
+#include "player/SavedGamesWindows.h"
 #include "platform/SequentialFile.h"
 #include "storage/FramePacks.h"
 #include "storage/ProjectVariables.h"
@@ -539,4 +540,25 @@ TEST_F(HotspotActionsTest, ClickPackCutAnywhereIsSafe)
         EXPECT_FALSE(recorder.calls.contains("pick up Key")) << length;
         EXPECT_EQ(recorder.calls.last(), "stop video player") << length;
     }
+}
+
+// The dialogue panel's answered questions perform hotspot actions through the installed actions
+// and keep the dialogue open across the frame they open.
+TEST_F(HotspotActionsTest, DialogueTriggersActionsThatKeepTheDialogue)
+{
+    start({{Rect(0, 0, 50, 50), GoTo("Cellar"), {}}});
+    const std::unique_ptr<player::GamePlayerDialogs> dialogs = player::InstallGamePlayerDialogs(*game);
+    recorder.install();
+    {
+        const std::unique_ptr<player::HotspotActionsInstall> installed =
+            player::InstallHotspotActions(*game, dialogs->dialogue, nullptr);
+        dialogs->dialogue->MakeActionAndConsequences(1);
+        EXPECT_TRUE(recorder.calls.contains("open Cellar"));
+        EXPECT_FALSE(recorder.calls.contains("hide dialogue"));
+    }
+    // Once the actions are gone the panel's hotspots do nothing.
+    storage::CurrentFrame().CurrentFrameName = "Hall";
+    recorder.calls.clear();
+    dialogs->dialogue->MakeActionAndConsequences(1);
+    EXPECT_TRUE(recorder.calls.isEmpty());
 }
