@@ -1,7 +1,6 @@
 #include "shell/windows/PackageTitleScreen.h"
 
 #include "distribution/CompiledProject.h"
-#include "platform/Clock.h"
 #include "player/GameServices.h"
 #include "player/frmWelcome.h"
 #include "runtime/GameSession.h"
@@ -36,14 +35,13 @@ void PackageTitleScreen::StartTitleScreen(const QString& projectPath)
     // Queued: the end waits and removes the folder outside the click or key that unloaded it.
     connect(titleScreen_.get(), &player::frmWelcome::unloaded, this, &PackageTitleScreen::TitleScreenUnloaded,
             Qt::QueuedConnection);
-    loadedAt_ = platform::CurrentClock().milliseconds();
     titleScreen_->Form_Load();
 }
 
 void PackageTitleScreen::TitleScreenUnloaded()
 {
-    const bool noWait = platform::CurrentClock().milliseconds() - loadedAt_ >= NoWaitAfterMilliseconds;
-    distribution::EndCompiledProject(noWait, [this] {
+    // The title screen says when it has been up long enough for the folder to go at once.
+    distribution::EndCompiledProject(titleScreen_->NoWaitBeforeRemovingTemp, [this] {
         if (titleScreen_)
             titleScreen_->hide();
     });

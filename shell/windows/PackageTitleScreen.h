@@ -41,9 +41,6 @@ public:
     // Closes the game window and the title screen; the game's services go back to the null ones.
     void Close();
 
-    // How long the title screen must have been loaded for the end to remove the folder at once.
-    static constexpr qint64 NoWaitAfterMilliseconds = 6000;
-
 private:
     void TitleScreenUnloaded();
 
@@ -51,7 +48,6 @@ private:
     std::unique_ptr<runtime::GameSession> session_;
     std::unique_ptr<player::frmWelcome> titleScreen_;
     std::unique_ptr<runtime::TitleScreenReturn> gameReturn_;
-    qint64 loadedAt_ = 0;
 };
 
 } // namespace shell

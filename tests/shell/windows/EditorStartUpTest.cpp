@@ -122,9 +122,10 @@ protected:
 
 TEST_F(EditorStartUpTest, PlaysABuiltPackageUpToItsTitleScreenAndRemovesTheFolderWhenTheGameEnds)
 {
-    // Ending within six seconds of the title screen's load waits five seconds before the folder goes.
-    for (const qint64 shownFor : {qint64(1000), qint64(6000)}) {
-        SCOPED_TRACE(shownFor);
+    // Ending before the title screen has been up for six seconds waits five seconds before the
+    // folder goes; later it goes at once.
+    for (const bool upForSixSeconds : {false, true}) {
+        SCOPED_TRACE(upForSixSeconds);
         programEnds = 0;
         auto startUp = StartUp({package});
         ASSERT_EQ(startUp->Main(), shell::EditorStartUp::Start::PlayingPackage);
@@ -146,7 +147,9 @@ TEST_F(EditorStartUpTest, PlaysABuiltPackageUpToItsTitleScreenAndRemovesTheFolde
         EXPECT_EQ(programEnds, 0);
         EXPECT_FALSE(startUp->programEnded());
 
-        clock.advance(shownFor);
+        EXPECT_EQ(titleScreen->TimerNoWaitBeforeRemovingTemp->interval(), 6000);
+        EXPECT_TRUE(titleScreen->TimerNoWaitBeforeRemovingTemp->isActive());
+        titleScreen->NoWaitBeforeRemovingTemp = upForSixSeconds;
         const qint64 waitedBefore = clock.totalWaited();
         QTest::keyClick(titleScreen, Qt::Key_Escape);
         QCoreApplication::processEvents();
@@ -155,7 +158,7 @@ TEST_F(EditorStartUpTest, PlaysABuiltPackageUpToItsTitleScreenAndRemovesTheFolde
         EXPECT_FALSE(titleScreen->isVisible());
         EXPECT_FALSE(QFileInfo::exists(folder));
         EXPECT_TRUE(UnpackFoldersLeft().isEmpty());
-        EXPECT_EQ(clock.totalWaited() - waitedBefore, shownFor < 6000 ? 5520 : 520);
+        EXPECT_EQ(clock.totalWaited() - waitedBefore, upForSixSeconds ? 520 : 5520);
         EXPECT_TRUE(messages.shown().isEmpty());
         startUp.reset();
         ResetState();
