@@ -59,15 +59,22 @@ protected:
         project.settings().SoftwareTitle = "The Castle";
         project.settings().AuthorName = "Ann Author";
         project.createAsEditor();
+        BuildPackage(project, {"Castle", "The Castle", "Ann Author", "1.0", "", ""});
+    }
+
+    // Builds the package from the project as the editor does; the editor's state is reset after.
+    void BuildPackage(const ProjectFixture& project, const distribution::PackageSettings& settings)
+    {
         distribution::PackageBuildInput input;
         input.projectPath = project.path();
         input.sharedTempPath = temp.filePath("BuildTemp");
         input.packagePath = package;
-        input.settings = {"Castle", "The Castle", "Ann Author", "1.0", "", ""};
+        input.settings = settings;
         messages.queueAnswer(platform::AnswerNo); // do not open the package's folder
-        ASSERT_EQ(distribution::PackageBuildJob(input).run(), distribution::PackageBuildJob::Outcome::Completed);
+        const auto outcome = distribution::PackageBuildJob(input).run();
         messages.clear();
         ResetState();
+        ASSERT_EQ(outcome, distribution::PackageBuildJob::Outcome::Completed);
     }
 
     void TearDown() override
@@ -237,17 +244,8 @@ TEST_F(EditorStartUpTest, BadCommandLinesAndBadPackagesEndTheProgramWithTheirMes
 TEST_F(EditorStartUpTest, APackageWithoutProjectSettingsEndsAfterTheWarningAndRemovesItsFolder)
 {
     // A project of empty folders: the unpacked project has no Config/General.
-    distribution::PackageBuildInput input;
     ProjectFixture bare(temp.filePath("BareProject"), "Bare");
-    input.projectPath = bare.path();
-    input.sharedTempPath = temp.filePath("BuildTemp");
-    input.packagePath = package;
-    input.settings = {"Bare", "Bare", "", "", "", ""};
-    messages.queueAnswer(platform::AnswerNo);
-    const auto built = distribution::PackageBuildJob(input).run();
-    messages.clear();
-    ResetState();
-    ASSERT_EQ(built, distribution::PackageBuildJob::Outcome::Completed);
+    ASSERT_NO_FATAL_FAILURE(BuildPackage(bare, {"Bare", "Bare", "", "", "", ""}));
 
     auto startUp = StartUp({package});
     EXPECT_EQ(startUp->Main(), shell::EditorStartUp::Start::Ended);
@@ -289,15 +287,7 @@ TEST_F(EditorStartUpTest, APackageThatBypassesTheTitleScreenStartsItsGameAndEnds
     project.settings().InitialFrame = "Start";
     project.createAsEditor();
     storage::SaveNewFrameSettingsFile(project.file("Frames/Start.fme"), 0, "0", false);
-    distribution::PackageBuildInput input;
-    input.projectPath = project.path();
-    input.sharedTempPath = temp.filePath("BuildTemp");
-    input.packagePath = package;
-    input.settings = {"Tower", "The Tower", "", "", "", ""};
-    messages.queueAnswer(platform::AnswerNo);
-    ASSERT_EQ(distribution::PackageBuildJob(input).run(), distribution::PackageBuildJob::Outcome::Completed);
-    messages.clear();
-    ResetState();
+    ASSERT_NO_FATAL_FAILURE(BuildPackage(project, {"Tower", "The Tower", "", "", "", ""}));
 
     auto startUp = StartUp({package});
     ASSERT_EQ(startUp->Main(), shell::EditorStartUp::Start::PlayingPackage);
