@@ -1,6 +1,8 @@
 // The editor program started with the path of a package: it unpacks the package into its shared
 // temporary folder and loads the game's title screen, which records where the game is in the
-// program's own settings. The program runs in a home and settings folder of its own.
+// program's own settings. Under a private X server the program is seen to its end: the title
+// screen's Escape, or the OK of a refusal, ends it and leaves nothing in the temporary folder.
+// The program runs in a home and settings folder of its own.
 #include "ProjectFixture.h"
 
 #include "distribution/PackageBuildJob.h"
@@ -12,7 +14,9 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -71,10 +75,26 @@ protected:
         }
     }
 
+    QString SharedTemp() const { return temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Temp/"; }
+
     QTemporaryDir temp;
     QString package;
     QProcess program;
 };
+
+// Under xvfb-run: starts the editor, waits for its window of the given title, presses a key in
+// it and prints the editor's exit code once it has ended.
+const char PlayScript[] = R"(
+"$EDITOR_PROGRAM" "$@" &
+pid=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$WINDOW_TITLE\$" | head -n 1)
+if [ -z "$window" ]; then kill $pid; echo "no window"; exit 3; fi
+xdotool windowfocus --sync "$window" key "$KEY"
+for i in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then kill $pid; echo "still running"; exit 4; fi
+wait $pid
+echo "exit=$?"
+)";
 
 } // namespace
 
@@ -90,11 +110,69 @@ TEST_F(EditorProgram, StartedWithAPackageShowsTheGamesTitleScreen)
         recorded = settings.GetSetting("Software", "Castle", "Path");
     }
     ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
-    const QString sharedTemp = temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Temp/";
-    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(sharedTemp) + "\\d{5}/$").match(recorded).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(SharedTemp()) + "\\d{5}/$").match(recorded).hasMatch())
         << recorded.toStdString();
     EXPECT_TRUE(QFileInfo(recorded + "Config/General").isFile());
     EXPECT_TRUE(QFileInfo(recorded + "EmbeddedConfig.ini").isFile());
     // The title screen keeps the program running.
     EXPECT_FALSE(program.waitForFinished(1000));
+}
+
+TEST_F(EditorProgram, EndsWithTheGameOrAfterARefusalAndLeavesNothing)
+{
+    for (const char* tool : {"xvfb-run", "xdotool"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    QFile script(temp.filePath("play.sh"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(PlayScript);
+    script.close();
+
+    QByteArray newer;
+    {
+        QFile file(package);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        newer = file.readAll();
+        const qsizetype version = newer.lastIndexOf("EngineVersion=Version 4.7.1");
+        ASSERT_GT(version, 0);
+        newer.replace(version, 27, "EngineVersion=Version 4.8.0");
+    }
+    const QString newerPackage = temp.filePath("Newer.vh1");
+    {
+        QFile file(newerPackage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(newer);
+    }
+
+    const struct {
+        const char* what;
+        QString argument;
+        QString window;
+        const char* key;
+    } cases[] = {
+        {"the title screen's Escape", package, "The Castle", "Escape"},
+        {"a newer package refused", newerPackage, "Varnholt Version 4.7.1", "Return"},
+        {"a missing package", temp.filePath("Missing.vh1"), "Error", "Return"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess run;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("HOME", temp.filePath("home"));
+        environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
+        environment.insert("EDITOR_PROGRAM", QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1");
+        environment.insert("WINDOW_TITLE", c.window);
+        environment.insert("KEY", c.key);
+        run.setProcessEnvironment(environment);
+        run.start("xvfb-run", {"-a", "-s", "-screen 0 1024x768x24 -nolisten tcp", "bash", script.fileName(), c.argument});
+        ASSERT_TRUE(run.waitForStarted(5000));
+        ASSERT_TRUE(run.waitForFinished(90000)) << "the scenario did not end";
+        const QString output = QString::fromLocal8Bit(run.readAllStandardOutput());
+        EXPECT_TRUE(output.contains("exit=0")) << output.toStdString() << run.readAllStandardError().toStdString();
+        EXPECT_TRUE(QDir(SharedTemp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+    // Only the invalid command line stops the program before its folders are set up; the others
+    // left the shared temporary folder empty behind them.
+    EXPECT_TRUE(QFileInfo(SharedTemp()).isDir());
 }
