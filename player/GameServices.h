@@ -48,6 +48,9 @@ public:
     // The enabled plugins' call lines for the plugin parameters stored with a hotspot (bHotspot)
     // or a frame (GetPluginsVBScriptCode).
     virtual QString GetPluginsVBScriptCode(const QString& /*pluginData*/, bool /*bHotspot*/) { return {}; }
+    // The code every loaded plugin runs when a frame opens, before the frame's own code or after
+    // it (OnFrameBefore / OnFrameAfter), each plugin's followed by a line break, in plugin order.
+    virtual QString PluginsOnFrameCode(bool /*after*/) { return {}; }
     // The plugins' start code and the project's start-up script, before the first frame opens.
     virtual void ExecuteOnLoadVBScript() = 0;
     // Fills the component-event script control with the given code and the script objects.

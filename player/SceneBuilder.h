@@ -74,7 +74,8 @@ private:
     static void ShowFrameLoadBox(const QString& frame, const QString& description);
     // False when the picture could not be loaded (the opening stops).
     bool PaintBackground(Game& game);
-    void RunFrameScript(Game& game);
+    // Runs the on-frame code; false when the script asked the game to stop (the opening ends).
+    bool RunFrameScript(Game& game);
     void ArmFrameTimer(Game& game);
     int AniGifNewWithIndex(Game& game, int newIndex, const QString& fileName, int x, int y, int speed);
     void AniGifUpdate(Game& game, int index, const QString& fileName, int speed);

@@ -148,8 +148,7 @@ bool SceneBuilder::BuildSteps(Game& game, bool withTransition, int transitionNum
     LoadAreas(game);
     if (Stopping())
         return false;
-    RunFrameScript(game);
-    if (Stopping())
+    if (!RunFrameScript(game) || Stopping())
         return false;
     ShowOrNotShowAreas(game);
     for (QLabel* item : game.PickedObject)
@@ -215,18 +214,31 @@ void SceneBuilder::DecideReferenceAllControlsMode()
         GameServices().scriptHost->SetScriptTimeout(-1);
 }
 
-void SceneBuilder::RunFrameScript(Game&)
+bool SceneBuilder::RunFrameScript(Game& game)
 {
+    ScriptHostService& host = *GameServices().scriptHost;
+    host.ResetActionRequests();
     const storage::ProjectSettingsState& project = storage::ProjectSettings();
     const QString onFrame = project.ExecuteScriptOnFrame ? project.ScriptOnFrame : QString();
+    const QString before = host.PluginsOnFrameCode(false);
+    const QString after = host.PluginsOnFrameCode(true);
     const QString script = settings_.RunScript ? storage::BarsToQuotes(settings_.Script) : QString();
-    if (onFrame.isEmpty() && script.isEmpty())
-        return;
-    // The project's on-frame code, the plugins' code before (none loaded here), the plugin calls,
-    // the frame script and the plugins' code after, each followed by a line break but the last.
-    const QString code = onFrame + QStringLiteral("\r\n") + QStringLiteral("\r\n") + QStringLiteral("\r\n") + script
-        + QStringLiteral("\r\n");
-    GameServices().scriptHost->ExecuteVBScriptAndConsequences(code, true);
+    if (onFrame.isEmpty() && before.isEmpty() && after.isEmpty() && settings_.PluginData.isEmpty() && script.isEmpty())
+        return true;
+    QString pluginData = storage::DecodeQuotes(settings_.PluginData);
+    pluginData.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QString calls = host.GetPluginsVBScriptCode(pluginData, false);
+    // The project's on-frame code, the plugins' code before, the plugin calls, the frame script
+    // and the plugins' code after, each followed by a line break but the last.
+    const QString lineBreak = QStringLiteral("\r\n");
+    const QString code = onFrame + lineBreak + before + lineBreak + calls + lineBreak + script + lineBreak + after;
+    host.ExecuteVBScript(code, true);
+    // Of the script's requests only a stop is acted on here; it ends the opening.
+    if (host.ActionRequests().bStopGame) {
+        game.StartUnloading();
+        return false;
+    }
+    return true;
 }
 
 void SceneBuilder::ArmFrameTimer(Game& game)

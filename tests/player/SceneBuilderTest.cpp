@@ -277,20 +277,73 @@ TEST_F(SceneBuilderTest, FrameTimerIntervalsAndDestinations)
     EXPECT_FALSE(window.Timer1->isCounting());
 }
 
+// A script host that records the code it runs and answers with the requests given.
+class FrameScriptHost : public player::NullScriptHost {
+public:
+    QStringList runs;
+    QStringList pluginData;
+    player::ScriptRequests requests;
+    bool resetBeforeRun = false;
+    bool ExecuteVBScript(const QString& code, bool reset) override
+    {
+        runs << code;
+        EXPECT_TRUE(reset);
+        return false;
+    }
+    void ResetActionRequests() override { resetBeforeRun = runs.isEmpty(); }
+    player::ScriptRequests ActionRequests() const override { return requests; }
+    QString GetPluginsVBScriptCode(const QString& data, bool hotspot) override
+    {
+        EXPECT_FALSE(hotspot);
+        pluginData << data;
+        return data.isEmpty() ? QString() : QStringLiteral("Plugin_Frame \"1\"");
+    }
+    bool plugins = true; // plugins with frame code are loaded
+    QString PluginsOnFrameCode(bool after) override
+    {
+        if (!plugins)
+            return {};
+        return after ? "After\r\n" : "Before\r\n";
+    }
+};
+
 TEST_F(SceneBuilderTest, FrameScriptGoesToTheScriptHost)
 {
     storage::FrameSettings scripted;
     scripted.FrameBackground = "0";
     scripted.RunScript = true;
     scripted.Script = "MsgBox |hi|";
+    scripted.PluginData = "~a~";
     WriteFrameSettings(*project, "Hall", scripted);
+    storage::FrameSettings goesElsewhere = scripted;
+    goesElsewhere.Script = "Action.GoToFrame |Hall|, 0, 1";
+    WriteFrameSettings(*project, "Cellar", goesElsewhere);
     Game& window = startGame();
+    FrameScriptHost host;
+    player::GameServices().scriptHost = &host;
     window.OpenFrame("Hall");
-    ASSERT_EQ(services.count("script:\r\n\r\n\r\nMsgBox \"hi\"\r\n"), 1) << services.calls.join("|").toStdString();
+    ASSERT_EQ(host.runs.size(), 1);
+    EXPECT_TRUE(host.resetBeforeRun);
+    EXPECT_EQ(host.runs[0].toStdString(), "\r\nBefore\r\n\r\nPlugin_Frame \"1\"\r\nMsgBox \"hi\"\r\nAfter\r\n");
+    // The plugin data's stored quote marks come back as double quotes, then doubled.
+    EXPECT_EQ(host.pluginData, QStringList({"\"\"a\"\""}));
 
-    // A new frame of ten items runs nothing.
+    // A frame script that asks for another frame does not move the game from the opening.
+    host.requests.sFrameToLoad = "Hall";
     window.OpenFrame("Cellar");
-    EXPECT_EQ(services.calls.filter("script:").size(), 1);
+    EXPECT_EQ(host.runs.size(), 2);
+    EXPECT_EQ(storage::CurrentFrame().CurrentFrameName, "Cellar");
+    EXPECT_EQ(window.FramesHistory, QStringList({"Hall", "Cellar"}));
+
+    // With the plugins' frame code only, the code runs; a new frame of ten items without
+    // plugins runs nothing.
+    WriteNewFrame(*project, "Cellar", 0, "0");
+    window.OpenFrame("Cellar");
+    EXPECT_EQ(host.runs.size(), 3);
+    EXPECT_EQ(host.runs[2].toStdString(), "\r\nBefore\r\n\r\n\r\n\r\nAfter\r\n");
+    host.plugins = false;
+    window.OpenFrame("Cellar");
+    EXPECT_EQ(host.runs.size(), 3);
 }
 
 TEST_F(SceneBuilderTest, GarbledPacksAreReportedAndTheFrameStillOpens)
@@ -396,13 +449,22 @@ TEST_F(SceneBuilderTest, WithoutTheSpecialVariablesTheModeIsOne)
     EXPECT_EQ(services.count("timeout:-1"), 0);
 }
 
-// A script host whose frame script asks the game to stop, as a quit arriving while it runs.
+// A script host whose frame script calls Quit, or ends in an error box the player cancels (the
+// game stops at once).
 class StoppingScriptHost : public player::NullScriptHost {
 public:
-    bool ExecuteVBScriptAndConsequences(const QString&, bool) override
+    bool quit = false;
+    bool ExecuteVBScript(const QString&, bool) override
     {
-        storage::EngineStatus().GameStopping = true;
-        return false;
+        if (!quit)
+            storage::EngineStatus().GameStopping = true;
+        return !quit;
+    }
+    player::ScriptRequests ActionRequests() const override
+    {
+        player::ScriptRequests requests;
+        requests.bStopGame = quit;
+        return requests;
     }
 };
 
@@ -464,11 +526,17 @@ TEST_F(SceneBuilderTest, AQuitDuringTheFrameScriptEndsTheOpeningQuietly)
     Game& window = startGame();
     StoppingScriptHost stopper;
     player::GameServices().scriptHost = &stopper;
-    window.OpenFrame("Hall");
-    EXPECT_TRUE(boxes.shown().isEmpty());
-    ASSERT_EQ(window.Area.size(), 2u);
-    EXPECT_TRUE(window.Area[1]->isHidden()); // visibility is not decided any more
-    EXPECT_FALSE(window.Timer1->Enabled());
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "Quit" : "cancelled error box");
+        stopper.quit = quit;
+        storage::EngineStatus().GameStopping = false;
+        window.OpenFrame("Hall");
+        EXPECT_TRUE(storage::EngineStatus().GameStopping);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        ASSERT_EQ(window.Area.size(), 2u);
+        EXPECT_TRUE(window.Area[1]->isHidden()); // visibility is not decided any more
+        EXPECT_FALSE(window.Timer1->Enabled());
+    }
     // A tick while stopping switches the timer off.
     window.Timer1->setEnabled(true);
     emit window.Timer1->Timer();

@@ -28,13 +28,13 @@ storage::SoundChannelBlock ChannelBlock(QList<std::pair<int, QString>> files)
     return block;
 }
 
-// A frame script that asks the game to stop, as a quit arriving while it runs.
+// A frame script that ends in an error box the player cancels: the game stops at once.
 class QuittingScriptHost : public player::NullScriptHost {
 public:
-    bool ExecuteVBScriptAndConsequences(const QString&, bool) override
+    bool ExecuteVBScript(const QString&, bool) override
     {
         storage::EngineStatus().GameStopping = true;
-        return false;
+        return true;
     }
 };
 
