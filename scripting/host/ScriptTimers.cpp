@@ -6,6 +6,15 @@
 
 namespace scripting::host {
 
+// An element of the array as scripts hold it.
+class ScriptTimerElement : public vb::HostObject {
+public:
+    ScriptTimerElement(std::shared_ptr<ScriptTimers*> link, int index)
+        : vb::HostObject(u"Timer"), link(std::move(link)), index(index) {}
+    std::shared_ptr<ScriptTimers*> link;
+    int index;
+};
+
 // The script objects of the array and its elements. They hold the array through a link that the
 // array clears when it goes, so a script that kept one gets 424 "Object required" afterwards.
 class ScriptTimerObjects {
@@ -29,7 +38,7 @@ public:
 
     static vb::Value MakeElement(const Link& link, int n)
     {
-        auto* element = new vb::HostObject(u"Timer");
+        auto* element = new ScriptTimerElement(link, n);
         element->addMethod(u"Interval", [link, n](std::vector<vb::Value>&) {
             return vb::Value::lng(Timers(link).Timer(n).Interval());
         });
@@ -111,6 +120,21 @@ bool ScriptTimers::UnloadElement(int n)
     timers_.pop_back();
     tags_.pop_back();
     return true;
+}
+
+bool ScriptTimers::LoadControl(const vb::Value& value, bool load)
+{
+    const vb::Value& element = value.deref();
+    if (!element.isObject() || !element.asObject())
+        return false;
+    const auto* timer = dynamic_cast<const ScriptTimerElement*>(element.asObject());
+    if (!timer || timer->link != link_)
+        return false;
+    if (load) {
+        LoadElement();
+        return true;
+    }
+    return UnloadElement(timer->index);
 }
 
 QList<int> ScriptTimers::TakeDue()

@@ -31,6 +31,10 @@ public:
     int LoadElement();
     // Unloads the highest element (element 0 stays); false when there is none to unload.
     bool UnloadElement(int n);
+    // Action.LoadControl / UnloadControl given an element of this array: loads the next element,
+    // or unloads the given one when it is the highest (element 0 stays). False when the value is
+    // no element of this array or the element can't be unloaded.
+    bool LoadControl(const vb::Value& element, bool load);
     // The elements whose timers fire now, in number order.
     QList<int> TakeDue();
     qint64 NextDueMilliseconds() const;

@@ -59,6 +59,11 @@ player::ScriptRequests ScriptHostService::ActionRequests() const
     return result;
 }
 
+vb::Value ScriptHostService::VariableReference(const QString& name) const
+{
+    return host::VariableObjectByName(name);
+}
+
 bool ScriptHostService::GameStopping() const
 {
     return storage::EngineStatus().GameStopping;

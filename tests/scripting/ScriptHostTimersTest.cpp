@@ -97,7 +97,16 @@ TEST_F(ScriptHostTest, ScriptTimersRunTheirProcedureAndOneThatFailsIsDisabled)
     scripting::host::ScriptTimers& timers = host.scriptTimers();
     game.objects = {GameScriptObject{QStringLiteral("TimerObject"), vb::Ref<vb::Object>(timers.ScriptObject()), true}};
     EXPECT_EQ(timers.LoadElement(), 1);
-    EXPECT_EQ(timers.LoadElement(), 2);
+    // Action.LoadControl / UnloadControl hand the host an element of the array.
+    std::vector<vb::Value> zero{vb::Value::integer(0)};
+    const vb::Value element = timers.ScriptObject()->invoke(u"Item", vb::Invoke::Get, zero);
+    EXPECT_TRUE(timers.LoadControl(element, true));
+    EXPECT_TRUE(timers.LoadControl(element, true));
+    EXPECT_FALSE(timers.LoadControl(element, false));   // element 0 stays
+    std::vector<vb::Value> three{vb::Value::integer(3)};
+    EXPECT_TRUE(timers.LoadControl(timers.ScriptObject()->invoke(u"Item", vb::Invoke::Get, three), false));
+    EXPECT_FALSE(timers.LoadControl(vb::Value::string(u"TimerObject(1)"), true));
+    EXPECT_EQ(timers.Count(), 3);
     EXPECT_FALSE(host.ExecuteVBScript(QStringLiteral("TimerObject(1).Interval = 250\r\nTimerObject(2).Interval = 100\r\n"
                                                      "Say TimerObject.Count & TimerObject(0).Enabled & TimerObject(0).Interval"),
                                       false));
