@@ -135,7 +135,17 @@ bool GameMedia::IsSoundChannelPlaying(int channel)
 
 bool GameMedia::IsFileAlreadyPlaying(const QString& path)
 {
-    return channels_.IsFileAlreadyPlaying(storage::ResolveMediaFilePath(path));
+    // The players hold the paths as resolved: the file in any letter case or a compiled name.
+    // Resolving here would warn a second time about a missing file, so the names are compared.
+    const QStringList names = {path, storage::GetCompiledFileName(path, false, false),
+                               storage::GetCompiledFileName(path, false, true),
+                               storage::GetCompiledFileName(path, true, false)};
+    for (int channel = 1; channel <= 7; ++channel) {
+        platform::MediaPlayer& player = players_.GetMediaPlayerControlRef(channel);
+        if (player.PlayState() == platform::PlayStatePlaying && names.contains(player.FileName(), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 void GameMedia::PlayOnSoundChannelPlayer(int channel, const QString& path, bool loop, double volume)

@@ -104,6 +104,21 @@ TEST_F(FrameOpeningMediaTest, TheFramesSoundsReachThePlayers)
     EXPECT_TRUE(channelPlayer(6).actions().isEmpty()) << channelPlayer(6).actions().join(",").toStdString();
 }
 
+// A missing old sound is reported once, naming the file; the opening goes on.
+TEST_F(FrameOpeningMediaTest, AMissingOldSoundWarnsOnce)
+{
+    storage::FrameSettings hall = Colour("0");
+    hall.OldSoundFile = "gone.wav";
+    hall.TimerEnabled = true;
+    hall.TimerSeconds = "1";
+    WriteFrameSettings(*project, "Hall", hall);
+    Game& window = startEffectsGame();
+    window.OpenFrame("Hall");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("Areas/gone.wav"));
+    EXPECT_TRUE(window.Timer1->Enabled());
+}
+
 // With a transition the new scene is drawn over the old one and the cover goes at the end.
 TEST_F(FrameOpeningMediaTest, ATransitionEndsOnTheNewScene)
 {
