@@ -126,9 +126,9 @@ bool GameScriptHost::ExecuteVBScript(const QString& code, bool bResetLastClickPo
     // A script still running on the control (a run started while another waits) can't be
     // replaced: the busy box is shown and the newer run is skipped, rather than running the
     // older script a second time.
+    stop_ = false;
     if (fill(control_, code) == Filling::ResetFailed)
         return true;
-    stop_ = false;
     try {
         control_.Run(WrapperName);
     } catch (const platform::ScriptControlError& error) {
