@@ -1,0 +1,88 @@
+#include "GameScreen.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <cstdlib>
+
+namespace run_e2e {
+
+QString TitleScreenPattern()
+{
+    return u'^' + QString::fromLatin1(sample_game::GameTitle) + u'$';
+}
+
+QString GameWindowPattern()
+{
+    return QStringLiteral("^ ") + QString::fromLatin1(sample_game::GameTitle) + u'$';
+}
+
+QPoint SceneOrigin(const XWindow& gameWindow)
+{
+    const QRect& g = gameWindow.geometry;
+    return g.topLeft() + QPoint((g.width() - sample_game::SceneWidth) / 2, g.height() - sample_game::SceneHeight);
+}
+
+bool ColourMatches(const QImage& screen, QPoint at, const sample_game::ProbeColour& colour)
+{
+    if (!screen.valid(at))
+        return false;
+    const QRgb pixel = screen.pixel(at);
+    return std::abs(qRed(pixel) - colour.red) <= sample_game::ProbeTolerance &&
+           std::abs(qGreen(pixel) - colour.green) <= sample_game::ProbeTolerance &&
+           std::abs(qBlue(pixel) - colour.blue) <= sample_game::ProbeTolerance;
+}
+
+QString FrameShown(const QImage& screen, QPoint sceneOrigin)
+{
+    for (const sample_game::FrameProbe& probe : sample_game::FrameProbes)
+        if (ColourMatches(screen, sceneOrigin + QPoint(probe.x, probe.y), probe.colour))
+            return QString::fromLatin1(probe.frame);
+    return {};
+}
+
+QString ColourText(const QImage& screen, QPoint at)
+{
+    if (!screen.valid(at))
+        return QStringLiteral("(outside the screen)");
+    const QRgb pixel = screen.pixel(at);
+    return QStringLiteral("(%1, %2, %3)").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel));
+}
+
+bool WaitForScene(const XSession& x, QPoint sceneOrigin, const QString& frame, int afterStep, int timeoutMs,
+                  QImage* screen)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        *screen = x.screenshot();
+        bool shown = FrameShown(*screen, sceneOrigin) == frame;
+        for (const sample_game::PixelCheck& check : sample_game::PixelChecks)
+            if (check.afterStep == afterStep)
+                shown = shown && ColourMatches(*screen, sceneOrigin + QPoint(check.x, check.y), check.colour);
+        if (shown)
+            return true;
+        QThread::msleep(50);
+    } while (clock.elapsed() < timeoutMs);
+    return false;
+}
+
+void PerformStep(const XSession& x, QPoint sceneOrigin, const sample_game::WalkthroughStep& step)
+{
+    if (step.kind == sample_game::StepKind::DragItem)
+        x.drag(sceneOrigin + QPoint(step.x, step.y), sceneOrigin + QPoint(step.toX, step.toY));
+    else
+        x.click(sceneOrigin + QPoint(step.x, step.y));
+}
+
+QString SaveForDiagnosis(const QImage& screen, const QString& name)
+{
+    const QString folder = QStringLiteral(VH_BINARY_DIR "/run_e2e_screens");
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + name + QStringLiteral(".png");
+    if (screen.isNull() || !screen.save(path))
+        return QStringLiteral("(no screenshot)");
+    return path;
+}
+
+} // namespace run_e2e

@@ -1,0 +1,64 @@
+#pragma once
+// A private X server (Xvfb on a display it picks itself) and the X tools that drive it: windows
+// found by name, pointer clicks and drags, key presses, and screenshots. Every wait is bounded.
+#include <QImage>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace run_e2e {
+
+struct XWindow {
+    QString id;
+    QRect geometry; // on the screen, in pixels
+};
+
+class XSession {
+public:
+    static constexpr int ScreenWidth = 1024;
+    static constexpr int ScreenHeight = 768;
+
+    // The programs the session needs that are not installed (Xvfb, xdotool, xwd); empty when all are.
+    static QStringList MissingTools();
+
+    XSession() = default;
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // Starts the server; false and a reason in error when it does not come up in time.
+    bool start(QString* error);
+    // ":N", once started.
+    const QString& display() const { return display_; }
+
+    // The visible top-level windows whose title matches the regular expression (xdotool's
+    // extended syntax), in stacking order.
+    QList<XWindow> visibleWindows(const QString& titlePattern) const;
+    // Polls every pollMs until a visible window matches; nothing when none shows within timeoutMs.
+    std::optional<XWindow> waitForWindow(const QString& titlePattern, int timeoutMs, int pollMs = 100) const;
+    // Polls until no visible window matches; false when one is still there after timeoutMs.
+    bool waitForNoWindow(const QString& titlePattern, int timeoutMs) const;
+
+    // The whole screen; a null image when the capture failed.
+    QImage screenshot() const;
+
+    void click(QPoint screen) const;
+    // Press at from, move in small steps and release at to (an item dragged onto a hotspot).
+    void drag(QPoint from, QPoint to) const;
+    // Gives window the keyboard focus and presses keysym there ("Escape", "Return").
+    void pressKey(const XWindow& window, const QString& keysym) const;
+
+private:
+    // Runs an X tool against this display; its standard output, or nothing when it failed or
+    // did not end within timeoutMs.
+    std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments,
+                                      int timeoutMs = 10000) const;
+
+    QProcess server_;
+    QString display_;
+};
+
+} // namespace run_e2e
