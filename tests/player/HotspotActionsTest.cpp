@@ -486,7 +486,6 @@ TEST_F(HotspotActionsTest, ClickFiltersAndButtons)
 TEST_F(HotspotActionsTest, PressOnAHotspotStoresThePositionAndClicksIt)
 {
     player::HotspotActions& hotspots = start({{Rect(100, 50, 40, 40), GoTo("Cellar"), {}}});
-    (void)hotspots;
     game->SaveClickPos(22.5, 0);
     EXPECT_EQ(GameModule().ClickPosX, 2); // 1.5 rounds to even
     EXPECT_EQ(GameModule().ClickPosY, 0);
@@ -501,6 +500,25 @@ TEST_F(HotspotActionsTest, PressOnAHotspotStoresThePositionAndClicksIt)
     EXPECT_EQ(GameModule().ClickPosX, 107);
     EXPECT_EQ(GameModule().ClickPosY, 58);
     QTRY_VERIFY(recorder.calls.contains("open Cellar"));
+
+    // An animated GIF's frame, and the GIF inside it, are hotspot 2's clickable controls.
+    storage::CurrentFrame().CurrentFrameName = "Hall";
+    WriteFramePacks(*project, "Hall", {{Rect(100, 50, 40, 40), GoTo("Cellar"), {}}, {Rect(0, 0, 9, 9), GoTo("Attic"), {}}});
+    auto* box = new QWidget(game->PictureBox);
+    box->setGeometry(10, 20, 30, 30);
+    auto* gif = new QLabel(box);
+    gif->setGeometry(0, 0, 30, 30);
+    game->AniGifBox.resize(3, nullptr);
+    game->AniGif.resize(3, nullptr);
+    game->AniGifBox[2] = box;
+    game->AniGif[2] = gif;
+    EXPECT_EQ(hotspots.HotspotOfControl(gif), 2);
+    EXPECT_EQ(hotspots.HotspotOfControl(game->BackImage), 0);
+    recorder.calls.clear();
+    QTest::mouseClick(gif, Qt::LeftButton, {}, QPoint(3, 4));
+    EXPECT_EQ(GameModule().ClickPosX, 13);
+    EXPECT_EQ(GameModule().ClickPosY, 24);
+    QTRY_VERIFY(recorder.calls.contains("open Attic"));
 }
 
 TEST_F(HotspotActionsTest, SimulatedClicksRunLaterWithTheFilters)
