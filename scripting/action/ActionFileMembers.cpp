@@ -176,8 +176,7 @@ vb::Value LoadAPicture(ActionCall& call)
         }
         if (control.isNothing())
             throw vb::VbError(vb::ObjectVariableNotSet);
-        std::vector<vb::Value> args{picture};
-        control.asObject()->invoke(u"Picture", vb::Invoke::Set, args);
+        call.link.AssignPicture(control, picture);
     } catch (const std::exception& failure) {
         ShowActionFailure(QStringLiteral(" Error loading the following picture:'\n") + path + QStringLiteral("'.\n\n")
                           + DescriptionOf(failure));

@@ -95,6 +95,9 @@ public:
     // Pictures: a picture object read from an existing file (an empty path gives an empty
     // picture); throws ActionGameError when the file is no picture.
     virtual vb::Value LoadPicture(const QString& path) = 0;
+    // Gives the control (a script object) the picture as its Picture; throws vb::VbError when the
+    // value is no control that shows pictures.
+    virtual void AssignPicture(const vb::Value& control, const vb::Value& picture) = 0;
     // Saves a picture or a picture box's image as a BMP file; throws vb::VbError (for example 13
     // when the value holds no picture).
     virtual void SavePicture(const vb::Value& picture, const QString& path) = 0;

@@ -40,6 +40,7 @@ public:
     void ApplyDefaultCursor(const QString&) override {}
     vb::Value VariableReference(const QString&) override { return vb::Value::nothing(); }
     vb::Value LoadPicture(const QString&) override { return vb::Value::nothing(); }
+    void AssignPicture(const vb::Value&, const vb::Value&) override {}
     void SavePicture(const vb::Value&, const QString&) override {}
     void CaptureFrame(const vb::Value&, bool) override {}
     bool LoadControl(const vb::Value&) override { return false; }

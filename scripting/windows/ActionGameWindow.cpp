@@ -36,16 +36,6 @@ const player::SceneBuilder* Scene()
     return dynamic_cast<const player::SceneBuilder*>(player::GameServices().scene);
 }
 
-// Sets the control's Picture property, as the system's controls take pictures.
-void AssignPicture(const vb::Value& control, const vb::Value& picture)
-{
-    const vb::Value& target = control.deref();
-    if (!target.isObject() || target.isNothing())
-        throw vb::VbError(vb::ObjectVariableNotSet);
-    std::vector<vb::Value> args{picture};
-    target.asObject()->invoke(u"Picture", vb::Invoke::Set, args);
-}
-
 } // namespace
 
 ActionGameWindow::ActionGameWindow(Game& game, ActionGameHooks hooks) : game_(game), hooks_(std::move(hooks)) {}
@@ -235,6 +225,26 @@ vb::Value ActionGameWindow::LoadPicture(const QString& path)
     if (image.isNull())
         throw ActionGameError(QStringLiteral("Invalid picture (%1)").arg(reader.errorString()));
     return MakeScriptPicture(image);
+}
+
+void ActionGameWindow::AssignPicture(const vb::Value& control, const vb::Value& picture)
+{
+    const vb::Value& target = control.deref();
+    if (!target.isObject() || target.isNothing())
+        throw vb::VbError(vb::ObjectVariableNotSet);
+    // A label of the window shows the picture itself; other objects take it as their Picture.
+    if (QLabel* label = hooks_.widgetOf ? qobject_cast<QLabel*>(hooks_.widgetOf(target)) : nullptr) {
+        const std::optional<QImage> image = ScriptPictureImage(picture);
+        if (!image)
+            throw vb::VbError(vb::TypeMismatch);
+        if (image->isNull())
+            label->clear();
+        else
+            label->setPixmap(QPixmap::fromImage(*image));
+        return;
+    }
+    std::vector<vb::Value> args{picture};
+    target.asObject()->invoke(u"Picture", vb::Invoke::Set, args);
 }
 
 void ActionGameWindow::SavePicture(const vb::Value& picture, const QString& path)

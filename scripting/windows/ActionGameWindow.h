@@ -69,6 +69,7 @@ public:
     void ApplyDefaultCursor(const QString& fileName) override;
     vb::Value VariableReference(const QString& name) override;
     vb::Value LoadPicture(const QString& path) override;
+    void AssignPicture(const vb::Value& control, const vb::Value& picture) override;
     void SavePicture(const vb::Value& picture, const QString& path) override;
     void CaptureFrame(const vb::Value& pictureBox, bool withoutScreenCapture) override;
     bool LoadControl(const vb::Value& control) override;

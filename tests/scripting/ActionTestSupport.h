@@ -101,6 +101,11 @@ public:
         note(QStringLiteral("LoadPicture(%1)").arg(path));
         return path.isEmpty() ? vb::Value::object(new vb::HostObject(u"EmptyPicture")) : picture;
     }
+    void AssignPicture(const vb::Value& control, const vb::Value& picture) override
+    {
+        std::vector<vb::Value> args{picture};
+        control.asObject()->invoke(u"Picture", vb::Invoke::Set, args);
+    }
     void SavePicture(const vb::Value&, const QString& path) override { note(QStringLiteral("SavePicture(%1)").arg(path)); }
     void CaptureFrame(const vb::Value&, bool withoutScreenCapture) override
     {

@@ -18,6 +18,8 @@
 #include <QImageReader>
 #include <QLabel>
 
+#include <map>
+
 using scripting::ActionGameWindow;
 using scripting::VBScriptActionModule;
 
@@ -29,6 +31,10 @@ protected:
         scripting::ActionGameHooks hooks;
         hooks.transitions = &effects->transitions();
         hooks.simulateHotspotClick = [this](int hotspot) { clicks.append(hotspot); };
+        hooks.widgetOf = [this](const vb::Value& control) -> QWidget* {
+            const auto found = widgets.find(control.deref().asObject());
+            return found == widgets.end() ? nullptr : found->second;
+        };
         link = std::make_unique<ActionGameWindow>(*game, hooks);
         action = vb::Ref<VBScriptActionModule>(new VBScriptActionModule(*link));
         control.SetLanguage("VBScript");
@@ -60,6 +66,7 @@ protected:
     platform::ScriptControl control;
     std::vector<std::pair<QString, vb::Value>> objects;
     QList<int> clicks;
+    std::map<vb::Object*, QWidget*> widgets;   // what the widgetOf hook answers
 };
 
 TEST_F(ActionGameWindowTest, ScriptsChangeTheWindowAtOnce)
@@ -139,6 +146,18 @@ TEST_F(ActionGameWindowTest, PicturesLoadCaptureAndSave)
     const QImage saved(project->file("Shots/Scene.bmp"));
     EXPECT_EQ(saved.size(), game->PictureBox->size());
     EXPECT_EQ(QImageReader(project->file("Shots/Scene.bmp")).format(), "bmp");
+
+    // A label of the window shows the picture itself.
+    auto* label = new vb::HostObject(u"Label");
+    objects.emplace_back("Label", vb::Value::object(label));
+    auto* shown = new QLabel(game->PictureBox);
+    widgets[label] = shown;
+    ASSERT_EQ(run("Action.LoadAPicture Label, \"Blue.bmp\""), 0);
+    EXPECT_EQ(shown->pixmap().size(), QSize(8, 6));
+    ASSERT_EQ(run("Action.SaveAPicture Label, \"Shots\\Label.bmp\""), 0);
+    EXPECT_EQ(QImage(project->file("Shots/Label.bmp")).size(), shown->size());
+    ASSERT_EQ(run("Action.LoadAPicture Label, \"\""), 0);
+    EXPECT_TRUE(shown->pixmap().isNull());
 
     // A value that holds no picture fails to the script.
     EXPECT_EQ(run("Action.SaveAPicture Action, \"Shots\\None.bmp\""), vb::TypeMismatch);
