@@ -9,6 +9,8 @@
 #include "player/GameServices.h"
 #include "player/SceneBuilder.h"
 #include "scripting/action/ScriptPicture.h"
+#include "scripting/host/VariableScriptObjects.h"
+#include "scripting/windows/ScriptHostGameObjects.h"
 #include "scripting/windows/GameTransitions.h"
 #include "storage/DisplayModes.h"
 #include "storage/FrameSettingsFile.h"
@@ -38,7 +40,14 @@ const player::SceneBuilder* Scene()
 
 } // namespace
 
-ActionGameWindow::ActionGameWindow(Game& game, ActionGameHooks hooks) : game_(game), hooks_(std::move(hooks)) {}
+ActionGameWindow::ActionGameWindow(Game& game, ActionGameHooks hooks) : game_(game), hooks_(std::move(hooks))
+{
+    // The script host's variable objects and control objects, unless the caller lends others.
+    if (!hooks_.variableReference)
+        hooks_.variableReference = host::VariableObjectByName;
+    if (!hooks_.widgetOf)
+        hooks_.widgetOf = ScriptHostGameObjects::WidgetOf;
+}
 
 QString ActionGameWindow::CurrentFrameName() const
 {

@@ -1,9 +1,8 @@
 #pragma once
 // The script object "Action" reaching the real game window: frames, hotspots, the message bar,
 // menus, the inventory bar, options, display, pointer, pictures, transitions and programs.
-// Parts of the game that other classes own are lent through ActionGameHooks; a hook left empty
-// makes its operation do nothing (queries answer "none"), so the link works while those parts
-// are missing.
+// Parts of the game that other classes own are lent through ActionGameHooks; the transitions,
+// clicks and controls hooks left empty make their operations do nothing (queries answer "none").
 // The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "scripting/action/ActionGameLink.h"
 
@@ -21,9 +20,9 @@ struct ActionGameHooks {
     GameTransitions* transitions = nullptr;
     // A left click on the hotspot after the script (HotspotActions::SimulateHotspotClick).
     std::function<void(int hotspot)> simulateHotspotClick;
-    // The script object of a project variable, as the script host adds it (Nothing when none).
+    // The script object of a project variable (Nothing when none); by default the script host's.
     std::function<vb::Value(const QString& name)> variableReference;
-    // The widget behind a control's script object, or nullptr.
+    // The widget behind a control's script object, or nullptr; by default the script host's.
     std::function<QWidget*(const vb::Value& control)> widgetOf;
     // Loads (true) or unloads a control-array element given by its script object; false on failure.
     std::function<bool(const vb::Value& control, bool load)> loadControl;

@@ -98,6 +98,14 @@ TEST_F(ActionGameWindowTest, ScriptsChangeTheWindowAtOnce)
 
     ASSERT_EQ(run("Action.Message \"[HIDE]\""), 0);
     EXPECT_FALSE(game->FrameMessageBox->isVisible());
+
+    // Variables come as the script host's variable objects.
+    ASSERT_EQ(run("Set v = Action.GetVariableReferenceFromName(\"NOTE\")\r\nv.Value = \"found\"\r\n"
+                  "GetVariableReferenceFromName(\"door\").Value = 7\r\n"
+                  "If Not GetVariableReferenceFromName(\"none\") Is Nothing Then Err.Raise 1000"),
+              0);
+    EXPECT_EQ(storage::ProjectVariables().VariablesVariant.Item("Note").Value().toString(), "found");
+    EXPECT_EQ(storage::ProjectVariables().Variables.Item("Door").Value(), 7);
 }
 
 TEST_F(ActionGameWindowTest, TheInventoryButtonHidesOnlyWithTheDropDownInventory)
