@@ -46,8 +46,10 @@ std::u16string ComponentControl::typeName() const
 void ComponentControl::Detach()
 {
     attached_ = false;
-    if (inner_)
+    if (inner_) {
         inner_->setEventSink({});
+        inner_->setVideoOutput(nullptr);
+    }
 }
 
 bool ComponentControl::hasMember(std::u16string_view name) const

@@ -14,7 +14,7 @@ public:
 
 private:
     QRect geometry_{0, 0, 32, 32};
-    bool visible_ = true;
+    bool visible_ = false;   // a control added at run time starts hidden
 };
 
 } // namespace

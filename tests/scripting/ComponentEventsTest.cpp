@@ -106,7 +106,7 @@ TEST_F(ComponentEventsTest, AScriptCreatesAComponentAndItsEventsReachTheNamedPro
     run("AddComponent \"Varnholt.TestComponent\", \"Bell\", False, False\r\n"
         "Set c = COMPONENT(\"bell\")\r\n"
         "c.Caption = \"hello\"\r\n"
-        "c.Left = 150 : c.Top = 300 : c.Visible = False\r\n"
+        "c.Left = 150 : c.Top = 300 : c.Visible = True\r\n"
         "c.FireEvent \"Ring\", 5, \"five\"\r\n"
         "c.FireEvent \"Unheard\", 1\r\n"
         "c.FireEvent \"RING\", 6, \"six\"\r\n");
@@ -117,7 +117,7 @@ TEST_F(ComponentEventsTest, AScriptCreatesAComponentAndItsEventsReachTheNamedPro
     auto* control = static_cast<scripting::ComponentControl*>(components.GetComponentRef("Bell").asObject());
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->view()->geometry().topLeft(), QPoint(10, 20));
-    EXPECT_FALSE(control->view()->isVisible());
+    EXPECT_TRUE(control->view()->isVisible());
     std::vector<vb::Value> none;
     EXPECT_EQ(Text(control->invoke(u"caption", vb::Invoke::Get, none)), "hello");
 }

@@ -1,0 +1,30 @@
+// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
+#include "vbscript/VbError.h"
+
+#include "scripting/components/HostComponents.h"
+
+#include "scripting/components/RuntimeComponents.h"
+
+namespace scripting {
+
+vb::Value HostComponents::CreateObject(const QString& progId)
+{
+    try {
+        vb::Ref<RuntimeComponent> component = registry_.Create(progId);
+        return vb::Value::object(component.get());
+    } catch (const ComponentError& error) {
+        throw vb::VbError(vb::CannotCreateObject, QString::fromStdString(error.what()).toStdU16String());
+    }
+}
+
+void HostComponents::BuildAllEventsList(platform::ScriptControl& componentControl)
+{
+    components_.BuildAllEventsList(componentControl);
+}
+
+void HostComponents::ResetComponents()
+{
+    components_.ResetComponents();
+}
+
+} // namespace scripting
