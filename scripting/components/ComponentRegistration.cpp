@@ -23,6 +23,14 @@ bool RegisterServer(const ComponentRegistry& registry, const QString& filePath, 
     return registry.ProvidesFile(file.fileName());
 }
 
+void InstallBuiltInComponentRegistrar()
+{
+    // Registration only looks at file names: the registry's players are never made here.
+    static const ComponentRegistry registry = BuiltInComponentRegistry();
+    static BuiltInComponentRegistrar registrar(registry);
+    storage::SetComponentRegistrar(&registrar);
+}
+
 bool BuiltInComponentRegistrar::RegisterComponent(const QString& filePath)
 {
     return scripting::RegisterComponent(registry_, filePath);

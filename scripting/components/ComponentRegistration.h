@@ -29,4 +29,8 @@ private:
     const ComponentRegistry& registry_;
 };
 
+// Installs, for the rest of the program, a registrar over the program's own components as the one
+// that project initialisation calls. The programs call it once before they initialise a project.
+void InstallBuiltInComponentRegistrar();
+
 } // namespace scripting

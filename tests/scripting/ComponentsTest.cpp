@@ -188,9 +188,10 @@ TEST(ComponentRegistration, AnswersForFilesThatTheProgramProvidesWithoutLoadingT
         EXPECT_EQ(scripting::RegisterComponent(registry, c.path), c.expected) << c.path.toStdString();
         EXPECT_EQ(scripting::RegisterServer(registry, c.path, true), c.expected) << c.path.toStdString();
     }
-    scripting::BuiltInComponentRegistrar registrar(registry);
-    EXPECT_TRUE(registrar.RegisterComponent(known));
-    EXPECT_FALSE(registrar.RegisterComponent(unknown));
+    scripting::InstallBuiltInComponentRegistrar();
+    EXPECT_TRUE(storage::ComponentRegistration().RegisterComponent(known));
+    EXPECT_FALSE(storage::ComponentRegistration().RegisterComponent(unknown));
+    storage::SetComponentRegistrar(nullptr);
 }
 
 } // namespace
