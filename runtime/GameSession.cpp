@@ -6,6 +6,7 @@
 #include "player/SavedGamesWindows.h"
 #include "player/SceneBuilder.h"
 #include "player/frmWelcome.h"
+#include "scripting/windows/ActionGameWindow.h"
 #include "scripting/windows/GameMediaAndEffects.h"
 #include "scripting/windows/ScriptHostService.h"
 
@@ -28,6 +29,10 @@ Game& GameSession::NewGameWindow()
     dialogs_ = player::InstallGamePlayerDialogs(*game_);
     inventory_ = player::InstallGameInventory(*game_);
     actions_ = player::InstallHotspotActions(*game_, dialogs_->dialogue, inventory_->inventory.get());
+    actionGame_ = std::make_unique<scripting::ActionGameWindow>(*game_, scripting::ActionGameHooks{
+        .transitions = &mediaAndEffects_->effects().transitions(),
+        .simulateHotspotClick = [actions = actions_->actions.get()](int hotspot) { actions->SimulateHotspotClick(hotspot); }});
+    scriptHost_->module().SetLink(*actionGame_);
     return *game_;
 }
 
@@ -39,6 +44,9 @@ player::HotspotActions* GameSession::hotspotActions() const
 void GameSession::Close()
 {
     // Services go before the window they hold on to, in the reverse order of their installation.
+    if (scriptHost_)
+        scriptHost_->module().ResetLink();
+    actionGame_.reset();
     actions_.reset();
     inventory_.reset();
     dialogs_.reset();

@@ -18,6 +18,7 @@ class HotspotActions;
 } // namespace player
 
 namespace scripting {
+class ActionGameWindow;
 class GameMediaAndEffects;
 class ScriptHostService;
 }
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<player::GamePlayerDialogs> dialogs_;
     std::unique_ptr<player::GameInventoryInstall> inventory_;
     std::unique_ptr<player::HotspotActionsInstall> actions_;
+    std::unique_ptr<scripting::ActionGameWindow> actionGame_;
 };
 
 // Where the game returns when its window unloads without an editor: always the title screen,
