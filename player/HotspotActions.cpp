@@ -355,10 +355,13 @@ void HotspotActions::SimulateHotspotClick(int hotspot)
     timer->setInterval(1);
     timer->setProperty("Tag", QString::number(hotspot));
     connect(timer, &QTimer::timeout, this, [this, timer] {
+        const QPointer<HotspotActions> alive(this);
         bool number = false;
         const int n = timer->property("Tag").toString().toInt(&number);
         if (number && n != 0)
             AreaClick(n, 1);
+        if (!alive)
+            return;
         std::erase(simulatedClicks_, timer);
         timer->deleteLater();
     });
@@ -376,8 +379,13 @@ int HotspotActions::pendingSimulatedClicks() const
 
 void HotspotActions::ResetSimulatedClicks()
 {
-    for (const QPointer<QTimer>& timer : simulatedClicks_)
-        delete timer.data();
+    // A reset may come from inside a simulated click, while its own timer is still signalling.
+    for (const QPointer<QTimer>& timer : simulatedClicks_) {
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    }
     simulatedClicks_.clear();
 }
 
@@ -405,11 +413,14 @@ bool HotspotActions::eventFilter(QObject* watched, QEvent* event)
     QMetaObject::invokeMethod(
         this,
         [this, hotspot, button, picture] {
+            // The waits inside a click let events run; these actions may be gone after them.
+            const QPointer<HotspotActions> alive(this);
             AreaClick(hotspot, button);
-            if (picture && !game_.isUnloaded()) {
-                storage::PauseSeconds(0.1);
+            if (!alive || !picture || game_.isUnloaded())
+                return;
+            storage::PauseSeconds(0.1);
+            if (alive && !game_.isUnloaded())
                 game_.SetScreenPointerDefault();
-            }
         },
         Qt::QueuedConnection);
     return true;
