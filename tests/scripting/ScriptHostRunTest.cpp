@@ -257,3 +257,21 @@ TEST_F(ScriptHostTest, HostileScriptsEndWithABoxAndLeaveTheHostUsable)
     EXPECT_FALSE(host.ExecuteVBScript(QStringLiteral("Say \"still here\""), false));
     EXPECT_EQ(log, QStringList{"say still here"});
 }
+
+TEST_F(ScriptHostTest, ARunStartedWhileAScriptRunsGetsTheBusyBoxAndIsSkipped)
+{
+    bool nestedFailed = false;
+    // A member that lets events run (a wait) during which a click starts another script.
+    static_cast<vb::HostObject*>(action.ScriptObject())->addMethod(u"Wait", [&](std::vector<vb::Value>&) {
+        nestedFailed = host.ExecuteVBScript(QStringLiteral("Say \"nested\""), false);
+        return vb::Value();
+    });
+    storage::EngineStatus().EditorStatus = QStringLiteral("RunningFromEditor");
+    EXPECT_FALSE(host.ExecuteVBScript(QStringLiteral("Say \"before\" : Wait : Say \"after\""), false));
+    EXPECT_TRUE(nestedFailed);
+    EXPECT_EQ(log, (QStringList{"say before", "say after"}));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].text.startsWith(
+        QStringLiteral("Error executing script.\r\n\r\nMake sure that you are not trying to execute a script while another "
+                       "script is being executed. The Scripting Engine returned the following error message:")));
+}
