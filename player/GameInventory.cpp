@@ -372,7 +372,7 @@ void GameInventory::DragItemOver(const QPoint& globalPosition)
         return;
     if (isBarPart(target) || game_.Inventory1->isAncestorOf(target))
         ShowInventory();
-    else if (isScenePart(target))
+    else if (isScenePart(target) && size_t(draggedItemIndex_) < game_.PickedObject.size())
         HideInventoryIfItem(game_.PickedObject[size_t(draggedItemIndex_)]);
 }
 
