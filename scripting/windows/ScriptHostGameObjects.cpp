@@ -217,10 +217,18 @@ vb::Object* ControlArray(Elements elements)
     return array;
 }
 
+// A control array of the window. Scripts may keep the array in a variant variable beyond the
+// window's life: then it raises 424 "Object required".
 template <typename T>
-Elements Widgets(std::vector<T*>& list)
+Elements Widgets(Game& game, std::vector<T*> Game::*member)
 {
-    return [&list] { return std::vector<QWidget*>(list.begin(), list.end()); };
+    QPointer<Game> window(&game);
+    return [window, member] {
+        if (!window)
+            throw vb::VbError(vb::ObjectRequired);
+        const std::vector<T*>& list = (*window).*member;
+        return std::vector<QWidget*>(list.begin(), list.end());
+    };
 }
 
 vb::Object* MenuObject(QAction* action)
@@ -356,17 +364,26 @@ vb::Object* VideoPlayerObject(Game& game)
     return object;
 }
 
-vb::Object* TimedEventArray(host::GameScriptHost& host)
+using HostLink = std::shared_ptr<host::GameScriptHost*>;
+
+host::GameScriptHost& HostOf(const HostLink& link)
+{
+    if (!*link)
+        throw vb::VbError(vb::ObjectRequired);
+    return **link;
+}
+
+vb::Object* TimedEventArray(const HostLink& link)
 {
     auto* array = new vb::HostObject(u"Object");
-    auto element = [&host](const Value& index) {
+    auto element = [link](const Value& index) {
         const std::int32_t n = vb::ToLong(index);
-        const host::TimedEvents& events = host.timedEvents();
+        const host::TimedEvents& events = HostOf(link).timedEvents();
         if (n < 0 || n > events.HighestTimedEventNumber())
             throw vb::VbError(kControlArrayElementMissing, u"Control array element '" + vb::ToText(index) + u"' doesn't exist");
         auto* timer = new vb::HostObject(u"Timer");
-        Property(*timer, u"Enabled", [&host, n] { return Value::boolean(host.timedEvents().Timer(n).Enabled()); });
-        Property(*timer, u"Interval", [&host, n] { return Value::lng(host.timedEvents().Timer(n).Interval()); });
+        Property(*timer, u"Enabled", [link, n] { return Value::boolean(HostOf(link).timedEvents().Timer(n).Enabled()); });
+        Property(*timer, u"Interval", [link, n] { return Value::lng(HostOf(link).timedEvents().Timer(n).Interval()); });
         Property(*timer, u"Index", [n] { return Value::integer(std::int16_t(n)); });
         return Value::object(timer);
     };
@@ -376,9 +393,13 @@ vb::Object* TimedEventArray(host::GameScriptHost& host)
         return element(args[0]);
     });
     array->setDefaultMember(u"Item");
-    array->addMethod(u"Count", [&host](Args&) { return Value::integer(std::int16_t(host.timedEvents().HighestTimedEventNumber() + 1)); });
+    array->addMethod(u"Count", [link](Args&) {
+        return Value::integer(std::int16_t(HostOf(link).timedEvents().HighestTimedEventNumber() + 1));
+    });
     array->addMethod(u"LBound", [](Args&) { return Value::integer(0); });
-    array->addMethod(u"UBound", [&host](Args&) { return Value::integer(std::int16_t(host.timedEvents().HighestTimedEventNumber())); });
+    array->addMethod(u"UBound", [link](Args&) {
+        return Value::integer(std::int16_t(HostOf(link).timedEvents().HighestTimedEventNumber()));
+    });
     return array;
 }
 
@@ -449,8 +470,7 @@ private:
 
 vb::Object* EmptyArray()
 {
-    static std::vector<QWidget*> none;
-    return ControlArray(Widgets(none));
+    return ControlArray([] { return std::vector<QWidget*>(); });
 }
 
 } // namespace
@@ -458,7 +478,13 @@ vb::Object* EmptyArray()
 ScriptHostGameObjects::ScriptHostGameObjects(Game& game, host::GameScriptHost& host)
     : game_(game)
     , host_(host)
+    , hostLink_(std::make_shared<host::GameScriptHost*>(&host))
 {
+}
+
+ScriptHostGameObjects::~ScriptHostGameObjects()
+{
+    *hostLink_ = nullptr;
 }
 
 void ScriptHostGameObjects::build()
@@ -468,8 +494,8 @@ void ScriptHostGameObjects::build()
     auto entry = [this](const char* name, vb::Ref<vb::Object> object, bool global) {
         objects_.append(host::GameScriptObject{QString::fromLatin1(name), std::move(object), global});
     };
-    entry("Hotspot", vb::Ref<vb::Object>(ControlArray(Widgets(g.Area))), true);
-    entry("Text", vb::Ref<vb::Object>(ControlArray(Widgets(g.Text))), true);
+    entry("Hotspot", vb::Ref<vb::Object>(ControlArray(Widgets(g, &Game::Area))), true);
+    entry("Text", vb::Ref<vb::Object>(ControlArray(Widgets(g, &Game::Text))), true);
     entry("ScreenObject", vb::Ref<vb::Object>(ScreenObject()), true);
     entry("AppObject", vb::Ref<vb::Object>(AppObject()), true);
     entry("PrinterObject", vb::Ref<vb::Object>(PrinterObject()), true);
@@ -487,31 +513,37 @@ void ScriptHostGameObjects::build()
     entry("DialogueCanvasObject", single(g.fmeDialogue), false);
     entry("BackgroundObject", single(g.PictureBox), false);
     entry("BackgroundHotspotObject", single(g.BackImage), false);
-    entry("InventoryItemObject", vb::Ref<vb::Object>(ControlArray(Widgets(g.PickedObject))), false);
+    entry("InventoryItemObject", vb::Ref<vb::Object>(ControlArray(Widgets(g, &Game::PickedObject))), false);
     entry("InventoryButtonObject", single(g.Inventory2), false);
     entry("InventoryCanvasObject", single(g.Inventory1), false);
     entry("InventoryBackgroundObject", single(g.Inventory_Background), false);
     entry("InventoryTimerObject", vb::Ref<vb::Object>(TimerObject(g.TimerInventory)), false);
     entry("FramesHistoryObject", vb::Ref<vb::Object>([&g] {
+              QPointer<Game> window(&g);
+              auto history = [window]() -> const QStringList& {
+                  if (!window)
+                      throw vb::VbError(vb::ObjectRequired);
+                  return window->FramesHistory;
+              };
               auto* list = new vb::HostObject(u"ListBox");
-              Property(*list, u"ListCount", [&g] { return Value::integer(std::int16_t(g.FramesHistory.size())); });
-              list->addMethod(u"List", [&g](Args& args) {
+              Property(*list, u"ListCount", [history] { return Value::integer(std::int16_t(history().size())); });
+              list->addMethod(u"List", [history](Args& args) {
                   if (args.size() != 1)
                       throw vb::VbError(vb::WrongNumberOfArguments);
                   const std::int32_t n = vb::ToLong(args[0]);
-                  if (n < 0 || n >= g.FramesHistory.size())
+                  if (n < 0 || n >= history().size())
                       return Value::string(u"");
-                  return Value::string(U(g.FramesHistory[n]));
+                  return Value::string(U(history()[n]));
               });
               return list;
           }()),
           false);
     entry("RipplingWaterObject", single(g.PicRipplingWater), false);
-    entry("AnimatedGifObject", vb::Ref<vb::Object>(ControlArray(Widgets(g.AniGif))), false);
-    entry("AnimatedGifCanvasObject", vb::Ref<vb::Object>(ControlArray(Widgets(g.AniGifBox))), false);
+    entry("AnimatedGifObject", vb::Ref<vb::Object>(ControlArray(Widgets(g, &Game::AniGif))), false);
+    entry("AnimatedGifCanvasObject", vb::Ref<vb::Object>(ControlArray(Widgets(g, &Game::AniGifBox))), false);
     entry("ScriptControlObject", vb::Ref<vb::Object>(platform::MakeScriptControlObject(host_.ScriptControl())), false);
     entry("ScriptControl2Object", vb::Ref<vb::Object>(platform::MakeScriptControlObject(host_.ScriptControl2())), false);
-    entry("TimedEventObject", vb::Ref<vb::Object>(TimedEventArray(host_)), false);
+    entry("TimedEventObject", vb::Ref<vb::Object>(TimedEventArray(hostLink_)), false);
     software_ = vb::Ref<vb::Object>(new WindowObject(g, objects_));
     entry("WindowObject", software_, false);
     entry("ExitMenuObject", vb::Ref<vb::Object>(MenuObject(g.mnuExit)), false);

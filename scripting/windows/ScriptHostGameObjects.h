@@ -27,6 +27,8 @@
 // The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/host/ScriptHostLinks.h"
 
+#include <memory>
+
 class Game;
 class QWidget;
 
@@ -43,6 +45,9 @@ namespace scripting {
 class ScriptHostGameObjects {
 public:
     ScriptHostGameObjects(Game& game, host::GameScriptHost& host);
+    ~ScriptHostGameObjects();
+    ScriptHostGameObjects(const ScriptHostGameObjects&) = delete;
+    ScriptHostGameObjects& operator=(const ScriptHostGameObjects&) = delete;
 
     // Rows 4 to 49, in table order.
     QList<host::GameScriptObject> GameObjects();
@@ -57,6 +62,8 @@ private:
 
     Game& game_;
     host::GameScriptHost& host_;
+    // Cleared when the objects go: script objects kept in variables then raise 424.
+    std::shared_ptr<host::GameScriptHost*> hostLink_;
     QList<host::GameScriptObject> objects_;
     vb::Ref<vb::Object> software_;
 };

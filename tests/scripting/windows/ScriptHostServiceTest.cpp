@@ -6,6 +6,7 @@
 #include "GameTestFixture.h"
 
 #include "storage/FrameSettingsFile.h"
+#include "scripting/host/VariableScriptObjects.h"
 #include "storage/ProjectVariables.h"
 
 #include <QAction>
@@ -73,4 +74,28 @@ TEST_F(ScriptHostServiceTest, AScriptsFrameRequestOpensTheFrame)
     EXPECT_EQ(game->FramesHistory.last(), QStringLiteral("Cellar"));
     EXPECT_FALSE(service.ExecuteVBScriptAndConsequences(QStringLiteral("Action.sFrameToLoad = \"last visited frame\""), true));
     EXPECT_EQ(storage::CurrentFrame().CurrentFrameName, QStringLiteral("Hall"));
+}
+
+TEST_F(ScriptHostServiceTest, ObjectsKeptInVariablesOutliveTheWindowSafely)
+{
+    scripting::ScriptHostService& service = startHost();
+    EXPECT_FALSE(service.ExecuteVBScript(QStringLiteral("Set Note.Value = Array(Hotspot, TimedEventObject, FramesHistoryObject, "
+                                                        "ExitMenuObject, BackgroundObject, TimerObject)"),
+                                         false));
+    const QVariant kept = storage::ProjectVariables().VariablesVariant.Item(QStringLiteral("Note")).Value();
+    host.reset();
+    game.reset();
+    const vb::Value array = scripting::host::ScriptValueFromVariant(kept);
+    ASSERT_TRUE(array.isArray());
+    const char16_t* members[] = {u"Count", u"Count", u"ListCount", u"Caption", u"Left", u"Count"};
+    for (size_t i = 0; i < 6; ++i) {
+        std::vector<vb::Value> none;
+        try {
+            array.asArray()->items[i].asObject()->invoke(members[i], vb::Invoke::Get, none);
+            ADD_FAILURE() << "member " << i << " answered after the window went";
+        } catch (const vb::VbError& error) {
+            EXPECT_EQ(error.number(), vb::ObjectRequired) << i;
+        }
+    }
+    storage::ResetProjectVariables();
 }
