@@ -401,7 +401,11 @@ void GameScriptHost::mnuExecuteVBScript_Click()
     try {
         const QString remembered = storage::ReadProjectSetting(storage::ProjectSectionKey::ExecuteVBScriptCode);
         std::optional<QString> code;
-        if (!IsTestRun()) {
+        // A test run types the code into the script editor; without one (a game, or an editor that
+        // offers none) the system's input box asks for it.
+        if (IsTestRun() && editor_) {
+            code = editor_->EditCodeToExecute(remembered);
+        } else {
             const QString prompt = QStringLiteral("Enter the VBScript code that you want to execute and then click OK.")
                 + CRLF + CRLF + QStringLiteral("For example, to retrieve the value of a variable, use the following code:")
                 + CRLF + CRLF + QStringLiteral("                MsgBox VARIABLE_NAME") + CRLF + CRLF;
@@ -410,8 +414,6 @@ void GameScriptHost::mnuExecuteVBScript_Click()
                                  remembered.toStdU16String(), std::nullopt, std::nullopt});
             if (answer)
                 code = QString::fromStdU16String(*answer);
-        } else if (editor_) {
-            code = editor_->EditCodeToExecute(remembered);
         }
         typed = code.value_or(QString());
         if (typed.isEmpty())
