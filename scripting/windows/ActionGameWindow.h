@@ -19,13 +19,13 @@ struct ActionGameHooks {
     // The transition steps and captures (GameEffects::transitions()).
     GameTransitions* transitions = nullptr;
     // A left click on the hotspot after the script (HotspotActions::SimulateHotspotClick).
-    std::function<void(int hotspot)> simulateHotspotClick;
+    std::function<void(int hotspot)> simulateHotspotClick = {};
     // The script object of a project variable (Nothing when none); by default the script host's.
-    std::function<vb::Value(const QString& name)> variableReference;
+    std::function<vb::Value(const QString& name)> variableReference = {};
     // The widget behind a control's script object, or nullptr; by default the script host's.
-    std::function<QWidget*(const vb::Value& control)> widgetOf;
+    std::function<QWidget*(const vb::Value& control)> widgetOf = {};
     // Loads (true) or unloads a control-array element given by its script object; false on failure.
-    std::function<bool(const vb::Value& control, bool load)> loadControl;
+    std::function<bool(const vb::Value& control, bool load)> loadControl = {};
 };
 
 class ActionGameWindow : public ActionGameLink {
