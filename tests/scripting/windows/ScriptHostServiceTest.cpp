@@ -99,3 +99,33 @@ TEST_F(ScriptHostServiceTest, ObjectsKeptInVariablesOutliveTheWindowSafely)
     }
     storage::ResetProjectVariables();
 }
+
+TEST_F(ScriptHostServiceTest, GameObjectsComeInTableOrderWithTheirGlobalFlags)
+{
+    scripting::ScriptHostService& service = startHost();
+    const QStringList globals = {"Hotspot", "Text", "ScreenObject", "AppObject", "PrinterObject", "PrintersCollection",
+                                 "ClipboardObject", "TimerObject", "VideoPlayerObject"};
+    const QStringList others = {
+        "CheckBoxObject", "LineObject", "ShapeObject", "TextBoxObject", "PictureBoxObject", "ListBoxObject",
+        "ImageBoxObject", "FileBoxObject", "DirBoxObject", "DriveBoxObject", "MessageObject", "MessageCanvasObject",
+        "MessageTimerObject", "DialogueObject", "DialogueCanvasObject", "BackgroundObject", "BackgroundHotspotObject",
+        "InventoryItemObject", "InventoryButtonObject", "InventoryCanvasObject", "InventoryBackgroundObject",
+        "InventoryTimerObject", "FramesHistoryObject", "RipplingWaterObject", "AnimatedGifObject",
+        "AnimatedGifCanvasObject", "ScriptControlObject", "ScriptControl2Object", "TimedEventObject", "WindowObject",
+        "ExitMenuObject", "SaveMenuObject", "LoadMenuObject", "OptionsMenuObject", "DebugMenuObject",
+        "DisableEffectsMenuObject", "TransitionsMenuObject"};
+    const QList<scripting::host::GameScriptObject> objects = service.GameObjects();
+    ASSERT_EQ(objects.size(), 46);
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i].name, i < globals.size() ? globals[i] : others[i - globals.size()]) << i;
+        EXPECT_EQ(objects[i].global, i < globals.size()) << i;
+        EXPECT_TRUE(objects[i].object) << i;
+    }
+    EXPECT_EQ(service.SoftwareObjects().name, QStringLiteral("SoftwareObjects"));
+    EXPECT_TRUE(service.SoftwareObjects().global);
+    // Variables are named after the project's, integer ones first.
+    QStringList variables;
+    for (const scripting::host::GameScriptObject& entry : service.VariableObjects())
+        variables << entry.name + (entry.global ? "" : "!");
+    EXPECT_EQ(variables, (QStringList{"Door", "Lamp", "Note"}));
+}
