@@ -2,8 +2,8 @@
 // What a click on a hotspot, or an inventory item dropped on it, does: the click's filters, the
 // hotspot's action record carried out step by step (variables, hiding the hotspot or removing the
 // dropped item, quitting, sounds, the script, the item to pick up, the video, visibility, the
-// message and the change of frame), and the clicks that scripts simulate. It also routes the
-// scene's mouse presses, moves and item drags to the click handling and the inventory.
+// message and the change of frame), and the clicks that scripts simulate. Presses on the scene's
+// hotspots come here; the inventory (GameInventory) hands over items dropped on hotspots.
 //
 // Everything reaches the rest of the game through the game window and GameServices(), so a test
 // can put recording services in place and watch the order of the steps.
