@@ -7,6 +7,7 @@
 #include "player/SceneBuilder.h"
 #include "player/frmWelcome.h"
 #include "scripting/windows/ActionGameWindow.h"
+#include "scripting/windows/GameComponents.h"
 #include "scripting/windows/GameMediaAndEffects.h"
 #include "scripting/windows/ScriptHostService.h"
 
@@ -33,6 +34,8 @@ Game& GameSession::NewGameWindow()
         .transitions = &mediaAndEffects_->effects().transitions(),
         .simulateHotspotClick = [actions = actions_->actions.get()](int hotspot) { actions->SimulateHotspotClick(hotspot); }});
     scriptHost_->module().SetLink(*actionGame_);
+    components_ = std::make_unique<scripting::GameComponents>(*game_, *scriptHost_,
+                                                              &mediaAndEffects_->effects().transitions());
     return *game_;
 }
 
@@ -44,6 +47,7 @@ player::HotspotActions* GameSession::hotspotActions() const
 void GameSession::Close()
 {
     // Services go before the window they hold on to, in the reverse order of their installation.
+    components_.reset();
     if (scriptHost_)
         scriptHost_->module().ResetLink();
     actionGame_.reset();

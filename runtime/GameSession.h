@@ -19,6 +19,7 @@ class HotspotActions;
 
 namespace scripting {
 class ActionGameWindow;
+class GameComponents;
 class GameMediaAndEffects;
 class ScriptHostService;
 }
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<player::GameInventoryInstall> inventory_;
     std::unique_ptr<player::HotspotActionsInstall> actions_;
     std::unique_ptr<scripting::ActionGameWindow> actionGame_;
+    std::unique_ptr<scripting::GameComponents> components_;
 };
 
 // Where the game returns when its window unloads without an editor: always the title screen,
