@@ -218,6 +218,17 @@ void LoadPlugins()
     }
 }
 
+QString PluginsOnFrameCode(bool after)
+{
+    QString code;
+    for (const PluginInfo& plugin : LoadedPlugins().Plugins) {
+        const QString& part = after ? plugin.OnFrameAfterCode : plugin.OnFrameBeforeCode;
+        if (!part.isEmpty())
+            code += part + QStringLiteral("\r\n");
+    }
+    return code;
+}
+
 QString GetPluginsVBScriptCode(const QString& data, bool bHotspot)
 {
     QString text = data;

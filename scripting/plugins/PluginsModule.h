@@ -43,6 +43,11 @@ PluginSeamsState& PluginSeams();
 // file, keeping what was loaded until then.
 void LoadPlugins();
 
+// The code that the loaded plugins run when a frame opens, before the frame's own code
+// (OnFrameBeforeCode) or after it (OnFrameAfterCode): each non-empty one followed by CR LF, in
+// table order.
+QString PluginsOnFrameCode(bool after);
+
 // The plugin calls for a hotspot's (bHotspot True) or a frame's parameter data, whose quotes
 // the caller has restored and doubled: one call a line, joined by CR LF.
 QString GetPluginsVBScriptCode(const QString& data, bool bHotspot);

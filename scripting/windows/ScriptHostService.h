@@ -12,6 +12,7 @@
 #include "scripting/action/NullActionGameLink.h"
 #include "scripting/host/ActionModuleLink.h"
 #include "scripting/host/GameScriptHost.h"
+#include "scripting/plugins/PluginsModule.h"
 #include "scripting/windows/ScriptHostGameObjects.h"
 
 #include "player/GameServices.h"
@@ -49,6 +50,11 @@ public:
     void ResetActionRequests() override { action_.ResetModule(); }
     void SetActionHotspotNumber(int number) override { action_.SetHotspotNumber(qint16(number)); }
     player::ScriptRequests ActionRequests() const override;
+    QString GetPluginsVBScriptCode(const QString& pluginData, bool bHotspot) override
+    {
+        return scripting::GetPluginsVBScriptCode(pluginData, bHotspot);
+    }
+    QString PluginsOnFrameCode(bool after) override { return scripting::PluginsOnFrameCode(after); }
     void ExecuteOnLoadVBScript() override { host_.ExecuteOnLoadVBScript(); }
     void AddCodeToComponentScriptControl(const QString& code) override { host_.AddCodeToComponentScriptControl(code); }
     void BuildAllEventsList() override { host_.BuildAllEventsList(); }

@@ -104,6 +104,8 @@ TEST_F(PluginsTest, AGameLoadsTheCompiledCopiesOfTheEnabledPluginsInListOrder)
     EXPECT_EQ(fog.Components, spec.components);
     EXPECT_EQ(fog.HotspotProcedure, "SetFog");
     EXPECT_TRUE(fog.UsesDirectX7);
+    EXPECT_EQ(scripting::PluginsOnFrameCode(false), spec.frameBefore + "\r\n" + rain.frameBefore + "\r\n");
+    EXPECT_EQ(scripting::PluginsOnFrameCode(true), spec.frameAfter + "\r\n" + rain.frameAfter + "\r\n");
 
     // The variables loader takes the plugins' variables from the table.
     ASSERT_TRUE(bool(storage::VariableSeams().enabledPluginVariables));
