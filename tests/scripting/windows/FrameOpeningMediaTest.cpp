@@ -8,7 +8,10 @@
 #include "scripting/AudioFunctions.h"
 #include "scripting/TransitionsModule.h"
 #include "storage/EngineStatus.h"
+#include "storage/ProjectSettings.h"
 #include "storage/SoundChannelBlock.h"
+
+#include <QTimer>
 
 using namespace scripting;
 
@@ -117,6 +120,33 @@ TEST_F(FrameOpeningMediaTest, AMissingOldSoundWarnsOnce)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.contains("Areas/gone.wav"));
     EXPECT_TRUE(window.Timer1->Enabled());
+}
+
+// A quit while the frame's video plays ends the video and the opening, without a box.
+TEST_F(FrameOpeningMediaTest, AQuitDuringTheFramesVideoEndsItAndTheOpening)
+{
+    QFile(project->file("Frames/intro.avi")).open(QIODevice::WriteOnly);
+    storage::FrameSettings hall = Colour("0");
+    hall.VideoFile = "intro.avi";
+    hall.TimerEnabled = true;
+    hall.TimerSeconds = "1";
+    WriteFrameSettings(*project, "Hall", hall);
+    Game& window = startEffectsGame();
+    storage::ProjectSettings().DontSkipVideosOnClick = true;
+    QTimer::singleShot(500, &window, [] { storage::EngineStatus().GameStopping = true; });
+    bool endedByItself = false; // the wait must end with the quit, not with the video
+    QTimer::singleShot(5000, &window, [&] {
+        endedByItself = true;
+        videoRecorder().finish();
+    });
+    window.OpenFrame("Hall");
+    EXPECT_FALSE(endedByItself);
+    EXPECT_TRUE(storage::EngineStatus().GameStopping);
+    EXPECT_EQ(videoRecorder().PlayState(), platform::PlayStateStopped);
+    EXPECT_TRUE(videoRecorder().FileName().endsWith("Frames/intro.avi"));
+    EXPECT_FALSE(window.fmeVideoContainer->isVisible());
+    EXPECT_FALSE(window.Timer1->Enabled());
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 // With a transition the new scene is drawn over the old one and the cover goes at the end.
