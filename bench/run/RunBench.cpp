@@ -217,6 +217,11 @@ int main(int argc, char** argv)
                         "BM_EmptyQtWindowStarts/iterations:10/manual_time", "an empty Qt window's start", Width);
     reporter.PrintRatio("BM_FrameChangeWithTransition/iterations:6", "BM_EmptyQtWindowStarts/iterations:10/manual_time",
                         "an empty Qt window's start", Width);
+    // Every benchmark here reports in milliseconds.
+    if (const auto change = reporter.nanoseconds.find("BM_FrameChangeWithTransition/iterations:6");
+        change != reporter.nanoseconds.end())
+        std::printf("frame change beyond the transition's own %.0f ms: %.1f ms\n", TransitionSeconds * 1000,
+                    change->second - TransitionSeconds * 1000);
     if (StepTwoByCaller)
         std::printf("(the frame opening did not render the transition itself; the benchmark rendered it after)\n");
     if (!boxes.shown().isEmpty())
