@@ -265,6 +265,17 @@ TEST_F(PluginsTest, DamagedFilesStopTheLoadingWithAMessageNamingTheFileAndKeepWh
     EXPECT_TRUE(lastMessage().startsWith("Error loading plugins.\n\n"));
 }
 
+TEST_F(PluginsTest, AListCutBeforeItsNamesIsReportedWithItsFileAndLoadsNothing)
+{
+    install("fog.cp", PluginBytes(PluginSpec()));
+    folder.write("Config/Plugins", "\"LIST OF ENABLED PLUGINS\"\r\n\"---");
+    scripting::LoadPlugins();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(lastMessage().contains(" Error loading plugins. "));
+    EXPECT_TRUE(lastMessage().contains("Config/Plugins")) << lastMessage().toStdString();
+    EXPECT_TRUE(LoadedPlugins().Plugins.isEmpty());
+}
+
 TEST_F(PluginsTest, NamesThatLeaveThePluginsFolderAreNotRead)
 {
     folder.write("Config/evil.cp", PluginBytes(PluginSpec()));
