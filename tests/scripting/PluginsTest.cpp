@@ -12,6 +12,7 @@
 #include "platform/ScriptControl.h"
 #include "platform/SequentialFile.h"
 #include "scripting/plugins/PluginCipher.h"
+#include "scripting/plugins/PluginParameterTypes.h"
 #include "scripting/plugins/PluginsModule.h"
 #include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
@@ -358,6 +359,17 @@ TEST(PluginCipher, LevelsDecipherWhatTheyEncipher)
     // Level 3 turns an encrypted copy's text into a compiled copy's.
     const QString encryptedCopy = scripting::EncryptPluginText(code, 1);
     EXPECT_EQ(scripting::DecryptPluginText(scripting::EncryptPluginText(encryptedCopy, 3), 2), code);
+}
+
+TEST(PluginParameterTypes, NamesAndNumbersAnswerEachOther)
+{
+    for (int type = 0; type <= 3; ++type)
+        EXPECT_EQ(scripting::GetParameterTypeNumber(scripting::GetParameterTypeName(type)), type);
+    EXPECT_EQ(scripting::GetParameterTypeName(2), "FileBox (string)");
+    EXPECT_EQ(scripting::GetParameterTypeNumber("LABEL"), 3);
+    EXPECT_EQ(scripting::GetParameterTypeNumber("Slider"), 0);
+    EXPECT_EQ(scripting::GetParameterTypeName(5), "");
+    EXPECT_EQ(scripting::GetParameterTypeName(-1), "");
 }
 
 } // namespace
