@@ -11,7 +11,9 @@
 #include "platform/AtomicFile.h"
 #include "scripting/components/TestComponent.h"
 #include "scripting/windows/GameMediaAndEffects.h"
+#include "player/SceneBuilder.h"
 #include "storage/FrameHeader.h"
+#include "storage/FrameSettingsFile.h"
 #include "storage/ProjectVariables.h"
 
 #include <QVideoWidget>
@@ -35,6 +37,11 @@ protected:
                         "Note = \"rang \" & p(0)\r\n"
                         "If p(0) = 2 Then Action.GoToFrame \"Cellar\", 0, 1\r\n"
                         "End Sub";
+        bells.globals += "\r\nSub SetFrameFog(a, b)\r\nNote = Note & \"fog \" & a & b & \";\"\r\nEnd Sub";
+        bells.frameProcedure = "SetFrameFog";
+        bells.frameBefore = "Note = \"before;\"";
+        bells.frameAfter = "Note = Note & \"after\"";
+        bells.parameters = {{"Thick", 0, "False", 7}, {"Colour", 1, "", 7}};
         bells.integers = {"BellCount"};
         bells.variants = {};
         QDir().mkpath(project->file("CPData"));
@@ -126,6 +133,17 @@ TEST_F(ComponentsInGameTest, AVideoPlayerComponentShowsItsPictureInTheScene)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.contains("The component is probably not installed properly."));
     EXPECT_EQ(note(), "went on");
+}
+
+TEST_F(ComponentsInGameTest, AFramesPluginCallRunsBetweenThePluginsFrameCode)
+{
+    storage::FrameSettings cellar = storage::LoadFrameSettingsFile(project->file("Frames/Cellar.fme"));
+    cellar.PluginData = "{bells}True}grey ~wet~{unknown}x";
+    storage::SaveFrameSettingsFile(project->file("Frames/Cellar.fme"), cellar);
+    player::SceneBuilder scene;
+    game->OpenFrame("Cellar");
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().last().text.toStdString();
+    EXPECT_EQ(note(), "before;fog Truegrey \"wet\";after");
 }
 
 } // namespace
