@@ -214,7 +214,9 @@ void RuntimeComponents::ResetComponents()
 
 void RuntimeComponents::AddLicense(const QString& sLicenseName)
 {
-    licenses_.append(sLicenseName);
+    // The collection refuses a licence it holds already, and the refusal is ignored.
+    if (!licenses_.contains(sLicenseName, Qt::CaseInsensitive))
+        licenses_.append(sLicenseName);
 }
 
 bool RuntimeComponents::DoesProgIDExist(const QString& sProgID)

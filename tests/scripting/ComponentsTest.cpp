@@ -136,6 +136,7 @@ TEST_F(ComponentsTest, TheProbeAnswersWithoutMessagesAndLeavesNoControl)
     EXPECT_FALSE(components.DoesProgIDExist("Shell.Application"));
     EXPECT_EQ(site.ControlCount(), 0);
     EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(components.DoesProgIDExist("Varnholt.TestComponent"));
     EXPECT_EQ(components.Licenses().size(), 3);
 }
 
