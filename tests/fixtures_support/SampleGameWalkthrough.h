@@ -52,6 +52,9 @@ struct WalkthroughStep {
 // The Start button of the title screen: its picture button lies at left 0, top 72 and is
 // 250 x 30; its text button covers the same row.
 inline constexpr WalkthroughStep TitleStart = {StepKind::Click, 125, 86, 0, 0, "Courtyard", "Start a new game"};
+// A pixel of the Start picture button's gold frame, in the title-screen window: the title screen
+// is drawn with the sample's scheme.
+inline constexpr FrameProbe TitleScreenProbe = {"title screen", 125, 73, {200, 160, 70}};
 // The Exit button, two rows below Start (top 136): the title screen closes and the program ends.
 inline constexpr WalkthroughStep TitleExit = {StepKind::Click, 125, 151, 0, 0, "", "Leave the game"};
 

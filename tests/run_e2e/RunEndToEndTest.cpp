@@ -116,12 +116,22 @@ TEST_P(RunStarts, AtTheTitleScreenWhoseStartOpensTheFirstFrame)
     const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
     ASSERT_TRUE(title) << "no title screen: " << game->errorOutput().toStdString();
     EXPECT_EQ(title->geometry.width(), 320) << "the title screen is 4800 twips wide";
+    const sample_game::FrameProbe& probe = sample_game::TitleScreenProbe;
+    const QPoint probePoint = title->geometry.topLeft() + QPoint(probe.x, probe.y);
+    QImage screen;
+    QElapsedTimer clock;
+    clock.start();
+    do
+        screen = x.screenshot();
+    while (!run_e2e::ColourMatches(screen, probePoint, probe.colour) && clock.elapsed() < SceneTimeoutMs);
+    EXPECT_TRUE(run_e2e::ColourMatches(screen, probePoint, probe.colour))
+        << "the Start picture is not drawn: " << run_e2e::ColourText(screen, probePoint).toStdString()
+        << "; screenshot " << run_e2e::SaveForDiagnosis(screen, TestName()).toStdString();
 
     x.click(On(*title, sample_game::TitleStart));
     const std::optional<XWindow> window = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
     ASSERT_TRUE(window) << "no game window after Start: " << game->errorOutput().toStdString();
     const QPoint origin = run_e2e::SceneOrigin(*window);
-    QImage screen;
     EXPECT_TRUE(WaitForScene(origin, QString::fromLatin1(sample_game::TitleStart.frameAfter), -1, &screen))
         << SceneFailure(screen, origin, QString::fromLatin1(sample_game::TitleStart.frameAfter),
                         QString::fromLatin1(sample_game::TitleStart.what));
