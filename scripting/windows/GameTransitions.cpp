@@ -95,6 +95,11 @@ TransitionBox* GameTransitions::movingBox(int kind) const
     return kind == TransitionSlideLeft || kind == TransitionSlideUp ? picEnd : picStart;
 }
 
+namespace {
+// Whether a component's control was hidden when a transition took it in.
+constexpr const char* kHiddenBeforeTransition = "hiddenBeforeTransition";
+} // namespace
+
 void GameTransitions::moveComponentsInto(int kind, bool beforeCapture)
 {
     for (const TransitionComponent& row : components_->ComponentsList()) {
@@ -113,10 +118,13 @@ void GameTransitions::moveComponentsInto(int kind, bool beforeCapture)
             target = picStart;
         }
         if (target) {
+            // Changing the parent hides a widget: a control that a script hid stays hidden.
             const QPoint position = row.control->pos();
+            const bool hidden = row.control->isHidden();
+            row.control->setProperty(kHiddenBeforeTransition, hidden);
             row.control->setParent(target);
             row.control->move(position);
-            row.control->show();
+            row.control->setVisible(!hidden);
             row.control->raise();
         }
     }
@@ -133,9 +141,10 @@ void GameTransitions::restoreComponents(int kind)
             position.rx() -= project.ProjectWidth;
         if (kind == TransitionSlideDown)
             position.ry() -= project.ProjectHeight;
+        const bool hidden = row.control->property(kHiddenBeforeTransition).toBool();
         row.control->setParent(game_.PictureBox);
         row.control->move(position);
-        row.control->show();
+        row.control->setVisible(!hidden);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/AtomicFile.h"
 #include "scripting/components/TestComponent.h"
+#include "scripting/TransitionsModule.h"
 #include "scripting/windows/GameMediaAndEffects.h"
 #include "player/SceneBuilder.h"
 #include "storage/FrameHeader.h"
@@ -115,6 +116,30 @@ TEST_F(ComponentsInGameTest, APluginsComponentSendsItsEventsToThePluginsProcedur
     game->ResetAll(false);
     EXPECT_EQ(components->ControlWidget("bell"), nullptr);
     EXPECT_TRUE(components->components().ComponentsList().isEmpty());
+}
+
+TEST_F(ComponentsInGameTest, ATransitionKeepsEachComponentsVisibility)
+{
+    game->OpenFrame("Hall");
+    host->ExecuteOnLoadVBScript();
+    EXPECT_FALSE(host->ExecuteVBScript("Action.AddComponent \"Varnholt.TestComponent\", \"Shown\", True, False\r\n"
+                                       "Action.COMPONENT(\"Shown\").Visible = True", false));
+    QWidget* hidden = components->ControlWidget("bell");
+    QWidget* shown = components->ControlWidget("shown");
+    ASSERT_TRUE(hidden && shown);
+    game->show();
+    ASSERT_TRUE(hidden->isHidden());
+    ASSERT_FALSE(shown->isHidden());
+
+    scripting::GameTransitions& transitions = effects->effects().transitions();
+    for (int kind : {int(scripting::TransitionSlideLeft), int(scripting::TransitionSlideDown)}) {
+        transitions.TransitionStep1(kind);
+        transitions.TransitionStep2(kind, 0.05);
+        EXPECT_EQ(hidden->parentWidget(), game->PictureBox) << kind;
+        EXPECT_TRUE(hidden->isHidden()) << kind;
+        EXPECT_FALSE(shown->isHidden()) << kind;
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(ComponentsInGameTest, AVideoPlayerComponentShowsItsPictureInTheScene)
