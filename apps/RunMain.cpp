@@ -2,6 +2,7 @@
 #include "player/GameServices.h"
 #include "player/frmWelcome.h"
 #include "runtime/GameSession.h"
+#include "scripting/components/ComponentRegistration.h"
 #include "storage/GameInitialisation.h"
 #include "storage/MultiCdPlay.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
 
     // The CD index loads during initialisation; media lookups then find files on the right disc.
     storage::InstallMultiCdPlay();
+    // Initialisation registers the game's components: only those the program provides answer.
+    scripting::InstallBuiltInComponentRegistrar();
     // A folder without a game shows the warning that names the missing settings file, then ends.
     if (!storage::InitializeProject(QCoreApplication::applicationDirPath()))
         return 0;

@@ -32,7 +32,10 @@ Game& GameSession::NewGameWindow()
     actions_ = player::InstallHotspotActions(*game_, dialogs_->dialogue, inventory_->inventory.get());
     actionGame_ = std::make_unique<scripting::ActionGameWindow>(*game_, scripting::ActionGameHooks{
         .transitions = &mediaAndEffects_->effects().transitions(),
-        .simulateHotspotClick = [actions = actions_->actions.get()](int hotspot) { actions->SimulateHotspotClick(hotspot); }});
+        .simulateHotspotClick = [actions = actions_->actions.get()](int hotspot) { actions->SimulateHotspotClick(hotspot); },
+        .loadControl = [host = scriptHost_.get()](const vb::Value& control, bool load) {
+            return host->LoadControl(control, load);
+        }});
     scriptHost_->module().SetLink(*actionGame_);
     components_ = std::make_unique<scripting::GameComponents>(*game_, *scriptHost_,
                                                               &mediaAndEffects_->effects().transitions());

@@ -3,6 +3,7 @@
 #include "distribution/CompiledProject.h"
 #include "distribution/windows/frmRunCompiledProject.h"
 #include "platform/MessageBox.h"
+#include "scripting/components/ComponentRegistration.h"
 #include "shell/EditorCommandLine.h"
 #include "shell/EditorPaths.h"
 #include "storage/RunningMode.h"
@@ -59,6 +60,8 @@ EditorStartUp::Start EditorStartUp::Main()
     storage::SetRunEnd(package_.get());
     distribution::SetProgramEnder([this] { EndProgram(); });
 
+    // The package's components register against those the program provides.
+    scripting::InstallBuiltInComponentRegistrar();
     distribution::PackagePlayInput input;
     input.packagePath = QFileInfo(check.argument).absoluteFilePath();
     input.sharedTempPath = EditorPaths().SharedTempPath;
