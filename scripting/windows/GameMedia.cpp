@@ -66,6 +66,13 @@ GameMedia::GameMedia(Game& game, platform::MediaPlayerFactory soundPlayers, plat
     , channels_(players_)
 {
     connect(game.TimerAudioFade, &GameTimer::Timer, this, &GameMedia::TimerAudioFade_Timer);
+    // Channel changes that a stopped frame opening or action left pending die with the game.
+    connect(&game, &Game::resetting, this, [] {
+        AudioModuleState& state = AudioModule();
+        for (SoundChannel& channel : state.SoundChannels)
+            channel.clearPendingChange();
+        state.AudioFadeStartTime = 0;
+    });
 }
 
 GameMedia::~GameMedia()

@@ -143,6 +143,28 @@ TEST_F(GameEffectsTest, TheFadeTimerDrivesAChannelFadeAndStopsItself)
     EXPECT_FALSE(AudioModule().SoundChannels[1].Fade);
 }
 
+// A frame opening or an action that stopped before applying its channel changes leaves them
+// pending; the next game must not play them.
+TEST_F(GameEffectsTest, AResetDropsPendingChannelChanges)
+{
+    Game& window = startEffectsGame();
+    ResetAudioModule();
+    QFile(project->file("Areas/rain.wav")).open(QIODevice::WriteOnly);
+    SoundChannel& channel = AudioModule().SoundChannels[4];
+    channel.SoundAction = SoundActionPlaySound;
+    channel.File = "rain.wav";
+    channel.Fade = true;
+    channel.VolumeTo = 8;
+    window.ResetAll(false);
+    EXPECT_EQ(channel.SoundAction, 0);
+    EXPECT_TRUE(channel.File.isEmpty());
+    EXPECT_FALSE(channel.Fade);
+    EXPECT_EQ(channel.VolumeTo, 8); // the channel's volume stays
+    media->ApplySoundChannels(false);
+    for (int i = 1; i < 8; ++i)
+        EXPECT_NE(media->players().GetMediaPlayerControlRef(i).PlayState(), platform::PlayStatePlaying) << i;
+}
+
 namespace {
 
 // A one-second standard MIDI file: one track, middle C held for a beat at 120 beats a minute.
