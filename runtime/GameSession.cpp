@@ -13,7 +13,7 @@
 
 namespace runtime {
 
-GameSession::GameSession() = default;
+GameSession::GameSession(Program program) : program_(program) {}
 
 GameSession::~GameSession()
 {
@@ -26,7 +26,9 @@ Game& GameSession::NewGameWindow()
     scene_ = std::make_unique<player::SceneBuilder>();
     game_ = std::make_unique<Game>();
     mediaAndEffects_ = std::make_unique<scripting::GameMediaAndEffects>(*game_);
-    scriptHost_ = std::make_unique<scripting::ScriptHostService>(*game_);
+    scriptHost_ = std::make_unique<scripting::ScriptHostService>(
+        *game_, program_ == Program::Editor ? scripting::VBScriptActionModule::Program::Editor
+                                            : scripting::VBScriptActionModule::Program::Runtime);
     dialogs_ = player::InstallGamePlayerDialogs(*game_);
     inventory_ = player::InstallGameInventory(*game_);
     actions_ = player::InstallHotspotActions(*game_, dialogs_->dialogue, inventory_->inventory.get());

@@ -28,7 +28,10 @@ namespace runtime {
 
 class GameSession {
 public:
-    GameSession();
+    // The program that plays: `run`, or the editor playing a package.
+    enum class Program { Runtime, Editor };
+
+    explicit GameSession(Program program = Program::Runtime);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -42,6 +45,7 @@ public:
     void Close();
 
 private:
+    Program program_;
     std::unique_ptr<player::SceneBuilder> scene_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<scripting::GameMediaAndEffects> mediaAndEffects_;

@@ -17,9 +17,9 @@ constexpr int kTickMilliseconds = 10;
 
 } // namespace
 
-ScriptHostService::ScriptHostService(Game& game)
+ScriptHostService::ScriptHostService(Game& game, VBScriptActionModule::Program program)
     : game_(game)
-    , action_(nullLink_, VBScriptActionModule::Program::Runtime)
+    , action_(nullLink_, program)
     , host_(*this, action_)
     , objects_(game, host_)
 {

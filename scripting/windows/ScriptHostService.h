@@ -28,7 +28,9 @@ class ScriptHostService : public player::ScriptHostService,
                           public host::HostGame,
                           public host::InputBoxService {
 public:
-    explicit ScriptHostService(Game& game);
+    // The program decides a few answers of "Action" (the editor's package player: Editor).
+    explicit ScriptHostService(Game& game,
+                               VBScriptActionModule::Program program = VBScriptActionModule::Program::Runtime);
     ~ScriptHostService() override;
     ScriptHostService(const ScriptHostService&) = delete;
     ScriptHostService& operator=(const ScriptHostService&) = delete;

@@ -11,7 +11,7 @@
 namespace shell {
 
 PackageTitleScreen::PackageTitleScreen(std::function<void()> endProgram)
-    : endProgram_(std::move(endProgram)), session_(std::make_unique<runtime::GameSession>())
+    : endProgram_(std::move(endProgram)), session_(std::make_unique<runtime::GameSession>(runtime::GameSession::Program::Editor))
 {
 }
 

@@ -36,6 +36,8 @@ protected:
     runtime::GameSession session;
 };
 
+class GameSessionProgramTest : public GameTestBase {};
+
 } // namespace
 
 TEST_F(GameSessionTest, ScriptsReachTheGameThroughEveryInstalledService)
@@ -72,4 +74,27 @@ TEST_F(GameSessionTest, ANewWindowReplacesTheSpentOneAndClosingRestoresTheNullSe
     EXPECT_EQ(session.game(), nullptr);
     EXPECT_NE(dynamic_cast<RecordingGameServices*>(player::GameServices().scriptHost), nullptr);
     EXPECT_NE(dynamic_cast<player::NullScene*>(player::GameServices().scene), nullptr);
+}
+
+// `run` has no frame list to count and no file-selection text; the editor playing a package has
+// both.
+TEST_F(GameSessionProgramTest, ActionAnswersAsTheProgramThatPlays)
+{
+    project->writeGeneral();
+    ASSERT_TRUE(storage::InitializeProject(project->path()));
+    const struct {
+        runtime::GameSession::Program program;
+        const char* expected;
+    } cases[] = {{runtime::GameSession::Program::Runtime, "0 []"},
+                 {runtime::GameSession::Program::Editor, "2 [Click here to select a file...]"}};
+    for (const auto& c : cases) {
+        runtime::GameSession session(c.program);
+        session.NewGameWindow().ResetAll(false);
+        EXPECT_FALSE(player::GameServices().scriptHost->ExecuteVBScriptAndConsequences(
+            "Note = Action.GetNumberOfFrames & \" [\" & Action.NO_FILE_SELECTED & \"]\"", true));
+        EXPECT_EQ(storage::ProjectVariables().VariablesVariant.Item(QStringLiteral("Note")).Value().toString(),
+                  c.expected);
+        session.Close();
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().last().text.toStdString();
 }
