@@ -44,4 +44,25 @@ qint64 ClockTimer::RemainingMilliseconds() const
     return left < 0 ? 0 : left;
 }
 
+QList<int> TakeDueTimers(std::vector<ClockTimer>& timers, int first)
+{
+    QList<int> due;
+    for (int n = first; n < int(timers.size()); ++n) {
+        if (timers[size_t(n)].TakeDue())
+            due.append(n);
+    }
+    return due;
+}
+
+qint64 MillisecondsUntilNextDue(const std::vector<ClockTimer>& timers)
+{
+    qint64 next = -1;
+    for (const ClockTimer& timer : timers) {
+        const qint64 left = timer.RemainingMilliseconds();
+        if (left >= 0 && (next < 0 || left < next))
+            next = left;
+    }
+    return next;
+}
+
 } // namespace scripting::host

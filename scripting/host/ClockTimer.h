@@ -3,7 +3,9 @@
 // have them. It is due once its interval has passed since it was armed; arming happens when it
 // is enabled or its interval changes while enabled, and again each time it fires. An interval
 // of 0 never fires. Nothing runs by itself: the owner asks which timers are due.
+#include <QList>
 #include <QtGlobal>
+#include <vector>
 
 namespace scripting::host {
 
@@ -25,5 +27,10 @@ private:
     int interval_ = 0;
     qint64 armedAt_ = 0;
 };
+
+// The numbers of the timers from `first` on that fire now, in order; each is armed again.
+QList<int> TakeDueTimers(std::vector<ClockTimer>& timers, int first);
+// Milliseconds until the first of the timers fires; -1 when none will.
+qint64 MillisecondsUntilNextDue(const std::vector<ClockTimer>& timers);
 
 } // namespace scripting::host

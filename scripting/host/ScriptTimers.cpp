@@ -139,23 +139,12 @@ bool ScriptTimers::LoadControl(const vb::Value& value, bool load)
 
 QList<int> ScriptTimers::TakeDue()
 {
-    QList<int> due;
-    for (int n = 0; n < Count(); ++n) {
-        if (timers_[size_t(n)].TakeDue())
-            due.append(n);
-    }
-    return due;
+    return TakeDueTimers(timers_, 0);
 }
 
 qint64 ScriptTimers::NextDueMilliseconds() const
 {
-    qint64 next = -1;
-    for (const ClockTimer& timer : timers_) {
-        const qint64 left = timer.RemainingMilliseconds();
-        if (left >= 0 && (next < 0 || left < next))
-            next = left;
-    }
-    return next;
+    return MillisecondsUntilNextDue(timers_);
 }
 
 } // namespace scripting::host

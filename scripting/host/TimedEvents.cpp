@@ -72,23 +72,12 @@ void TimedEvents::Deactivate(int n)
 
 QList<int> TimedEvents::TakeDue()
 {
-    QList<int> due;
-    for (int n = 1; n <= HighestTimedEventNumber(); ++n) {
-        if (timers_[size_t(n)].TakeDue())
-            due.append(n);
-    }
-    return due;
+    return TakeDueTimers(timers_, 1);
 }
 
 qint64 TimedEvents::NextDueMilliseconds() const
 {
-    qint64 next = -1;
-    for (const ClockTimer& timer : timers_) {
-        const qint64 left = timer.RemainingMilliseconds();
-        if (left >= 0 && (next < 0 || left < next))
-            next = left;
-    }
-    return next;
+    return MillisecondsUntilNextDue(timers_);
 }
 
 } // namespace scripting::host
