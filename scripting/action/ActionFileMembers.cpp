@@ -28,6 +28,19 @@ QString OpenFileFailure(const QString& fileName, const QString& description)
     return QStringLiteral(" Error opening the file titled '") + fileName + QStringLiteral("'.\n\n") + description;
 }
 
+// The file that OpenFile and OpenExeFileAndWait are given, resolved as an outside file: none when
+// the name is empty or leaves the game's folder (that is reported).
+std::optional<QString> FileToOpen(ActionCall& call)
+{
+    const QString fileTitle = call.text(0);
+    if (fileTitle.isEmpty())
+        return std::nullopt;
+    std::optional<QString> path = ResolveScriptFileName(fileTitle, BareNameFolder::External);
+    if (!path)
+        ShowActionFailure(OpenFileFailure(fileTitle, OutsideGameFolderDescription()));
+    return path;
+}
+
 QString ParameterKey(const QString& parameterName)
 {
     return QLatin1Char('_') + parameterName;
@@ -117,14 +130,9 @@ vb::Value OpenURL(ActionCall& call)
 
 vb::Value OpenFile(ActionCall& call)
 {
-    const QString fileTitle = call.text(0);
-    if (fileTitle.isEmpty())
+    const std::optional<QString> path = FileToOpen(call);
+    if (!path)
         return {};
-    const std::optional<QString> path = ResolveScriptFileName(fileTitle, BareNameFolder::External);
-    if (!path) {
-        ShowActionFailure(OpenFileFailure(fileTitle, OutsideGameFolderDescription()));
-        return {};
-    }
     try {
         if (!call.link.OpenLocalFile(*path))
             ShowActionFailure(OpenFileFailure(*path, QStringLiteral("The file could not be opened.")));
@@ -136,14 +144,9 @@ vb::Value OpenFile(ActionCall& call)
 
 vb::Value OpenExeFileAndWait(ActionCall& call)
 {
-    const QString fileTitle = call.text(0);
-    if (fileTitle.isEmpty())
+    const std::optional<QString> path = FileToOpen(call);
+    if (!path)
         return {};
-    const std::optional<QString> path = ResolveScriptFileName(fileTitle, BareNameFolder::External);
-    if (!path) {
-        ShowActionFailure(OpenFileFailure(fileTitle, OutsideGameFolderDescription()));
-        return {};
-    }
     const bool frameTimerWasEnabled = call.link.FrameTimerEnabled();
     try {
         call.link.SetGameWindowEnabled(false);
