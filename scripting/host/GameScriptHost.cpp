@@ -282,15 +282,22 @@ void GameScriptHost::OpenRequestedFrame(const ActionRequests& requests)
     }
 }
 
-void GameScriptHost::ExecuteConsequences()
+bool GameScriptHost::ApplyAreasAndFrameRequests()
 {
     game_.ShowOrNotShowAreas();
     if (action_.Requests().bStopGame) {
         game_.StartUnloading();
-        return;
+        return false;
     }
     ResolveLastVisitedFrame();
     OpenRequestedFrame(action_.Requests());
+    return true;
+}
+
+void GameScriptHost::ExecuteConsequences()
+{
+    if (!ApplyAreasAndFrameRequests())
+        return;
     // Read after the frame opened: the new frame's scripts may have asked for a dialog.
     const ActionRequests after = action_.Requests();
     if (after.bPopupLoadGame)
@@ -357,13 +364,7 @@ void GameScriptHost::TimerObject_Timer(int n)
         // A timer whose procedure fails would show the same box at every tick: it stops instead.
         if (failed && n < scriptTimers_.Count())
             scriptTimers_.Timer(n).setEnabled(false);
-        game_.ShowOrNotShowAreas();
-        if (action_.Requests().bStopGame) {
-            game_.StartUnloading();
-            return;
-        }
-        ResolveLastVisitedFrame();
-        OpenRequestedFrame(action_.Requests());
+        ApplyAreasAndFrameRequests();
     } catch (const std::exception& error) {
         platform::ShowMessage(QStringLiteral("Unable to execute the procedure named TimerObject%1. %2")
                                   .arg(n)

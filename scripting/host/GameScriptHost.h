@@ -93,6 +93,9 @@ private:
     void ReportScriptError(int kind, const QString& description);
     bool IsTestRun() const;
     void OpenRequestedFrame(const ActionRequests& requests);
+    // Shows or hides the areas, then stops the game or opens the frame the script asked for;
+    // false when the game stops.
+    bool ApplyAreasAndFrameRequests();
     void PollWhileRunning();
 
     HostGame& game_;
