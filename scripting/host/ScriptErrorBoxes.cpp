@@ -14,6 +14,23 @@ const QString kCharacterNote = QStringLiteral(
     "(Note: if the error above is 'invalid character', make sure that you are using only ASCII characters and "
     "that your system is not set to use any special characters such as Chinese)");
 
+// The body of a box: "Error executing script." and the engine's message, framed for the kind of
+// failure. `afterHead` follows the first sentence in the run and busy boxes; the fill box always
+// leaves a blank line there.
+QString ErrorBody(ScriptErrorKind kind, const QString& description, const QString& afterHead)
+{
+    const QString head = QStringLiteral("Error executing script.");
+    switch (kind) {
+    case ScriptErrorKind::Run:
+        return head + afterHead + kEngineSaid + kBlank + description + kBlank;
+    case ScriptErrorKind::Fill:
+        return head + kBlank + kEngineSaid + kBlank + description + kBlank + kCharacterNote + kBlank;
+    case ScriptErrorKind::Busy:
+        return head + afterHead + kBusy + kEngineSaid + kBlank + description + kBlank;
+    }
+    return {};
+}
+
 } // namespace
 
 platform::MessageRequest ScriptErrorBox(ScriptErrorKind kind, const QString& description, bool testRun)
@@ -21,40 +38,14 @@ platform::MessageRequest ScriptErrorBox(ScriptErrorKind kind, const QString& des
     platform::MessageRequest box;
     box.icon = platform::MessageIcon::Critical;
     box.buttons = platform::MessageButtons::OkCancel;
-    QString body;
     if (testRun) {
         box.title = QStringLiteral("Error");
-        switch (kind) {
-        case ScriptErrorKind::Run:
-            body = QStringLiteral("Error executing script.") + kBlank + kEngineSaid + kBlank + description + kBlank;
-            break;
-        case ScriptErrorKind::Fill:
-            body = QStringLiteral("Error executing script.") + kBlank + kEngineSaid + kBlank + description + kBlank
-                + kCharacterNote + kBlank;
-            break;
-        case ScriptErrorKind::Busy:
-            body = QStringLiteral("Error executing script.") + kBlank + kBusy + kEngineSaid + kBlank + description
-                + kBlank;
-            break;
-        }
-        box.text = body + kGoOn;
+        box.text = ErrorBody(kind, description, kBlank) + kGoOn;
         return box;
     }
     box.title = storage::InterfaceText(29);
     const QString lead = storage::InterfaceText(30) + QStringLiteral(" ") + storage::InterfaceText(31) + kBlank;
-    switch (kind) {
-    case ScriptErrorKind::Run:
-        body = QStringLiteral("Error executing script. ") + kEngineSaid + kBlank + description + kBlank;
-        break;
-    case ScriptErrorKind::Fill:
-        body = QStringLiteral("Error executing script.") + kBlank + kEngineSaid + kBlank + description + kBlank
-            + kCharacterNote + kBlank;
-        break;
-    case ScriptErrorKind::Busy:
-        body = QStringLiteral("Error executing script. ") + kBusy + kEngineSaid + kBlank + description + kBlank;
-        break;
-    }
-    box.text = lead + body + kGoOn;
+    box.text = lead + ErrorBody(kind, description, QStringLiteral(" ")) + kGoOn;
     return box;
 }
 

@@ -2,6 +2,7 @@
 // plugin and project procedures), blank code, the three error boxes and the refusal of code that
 // calls CreateObject.
 #include "ScriptHostTestSupport.h"
+#include "scripting/host/ScriptErrorBoxes.h"
 
 using namespace hosttest;
 using scripting::host::GameScriptHost;
@@ -146,6 +147,21 @@ TEST_F(ScriptHostTest, ErrorBoxesUseTheTestRunWordingOrTheGameTexts)
         EXPECT_EQ(box.icon, platform::MessageIcon::Critical);
         EXPECT_EQ(box.buttons, platform::MessageButtons::OkCancel);
     }
+}
+
+TEST(ScriptErrorBoxTest, TheGamesBusyBoxLeadsWithTheGameTexts)
+{
+    const QString blank = QStringLiteral("\r\n\r\n");
+    const platform::MessageRequest box =
+        scripting::host::ScriptErrorBox(scripting::host::ScriptErrorKind::Busy, QStringLiteral("Busy now"), false);
+    EXPECT_EQ(box.title, storage::InterfaceText(29));
+    EXPECT_EQ(box.text,
+              storage::InterfaceText(30) + QStringLiteral(" ") + storage::InterfaceText(31) + blank
+                  + QStringLiteral("Error executing script. Make sure that you are not trying to execute a script while "
+                                   "another script is being executed. The Scripting Engine returned the following "
+                                   "error message:")
+                  + blank + QStringLiteral("Busy now") + blank
+                  + QStringLiteral("Please click OK to continue or Cancel to stop the application."));
 }
 
 TEST_F(ScriptHostTest, OkGoesOnAndCancelStopsTheGameWithoutApplyingRequests)
