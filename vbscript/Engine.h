@@ -145,6 +145,9 @@ private:
     void callMember(const std::u16string& name, int count, Invoke kind);
     bool callClassMember(ClassInstance& instance, int member, int count, Invoke kind, std::uint32_t popExtra);
     void callHost(Object& object, const std::u16string& name, int count, Invoke kind);
+    // Calls a member of a host object with the `count` arguments at args, passed by value; their
+    // element locks are released first. The arguments stay on the stack.
+    Value invokeHost(Object& object, std::u16string_view name, Value* args, int count, Invoke kind);
     void dimArray(int count, bool redim, bool preserve);
     void erase();
     void startForEach(Value& state);

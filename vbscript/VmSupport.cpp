@@ -250,12 +250,8 @@ void Engine::callGlobal(int slot, int count, std::uint8_t flags)
         if (Object* holder = globalMemberHolder(global)) {
             Value keep = Value::object(holder);
             Value* args = sp_ - count;
-            std::vector<Value> values;
-            values.reserve(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i)
-                values.push_back(args[i].deref());
-            releaseArgumentLocks(args, count);
-            Value result = holder->invoke(FoldCase(global.display), (flags & FlagStatement) ? Invoke::Call : Invoke::Get, values);
+            Value result = invokeHost(*holder, FoldCase(global.display), args, count,
+                                      (flags & FlagStatement) ? Invoke::Call : Invoke::Get);
             ClearDown(sp_, args);
             if (!(flags & FlagStatement))
                 *sp_++ = std::move(result);
@@ -350,15 +346,20 @@ void Engine::callHost(Object& object, const std::u16string& name, int count, Inv
 {
     Value keep = Value::object(&object);
     Value* args = sp_ - count;
+    Value result = invokeHost(object, name, args, count, kind);
+    ClearDown(sp_, args - 1);
+    if (kind == Invoke::Get || kind == Invoke::Call)
+        *sp_++ = std::move(result);
+}
+
+Value Engine::invokeHost(Object& object, std::u16string_view name, Value* args, int count, Invoke kind)
+{
     std::vector<Value> values;
     values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         values.push_back(args[i].deref());
     releaseArgumentLocks(args, count);
-    Value result = object.invoke(name, kind, values);
-    ClearDown(sp_, args - 1);
-    if (kind == Invoke::Get || kind == Invoke::Call)
-        *sp_++ = std::move(result);
+    return object.invoke(name, kind, values);
 }
 
 void Engine::releaseArgumentLocks(Value* args, int count)
