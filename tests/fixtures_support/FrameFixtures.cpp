@@ -15,6 +15,25 @@ QByteArray RecordContent(const Record& record, Write write)
 
 } // namespace
 
+storage::HotspotAppearance HotspotRect(int x, int y, int width, int height)
+{
+    storage::HotspotAppearance look;
+    look.Left = x * 15;
+    look.Top = y * 15;
+    look.Width = width * 15;
+    look.Height = height * 15;
+    look.Cursor = QStringLiteral("DEFAULT");
+    return look;
+}
+
+storage::HotspotAction GoToAction(const QString& frame)
+{
+    storage::HotspotAction action;
+    action.GoToFrame = 1;
+    action.TargetFrame = frame;
+    return action;
+}
+
 void WriteFrameSettings(ProjectFixture& project, const QString& frame, const storage::FrameSettings& settings)
 {
     platform::SequentialWriter writer;

@@ -17,6 +17,11 @@ struct FixtureHotspot {
     QList<std::pair<QString, storage::HotspotAction>> drops;  // item name, item-drop record
 };
 
+// A hotspot at x, y of width by height pixels (stored in twips, 15 a pixel) with the default cursor.
+storage::HotspotAppearance HotspotRect(int x, int y, int width, int height);
+// A click record that goes to the frame.
+storage::HotspotAction GoToAction(const QString& frame);
+
 // Frames/<frame>.fme with all 75 items.
 void WriteFrameSettings(ProjectFixture& project, const QString& frame, const storage::FrameSettings& settings);
 // Frames/<frame>.fme of ten items, as frame creation writes it.

@@ -9,25 +9,6 @@ namespace three_frame_game {
 
 namespace {
 
-storage::HotspotAppearance Rectangle(int x, int y, int width, int height)
-{
-    storage::HotspotAppearance look;
-    look.Left = x * 15;
-    look.Top = y * 15;
-    look.Width = width * 15;
-    look.Height = height * 15;
-    look.Cursor = QStringLiteral("DEFAULT");
-    return look;
-}
-
-storage::HotspotAction GoTo(const QString& frame)
-{
-    storage::HotspotAction action;
-    action.GoToFrame = 1;
-    action.TargetFrame = frame;
-    return action;
-}
-
 // A stored colour: red + 256 x green + 65536 x blue.
 QString StoredColour(const QColor& colour)
 {
@@ -80,28 +61,28 @@ void Write(ProjectFixture& project)
     locked.MessageText = QStringLiteral("Locked");
     locked.MessageInBar = 1;
 
-    storage::HotspotAction unlock = GoTo(QStringLiteral("Cellar"));
+    storage::HotspotAction unlock = GoToAction(QStringLiteral("Cellar"));
     unlock.HideHotspot = 1; // for a drop: the key is used up
     unlock.ChangeVariablesLists = 1;
     unlock.VariablesToOne = {QStringLiteral("DoorOpen")};
 
-    storage::HotspotAppearance stairs = Rectangle(100, 150, 40, 40);
+    storage::HotspotAppearance stairs = HotspotRect(100, 150, 40, 40);
     stairs.HasVisibilityCondition = 1;
     stairs.VariablesThatMustBe1 = {QStringLiteral("DoorOpen")};
 
     WriteFramePacks(project, QStringLiteral("Hall"),
-                    {{Rectangle(20, 20, 40, 40), pickKey, {}},
-                     {Rectangle(200, 100, 60, 80), locked, {{QStringLiteral("Key"), unlock}}},
-                     {stairs, GoTo(QStringLiteral("Attic")), {}}});
+                    {{HotspotRect(20, 20, 40, 40), pickKey, {}},
+                     {HotspotRect(200, 100, 60, 80), locked, {{QStringLiteral("Key"), unlock}}},
+                     {stairs, GoToAction(QStringLiteral("Attic")), {}}});
 
     storage::HotspotAction back;
     back.GoBack = 1;
-    WriteFramePacks(project, QStringLiteral("Cellar"), {{Rectangle(0, 0, 50, 50), back, {}}});
+    WriteFramePacks(project, QStringLiteral("Cellar"), {{HotspotRect(0, 0, 50, 50), back, {}}});
 
-    storage::HotspotAction reset = GoTo(QStringLiteral("Hall"));
+    storage::HotspotAction reset = GoToAction(QStringLiteral("Hall"));
     reset.ChangeVariablesLists = 1;
     reset.VariablesToZero = {QStringLiteral("DoorOpen")};
-    WriteFramePacks(project, QStringLiteral("Attic"), {{Rectangle(0, 0, 320, 200), reset, {}}});
+    WriteFramePacks(project, QStringLiteral("Attic"), {{HotspotRect(0, 0, 320, 200), reset, {}}});
 }
 
 } // namespace three_frame_game

@@ -140,25 +140,6 @@ private:
     player::ScriptRequests requests_;
 };
 
-storage::HotspotAppearance Rect(int x, int y, int w, int h)
-{
-    storage::HotspotAppearance look;
-    look.Left = x * 15;
-    look.Top = y * 15;
-    look.Width = w * 15;
-    look.Height = h * 15;
-    look.Cursor = "DEFAULT";
-    return look;
-}
-
-storage::HotspotAction GoTo(const QString& frame)
-{
-    storage::HotspotAction action;
-    action.GoToFrame = 1;
-    action.TargetFrame = frame;
-    return action;
-}
-
 class HotspotActionsTest : public GameTestBase {
 protected:
     void SetUp() override
@@ -193,7 +174,7 @@ protected:
 
 TEST_F(HotspotActionsTest, ARecordTakesEffectInItsOrder)
 {
-    storage::HotspotAction a = GoTo("Cellar");
+    storage::HotspotAction a = GoToAction("Cellar");
     a.ChangeVariables = 1;
     a.OldVariable = "door";
     a.OldVariableToOne = true;
@@ -224,7 +205,7 @@ TEST_F(HotspotActionsTest, ARecordTakesEffectInItsOrder)
     a.UseTransition = 1;
     a.TransitionNumber = 2;
     a.TransitionDuration = 750;
-    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), a, {}}});
+    player::HotspotActions& hotspots = start({{HotspotRect(0, 0, 50, 50), a, {}}});
     // The frame's older sound-channel list for hotspot 1.
     project->writeFile("FramesData/Hall.fm5", storage::PackRecordBytes("1", "\"chime\"\r\n"));
 
@@ -249,7 +230,7 @@ TEST_F(HotspotActionsTest, StoppingAllSoundsSkipsTheOlderChannelListAndMusicStop
     storage::HotspotAction a;
     a.StopAllSounds = 1;
     a.OldStopMusic = 1;
-    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), a, {}}});
+    player::HotspotActions& hotspots = start({{HotspotRect(0, 0, 50, 50), a, {}}});
     project->writeFile("FramesData/Hall.fm5", storage::PackRecordBytes("1", "\"chime\"\r\n"));
     hotspots.MakeActionAndConsequences(1, 0, false);
     EXPECT_EQ(recorder.calls, QStringList({"stop all sounds", "channel settings, fade 0", "reset requests",
@@ -270,12 +251,12 @@ TEST_F(HotspotActionsTest, FrameChangeTakesTheFirstRequestThatApplies)
     };
     storage::HotspotAction goBack;
     goBack.GoBack = 1;
-    storage::HotspotAction both = GoTo("Attic");
+    storage::HotspotAction both = GoToAction("Attic");
     both.GoBack = 1;
     storage::HotspotAction scripted;
     scripted.RunScript = true;
     scripted.Script = "x";
-    storage::HotspotAction scriptedGoTo = GoTo("Attic");
+    storage::HotspotAction scriptedGoTo = GoToAction("Attic");
     scriptedGoTo.RunScript = true;
     scriptedGoTo.Script = "x";
     const QList<Case> cases = {
@@ -293,9 +274,9 @@ TEST_F(HotspotActionsTest, FrameChangeTakesTheFirstRequestThatApplies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!hotspots)
-            hotspots = &start({{Rect(0, 0, 50, 50), c.record, {}}});
+            hotspots = &start({{HotspotRect(0, 0, 50, 50), c.record, {}}});
         else
-            WriteFramePacks(*project, "Hall", {{Rect(0, 0, 50, 50), c.record, {}}});
+            WriteFramePacks(*project, "Hall", {{HotspotRect(0, 0, 50, 50), c.record, {}}});
         storage::CurrentFrame().CurrentFrameName = "Hall";
         game->FramesHistory = c.history;
         recorder.scriptAsks = c.script;
@@ -325,18 +306,19 @@ TEST_F(HotspotActionsTest, FrameChangeTakesTheFirstRequestThatApplies)
 
 TEST_F(HotspotActionsTest, QuittingEndsTheActionAndTheGame)
 {
-    storage::HotspotAction quit = GoTo("Cellar");
+    storage::HotspotAction quit = GoToAction("Cellar");
     quit.QuitGame = 1;
     quit.RunScript = true;
     quit.Script = "x";
-    storage::HotspotAction scriptQuits = GoTo("Cellar");
+    storage::HotspotAction scriptQuits = GoToAction("Cellar");
     scriptQuits.RunScript = true;
     scriptQuits.Script = "Quit";
     scriptQuits.AddItem = true;
     scriptQuits.ItemToAdd = "Key";
     scriptQuits.ShowMessage = 1;
     scriptQuits.MessageText = "never";
-    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), quit, {}}, {Rect(60, 0, 50, 50), scriptQuits, {}}});
+    player::HotspotActions& hotspots =
+        start({{HotspotRect(0, 0, 50, 50), quit, {}}, {HotspotRect(60, 0, 50, 50), scriptQuits, {}}});
 
     hotspots.MakeActionAndConsequences(1, 0, false);
     EXPECT_EQ(recorder.calls, QStringList({"stop video player"}));
@@ -353,7 +335,7 @@ TEST_F(HotspotActionsTest, QuittingEndsTheActionAndTheGame)
 
 TEST_F(HotspotActionsTest, MissingPackOrRecordDoesNothing)
 {
-    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), std::nullopt, {}}});
+    player::HotspotActions& hotspots = start({{HotspotRect(0, 0, 50, 50), std::nullopt, {}}});
     hotspots.MakeActionAndConsequences(1, 0, false); // no record for hotspot 1
     hotspots.MakeActionAndConsequences(7, 0, false); // no such hotspot
     recorder.items = {"Key"};
@@ -374,7 +356,7 @@ TEST_F(HotspotActionsTest, DamagedRecordReportsTheHotspotAndTheGameGoesOn)
     first.OldVariable = "Door";
     first.OldVariableToOne = true;
     first.HideHotspot = 1;
-    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), first, {}}});
+    player::HotspotActions& hotspots = start({{HotspotRect(0, 0, 50, 50), first, {}}});
     // Group A whole, then group B cut after its first item.
     QByteArray content;
     {
@@ -404,7 +386,7 @@ TEST_F(HotspotActionsTest, DamagedRecordReportsTheHotspotAndTheGameGoesOn)
         EXPECT_EQ(recorder.calls.last(), "stop video player");
     }
     // The game goes on: a sound record still works.
-    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 50, 50), GoTo("Cellar"), {}}});
+    WriteFramePacks(*project, "Hall", {{HotspotRect(0, 0, 50, 50), GoToAction("Cellar"), {}}});
     recorder.calls.clear();
     hotspots.MakeActionAndConsequences(1, 0, false);
     EXPECT_TRUE(recorder.calls.contains("open Cellar"));
@@ -412,7 +394,7 @@ TEST_F(HotspotActionsTest, DamagedRecordReportsTheHotspotAndTheGameGoesOn)
 
 TEST_F(HotspotActionsTest, RecordNamingAMissingFrameSaysSoAndTheGameGoesOn)
 {
-    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), GoTo("Nowhere"), {}}});
+    player::HotspotActions& hotspots = start({{HotspotRect(0, 0, 50, 50), GoToAction("Nowhere"), {}}});
     hotspots.MakeActionAndConsequences(1, 0, false);
     const QStringList said = recorder.calls.filter(QRegularExpression("^box:"));
     ASSERT_EQ(said.size(), 1);
@@ -424,9 +406,9 @@ TEST_F(HotspotActionsTest, RecordNamingAMissingFrameSaysSoAndTheGameGoesOn)
 
 TEST_F(HotspotActionsTest, DroppedItemPerformsItsOwnRecordWithoutTheClickFilters)
 {
-    storage::HotspotAction useKey = GoTo("Cellar");
+    storage::HotspotAction useKey = GoToAction("Cellar");
     useKey.HideHotspot = 1;
-    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), GoTo("Attic"), {{"key", useKey}}}});
+    player::HotspotActions& hotspots = start({{HotspotRect(0, 0, 50, 50), GoToAction("Attic"), {{"key", useKey}}}});
     recorder.items = {"Lamp", "KEY"};
     game->InventoryMoving = true; // a click would be ignored now; a drop is not
     hotspots.DropItemOnHotspot(1, 2, QPoint(7, 9));
@@ -446,7 +428,7 @@ TEST_F(HotspotActionsTest, DroppedItemPerformsItsOwnRecordWithoutTheClickFilters
 
 TEST_F(HotspotActionsTest, ClickFiltersAndButtons)
 {
-    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), GoTo("Cellar"), {}}});
+    player::HotspotActions& hotspots = start({{HotspotRect(0, 0, 50, 50), GoToAction("Cellar"), {}}});
     const auto clickOpens = [&](int button) {
         storage::CurrentFrame().CurrentFrameName = "Hall";
         recorder.calls.clear();
@@ -485,7 +467,7 @@ TEST_F(HotspotActionsTest, ClickFiltersAndButtons)
 
 TEST_F(HotspotActionsTest, PressOnAHotspotStoresThePositionAndClicksIt)
 {
-    player::HotspotActions& hotspots = start({{Rect(100, 50, 40, 40), GoTo("Cellar"), {}}});
+    player::HotspotActions& hotspots = start({{HotspotRect(100, 50, 40, 40), GoToAction("Cellar"), {}}});
     game->SaveClickPos(22.5, 0);
     EXPECT_EQ(GameModule().ClickPosX, 2); // 1.5 rounds to even
     EXPECT_EQ(GameModule().ClickPosY, 0);
@@ -503,7 +485,9 @@ TEST_F(HotspotActionsTest, PressOnAHotspotStoresThePositionAndClicksIt)
 
     // An animated GIF's frame, and the GIF inside it, are hotspot 2's clickable controls.
     storage::CurrentFrame().CurrentFrameName = "Hall";
-    WriteFramePacks(*project, "Hall", {{Rect(100, 50, 40, 40), GoTo("Cellar"), {}}, {Rect(0, 0, 9, 9), GoTo("Attic"), {}}});
+    WriteFramePacks(*project, "Hall",
+                    {{HotspotRect(100, 50, 40, 40), GoToAction("Cellar"), {}},
+                     {HotspotRect(0, 0, 9, 9), GoToAction("Attic"), {}}});
     auto* box = new QWidget(game->PictureBox);
     box->setGeometry(10, 20, 30, 30);
     auto* gif = new QLabel(box);
@@ -523,7 +507,7 @@ TEST_F(HotspotActionsTest, PressOnAHotspotStoresThePositionAndClicksIt)
 
 TEST_F(HotspotActionsTest, SimulatedClicksRunLaterWithTheFilters)
 {
-    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), GoTo("Cellar"), {}}});
+    player::HotspotActions& hotspots = start({{HotspotRect(0, 0, 50, 50), GoToAction("Cellar"), {}}});
     hotspots.SimulateHotspotClick(0);
     hotspots.SimulateHotspotClick(1);
     EXPECT_EQ(hotspots.pendingSimulatedClicks(), 2);
@@ -541,13 +525,14 @@ TEST_F(HotspotActionsTest, SimulatedClicksRunLaterWithTheFilters)
 // or hangs, and a cut record never takes its neighbour's actions.
 TEST_F(HotspotActionsTest, ClickPackCutAnywhereIsSafe)
 {
-    storage::HotspotAction first = GoTo("Cellar");
+    storage::HotspotAction first = GoToAction("Cellar");
     first.ShowMessage = 1;
     first.MessageText = "one";
-    storage::HotspotAction second = GoTo("Attic");
+    storage::HotspotAction second = GoToAction("Attic");
     second.AddItem = true;
     second.ItemToAdd = "Key";
-    player::HotspotActions& hotspots = start({{Rect(0, 0, 50, 50), first, {}}, {Rect(60, 0, 50, 50), second, {}}});
+    player::HotspotActions& hotspots =
+        start({{HotspotRect(0, 0, 50, 50), first, {}}, {HotspotRect(60, 0, 50, 50), second, {}}});
     const QByteArray whole = project->readFile("FramesData/Hall.fm3");
     for (qsizetype length = 0; length < whole.size(); length += 3) {
         project->writeFile("FramesData/Hall.fm3", whole.left(length));
@@ -564,7 +549,7 @@ TEST_F(HotspotActionsTest, ClickPackCutAnywhereIsSafe)
 // and keep the dialogue open across the frame they open.
 TEST_F(HotspotActionsTest, DialogueTriggersActionsThatKeepTheDialogue)
 {
-    start({{Rect(0, 0, 50, 50), GoTo("Cellar"), {}}});
+    start({{HotspotRect(0, 0, 50, 50), GoToAction("Cellar"), {}}});
     const std::unique_ptr<player::GamePlayerDialogs> dialogs = player::InstallGamePlayerDialogs(*game);
     recorder.install();
     {

@@ -120,17 +120,6 @@ public:
     void StartTimedEvents() override { ++starts; }
 };
 
-storage::HotspotAppearance Rect(int x, int y, int w, int h)
-{
-    storage::HotspotAppearance look;
-    look.Left = x * 15;
-    look.Top = y * 15;
-    look.Width = w * 15;
-    look.Height = h * 15;
-    look.Cursor = "default";
-    return look;
-}
-
 storage::SoundChannelBlock ChannelsPlaying(int channel, const QString& file)
 {
     storage::SoundChannelBlock block;
@@ -181,7 +170,7 @@ TEST_F(SceneBuilderMediaTest, OldSoundsChannelsAndMusicPlayInTheirOrder)
     hall.FadeDuration = 1500;
     hall.Channels = ChannelsPlaying(3, "birds.wav");
     WriteFrameSettings(*project, "Hall", hall);
-    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 30, 30), {}, {}}});
+    WriteFramePacks(*project, "Hall", {{HotspotRect(0, 0, 30, 30), {}, {}}});
     QFile(project->file("Frames/Hall.chn")).open(QIODevice::WriteOnly);
     Game& window = start();
 
@@ -268,7 +257,7 @@ TEST_F(SceneBuilderMediaTest, VideoBeforeOrAfterTheSceneAndItsPlacement)
         hall.VideoWidth = 200;
         hall.VideoHeight = 100;
         WriteFrameSettings(*project, "Hall", hall);
-        WriteFramePacks(*project, "Hall", {{Rect(0, 0, 30, 30), {}, {}}});
+        WriteFramePacks(*project, "Hall", {{HotspotRect(0, 0, 30, 30), {}, {}}});
         Game& window = start();
         if (c.transition)
             recorder.TransitionStep1(1);
@@ -295,7 +284,7 @@ TEST_F(SceneBuilderMediaTest, ATransitionRendersOnceTheSceneIsBuiltAndDrivesTheF
     hall.Channels = ChannelsPlaying(2, "wind.wav");
     hall.FadeDuration = 800;
     WriteFrameSettings(*project, "Hall", hall);
-    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 30, 30), {}, {}}, {Rect(40, 0, 30, 30), {}, {}}});
+    WriteFramePacks(*project, "Hall", {{HotspotRect(0, 0, 30, 30), {}, {}}, {HotspotRect(40, 0, 30, 30), {}, {}}});
     Game& window = start();
     recorder.TransitionStep1(3);
     window.OpenFrame("Hall", true, 3, 1.25);
@@ -369,12 +358,12 @@ TEST_F(SceneBuilderMediaTest, RipplingWaterLoadsOnUntiledPicturesAndRunsWhenActi
 
 TEST_F(SceneBuilderMediaTest, LoopingVideosStartWhenTheirHotspotIsShown)
 {
-    storage::HotspotAppearance natural = Rect(10, 20, 100, 80);
+    storage::HotspotAppearance natural = HotspotRect(10, 20, 100, 80);
     natural.IsLoopingVideo = true;
     natural.LoopingVideoFile = "fire.avi";
     natural.VideoPlayCount = 3;
     natural.VideoRate = 1.5;
-    storage::HotspotAppearance stretched = Rect(150, 20, 100, 80);
+    storage::HotspotAppearance stretched = HotspotRect(150, 20, 100, 80);
     stretched.IsLoopingVideo = true;
     stretched.LoopingVideoFile = "water.avi";
     stretched.StretchVideo = 1;
@@ -494,7 +483,7 @@ TEST_F(SceneBuilderMediaTest, AQuitWhileAFrameOpensLeavesNothingRunning)
         {"while the water of the last frame stops", "stop water", true,
          {"transition step 2 #2 0.5s areas=1", "stop video", "stop looping 1"}},
     };
-    storage::HotspotAppearance looping = Rect(10, 20, 100, 80);
+    storage::HotspotAppearance looping = HotspotRect(10, 20, 100, 80);
     looping.IsLoopingVideo = true;
     looping.LoopingVideoFile = "fire.avi";
     storage::FrameSettings hall = Frame();

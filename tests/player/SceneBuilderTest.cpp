@@ -13,17 +13,6 @@
 
 namespace {
 
-storage::HotspotAppearance Rect(int x, int y, int w, int h)
-{
-    storage::HotspotAppearance look;
-    look.Left = x * 15;
-    look.Top = y * 15;
-    look.Width = w * 15;
-    look.Height = h * 15;
-    look.Cursor = "DEFAULT";
-    return look;
-}
-
 storage::TextBoxFile TextAt(const QString& caption, int x, int y)
 {
     storage::TextBoxFile text;
@@ -81,7 +70,7 @@ TEST_F(SceneBuilderTest, BackgroundColourPictureAndTiles)
 TEST_F(SceneBuilderTest, MissingBackgroundWarnsThenStopsTheOpening)
 {
     WriteNewFrame(*project, "Hall", 1, "gone.jpg");
-    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 30, 30), {}, {}}}, {TextAt("Hello", 0, 0)});
+    WriteFramePacks(*project, "Hall", {{HotspotRect(0, 0, 30, 30), {}, {}}}, {TextAt("Hello", 0, 0)});
     Game& window = startGame();
     window.OpenFrame("Hall");
     ASSERT_EQ(boxes.shown().size(), 2);
@@ -95,15 +84,18 @@ TEST_F(SceneBuilderTest, MissingBackgroundWarnsThenStopsTheOpening)
 TEST_F(SceneBuilderTest, HotspotsSitTwoPixelsInsideTheirRectangle)
 {
     writePicture("Areas/door.png", QSize(40, 40), QColor(0, 255, 0));
-    storage::HotspotAppearance picture = Rect(100, 50, 30, 20);
+    storage::HotspotAppearance picture = HotspotRect(100, 50, 30, 20);
     picture.HasPicture = true;
     picture.PictureFile = "Door.png";
-    storage::HotspotAppearance missing = Rect(10, 10, 10, 10);
+    storage::HotspotAppearance missing = HotspotRect(10, 10, 10, 10);
     missing.HasPicture = true;
     missing.PictureFile = "nothing.png";
     WriteNewFrame(*project, "Hall", 0, "0");
     WriteFramePacks(*project, "Hall",
-                    {{Rect(0, 0, 30, 30), {}, {}}, {Rect(40, 40, 4, 4), {}, {}}, {missing, {}, {}}, {picture, {}, {}}});
+                    {{HotspotRect(0, 0, 30, 30), {}, {}},
+                     {HotspotRect(40, 40, 4, 4), {}, {}},
+                     {missing, {}, {}},
+                     {picture, {}, {}}});
     Game& window = startGame();
     window.OpenFrame("Hall");
 
@@ -145,14 +137,14 @@ TEST_F(SceneBuilderTest, VisibilityFollowsRemovedHotspotsAndVariables)
     };
     QList<FixtureHotspot> hotspots;
     for (const Case& c : cases) {
-        storage::HotspotAppearance look = Rect(0, 0, 10, 10);
+        storage::HotspotAppearance look = HotspotRect(0, 0, 10, 10);
         look.HasVisibilityCondition = (c.mustBe0.isEmpty() && c.mustBe1.isEmpty()) ? 0 : 1;
         look.VariablesThatMustBe0 = c.mustBe0;
         look.VariablesThatMustBe1 = c.mustBe1;
         hotspots.append({look, {}, {}});
     }
-    hotspots.append({Rect(0, 0, 10, 10), {}, {}}); // removed in this frame
-    hotspots.append({Rect(0, 0, 10, 10), {}, {}}); // removed in "hall" only
+    hotspots.append({HotspotRect(0, 0, 10, 10), {}, {}}); // removed in this frame
+    hotspots.append({HotspotRect(0, 0, 10, 10), {}, {}}); // removed in "hall" only
     WriteFramePacks(*project, "Hall", hotspots);
     Game& window = startGame();
     storage::ChangeVariableValue("Door", 1, true);
@@ -366,7 +358,7 @@ TEST_F(SceneBuilderTest, GarbledPacksAreReportedAndTheFrameStillOpens)
     EXPECT_EQ(window.Text.size(), 1u);
 
     // Records with values far beyond any screen are held to a sane range.
-    storage::HotspotAppearance huge = Rect(0, 0, 10, 10);
+    storage::HotspotAppearance huge = HotspotRect(0, 0, 10, 10);
     huge.Left = 1e300;
     huge.Width = -1e300;
     storage::TextBoxFile big = TextAt("Big", 0, 0);
@@ -385,10 +377,12 @@ TEST_F(SceneBuilderTest, GarbledPacksAreReportedAndTheFrameStillOpens)
 
 TEST_F(SceneBuilderTest, MergedPacksFollowTheFramesOwnHotspotsAndTexts)
 {
-    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 10, 10), {}, {}}, {Rect(20, 0, 10, 10), {}, {}}},
+    WriteFramePacks(*project, "Hall", {{HotspotRect(0, 0, 10, 10), {}, {}}, {HotspotRect(20, 0, 10, 10), {}, {}}},
                     {TextAt("Hall", 0, 0)});
     WriteFramePacks(*project, "Cellar",
-                    {{Rect(0, 40, 10, 10), {}, {}}, {Rect(20, 40, 10, 10), {}, {}}, {Rect(40, 40, 10, 10), {}, {}}},
+                    {{HotspotRect(0, 40, 10, 10), {}, {}},
+                     {HotspotRect(20, 40, 10, 10), {}, {}},
+                     {HotspotRect(40, 40, 10, 10), {}, {}}},
                     {TextAt("Cellar 1", 0, 50), TextAt("Cellar 2", 0, 80)});
     WriteNewFrame(*project, "Attic", 0, "0");
     Game& window = startGame();
@@ -414,11 +408,11 @@ TEST_F(SceneBuilderTest, HotspotPointers)
 {
     writePicture("Icons/hand.png", QSize(16, 16), QColor(255, 255, 255));
     writePicture("hand.png", QSize(16, 16), QColor(255, 255, 255));
-    storage::HotspotAppearance own = Rect(0, 0, 10, 10);
+    storage::HotspotAppearance own = HotspotRect(0, 0, 10, 10);
     own.Cursor = "HAND.png";
-    storage::HotspotAppearance outside = Rect(0, 0, 10, 10);
+    storage::HotspotAppearance outside = HotspotRect(0, 0, 10, 10);
     outside.Cursor = "../hand.png";
-    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 10, 10), {}, {}}, {own, {}, {}}, {outside, {}, {}}});
+    WriteFramePacks(*project, "Hall", {{HotspotRect(0, 0, 10, 10), {}, {}}, {own, {}, {}}, {outside, {}, {}}});
     Game& window = startGame();
     window.OpenFrame("Hall");
     ASSERT_EQ(window.Area.size(), 4u);
@@ -479,7 +473,7 @@ TEST_F(SceneBuilderTest, AnimatedGifsRunInTheirBoxesAndFollowVisibility)
     file.write(gif);
     file.close();
     const auto gifAt = [](int x, int y, const QString& name) {
-        storage::HotspotAppearance look = Rect(x, y, 30, 30);
+        storage::HotspotAppearance look = HotspotRect(x, y, 30, 30);
         look.IsAnimatedGif = 1;
         look.HasPicture = true;
         look.PictureFile = name;
@@ -522,7 +516,7 @@ TEST_F(SceneBuilderTest, AQuitDuringTheFrameScriptEndsTheOpeningQuietly)
     scripted.TimerEnabled = true;
     scripted.TimerSeconds = "2";
     WriteFrameSettings(*project, "Hall", scripted);
-    WriteFramePacks(*project, "Hall", {{Rect(0, 0, 30, 30), {}, {}}});
+    WriteFramePacks(*project, "Hall", {{HotspotRect(0, 0, 30, 30), {}, {}}});
     Game& window = startGame();
     StoppingScriptHost stopper;
     player::GameServices().scriptHost = &stopper;
