@@ -7,7 +7,7 @@
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 
-#include "TempFolder.h"
+#include "ClockedFolderTest.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -158,14 +158,11 @@ private:
     QStringList& log_;
 };
 
-class ScriptHostTest : public ::testing::Test {
+class ScriptHostTest : public ClockedFolderTest {
 protected:
     void SetUp() override
     {
-        platform::SetClock(&clock);
-        platform::SetMessageBoxService(&messages);
-        storage::ProjectPaths() = {};
-        storage::ProjectPaths().ProjectPath = folder.path();
+        ClockedFolderTest::SetUp();
         storage::ProjectPaths().ConfigPath = folder.mkdir("Config");
         storage::EngineStatus() = {};
         storage::ProjectSettings() = {};
@@ -173,9 +170,7 @@ protected:
     }
     void TearDown() override
     {
-        platform::SetClock(nullptr);
-        platform::SetMessageBoxService(nullptr);
-        storage::ProjectPaths() = {};
+        ClockedFolderTest::TearDown();
         storage::EngineStatus() = {};
         storage::ProjectSettings() = {};
     }
@@ -193,9 +188,6 @@ protected:
         return titles;
     }
 
-    TempFolder folder;
-    platform::FakeClock clock;
-    platform::RecordingMessageBox messages;
     QStringList log;
     StandInAction action{log};
     RecordingHostGame game{log};
