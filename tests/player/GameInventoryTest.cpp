@@ -1,6 +1,5 @@
-#include "GameTestFixture.h"
+#include "InventoryTestFixture.h"
 
-#include "player/GameInventory.h"
 #include "player/GameTimer.h"
 #include "player/SavedGameLinks.h"
 
@@ -14,30 +13,20 @@ namespace {
 
 const QString SampleAreas = QStringLiteral(VH_FIXTURES_DIR "/../../samples/VarnholtKey/Areas/");
 
-class GameInventoryTest : public GameTestBase {
+class GameInventoryTest : public InventoryTestBase {
 protected:
     void SetUp() override
     {
-        GameTestBase::SetUp();
-        QDir().mkpath(project->file("Areas"));
+        InventoryTestBase::SetUp();
         ASSERT_TRUE(QFile::copy(SampleAreas + "Key.obj", project->file("Areas/Key.obj")));
         ASSERT_TRUE(QFile::copy(SampleAreas + "Key.ico", project->file("Areas/Key.ico")));
         writeFile("Areas/Lamp.obj", "\"Key.ico\"\r\n");
         writeFile("Areas/Broken.obj", "\"Missing.ico\"\r\n");
         auto& s = project->settings();
-        s.UseDropDownInventory = true;
         s.InventorySpacingH = 10;
         s.InventorySpacingV = 10;
-        s.InventoryAutoPopUp = false;
-        s.InventoryAppearProgressively = false;
-        s.InventoryDisappearProgressively = false;
         s.InventoryInvisibleWhenEmpty = true;
         s.RightClickOpensInventory = false;
-    }
-    void TearDown() override
-    {
-        install.reset();
-        GameTestBase::TearDown();
     }
     void writeFile(const QString& name, const QByteArray& bytes)
     {
@@ -45,13 +34,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    player::GameInventory& start()
-    {
-        startGame();
-        install = player::InstallGameInventory(*game);
-        return *install->inventory;
-    }
-    std::unique_ptr<player::GameInventoryInstall> install;
 };
 
 } // namespace

@@ -1,8 +1,7 @@
 // What clicks and scripts ask of the inventory: the older per-hotspot pick-up of the ".fm4" pack,
 // removing items by name, a press on an item during a video or a transition, and a game reset.
-#include "GameTestFixture.h"
+#include "InventoryTestFixture.h"
 
-#include "player/GameInventory.h"
 #include "storage/FramePacks.h"
 
 #include <QFile>
@@ -12,34 +11,17 @@
 
 namespace {
 
-class InventoryActions : public GameTestBase {
+class InventoryActions : public InventoryTestBase {
 protected:
     void SetUp() override
     {
-        GameTestBase::SetUp();
+        InventoryTestBase::SetUp();
         QImage icon(32, 32, QImage::Format_ARGB32);
         icon.fill(Qt::yellow);
-        QDir().mkpath(project->file("Areas"));
         ASSERT_TRUE(icon.save(project->file("Areas/Key.ico"), "ICO"));
         for (const char* item : {"Key", "Lamp"})
             project->writeLines(QStringLiteral("Areas/%1.obj").arg(item), {"\"Key.ico\""});
-        project->settings().UseDropDownInventory = true;
-        project->settings().InventoryAutoPopUp = false;
-        project->settings().InventoryAppearProgressively = false;
-        project->settings().InventoryDisappearProgressively = false;
     }
-    void TearDown() override
-    {
-        install.reset();
-        GameTestBase::TearDown();
-    }
-    player::GameInventory& start()
-    {
-        startGame();
-        install = player::InstallGameInventory(*game);
-        return *install->inventory;
-    }
-    std::unique_ptr<player::GameInventoryInstall> install;
 };
 
 } // namespace
