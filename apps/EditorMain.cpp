@@ -1,5 +1,6 @@
 // The editor. Started with the path of a single-file package, it plays that package and ends
 // with its game; otherwise it opens its main window.
+#include "platform/MediaBackend.h"
 #include "shell/windows/EditorStartUp.h"
 #include "storage/SpecialFolders.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
+    platform::KeepMediaBackendLean();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Varnholt v4.7.1");
 

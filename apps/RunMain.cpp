@@ -1,4 +1,5 @@
 // The game runtime: plays the game in the folder of its own executable, starting at its title screen.
+#include "platform/MediaBackend.h"
 #include "player/GameServices.h"
 #include "player/frmWelcome.h"
 #include "runtime/GameSession.h"
@@ -10,7 +11,10 @@
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    // `run` reads no command line: not even the options Qt itself would take from it.
+    int qtArgumentCount = argc > 0 ? 1 : 0;
+    platform::KeepMediaBackendLean();
+    QApplication application(qtArgumentCount, argv);
     QApplication::setApplicationName("Varnholt");
     QApplication::setQuitOnLastWindowClosed(false);
 

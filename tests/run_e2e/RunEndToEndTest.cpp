@@ -21,8 +21,8 @@ using run_e2e::XWindow;
 constexpr int WindowTimeoutMs = 20000;
 constexpr int SceneTimeoutMs = 15000;
 constexpr int ExitTimeoutMs = 10000;
-// Playing the sample must stay below this peak resident memory (150 MiB).
-constexpr qint64 MemoryBoundKiB = 150 * 1024;
+// Playing the sample must stay well below 150 MB of peak resident memory.
+constexpr qint64 MemoryBoundKiB = 100 * 1024;
 
 QString SampleFolder()
 {
@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, RunStarts,
     ::testing::Values(CommandLineCase{"NoArguments", {}},
                       CommandLineCase{"ExtraArgumentsIgnored",
-                                      {QStringLiteral("--help"), QStringLiteral("C:\\Games\\Another Game\\"),
+                                      {QStringLiteral("--help"), QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                       QStringLiteral("C:\\Games\\Another Game\\"),
                                        QStringLiteral("saved game.sav"), QStringLiteral("package.vh1")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
