@@ -17,7 +17,7 @@ struct Parameter {
     int folder;
 };
 
-struct PluginSpec {
+struct PluginContent {
     int version = 5;
     bool compiled = true;
     bool encrypted = false;
@@ -38,41 +38,41 @@ struct PluginSpec {
 };
 
 // The level at which a file's flags say its code is stored.
-inline int LevelOf(const PluginSpec& spec)
+inline int LevelOf(const PluginContent& plugin)
 {
-    return scripting::PluginReadingLevel(spec.compiled, spec.encrypted);
+    return scripting::PluginReadingLevel(plugin.compiled, plugin.encrypted);
 }
 
-inline QByteArray PluginBytes(const PluginSpec& spec)
+inline QByteArray PluginBytes(const PluginContent& plugin)
 {
-    const auto code = [&](const QString& text) { return scripting::EncryptPluginText(storage::EncodeQuotes(text), LevelOf(spec)); };
+    const auto code = [&](const QString& text) { return scripting::EncryptPluginText(storage::EncodeQuotes(text), LevelOf(plugin)); };
     platform::SequentialWriter file;
-    file.writeInteger(spec.version).writeString("Version 4.7.1").writeString("03/14/2026").writeString("")
+    file.writeInteger(plugin.version).writeString("Version 4.7.1").writeString("03/14/2026").writeString("")
         .writeInteger(0).writeInteger(0).writeInteger(0).writeBoolean(false)
-        .writeBoolean(spec.compiled).writeBoolean(spec.encrypted).writeString(spec.fileName).writeString(spec.name)
-        .writeString(code("A \"thick\" fog")).writeString(spec.internalName)
-        .writeString(code(spec.onLoad)).writeString(code(spec.frameBefore)).writeString(code(spec.globals));
-    file.writeInteger(spec.integers.size());
-    for (const QString& name : spec.integers)
+        .writeBoolean(plugin.compiled).writeBoolean(plugin.encrypted).writeString(plugin.fileName).writeString(plugin.name)
+        .writeString(code("A \"thick\" fog")).writeString(plugin.internalName)
+        .writeString(code(plugin.onLoad)).writeString(code(plugin.frameBefore)).writeString(code(plugin.globals));
+    file.writeInteger(plugin.integers.size());
+    for (const QString& name : plugin.integers)
         file.writeString(name);
-    file.writeInteger(spec.variants.size());
-    for (const QString& name : spec.variants)
+    file.writeInteger(plugin.variants.size());
+    for (const QString& name : plugin.variants)
         file.writeString(name);
     file.writeBoolean(true).writeBoolean(true).writeString("Fog").writeString("Fog with item")
-        .writeString(spec.hotspotProcedure).writeString("Fog in frame").writeString(spec.frameProcedure);
-    file.writeInteger(spec.parameters.size());
-    for (const Parameter& parameter : spec.parameters) {
+        .writeString(plugin.hotspotProcedure).writeString("Fog in frame").writeString(plugin.frameProcedure);
+    file.writeInteger(plugin.parameters.size());
+    for (const Parameter& parameter : plugin.parameters) {
         file.writeString(storage::EncodeQuotes(parameter.caption)).writeInteger(parameter.type);
-        if (spec.version >= 2)
+        if (plugin.version >= 2)
             file.writeString(parameter.defaultValue).writeInteger(parameter.folder);
     }
-    file.writeInteger(spec.components.size());
-    for (const QString& name : spec.components)
+    file.writeInteger(plugin.components.size());
+    for (const QString& name : plugin.components)
         file.writeString(name);
-    if (spec.version >= 3)
-        file.writeString(code(spec.frameAfter));
-    if (spec.version >= 5)
-        file.writeBoolean(spec.directX7);
+    if (plugin.version >= 3)
+        file.writeString(code(plugin.frameAfter));
+    if (plugin.version >= 5)
+        file.writeBoolean(plugin.directX7);
     return file.bytes();
 }
 

@@ -26,7 +26,7 @@ namespace {
 using scripting::LoadedPlugins;
 using scripting::PluginInfo;
 using plugin_fixture::PluginBytes;
-using plugin_fixture::PluginSpec;
+using plugin_fixture::PluginContent;
 
 class PluginsTest : public ::testing::Test {
 protected:
@@ -78,10 +78,10 @@ protected:
 
 TEST_F(PluginsTest, AGameLoadsTheCompiledCopiesOfTheEnabledPluginsInListOrder)
 {
-    PluginSpec rain;
+    PluginContent rain;
     rain.internalName = "Rain";
     rain.fileName = "Rain";
-    install("fog.cp", PluginBytes(PluginSpec()));
+    install("fog.cp", PluginBytes(PluginContent()));
     install("Rain.cp", PluginBytes(rain));
     enable({"fog", "Rain", "FOG", "missing", ""});
 
@@ -89,30 +89,30 @@ TEST_F(PluginsTest, AGameLoadsTheCompiledCopiesOfTheEnabledPluginsInListOrder)
     EXPECT_TRUE(messages.shown().isEmpty()) << lastMessage().toStdString();
     ASSERT_EQ(loadedNames(), (QStringList{"fog", "Rain"}));
     const PluginInfo& fog = LoadedPlugins().Plugins[0];
-    const PluginSpec spec;
+    const PluginContent plugin;
     EXPECT_TRUE(fog.Compiled);
     EXPECT_EQ(fog.FileName, "Fog");
-    EXPECT_EQ(fog.OnLoadCode, spec.onLoad);
-    EXPECT_EQ(fog.OnFrameBeforeCode, spec.frameBefore);
-    EXPECT_EQ(fog.GlobalProcedures, spec.globals);
-    EXPECT_EQ(fog.OnFrameAfterCode, spec.frameAfter);
-    EXPECT_EQ(fog.IntegerVariables, spec.integers);
-    EXPECT_EQ(fog.VariantVariables, spec.variants);
+    EXPECT_EQ(fog.OnLoadCode, plugin.onLoad);
+    EXPECT_EQ(fog.OnFrameBeforeCode, plugin.frameBefore);
+    EXPECT_EQ(fog.GlobalProcedures, plugin.globals);
+    EXPECT_EQ(fog.OnFrameAfterCode, plugin.frameAfter);
+    EXPECT_EQ(fog.IntegerVariables, plugin.integers);
+    EXPECT_EQ(fog.VariantVariables, plugin.variants);
     EXPECT_EQ(fog.ParameterCaptions, (QStringList{"Thick \"very\"", "Colour", "Note"}));
     EXPECT_EQ(fog.ParameterTypes, (QList<int>{0, 1, 3}));
     EXPECT_EQ(fog.ParameterDefaults, (QStringList{"True", "grey", ""}));
     EXPECT_EQ(fog.ParameterFolders, (QStringList{"7", "7", "7"}));
-    EXPECT_EQ(fog.Components, spec.components);
+    EXPECT_EQ(fog.Components, plugin.components);
     EXPECT_EQ(fog.HotspotProcedure, "SetFog");
     EXPECT_TRUE(fog.UsesDirectX7);
-    EXPECT_EQ(scripting::PluginsOnFrameCode(false), spec.frameBefore + "\r\n" + rain.frameBefore + "\r\n");
-    EXPECT_EQ(scripting::PluginsOnFrameCode(true), spec.frameAfter + "\r\n" + rain.frameAfter + "\r\n");
+    EXPECT_EQ(scripting::PluginsOnFrameCode(false), plugin.frameBefore + "\r\n" + rain.frameBefore + "\r\n");
+    EXPECT_EQ(scripting::PluginsOnFrameCode(true), plugin.frameAfter + "\r\n" + rain.frameAfter + "\r\n");
 
     // The variables loader takes the plugins' variables from the table.
     ASSERT_TRUE(bool(storage::VariableSeams().enabledPluginVariables));
     const QList<storage::PluginVariableNames> variables = storage::VariableSeams().enabledPluginVariables();
     ASSERT_EQ(variables.size(), 2);
-    EXPECT_EQ(variables[0].variantNames, spec.variants);
+    EXPECT_EQ(variables[0].variantNames, plugin.variants);
 
     // A second load starts from scratch: a list without plugins empties the table.
     folder.write("Config/Plugins", QByteArray());
@@ -126,18 +126,18 @@ TEST_F(PluginsTest, CodeIsReadAtTheLevelThatTheFlagsGive)
 {
     struct Case { bool compiled; bool encrypted; };
     for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}, Case{false, false}}) {
-        PluginSpec spec;
-        spec.compiled = c.compiled;
-        spec.encrypted = c.encrypted;
-        install("fog.cp", PluginBytes(spec));
+        PluginContent plugin;
+        plugin.compiled = c.compiled;
+        plugin.encrypted = c.encrypted;
+        install("fog.cp", PluginBytes(plugin));
         enable({"fog"});
         scripting::LoadPlugins();
         ASSERT_EQ(LoadedPlugins().PluginsCount(), 1);
-        EXPECT_EQ(LoadedPlugins().Plugins[0].OnLoadCode, spec.onLoad) << c.compiled << c.encrypted;
+        EXPECT_EQ(LoadedPlugins().Plugins[0].OnLoadCode, plugin.onLoad) << c.compiled << c.encrypted;
         EXPECT_EQ(LoadedPlugins().Plugins[0].Encrypted, c.encrypted);
     }
     // Both flags set: the code fields are taken as they stand, even when they look enciphered.
-    PluginSpec both;
+    PluginContent both;
     both.compiled = both.encrypted = true;
     QByteArray bytes = PluginBytes(both);
     const QByteArray stored = storage::EncodeQuotes(both.onLoad).toLatin1();
@@ -151,13 +151,13 @@ TEST_F(PluginsTest, CodeIsReadAtTheLevelThatTheFlagsGive)
 TEST_F(PluginsTest, ATestRunFindsDefinitionFilesByInternalNameAndRefusesCompiledOrNewerOnes)
 {
     storage::RunningMode().RunningCompiledGame = false;
-    PluginSpec plain;
+    PluginContent plain;
     plain.compiled = false;
-    PluginSpec compiled;
+    PluginContent compiled;
     compiled.internalName = "snow";
     compiled.fileName = "Snow";
     compiled.name = "Snow maker";
-    PluginSpec newer = plain;
+    PluginContent newer = plain;
     newer.internalName = "wind";
     newer.fileName = "Wind";
     newer.name = "Wind";
@@ -165,7 +165,7 @@ TEST_F(PluginsTest, ATestRunFindsDefinitionFilesByInternalNameAndRefusesCompiled
     install("Fog Machine.pl1", PluginBytes(plain));
     install("Snow.pl1", PluginBytes(compiled));
     install("Wind.pl1", PluginBytes(newer));
-    install("fog.cp", PluginBytes(PluginSpec()));
+    install("fog.cp", PluginBytes(PluginContent()));
     scripting::PluginSeams().installedPluginFileName = [](const QString& internalName) -> QString {
         const QString name = internalName.toLower();
         return name == "fog" ? "Fog Machine" : name == "snow" ? "Snow" : name == "wind" ? "Wind" : QString();
@@ -193,14 +193,14 @@ TEST_F(PluginsTest, ATestRunFindsDefinitionFilesByInternalNameAndRefusesCompiled
 
 TEST_F(PluginsTest, OlderFormatsLoadWithTheDefaultsOfTheMissingItems)
 {
-    PluginSpec first;
+    PluginContent first;
     first.version = 1;
     install("fog.cp", PluginBytes(first));
-    PluginSpec third;
+    PluginContent third;
     third.version = 3;
     third.internalName = "rain";
     install("rain.cp", PluginBytes(third));
-    PluginSpec future;
+    PluginContent future;
     future.version = 9;   // a game reads a newer copy without asking
     future.internalName = "wind";
     install("wind.cp", PluginBytes(future));
@@ -220,8 +220,8 @@ TEST_F(PluginsTest, OlderFormatsLoadWithTheDefaultsOfTheMissingItems)
 
 TEST_F(PluginsTest, DamagedFilesStopTheLoadingWithAMessageNamingTheFileAndKeepWhatWasLoaded)
 {
-    const QByteArray good = PluginBytes(PluginSpec());
-    PluginSpec huge;
+    const QByteArray good = PluginBytes(PluginContent());
+    PluginContent huge;
     QByteArray hugeCount = PluginBytes(huge);
     hugeCount.replace("\r\n1\r\n\"FogOn\"", "\r\n32767\r\n\"FogOn\"");
     QByteArray notANumber = good;
@@ -232,11 +232,11 @@ TEST_F(PluginsTest, DamagedFilesStopTheLoadingWithAMessageNamingTheFileAndKeepWh
     for (int cut = 1; cut < good.size(); cut += 13)
         cases.append({"truncated", good.left(cut)});
 
-    PluginSpec rain;
+    PluginContent rain;
     rain.internalName = "rain";
     install("rain.cp", PluginBytes(rain));
     enable({"rain", "fog", "snow"});
-    install("snow.cp", PluginBytes(PluginSpec()));
+    install("snow.cp", PluginBytes(PluginContent()));
     for (const Case& c : cases) {
         install("fog.cp", c.bytes);
         messages.clear();
@@ -268,7 +268,7 @@ TEST_F(PluginsTest, DamagedFilesStopTheLoadingWithAMessageNamingTheFileAndKeepWh
 
 TEST_F(PluginsTest, AListCutBeforeItsNamesIsReportedWithItsFileAndLoadsNothing)
 {
-    install("fog.cp", PluginBytes(PluginSpec()));
+    install("fog.cp", PluginBytes(PluginContent()));
     folder.write("Config/Plugins", "\"LIST OF ENABLED PLUGINS\"\r\n\"---");
     scripting::LoadPlugins();
     ASSERT_EQ(messages.shown().size(), 1);
@@ -279,8 +279,8 @@ TEST_F(PluginsTest, AListCutBeforeItsNamesIsReportedWithItsFileAndLoadsNothing)
 
 TEST_F(PluginsTest, NamesThatLeaveThePluginsFolderAreNotRead)
 {
-    folder.write("Config/evil.cp", PluginBytes(PluginSpec()));
-    folder.write("evil.cp", PluginBytes(PluginSpec()));
+    folder.write("Config/evil.cp", PluginBytes(PluginContent()));
+    folder.write("evil.cp", PluginBytes(PluginContent()));
     enable({"../Config/evil", "..\\evil", "/etc/passwd", "C:evil"});
     scripting::LoadPlugins();
     EXPECT_TRUE(LoadedPlugins().Plugins.isEmpty());
@@ -289,7 +289,7 @@ TEST_F(PluginsTest, NamesThatLeaveThePluginsFolderAreNotRead)
     // A test run's lookup answers are held to the same rule.
     storage::RunningMode().RunningCompiledGame = false;
     scripting::PluginSeams().installedPluginFileName = [](const QString&) { return QString("../Config/evil"); };
-    folder.write("Config/evil.pl1", PluginBytes(PluginSpec()));
+    folder.write("Config/evil.pl1", PluginBytes(PluginContent()));
     enable({"fog"});
     scripting::LoadPlugins();
     EXPECT_TRUE(LoadedPlugins().Plugins.isEmpty());
@@ -297,11 +297,11 @@ TEST_F(PluginsTest, NamesThatLeaveThePluginsFolderAreNotRead)
 
 TEST_F(PluginsTest, ParameterDataBecomesOneCallALineForLoadedPlugins)
 {
-    PluginSpec none;
+    PluginContent none;
     none.internalName = "Bare";
     none.parameters.clear();
     none.hotspotProcedure = "BareCall";
-    install("fog.cp", PluginBytes(PluginSpec()));
+    install("fog.cp", PluginBytes(PluginContent()));
     install("Bare.cp", PluginBytes(none));
     enable({"fog", "Bare"});
     scripting::LoadPlugins();
@@ -326,7 +326,7 @@ TEST_F(PluginsTest, ParameterDataBecomesOneCallALineForLoadedPlugins)
 
 TEST_F(PluginsTest, PluginCallsAndGlobalProceduresRunOnTheEngineWithTheirParameters)
 {
-    install("fog.cp", PluginBytes(PluginSpec()));
+    install("fog.cp", PluginBytes(PluginContent()));
     enable({"fog"});
     scripting::LoadPlugins();
     // The caller restores the stored quotes and doubles them before building the calls.

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         GameTestBase::SetUp();
-        plugin_fixture::PluginSpec bells;
+        plugin_fixture::PluginContent bells;
         bells.internalName = "bells";
         bells.onLoad = "Action.AddComponent \"Varnholt.TestComponent\", \"Bell\", True, False";
         bells.globals = "Sub Bell_Ring(p)\r\n"
