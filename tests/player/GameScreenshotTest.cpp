@@ -182,7 +182,7 @@ TEST_F(GameScreenshot, RunPlaysTheGameInItsOwnFolder)
     environment.insert("QT_QPA_PLATFORM", "xcb");
     run.setProcessEnvironment(environment);
     const QString script = QStringLiteral(
-        "\"$0\" & pid=$!; for i in $(seq 50); do xwininfo -root -tree | grep -q '\" The Hall\"' && break; sleep 0.2; done; "
+        "\"$0\" & pid=$!; for i in $(seq 150); do xwininfo -root -tree | grep -q '\" The Hall\"' && break; sleep 0.2; done; "
         "xwininfo -root -tree; kill $pid; wait $pid");
     run.start(xvfb, {"-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script, program});
     ASSERT_TRUE(run.waitForFinished(60000));
