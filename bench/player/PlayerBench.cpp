@@ -2,6 +2,7 @@
 // beside decoding that JPEG alone with QImageReader in the same run. Reports the ratio.
 #include "FrameFixtures.h"
 #include "ProjectFixture.h"
+#include "support/RatioReporter.h"
 
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
@@ -18,8 +19,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -42,17 +41,6 @@ void BM_DecodeJpeg(benchmark::State& state)
 
 BENCHMARK(BM_OpenFrame);
 BENCHMARK(BM_DecodeJpeg);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanoseconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 void MakeProject(ProjectFixture& project)
 {
@@ -123,15 +111,13 @@ int main(int argc, char** argv)
         Window = &game;
 
         benchmark::Initialize(&argc, argv);
-        RatioReporter reporter;
+        bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         if (!boxes.shown().isEmpty())
             std::printf("warning: a box was shown: %s\n", qPrintable(boxes.shown().first().text));
         std::printf("hotspots %zu, texts %zu\n", game.Area.size() - 1, game.Text.size() - 1);
-        const double open = reporter.nanoseconds["BM_OpenFrame"];
-        const double decode = reporter.nanoseconds["BM_DecodeJpeg"];
-        if (open > 0 && decode > 0)
-            std::printf("\nBM_OpenFrame %6.2fx decoding the JPEG alone (BM_DecodeJpeg)\n", open / decode);
+        std::printf("\n");
+        reporter.PrintRatio("BM_OpenFrame", "BM_DecodeJpeg", "decoding the JPEG alone", 12);
         benchmark::Shutdown();
         Window = nullptr;
         game.Unload();

@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -99,7 +98,6 @@ void BM_PlainFileCopy(benchmark::State& state)
 BENCHMARK(BM_SaveGame);
 BENCHMARK(BM_LoadGame);
 BENCHMARK(BM_PlainFileCopy);
-
 
 } // namespace
 

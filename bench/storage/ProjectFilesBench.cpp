@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -80,7 +79,6 @@ BENCHMARK(BM_LoadProjectInformation);
 BENCHMARK(BM_PlainReadGeneral);
 BENCHMARK(BM_LoadVariables);
 BENCHMARK(BM_PlainReadVariables);
-
 
 } // namespace
 

@@ -26,7 +26,7 @@ public:
         const auto b = nanoseconds.find(peer);
         if (a == nanoseconds.end() || b == nanoseconds.end() || b->second <= 0)
             return;
-        std::printf("%-*s %6.1fx %s (%s)\n", nameWidth, ours, a->second / b->second, peerText, peer);
+        std::printf("%-*s %6.2fx %s (%s)\n", nameWidth, ours, a->second / b->second, peerText, peer);
     }
 
     std::map<std::string, double> nanoseconds;
