@@ -11,6 +11,7 @@
 #include "storage/EngineStatus.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/ProjectPaths.h"
+#include "storage/SafeNames.h"
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
 #include "storage/RunningMode.h"
@@ -84,12 +85,6 @@ QString ErrorLead()
 void ShowError(const QString& text)
 {
     platform::ShowMessage(text, platform::MessageIcon::Critical, storage::InterfaceText(29));
-}
-
-// A scheme or picture name is one name inside its folder, never a path.
-bool IsPlainName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." && name != "..";
 }
 
 } // namespace
@@ -290,7 +285,7 @@ void frmWelcome::ShowButtonText(int index)
 void frmWelcome::UseScheme(const QString& SchemeName)
 {
     const QString schemesPath = storage::ApplicationPaths().SchemesPath;
-    const QString folder = IsPlainName(SchemeName) ? storage::ProjectSubfolder(schemesPath, SchemeName) : QString();
+    const QString folder = storage::IsPlainName(SchemeName) ? storage::ProjectSubfolder(schemesPath, SchemeName) : QString();
     const QString file = folder.isEmpty() ? QString() : folder + QStringLiteral("Scheme.txt");
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         for (int i = 0; i < 3; ++i) {
@@ -339,7 +334,7 @@ void frmWelcome::UseScheme(const QString& SchemeName)
             continue;
         }
         QPixmap picture;
-        if (IsPlainName(item))
+        if (storage::IsPlainName(item))
             picture.load(QDir(folder).filePath(item));
         if (i == 3) {
             backgroundTile = picture;

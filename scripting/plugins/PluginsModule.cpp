@@ -8,6 +8,7 @@
 #include "storage/GameErrorBox.h"
 #include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
+#include "storage/SafeNames.h"
 #include "storage/ProjectVariables.h"
 #include "storage/RunningMode.h"
 
@@ -21,13 +22,6 @@ constexpr int SupportedPluginVersion = 5;
 QString QuotedName(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-// A name from the list or the lookup must stay a plain file name inside the plugins folder.
-bool IsPlainFileName(const QString& name)
-{
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'))
-        && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QChar(0));
 }
 
 QStringList ReadEnabledPluginNames()
@@ -173,7 +167,8 @@ void LoadPlugins()
                     ShowPluginNotInstalled(internalName);
                 fileName = installed + QStringLiteral(".pl1");
             }
-            if (folder.isEmpty() || fileName.startsWith(QLatin1Char('.')) || !IsPlainFileName(fileName))
+            // A name from the list or the lookup must stay a plain file name inside the plugins folder.
+            if (folder.isEmpty() || fileName.startsWith(QLatin1Char('.')) || !storage::IsPlainName(fileName))
                 continue;
             const QString path = platform::ResolveInFolder(folder, fileName);
             if (!platform::FileExists(path))
