@@ -48,7 +48,7 @@ int VideoPixels(double value)
 {
     if (!std::isfinite(value))
         return 0;
-    return int(vb::RoundHalfEven(std::clamp(value, -32768.0, 32767.0)));
+    return vb::RoundHalfEvenWithin(value, -32768, 32767);
 }
 
 // Sets, clears or inverts each named integer variable (an empty name is skipped).

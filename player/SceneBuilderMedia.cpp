@@ -8,6 +8,7 @@
 #include "storage/EngineStatus.h"
 #include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
+#include "vbscript/VbNumbers.h"
 
 #include <QLabel>
 #include <cmath>
@@ -22,12 +23,7 @@ int ToLong(double value)
 {
     if (std::isnan(value))
         return 0;
-    const double rounded = std::nearbyint(value);
-    if (rounded >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (rounded <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(rounded);
+    return vb::RoundHalfEvenWithin(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 } // namespace

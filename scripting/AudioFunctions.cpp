@@ -8,6 +8,7 @@
 #include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
 #include "storage/SoundChannelBlock.h"
+#include "vbscript/VbNumbers.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -76,12 +77,9 @@ void ResetAudioModule()
 
 qint32 VolumeToDecibels(double volume)
 {
-    const double value = std::nearbyint((volume - 10.0) * 400.0); // the default mode rounds halves to even
-    if (!(value > std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    if (value > std::numeric_limits<qint32>::max())
-        return std::numeric_limits<qint32>::max();
-    return qint32(value);
+    // A damaged volume (NaN) is silence.
+    return vb::RoundHalfEvenWithin((volume - 10.0) * 400.0, std::numeric_limits<qint32>::min(),
+                                   std::numeric_limits<qint32>::max());
 }
 
 void InitSoundActionsList()

@@ -275,6 +275,16 @@ double RoundHalfEven(double value, int digits)
     return RoundHalfEven(scaled) / scale;
 }
 
+std::int32_t RoundHalfEvenWithin(double value, std::int32_t low, std::int32_t high)
+{
+    const double rounded = RoundHalfEven(value);
+    if (!(rounded > double(low)))
+        return low;
+    if (rounded >= double(high))
+        return high;
+    return static_cast<std::int32_t>(rounded);
+}
+
 std::int16_t CInt(double value)
 {
     const double rounded = RoundHalfEven(value);

@@ -47,6 +47,10 @@ double RoundHalfEven(double value);
 // Round(value, digits) with halves to even; digits 0..22.
 double RoundHalfEven(double value, int digits);
 
+// A number rounded with halves to even and held to low..high, for values read from files that must
+// fit an integer. The caller decides what a NaN stands for; here it gives low.
+std::int32_t RoundHalfEvenWithin(double value, std::int32_t low, std::int32_t high);
+
 // CInt / CLng: banker's rounding, Overflow (6) outside the 16-bit / 32-bit range.
 std::int16_t CInt(double value);
 std::int32_t CLng(double value);

@@ -104,6 +104,22 @@ TEST(VbNumbers, RoundingTakesHalvesToEven)
     EXPECT_DOUBLE_EQ(RoundHalfEven(1234.5678, 2), 1234.57);
 }
 
+TEST(VbNumbers, RoundingWithinARangeHoldsTheEnds)
+{
+    const double nan = std::nan("");
+    const double infinity = HUGE_VAL;
+    const struct {
+        double value;
+        std::int32_t expected;
+    } cases[] = {
+        {2.5, 2}, {-2.5, -2}, {99.5, 100}, {100.4, 100}, {1e20, 100}, {infinity, 100}, {-1e20, -100},
+        {-infinity, -100}, {nan, -100},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundHalfEvenWithin(c.value, -100, 100), c.expected) << c.value;
+    EXPECT_EQ(RoundHalfEvenWithin(3e9, INT32_MIN, INT32_MAX), INT32_MAX);
+}
+
 TEST(VbNumbers, CIntAndCLngRoundAndOverflow)
 {
     EXPECT_EQ(CInt(2.5), 2);
