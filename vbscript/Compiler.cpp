@@ -484,9 +484,8 @@ void Compiler::compileSelect(const Stmt& stmt)
 void Compiler::compileFor(const Stmt& stmt)
 {
     const int limits = hidden(2);
-    if (stmt.target->kind == Expr::Kind::Identifier && resolve(*stmt.target, true).kind == NameKind::Local) {
-        // A local counter: one instruction steps, tests and jumps back.
-        const int counter = resolve(*stmt.target, true).index;
+    // The start goes to the counter; the limit and the step to the two hidden locals.
+    const auto storeBounds = [&] {
         compileValue(*stmt.value);
         compileStore(*stmt.target, false, false);
         compileValue(*stmt.limit);
@@ -496,6 +495,11 @@ void Compiler::compileFor(const Stmt& stmt)
         else
             emit(Op::Constant, constant(Value::integer(1)));
         emit(Op::StoreLocal, limits + 1, 0, FlagRaw);
+    };
+    if (stmt.target->kind == Expr::Kind::Identifier && resolve(*stmt.target, true).kind == NameKind::Local) {
+        // A local counter: one instruction steps, tests and jumps back.
+        const int counter = resolve(*stmt.target, true).index;
+        storeBounds();
         emit(Op::LoadLocal, counter);
         const std::size_t check = emit(Op::ForCheck, 0, static_cast<std::uint16_t>(limits));
         const std::size_t body = here();
@@ -511,15 +515,7 @@ void Compiler::compileFor(const Stmt& stmt)
         state_.loops.pop_back();
         return;
     }
-    compileValue(*stmt.value);
-    compileStore(*stmt.target, false, false);
-    compileValue(*stmt.limit);
-    emit(Op::StoreLocal, limits, 0, FlagRaw);
-    if (stmt.step)
-        compileValue(*stmt.step);
-    else
-        emit(Op::Constant, constant(Value::integer(1)));
-    emit(Op::StoreLocal, limits + 1, 0, FlagRaw);
+    storeBounds();
     const std::size_t top = here();
     emit(Op::CheckTime);
     compileValue(*stmt.target);
