@@ -36,14 +36,6 @@ bool ClockTimer::TakeDue()
     return true;
 }
 
-qint64 ClockTimer::RemainingMilliseconds() const
-{
-    if (!enabled_ || interval_ <= 0)
-        return -1;
-    const qint64 left = armedAt_ + interval_ - platform::CurrentClock().milliseconds();
-    return left < 0 ? 0 : left;
-}
-
 QList<int> TakeDueTimers(std::vector<ClockTimer>& timers, int first)
 {
     QList<int> due;
@@ -52,17 +44,6 @@ QList<int> TakeDueTimers(std::vector<ClockTimer>& timers, int first)
             due.append(n);
     }
     return due;
-}
-
-qint64 MillisecondsUntilNextDue(const std::vector<ClockTimer>& timers)
-{
-    qint64 next = -1;
-    for (const ClockTimer& timer : timers) {
-        const qint64 left = timer.RemainingMilliseconds();
-        if (left >= 0 && (next < 0 || left < next))
-            next = left;
-    }
-    return next;
 }
 
 } // namespace scripting::host

@@ -17,8 +17,6 @@ public:
     void setInterval(int milliseconds);
     // True when the timer fires now; it is then armed again for its next interval.
     bool TakeDue();
-    // Milliseconds until it fires; -1 when it never will.
-    qint64 RemainingMilliseconds() const;
 
 private:
     void arm();
@@ -30,7 +28,5 @@ private:
 
 // The numbers of the timers from `first` on that fire now, in order; each is armed again.
 QList<int> TakeDueTimers(std::vector<ClockTimer>& timers, int first);
-// Milliseconds until the first of the timers fires; -1 when none will.
-qint64 MillisecondsUntilNextDue(const std::vector<ClockTimer>& timers);
 
 } // namespace scripting::host

@@ -385,17 +385,6 @@ void GameScriptHost::RunDueTimers()
         TimerObject_Timer(n);
 }
 
-qint64 GameScriptHost::NextTimerDueMilliseconds() const
-{
-    const qint64 events = timedEvents_.NextDueMilliseconds();
-    const qint64 timers = scriptTimers_.NextDueMilliseconds();
-    if (events < 0)
-        return timers;
-    if (timers < 0)
-        return events;
-    return std::min(events, timers);
-}
-
 void GameScriptHost::mnuExecuteVBScript_Click()
 {
     QString typed;

@@ -75,8 +75,6 @@ public:
     // Fires the timed events and script timers that are due. Nothing fires while a script runs
     // on the main control: the ticks come once it has returned.
     void RunDueTimers();
-    // Milliseconds until a timer is due; -1 when none will be.
-    qint64 NextTimerDueMilliseconds() const;
 
     // The debug menu's commands.
     void mnuExecuteVBScript_Click();

@@ -142,9 +142,4 @@ QList<int> ScriptTimers::TakeDue()
     return TakeDueTimers(timers_, 0);
 }
 
-qint64 ScriptTimers::NextDueMilliseconds() const
-{
-    return MillisecondsUntilNextDue(timers_);
-}
-
 } // namespace scripting::host

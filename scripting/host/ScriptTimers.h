@@ -37,7 +37,6 @@ public:
     bool LoadControl(const vb::Value& element, bool load);
     // The elements whose timers fire now, in number order.
     QList<int> TakeDue();
-    qint64 NextDueMilliseconds() const;
 
 private:
     std::vector<ClockTimer> timers_;

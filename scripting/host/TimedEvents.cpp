@@ -75,9 +75,4 @@ QList<int> TimedEvents::TakeDue()
     return TakeDueTimers(timers_, 1);
 }
 
-qint64 TimedEvents::NextDueMilliseconds() const
-{
-    return MillisecondsUntilNextDue(timers_);
-}
-
 } // namespace scripting::host

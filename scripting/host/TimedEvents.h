@@ -36,8 +36,6 @@ public:
     void Deactivate(int n);
     // The events whose timers fire now, in number order.
     QList<int> TakeDue();
-    // Milliseconds until the next timer fires; -1 when none will.
-    qint64 NextDueMilliseconds() const;
 
     // ActionTimedEvents
     int HighestTimedEventNumber() const override { return int(timers_.size()) - 1; }
