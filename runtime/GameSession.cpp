@@ -44,11 +44,6 @@ Game& GameSession::NewGameWindow()
     return *game_;
 }
 
-player::HotspotActions* GameSession::hotspotActions() const
-{
-    return actions_ ? actions_->actions.get() : nullptr;
-}
-
 void GameSession::Close()
 {
     // Services go before the window they hold on to, in the reverse order of their installation.

@@ -14,7 +14,6 @@ class frmWelcome;
 struct GamePlayerDialogs;
 struct GameInventoryInstall;
 struct HotspotActionsInstall;
-class HotspotActions;
 } // namespace player
 
 namespace scripting {
@@ -40,8 +39,6 @@ public:
     Game& NewGameWindow();
     // The window in use; nullptr before the first and after Close.
     Game* game() const { return game_.get(); }
-    // The window's hotspot actions; nullptr when there is no window.
-    player::HotspotActions* hotspotActions() const;
     void Close();
 
 private:

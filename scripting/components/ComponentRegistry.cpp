@@ -26,11 +26,6 @@ const ComponentClass* ComponentRegistry::find(const QString& progId) const
     return nullptr;
 }
 
-bool ComponentRegistry::IsInstalled(const QString& progId) const
-{
-    return find(progId) != nullptr;
-}
-
 vb::Ref<RuntimeComponent> ComponentRegistry::Create(const QString& progId) const
 {
     const ComponentClass* known = find(progId);
@@ -51,14 +46,6 @@ bool ComponentRegistry::ProvidesFile(const QString& fileName) const
         }
     }
     return false;
-}
-
-QStringList ComponentRegistry::ProgIds() const
-{
-    QStringList ids;
-    for (const ComponentClass& known : classes_)
-        ids.append(known.progId);
-    return ids;
 }
 
 ComponentRegistry BuiltInComponentRegistry(platform::MediaPlayerFactory players)

@@ -31,13 +31,11 @@ class ComponentRegistry {
 public:
     // Adds a class, replacing one with the same ProgID (compared without regard to case).
     void Add(ComponentClass componentClass);
-    bool IsInstalled(const QString& progId) const;
     // Creates a component; throws ComponentError when the ProgID is not installed or the
     // component cannot be made.
     vb::Ref<RuntimeComponent> Create(const QString& progId) const;
     // True when the file name (without folder) is a component file of a class here.
     bool ProvidesFile(const QString& fileName) const;
-    QStringList ProgIds() const;
 
 private:
     const ComponentClass* find(const QString& progId) const;
