@@ -140,7 +140,6 @@ private:
     void storeSet(Value& slot, Value& value);
     void index(int count, bool wantReference);
     void assignIndexed(int count, bool isSet);
-    void callValue(Value& callee, Value* args, int count, bool wantReference, Value& result);
     void callGlobal(int slot, int count, std::uint8_t flags);
     void callMember(const std::u16string& name, int count, Invoke kind);
     bool callClassMember(ClassInstance& instance, int member, int count, Invoke kind, std::uint32_t popExtra);

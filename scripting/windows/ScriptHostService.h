@@ -43,7 +43,6 @@ public:
     static QWidget* WidgetOf(const vb::Value& control) { return ScriptHostGameObjects::WidgetOf(control); }
     bool LoadControl(const vb::Value& control, bool load) { return host_.scriptTimers().LoadControl(control, load); }
     VBScriptActionModule& module() { return action_.module(); }
-    ScriptHostGameObjects& gameObjects() { return objects_; }
 
     // player::ScriptHostService
     void InitializeScriptControls() override { host_.InitializeScriptControls(); }
