@@ -15,10 +15,8 @@
 #include "vbscript/VbNumbers.h"
 
 #include <QFileInfo>
-#include <QBuffer>
 #include <QCursor>
 #include <QImageReader>
-#include <QtEndian>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
@@ -69,19 +67,6 @@ QImage LoadPictureFile(const QString& path, QString& error)
     return image;
 }
 
-// The hot spot of a Windows cursor file (an icon directory of type 2); the top-left corner for
-// other pictures.
-QPoint CursorHotSpot(const QByteArray& bytes)
-{
-    if (bytes.size() < 22)
-        return QPoint(0, 0);
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    if (qFromLittleEndian<quint16>(data) != 0 || qFromLittleEndian<quint16>(data + 2) != 2
-        || qFromLittleEndian<quint16>(data + 4) == 0)
-        return QPoint(0, 0);
-    return QPoint(qFromLittleEndian<quint16>(data + 10), qFromLittleEndian<quint16>(data + 12));
-}
-
 // The hotspot's own pointer, or the game's default one. Empty when it was set, else why not.
 QString SetHotspotCursor(QWidget* control, const storage::HotspotAppearance& look)
 {
@@ -95,16 +80,11 @@ QString SetHotspotCursor(QWidget* control, const storage::HotspotAppearance& loo
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("Cannot open the cursor \"%1\": %2").arg(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return QStringLiteral("Cannot load the cursor \"%1\": %2").arg(path, reader.errorString());
-    const QPoint hotSpot = CursorHotSpot(bytes);
-    control->setCursor(QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y()));
+    QString error;
+    const std::optional<QCursor> pointer = storage::CursorFromBytes(file.readAll(), &error);
+    if (!pointer)
+        return QStringLiteral("Cannot load the cursor \"%1\": %2").arg(path, error);
+    control->setCursor(*pointer);
     return QString();
 }
 

@@ -32,6 +32,22 @@ QPoint CursorHotSpot(const QByteArray& bytes)
 
 } // namespace
 
+std::optional<QCursor> CursorFromBytes(const QByteArray& bytes, QString* error)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        if (error)
+            *error = reader.errorString();
+        return std::nullopt;
+    }
+    const QPoint hotSpot = CursorHotSpot(bytes);
+    return QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
+}
+
 void SetGameCursor(QWidget* control)
 {
     if (!control)
@@ -45,16 +61,8 @@ void SetGameCursor(QWidget* control)
         return;
     try {
         const QString path = ResolveMediaFilePath(ProjectPaths().IconsPath + cursor);
-        const QByteArray bytes = platform::ReadWholeFileBytes(path);
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        const QImage image = reader.read();
-        if (image.isNull())
-            return;
-        const QPoint hotSpot = CursorHotSpot(bytes);
-        control->setCursor(QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y()));
+        if (const std::optional<QCursor> pointer = CursorFromBytes(platform::ReadWholeFileBytes(path)))
+            control->setCursor(*pointer);
     } catch (const platform::FileError&) {
         // a cursor that can't be read leaves the pointer as it was
     }
