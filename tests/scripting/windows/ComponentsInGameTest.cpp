@@ -10,6 +10,7 @@
 
 #include "platform/AtomicFile.h"
 #include "scripting/components/TestComponent.h"
+#include "scripting/plugins/PluginsModule.h"
 #include "scripting/TransitionsModule.h"
 #include "scripting/windows/GameMediaAndEffects.h"
 #include "player/SceneBuilder.h"
@@ -65,6 +66,7 @@ protected:
         components.reset();
         effects.reset();
         host.reset();
+        scripting::ResetLoadedPlugins(); // the next test's variables must not take this plugin's
         GameTestBase::TearDown();
     }
     QString note() const
