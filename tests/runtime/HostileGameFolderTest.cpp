@@ -22,6 +22,7 @@
 #include <QMap>
 #include <QTest>
 #include <functional>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -34,6 +35,12 @@ struct HostileCase {
     std::function<void(HostileGameFolder&)> play;   // plays it in the game window
     std::function<QString()> expectedBox;            // a text the one box shows; empty: no box
 };
+
+// Test names and failure messages show the case's name.
+void PrintTo(const HostileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class HostileGameFolder : public GameTestBase, public ::testing::WithParamInterface<HostileCase> {
 public:
