@@ -250,6 +250,36 @@ TEST_F(HTMLExportTest, TitleThatIsNoFolderNameGetsTheBadNameBox)
     EXPECT_FALSE(QFileInfo::exists(outputFolder.path() + "/../Escape output"));
 }
 
+// Answers every box with its first button; when the folder question shows, the chosen folder goes
+// away, as a drive that is disconnected meanwhile.
+class VanishingFolderBox : public platform::RecordingSkinnedMessageBox {
+public:
+    explicit VanishingFolderBox(QString folder) : folder_(std::move(folder)) { platform::SetSkinnedMessageBoxService(this); }
+    ~VanishingFolderBox() override { platform::SetSkinnedMessageBoxService(nullptr); }
+    QString show(const platform::SkinnedMessageRequest& request) override
+    {
+        if (request.title == "A new folder will be created")
+            QDir(folder_).removeRecursively();
+        return RecordingSkinnedMessageBox::show(request);
+    }
+
+private:
+    QString folder_;
+};
+
+TEST_F(HTMLExportTest, DestinationThatVanishesGetsTheBadNameBox)
+{
+    const QString chosen = outputFolder.path() + "/usb";
+    QDir().mkpath(chosen);
+    boxes.reset();
+    VanishingFolderBox vanishing(chosen);
+    EXPECT_FALSE(CompileHTML(chosen, false));
+    ASSERT_EQ(vanishing.shown().size(), 3);
+    EXPECT_EQ(vanishing.shown()[2].title, "Bad file name or number");
+    EXPECT_EQ(vanishing.shown()[2].icon, platform::SkinnedIcon::Error);
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+}
+
 TEST_F(HTMLExportTest, TitleIsEscapedForThePage)
 {
     storage::ProjectSettings().SoftwareTitle = QString::fromUtf8("Tom & Jerry <é>");
