@@ -114,15 +114,7 @@ TEST_F(ProjectDataTest, FramesTakeThePictureSizeOrTheProjectSize)
     EXPECT_EQ(RecordOf(frames, "Hall").text("back"), "hall.jpg");
 
     // A picture of its own size.
-    project->writeFile("Frames/hall.jpg", [] {
-        QImage image(200, 100, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG");
-        return bytes;
-    }());
+    project->writeFile("Frames/hall.jpg", web_game::Picture(Qt::white, 200, 100, "JPG"));
     const ProjectCollection again = CreateCollectionWithFrames();
     const ProjectRecord& hall = RecordOf(again, "Hall");
     EXPECT_EQ(hall.number("width"), 200);

@@ -5,8 +5,6 @@
 
 namespace web_game {
 
-namespace {
-
 QByteArray Picture(const QColor& colour, int width, int height, const char* format)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -17,6 +15,8 @@ QByteArray Picture(const QColor& colour, int width, int height, const char* form
     image.save(&buffer, format, 95);
     return bytes;
 }
+
+namespace {
 
 storage::FrameSettings ColourFrame(const QString& colour, const QString& timerSeconds, const QString& destination)
 {

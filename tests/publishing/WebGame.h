@@ -25,6 +25,9 @@ inline constexpr QPoint HallSpot(60, 45);
 inline constexpr QPoint MessageSpot(182, 52);
 inline constexpr QPoint LampSpot(182, 152);
 
+// A picture of one colour in the format given ("JPG", "BMP").
+QByteArray Picture(const QColor& colour, int width, int height, const char* format);
+
 // The Hall hotspots as written, for tests that change one of them.
 QList<FixtureHotspot> HallHotspots();
 
