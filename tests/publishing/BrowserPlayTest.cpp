@@ -202,7 +202,9 @@ protected:
     QStringList headless() const
     {
         return {"--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=640,480",
-                "--hide-scrollbars", "--force-device-scale-factor=1"};
+                "--hide-scrollbars", "--force-device-scale-factor=1", "--no-first-run", "--disable-sync",
+                "--disable-background-networking", "--disable-component-update", "--disable-default-apps",
+                "--disable-domain-reliability", "--disable-features=OptimizationHints,MediaRouter,Translate"};
     }
     // A pixel of the game's scene, by its position in the scene.
     QColor scenePixel(const QImage& shot, QPoint scene)

@@ -280,6 +280,40 @@ TEST_F(HTMLExportTest, DestinationThatVanishesGetsTheBadNameBox)
     EXPECT_FALSE(QFileInfo::exists(chosen));
 }
 
+// Every project file that the export reads, cut short or filled with garbage: the export never
+// crashes, reports what it could not read, and writes nothing outside the folder it was given.
+TEST_F(HTMLExportTest, DamagedProjectFilesAreReportedNeverFatal)
+{
+    const QStringList files = {"Config/Variables", "Frames/Hall.fme", "Frames/Vault.fme", "FramesData/Hall.fm2",
+                               "FramesData/Hall.fm3", "Areas/door.jpg", "Frames/hall.jpg"};
+    for (const QString& name : files) {
+        const QByteArray original = project->readFile(name);
+        const QList<QByteArray> damaged = {original.left(original.size() / 2), original.left(7),
+                                           QByteArray("\"\xff\x00,#\r\n\"", 8), QByteArray(3000, '\xfe')};
+        for (const QByteArray& bytes : damaged) {
+            SCOPED_TRACE(name.toStdString() + " of " + std::to_string(bytes.size()) + " bytes");
+            project->writeFile(name, bytes);
+            QTemporaryDir site;
+            clearBoxes();
+            for (int i = 0; i < 4; ++i)
+                boxes->queueAnswer("continue anyway");
+            CompileHTML(site.path(), true);
+            // A broken frame or pack is named by its builder's box; broken variables or pictures
+            // show up as the warnings of what they lack.
+            if (name.endsWith(".fme"))
+                EXPECT_EQ(titles().value(0), "Unable to read the project frames");
+            else if (name.startsWith("FramesData/"))
+                EXPECT_EQ(titles().value(0), "Unable to read the frame hotspots");
+            else
+                EXPECT_EQ(titles(), QStringList({"The project has some warnings:"}));
+            for (const QString& entry : FolderEntries(site.path()))
+                EXPECT_TRUE(QFileInfo(site.path() + '/' + entry).isFile()) << entry.toStdString();
+            EXPECT_TRUE(FolderEntries(outputFolder.path()).isEmpty());
+        }
+        project->writeFile(name, original);
+    }
+}
+
 TEST_F(HTMLExportTest, TitleIsEscapedForThePage)
 {
     storage::ProjectSettings().SoftwareTitle = QString::fromUtf8("Tom & Jerry <é>");
