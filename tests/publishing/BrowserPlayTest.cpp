@@ -249,7 +249,7 @@ TEST_F(BrowserPlayTest, GamePlaysFromAWebServer)
     driver->enterGameFrame();
     driver->click("#hotspotImg2");
     EXPECT_EQ(driver->script("return document.getElementById('message').textContent;").toString(),
-              QString::fromUtf8("Le café est froid"));
+              QString::fromUtf8("Le café <b>est</b> froid"));
     EXPECT_EQ(driver->script("return document.getElementById('message').style.visibility;").toString(), "visible");
     EXPECT_EQ(driver->script("return document.getElementById('message').children.length;").toInt(), 0);
     driver->leaveFrame();

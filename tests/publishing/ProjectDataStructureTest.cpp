@@ -151,7 +151,7 @@ TEST_F(ProjectDataTest, HotspotsComeFromBothPacksInStep)
     EXPECT_TRUE(second.boolean("appearanceoption1"));
     EXPECT_EQ(second.text("picture"), "door.jpg");
     EXPECT_EQ(second.number("displaymessage"), 1);
-    EXPECT_EQ(second.text("textmessage"), QString::fromUtf8("Le café\r\nest froid"));
+    EXPECT_EQ(second.text("textmessage"), QString::fromUtf8("Le café\r\n<b>est</b> froid"));
 
     const ProjectRecord& third = RecordAt(*hotspots, 3);
     EXPECT_EQ(third.number("variablesoption1"), 1);

@@ -41,7 +41,7 @@ QList<FixtureHotspot> HallHotspots()
     message.appearance.HasPicture = true;
     message.appearance.PictureFile = "door.jpg";
     message.click->ShowMessage = 1;
-    message.click->MessageText = QString::fromUtf8("Le café\r\nest froid");
+    message.click->MessageText = QString::fromUtf8("Le café\r\n<b>est</b> froid");
 
     FixtureHotspot lamp{HotspotRect(150, 120, 64, 64), storage::HotspotAction(), {}};
     lamp.appearance.HasPicture = true;

@@ -6,7 +6,7 @@
 //   Attic  (colour 8421504, grey): no hotspots, a 2.5 s timer to Hall.
 //   Hall   (hall.jpg, the initial frame):
 //          hotspot 1, transparent, at (10, 20) 100 x 50: sets Key to 1 and goes to Vault;
-//          hotspot 2, door.jpg, at (150, 20) 64 x 64: the message "Le café\r\nest froid";
+//          hotspot 2, door.jpg, at (150, 20) 64 x 64: the message "Le café\r\n<b>est</b> froid";
 //          hotspot 3, door.jpg, at (150, 120) 64 x 64, shown only while Key is 1: inverts Lamp.
 //   Vault  (colour 255, red): no hotspots, a 0.1 s timer back to Hall.
 // The scene is 320 x 240 pixels; the title "Web Game".
