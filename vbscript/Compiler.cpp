@@ -370,7 +370,7 @@ void Compiler::compileStatementBody(const Stmt& stmt)
             compileAddress(target);
             for (const ExprPtr& bound : item.bounds)
                 compileValue(*bound);
-            emit(Op::ReDim, 0, static_cast<std::uint16_t>(item.bounds.size()), stmt.preserve ? 1 : 0);
+            emit(Op::ReDim, 0, static_cast<std::uint16_t>(item.bounds.size()), stmt.preserve ? FlagPreserve : 0);
         }
         break;
     case Stmt::Kind::Erase:
@@ -392,7 +392,7 @@ void Compiler::compileStatementBody(const Stmt& stmt)
     case Stmt::Kind::Randomize:
         if (stmt.value)
             compileValue(*stmt.value);
-        emit(Op::Randomize, 0, 0, stmt.value ? 1 : 0);
+        emit(Op::Randomize, 0, 0, stmt.value ? FlagSeed : 0);
         break;
     }
 }
@@ -447,14 +447,14 @@ void Compiler::compileSelect(const Stmt& stmt)
     for (const CaseClause& clause : stmt.cases) {
         std::vector<std::size_t> toBody;
         for (const CaseItem& item : clause.items) {
-            const std::uint8_t literal = item.first->kind == Expr::Kind::Literal ? 2 : 0;
+            const std::uint8_t literal = item.first->kind == Expr::Kind::Literal ? FlagLiteralRight : 0;
             if (item.kind == CaseItem::Kind::Range) {
                 emit(Op::LoadLocal, subject);
                 compileValue(*item.first);
                 emit(Op::GreaterEqual, 0, 0, literal);
                 emit(Op::LoadLocal, subject);
                 compileValue(*item.last);
-                emit(Op::LessEqual, 0, 0, item.last->kind == Expr::Kind::Literal ? 2 : 0);
+                emit(Op::LessEqual, 0, 0, item.last->kind == Expr::Kind::Literal ? FlagLiteralRight : 0);
                 emit(Op::And);
             } else {
                 emit(Op::LoadLocal, subject);
@@ -483,9 +483,13 @@ void Compiler::compileSelect(const Stmt& stmt)
 
 void Compiler::compileFor(const Stmt& stmt)
 {
-    const int limits = hidden(2);
-    // The start goes to the counter; the limit and the step to the two hidden locals.
+    const int limits = hidden(3);
+    // The start goes to the counter; the limit and the step to two hidden locals, and
+    // the third is set once all three are in place. When the header fails under On
+    // Error Resume Next the body runs once and the loop ends at its Next, as in VBScript.
     const auto storeBounds = [&] {
+        emit(Op::PushEmpty);
+        emit(Op::StoreLocal, limits + 2, 0, FlagRaw);
         compileValue(*stmt.value);
         compileStore(*stmt.target, false, false);
         compileValue(*stmt.limit);
@@ -495,6 +499,8 @@ void Compiler::compileFor(const Stmt& stmt)
         else
             emit(Op::Constant, constant(Value::integer(1)));
         emit(Op::StoreLocal, limits + 1, 0, FlagRaw);
+        emit(Op::Constant, constant(Value::boolean(true)));
+        emit(Op::StoreLocal, limits + 2, 0, FlagRaw);
     };
     if (stmt.target->kind == Expr::Kind::Identifier && resolve(*stmt.target, true).kind == NameKind::Local) {
         // A local counter: one instruction steps, tests and jumps back.

@@ -429,6 +429,7 @@ void Engine::erase()
 
 void Engine::startForEach(Value& state)
 {
+    state = Value();
     Value collection = sp_[-1].deref();
     ClearDown(sp_, sp_ - 1);
     auto* enumeration = new Enumeration;
