@@ -5,6 +5,7 @@
 #include "vbscript/VbError.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 namespace vb {
@@ -204,19 +205,30 @@ void Compiler::compileClass(ClassDecl& decl, ClassInfo& info)
         member.field = static_cast<int>(info.fields.size());
         info.fields.push_back(std::move(fieldInfo));
     }
-    // Members first, so that bodies can call each other by name.
+    // Members first, so that bodies can call each other by name. Per property: the parameter
+    // counts of its Get, Let and Set (-1 while absent); Let and Set take one more than Get.
+    std::unordered_map<int, std::array<int, 3>> propertyParams;
     for (ProcedureDecl& procedure : decl.procedures) {
         const bool isProperty = procedure.kind != ProcedureDecl::Kind::Sub && procedure.kind != ProcedureDecl::Kind::Function;
         const auto existing = info.memberIndex.find(procedure.name);
-        if (isProperty && existing != info.memberIndex.end() && info.members[existing->second].kind == ClassMember::Kind::Property) {
-            ClassMember& member = info.members[existing->second];
-            const bool taken = (procedure.kind == ProcedureDecl::Kind::PropertyGet && member.get)
-                            || (procedure.kind == ProcedureDecl::Kind::PropertyLet && member.let)
-                            || (procedure.kind == ProcedureDecl::Kind::PropertySet && member.set);
-            if (taken)
+        const bool more = isProperty && existing != info.memberIndex.end()
+                       && info.members[existing->second].kind == ClassMember::Kind::Property;
+        if (isProperty) {
+            const int index = more ? existing->second : static_cast<int>(info.members.size());
+            auto& counts = propertyParams.try_emplace(index, std::array<int, 3>{-1, -1, -1}).first->second;
+            const std::size_t which = procedure.kind == ProcedureDecl::Kind::PropertyGet ? 0
+                                    : procedure.kind == ProcedureDecl::Kind::PropertyLet ? 1 : 2;
+            if (counts[which] >= 0)
                 fail(NameRedefined, procedure.position);
-            continue;
+            const int assigned = static_cast<int>(procedure.params.size()) - (which == 0 ? 0 : 1);
+            for (const int other : {counts[0], counts[1] < 0 ? -1 : counts[1] - 1, counts[2] < 0 ? -1 : counts[2] - 1}) {
+                if (other >= 0 && other != assigned)
+                    fail(1051, procedure.position);
+            }
+            counts[which] = static_cast<int>(procedure.params.size());
         }
+        if (more)
+            continue;
         ClassMember& member = addMember(procedure.name, procedure.display, procedure.position);
         member.kind = isProperty ? ClassMember::Kind::Property : ClassMember::Kind::Method;
         member.isPublic = procedure.isPublic;
