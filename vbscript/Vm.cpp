@@ -344,10 +344,18 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::LoadField:
             (sp_++)->initializeFrom(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a].deref());
             break;
-        case Op::StoreField:
-            storeLet(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a], sp_[-1], in.flags & FlagRaw);
+        case Op::StoreField: {
+            Value& field = static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a];
+            Value& value = sp_[-1];
+            if (!value.isObject() && !value.isArray() && !value.isReference() && !field.isObject() && !field.isReference()) {
+                field = std::move(value);
+                --sp_;
+                break;
+            }
+            storeLet(field, value, in.flags & FlagRaw);
             *--sp_ = Value();
             break;
+        }
         case Op::SetField:
             storeSet(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a], sp_[-1]);
             *--sp_ = Value();
