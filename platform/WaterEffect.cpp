@@ -132,4 +132,40 @@ void FoxFastMask(QImage& destination, int destinationX, int destinationY, int wi
     }
 }
 
+void FoxAlphaMask(QImage& destination, int destinationX, int destinationY, int width, int height,
+                  const QImage& colour, int colourX, int colourY, const QImage& mask, int maskX, int maskY,
+                  QRgb keyColour, qint32)
+{
+    if (width <= 0 || height <= 0 || destination.isNull() || colour.isNull() || mask.isNull())
+        return;
+    EnsureRgb32(destination);
+    QImage colourHolder;
+    QImage maskHolder;
+    const QImage& picture = AsRgb32(colour, colourHolder);
+    const QImage& alpha = AsRgb32(mask, maskHolder);
+    const QRect area = VisiblePart(destination, destinationX, destinationY, width, height)
+                           .intersected(VisiblePart(picture, colourX, colourY, width, height))
+                           .intersected(VisiblePart(alpha, maskX, maskY, width, height));
+    const QRgb key = keyColour & RGB_MASK;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(destination.scanLine(destinationY + y)) + destinationX;
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(colourY + y)) + colourX;
+        const auto* level = reinterpret_cast<const QRgb*>(alpha.constScanLine(maskY + y)) + maskX;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb m = level[x] & RGB_MASK;
+            if (m == key)
+                continue;
+            const int a = qGray(m);
+            if (a == 0)
+                continue;
+            const QRgb d = out[x];
+            const QRgb c = in[x];
+            const int r = (qRed(c) * a + qRed(d) * (255 - a) + 127) / 255;
+            const int g = (qGreen(c) * a + qGreen(d) * (255 - a) + 127) / 255;
+            const int b = (qBlue(c) * a + qBlue(d) * (255 - a) + 127) / 255;
+            out[x] = qRgba(r, g, b, qAlpha(d));
+        }
+    }
+}
+
 } // namespace platform
