@@ -160,17 +160,26 @@ QImage Background()
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// The message box's tall picture: a coloured panel 100 pixels wide with a sign on a disc, fading
+// to white towards the bottom, where the box's check box may lie over it; the rest is white, so
+// the text beside it keeps its margin.
 QImage BoxPicture(int width, int height, QColor colour, const QString& sign)
 {
-    QImage image = Gradient(width, height, colour.lighter(140), colour);
+    QImage image = Blank(width, height, Qt::white);
     QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 0, height);
+    gradient.setColorAt(0, colour.lighter(130));
+    gradient.setColorAt(0.55, colour);
+    gradient.setColorAt(1, Qt::white);
+    const int panel = 100;
+    painter.fillRect(QRect(0, 0, panel, height), gradient);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 230));
-    const QRectF disc(width / 2.0 - 35, 40, 70, 70);
+    const QRectF disc(panel / 2.0 - 32, 40, 64, 64);
     painter.drawEllipse(disc);
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(50);
+    font.setPixelSize(46);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(colour.darker(130));

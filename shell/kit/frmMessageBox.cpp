@@ -73,6 +73,10 @@ frmMessageBox::frmMessageBox(QWidget* parent)
     chkNeverDisplayAgain = new QCheckBox(QStringLiteral("Check this option to never display this message again."), WhiteFrame);
     chkNeverDisplayAgain->setObjectName(QStringLiteral("chkNeverDisplayAgain"));
     chkNeverDisplayAgain->setFont(BoxFont());
+    chkNeverDisplayAgain->setAutoFillBackground(true);
+    QPalette whiteBack = chkNeverDisplayAgain->palette();
+    whiteBack.setColor(QPalette::Window, Qt::white);
+    chkNeverDisplayAgain->setPalette(whiteBack);
 
     connect(VHSkinControl1, &VHSkinControl::ClickRowButton, this, [this](const QString& caption) {
         clickedButton_ = caption;
