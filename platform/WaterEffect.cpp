@@ -140,30 +140,38 @@ void FoxAlphaMask(QImage& destination, int destinationX, int destinationY, int w
         return;
     EnsureRgb32(destination);
     QImage colourHolder;
-    QImage maskHolder;
     const QImage& picture = AsRgb32(colour, colourHolder);
-    const QImage& alpha = AsRgb32(mask, maskHolder);
+    const bool grey = mask.format() == QImage::Format_Grayscale8;
+    QImage maskHolder;
+    const QImage& levels = grey ? mask : AsRgb32(mask, maskHolder);
     const QRect area = VisiblePart(destination, destinationX, destinationY, width, height)
                            .intersected(VisiblePart(picture, colourX, colourY, width, height))
-                           .intersected(VisiblePart(alpha, maskX, maskY, width, height));
+                           .intersected(VisiblePart(levels, maskX, maskY, width, height));
+    if (area.isEmpty())
+        return;
     const QRgb key = keyColour & RGB_MASK;
+    // One blend of red and blue, then green, each in one multiplication; opacity 0..256.
+    const auto blend = [](quint32 d, quint32 c, quint32 a) {
+        const quint32 rb = (((c & 0xFF00FFu) * a + (d & 0xFF00FFu) * (256 - a)) >> 8) & 0xFF00FFu;
+        const quint32 g = (((c & 0x00FF00u) * a + (d & 0x00FF00u) * (256 - a)) >> 8) & 0x00FF00u;
+        return (d & 0xFF000000u) | rb | g;
+    };
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* out = reinterpret_cast<QRgb*>(destination.scanLine(destinationY + y)) + destinationX;
-        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(colourY + y)) + colourX;
-        const auto* level = reinterpret_cast<const QRgb*>(alpha.constScanLine(maskY + y)) + maskX;
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb m = level[x] & RGB_MASK;
-            if (m == key)
-                continue;
-            const int a = qGray(m);
-            if (a == 0)
-                continue;
-            const QRgb d = out[x];
-            const QRgb c = in[x];
-            const int r = (qRed(c) * a + qRed(d) * (255 - a) + 127) / 255;
-            const int g = (qGreen(c) * a + qGreen(d) * (255 - a) + 127) / 255;
-            const int b = (qBlue(c) * a + qBlue(d) * (255 - a) + 127) / 255;
-            out[x] = qRgba(r, g, b, qAlpha(d));
+        auto* out = reinterpret_cast<QRgb*>(destination.scanLine(destinationY + y)) + destinationX + area.left();
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(colourY + y)) + colourX + area.left();
+        if (grey) {
+            const uchar* level = levels.constScanLine(maskY + y) + maskX + area.left();
+            for (int x = 0; x < area.width(); ++x)
+                if (const quint32 a = level[x])
+                    out[x] = blend(out[x], in[x], a + (a >> 7));
+        } else {
+            const auto* level = reinterpret_cast<const QRgb*>(levels.constScanLine(maskY + y)) + maskX + area.left();
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb m = level[x] & RGB_MASK;
+                const quint32 a = m == key ? 0 : quint32(qGray(m));
+                if (a)
+                    out[x] = blend(out[x], in[x], a + (a >> 7));
+            }
         }
     }
 }

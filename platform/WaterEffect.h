@@ -29,8 +29,9 @@ void FoxFastMask(QImage& destination, int destinationX, int destinationY, int wi
                  qint32 flags);
 
 // Lays the picture of colour over the destination with the opacity that the mask's grey level
-// gives (white opaque, black clear); mask pixels of the key colour leave the destination alone.
-// Sizes and positions as for FoxWave; the mode is not used.
+// gives (white opaque, black clear); mask pixels of the key colour leave the destination alone (a
+// Grayscale8 mask has no key colour and is the fastest). Sizes and positions as for FoxWave; the
+// mode is not used.
 void FoxAlphaMask(QImage& destination, int destinationX, int destinationY, int width, int height,
                   const QImage& colour, int colourX, int colourY, const QImage& mask, int maskX, int maskY,
                   QRgb keyColour, qint32 mode);

@@ -121,20 +121,21 @@ QImage Tick()
 }
 
 // A shadow mask: grey level = opacity, fading over the 20 pixels outside the window. Inside the
-// window (the first 20 pixels of a piece) it is dark, where the window covers it anyway.
+// window (the first 20 pixels of a piece) it is clear: the window covers that part, and a hidden
+// main menu, whose shadow stays, leaves no dark patch.
 int ShadowLevel(int distanceOutside)
 {
     if (distanceOutside <= 0)
-        return 110;
+        return 0;
     const double t = 1.0 - distanceOutside / 20.0;
     return int(std::lround(110 * t * t));
 }
 
 QImage ShadowMask(int width, int height, bool fadeStartX, bool fadeStartY)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_Grayscale8);
     for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        uchar* line = image.scanLine(y);
         for (int x = 0; x < width; ++x) {
             // Outside distances: beyond the window's right edge (x >= 20) for the corner and the right
             // edge, below its bottom (y >= 20) for the corner and the bottom edge; the free ends fade
@@ -148,7 +149,7 @@ QImage ShadowMask(int width, int height, bool fadeStartX, bool fadeStartY)
                 level = level * x / 20;
             if (fadeStartY && y < 20)
                 level = level * y / 20;
-            line[x] = qRgb(level, level, level);
+            line[x] = uchar(level);
         }
     }
     return image;

@@ -422,8 +422,11 @@ void BackPictureBox::Cls()
 {
     if (surface_.size() != size() || surface_.format() != QImage::Format_RGB32)
         surface_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    surface_.fill(Qt::black);
+    // The picture, unscaled at the corner, on black where it does not reach.
+    if (picture_.width() < surface_.width() || picture_.height() < surface_.height())
+        surface_.fill(Qt::black);
     QPainter painter(&surface_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, picture_);
 }
 
