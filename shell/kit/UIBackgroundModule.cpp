@@ -496,6 +496,20 @@ void frmUIBackground::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void frmUIBackground::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (backdrop == this)
+        CenterBackPicture();
+}
+
+void frmUIBackground::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (backdrop == this)
+        CenterBackPicture();
+}
+
 void frmUIBackground::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -139,7 +139,11 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Where the window system really put the backdrop: BackPicture follows, so it stays on the
+    // screen's corner.
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace kit

@@ -291,6 +291,14 @@ void DragForm(QWidget* window, std::optional<QPoint> pointer)
     follower = new DragFollower(window, pointer.value_or(QCursor::pos()));
 }
 
+QWidget* FormOf(QWidget* widget)
+{
+    while (widget && !widget->isWindow() && widget->parentWidget()
+           && !qobject_cast<BackPictureBox*>(widget->parentWidget()))
+        widget = widget->parentWidget();
+    return widget;
+}
+
 bool IsDraggingForm()
 {
     return follower != nullptr;

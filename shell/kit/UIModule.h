@@ -102,6 +102,10 @@ void PlaceStatusBarLinks(QWidget* window, bool showDisabled);
 // stands on the screen (the mouse event's global position); the current one when not given.
 void DragForm(QWidget* window, std::optional<QPoint> pointer = std::nullopt);
 
+// The form a widget belongs to: its top-level window, or, while the form lies inside the
+// backdrop, the child of BackPicture that holds it.
+QWidget* FormOf(QWidget* widget);
+
 // True while DragForm's own following is moving a window.
 bool IsDraggingForm();
 

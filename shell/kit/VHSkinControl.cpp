@@ -302,13 +302,17 @@ void VHSkinControl::resizeEvent(QResizeEvent*)
 
 void VHSkinControl::mousePressEvent(QMouseEvent* event)
 {
+    pressPoint_ = event->globalPosition().toPoint();
     event->accept();
 }
 
 void VHSkinControl::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() == Qt::LeftButton && event->position().y() < TitleBarHeight)
-        DragForm(window(), event->globalPosition().toPoint());
+    {
+        DragForm(FormOf(this), pressPoint_.value_or(event->globalPosition().toPoint()));
+        pressPoint_.reset();
+    }
 }
 
 } // namespace kit

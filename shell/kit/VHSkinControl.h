@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <optional>
 #include <QWidget>
 
 namespace kit {
@@ -82,6 +83,7 @@ private:
     void ensureSurface();
 
     QString title_;
+    std::optional<QPoint> pressPoint_; // where the left button went down: a drag follows from there
     bool resizable_ = true;
     QString buttons_ = QStringLiteral("OK,Cancel");
     ClickableLabel* template_ = nullptr;

@@ -87,13 +87,17 @@ void VHTitleBarControl::paintEvent(QPaintEvent* event)
 
 void VHTitleBarControl::mousePressEvent(QMouseEvent* event)
 {
+    pressPoint_ = event->globalPosition().toPoint();
     event->accept();
 }
 
 void VHTitleBarControl::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() == Qt::LeftButton && event->position().y() < 21)
-        DragForm(window(), event->globalPosition().toPoint());
+    {
+        DragForm(FormOf(this), pressPoint_.value_or(event->globalPosition().toPoint()));
+        pressPoint_.reset();
+    }
 }
 
 } // namespace kit

@@ -4,6 +4,7 @@
 // it with the left button moves the host window. Defaults: Title "", both glyphs shown.
 #include <QImage>
 #include <QString>
+#include <optional>
 #include <QWidget>
 
 namespace kit {
@@ -46,6 +47,7 @@ private:
     void PaintTitleBar();
 
     QString title_;
+    std::optional<QPoint> pressPoint_; // where the left button went down: a drag follows from there
     QImage surface_;
 };
 

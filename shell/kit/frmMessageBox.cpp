@@ -124,6 +124,7 @@ void frmMessageBox::Prepare(const platform::SkinnedMessageRequest& request)
     lblTitle->setText(platform::SkinnedLineBreaks(request.title));
     lblBody->setText(platform::SkinnedLineBreaks(request.text));
     VHSkinControl1->setButtons(request.buttons.join(QLatin1Char(',')));
+    setWindowTitle(KindTitle(kind)); // for the taskbar and window managers; the skin draws its own
     if (kind >= 1 && kind <= 7) {
         VHSkinControl1->setTitle(KindTitle(kind));
         const QImage picture = MessageBoxPicture(KindPicture(kind));
