@@ -7,6 +7,7 @@
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHSkinControl.h"
 #include "shell/kit/VHTitleBarControl.h"
+#include "shell/kit/cpvButton.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -238,4 +239,22 @@ TEST(Pie, TheWedgeGrowsCounterClockwiseFromTwelve)
     pie.setValue(100);
     EXPECT_EQ(pie.Surface().pixelColor(50, 80), QColor(Qt::white)); // the first cut runs straight down
     EXPECT_EQ(pie.Surface().pixelColor(45, 80), pie.FillColor);
+}
+
+TEST(ImageButton, InnerRunsOfSpacesBreakTheFace)
+{
+    EXPECT_EQ(kit::cpvButton::FaceLines("Create New  Frames..."), (QStringList{"Create New", "Frames..."}));
+    EXPECT_EQ(kit::cpvButton::FaceLines("  Open   Project  "), (QStringList{"Open", "Project"}));
+    EXPECT_EQ(kit::cpvButton::FaceLines("One line"), QStringList{"One line"});
+    kit::cpvButton button;
+    button.setText("Items,  Events and Plugins");
+    EXPECT_EQ(button.size(), QSize(145, 47));
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks.size(), 1);
+    // Both lines fit the face: the longer one wraps at its words rather than being cut.
+    const QFontMetrics metrics(button.font());
+    const QRect needed = metrics.boundingRect(QRect(0, 0, 137, 1000), Qt::AlignCenter | Qt::TextWordWrap,
+                                              kit::cpvButton::FaceLines(button.text()).join('\n'));
+    EXPECT_LE(needed.height(), 43);
 }
