@@ -1,9 +1,10 @@
 // The editor started with a package on a private X server, as a player meets it: the skinned
 // "Varnholt" window shows its pie growing while the package unpacks, the game's title screen
-// follows, and leaving it ends the program with nothing left in the shared temporary folder.
+// follows, and its Exit button ends the program with nothing left in the shared temporary folder.
 // Clicking the skin's "Abort" instead ends with "Operation aborted." and leaves nothing either.
 // Each scenario runs on bare Xvfb and under a window manager (openbox) when one is installed.
 #include "ProjectFixture.h"
+#include "SampleGameWalkthrough.h"
 #include "XSession.h"
 
 #include "distribution/PackageBuildJob.h"
@@ -174,7 +175,8 @@ TEST_P(EditorPackageEndToEnd, ShowsTheSkinnedWindowWithItsPieThenTheTitleScreen)
     const std::optional<XWindow> title = x.waitForWindow("^The Castle$", 60000);
     ASSERT_TRUE(title.has_value()) << "the title screen did not follow";
     SaveScreenshot(x.screenshot(), "editor-titlescreen" + Suffix());
-    x.pressKey(*title, "Escape");
+    // The title screen's Exit button (the same place as on every title screen).
+    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleExit.x, sample_game::TitleExit.y));
     ASSERT_TRUE(editor.waitForFinished(30000)) << "the program did not end";
     EXPECT_EQ(editor.exitCode(), 0);
     EXPECT_TRUE(SharedTempEmpty());
