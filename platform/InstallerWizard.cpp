@@ -143,7 +143,11 @@ InstallerWizard::InstallerWizard(const OpenedSetup& setup, QWidget* parent)
     // The pages sit on a plain panel so their text reads on any back colour.
     auto* panel = new QWidget(this);
     panel->setAutoFillBackground(true);
-    panel->setPalette(QApplication::palette());
+    QPalette plain = QApplication::palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                                           QPalette::Button, QPalette::ButtonText})
+        plain.setColor(role, plain.color(role)); // set explicitly, so the back colour does not reach the pages
+    panel->setPalette(plain);
     auto* panelLayout = new QVBoxLayout(panel);
     pages_ = new QStackedWidget(panel);
     panelLayout->addWidget(pages_);
@@ -152,6 +156,7 @@ InstallerWizard::InstallerWizard(const OpenedSetup& setup, QWidget* parent)
     pages_->addWidget(makePage(texts_.text(QStringLiteral("WelcomeLabel1"), app), texts_.text(QStringLiteral("WelcomeLabel2"), app)));
 
     auto* licenceBody = new QWidget;
+    licenceBody->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     auto* licenceLayout = new QVBoxLayout(licenceBody);
     licenceLayout->setContentsMargins(0, 0, 0, 0);
     auto* licenceText = new QPlainTextEdit(m.licenseText);
@@ -240,9 +245,11 @@ QWidget* InstallerWizard::makePage(const QString& title, const QString& text, QW
     label->setWordWrap(true);
     layout->addWidget(heading);
     layout->addWidget(label);
+    // Text boxes take the page's height; a row of controls stays under the text.
+    const bool grows = body && body->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag;
     if (body)
-        layout->addWidget(body, 1);
-    else
+        layout->addWidget(body, grows ? 1 : 0);
+    if (!grows)
         layout->addStretch();
     return page;
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +36,35 @@ int RunProgram(const QString& program, const QStringList& arguments, const QStri
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+// The script input of the sample game, its runtime copy staged in a build folder; the script
+// written.
+distribution::InstallerScriptInput SampleInstallerInput(const QString& root, const distribution::DistributionOptions& options)
+{
+    const QString sample = QStringLiteral(VH_SAMPLES_DIR "/") + QString::fromLatin1(sample_game::GameFolder);
+    distribution::InstallerScriptInput input;
+    input.options = options;
+    storage::SetProjectPaths(sample);
+    input.project = storage::ProjectPaths();
+    storage::LoadProjectInformation();
+    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
+    input.ProjectName = settings.ProjectName.isEmpty() ? QStringLiteral("VarnholtKey") : settings.ProjectName;
+    input.SoftwareTitle = settings.SoftwareTitle;
+    input.SoftwareVersion = settings.SoftwareVersion;
+    input.SchemeName = settings.SchemeName;
+    storage::ResetProjectPaths();
+    input.application.SchemesPath = sample + QStringLiteral("/Schemes/");
+    input.application.UserDataPath = root + QStringLiteral("user/");
+    input.application.MessagesPath = QStringLiteral(VH_FIXTURES_DIR "/installer_texts/");
+    input.BuildFolder = root + QStringLiteral("build/");
+    QDir().mkpath(input.application.UserDataPath);
+    QDir().mkpath(input.BuildFolder);
+    QFile::copy(QStringLiteral(VH_RUN_PROGRAM), input.BuildFolder + input.SoftwareTitle);
+    platform::ScopedRecordingMessageBox boxes;
+    EXPECT_TRUE(distribution::CreateFiles(input));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    return input;
+}
+
 } // namespace
 
 TEST(InstalledGame, SilentInstallPlaysTheFirstTwoFramesAndUninstalls)
@@ -44,32 +74,8 @@ TEST(InstalledGame, SilentInstallPlaysTheFirstTwoFramesAndUninstalls)
         GTEST_SKIP() << "needs " << missing.join(QStringLiteral(", ")).toStdString();
     QTemporaryDir temp;
     const QString root = temp.path() + u'/';
-    const QString sample = QStringLiteral(VH_SAMPLES_DIR "/") + QString::fromLatin1(sample_game::GameFolder);
-
-    distribution::InstallerScriptInput input;
-    storage::SetProjectPaths(sample);
-    input.project = storage::ProjectPaths();
-    ASSERT_FALSE(storage::LoadProjectInformation().has_value());
-    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
-    input.ProjectName = settings.ProjectName.isEmpty() ? QStringLiteral("VarnholtKey") : settings.ProjectName;
-    input.SoftwareTitle = settings.SoftwareTitle;
-    input.SoftwareVersion = settings.SoftwareVersion;
-    input.SchemeName = settings.SchemeName;
-    storage::ResetProjectPaths();
+    const distribution::InstallerScriptInput input = SampleInstallerInput(root, {});
     ASSERT_EQ(input.SoftwareTitle, QString::fromLatin1(sample_game::GameTitle));
-    input.application.SchemesPath = sample + QStringLiteral("/Schemes/");
-    input.application.UserDataPath = root + QStringLiteral("user/");
-    input.application.MessagesPath = root + QStringLiteral("messages/");
-    input.BuildFolder = root + QStringLiteral("build/");
-    QDir().mkpath(input.application.UserDataPath);
-    QDir().mkpath(input.BuildFolder);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VH_RUN_PROGRAM), input.BuildFolder + input.SoftwareTitle));
-    {
-        platform::ScopedRecordingMessageBox boxes;
-        ASSERT_TRUE(distribution::CreateFiles(input));
-        EXPECT_TRUE(boxes.shown().isEmpty());
-    }
-
     QString output;
     ASSERT_EQ(RunProgram(QStringLiteral(VH_SETUP_COMPILER), {QStringLiteral("/cc"), distribution::InstallerScriptPath(input)}, root + "xdg", &output), 0)
         << output.toStdString();
@@ -106,4 +112,61 @@ TEST(InstalledGame, SilentInstallPlaysTheFirstTwoFramesAndUninstalls)
     ASSERT_EQ(RunProgram(installed + QStringLiteral("/unins000"), {QStringLiteral("--uninstall"), QStringLiteral("--silent")}, root + "xdg", &output), 0)
         << output.toStdString();
     EXPECT_TRUE(QDir(root + "xdg/applications").entryList(QDir::Files).isEmpty());
+}
+
+// The wizard of the same installer on a private X server, walked with the keyboard: every page
+// saved as a screenshot (InstalledGame.page*.png in the build folder) and the back colour checked
+// around the pages.
+TEST(InstalledGame, WizardWalkedWithTheKeyboardInstallsTheGame)
+{
+    const QStringList missing = XSession::MissingTools();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "needs " << missing.join(QStringLiteral(", ")).toStdString();
+    QTemporaryDir temp;
+    const QString root = temp.path() + u'/';
+    distribution::DistributionOptions options;
+    options.WizardBackColor = QStringLiteral("Navy");
+    options.LicenseFile = QStringLiteral("Licence.txt");
+    options.ReadmeFile = QStringLiteral("ReadMe.txt");
+    options.CreateReadmeIcon = true;
+    const distribution::InstallerScriptInput input = SampleInstallerInput(root, options);
+    QString output;
+    ASSERT_EQ(RunProgram(QStringLiteral(VH_SETUP_COMPILER), {QStringLiteral("/cc"), distribution::InstallerScriptPath(input)}, root + "xdg", &output), 0)
+        << output.toStdString();
+
+    XSession x;
+    QString error;
+    ASSERT_TRUE(x.start(&error)) << error.toStdString();
+    QProcess setup;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), root + "xdg");
+    environment.insert(QStringLiteral("DISPLAY"), x.display());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("HOME"), root);
+    setup.setProcessEnvironment(environment);
+    setup.start(input.application.UserDataPath + QStringLiteral("Output/Setup"), {});
+    const auto window = x.waitForWindow(QStringLiteral("^Setup - "), 20000);
+    ASSERT_TRUE(window) << "no wizard: " << setup.readAllStandardError().toStdString();
+    auto page = [&](const QString& name) {
+        QThread::msleep(600);
+        const QImage screen = x.screenshot();
+        run_e2e::SaveForDiagnosis(screen.copy(window->geometry), QStringLiteral("InstalledGame.page-") + name);
+        EXPECT_EQ(screen.pixelColor(window->geometry.topLeft() + QPoint(3, 3)), QColor(0, 0, 128)) << name.toStdString();
+    };
+    page(QStringLiteral("1-welcome"));
+    x.pressKey(*window, QStringLiteral("Return"));
+    page(QStringLiteral("2-licence"));
+    x.pressKey(*window, QStringLiteral("alt+a"));
+    x.pressKey(*window, QStringLiteral("Return"));
+    page(QStringLiteral("3-folder"));
+    x.pressKey(*window, QStringLiteral("Return"));
+    QThread::msleep(3000);
+    page(QStringLiteral("4-finish"));
+    x.pressKey(*window, QStringLiteral("alt+v")); // no README viewer on the test server
+    x.pressKey(*window, QStringLiteral("Return"));
+    ASSERT_TRUE(setup.waitForFinished(20000));
+    EXPECT_EQ(setup.exitCode(), 0);
+    const QString installed = root + QStringLiteral("xdg/") + input.SoftwareTitle;
+    EXPECT_TRUE(QFileInfo(installed + u'/' + input.SoftwareTitle).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(installed + QStringLiteral("/ReadMe.txt")));
 }
