@@ -272,3 +272,26 @@ TEST_F(SetupCompilerTest, HostileUninstallLogTouchesNothingOutsideTheGame)
     temp.write("game/unins000.dat", "not a log");
     EXPECT_THROW(UninstallGame(game), FileError);
 }
+
+// "onlyifdoesntexist" keeps a file that is there; "alwaysskipifsameorolder" keeps an equal file
+// and replaces a different one.
+TEST_F(SetupCompilerTest, CopyModesKeepOrReplaceFilesThatAreThere)
+{
+    temp.write("project/Root/shared.ocx", "new control");
+    temp.write("project/Root/same.ocx", "same");
+    temp.write("project/Root/other.ocx", "newer");
+    const QString script = writeScript(Script(temp.file("project/"), {},
+        "Source: \"Root\\shared.ocx\"; DestDir: \"{app}\"; CopyMode: onlyifdoesntexist; Flags: sharedfile uninsneveruninstall regserver\r\n"
+        "Source: \"Root\\same.ocx\"; DestDir: \"{app}\"; CopyMode: alwaysskipifsameorolder\r\n"
+        "Source: \"Root\\other.ocx\"; DestDir: \"{app}\"; CopyMode: alwaysskipifsameorolder\r\n"
+        "Source: \"Root\\play\"; DestDir: \"{app}\"\r\n"));
+    const OpenedSetup setup = OpenSetup(compile(script)[0], {});
+    temp.write("game/shared.ocx", "old control");
+    temp.write("game/same.ocx", "same");
+    temp.write("game/other.ocx", "older");
+    InstallSetup(setup, temp.file("game"));
+    EXPECT_EQ(temp.read("game/shared.ocx"), "old control");
+    EXPECT_EQ(temp.read("game/same.ocx"), "same");
+    EXPECT_EQ(temp.read("game/other.ocx"), "newer");
+    EXPECT_FALSE(QFileInfo::exists(temp.file("game/other.ocx.vhbackup")));
+}
