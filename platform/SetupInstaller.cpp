@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
 #include <sys/stat.h>
@@ -217,10 +216,15 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
             bool skip = exists && (f.flags & FlagOnlyIfDoesntExist);
             if (exists && !skip && (f.flags & FlagSkipIfSameOrOlder))
                 skip = QFileInfo(path).size() == f.size && HashFile(path) == f.sha256;
-            QSaveFile out(path);
-            out.setDirectWriteFallback(false);
-            if (!skip && !out.open(QIODevice::WriteOnly))
-                throw FileError(path, Step, out.errorString());
+            // Written beside the target under a temporary name, which takes the target's name once
+            // its checksum holds (no flush to disk per file: a failure is undone by the rollback).
+            const QString partial = skip ? QString() : writer.prepareFile(f.path + QStringLiteral(".vhpartial"));
+            QFile out(partial);
+            if (!skip) {
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    throw FileError(path, Step, out.errorString());
+                record.createdFiles << partial;
+            }
             QCryptographicHash hash(QCryptographicHash::Sha256);
             QByteArray buffer;
             for (qint64 left = f.size; left > 0;) {
@@ -239,6 +243,9 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
                 continue;
             if (hash.result() != f.sha256)
                 throw SetupPayloadError(setup.path, QStringLiteral("The installer's data is damaged (%1).").arg(f.path));
+            out.close();
+            if (out.error() != QFileDevice::NoError)
+                throw FileError(path, Step, out.errorString());
             if (exists) {
                 const QString backup = path + QStringLiteral(".vhbackup");
                 QFile::remove(backup);
@@ -246,8 +253,9 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
                     throw FileError(path, Step, QStringLiteral("The old file cannot be replaced"));
                 record.replaced.append({path, backup});
             }
-            if (!out.commit())
-                throw FileError(path, Step, out.errorString());
+            if (!QFile::rename(partial, path))
+                throw FileError(path, Step, QStringLiteral("The file cannot be put in place"));
+            record.createdFiles.removeOne(partial);
             QFile::setPermissions(path, f.mode & 0111 ? QFileDevice::Permissions(0x7755) : QFileDevice::Permissions(0x6644));
             if (!exists)
                 record.createdFiles << path;

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -344,16 +347,43 @@ QByteArray SetupDataReader::readPacked(qint64 count)
 
 void SetupDataReader::nextChunk()
 {
+    if (!decoded_.empty()) {
+        current_ = std::move(decoded_.front());
+        decoded_.pop_front();
+        used_ = 0;
+        return;
+    }
     if (chunk_ >= setup_.manifest.chunks.size())
         throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data ends early."));
-    const SetupChunk c = setup_.manifest.chunks[chunk_++];
-    const QByteArray packed = readPacked(c.packedSize);
-    if (qFromBigEndian<quint32>(packed.constData()) != c.rawSize)
-        throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data is damaged (chunk %1).").arg(chunk_));
-    current_ = qUncompress(packed);
-    if (current_.size() != qsizetype(c.rawSize))
-        throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data is damaged (chunk %1).").arg(chunk_));
-    used_ = 0;
+    // Read a batch of chunks in order, then inflate them on several threads.
+    const int threads = int(qMax(1u, std::thread::hardware_concurrency()));
+    const qsizetype first = chunk_;
+    const qsizetype count = qMin<qsizetype>(threads * 2, setup_.manifest.chunks.size() - first);
+    std::vector<QByteArray> packed(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const SetupChunk c = setup_.manifest.chunks[first + i];
+        packed[size_t(i)] = readPacked(c.packedSize);
+        if (qFromBigEndian<quint32>(packed[size_t(i)].constData()) != c.rawSize)
+            throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data is damaged (chunk %1).").arg(first + i + 1));
+    }
+    chunk_ += int(count);
+    std::vector<QByteArray> raw(static_cast<size_t>(count));
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads && t < count; ++t) {
+        workers.emplace_back([&]() {
+            for (size_t i = next++; i < size_t(count); i = next++)
+                raw[i] = qUncompress(packed[i]);
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (raw[size_t(i)].size() != qsizetype(setup_.manifest.chunks[first + i].rawSize))
+            throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data is damaged (chunk %1).").arg(first + i + 1));
+        decoded_.push_back(std::move(raw[size_t(i)]));
+    }
+    nextChunk();
 }
 
 void SetupDataReader::read(qint64 count, QByteArray& out)

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -131,6 +132,7 @@ private:
     qint64 segmentLeft_ = 0;
     std::unique_ptr<QIODevice> device_;
     int chunk_ = 0;
+    std::deque<QByteArray> decoded_; // inflated ahead, in order
     QByteArray current_;
     qint64 used_ = 0;
 };
