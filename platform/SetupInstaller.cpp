@@ -228,7 +228,7 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
             QCryptographicHash hash(QCryptographicHash::Sha256);
             QByteArray buffer;
             for (qint64 left = f.size; left > 0;) {
-                buffer.clear();
+                buffer.resize(0); // keeps its capacity for the next piece
                 const qint64 take = qMin<qint64>(left, SetupChunkSize);
                 data.read(take, buffer);
                 left -= take;
