@@ -141,7 +141,6 @@ public:
             }
             if (target->write(data, room) != room)
                 throw FileError(target->fileName(), QStringLiteral("Writing"), target->errorString());
-            hash_.addData(QByteArrayView(data, room));
             segments_.last().length += room;
             data += room;
             size -= room;
@@ -150,7 +149,6 @@ public:
 
     QList<SetupSegment> finish()
     {
-        closeSegment();
         if (part_ && !part_->flush())
             throw FileError(part_->fileName(), QStringLiteral("Writing"), part_->errorString());
         part_.reset();
@@ -158,19 +156,9 @@ public:
     }
 
 private:
-    void startSegment(const QString& name, qint64 offset)
-    {
-        segments_.append(SetupSegment{name, offset, 0, {}});
-        hash_.reset();
-    }
-    void closeSegment()
-    {
-        if (!segments_.isEmpty())
-            segments_.last().sha256 = hash_.result();
-    }
+    void startSegment(const QString& name, qint64 offset) { segments_.append(SetupSegment{name, offset, 0}); }
     void openPart()
     {
-        closeSegment();
         if (part_ && !part_->flush())
             throw FileError(part_->fileName(), QStringLiteral("Writing"), part_->errorString());
         const QString name = QStringLiteral("SETUP.%1").arg(++parts_);
@@ -190,7 +178,6 @@ private:
     std::unique_ptr<QFile> part_;
     int parts_ = 0;
     QList<SetupSegment> segments_;
-    QCryptographicHash hash_{QCryptographicHash::Sha256};
 };
 
 // Reads the files in order, cuts their bytes into chunks and deflates a batch of chunks at a time
@@ -209,18 +196,21 @@ void WriteData(QList<SourceFile>& files, SetupManifest& manifest, DataSink& sink
 
     auto flush = [&]() {
         packed.assign(raw.size(), QByteArray());
+        std::vector<QByteArray> hashes(raw.size());
         std::atomic<size_t> next{0};
         std::vector<std::thread> workers;
         for (int t = 0; t < threads && size_t(t) < raw.size(); ++t) {
             workers.emplace_back([&]() {
-                for (size_t i = next++; i < raw.size(); i = next++)
+                for (size_t i = next++; i < raw.size(); i = next++) {
                     packed[i] = qCompress(raw[i], 6);
+                    hashes[i] = QCryptographicHash::hash(packed[i], QCryptographicHash::Sha256);
+                }
             });
         }
         for (std::thread& worker : workers)
             worker.join();
         for (size_t i = 0; i < raw.size(); ++i) {
-            manifest.chunks.append(SetupChunk{quint32(raw[i].size()), quint32(packed[i].size())});
+            manifest.chunks.append(SetupChunk{quint32(raw[i].size()), quint32(packed[i].size()), hashes[i]});
             sink.write(packed[i].constData(), packed[i].size());
             done += raw[i].size();
         }

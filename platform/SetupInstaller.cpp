@@ -43,6 +43,23 @@ public:
     }
 };
 
+// Writes through a temporary name and a rename but without a flush to disk: flushing here would
+// also force out every file the install has just written, and a failure is undone anyway.
+void WriteInstalledFile(const QString& path, const QByteArray& bytes)
+{
+    const QString partial = path + QStringLiteral(".vhpartial");
+    QFile file(partial);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || (file.close(), file.error() != QFileDevice::NoError)) {
+        QFile::remove(partial);
+        throw FileError(path, Step, file.errorString());
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw FileError(path, Step, QStringLiteral("The file cannot be put in place"));
+    }
+}
+
 bool IsRegularFile(const QString& path)
 {
     struct stat status {};
@@ -124,7 +141,7 @@ void WriteEntry(const QString& folder, const QString& fileName, const QString& t
             throw FileError(path, Step, QStringLiteral("The old entry cannot be replaced"));
         record.replaced.append({path, backup});
     }
-    WriteFileAtomically(path, text.toUtf8());
+    WriteInstalledFile(path, text.toUtf8());
     if (!existed)
         record.createdFiles << path;
     log << QStringLiteral("entry\t") + fileName;
@@ -225,7 +242,7 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
                     throw FileError(path, Step, out.errorString());
                 record.createdFiles << partial;
             }
-            QCryptographicHash hash(QCryptographicHash::Sha256);
+            // The data reader checks every chunk's SHA-256 as it reads it.
             QByteArray buffer;
             for (qint64 left = f.size; left > 0;) {
                 buffer.resize(0); // keeps its capacity for the next piece
@@ -234,15 +251,12 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
                 left -= take;
                 if (skip)
                     continue;
-                hash.addData(buffer);
                 if (out.write(buffer) != buffer.size())
                     throw FileError(path, Step, out.errorString());
             }
             done += f.size;
             if (skip)
                 continue;
-            if (hash.result() != f.sha256)
-                throw SetupPayloadError(setup.path, QStringLiteral("The installer's data is damaged (%1).").arg(f.path));
             out.close();
             if (out.error() != QFileDevice::NoError)
                 throw FileError(path, Step, out.errorString());
@@ -269,7 +283,7 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
                 throw FileError(setup.path, Step, self.errorString());
             const QString uninstaller = writer.prepareFile(UninstallerName());
             const bool existed = QFileInfo::exists(uninstaller);
-            WriteFileAtomically(uninstaller, self.read(setup.trailer.programSize));
+            WriteInstalledFile(uninstaller, self.read(setup.trailer.programSize));
             QFile::setPermissions(uninstaller, QFileDevice::Permissions(0x7755));
             if (!existed)
                 record.createdFiles << uninstaller;
@@ -303,7 +317,7 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
             log << (d.dirIfEmpty ? QStringLiteral("delete-dirifempty\t") : QStringLiteral("delete-files\t")) + d.name;
         const QString logPath = writer.prepareFile(UninstallLogName());
         const bool logExisted = QFileInfo::exists(logPath);
-        WriteFileAtomically(logPath, (log.join(u'\n') + u'\n').toUtf8());
+        WriteInstalledFile(logPath, (log.join(u'\n') + u'\n').toUtf8());
         if (!logExisted)
             record.createdFiles << logPath;
         if (progress.file)

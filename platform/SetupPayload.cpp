@@ -140,13 +140,13 @@ QByteArray SetupManifestBytes(const SetupManifest& m)
     for (const SetupChunk& c : m.chunks) {
         w.u32(c.rawSize);
         w.u32(c.packedSize);
+        w.hash(c.sha256);
     }
     w.u32(quint32(m.segments.size()));
     for (const SetupSegment& s : m.segments) {
         w.text(s.fileName);
         w.u64(quint64(s.offset));
         w.u64(quint64(s.length));
-        w.hash(s.sha256);
     }
     w.raw(m.payloadId.size() == 16 ? m.payloadId : QByteArray(16, '\0'));
     return w.bytes();
@@ -198,10 +198,11 @@ SetupManifest ReadSetupManifest(const QByteArray& bytes, const QString& file)
     m.programSha256 = r.raw(32);
     qint64 chunkRaw = 0;
     qint64 chunkPacked = 0;
-    for (quint32 i = 0, n = r.count(8); i < n; ++i) {
+    for (quint32 i = 0, n = r.count(8 + 32); i < n; ++i) {
         SetupChunk c;
         c.rawSize = r.u32();
         c.packedSize = r.u32();
+        c.sha256 = r.raw(32);
         if (c.rawSize == 0 || c.rawSize > SetupChunkSize || c.packedSize < 4 || c.packedSize > MaxPacked(c.rawSize))
             r.fail(QStringLiteral("chunk %1 has impossible sizes").arg(i));
         chunkRaw += c.rawSize;
@@ -209,14 +210,13 @@ SetupManifest ReadSetupManifest(const QByteArray& bytes, const QString& file)
         m.chunks.append(c);
     }
     qint64 segmentBytes = 0;
-    for (quint32 i = 0, n = r.count(4 + 16 + 32); i < n; ++i) {
+    for (quint32 i = 0, n = r.count(4 + 16); i < n; ++i) {
         SetupSegment s;
         s.fileName = r.text();
         if (!s.fileName.isEmpty() && (s.fileName.contains(u'/') || ConfinedRelativePath(s.fileName).isEmpty()))
             r.fail(QStringLiteral("the part name \"%1\" was refused").arg(s.fileName));
         s.offset = r.size();
         s.length = r.size();
-        s.sha256 = r.raw(32);
         segmentBytes += s.length;
         m.segments.append(s);
     }
@@ -295,8 +295,6 @@ OpenedSetup OpenSetup(const QString& setupPath, const std::function<QString(cons
         if (segment.fileName.isEmpty()) {
             if (segment.offset < opened.trailer.programSize || segment.offset + segment.length > opened.trailer.manifestOffset)
                 throw SetupPayloadError(setupPath, QStringLiteral("The installer is damaged: its data lies outside it."));
-            if (HashFileRange(file, segment.offset, segment.length) != segment.sha256)
-                throw SetupPayloadError(setupPath, QStringLiteral("The installer is damaged: its data does not match its checksum."));
             opened.segmentPaths << setupPath;
             continue;
         }
@@ -311,10 +309,9 @@ OpenedSetup OpenSetup(const QString& setupPath, const std::function<QString(cons
             throw SetupPayloadError(partPath, QStringLiteral("The installer part is damaged or incomplete: it should hold %1 bytes but holds %2.")
                                                   .arg(segment.offset + segment.length).arg(part.size()));
         CheckSetupPartHeader(part.read(SetupPartHeaderSize), partNumber, opened.manifest.payloadId, partPath);
-        if (HashFileRange(part, segment.offset, segment.length) != segment.sha256)
-            throw SetupPayloadError(partPath, QStringLiteral("The installer part is damaged: its data does not match its checksum."));
         opened.segmentPaths << partPath;
     }
+    SetupDataReader(opened).verifyAll();
     return opened;
 }
 
@@ -345,45 +342,61 @@ QByteArray SetupDataReader::readPacked(qint64 count)
     return packed;
 }
 
-void SetupDataReader::nextChunk()
+void SetupDataReader::loadBatch(bool inflate)
 {
-    if (!decoded_.empty()) {
-        current_ = std::move(decoded_.front());
-        decoded_.pop_front();
-        used_ = 0;
-        return;
-    }
-    if (chunk_ >= setup_.manifest.chunks.size())
-        throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data ends early."));
-    // Read a batch of chunks in order, then inflate them on several threads.
     const int threads = int(qMax(1u, std::thread::hardware_concurrency()));
     const qsizetype first = chunk_;
     const qsizetype count = qMin<qsizetype>(threads * 2, setup_.manifest.chunks.size() - first);
     std::vector<QByteArray> packed(static_cast<size_t>(count));
-    for (qsizetype i = 0; i < count; ++i) {
-        const SetupChunk c = setup_.manifest.chunks[first + i];
-        packed[size_t(i)] = readPacked(c.packedSize);
-        if (qFromBigEndian<quint32>(packed[size_t(i)].constData()) != c.rawSize)
-            throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data is damaged (chunk %1).").arg(first + i + 1));
-    }
+    for (qsizetype i = 0; i < count; ++i)
+        packed[size_t(i)] = readPacked(setup_.manifest.chunks[first + i].packedSize);
     chunk_ += int(count);
     std::vector<QByteArray> raw(static_cast<size_t>(count));
+    std::vector<char> good(static_cast<size_t>(count), 0);
     std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < threads && t < count; ++t) {
         workers.emplace_back([&]() {
-            for (size_t i = next++; i < size_t(count); i = next++)
-                raw[i] = qUncompress(packed[i]);
+            for (size_t i = next++; i < size_t(count); i = next++) {
+                const SetupChunk& c = setup_.manifest.chunks[first + qsizetype(i)];
+                if (QCryptographicHash::hash(packed[i], QCryptographicHash::Sha256) != c.sha256
+                    || qFromBigEndian<quint32>(packed[i].constData()) != c.rawSize)
+                    continue;
+                if (inflate) {
+                    raw[i] = qUncompress(packed[i]);
+                    if (raw[i].size() != qsizetype(c.rawSize))
+                        continue;
+                }
+                good[i] = 1;
+            }
         });
     }
     for (std::thread& worker : workers)
         worker.join();
     for (qsizetype i = 0; i < count; ++i) {
-        if (raw[size_t(i)].size() != qsizetype(setup_.manifest.chunks[first + i].rawSize))
-            throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data is damaged (chunk %1).").arg(first + i + 1));
-        decoded_.push_back(std::move(raw[size_t(i)]));
+        if (!good[size_t(i)])
+            throw SetupPayloadError(setup_.path, QStringLiteral("The installer is damaged: its data does not match its checksum (chunk %1).").arg(first + i + 1));
+        if (inflate)
+            decoded_.push_back(std::move(raw[size_t(i)]));
     }
-    nextChunk();
+}
+
+void SetupDataReader::verifyAll()
+{
+    while (chunk_ < setup_.manifest.chunks.size())
+        loadBatch(false);
+}
+
+void SetupDataReader::nextChunk()
+{
+    if (decoded_.empty()) {
+        if (chunk_ >= setup_.manifest.chunks.size())
+            throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data ends early."));
+        loadBatch(true);
+    }
+    current_ = std::move(decoded_.front());
+    decoded_.pop_front();
+    used_ = 0;
 }
 
 void SetupDataReader::read(qint64 count, QByteArray& out)

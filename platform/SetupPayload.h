@@ -6,11 +6,11 @@
 //       ("SETUP.n"):      part header | data continued
 //
 // The data is every installed file's bytes one after the other, cut into chunks of at most
-// 1 MB, each deflated on its own (qCompress). The manifest lists what the installer does and the
-// SHA-256 of every file, of the installer program and of every data segment; the trailer (the
-// last 64 bytes of "Setup") holds the manifest's place and SHA-256. So a cut or changed byte
-// anywhere is found before a file is written. Integers are little-endian; texts are a 32-bit
-// length and UTF-8.
+// 1 MB, each deflated on its own (qCompress). The manifest lists what the installer does, the
+// SHA-256 of every file, of the installer program and of every deflated chunk, and where the data
+// lies; the trailer (the last 64 bytes of "Setup") holds the manifest's place and SHA-256. So a
+// cut or changed byte anywhere is found before a file is written, and the chunks are checked on
+// several threads. Integers are little-endian; texts are a 32-bit length and UTF-8.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -58,12 +58,12 @@ struct SetupManifestDelete {
 struct SetupChunk {
     quint32 rawSize = 0;
     quint32 packedSize = 0;
+    QByteArray sha256; // of the packed bytes
 };
 struct SetupSegment {
     QString fileName; // empty: the installer file itself
     qint64 offset = 0;
     qint64 length = 0;
-    QByteArray sha256;
 };
 
 struct SetupManifest {
@@ -99,7 +99,7 @@ QByteArray SetupPartHeaderBytes(quint32 partNumber, const QByteArray& payloadId)
 void CheckSetupPartHeader(const QByteArray& header, quint32 partNumber, const QByteArray& payloadId, const QString& file);
 
 // An installer opened and checked whole: the trailer, the manifest, the installer program's
-// hash, and every data segment (size, part header and SHA-256). findPart answers the path of a
+// hash, every data segment (size and part header) and every chunk's SHA-256. findPart answers the path of a
 // part file by name, or an empty text when it cannot be found (the installer asks the user).
 struct OpenedSetup {
     QString path;
@@ -114,11 +114,13 @@ OpenedSetup OpenSetup(const QString& setupPath, const std::function<QString(cons
 SetupManifest CheckSetupBytes(const QByteArray& setupBytes);
 
 // Reads the chunks of the data one after another across the segments, checking each chunk's
-// sizes, and hands out the raw bytes in order.
+// sizes and SHA-256, and hands out the raw bytes in order.
 class SetupDataReader {
 public:
     explicit SetupDataReader(const OpenedSetup& setup);
     ~SetupDataReader();
+    // Checks every chunk without inflating it; throws SetupPayloadError on the first bad one.
+    void verifyAll();
     // Appends exactly count raw bytes to out; throws SetupPayloadError when the data ends early
     // or a chunk does not inflate to its size.
     void read(qint64 count, QByteArray& out);
@@ -126,6 +128,9 @@ public:
 private:
     QByteArray readPacked(qint64 count);
     void nextChunk();
+    // Reads the next batch of chunks, checks their hashes on several threads and, when inflate
+    // is set, inflates them into decoded_.
+    void loadBatch(bool inflate);
 
     const OpenedSetup& setup_;
     int segment_ = -1;

@@ -142,9 +142,12 @@ int main(int argc, char** argv)
     const qint64 setupSize = QFileInfo(written.first()).size() - QFileInfo(options.installerProgram).size();
     const qint64 tarSize = QFileInfo(root + "game.tar.gz").size();
 
-    const platform::OpenedSetup setup = platform::OpenSetup(written.first(), {});
     qputenv("XDG_DATA_HOME", (root + "xdg").toUtf8());
-    const double install = Seconds([&] { platform::InstallSetup(setup, root + "installed"); });
+    // The installer's whole work: checking every chunk, then installing.
+    const double install = Seconds([&] {
+        const platform::OpenedSetup setup = platform::OpenSetup(written.first(), {});
+        platform::InstallSetup(setup, root + "installed");
+    });
     QDir().mkpath(root + "untarred");
     const double tarInstall = Seconds([&] { Run(QStringLiteral("tar"), {"xzf", root + "game.tar.gz"}, root + "untarred"); });
 
