@@ -1,6 +1,7 @@
 // The editor. Started with the path of a single-file package, it plays that package and ends
 // with its game; otherwise it opens its main window.
 #include "platform/MediaBackend.h"
+#include "platform/Version.h"
 #include "shell/windows/EditorStartUp.h"
 #include "storage/SpecialFolders.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
 
     platform::KeepMediaBackendLean();
     QApplication application(argc, argv);
-    QApplication::setApplicationName("Varnholt v4.7.1");
+    QApplication::setApplicationName(QStringLiteral("Varnholt v") + platform::VersionNumberText());
 
     shell::EditorStartUp startUp(arguments, {QCoreApplication::applicationDirPath(),
                                              storage::GetSpecialFolder(storage::SpecialFolderDocuments)});
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
     }
 
     QWidget window;
-    window.setWindowTitle("Varnholt v4.7.1");
+    window.setWindowTitle(QStringLiteral("Varnholt v") + platform::VersionNumberText());
     window.resize(640, 480);
     window.show();
     return application.exec();
