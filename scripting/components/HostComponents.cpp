@@ -1,6 +1,7 @@
 // The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/VbError.h"
 
+#include "platform/Error.h"
 #include "scripting/components/HostComponents.h"
 
 #include "scripting/components/RuntimeComponents.h"
@@ -13,7 +14,7 @@ vb::Value HostComponents::CreateObject(const QString& progId)
         vb::Ref<RuntimeComponent> component = registry_.Create(progId);
         return vb::Value::object(component.get());
     } catch (const ComponentError& error) {
-        throw vb::VbError(vb::CannotCreateObject, QString::fromStdString(error.what()).toStdU16String());
+        throw vb::VbError(vb::CannotCreateObject, platform::ErrorText(error).toStdU16String());
     }
 }
 

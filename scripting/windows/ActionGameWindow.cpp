@@ -4,7 +4,9 @@
 
 #include "scripting/windows/ActionGameWindow.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/FileError.h"
 #include "player/Game.h"
 #include "player/GameServices.h"
 #include "player/SceneBuilder.h"
@@ -18,13 +20,13 @@
 #include "storage/windows/GameCursor.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QProcess>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace scripting {
@@ -270,9 +272,15 @@ void ActionGameWindow::SavePicture(const vb::Value& picture, const QString& path
     }
     if (!image || image->isNull())
         throw vb::VbError(vb::TypeMismatch);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image->save(&file, "BMP") || !file.commit())
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image->save(&buffer, "BMP"))
         throw vb::VbError(kPathFileAccessError);
+    try {
+        platform::WriteFileAtomically(path, bytes);
+    } catch (const platform::FileError&) {
+        throw vb::VbError(kPathFileAccessError);
+    }
 }
 
 void ActionGameWindow::CaptureFrame(const vb::Value& pictureBox, bool withoutScreenCapture)
