@@ -1,0 +1,445 @@
+#include "publishing/HTMLExport.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/FileError.h"
+#include "platform/FileLookup.h"
+#include "platform/SkinnedMessageBox.h"
+#include "platform/TextCodec.h"
+#include "publishing/PortableUtilities.h"
+#include "publishing/ProjectIntegrity.h"
+#include "publishing/PublishingErrors.h"
+#include "storage/FolderHelpers.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/PathHelpers.h"
+#include "storage/ProjectFolder.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+#include "storage/ScreenUnits.h"
+#include "storage/ShellOpen.h"
+#include "vbscript/VbError.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+#include <cmath>
+
+namespace publishing {
+
+namespace {
+
+// The error the file system gives a name it refuses or a destination that has gone: the
+// language's error 52 "Bad file name or number".
+constexpr int BadFileNameOrNumber = 52;
+
+struct BadDestination : std::runtime_error {
+    BadDestination() : std::runtime_error("Bad file name or number") {}
+};
+
+QString FiveDigits(int number)
+{
+    if (number > 32767)
+        throw vb::VbError(vb::Overflow);
+    return QString::number(number).rightJustified(5, u'0');
+}
+
+// The number as the language writes a Double in text: up to 15 significant digits, a point.
+QString GeneralNumber(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+qint32 RoundHalfEven(double value)
+{
+    return qint32(std::nearbyint(value));
+}
+
+// The title in the page: the markup characters escaped and every character above 127 as a
+// numeric reference, so the page's bytes agree with its declared UTF-8.
+QString TitleMarkup(const QString& title)
+{
+    QString result;
+    for (const char32_t c : title.toUcs4()) {
+        if (c == U'&')
+            result += QStringLiteral("&amp;");
+        else if (c == U'<')
+            result += QStringLiteral("&lt;");
+        else if (c == U'>')
+            result += QStringLiteral("&gt;");
+        else if (c > 127)
+            result += QStringLiteral("&#") + QString::number(quint32(c)) + u';';
+        else
+            result += QChar(char16_t(c));
+    }
+    return result;
+}
+
+QString ApplicationFile(const QString& name)
+{
+    return storage::ApplicationPaths().AppPath + name;
+}
+
+void WritePageHead(QIODevice& page)
+{
+    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
+    PrintLineToFile(page, QStringLiteral("<html xmlns='http://www.w3.org/1999/xhtml'>"));
+    PrintLineToFile(page, QStringLiteral("<head>"));
+    PrintLineToFile(page, QStringLiteral("<title>") + TitleMarkup(settings.SoftwareTitle) + QStringLiteral("</title>"));
+    PrintLineToFile(page, QStringLiteral("<meta name='viewport' id='viewport' content='width=") +
+                              QString::number(settings.ProjectWidth) +
+                              QStringLiteral(";initial-scale=1.0;minimum-scale=1.0;maximum-scale=1.0;user-scalable=false;'>"));
+    PrintLineToFile(page, QStringLiteral("<meta name='GENERATOR' content='Varnholt ") + storage::EditorVersionText().toLower() +
+                              QStringLiteral("'>"));
+    PrintLineToFile(page, QStringLiteral("<meta http-equiv='Content-Type' content='text/html; charset=UTF-8'/>"));
+    PrintLineToFile(page, QStringLiteral("<!--[if lt IE 7.]>"));
+    PrintLineToFile(page, QStringLiteral("<script defer type=\"text/javascript\" src=\"pngfix.js\"></script>"));
+    PrintLineToFile(page, QStringLiteral("<![endif]-->"));
+    PrintLineToFile(page, QStringLiteral("<script>"));
+}
+
+// A list argument of a hotspot line: the variables' ids, or null for an empty list or a list that
+// its switch turns off (the game ignores such a list).
+QString ListArgument(const ProjectRecord& hotspot, const QString& key, bool switchedOn,
+                     const ProjectCollection& variables)
+{
+    const QStringList names = hotspot.list(key);
+    if (!switchedOn || names.isEmpty())
+        return QStringLiteral("null");
+    return QStringLiteral("new Array(") + CollectionToJSArray(names, variables) + u')';
+}
+
+void WriteFramePage(QIODevice& page, const ProjectRecord& frame, const ProjectCollection& frames,
+                    const ProjectCollection& variables, const ProjectCollection& files)
+{
+    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
+    const storage::ProjectPathState& paths = storage::ProjectPaths();
+    const QString W = QString::number(settings.ProjectWidth);
+    const QString H = QString::number(settings.ProjectHeight);
+    const ProjectCollection& hotspots = frame.hotspots();
+    const int K = hotspots.Count();
+    const bool pictureBackground = frame.number(QStringLiteral("style")) == 1;
+
+    WritePageHead(page);
+    PrintLineToFile(page, QStringLiteral("var remainingElementsToLoad = ") + QString::number(K + (pictureBackground ? 1 : 0)) +
+                              u';');
+    PrintLineToFile(page, QStringLiteral("function elementLoaded(){"));
+    PrintLineToFile(page, QStringLiteral("  remainingElementsToLoad--;"));
+    PrintLineToFile(page, QStringLiteral("  if (remainingElementsToLoad == 0){"));
+    PrintLineToFile(page, QStringLiteral("    parent.showNextFrame();"));
+    if (frame.boolean(QStringLiteral("timerenabled"))) {
+        storage::FrameSettings timer;
+        timer.TimerSeconds = frame.text(QStringLiteral("timerduration"));
+        const double milliseconds = std::trunc(1000 * timer.TimerDelaySeconds());
+        if (milliseconds > 0) {
+            const QString destination =
+                RecordOf(frames, frame.text(QStringLiteral("timerdestframe"))).text(QStringLiteral("id")) + QStringLiteral(".htm");
+            PrintToFile(page, QStringLiteral("parent.addFrameTimer(\"") + destination + QStringLiteral("\", ") +
+                                  GeneralNumber(milliseconds + 1500) + QStringLiteral(");"));
+        }
+    }
+    PrintLineToFile(page, QStringLiteral("  }"));
+    PrintLineToFile(page, QStringLiteral("}"));
+    PrintLineToFile(page, QStringLiteral("var hotspotsCount = ") + QString::number(K) + u';');
+    PrintLineToFile(page, QStringLiteral("var hotspot;"));
+    PrintLineToFile(page, QStringLiteral("hotspot = new Array;"));
+    for (int n = 1; n <= K; ++n) {
+        const ProjectRecord& hotspot = RecordAt(hotspots, n);
+        QString link;
+        const QString destination = hotspot.text(QStringLiteral("destframe"));
+        if (hotspot.number(QStringLiteral("gotoanotherframe")) != 0 && !destination.isEmpty())
+            link = RecordOf(frames, destination).text(QStringLiteral("id")) + QStringLiteral(".htm");
+        const bool changes = hotspot.number(QStringLiteral("changevariables")) != 0;
+        const bool conditions = hotspot.number(QStringLiteral("variablesoption1")) != 0;
+        QString line = QStringLiteral("hotspot[") + QString::number(n) + QStringLiteral("] = new parent.hotspotClass('") +
+                       link + QStringLiteral("','','',");
+        line += ListArgument(hotspot, QStringLiteral("variablestochangeto0"), changes, variables) + u',';
+        line += ListArgument(hotspot, QStringLiteral("variablestochangeto1"), changes, variables) + u',';
+        line += ListArgument(hotspot, QStringLiteral("variablestoinvert"), changes, variables) + u',';
+        line += ListArgument(hotspot, QStringLiteral("variablesmustbe0"), conditions, variables) + u',';
+        line += ListArgument(hotspot, QStringLiteral("variablesmustbe1"), conditions, variables) + u',';
+        line += u'"';
+        if (hotspot.number(QStringLiteral("displaymessage")) != 0)
+            line += PercentEncode(hotspot.text(QStringLiteral("textmessage")));
+        line += QStringLiteral("\");");
+        PrintLineToFile(page, line);
+    }
+    PrintLineToFile(page, QStringLiteral("</script>"));
+    PrintLineToFile(page, QStringLiteral("</head>"));
+    const QString colour = pictureBackground
+                               ? QStringLiteral("000000")
+                               : ConvertColor(3, {qint64(frame.number(QStringLiteral("back")))});
+    PrintLineToFile(page, QStringLiteral("<body bgcolor='") + colour + QStringLiteral("' onLoad='parent.initializeFrame();'>"));
+    PrintLineToFile(page, QStringLiteral("<div id='textBackgroundPreload' style='position:absolute; left:0px; top:0px;'><img "
+                                         "width=1 height=1 src='textbackground.png' /></div>"));
+    PrintLineToFile(page, QStringLiteral("<div id='hourglassPreload' style='position:absolute; left:0px; top:0px;'><img width=1 "
+                                         "height=1 src='hourglass.png' /></div>"));
+    if (pictureBackground) {
+        const QString picture =
+            RecordOf(files, paths.FramesPath + frame.text(QStringLiteral("back"))).text(QStringLiteral("id")) +
+            QStringLiteral(".a");
+        PrintLineToFile(page, QStringLiteral("<div id='background' style='position:absolute; left:0px; top:0px; width:") + W +
+                                  QStringLiteral("px; height:") + H + QStringLiteral("px;'><img src='") + picture +
+                                  QStringLiteral("' onLoad='elementLoaded();' /></div>"));
+    }
+    for (int n = 1; n <= K; ++n) {
+        const ProjectRecord& hotspot = RecordAt(hotspots, n);
+        const QString N = QString::number(n);
+        const double X = hotspot.number(QStringLiteral("left")) / storage::TwipsPerPixel + 2;
+        const double Y = hotspot.number(QStringLiteral("top")) / storage::TwipsPerPixel + 2;
+        const QString w = QString::number(
+            storage::AtLeastOnePixel(RoundHalfEven(hotspot.number(QStringLiteral("width")) / storage::TwipsPerPixel - 4), true));
+        const QString h = QString::number(
+            storage::AtLeastOnePixel(RoundHalfEven(hotspot.number(QStringLiteral("height")) / storage::TwipsPerPixel - 4), true));
+        QString source;
+        if (hotspot.boolean(QStringLiteral("appearanceoption1")))
+            source = RecordOf(files, paths.AreasPath + hotspot.text(QStringLiteral("picture"))).text(QStringLiteral("id")) +
+                     QStringLiteral(".a'");
+        else
+            source = QStringLiteral("transparent.gif' width=") + w + QStringLiteral(" height=") + h;
+        PrintLineToFile(page, QStringLiteral("<div id='hotspot") + N + QStringLiteral("' style='position:absolute; left:") +
+                                  GeneralNumber(X) + QStringLiteral("px; top:") + GeneralNumber(Y) +
+                                  QStringLiteral("px; width:") + w + QStringLiteral("px; height:") + h +
+                                  QStringLiteral("px;'><img id='hotspotImg") + N + QStringLiteral("' src='") + source +
+                                  QStringLiteral(" onClick='parent.doHotspotClick(") + N +
+                                  QStringLiteral(");' onLoad='elementLoaded();' /></div>"));
+    }
+    const int height = settings.ProjectHeight;
+    const int width = settings.ProjectWidth;
+    const QString T = QString::number(storage::AtLeastOnePixel(height - 27, false));
+    const QString M = QString::number(storage::AtLeastOnePixel(height - 20, false));
+    const QString L = QString::number(storage::AtLeastOnePixel(RoundHalfEven(width / 2.0 - 16), false));
+    const QString U = QString::number(storage::AtLeastOnePixel(RoundHalfEven(height / 2.0 - 32), false));
+    PrintLineToFile(page, QStringLiteral("<div id='textBackground' style='position:absolute; left:0px; top:") + T +
+                              QStringLiteral("px; visibility:hidden;'><img width=") + W +
+                              QStringLiteral(" height=27 src='textbackground.png' /></div>"));
+    PrintLineToFile(page, QStringLiteral("<div id='message' style='position:absolute; color:#FFFFFF; text-align:center; left:0px; "
+                                         "top:") +
+                              M + QStringLiteral("px; width:") + W +
+                              QStringLiteral("px; height:32px; visibility:hidden'>_</DIV>"));
+    PrintLineToFile(page, QStringLiteral("<div id='hourglass' style='position:absolute; left:") + L + QStringLiteral("px; top:") + U +
+                              QStringLiteral("px; visibility:hidden;'><img width=32 height=64 src='hourglass.png' /></div>"));
+    PrintLineToFile(page, QStringLiteral("</body>"));
+    PrintLineToFile(page, QStringLiteral("</html>"));
+}
+
+void WriteIndexPage(QIODevice& page, const QByteArray& engineTemplate, const ProjectCollection& frames,
+                    const ProjectCollection& variables)
+{
+    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
+    WritePageHead(page);
+    for (const auto& member : variables) {
+        const ProjectRecord& variable = member->Value();
+        if (variable.text(QStringLiteral("type")).compare(u"integer", Qt::CaseInsensitive) == 0)
+            PrintLineToFile(page, QStringLiteral("var ") + variable.text(QStringLiteral("id")) + QStringLiteral(" = 0;"));
+    }
+    PrintLineToFile(page, QStringLiteral("var iFrm = '") + RecordOf(frames, settings.InitialFrame).text(QStringLiteral("id")) +
+                              QStringLiteral(".htm';"));
+    QString engine = platform::DecodeWindows1252(engineTemplate);
+    engine.replace(QStringLiteral("PROJECT_WIDTH"), QString::number(settings.ProjectWidth));
+    engine.replace(QStringLiteral("PROJECT_HEIGHT"), QString::number(settings.ProjectHeight));
+    PrintLineToFile(page, engine);
+}
+
+// Builds a page in memory and saves it whole.
+template <typename Write>
+void SavePage(const QString& path, Write write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    platform::WriteFileAtomically(path, bytes);
+}
+
+QString ChooseOutputFolderName(const QString& parent)
+{
+    const QString base = storage::ProjectSettings().SoftwareTitle + QStringLiteral(" output");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(parent + name); ++n)
+        name = base + QString::number(n);
+    return name;
+}
+
+// A title that the file system would take for a path rather than one folder name.
+bool IsRefusedFolderName(const QString& name)
+{
+    return name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)) || name == u"." || name == u"..";
+}
+
+void CopyReplacing(const QString& source, const QString& target)
+{
+    const QString folder = storage::GetFolderPart(target);
+    if (!QFileInfo(folder).isDir())
+        throw BadDestination();
+    if (QFileInfo::exists(target))
+        QFile::remove(target);
+    QFile file(source);
+    if (!file.copy(target)) {
+        if (!QFileInfo(folder).isDir())
+            throw BadDestination();
+        throw platform::FileError(source, QStringLiteral("Copying to ") + target, file.errorString());
+    }
+}
+
+QString SkinnedAsk(const QString& title, const QString& text, const QStringList& buttons, platform::SkinnedIcon icon)
+{
+    platform::SkinnedMessageRequest request;
+    request.title = title;
+    request.text = text;
+    request.buttons = buttons;
+    request.icon = icon;
+    request.placement = platform::SkinnedPlacement::ScreenCentre;
+    return platform::ShowMessageBox(request);
+}
+
+} // namespace
+
+QStringList ShippedExportFiles()
+{
+    return {QStringLiteral("export.a"),      QStringLiteral("portablehrglss.a"), QStringLiteral("portabletxtbck.a"),
+            QStringLiteral("portableblk.a"), QStringLiteral("pngfix.js"),        QStringLiteral("transparent.gif")};
+}
+
+QString PercentEncode(const QString& text)
+{
+    QString result;
+    for (const char byte : platform::EncodeWindows1252(text))
+        result += u'%' + QString::number(quint8(byte), 16).toUpper();
+    return result;
+}
+
+void NumberProjectData(ProjectData& data)
+{
+    const int fileCount = data.files.Count();
+    for (int i = 1; i <= fileCount; ++i)
+        RecordAt(data.files, i).add(QStringLiteral("id"), FiveDigits(4 + i));
+    for (int i = 1; i <= data.frames.Count(); ++i)
+        RecordAt(data.frames, i).add(QStringLiteral("id"), FiveDigits(fileCount + 5 + i));
+    for (int i = 1; i <= data.variables.Count(); ++i)
+        RecordAt(data.variables, i).add(QStringLiteral("id"), u'v' + FiveDigits(i));
+}
+
+int GenerateHTMLFilesNotPortable(const QString& folder, const ProjectCollection& frames,
+                                 const ProjectCollection& variables, const ProjectCollection& files)
+{
+    try {
+        // Every shipped file must be there before anything is written: a page without its engine
+        // or pictures would not play.
+        for (const QString& name : ShippedExportFiles()) {
+            if (!QFileInfo(ApplicationFile(name)).isFile())
+                throw platform::FileError(ApplicationFile(name), QStringLiteral("Reading"),
+                                          QStringLiteral("File not found"));
+        }
+        const QByteArray engine = platform::ReadWholeFileBytes(ApplicationFile(QStringLiteral("export.a")));
+        SavePage(folder + QStringLiteral("index.html"),
+                 [&](QIODevice& page) { WriteIndexPage(page, engine, frames, variables); });
+        for (const auto& member : frames) {
+            const ProjectRecord& frame = member->Value();
+            SavePage(folder + frame.text(QStringLiteral("id")) + QStringLiteral(".htm"),
+                     [&](QIODevice& page) { WriteFramePage(page, frame, frames, variables, files); });
+        }
+    } catch (...) {
+        ShowCloseBox(QStringLiteral("Unable to generate HTML files"),
+                     QStringLiteral("Error in GenerateHTMLFilesNotPortable(...). ") + CurrentErrorDescription());
+        return 2;
+    }
+    return 1;
+}
+
+bool CompileHTML(const QString& location, bool publishing)
+{
+    const QString chosen = storage::EnsureTrailingBackslash(location);
+    if (!publishing && !QFileInfo(chosen).isDir()) {
+        ShowCloseBox(QStringLiteral("Folder Not Found"),
+                     QStringLiteral("The folder \"") + chosen + QStringLiteral("\" was not found. Please try again."), 5);
+        return false;
+    }
+    QString output = chosen;
+    bool createdFolder = false;
+    try {
+        ProjectData data = ReadProjectData(true);
+        const QStringList problems = CheckProjectIntegrity(data.frames, data.files, data.variables, true, true);
+        if (!ContinueDespiteWarnings(problems))
+            return false;
+
+        if (!publishing) {
+            const QString name = ChooseOutputFolderName(chosen);
+            if (IsRefusedFolderName(storage::ProjectSettings().SoftwareTitle))
+                throw BadDestination();
+            output = chosen + name + u'/';
+            const QString answer = SkinnedAsk(
+                QStringLiteral("A new folder will be created"),
+                QStringLiteral("A new folder named \"") + name +
+                    QStringLiteral("\" will be created inside the folder that you have just selected, at the following "
+                                   "location:\r\n\r\n") +
+                    output + QStringLiteral("\r\n\r\nThe new folder will contain all the HTML files."),
+                {QStringLiteral("Continue"), QStringLiteral("Cancel")}, platform::SkinnedIcon::Information);
+            if (answer != u"continue")
+                return false;
+        }
+
+        NumberProjectData(data);
+
+        const bool existed = QFileInfo(output).isDir();
+        storage::MakeFolder(output);
+        if (!QFileInfo(output).isDir()) {
+            if (!QFileInfo(chosen).isDir())
+                throw BadDestination();
+            ShowCloseBox(QStringLiteral("Unable to create folder"),
+                         QStringLiteral("Varnholt is unable to create the following folder:\\\\") + output +
+                             QStringLiteral("\\\\Please make sure that the parent folder is not read-only."));
+            return false;
+        }
+        createdFolder = !existed;
+
+        if (GenerateHTMLFilesNotPortable(output, data.frames, data.variables, data.files) == 2) {
+            if (createdFolder)
+                storage::RemoveFolderTree(output);
+            return false;
+        }
+        for (const auto& member : data.files) {
+            const ProjectRecord& file = member->Value();
+            CopyReplacing(file.text(QStringLiteral("path")) + file.text(QStringLiteral("filename")),
+                          output + file.text(QStringLiteral("id")) + QStringLiteral(".a"));
+        }
+        const QList<std::pair<QString, QString>> shipped = {
+            {QStringLiteral("portablehrglss.a"), QStringLiteral("hourglass.png")},
+            {QStringLiteral("portabletxtbck.a"), QStringLiteral("textbackground.png")},
+            {QStringLiteral("portableblk.a"), QStringLiteral("blackscreen.png")},
+            {QStringLiteral("pngfix.js"), QStringLiteral("pngfix.js")},
+            {QStringLiteral("transparent.gif"), QStringLiteral("transparent.gif")}};
+        for (const auto& [source, target] : shipped)
+            CopyReplacing(ApplicationFile(source), output + target);
+    } catch (const BadDestination&) {
+        if (createdFolder)
+            storage::RemoveFolderTree(output);
+        ShowCloseBox(QString::fromStdU16String(vb::StandardErrorText(BadFileNameOrNumber)),
+                     QStringLiteral("Error in CompileHTML(). Please make sure that the destination folder is valid. Such an "
+                                    "error usually occurs when the destination drive is not connected."));
+        return false;
+    } catch (...) {
+        const QString description = CurrentErrorDescription();
+        if (createdFolder)
+            storage::RemoveFolderTree(output);
+        ShowCloseBox(QStringLiteral("Unable to compile the project"), QStringLiteral("Error in CompileHTML(...). ") + description);
+        return false;
+    }
+    if (publishing)
+        return true;
+
+    const QString folderName = QDir(output).dirName();
+    const QString answer = SkinnedAsk(
+        QStringLiteral("HTML Files Successfully Generated"),
+        QStringLiteral("The \"") + folderName +
+            QStringLiteral("\" folder has been successfully created. You should upload the files to a website if you want to "
+                           "make your software available online.\\\\Note: You can open the file \"index.html\" locally to "
+                           "preview the result. However, if you open the files locally with IE, you may see a message at the "
+                           "top of the page saying that the page uses javascript, and asking for the authorization to "
+                           "execute it. The message disappears when you put the files online."),
+        {QStringLiteral("Open output folder    "), QStringLiteral("Close")}, platform::SkinnedIcon::Success);
+    if (answer == u"open output folder")
+        storage::Shell().open(QUrl::fromLocalFile(output));
+    return true;
+}
+
+} // namespace publishing

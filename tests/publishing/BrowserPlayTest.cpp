@@ -1,0 +1,308 @@
+// The exported test game played in headless Chromium, driven through chromedriver's WebDriver
+// protocol (JSON over loopback HTTP); the export is served by Python's small web server on
+// loopback. Screenshots go to the build tree's tests/publishing/screenshots.
+#include "WebGame.h"
+
+#include "platform/SkinnedMessageBox.h"
+#include "publishing/HTMLExport.h"
+#include "storage/ProjectPaths.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+quint16 FreeLoopbackPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+bool WaitForPort(quint16 port)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(100))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+QString ChromiumBinary()
+{
+    for (const char* path : {"/usr/lib/chromium/chromium", "/usr/bin/chromium"}) {
+        if (QFileInfo(path).isExecutable())
+            return path;
+    }
+    return QString();
+}
+
+// A WebDriver session on one chromedriver.
+class WebDriver {
+public:
+    explicit WebDriver(quint16 port) : base_(QStringLiteral("http://127.0.0.1:%1").arg(port)) {}
+
+    QJsonValue call(const QByteArray& method, const QString& path, const QJsonObject& body = {})
+    {
+        QNetworkRequest request(QUrl(base_ + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setTransferTimeout(60000);
+        const QByteArray payload = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        QNetworkReply* reply = network_.sendCustomRequest(request, method, payload);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        const QJsonValue value = answer.value("value");
+        if (value.isObject() && value.toObject().contains("error"))
+            lastError = value.toObject().value("message").toString();
+        return value;
+    }
+
+    bool start(const QStringList& arguments, const QString& profile)
+    {
+        QJsonArray args;
+        for (const QString& argument : arguments)
+            args.append(argument);
+        args.append("--user-data-dir=" + profile);
+        const QJsonObject options{{"binary", ChromiumBinary()}, {"args", args}};
+        const QJsonObject capabilities{
+            {"capabilities", QJsonObject{{"alwaysMatch", QJsonObject{{"browserName", "chrome"},
+                                                                      {"goog:chromeOptions", options}}}}}};
+        session_ = call("POST", "/session", capabilities).toObject().value("sessionId").toString();
+        return !session_.isEmpty();
+    }
+    void quit()
+    {
+        if (!session_.isEmpty())
+            call("DELETE", "/session/" + session_);
+        session_.clear();
+    }
+    QJsonValue session(const QByteArray& method, const QString& path, const QJsonObject& body = {})
+    {
+        return call(method, "/session/" + session_ + path, body);
+    }
+    void go(const QString& url) { session("POST", "/url", {{"url", url}}); }
+    QJsonValue script(const QString& code)
+    {
+        return session("POST", "/execute/sync", {{"script", code}, {"args", QJsonArray()}});
+    }
+    // Polls a script until it answers true; false after about 15 seconds.
+    bool waitFor(const QString& condition)
+    {
+        for (int attempt = 0; attempt < 150; ++attempt) {
+            if (script("try { return !!(" + condition + "); } catch (e) { return false; }").toBool())
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    QImage screenshot(const QString& keepAs)
+    {
+        const QByteArray png = QByteArray::fromBase64(session("GET", "/screenshot").toString().toLatin1());
+        QImage image = QImage::fromData(png, "PNG");
+        QDir().mkpath(QStringLiteral(VH_BINARY_DIR "/tests/publishing/screenshots"));
+        image.save(QStringLiteral(VH_BINARY_DIR "/tests/publishing/screenshots/") + keepAs + ".png");
+        return image;
+    }
+    void enterGameFrame()
+    {
+        const QJsonValue frame = session("POST", "/element", {{"using", "css selector"}, {"value", "#gameFrame"}});
+        session("POST", "/frame", {{"id", frame}});
+    }
+    void leaveFrame() { session("POST", "/frame/parent", {}); }
+    void click(const QString& selector)
+    {
+        const QJsonObject element =
+            session("POST", "/element", {{"using", "css selector"}, {"value", selector}}).toObject();
+        const QString id = element.value("element-6066-11e4-a52e-4f735466cecf").toString();
+        EXPECT_FALSE(id.isEmpty()) << QJsonDocument(element).toJson().toStdString();
+        lastError.clear();
+        session("POST", "/element/" + id + "/click", {});
+        EXPECT_TRUE(lastError.isEmpty()) << selector.toStdString() << ": " << lastError.toStdString();
+    }
+
+    QString lastError;
+
+private:
+    QString base_;
+    QString session_;
+    QNetworkAccessManager network_;
+};
+
+bool Near(QColor actual, QColor expected)
+{
+    return std::abs(actual.red() - expected.red()) < 40 && std::abs(actual.green() - expected.green()) < 40 &&
+           std::abs(actual.blue() - expected.blue()) < 40;
+}
+
+class BrowserPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (ChromiumBinary().isEmpty() || QStandardPaths::findExecutable("chromedriver").isEmpty() ||
+            QStandardPaths::findExecutable("python3").isEmpty())
+            GTEST_SKIP() << "needs chromium, chromium-driver and python3 (scripts/install-deps.sh)";
+        ASSERT_TRUE(projectFolder.isValid() && site.isValid() && profile.isValid());
+        project = std::make_unique<ProjectFixture>(projectFolder.path(), "Web");
+        web_game::Write(*project);
+        storage::ApplicationPaths().AppPath = VH_APPLICATION_DIR;
+        boxes.queueAnswer("continue anyway");
+        ASSERT_TRUE(publishing::CompileHTML(site.path(), true));
+
+        const quint16 driverPort = FreeLoopbackPort();
+        driverProcess.start("chromedriver", {QString("--port=%1").arg(driverPort), "--allowed-ips=127.0.0.1"});
+        ASSERT_TRUE(driverProcess.waitForStarted());
+        ASSERT_TRUE(WaitForPort(driverPort));
+        driver = std::make_unique<WebDriver>(driverPort);
+    }
+    void TearDown() override
+    {
+        if (driver)
+            driver->quit();
+        for (QProcess* process : {&driverProcess, &serverProcess}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(5000))
+                    process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        storage::ApplicationPaths().AppPath.clear();
+    }
+    QString serve()
+    {
+        const quint16 port = FreeLoopbackPort();
+        serverProcess.setWorkingDirectory(site.path());
+        serverProcess.start("python3", {"-m", "http.server", "--bind", "127.0.0.1", QString::number(port)});
+        EXPECT_TRUE(serverProcess.waitForStarted());
+        EXPECT_TRUE(WaitForPort(port));
+        return QString("http://127.0.0.1:%1/index.html").arg(port);
+    }
+    QStringList headless() const
+    {
+        return {"--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=640,480",
+                "--hide-scrollbars", "--force-device-scale-factor=1", "--no-first-run", "--disable-sync",
+                "--disable-background-networking", "--disable-component-update", "--disable-default-apps",
+                "--disable-domain-reliability", "--disable-features=OptimizationHints,MediaRouter,Translate"};
+    }
+    // A pixel of the game's scene, by its position in the scene.
+    QColor scenePixel(const QImage& shot, QPoint scene)
+    {
+        const QJsonObject box =
+            driver->script("var r = document.getElementById('gameFrame').getBoundingClientRect();"
+                           "return {x: r.left, y: r.top};")
+                .toObject();
+        return shot.pixelColor(int(box.value("x").toDouble()) + scene.x(), int(box.value("y").toDouble()) + scene.y());
+    }
+    bool showing(const QString& page)
+    {
+        return driver->waitFor("currentPage == '" + page +
+                               "' && document.getElementById('gameFrame').style.visibility == 'visible'");
+    }
+
+    QTemporaryDir projectFolder, site, profile;
+    std::unique_ptr<ProjectFixture> project;
+    platform::ScopedRecordingSkinnedMessageBox boxes;
+    QProcess driverProcess, serverProcess;
+    std::unique_ptr<WebDriver> driver;
+};
+
+TEST_F(BrowserPlayTest, GamePlaysFromAWebServer)
+{
+    ASSERT_TRUE(driver->start(headless(), profile.path())) << driver->lastError.toStdString();
+    driver->go(serve());
+    ASSERT_TRUE(showing("00009.htm"));
+    // Log the frame timer's start and the page changes with the browser's clock.
+    driver->script("window.testLog = [];"
+                   "var add = addFrameTimer; addFrameTimer = function (p, d) { testLog.push(['timer', p, performance.now()]);"
+                   " add(p, d); };"
+                   "var load = loadPage; loadPage = function (p) { testLog.push(['load', p, performance.now()]); load(p); };");
+
+    QImage shot = driver->screenshot("web-1-hall");
+    EXPECT_TRUE(Near(scenePixel(shot, {20, 200}), web_game::HallColour)) << scenePixel(shot, {20, 200}).name().toStdString();
+    EXPECT_TRUE(Near(scenePixel(shot, web_game::MessageSpot), web_game::DoorColour));
+    // Hotspot 3 shows only while Key is 1.
+    EXPECT_TRUE(Near(scenePixel(shot, web_game::LampSpot), web_game::HallColour));
+    EXPECT_EQ(driver->script("return v00001;").toInt(), 0);
+
+    driver->enterGameFrame();
+    driver->click("#hotspotImg2");
+    EXPECT_EQ(driver->script("return document.getElementById('message').textContent;").toString(),
+              QString::fromUtf8("Le café <b>est</b> froid"));
+    EXPECT_EQ(driver->script("return document.getElementById('message').style.visibility;").toString(), "visible");
+    EXPECT_EQ(driver->script("return document.getElementById('message').children.length;").toInt(), 0);
+    driver->leaveFrame();
+    driver->screenshot("web-2-message");
+
+    driver->enterGameFrame();
+    driver->click("#hotspotImg1");
+    driver->leaveFrame();
+    ASSERT_TRUE(showing("00010.htm"));
+    EXPECT_EQ(driver->script("return v00001;").toInt(), 1);
+    shot = driver->screenshot("web-3-vault");
+    EXPECT_TRUE(Near(scenePixel(shot, {160, 120}), web_game::VaultColour));
+
+    // Vault's 0.1 s timer goes back to Hall 1,600 ms after the page showed; Hall now shows hotspot 3.
+    ASSERT_TRUE(showing("00009.htm"));
+    const QJsonArray log = driver->script("return testLog;").toArray();
+    double timerStart = -1, timerFired = -1;
+    for (const QJsonValue& entry : log) {
+        const QJsonArray item = entry.toArray();
+        if (item[0] == "timer" && item[1] == "00009.htm")
+            timerStart = item[2].toDouble();
+        if (item[0] == "load" && item[1] == "00009.htm" && timerStart >= 0)
+            timerFired = item[2].toDouble();
+    }
+    ASSERT_GE(timerStart, 0) << QJsonDocument(log).toJson().toStdString();
+    ASSERT_GE(timerFired, 0);
+    EXPECT_GE(timerFired - timerStart, 1595);
+    driver->waitFor("childWindow().document.getElementById('hotspot3').style.visibility == 'visible'");
+    shot = driver->screenshot("web-4-hall-again");
+    EXPECT_TRUE(Near(scenePixel(shot, web_game::LampSpot), web_game::DoorColour));
+
+    driver->enterGameFrame();
+    driver->click("#hotspotImg3");
+    driver->leaveFrame();
+    EXPECT_EQ(driver->script("return v00002;").toInt(), 1);
+}
+
+TEST_F(BrowserPlayTest, FromDiskTheEngineExplainsOrPlays)
+{
+    const QString page = QUrl::fromLocalFile(site.path() + "/index.html").toString();
+    ASSERT_TRUE(driver->start(headless(), profile.path())) << driver->lastError.toStdString();
+    driver->go(page);
+    EXPECT_TRUE(driver->waitFor("document.getElementById('localNote').style.display == 'block'"));
+    driver->screenshot("disk-1-note");
+    driver->quit();
+
+    QTemporaryDir secondProfile;
+    ASSERT_TRUE(driver->start(headless() << "--allow-file-access-from-files", secondProfile.path()));
+    driver->go(page);
+    EXPECT_TRUE(showing("00009.htm"));
+    EXPECT_EQ(driver->script("return document.getElementById('localNote').style.display;").toString(), "");
+    const QImage shot = driver->screenshot("disk-2-plays");
+    EXPECT_TRUE(Near(scenePixel(shot, web_game::MessageSpot), web_game::DoorColour));
+}
+
+} // namespace
