@@ -2,6 +2,8 @@
 // with its game; otherwise it opens its main window.
 #include "platform/MediaBackend.h"
 #include "platform/Version.h"
+#include "shell/kit/frmMessageBox.h"
+#include "shell/kit/frmStatusDisplay.h"
 #include "shell/windows/EditorStartUp.h"
 #include "storage/SpecialFolders.h"
 
@@ -19,6 +21,9 @@ int main(int argc, char** argv)
     platform::KeepMediaBackendLean();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt v") + platform::VersionNumberText());
+    // The editor's own message box and progress window behind their seams.
+    kit::InstallSkinnedMessageBox();
+    kit::InstallStatusDisplay();
 
     shell::EditorStartUp startUp(arguments, {QCoreApplication::applicationDirPath(),
                                              storage::GetSpecialFolder(storage::SpecialFolderDocuments)});

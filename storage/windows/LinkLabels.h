@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
 class QLabel;
@@ -26,6 +27,9 @@ class MissingControlError : public platform::Error {
 public:
     using platform::Error::Error;
 };
+
+// The elements of the window's array in index order; throws when the window has none.
+QList<QWidget*> StatusBarLinks(QWidget* window);
 
 // Tags compare without regard to case. Enabled state of the last matching element in the
 // array's order; false when none matches.
