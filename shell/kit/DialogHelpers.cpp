@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QPointer>
 #include <QListWidget>
 #include <QProcess>
 #include <QTreeWidget>
@@ -17,6 +19,8 @@ namespace {
 
 ProgramStarter programStarter;
 FramePropertiesOpener framePropertiesOpener;
+QPointer<QHeaderView> savedHeaderWindow;
+bool savedHeaderClickable = false;
 
 bool StartDetached(const QString& program, const QStringList& arguments, QString* error)
 {
@@ -65,6 +69,28 @@ qint16 FindListViewItem(const QTreeWidget* view, const QString& text)
         if (view->topLevelItem(i)->text(0).compare(text, Qt::CaseInsensitive) == 0)
             return qint16(i + 1);
     return -1;
+}
+
+bool ListViewKeyExists(const QTreeWidget* view, const QString& key)
+{
+    if (key.isEmpty())
+        return false;
+    for (int i = 0; view && i < view->topLevelItemCount(); ++i)
+        if (view->topLevelItem(i)->data(0, ListViewKeyRole).toString().compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void SaveListViewHeaderStyle(const QTreeWidget* view)
+{
+    savedHeaderWindow = view ? view->header() : nullptr;
+    savedHeaderClickable = savedHeaderWindow && savedHeaderWindow->sectionsClickable();
+}
+
+void ToggleListViewHeaderStyle(const QTreeWidget*)
+{
+    if (savedHeaderWindow)
+        savedHeaderWindow->setSectionsClickable(!savedHeaderClickable);
 }
 
 bool ListViewHasMultipleSelection(const QTreeWidget* view)

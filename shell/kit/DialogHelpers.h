@@ -23,12 +23,22 @@ qint16 FindComboBoxItem(const QComboBox* box, const QString& text);
 qint16 FindListBoxItem(const QListWidget* box, const QString& text);
 // The list view's own numbering, from 1; -1 when none.
 qint16 FindListViewItem(const QTreeWidget* view, const QString& text);
+// The role under which a list view item keeps its key (column 0).
+inline constexpr int ListViewKeyRole = Qt::UserRole + 1;
+// True when the view holds a top-level item with that key (any case); false for no view or no key.
+bool ListViewKeyExists(const QTreeWidget* view, const QString& key);
 // True as soon as a second selected item is found.
 bool ListViewHasMultipleSelection(const QTreeWidget* view);
 // The first selected item in item order, or none.
 QTreeWidgetItem* GetSelectedListItem(const QTreeWidget* view);
 void DeselectAllListItems(QTreeWidget* view);
 void UncheckAllListItems(QTreeWidget* view);
+
+// The header pair: the first remembers the view's column header and whether its sections are
+// clickable; the second writes the remembered state back inverted (clickable becomes flat and
+// flat becomes clickable). A header destroyed in between is left alone.
+void SaveListViewHeaderStyle(const QTreeWidget* view);
+void ToggleListViewHeaderStyle(const QTreeWidget* view = nullptr);
 
 // "" for either placeholder (any case), else the text unchanged.
 QString StripPlaceholderText(const QString& text);

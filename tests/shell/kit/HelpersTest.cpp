@@ -6,6 +6,7 @@
 #include "storage/ShellOpen.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QTreeWidget>
 #include <csignal>
@@ -53,6 +54,35 @@ TEST(ListHelpers, FindIgnoringCaseAndPlaceholders)
     EXPECT_EQ(PlaceholderIfEmpty(" ", true), " ");
     EXPECT_EQ(PlaceholderIfEmpty("", true), "Click to choose a frame...");
     EXPECT_EQ(PlaceholderIfEmpty("", false), "Click here to select a file...");
+}
+
+TEST(ListHelpers, KeysAreFoundIgnoringCase)
+{
+    QTreeWidget view;
+    auto* item = new QTreeWidgetItem(&view, QStringList{"Intro"});
+    item->setData(0, ListViewKeyRole, QStringLiteral("K12"));
+    new QTreeWidgetItem(&view, QStringList{"Unkeyed"});
+    struct Case { const QTreeWidget* view; const char* key; bool exists; };
+    const Case cases[] = {{&view, "K12", true}, {&view, "k12", true}, {&view, "K1", false},
+                          {&view, "Intro", false}, {&view, "", false}, {nullptr, "K12", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ListViewKeyExists(c.view, c.key), c.exists) << c.key;
+}
+
+TEST(ListHelpers, HeaderPairInvertsAndTwoPairsRestore)
+{
+    for (bool clickable : {true, false}) {
+        QTreeWidget view;
+        view.header()->setSectionsClickable(clickable);
+        SaveListViewHeaderStyle(&view);
+        ToggleListViewHeaderStyle(&view);
+        EXPECT_EQ(view.header()->sectionsClickable(), !clickable);
+        SaveListViewHeaderStyle(&view);
+        ToggleListViewHeaderStyle(&view);
+        EXPECT_EQ(view.header()->sectionsClickable(), clickable);
+    }
+    // The remembered header is gone: the toggle touches nothing.
+    ToggleListViewHeaderStyle();
 }
 
 TEST_F(Helpers, ProgramsStartFromArgumentListsAndFoldersOpenThroughTheShell)
