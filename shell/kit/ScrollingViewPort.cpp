@@ -1,5 +1,6 @@
 #include "shell/kit/ScrollingViewPort.h"
 
+#include "platform/Error.h"
 #include "platform/SkinnedMessageBox.h"
 #include "shell/kit/SkinPictures.h"
 
@@ -155,7 +156,7 @@ void ScrollingViewPort::FormatControl()
     } catch (const std::exception& error) {
         platform::SkinnedMessageRequest request;
         request.title = QStringLiteral("Error: The image is too big");
-        request.text = QStringLiteral("You cannot use images larger than 2048x2048.\\\\\\\\") + QString::fromStdString(error.what());
+        request.text = QStringLiteral("You cannot use images larger than 2048x2048.\\\\\\\\") + platform::ErrorText(error);
         request.buttons = {QStringLiteral("Close")};
         request.icon = platform::SkinnedIcon::Error;
         request.placement = platform::SkinnedPlacement::ScreenCentre;

@@ -1,5 +1,6 @@
 #include "shell/kit/UIBackgroundModule.h"
 
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -50,11 +51,6 @@ void ReportError(const QString& sentence, const QString& description)
 {
     platform::ShowMessage(sentence + QStringLiteral("\n\n") + description, platform::MessageIcon::Warning,
                           QStringLiteral("Error"));
-}
-
-QString Describe(const std::exception& error)
-{
-    return QString::fromStdString(error.what());
 }
 
 void ProcessEvents()
@@ -196,7 +192,7 @@ void ShowForm(QWidget* window, bool modal)
         }
     } catch (const std::exception& error) {
         ReportError(QStringLiteral("An error has occurred while loading the form named \"%1\".").arg(name),
-                    Describe(error));
+                    platform::ErrorText(error));
     }
 }
 
@@ -275,7 +271,7 @@ void EnableFullScreenMode()
         hooks->InitializePosition();
         hooks->SetWorkAreaWatch(true);
     } catch (const std::exception& error) {
-        ReportError(QStringLiteral("Unable to load the background."), Describe(error));
+        ReportError(QStringLiteral("Unable to load the background."), platform::ErrorText(error));
     }
 }
 
@@ -293,7 +289,7 @@ void QuitFullScreenMode()
         state.FullScreenButtonCaption = QStringLiteral("Enable Full-Screen Mode");
         hooks->SetFullScreenButtonCaption(state.FullScreenButtonCaption);
     } catch (const std::exception& error) {
-        ReportError(QStringLiteral("Unable to hide the background."), Describe(error));
+        ReportError(QStringLiteral("Unable to hide the background."), platform::ErrorText(error));
     }
 }
 
