@@ -5,6 +5,7 @@
 // works through eleven step rows, lets window events run between steps, and checks its abort
 // flag after each; its window (frmProjectCompiler) only shows the rows and hosts the Abort button.
 #include "distribution/CompressionControl.h"
+#include "distribution/JobPointer.h"
 
 #include <QString>
 #include <array>
@@ -41,6 +42,9 @@ public:
     // Opens a folder for the user (the success message's Yes).
     void setOpenFolder(std::function<void(const QString& folder)> open) { openFolder_ = std::move(open); }
 
+    // Shows the pointer the job asks for on its abort and clean-up paths.
+    void setPointer(JobPointerSetter pointer) { pointer_ = std::move(pointer); }
+
     // Runs the build once, shows its closing message through the message layer, and answers how
     // it ended. A failed or aborted build leaves neither the temporary copy nor a package of its
     // own behind; a package file that was there before is kept unless this build replaced it.
@@ -74,6 +78,7 @@ private:
     void cleanUpAfterFailure();
     // Names the failed step in the error message and leaves nothing of this build behind.
     void failBuild(const QString& description);
+    void setPointer(JobPointer pointer) const;
 
     PackageBuildInput input_;
     CompressionControl CompressionControl1;
@@ -81,6 +86,7 @@ private:
     std::array<bool, RowCount> checked_{};
     std::function<void(int)> rowListener_;
     std::function<void(const QString&)> openFolder_;
+    JobPointerSetter pointer_;
     bool abort_ = false;
     bool packageWritten_ = false;
     int currentRow_ = 0;

@@ -1,6 +1,7 @@
 #include "distribution/windows/JobDialog.h"
 
 #include "shell/kit/VHSkinControl.h"
+#include "storage/windows/ScreenPointer.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -66,6 +67,12 @@ void JobDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void JobDialog::ShowJobPointer(JobPointer pointer)
+{
+    storage::SetScreenMousePointer(pointer == JobPointer::Hourglass ? storage::ScreenPointer::Hourglass
+                                                                    : storage::ScreenPointer::Default);
 }
 
 } // namespace distribution

@@ -3,6 +3,8 @@
 // shown, the window closes when the job has ended, and while it runs the Abort button, the
 // window's close button and Escape ask the job to abort. The window has no system caption: the
 // skinned frame of the interface kit draws its title, its close glyph and the "Abort" button.
+#include "distribution/JobPointer.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -31,6 +33,8 @@ protected:
     // The one-shot start timer (not started): when it fires it runs the job, then closes the
     // window.
     QTimer* MakeStartTimer(int milliseconds, std::function<void()> job);
+    // Shows the pointer a job asks for as the screen's pointer; the windows hand it to their job.
+    static void ShowJobPointer(JobPointer pointer);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -79,6 +79,7 @@ PackageBuildJob::Outcome frmProjectCompiler::ShowAndCompile(const PackageBuildIn
 {
     job_ = std::make_unique<PackageBuildJob>(input);
     job_->setRowListener([this](int row) { showRow(row); });
+    job_->setPointer(ShowJobPointer);
     job_->setOpenFolder([](const QString& folder) { storage::Shell().open(QUrl::fromLocalFile(folder)); });
     outcome_ = PackageBuildJob::Outcome::NotRun;
     TimerCompile->start();

@@ -63,6 +63,7 @@ PackagePlayJob::Outcome frmRunCompiledProject::ShowAndRun(const PackagePlayInput
     job_ = std::make_unique<PackagePlayJob>(input, titleScreen);
     job_->setProgressListener([this](int value) { ProgressCircle1->setValue(value); });
     job_->setHideWindow([this] { hide(); });
+    job_->setPointer(ShowJobPointer);
     outcome_ = PackagePlayJob::Outcome::NotRun;
     Timer1->start();
     exec();

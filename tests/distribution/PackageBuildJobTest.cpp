@@ -112,7 +112,17 @@ TEST_F(PackageBuildJobTest, AbortLeavesNoCopyAndNoPackageOfItsOwn)
         QFile::remove(package);
         PackageBuildJob job(Input());
         job.setRowListener([&](int row) { if (c.abortOn(job, row)) job.abort(); });
+        // The pointer is the default one for the message, the hourglass while the copy goes.
+        QStringList pointers;
+        job.setPointer([&](JobPointer pointer) {
+            pointers << QStringLiteral("%1 after %2 message(s), copy %3")
+                            .arg(pointer == JobPointer::Hourglass ? "hourglass" : "default")
+                            .arg(messages.shown().size())
+                            .arg(QFileInfo::exists(job.temporaryCopyPath()) ? "there" : "gone");
+        });
         EXPECT_EQ(job.run(), PackageBuildJob::Outcome::Aborted);
+        EXPECT_EQ(pointers, QStringList({"default after 0 message(s), copy there", "hourglass after 1 message(s), copy there",
+                                         "default after 1 message(s), copy gone"}));
         EXPECT_FALSE(QFileInfo::exists(package));
         EXPECT_FALSE(QFileInfo::exists(job.temporaryCopyPath()));
         ASSERT_EQ(messages.shown().size(), 1);

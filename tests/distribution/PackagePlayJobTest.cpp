@@ -214,7 +214,17 @@ TEST_F(PackagePlayJobTest, AbortDuringDecompressionRemovesTheFolder)
     BuildPackage();
     PackagePlayJob job({package, sharedTemp}, titleScreen);
     job.setProgressListener([&](int) { job.abort(); });
+    // The pointer is the default one for the message, the hourglass while the folder goes.
+    QStringList pointers;
+    job.setPointer([&](JobPointer pointer) {
+        pointers << QStringLiteral("%1 after %2 message(s), %3 folder(s)")
+                        .arg(pointer == JobPointer::Hourglass ? "hourglass" : "default")
+                        .arg(messages.shown().size())
+                        .arg(FoldersLeft().size());
+    });
     EXPECT_EQ(job.run(), PackagePlayJob::Outcome::Aborted);
+    EXPECT_EQ(pointers, QStringList({"default after 0 message(s), 1 folder(s)", "hourglass after 1 message(s), 1 folder(s)",
+                                     "default after 1 message(s), 0 folder(s)"}));
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().first().text, "Operation aborted.");
     EXPECT_EQ(messages.shown().first().title, "Aborted");
