@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 namespace kit {
@@ -418,9 +419,16 @@ void BackPictureBox::Cls()
 {
     if (surface_.size() != size() || surface_.format() != QImage::Format_RGB32)
         surface_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    // The picture, unscaled at the corner, on black where it does not reach.
-    if (picture_.width() < surface_.width() || picture_.height() < surface_.height())
-        surface_.fill(Qt::black);
+    // The picture, unscaled at the corner, on black where it does not reach. Both are RGB32, so a
+    // picture that covers the surface is copied row by row, which is cheaper than a painter.
+    if (picture_.width() >= surface_.width() && picture_.height() >= surface_.height()
+        && picture_.format() == QImage::Format_RGB32) {
+        const qsizetype rowBytes = qsizetype(surface_.width()) * 4;
+        for (int y = 0; y < surface_.height(); ++y)
+            std::memcpy(surface_.scanLine(y), picture_.constScanLine(y), size_t(rowBytes));
+        return;
+    }
+    surface_.fill(Qt::black);
     QPainter painter(&surface_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, picture_);
