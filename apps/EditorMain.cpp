@@ -1,6 +1,8 @@
 // The editor. Started with the path of a single-file package, it plays that package and ends
 // with its game; otherwise it opens its main window.
 #include "platform/MediaBackend.h"
+#include "shell/kit/frmMessageBox.h"
+#include "shell/kit/frmStatusDisplay.h"
 #include "shell/windows/EditorStartUp.h"
 #include "storage/SpecialFolders.h"
 
@@ -18,6 +20,9 @@ int main(int argc, char** argv)
     platform::KeepMediaBackendLean();
     QApplication application(argc, argv);
     QApplication::setApplicationName("Varnholt v4.7.1");
+    // The editor's own message box and progress window behind their seams.
+    kit::InstallSkinnedMessageBox();
+    kit::InstallStatusDisplay();
 
     shell::EditorStartUp startUp(arguments, {QCoreApplication::applicationDirPath(),
                                              storage::GetSpecialFolder(storage::SpecialFolderDocuments)});

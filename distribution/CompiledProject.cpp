@@ -2,6 +2,7 @@
 
 #include "distribution/QuietFolders.h"
 #include "platform/Clock.h"
+#include "platform/FolderOwnership.h"
 #include "platform/MessageBox.h"
 #include "storage/RunningMode.h"
 
@@ -58,6 +59,7 @@ void EndCompiledProject(bool noWaitBeforeRemovingTemp, const std::function<void(
     if (!noWaitBeforeRemovingTemp)
         platform::Wait(5000);
     RemoveWholeFolder(folder);
+    platform::ReleaseFolder(folder);
     platform::LetEventsRun();
     platform::Wait(510);
     CompiledProject().ExtractedProjectPath.clear();

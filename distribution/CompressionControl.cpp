@@ -1,11 +1,11 @@
 #include "distribution/CompressionControl.h"
 
 #include "distribution/FolderArchive.h"
-#include "distribution/SafeFolderWriter.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
+#include "platform/SafeFolderWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,20 +180,24 @@ qint32 CompressionControl::ExtractFilesFromArchiv(const QString& sArchiv, const 
     }
     raiseStatus(StateEntriesCounted);
 
-    SafeFolderWriter writer(sDestDir);
     const qint32 count = static_cast<qint32>(entries.size());
-    for (qint32 i = 0; i < count; ++i) {
-        const ArchiveEntry& entry = entries[static_cast<std::size_t>(i)];
-        const QString target = writer.prepareFile(entry.relativePath);
-        const QFileInfo info(target);
-        if (events_.ExtractingFileFromArchive)
-            events_.ExtractingFileFromArchive(info.fileName(), info.absolutePath() + QLatin1Char('/'), entry.contentSize);
-        writer.writeFile(entry.relativePath, QByteArrayView(archive.constData() + entry.contentOffset, entry.contentSize));
-        platform::LetEventsRun();
-        if (events_.ExtractArchiveProgress)
-            events_.ExtractArchiveProgress(WholePercent(i + 1, count));
-        if (abort_)
-            return 0;
+    try {
+        platform::SafeFolderWriter writer(sDestDir);
+        for (qint32 i = 0; i < count; ++i) {
+            const ArchiveEntry& entry = entries[static_cast<std::size_t>(i)];
+            const QString target = writer.prepareFile(entry.relativePath);
+            const QFileInfo info(target);
+            if (events_.ExtractingFileFromArchive)
+                events_.ExtractingFileFromArchive(info.fileName(), info.absolutePath() + QLatin1Char('/'), entry.contentSize);
+            writer.writeFile(entry.relativePath, QByteArrayView(archive.constData() + entry.contentOffset, entry.contentSize));
+            platform::LetEventsRun();
+            if (events_.ExtractArchiveProgress)
+                events_.ExtractArchiveProgress(WholePercent(i + 1, count));
+            if (abort_)
+                return 0;
+        }
+    } catch (const platform::FileError& error) {
+        throw DistributionError(ErrorKind::File, QStringLiteral("CompressionControl.ExtractFilesFromArchiv()"), error.message(), error.file());
     }
     raiseStatus(StateArchiveExtracted);
     return count;

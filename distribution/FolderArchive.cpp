@@ -1,5 +1,6 @@
 #include "distribution/FolderArchive.h"
 
+#include "platform/SafeFolderWriter.h"
 #include "platform/TextCodec.h"
 
 #include <QSet>
@@ -74,28 +75,10 @@ void AppendArchiveEntry(QByteArray& archive, const QString& relativePath, QByteA
 
 QString CheckedArchivePath(const QString& storedPath)
 {
-    if (storedPath.isEmpty())
-        ThrowUnsafe(storedPath, QStringLiteral("the name is empty"));
-    for (QChar c : storedPath) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            ThrowUnsafe(Printable(storedPath), QStringLiteral("the name holds a control character"));
-        if (c == QLatin1Char(':'))
-            ThrowUnsafe(storedPath, QStringLiteral("the name holds a drive letter or a colon"));
-    }
-    QString path = storedPath;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (path.startsWith(QLatin1Char('/')))
-        ThrowUnsafe(storedPath, QStringLiteral("the name is an absolute path"));
-    const QStringList components = path.split(QLatin1Char('/'));
-    for (const QString& component : components) {
-        if (component.isEmpty())
-            ThrowUnsafe(storedPath, QStringLiteral("the name has an empty folder name"));
-        bool onlyDots = true;
-        for (QChar c : component)
-            onlyDots = onlyDots && (c == QLatin1Char('.') || c == QLatin1Char(' '));
-        if (onlyDots)
-            ThrowUnsafe(storedPath, QStringLiteral("the name refers to a parent or the current folder"));
-    }
+    QString refusal;
+    const QString path = platform::ConfinedRelativePath(storedPath, &refusal);
+    if (path.isEmpty())
+        ThrowUnsafe(Printable(storedPath), refusal);
     return path;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FileError.h"
+#include "platform/FolderOwnership.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
@@ -73,13 +74,18 @@ void PackagePlayJob::chooseFolder()
     for (int step = 0; step < FolderNumbers; ++step) {
         const int number = (first + step) % FolderNumbers;
         const QString folder = shared + QStringLiteral("/%1").arg(number, 5, 10, QLatin1Char('0'));
+        // Claimed before it is made, so that another editor's start-up never removes it.
+        if (!platform::ClaimFolder(folder))
+            continue;
         if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) {
             extracted_ = folder + QLatin1Char('/');
             CompiledProject().ExtractedProjectPath = extracted_;
             return;
         }
-        if (errno != EEXIST)
-            throw platform::FileError(folder, QStringLiteral("Creating"), QString::fromLocal8Bit(std::strerror(errno)));
+        const int error = errno;
+        platform::ReleaseFolder(folder);
+        if (error != EEXIST)
+            throw platform::FileError(folder, QStringLiteral("Creating"), QString::fromLocal8Bit(std::strerror(error)));
     }
     throw platform::FileError(shared, QStringLiteral("Creating"), QStringLiteral("No free folder number was found"));
 }
@@ -91,7 +97,9 @@ void PackagePlayJob::cleanUp()
     if (hideWindow_)
         hideWindow_();
     platform::Wait(5000);
-    if (!RemoveWholeFolder(extracted_))
+    const bool removed = RemoveWholeFolder(extracted_);
+    platform::ReleaseFolder(extracted_);
+    if (!removed)
         platform::ShowMessage(QStringLiteral("Unable to remove the following temporary folder:") + Break + extracted_,
                               platform::MessageIcon::Warning, QStringLiteral("Error Removing Temporary Folder"));
     CompiledProject().ExtractedProjectPath.clear();

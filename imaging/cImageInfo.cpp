@@ -1,5 +1,6 @@
 #include "imaging/cImageInfo.h"
 
+#include "platform/RegularFile.h"
 #include "platform/SkinnedMessageBox.h"
 
 #include <QFile>
@@ -59,9 +60,10 @@ void cImageInfo::ReadImageInfo(const QString& fileName)
     imageType_ = Unknown;
     fileBytes_.clear();
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowProbeFailure(QStringLiteral("File not found or not readable: ") + fileName + " (" + file.errorString() + ")");
+    QFile file;
+    QString reason;
+    if (!platform::OpenRegularFileForReading(file, fileName, &reason)) {
+        ShowProbeFailure(QStringLiteral("File not found or not readable: ") + fileName + " (" + reason + ")");
         return;
     }
     fileSize_ = file.size();

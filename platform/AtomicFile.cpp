@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -23,9 +24,10 @@ void WriteFileAtomically(const QString& path, const QByteArray& bytes)
 
 QByteArray ReadWholeFileBytes(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(path, QStringLiteral("Reading"), file.errorString());
+    QFile file;
+    QString reason;
+    if (!OpenRegularFileForReading(file, path, &reason))
+        throw FileError(path, QStringLiteral("Reading"), reason);
     QByteArray bytes = file.readAll();
     if (file.error() != QFile::NoError)
         throw FileError(path, QStringLiteral("Reading"), file.errorString());

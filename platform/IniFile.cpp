@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
+#include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -48,8 +49,9 @@ IniFile IniFile::Load(const QString& path)
     QFile file(path);
     if (!file.exists())
         return IniFile(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(path, QStringLiteral("open"), file.errorString());
+    QString reason;
+    if (!OpenRegularFileForReading(file, path, &reason))
+        throw FileError(path, QStringLiteral("open"), reason);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(path, QStringLiteral("read"), file.errorString());

@@ -1,6 +1,7 @@
 #include "platform/MediaPlayer.h"
 
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 
 #include <QAudioOutput>
 #include <QMediaMetaData>
@@ -71,8 +72,12 @@ void QtMediaPlayer::setFileName(const QString& path)
     d_->fileName = path;
     d_->lastError.clear();
     d_->player.stop();
-    d_->player.setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
-    if (!path.isEmpty() && d_->autoStart)
+    // A pipe or a device under a media name would hold the player's pipeline; it counts as missing.
+    const bool playable = !path.isEmpty() && IsRegularFile(path);
+    if (!path.isEmpty() && !playable)
+        d_->lastError = NotRegularFileReason();
+    d_->player.setSource(playable ? QUrl::fromLocalFile(path) : QUrl());
+    if (playable && d_->autoStart)
         d_->player.play();
 }
 

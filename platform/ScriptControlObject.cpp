@@ -1,4 +1,3 @@
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"

@@ -1,6 +1,10 @@
 #include "platform/SkinnedMessageBox.h"
 
+#include "platform/SettingsStore.h"
+#include "platform/TextCodec.h"
+
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -29,12 +33,57 @@ QString SkinnedLineBreaks(const QString& text)
     return result;
 }
 
-QString ShowMessageBox(const SkinnedMessageRequest& request)
+qint16 GetMessageChecksum(const QString& text)
 {
-    return SkinnedMessages().show(request);
+    qint32 sum = 0;
+    for (const char code : EncodeWindows1252(text))
+        sum = (sum + static_cast<unsigned char>(code)) % 32000;
+    return static_cast<qint16>(sum);
 }
 
-QString PlainSkinnedMessageBox::show(const SkinnedMessageRequest& request)
+QString NeverDisplayAgainKey(const QString& title, const QString& text)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(title.toUtf8());
+    digest.addData(QByteArrayView("\0", 1)); // keeps "ab" + "c" apart from "a" + "bc"
+    digest.addData(text.toUtf8());
+    return QString::number(GetMessageChecksum(title + text)) + QLatin1Char('-')
+         + QString::fromLatin1(digest.result().toHex());
+}
+
+namespace {
+const QString StoreApplication = QStringLiteral("Settings");
+const QString StoreSection = QStringLiteral("NeverDisplayAgain");
+} // namespace
+
+bool IsMessageSuppressed(const QString& title, const QString& text)
+{
+    return SettingsStore().GetSetting(StoreApplication, StoreSection, NeverDisplayAgainKey(title, text),
+                                      QStringLiteral("0")) == QLatin1String("1");
+}
+
+void SuppressMessage(const QString& title, const QString& text)
+{
+    SettingsStore().SaveSetting(StoreApplication, StoreSection, NeverDisplayAgainKey(title, text),
+                                QStringLiteral("1"));
+}
+
+QString ShowMessageBox(const SkinnedMessageRequest& request)
+{
+    if (request.neverDisplayAgainOption && IsMessageSuppressed(request.title, request.text))
+        return QStringLiteral("cancel");
+    const SkinnedMessageAnswer answer = SkinnedMessages().show(request);
+    if (request.neverDisplayAgainOption && answer.neverDisplayAgain)
+        SuppressMessage(request.title, request.text);
+    if (request.showOptionList && !request.options.isEmpty()
+        && answer.clickedButton.compare(request.OptionsButton, Qt::CaseInsensitive) == 0) {
+        const int option = qBound(0, answer.selectedOption, int(request.options.size()) - 1);
+        return request.options[option].trimmed().toLower();
+    }
+    return answer.clickedButton.trimmed();
+}
+
+SkinnedMessageAnswer PlainSkinnedMessageBox::show(const SkinnedMessageRequest& request)
 {
     QMessageBox box(request.owner ? request.owner : QApplication::activeWindow());
     box.setWindowTitle(SkinnedLineBreaks(request.title));
@@ -52,18 +101,22 @@ QString PlainSkinnedMessageBox::show(const SkinnedMessageRequest& request)
     if (buttons.isEmpty())
         box.addButton(QMessageBox::Ok);
     box.exec();
+    SkinnedMessageAnswer answer;
     for (const auto& [button, caption] : buttons)
         if (box.clickedButton() == button)
-            return caption.toLower();
-    return QStringLiteral("cancel");
+            answer.clickedButton = caption.toLower();
+    return answer;
 }
 
-QString RecordingSkinnedMessageBox::show(const SkinnedMessageRequest& request)
+SkinnedMessageAnswer RecordingSkinnedMessageBox::show(const SkinnedMessageRequest& request)
 {
     shown_.append(request);
     if (!answers_.isEmpty())
         return answers_.takeFirst();
-    return request.buttons.isEmpty() ? QStringLiteral("cancel") : request.buttons.first().trimmed().toLower();
+    SkinnedMessageAnswer answer;
+    if (!request.buttons.isEmpty())
+        answer.clickedButton = request.buttons.first().toLower();
+    return answer;
 }
 
 } // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // The skinned message box seam: notices, tips and checks with captioned buttons, an optional
-// "never display again" choice and an optional list of options. The editor's shell draws the
-// real one; until then a plain Qt box stands in. Tests install the recording implementation.
+// "never display again" choice and an optional list of options. The editor installs the skinned
+// box of its interface kit; without it a plain Qt box stands in. Tests install the recording
+// implementation. ShowMessageBox keeps the never-again store around whichever box is installed,
+// so a suppressed message is answered "cancel" without reaching the box.
 #include <QString>
 #include <QStringList>
 
@@ -22,14 +24,22 @@ struct SkinnedMessageRequest {
     QWidget* owner = nullptr;
     bool showOptionList = false;
     QStringList options;
-    QString initialOption;
+    QString OptionsButton;   // the caption that confirms the option choice
+};
+
+// What the box reports: the clicked caption in lower case with its spaces kept ("cancel" when the
+// box was closed or left with Esc), the option selected when it ended (from 0), and whether the
+// never-again box was ticked.
+struct SkinnedMessageAnswer {
+    QString clickedButton = QStringLiteral("cancel");
+    int selectedOption = 0;
+    bool neverDisplayAgain = false;
 };
 
 class SkinnedMessageBoxService {
 public:
     virtual ~SkinnedMessageBoxService() = default;
-    // The clicked caption in lower case, or the chosen option; "cancel" when closed.
-    virtual QString show(const SkinnedMessageRequest& request) = 0;
+    virtual SkinnedMessageAnswer show(const SkinnedMessageRequest& request) = 0;
 };
 
 SkinnedMessageBoxService& SkinnedMessages();
@@ -38,22 +48,42 @@ void SetSkinnedMessageBoxService(SkinnedMessageBoxService* service);
 // Turns the box's line-break markers into line breaks.
 QString SkinnedLineBreaks(const QString& text);
 
+// The 16-bit checksum of a text: the sum of its Windows-1252 codes, kept below 32000 after
+// every character ("abc" gives 294).
+qint16 GetMessageChecksum(const QString& text);
+
+// The never-again store's key of a message: the checksum of title and text, a dash, and a
+// SHA-256 digest of both, so messages whose codes add up alike keep apart.
+QString NeverDisplayAgainKey(const QString& title, const QString& text);
+// True when the user ticked "never display again" for this title and text.
+bool IsMessageSuppressed(const QString& title, const QString& text);
+void SuppressMessage(const QString& title, const QString& text);
+
+// Shows the box and returns the answer: "cancel" at once for a suppressed message (when the
+// request offers the never-again choice); otherwise the clicked caption without leading and
+// trailing spaces, or, when the option list is shown and the clicked caption is OptionsButton,
+// the selected option's caption in lower case. A ticked never-again box is stored whichever way
+// the box ended.
 QString ShowMessageBox(const SkinnedMessageRequest& request);
 
 class PlainSkinnedMessageBox : public SkinnedMessageBoxService {
 public:
-    QString show(const SkinnedMessageRequest& request) override;
+    SkinnedMessageAnswer show(const SkinnedMessageRequest& request) override;
 };
 
+// Records every box; answers from a queue, else with the first button's caption.
 class RecordingSkinnedMessageBox : public SkinnedMessageBoxService {
 public:
-    QString show(const SkinnedMessageRequest& request) override;
-    void queueAnswer(const QString& answer) { answers_.append(answer); }
+    SkinnedMessageAnswer show(const SkinnedMessageRequest& request) override;
+    void queueAnswer(const QString& clickedButton, int selectedOption = 0, bool neverDisplayAgain = false)
+    {
+        answers_.append({clickedButton, selectedOption, neverDisplayAgain});
+    }
     const QList<SkinnedMessageRequest>& shown() const { return shown_; }
 
 private:
     QList<SkinnedMessageRequest> shown_;
-    QStringList answers_;
+    QList<SkinnedMessageAnswer> answers_;
 };
 
 class ScopedRecordingSkinnedMessageBox : public RecordingSkinnedMessageBox {

@@ -132,4 +132,48 @@ void FoxFastMask(QImage& destination, int destinationX, int destinationY, int wi
     }
 }
 
+void FoxAlphaMask(QImage& destination, int destinationX, int destinationY, int width, int height,
+                  const QImage& colour, int colourX, int colourY, const QImage& mask, int maskX, int maskY,
+                  QRgb keyColour, qint32)
+{
+    if (width <= 0 || height <= 0 || destination.isNull() || colour.isNull() || mask.isNull())
+        return;
+    EnsureRgb32(destination);
+    QImage colourHolder;
+    const QImage& picture = AsRgb32(colour, colourHolder);
+    const bool grey = mask.format() == QImage::Format_Grayscale8;
+    QImage maskHolder;
+    const QImage& levels = grey ? mask : AsRgb32(mask, maskHolder);
+    const QRect area = VisiblePart(destination, destinationX, destinationY, width, height)
+                           .intersected(VisiblePart(picture, colourX, colourY, width, height))
+                           .intersected(VisiblePart(levels, maskX, maskY, width, height));
+    if (area.isEmpty())
+        return;
+    const QRgb key = keyColour & RGB_MASK;
+    // One blend of red and blue, then green, each in one multiplication; opacity 0..256.
+    const auto blend = [](quint32 d, quint32 c, quint32 a) {
+        const quint32 rb = (((c & 0xFF00FFu) * a + (d & 0xFF00FFu) * (256 - a)) >> 8) & 0xFF00FFu;
+        const quint32 g = (((c & 0x00FF00u) * a + (d & 0x00FF00u) * (256 - a)) >> 8) & 0x00FF00u;
+        return (d & 0xFF000000u) | rb | g;
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(destination.scanLine(destinationY + y)) + destinationX + area.left();
+        const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(colourY + y)) + colourX + area.left();
+        if (grey) {
+            const uchar* level = levels.constScanLine(maskY + y) + maskX + area.left();
+            for (int x = 0; x < area.width(); ++x)
+                if (const quint32 a = level[x])
+                    out[x] = blend(out[x], in[x], a + (a >> 7));
+        } else {
+            const auto* level = reinterpret_cast<const QRgb*>(levels.constScanLine(maskY + y)) + maskX + area.left();
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb m = level[x] & RGB_MASK;
+                const quint32 a = m == key ? 0 : quint32(qGray(m));
+                if (a)
+                    out[x] = blend(out[x], in[x], a + (a >> 7));
+            }
+        }
+    }
+}
+
 } // namespace platform

@@ -28,4 +28,12 @@ void FoxFastMask(QImage& destination, int destinationX, int destinationY, int wi
                  const QImage& masked, int maskedX, int maskedY, const QImage& mask, int maskX, int maskY,
                  qint32 flags);
 
+// Lays the picture of colour over the destination with the opacity that the mask's grey level
+// gives (white opaque, black clear); mask pixels of the key colour leave the destination alone (a
+// Grayscale8 mask has no key colour and is the fastest). Sizes and positions as for FoxWave; the
+// mode is not used.
+void FoxAlphaMask(QImage& destination, int destinationX, int destinationY, int width, int height,
+                  const QImage& colour, int colourX, int colourY, const QImage& mask, int maskX, int maskY,
+                  QRgb keyColour, qint32 mode);
+
 } // namespace platform

@@ -11,6 +11,7 @@
 #include "storage/FrameHeader.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/GameErrorBox.h"
+#include "storage/GameFolderConfinement.h"
 #include "storage/GameInitialisation.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/ProjectPaths.h"
@@ -369,7 +370,9 @@ void Game::OpenFrame(const QString& frame, bool bWithTransition, int iTransNumbe
         storage::ShowGameErrorBox(QStringLiteral(" A program link is broken."));
         return;
     }
-    if (!platform::FileExists(storage::FrameSettingsPath(frame))) {
+    // A name that leads outside the game's folder ("..\", a link) counts as a missing frame.
+    const QString settingsPath = storage::FrameSettingsPath(frame);
+    if (!storage::IsInsideGameFolder(settingsPath) || !platform::FileExists(settingsPath)) {
         storage::ShowGameErrorBox(QStringLiteral(" A program link is broken. The frame named \"") + frame
                                   + QStringLiteral("\" could not be found. Verify that the 'Initial Frame' exists and "
                                                    "that the 'Go to another frame' option in the Hotspot Properties "

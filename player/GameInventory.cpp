@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "player/Game.h"
 #include "player/GameTimer.h"
 #include "player/HotspotActionRecord.h"
@@ -41,7 +42,7 @@ bool IsDefaultPicture(const QString& name)
 QPixmap LoadPicture(const QString& path)
 {
     QPixmap picture;
-    if (!path.isEmpty())
+    if (platform::IsRegularFile(path))
         picture.load(path);
     return picture;
 }

@@ -1,5 +1,6 @@
 #include "player/HotspotActions.h"
 
+#include "platform/NameReportBatch.h"
 #include "player/Game.h"
 #include "player/GameInventory.h"
 #include "player/GameServices.h"
@@ -54,6 +55,7 @@ int VideoPixels(double value)
 // Sets, clears or inverts each named integer variable (an empty name is skipped).
 void ChangeVariables(const QStringList& names, qint16 value)
 {
+    platform::NameReportBatch unknownNames;
     for (const QString& name : names) {
         if (!name.isEmpty())
             storage::ChangeVariableValue(name, value, false);

@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "player/Game.h"
 #include "storage/EngineStatus.h"
 #include "storage/GameErrorBox.h"
@@ -14,7 +15,7 @@
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QCursor>
 #include <QImageReader>
 #include <QLabel>
@@ -59,7 +60,13 @@ constexpr double MaxFontSize = 1638;
 // A picture file, its type found from its content (a distributed game hides it in the name).
 QImage LoadPictureFile(const QString& path, QString& error)
 {
-    QImageReader reader(path);
+    QFile file;
+    QString reason;
+    if (!platform::OpenRegularFileForReading(file, path, &reason)) {
+        error = QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reason);
+        return QImage();
+    }
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull())
@@ -77,9 +84,10 @@ QString SetHotspotCursor(QWidget* control, const storage::HotspotAppearance& loo
     if (!storage::IsPlainName(look.Cursor))
         return QStringLiteral("The cursor name \"%1\" is not a file name.").arg(look.Cursor);
     const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().IconsPath + look.Cursor);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("Cannot open the cursor \"%1\": %2").arg(path, file.errorString());
+    QFile file;
+    QString reason;
+    if (!platform::OpenRegularFileForReading(file, path, &reason))
+        return QStringLiteral("Cannot open the cursor \"%1\": %2").arg(path, reason);
     QString error;
     const std::optional<QCursor> pointer = storage::CursorFromBytes(file.readAll(), &error);
     if (!pointer)
@@ -336,7 +344,7 @@ void SceneBuilder::AniGifUpdate(Game& game, int index, const QString& fileName, 
         game.AniGif[size_t(index)] = nullptr;
         return;
     }
-    if (!QFileInfo::exists(fileName))
+    if (!platform::IsRegularFile(fileName))
         return;
     auto* movie = new QMovie(fileName, QByteArray(), gif);
     if (!movie->isValid()) {

@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "platform/SequentialFile.h"
 #include "player/Game.h"
 #include "player/GameLoadTarget.h"
@@ -334,7 +335,7 @@ void frmWelcome::UseScheme(const QString& SchemeName)
             continue;
         }
         QPixmap picture;
-        if (storage::IsPlainName(item))
+        if (storage::IsPlainName(item) && platform::IsRegularFile(QDir(folder).filePath(item)))
             picture.load(QDir(folder).filePath(item));
         if (i == 3) {
             backgroundTile = picture;

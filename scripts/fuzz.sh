@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with clang (AddressSanitizer, UndefinedBehaviorSanitizer) in its
 # own build folder and runs each for a bounded time from its committed seeds: the sequential item
-# reader, the frame record readers, the script engine, its built-in functions, and the package
-# readers. FUZZ_SECONDS sets the time per target (default 20); FUZZ_BUILD_DIR the build folder.
+# reader, the frame record readers, the script engine, its built-in functions, the package
+# readers and the installer payload readers. FUZZ_SECONDS sets the time per target (default 20);
+# FUZZ_BUILD_DIR the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${FUZZ_BUILD_DIR:-build-fuzz}"
@@ -18,6 +19,7 @@ targets=(
     "frame_records:tools/fuzz:tools/fuzz/corpus/frame_records"
     "vbscript:tools/vbscript:tests/fixtures/vbscript"
     "vbscript_builtins:tools/fuzz_vbscript_builtins:"
+    "setup_payload:tools/fuzz:tools/fuzz/corpus/setup_payload"
 )
 names=()
 for entry in "${targets[@]}"; do names+=("fuzz_${entry%%:*}"); done

@@ -2,6 +2,7 @@
 
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "storage/PathHelpers.h"
 
 #include <QDir>
@@ -25,8 +26,8 @@ void ShowCannotStart(const QString& source, const QString& target, const QString
 // Writes through a temporary file beside the target, so a replaced file is never left half-written.
 bool CopyFileContent(const QString& from, const QString& to)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!platform::OpenRegularFileForReading(in, from))
         return false;
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly))

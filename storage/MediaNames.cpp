@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
 #include "storage/EngineStatus.h"
+#include "storage/GameFolderConfinement.h"
 #include "storage/InterfaceTexts.h"
 
 #include <array>
@@ -90,6 +91,12 @@ QString LocateFileOnCD(const QString& path)
 
 QString ResolveMediaFilePath(const QString& path)
 {
+    if (!IsInsideGameFolder(path)) {
+        if (!EngineStatus().GameStopping)
+            platform::ShowMessage(InterfaceText(33) + u'\n' + path + QStringLiteral("\n\n") + InterfaceText(34),
+                                  platform::MessageIcon::Warning, InterfaceText(29));
+        return QString();
+    }
     if (platform::FileExists(path))
         return platform::ResolvePath(path);
     QString candidate = path;

@@ -33,7 +33,8 @@ QString LocateFileOnCD(const QString& path);
 // A path at which the media file to open exists, found without regard to case: the file itself,
 // one of its compiled names, or its copy on the CD. When none exists (and the game is not
 // stopping) warns with interface texts 29, 33 and 34 and returns the candidate anyway. In a test
-// run from the editor only the path itself is tried.
+// run from the editor only the path itself is tried. A path that leads outside the game's folder
+// (by ".." or through a link) warns the same way and gives an empty text, which opens nothing.
 QString ResolveMediaFilePath(const QString& path);
 
 QString EncodeQuotes(const QString& text);  // '"' -> '~'

@@ -2,6 +2,7 @@
 
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "storage/GameFolderConfinement.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 
@@ -13,7 +14,8 @@ qint16 FrameExists(const QString& frameName)
     // A frame name never holds a wildcard; such a name must not find some other frame.
     if (framesPath.isEmpty() || frameName.contains(u'*') || frameName.contains(u'?'))
         return platform::AnswerNo;
-    return platform::FileExists(framesPath + frameName + QStringLiteral(".fme")) ? 0 : platform::AnswerNo;
+    const QString path = framesPath + frameName + QStringLiteral(".fme");
+    return IsInsideGameFolder(path) && platform::FileExists(path) ? 0 : platform::AnswerNo;
 }
 
 qint32 CountProjectFrames()

@@ -2,6 +2,7 @@
 
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/NameReportBatch.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/LoadFailures.h"
 #include "storage/ProjectPaths.h"
@@ -16,10 +17,17 @@ void ShowGameVariableError(const QString& afterIntroduction)
                           platform::MessageIcon::Critical, InterfaceText(29));
 }
 
+// Inside a batch (a save being loaded, a list of variables being set) one box names them all.
 void ReportMissingVariable(const QString& name)
 {
-    ShowGameVariableError(QStringLiteral(" Unable to change the value of the following variable: '") + name +
-                          QStringLiteral("'. The variable may have been removed during the project creation."));
+    platform::ReportName(QStringLiteral("missing variable"), name, [](const QString& names, qsizetype count) {
+        if (count == 1)
+            ShowGameVariableError(QStringLiteral(" Unable to change the value of the following variable: ") + names +
+                                  QStringLiteral(". The variable may have been removed during the project creation."));
+        else
+            ShowGameVariableError(QStringLiteral(" Unable to change the value of the following variables: ") + names +
+                                  QStringLiteral(". The variables may have been removed during the project creation."));
+    });
 }
 
 QString VariantText(const QVariant& value)

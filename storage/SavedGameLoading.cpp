@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileError.h"
+#include "platform/FolderConfinement.h"
 #include "platform/MessageBox.h"
 #include "storage/DisplayModes.h"
 #include "storage/FrameSettingsFile.h"
@@ -86,14 +87,21 @@ bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget
 bool SaveGameAs(const QString& name, const RunningGameState& running)
 {
     const QString folder = SavedGamesFolder(true);
+    const QString failure = InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) + QStringLiteral(" Unable to save '")
+                            + folder + name + QStringLiteral(".sav'.\n")
+                            + QStringLiteral("Verify that this file is not Read-Only and that it does not contain "
+                                             "any of the following characters: \" \\ / : * ? < > | ,");
+    const QString path = SavedGameFilePath(folder, name);
+    // A slot that is a link is never written through, wherever it leads.
+    if (const QString refusal = platform::PlainFileWriteRefusal(path, folder); !refusal.isEmpty()) {
+        ShowSavedGameError(failure + QStringLiteral("\n\n") + refusal);
+        return false;
+    }
     try {
-        WriteSavedGame(SavedGameFilePath(folder, name), CaptureSavedGame(running, QDate::currentDate()));
+        WriteSavedGame(path, CaptureSavedGame(running, QDate::currentDate()));
         return true;
     } catch (const platform::FileError&) {
-        ShowSavedGameError(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
-                           + QStringLiteral(" Unable to save '") + folder + name + QStringLiteral(".sav'.\n")
-                           + QStringLiteral("Verify that this file is not Read-Only and that it does not contain "
-                                            "any of the following characters: \" \\ / : * ? < > | ,"));
+        ShowSavedGameError(failure);
         return false;
     }
 }

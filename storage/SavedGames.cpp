@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
+#include "platform/NameReportBatch.h"
 #include "platform/Registry.h"
 #include "storage/DialogueWizard.h"
 #include "storage/FolderHelpers.h"
@@ -132,6 +133,7 @@ SavedGame CaptureSavedGame(const RunningGameState& running, const QDate& today)
 
 QString ApplySavedGame(const SavedGame& game, SavedGameApplyTarget& target)
 {
+    platform::NameReportBatch unknownNames; // one box for every name the game does not have
     for (const SavedIntegerVariable& variable : game.variables)
         ChangeVariableValue(variable.name, variable.value, true);
     for (const SavedRemovedHotspot& hotspot : game.removedHotspots)

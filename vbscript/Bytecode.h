@@ -28,7 +28,7 @@ enum class Op : std::uint8_t {
     LoadGlobal,      // push globals[a]; a procedure is called without arguments
     StoreGlobal,
     SetGlobal,
-    AddrGlobal,      // flags & 1: call a procedure instead of taking its address
+    AddrGlobal,      // FlagCallProcedure: call a procedure instead of taking its address
     LoadField,       // fields of Me
     StoreField,
     SetField,
@@ -37,7 +37,7 @@ enum class Op : std::uint8_t {
     CallGlobal,      // globals[a] with b arguments: procedure call, array element or default member
     CallMethod,      // Me's member a with b arguments
     CallBuiltin,     // builtins[a] with b arguments
-    CallMember,      // [object, args...]: member names[a] with b arguments; flags & 1: statement call
+    CallMember,      // [object, args...]: member names[a] with b arguments
     Index,           // [reference or value, args...]: element, default member, or the value itself
     IndexRef,        // as Index, but an array element is pushed as a reference
     LetIndexed,      // [reference, args..., value]
@@ -46,30 +46,49 @@ enum class Op : std::uint8_t {
     SetMember,
     New,             // new instance of the class in globals[a]
     Add, Subtract, Multiply, Divide, IntegerDivide, Modulo, Power, Concatenate,
-    Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,   // flags: literal sides
+    Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,   // FlagLiteralLeft, FlagLiteralRight
     Is, And, Or, Xor, Eqv, Imp, Negate, Not,
     Jump,            // pc = a
     JumpIfFalse,     // pop; Null counts as False
     JumpIfTrue,
-    ForCheck,        // pop counter; locals[b] end, locals[b+1] step; done: pc = a
+    ForCheck,        // pop counter; locals[b] end, locals[b+1] step, locals[b+2] set once both are; done: pc = a
     ForEachStart,    // pop collection into locals[b]
     ForEachNext,     // push the next item of locals[b], or pc = a when done
     Return,
     OnErrorResumeNext,
     OnErrorGoto0,
     DimArray,        // [reference, bounds x b]: fixed array (b == 0: dynamic, no elements)
-    ReDim,           // [reference, bounds x b]; flags & 1: Preserve
+    ReDim,           // [reference, bounds x b]; FlagPreserve
     Erase,           // [reference]
-    Randomize,       // flags & 1: a seed is on the stack
+    Randomize,       // FlagSeed: a seed is on the stack
     CheckTime,       // a backward jump target: polls the stop flag and time budget
     AppendString,    // [reference, value]: x = x & value, appending in place when x owns its text
-    CompareJump,     // a comparison fused with the conditional jump after it: flags & 3 literal sides,
-                     // (flags >> 2) & 7 the Comparison, flags & 32 jump when true; pc = a
+    CompareJump,     // a comparison fused with the conditional jump after it: the literal sides, the
+                     // Comparison (kComparisonBits) and FlagJumpWhenTrue; pc = a
     IndexLocal,      // [subscript]: element of the array in locals[a] (else as Index)
     LetIndexedLocal, // [subscript, value]: locals[a](subscript) = value (else as LetIndexed)
     ForNextLocal,    // step a local counter (slot in the next instruction's a; limits at locals[b]);
                      // continue at a, or fall through past the slot word when done
 };
+
+// Flags of instructions; the comment names the instructions that read each one.
+enum InstructionFlags : std::uint8_t {
+    FlagCallProcedure = 1,    // AddrGlobal: a procedure is called instead
+    FlagStatement = 1,        // CallGlobal, CallMethod, CallMember: the result is not used
+    FlagPreserve = 1,         // ReDim: keep the elements
+    FlagSeed = 1,             // Randomize: the seed is on the stack
+    FlagLiteralLeft = 1,      // comparisons, CompareJump: the left operand is a literal
+    FlagLiteralRight = 2,     // ... and the right one
+    FlagExplicit = 2,         // global access under Option Explicit
+    FlagRaw = 4,              // Store*: no default-value conversion of objects
+    FlagWantReference = 8,    // CallGlobal: an array element is pushed as a reference
+    FlagJumpWhenTrue = 32,    // CompareJump: jump when the comparison holds (else when it fails)
+    FlagConstantRight = 64,   // Add ... Modulo: the right operand is constants[a], not on the stack
+};
+// CompareJump keeps its Comparison in the bits above the literal sides.
+constexpr int kComparisonShift = 2;
+constexpr std::uint8_t kLiteralSides = FlagLiteralLeft | FlagLiteralRight;
+constexpr std::uint8_t kComparisonBits = 7 << kComparisonShift;
 
 struct Instruction {
     Op op;

@@ -36,15 +36,6 @@ bool ClassInstance::hasMember(std::u16string_view name) const
     return *engine_ && info_->memberIndex.count(FoldCase(name)) > 0;
 }
 
-namespace {
-
-// Frees instances one at a time, so that dropping a long chain of objects does
-// not recurse once per link.
-thread_local int releaseDepth = 0;
-thread_local std::vector<ClassInstance*>* pendingFrees = nullptr;
-
-} // namespace
-
 void ClassInstance::lastReleased()
 {
     Engine* engine = *engine_;
@@ -60,21 +51,7 @@ void ClassInstance::lastReleased()
         if (--references_ > 0)
             return;   // the terminate code kept a reference: freed when that goes
     }
-    if (releaseDepth > 0) {
-        pendingFrees->push_back(this);
-        return;
-    }
-    std::vector<ClassInstance*> pending;
-    pendingFrees = &pending;
-    ++releaseDepth;
-    delete this;
-    while (!pending.empty()) {
-        ClassInstance* next = pending.back();
-        pending.pop_back();
-        delete next;
-    }
-    --releaseDepth;
-    pendingFrees = nullptr;
+    free(this);
 }
 
 ProcedureReference::ProcedureReference(Engine& engine, const Function& function)

@@ -28,7 +28,7 @@ int StackEffect(Op op, int b, int flags)
     case Op::Add: case Op::Subtract: case Op::Multiply: case Op::IntegerDivide: case Op::Modulo:
         return (flags & FlagConstantRight) ? 0 : -1;
     case Op::ForNextLocal: return 0;
-    case Op::Randomize: return -(flags & 1);
+    case Op::Randomize: return (flags & FlagSeed) ? -1 : 0;
     case Op::Negate: case Op::Not: case Op::Jump: case Op::Return: case Op::OnErrorResumeNext:
     case Op::OnErrorGoto0: case Op::CheckTime:
         return 0;
@@ -49,7 +49,8 @@ std::size_t Compiler::emit(Op op, std::int32_t a, std::uint16_t b, std::uint8_t 
         Instruction& previous = code.back();
         if (previous.op >= Op::Equal && previous.op <= Op::GreaterEqual) {
             const int comparison = static_cast<int>(previous.op) - static_cast<int>(Op::Equal);
-            previous.flags = static_cast<std::uint8_t>((previous.flags & 3) | (comparison << 2) | (op == Op::JumpIfTrue ? 32 : 0));
+            previous.flags = static_cast<std::uint8_t>((previous.flags & kLiteralSides) | (comparison << kComparisonShift)
+                                                      | (op == Op::JumpIfTrue ? FlagJumpWhenTrue : 0));
             previous.op = Op::CompareJump;
             previous.a = a;
             return code.size() - 1;

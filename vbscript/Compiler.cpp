@@ -5,6 +5,7 @@
 #include "vbscript/VbError.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 namespace vb {
@@ -204,19 +205,30 @@ void Compiler::compileClass(ClassDecl& decl, ClassInfo& info)
         member.field = static_cast<int>(info.fields.size());
         info.fields.push_back(std::move(fieldInfo));
     }
-    // Members first, so that bodies can call each other by name.
+    // Members first, so that bodies can call each other by name. Per property: the parameter
+    // counts of its Get, Let and Set (-1 while absent); Let and Set take one more than Get.
+    std::unordered_map<int, std::array<int, 3>> propertyParams;
     for (ProcedureDecl& procedure : decl.procedures) {
         const bool isProperty = procedure.kind != ProcedureDecl::Kind::Sub && procedure.kind != ProcedureDecl::Kind::Function;
         const auto existing = info.memberIndex.find(procedure.name);
-        if (isProperty && existing != info.memberIndex.end() && info.members[existing->second].kind == ClassMember::Kind::Property) {
-            ClassMember& member = info.members[existing->second];
-            const bool taken = (procedure.kind == ProcedureDecl::Kind::PropertyGet && member.get)
-                            || (procedure.kind == ProcedureDecl::Kind::PropertyLet && member.let)
-                            || (procedure.kind == ProcedureDecl::Kind::PropertySet && member.set);
-            if (taken)
+        const bool more = isProperty && existing != info.memberIndex.end()
+                       && info.members[existing->second].kind == ClassMember::Kind::Property;
+        if (isProperty) {
+            const int index = more ? existing->second : static_cast<int>(info.members.size());
+            auto& counts = propertyParams.try_emplace(index, std::array<int, 3>{-1, -1, -1}).first->second;
+            const std::size_t which = procedure.kind == ProcedureDecl::Kind::PropertyGet ? 0
+                                    : procedure.kind == ProcedureDecl::Kind::PropertyLet ? 1 : 2;
+            if (counts[which] >= 0)
                 fail(NameRedefined, procedure.position);
-            continue;
+            const int assigned = static_cast<int>(procedure.params.size()) - (which == 0 ? 0 : 1);
+            for (const int other : {counts[0], counts[1] < 0 ? -1 : counts[1] - 1, counts[2] < 0 ? -1 : counts[2] - 1}) {
+                if (other >= 0 && other != assigned)
+                    fail(1051, procedure.position);
+            }
+            counts[which] = static_cast<int>(procedure.params.size());
         }
+        if (more)
+            continue;
         ClassMember& member = addMember(procedure.name, procedure.display, procedure.position);
         member.kind = isProperty ? ClassMember::Kind::Property : ClassMember::Kind::Method;
         member.isPublic = procedure.isPublic;
@@ -370,7 +382,7 @@ void Compiler::compileStatementBody(const Stmt& stmt)
             compileAddress(target);
             for (const ExprPtr& bound : item.bounds)
                 compileValue(*bound);
-            emit(Op::ReDim, 0, static_cast<std::uint16_t>(item.bounds.size()), stmt.preserve ? 1 : 0);
+            emit(Op::ReDim, 0, static_cast<std::uint16_t>(item.bounds.size()), stmt.preserve ? FlagPreserve : 0);
         }
         break;
     case Stmt::Kind::Erase:
@@ -392,7 +404,7 @@ void Compiler::compileStatementBody(const Stmt& stmt)
     case Stmt::Kind::Randomize:
         if (stmt.value)
             compileValue(*stmt.value);
-        emit(Op::Randomize, 0, 0, stmt.value ? 1 : 0);
+        emit(Op::Randomize, 0, 0, stmt.value ? FlagSeed : 0);
         break;
     }
 }
@@ -447,14 +459,14 @@ void Compiler::compileSelect(const Stmt& stmt)
     for (const CaseClause& clause : stmt.cases) {
         std::vector<std::size_t> toBody;
         for (const CaseItem& item : clause.items) {
-            const std::uint8_t literal = item.first->kind == Expr::Kind::Literal ? 2 : 0;
+            const std::uint8_t literal = item.first->kind == Expr::Kind::Literal ? FlagLiteralRight : 0;
             if (item.kind == CaseItem::Kind::Range) {
                 emit(Op::LoadLocal, subject);
                 compileValue(*item.first);
                 emit(Op::GreaterEqual, 0, 0, literal);
                 emit(Op::LoadLocal, subject);
                 compileValue(*item.last);
-                emit(Op::LessEqual, 0, 0, item.last->kind == Expr::Kind::Literal ? 2 : 0);
+                emit(Op::LessEqual, 0, 0, item.last->kind == Expr::Kind::Literal ? FlagLiteralRight : 0);
                 emit(Op::And);
             } else {
                 emit(Op::LoadLocal, subject);
@@ -483,9 +495,13 @@ void Compiler::compileSelect(const Stmt& stmt)
 
 void Compiler::compileFor(const Stmt& stmt)
 {
-    const int limits = hidden(2);
-    // The start goes to the counter; the limit and the step to the two hidden locals.
+    const int limits = hidden(3);
+    // The start goes to the counter; the limit and the step to two hidden locals, and
+    // the third is set once all three are in place. When the header fails under On
+    // Error Resume Next the body runs once and the loop ends at its Next, as in VBScript.
     const auto storeBounds = [&] {
+        emit(Op::PushEmpty);
+        emit(Op::StoreLocal, limits + 2, 0, FlagRaw);
         compileValue(*stmt.value);
         compileStore(*stmt.target, false, false);
         compileValue(*stmt.limit);
@@ -495,6 +511,8 @@ void Compiler::compileFor(const Stmt& stmt)
         else
             emit(Op::Constant, constant(Value::integer(1)));
         emit(Op::StoreLocal, limits + 1, 0, FlagRaw);
+        emit(Op::Constant, constant(Value::boolean(true)));
+        emit(Op::StoreLocal, limits + 2, 0, FlagRaw);
     };
     if (stmt.target->kind == Expr::Kind::Identifier && resolve(*stmt.target, true).kind == NameKind::Local) {
         // A local counter: one instruction steps, tests and jumps back.

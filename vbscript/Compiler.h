@@ -12,26 +12,10 @@
 
 namespace vb {
 
-// Flags of instructions.
-enum InstructionFlags : std::uint8_t {
-    FlagCallProcedure = 1,   // AddrGlobal: a procedure is called instead
-    FlagStatement = 1,       // CallMember: the result is not used
-    FlagExplicit = 2,        // global access under Option Explicit
-    FlagRaw = 4,             // Store*: no default-value conversion of objects
-    FlagWantReference = 8,   // CallGlobal: an array element is pushed as a reference
-    FlagConstantRight = 64,  // Add ... Modulo: the right operand is constants[a], not on the stack
-};
-
 // Where Execute or Eval runs: the procedure (and object) whose locals it sees.
 struct OuterScope {
     const Function* function = nullptr;
     ClassInfo* owner = nullptr;
-};
-
-// Host objects whose members are visible as global names.
-struct GlobalMemberObject {
-    int slot = -1;
-    const Object* object = nullptr;
 };
 
 class Compiler {

@@ -10,16 +10,20 @@ namespace vb {
 
 Value Primitive(const Value& value)
 {
-    const Value& v = value.deref();
-    if (v.type() != Type::Object)
-        return v;
-    if (!v.asObject())
-        throw VbError(ObjectVariableNotSet);
-    std::vector<Value> none;
-    Value result = v.asObject()->invoke(u"", Invoke::Get, none);
-    if (result.isObject())
-        return Primitive(result);
-    return result;
+    // A default member may return another object, whose default member is asked in
+    // turn; one that returns itself (or a cycle) ends in Out of stack space.
+    constexpr int kMaxHops = 256;
+    Value current = value.deref();
+    for (int hop = 0; current.type() == Type::Object; ++hop) {
+        if (!current.asObject())
+            throw VbError(ObjectVariableNotSet);
+        if (hop == kMaxHops)
+            throw VbError(OutOfStackSpace);
+        std::vector<Value> none;
+        Value next = current.asObject()->invoke(u"", Invoke::Get, none);
+        current = std::move(next);
+    }
+    return current;
 }
 
 double ToDouble(const Value& value)

@@ -97,6 +97,7 @@ bool ParseDate(std::u16string_view text, double& date)
     std::vector<int> dateNumbers;
     std::vector<int> timeNumbers;
     int pm = -1;
+    int monthName = -1;
     bool sawYearFirst = false;
     std::size_t i = 0;
     bool inTime = false;
@@ -126,6 +127,29 @@ bool ParseDate(std::u16string_view text, double& date)
                 ++i;
             continue;
         }
+        if (c == u',') {
+            ++i;
+            continue;
+        }
+        if (monthName < 0 && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) {
+            // A month's name or its first three letters (1 Jan 2000, January 5, 2001).
+            std::size_t end = i;
+            while (end < text.size() && ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z')))
+                ++end;
+            const std::u16string word = FoldCase(text.substr(i, end - i));
+            static const char16_t* const months[] = {u"january", u"february", u"march", u"april", u"may", u"june",
+                                                     u"july", u"august", u"september", u"october", u"november", u"december"};
+            for (int m = 0; m < 12 && word.size() >= 3; ++m) {
+                if (std::u16string_view(months[m]).substr(0, word.size()) == word)
+                    monthName = m + 1;
+            }
+            if (monthName > 0) {
+                i = end;
+                if (i < text.size() && (text[i] == u'/' || text[i] == u'-' || text[i] == u'.'))
+                    ++i;
+                continue;
+            }
+        }
         const std::u16string rest = FoldCase(text.substr(i, 2));
         if (rest == u"am" || rest == u"pm") {
             pm = rest == u"pm" ? 1 : 0;
@@ -137,12 +161,18 @@ bool ParseDate(std::u16string_view text, double& date)
     }
     if (dateNumbers.empty() && timeNumbers.empty())
         return false;
-    if (dateNumbers.size() == 1 && timeNumbers.empty())
+    if (dateNumbers.size() == 1 && timeNumbers.empty() && monthName < 0)
         return false;
     double result = 0.0;
     if (!dateNumbers.empty()) {
         int year, month, day;
-        if (dateNumbers.size() == 3) {
+        if (monthName > 0) {
+            if (dateNumbers.size() > 2)
+                return false;
+            month = monthName;
+            day = sawYearFirst && dateNumbers.size() == 2 ? dateNumbers[1] : dateNumbers[0];
+            year = dateNumbers.size() == 1 ? 2000 : sawYearFirst ? dateNumbers[0] : dateNumbers[1];
+        } else if (dateNumbers.size() == 3) {
             if (sawYearFirst) {
                 year = dateNumbers[0]; month = dateNumbers[1]; day = dateNumbers[2];
             } else {

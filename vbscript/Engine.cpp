@@ -1,6 +1,7 @@
 #include "vbscript/Engine.h"
 
 #include "vbscript/ClassInstance.h"
+#include "vbscript/Compiler.h"
 #include "vbscript/ErrObject.h"
 #include "vbscript/Parser.h"
 
@@ -86,7 +87,34 @@ private:
     int& depth_;
 };
 
+// Native stack a run may use below its outermost entry before nested runs (default
+// members, Class_Terminate, Execute and Eval, host callbacks) end in Out of stack
+// space. Well inside the 8 MB main thread stack, with room for the frames of the
+// sanitizers, which are several times larger.
+constexpr std::ptrdiff_t kNativeStackBudget = std::ptrdiff_t(3) << 20;
+
 } // namespace
+
+// Counts a nested run of the dispatch loop; refuses it past the nesting limit or
+// the native stack budget.
+class Engine::NestScope {
+public:
+    explicit NestScope(Engine& engine) : engine_(engine)
+    {
+        const auto* here = static_cast<const char*>(__builtin_frame_address(0));
+        if (engine_.nesting_ == 0)
+            engine_.nativeBase_ = here;
+        else if (engine_.nesting_ >= kMaxNesting || engine_.nativeBase_ - here > kNativeStackBudget)
+            throw VbError(OutOfStackSpace);
+        ++engine_.nesting_;
+    }
+    ~NestScope() { --engine_.nesting_; }
+    NestScope(const NestScope&) = delete;
+    NestScope& operator=(const NestScope&) = delete;
+
+private:
+    Engine& engine_;
+};
 
 void Engine::addObject(std::u16string_view name, Object* object, bool globalMembers)
 {
@@ -124,6 +152,7 @@ Unit& Engine::compileUnit(std::u16string_view code, std::u16string_view sourceNa
 Value Engine::runUnit(Unit& unit, Value* outer, Value me)
 {
     RunScope scope(runDepth_, deadline_, timeBudget_, pollCountdown_);
+    NestScope nest(*this);
     if (sp_ + unit.topLevel->localCount + unit.topLevel->maxStack + 16 > stackEnd_)
         throw VbError(OutOfStackSpace);
     const std::size_t depth = frames_.size();
@@ -224,18 +253,12 @@ Value Engine::callFunction(const Function* function, ClassInstance* me, std::vec
 {
     if (!function->unit || !isCurrent(*function->unit))
         throw VbError(ObjectDoesNotSupportMember);   // code from before a reset
-    if (nesting_ >= kMaxNesting)
-        throw VbError(OutOfStackSpace);
     if (sp_ + args.size() + 16 > stackEnd_)
         throw VbError(OutOfStackSpace);
+    NestScope nest(*this);
     // Calls from outside a run (host callbacks, Class_Terminate on release) start
     // their own time budget.
     RunScope scope(runDepth_, deadline_, timeBudget_, pollCountdown_);
-    ++nesting_;
-    struct Unnest {
-        int& nesting;
-        ~Unnest() { --nesting; }
-    } unnest{nesting_};
     Value* base = sp_;
     for (const Value& arg : args)
         *sp_++ = arg;

@@ -3,7 +3,6 @@
 // runs bytecode on a stack machine. This is the interface hosts use.
 #include "vbscript/Builtins.h"
 #include "vbscript/Bytecode.h"
-#include "vbscript/Compiler.h"
 #include "vbscript/Globals.h"
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
@@ -19,6 +18,7 @@ namespace vb {
 
 class ClassInstance;
 class ScriptHost;
+struct OuterScope;
 
 // Thrown when the host stops a script (stop flag or time budget). On Error Resume
 // Next does not catch it.
@@ -181,7 +181,9 @@ private:
     static constexpr std::size_t kMaxFrames = 4000;
     std::vector<Frame> frames_;
     std::vector<Value> locks_;
-    int nesting_ = 0;
+    int nesting_ = 0;                    // nested runs of the dispatch loop
+    const char* nativeBase_ = nullptr;   // the native stack at the outermost one
+    class NestScope;
 
     const std::atomic<bool>* stopFlag_ = nullptr;
     std::function<void()> pollHook_;

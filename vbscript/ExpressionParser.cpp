@@ -255,6 +255,10 @@ ExprPtr ParserCore::multiplicative()
 ExprPtr ParserCore::unary()
 {
     NestingGuard guard(*this);
+    // Not where an operand goes (1 = Not x, a + Not b) takes what follows up to the next And, Or,
+    // Xor, Eqv or Imp.
+    if (isWord(u"not"))
+        return notLevel();
     if (isOperator(u"-") || isOperator(u"+")) {
         const Position where = position();
         const bool negate = advance().text == u"-";

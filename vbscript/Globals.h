@@ -64,4 +64,12 @@ private:
     std::unordered_map<std::u16string, int> index_;
 };
 
+class Object;
+
+// Host objects whose members are visible as global names.
+struct GlobalMemberObject {
+    int slot = -1;
+    const Object* object = nullptr;
+};
+
 } // namespace vb

@@ -111,12 +111,9 @@ private:
             number();
             return;
         }
-        if (c == u'&' && pos_ + 1 < source_.size()) {
-            const char16_t kind = source_[pos_ + 1];
-            if (kind == u'h' || kind == u'H' || kind == u'o' || kind == u'O' || IsDigit(kind)) {
-                radixNumber();
-                return;
-            }
+        if (c == u'&' && radixNumberAhead()) {
+            radixNumber();
+            return;
         }
         if (c == u'"') {
             string();
@@ -131,7 +128,7 @@ private:
             push(Token::Kind::Colon, u":", start);
             return;
         }
-        static const std::u16string_view twoCharacter[] = {u"<>", u"<=", u">=", u"=<", u"=>"};
+        static const std::u16string_view twoCharacter[] = {u"<>", u"<=", u">=", u"=<", u"=>", u"><"};
         for (const auto op : twoCharacter) {
             if (source_.substr(pos_, 2) == op) {
                 pos_ += 2;
@@ -140,6 +137,8 @@ private:
                     text = u"<=";
                 else if (text == u"=>")
                     text = u">=";
+                else if (text == u"><")
+                    text = u"<>";
                 push(Token::Kind::Operator, text, start);
                 return;
             }
@@ -150,6 +149,32 @@ private:
             return;
         }
         fail(1032, start);
+    }
+
+    // True when "&" starts a hex or octal literal: "&H", "&O" or "&" with digits, ending
+    // where a name cannot go on. Otherwise "&" joins strings, as in "a" &hex or "a"&h1x.
+    bool radixNumberAhead() const
+    {
+        std::size_t p = pos_ + 1;
+        if (p >= source_.size())
+            return false;
+        bool hex = false;
+        if (source_[p] == u'h' || source_[p] == u'H') {
+            hex = true;
+            ++p;
+        } else if (source_[p] == u'o' || source_[p] == u'O') {
+            ++p;
+        } else if (!IsDigit(source_[p])) {
+            return false;
+        }
+        const std::size_t first = p;
+        while (p < source_.size() && (IsDigit(source_[p]) || (hex && std::u16string_view(u"abcdefABCDEF").find(source_[p]) != std::u16string_view::npos)))
+            ++p;
+        if (p == first)
+            return false;
+        if (p < source_.size() && source_[p] == u'&')
+            return true;
+        return p >= source_.size() || !(IsLetter(source_[p]) || IsDigit(source_[p]) || source_[p] == u'_');
     }
 
     // True when the previous token ends an operand, so "." is member access.
@@ -176,7 +201,10 @@ private:
         pos_ = p;
         ++line_;
         lineStart_ = pos_;
-        space_ = true;
+        // The next line's indent does not count as a blank: a member access may follow (d _ / .Count).
+        while (pos_ < source_.size() && (source_[pos_] == u' ' || source_[pos_] == u'\t'))
+            ++pos_;
+        space_ = false;
         return true;
     }
 

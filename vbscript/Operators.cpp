@@ -11,13 +11,15 @@
 namespace vb {
 namespace {
 
-enum class Rank { Byte, Integer, Long, Single, Double, Currency, Date };
+// Empty takes the other operand's type (Integer when both are Empty).
+enum class Rank { Empty, Byte, Integer, Long, Single, Double, Currency, Date };
 
 Rank RankOf(const Value& v)
 {
     switch (v.type()) {
     case Type::Byte: return Rank::Byte;
-    case Type::Integer: case Type::Boolean: case Type::Empty: return Rank::Integer;
+    case Type::Empty: return Rank::Empty;
+    case Type::Integer: case Type::Boolean: return Rank::Integer;
     case Type::Long: return Rank::Long;
     case Type::Single: return Rank::Single;
     case Type::Currency: return Rank::Currency;
@@ -36,7 +38,8 @@ Rank ResultRank(Rank a, Rank b)
     }
     if ((a == Rank::Long && b == Rank::Single) || (a == Rank::Single && b == Rank::Long))
         return Rank::Double;
-    return a > b ? a : b;
+    const Rank wider = a > b ? a : b;
+    return wider == Rank::Empty ? Rank::Integer : wider;
 }
 
 std::int64_t IntegralOf(const Value& v)
@@ -77,9 +80,9 @@ Value Arithmetic(Arith op, const Value& left, const Value& right)
     const Value b = ToArithmetic(right);
     if (a.isNull() || b.isNull())
         return Value::null();
-    const Rank rank = ResultRank(RankOf(a), RankOf(b));
+    const Rank rank = ResultRank(left.deref().isEmpty() ? Rank::Empty : RankOf(a), right.deref().isEmpty() ? Rank::Empty : RankOf(b));
     switch (rank) {
-    case Rank::Byte: case Rank::Integer: case Rank::Long: {
+    case Rank::Empty: case Rank::Byte: case Rank::Integer: case Rank::Long: {
         const std::int64_t x = IntegralOf(a);
         const std::int64_t y = IntegralOf(b);
         const std::int64_t r = op == Arith::Add ? x + y : op == Arith::Subtract ? x - y : x * y;

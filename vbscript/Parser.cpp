@@ -16,8 +16,11 @@ public:
         Program result;
         program_ = &result;
         skipNewlines();
+        bool first = true;   // Option Explicit comes before every other statement
         while (!at(K::End)) {
             if (isWord(u"option")) {
+                if (!first)
+                    fail(1024);
                 advance();
                 expectWord(u"explicit", 1002);
                 result.optionExplicit = true;
@@ -30,6 +33,7 @@ public:
                 statement(result.statements);
                 endStatement();
             }
+            first = first && result.statements.empty() && result.classes.empty() && result.procedures.empty();
             skipNewlines();
         }
         return result;

@@ -3,7 +3,40 @@
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 
+#include <vector>
+
 namespace vb {
+
+namespace {
+
+thread_local bool freeing = false;
+thread_local std::vector<RefCounted*>* pendingFrees = nullptr;
+
+} // namespace
+
+void RefCounted::free(RefCounted* object)
+{
+    if (freeing) {
+        pendingFrees->push_back(object);
+        return;
+    }
+    std::vector<RefCounted*> pending;
+    pendingFrees = &pending;
+    freeing = true;
+    struct Done {
+        ~Done()
+        {
+            freeing = false;
+            pendingFrees = nullptr;
+        }
+    } done;
+    delete object;
+    while (!pending.empty()) {
+        RefCounted* next = pending.back();
+        pending.pop_back();
+        delete next;
+    }
+}
 
 Value Value::string(std::u16string text)
 {

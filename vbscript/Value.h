@@ -42,8 +42,12 @@ public:
     int references() const { return references_; }
 
 protected:
-    // Called when the last reference goes; deletes by default.
-    virtual void lastReleased() { delete this; }
+    // Called when the last reference goes; frees by default.
+    virtual void lastReleased() { free(this); }
+    // Deletes the object. A free that happens while another one runs (an array's
+    // elements, an object's fields) waits in a queue that the outermost free empties,
+    // so releasing deeply nested arrays and objects never recurses per level.
+    static void free(RefCounted* object);
     int references_ = 0;
 };
 

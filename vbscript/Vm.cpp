@@ -91,6 +91,19 @@ inline bool IntegerOperands(const Value& a, const Value& b, std::int64_t& x, std
     return true;
 }
 
+inline bool CompareIntegers(Comparison comparison, std::int64_t x, std::int64_t y)
+{
+    switch (comparison) {
+    case Comparison::Equal: return x == y;
+    case Comparison::NotEqual: return x != y;
+    case Comparison::Less: return x < y;
+    case Comparison::LessEqual: return x <= y;
+    case Comparison::Greater: return x > y;
+    case Comparison::GreaterEqual: return x >= y;
+    }
+    return false;
+}
+
 inline void SetFitted(Value& target, std::int64_t r, bool integerRank)
 {
     if (integerRank && r >= -32768 && r <= 32767)
@@ -217,16 +230,7 @@ void Engine::dispatch(std::size_t baseDepth)
         std::int64_t x, y;
         bool bothInteger;
         if (IntegerOperands(a, b, x, y, bothInteger)) {
-            bool r = false;
-            switch (comparison) {
-            case Comparison::Equal: r = x == y; break;
-            case Comparison::NotEqual: r = x != y; break;
-            case Comparison::Less: r = x < y; break;
-            case Comparison::LessEqual: r = x <= y; break;
-            case Comparison::Greater: r = x > y; break;
-            case Comparison::GreaterEqual: r = x >= y; break;
-            }
-            left.setBoolean(r);
+            left.setBoolean(CompareIntegers(comparison, x, y));
             drop();
             return;
         }
@@ -340,10 +344,18 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::LoadField:
             (sp_++)->initializeFrom(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a].deref());
             break;
-        case Op::StoreField:
-            storeLet(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a], sp_[-1], in.flags & FlagRaw);
+        case Op::StoreField: {
+            Value& field = static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a];
+            Value& value = sp_[-1];
+            if (!value.isObject() && !value.isArray() && !value.isReference() && !field.isObject() && !field.isReference()) {
+                field = std::move(value);
+                --sp_;
+                break;
+            }
+            storeLet(field, value, in.flags & FlagRaw);
             *--sp_ = Value();
             break;
+        }
         case Op::SetField:
             storeSet(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a], sp_[-1]);
             *--sp_ = Value();
@@ -474,12 +486,12 @@ void Engine::dispatch(std::size_t baseDepth)
             left = Concatenate(left, right);
             break;
         }
-        case Op::Equal: compare(Comparison::Equal, in.flags); break;
-        case Op::NotEqual: compare(Comparison::NotEqual, in.flags); break;
-        case Op::Less: compare(Comparison::Less, in.flags); break;
-        case Op::LessEqual: compare(Comparison::LessEqual, in.flags); break;
-        case Op::Greater: compare(Comparison::Greater, in.flags); break;
-        case Op::GreaterEqual: compare(Comparison::GreaterEqual, in.flags); break;
+        case Op::Equal: compare(Comparison::Equal, in.flags & kLiteralSides); break;
+        case Op::NotEqual: compare(Comparison::NotEqual, in.flags & kLiteralSides); break;
+        case Op::Less: compare(Comparison::Less, in.flags & kLiteralSides); break;
+        case Op::LessEqual: compare(Comparison::LessEqual, in.flags & kLiteralSides); break;
+        case Op::Greater: compare(Comparison::Greater, in.flags & kLiteralSides); break;
+        case Op::GreaterEqual: compare(Comparison::GreaterEqual, in.flags & kLiteralSides); break;
         case Op::Is: {
             Value right = pop();
             sp_[-1] = Value::boolean(SameObject(sp_[-1], right));
@@ -508,7 +520,16 @@ void Engine::dispatch(std::size_t baseDepth)
             break;
         }
         case Op::ForCheck: {
-            const bool done = ForDone(sp_[-1].deref(), locals[in.b], locals[in.b + 1]);
+            Value& ready = locals[in.b + 2];
+            bool done = true;
+            if (ready.type() == Type::Boolean) {
+                try {
+                    done = ForDone(sp_[-1].deref(), locals[in.b], locals[in.b + 1]);
+                } catch (...) {
+                    ready = Value();   // a bound that fails: the body runs once at most
+                    throw;
+                }
+            }
             drop();
             if (done)
                 ip = code + in.a;
@@ -516,8 +537,10 @@ void Engine::dispatch(std::size_t baseDepth)
         }
         case Op::ForEachStart: startForEach(locals[in.b]); break;
         case Op::ForEachNext: {
-            auto* state = static_cast<Enumeration*>(locals[in.b].asObject());
-            if (state->next < state->items.size())
+            // Not an enumeration when For Each failed to start under On Error Resume
+            // Next: the body has run once and the loop ends.
+            auto* state = locals[in.b].isObject() ? static_cast<Enumeration*>(locals[in.b].asObject()) : nullptr;
+            if (state && state->next < state->items.size())
                 *sp_++ = state->items[state->next++];
             else
                 ip = code + in.a;
@@ -532,10 +555,10 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::OnErrorResumeNext: frame->resumeNext = true; error_.clear(); break;
         case Op::OnErrorGoto0: frame->resumeNext = false; error_.clear(); break;
         case Op::DimArray: dimArray(in.b, false, false); break;
-        case Op::ReDim: dimArray(in.b, true, in.flags & 1); break;
+        case Op::ReDim: dimArray(in.b, true, in.flags & FlagPreserve); break;
         case Op::Erase: erase(); break;
         case Op::Randomize: {
-            if (in.flags & 1) {
+            if (in.flags & FlagSeed) {
                 const double seed = ToDouble(pop());
                 random_.seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(seed * 1000.0)));
             } else {
@@ -595,26 +618,19 @@ void Engine::dispatch(std::size_t baseDepth)
         case Op::CompareJump: {
             const Value& a = sp_[-2].deref();
             const Value& b = sp_[-1].deref();
-            const auto comparison = static_cast<Comparison>((in.flags >> 2) & 7);
+            const auto comparison = static_cast<Comparison>((in.flags & kComparisonBits) >> kComparisonShift);
             bool condition;
             std::int64_t x, y;
             bool bothInteger;
             if (IntegerOperands(a, b, x, y, bothInteger)) {
-                switch (comparison) {
-                case Comparison::Equal: condition = x == y; break;
-                case Comparison::NotEqual: condition = x != y; break;
-                case Comparison::Less: condition = x < y; break;
-                case Comparison::LessEqual: condition = x <= y; break;
-                case Comparison::Greater: condition = x > y; break;
-                default: condition = x >= y; break;
-                }
+                condition = CompareIntegers(comparison, x, y);
             } else {
-                const Value result = Compare(comparison, a, b, in.flags & 3);
+                const Value result = Compare(comparison, a, b, in.flags & kLiteralSides);
                 condition = result.type() == Type::Boolean && result.asBoolean();
             }
             drop();
             drop();
-            if (condition == ((in.flags & 32) != 0))
+            if (condition == ((in.flags & FlagJumpWhenTrue) != 0))
                 ip = code + in.a;
             break;
         }
@@ -625,6 +641,10 @@ void Engine::dispatch(std::size_t baseDepth)
             Value& counter = slot.deref();
             const Value& end = locals[in.b];
             const Value& step = locals[in.b + 1];
+            if (locals[in.b + 2].type() != Type::Boolean) {
+                ++ip;   // the header failed under On Error Resume Next
+                break;
+            }
             std::int64_t c, st;
             bool bothInteger;
             if (IntegerOperands(counter, step, c, st, bothInteger)) {

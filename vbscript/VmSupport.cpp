@@ -5,6 +5,7 @@
 #include "vbscript/Conversions.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vb {
 namespace {
@@ -400,6 +401,20 @@ void Engine::dimArray(int count, bool redim, bool preserve)
                 if (old->bounds[i].count != array->bounds[i].count)
                     throw VbError(SubscriptOutOfRange);
             }
+            if (old->references() == 1) {
+                // Only the variable holds the array: grow or shrink it in place, so that a
+                // loop growing it one element at a time costs amortised constant time.
+                // Dropped elements go last, once the array is whole again (Class_Terminate).
+                std::vector<Value> dropped;
+                if (total < old->items.size()) {
+                    dropped.assign(std::make_move_iterator(old->items.begin() + static_cast<std::ptrdiff_t>(total)),
+                                   std::make_move_iterator(old->items.end()));
+                }
+                old->items.resize(total);
+                old->bounds = std::move(array->bounds);
+                ClearDown(sp_, bounds - 1);
+                return;
+            }
             array->items = old->items;
         }
     }
@@ -429,6 +444,7 @@ void Engine::erase()
 
 void Engine::startForEach(Value& state)
 {
+    state = Value();
     Value collection = sp_[-1].deref();
     ClearDown(sp_, sp_ - 1);
     auto* enumeration = new Enumeration;

@@ -7,7 +7,6 @@
 // - "bare compile+run": a fresh engine compiles and runs the same code each time.
 // The ratios printed at the end are the host's time per click against each peer.
 //
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/Engine.h"
 
 #include "support/RatioReporter.h"

@@ -108,6 +108,72 @@ std::string Ratio(double ours, double peer)
     return text;
 }
 
+// A click script of about `kilobytes` KB: procedures with conditions, loops, calls and strings,
+// as games write them, in VBScript and the same program in Python.
+std::pair<std::string, std::string> ClickScripts(int kilobytes)
+{
+    std::string vbs;
+    std::string py;
+    for (int i = 0; vbs.size() < static_cast<std::size_t>(kilobytes) * 1024; ++i) {
+        const std::string n = std::to_string(i);
+        vbs += "Sub Click" + n + "(hotspot, count)\n"
+               "    Dim i, text\n"
+               "    If hotspot = " + n + " And count > 2 Then\n"
+               "        text = \"Door \" & hotspot & \" opened\"\n"
+               "    ElseIf count = 0 Then\n"
+               "        text = UCase(Left(\"closed door\", 6))\n"
+               "    Else\n"
+               "        For i = 1 To count\n"
+               "            text = text & Chr(64 + i)\n"
+               "        Next\n"
+               "    End If\n"
+               "    Note = text\n"
+               "End Sub\n";
+        py += "def click" + n + "(hotspot, count):\n"
+              "    text = ''\n"
+              "    if hotspot == " + n + " and count > 2:\n"
+              "        text = 'Door ' + str(hotspot) + ' opened'\n"
+              "    elif count == 0:\n"
+              "        text = 'closed door'[:6].upper()\n"
+              "    else:\n"
+              "        for i in range(1, count + 1):\n"
+              "            text = text + chr(64 + i)\n"
+              "    note = text\n";
+    }
+    return {vbs, py};
+}
+
+// Compile time per kilobyte of source: parsing and compiling a click script in our engine, and
+// CPython's compile() of the same program written in Python.
+void ReportCompileTimes()
+{
+    std::cout << "\ncompile        source KB  vbscript ms/KB  python3 ms/KB  vbs/python\n";
+    for (const int kilobytes : {4, 64}) {
+        const auto [vbs, py] = ClickScripts(kilobytes);
+        const std::u16string code = vb::FromUtf8(vbs);
+        double best = -1;
+        for (int run = 0; run < kRuns * 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            vb::Engine::checkSyntax(code);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (best < 0 || ms < best)
+                best = ms;
+        }
+        const double ours = best / (static_cast<double>(vbs.size()) / 1024.0);
+        const std::string file = "/tmp/vbscript_bench_compile_" + std::to_string(kilobytes) + ".py";
+        std::ofstream(file, std::ios::binary) << py;
+        const Timing python = RunPeer("python3 -c \"import time\nsrc = open('" + file + "').read()\nbest = None\n"
+                                      "for _ in range(" + std::to_string(kRuns * 3) + "):\n"
+                                      "    t = time.perf_counter(); compile(src, 'click', 'exec'); d = (time.perf_counter() - t) * 1000\n"
+                                      "    best = d if best is None or d < best else best\n"
+                                      "print(best / (len(src) / 1024.0), 0)\" 2>/dev/null");
+        std::remove(file.c_str());
+        std::printf("click script   %9d  %14.3f  %13s  %s\n", kilobytes, ours,
+                    python.milliseconds < 0 ? "n/a" : std::to_string(python.milliseconds).substr(0, 6).c_str(),
+                    Ratio(ours, python.milliseconds).c_str());
+    }
+}
+
 } // namespace
 
 int main()
@@ -131,5 +197,6 @@ int main()
         }
     }
     std::cout << "(ratio below 1: our engine is faster)\n";
+    ReportCompileTimes();
     return consistent ? 0 : 1;
 }

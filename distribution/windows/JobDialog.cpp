@@ -1,25 +1,34 @@
 #include "distribution/windows/JobDialog.h"
 
+#include "shell/kit/VHSkinControl.h"
+
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QTimer>
 
 namespace distribution {
 
 JobDialog::JobDialog(QWidget* parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+    : QDialog(parent, flags | Qt::FramelessWindowHint)
 {
     setModal(true);
 }
 
-QPushButton* JobDialog::MakeAbortButton()
+kit::VHSkinControl* JobDialog::MakeSkin(const QString& title, bool resizable)
 {
-    auto* button = new QPushButton(QStringLiteral("Abort"), this);
-    button->setObjectName(QStringLiteral("cmdAbort"));
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this] { AbortJob(); });
-    return button;
+    auto* skin = new kit::VHSkinControl(this);
+    skin->setTitle(title);
+    skin->setButtons(QStringLiteral("Abort"));
+    skin->setButtonMinimize(false);
+    skin->setResizable(resizable);
+    skin->move(0, 0);
+    connect(skin, &kit::VHSkinControl::ClickRowButton, this, [this](const QString& caption) {
+        const QString button = caption.trimmed();
+        if (button == QLatin1String("abort") || button == QLatin1String("cancel"))
+            AbortJob();
+    });
+    connect(skin, &kit::VHSkinControl::ClickClose, this, [this] { AbortJob(); });
+    return skin;
 }
 
 QTimer* JobDialog::MakeStartTimer(int milliseconds, std::function<void()> job)

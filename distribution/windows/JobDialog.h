@@ -1,12 +1,16 @@
 #pragma once
 // A modal window that runs one long job: a one-shot timer starts the job once the window is
 // shown, the window closes when the job has ended, and while it runs the Abort button, the
-// window's close button and Escape ask the job to abort.
+// window's close button and Escape ask the job to abort. The window has no system caption: the
+// skinned frame of the interface kit draws its title, its close glyph and the "Abort" button.
 #include <QDialog>
 #include <functional>
 
-class QPushButton;
 class QTimer;
+
+namespace kit {
+class VHSkinControl;
+}
 
 namespace distribution {
 
@@ -20,8 +24,10 @@ protected:
     // and Escape while the job runs.
     virtual void AbortJob() = 0;
 
-    // The "Abort" button, connected to AbortJob.
-    QPushButton* MakeAbortButton();
+    // The skinned frame over the whole window: the title, one row button "Abort", no minimise
+    // glyph. Its "abort" (or "cancel") button and its close glyph call AbortJob. The caller
+    // puts its content into a child of the frame named "WhiteFrame".
+    kit::VHSkinControl* MakeSkin(const QString& title, bool resizable);
     // The one-shot start timer (not started): when it fires it runs the job, then closes the
     // window.
     QTimer* MakeStartTimer(int milliseconds, std::function<void()> job);

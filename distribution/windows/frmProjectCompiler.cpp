@@ -1,42 +1,79 @@
 #include "distribution/windows/frmProjectCompiler.h"
 
+#include "shell/kit/CheckBoxControl2.h"
+#include "shell/kit/UIModule.h"
+#include "shell/kit/VHSkinControl.h"
 #include "storage/ShellOpen.h"
+#include "storage/windows/ScreenPointer.h"
 
-#include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace distribution {
+namespace {
+constexpr int RowTop = 36;
+constexpr int RowPitch = 22;
+} // namespace
 
 frmProjectCompiler::frmProjectCompiler(QWidget* parent)
     : JobDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmProjectCompiler"));
     setWindowTitle(QStringLiteral("Project Compiler"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    VHSkinControl1 = MakeSkin(QStringLiteral("Project Compiler"), true);
 
-    auto* layout = new QVBoxLayout(this);
-    lblInfo = new QLabel(QStringLiteral("Please wait while performing the following operations:"), this);
-    lblInfo->setStyleSheet(QStringLiteral("color: grey; font-weight: bold;"));
-    layout->addWidget(lblInfo);
+    WhiteFrame = new QWidget(VHSkinControl1);
+    WhiteFrame->setObjectName(QStringLiteral("WhiteFrame"));
+    WhiteFrame->setAutoFillBackground(true);
+    QPalette white = WhiteFrame->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    WhiteFrame->setPalette(white);
+
+    // The band behind the label lies on the skin, 5 pixels wider than the white frame each side.
+    lblInfo = new QLabel(QStringLiteral("Please wait while performing the following operations:"), VHSkinControl1);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setAutoFillBackground(true);
+    QPalette band = lblInfo->palette();
+    band.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
+    band.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    lblInfo->setPalette(band);
+    QFont bold = lblInfo->font();
+    bold.setBold(true);
+    lblInfo->setFont(bold);
+    lblInfo->setIndent(10);
+
     for (int row = 0; row < PackageBuildJob::RowCount; ++row) {
-        QCheckBox* box = new QCheckBox(this);
+        auto* box = new kit::CheckBoxControl2(WhiteFrame);
         box->setObjectName(QStringLiteral("CheckBoxControl%1").arg(row));
-        box->setEnabled(false); // display only
-        box->setMinimumWidth(420);
+        box->setEnabledState(false); // display only
+        box->setCaption(QString());
+        box->move(8, RowTop + row * RowPitch);
         CheckBoxControl[static_cast<std::size_t>(row)] = box;
-        layout->addWidget(box);
     }
-    CheckBoxControl[0]->setText(QStringLiteral("Initializing..."));
-    cmdAbort = MakeAbortButton();
-    layout->addWidget(cmdAbort, 0, Qt::AlignRight);
+    CheckBoxControl[0]->setCaption(QStringLiteral("Initializing..."));
+    WhiteFrame->resize(420, RowTop + PackageBuildJob::RowCount * RowPitch + 6);
+    fitContent();
+    kit::PlaceFormUnderMenuTitle(this);
     TimerCompile = MakeStartTimer(1500, [this] { outcome_ = job_->run(); });
 }
 
 frmProjectCompiler::~frmProjectCompiler() = default;
+
+void frmProjectCompiler::fitContent()
+{
+    int width = std::max(WhiteFrame->width(), lblInfo->sizeHint().width() + 10);
+    for (kit::CheckBoxControl2* box : CheckBoxControl)
+        width = std::max(width, box->x() + box->width() + 8);
+    if (width != WhiteFrame->width() || VHSkinControl1->size() != size()) {
+        WhiteFrame->resize(width, WhiteFrame->height());
+        VHSkinControl1->ChangeSizeAccordingToWhiteFrame();
+    }
+    const QRect frame = WhiteFrame->geometry();
+    lblInfo->setGeometry(frame.x() - 5, frame.y() + 6, frame.width() + 10, std::max(22, lblInfo->sizeHint().height() + 4));
+    lblInfo->raise();
+}
 
 PackageBuildJob::Outcome frmProjectCompiler::ShowAndCompile(const PackageBuildInput& input)
 {
@@ -46,14 +83,16 @@ PackageBuildJob::Outcome frmProjectCompiler::ShowAndCompile(const PackageBuildIn
     outcome_ = PackageBuildJob::Outcome::NotRun;
     TimerCompile->start();
     exec();
+    storage::SetScreenMousePointer(storage::ScreenPointer::Default);
     return outcome_;
 }
 
 void frmProjectCompiler::showRow(int row)
 {
-    QCheckBox* box = CheckBoxControl[static_cast<std::size_t>(row)];
-    box->setText(job_->rowCaption(row));
+    kit::CheckBoxControl2* box = CheckBoxControl[static_cast<std::size_t>(row)];
+    box->setCaption(job_->rowCaption(row));
     box->setChecked(job_->rowChecked(row));
+    fitContent();
     emit rowUpdated(row);
 }
 

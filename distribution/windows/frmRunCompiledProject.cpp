@@ -1,30 +1,58 @@
 #include "distribution/windows/frmRunCompiledProject.h"
 
+#include "shell/kit/ProgressCircle.h"
+#include "shell/kit/VHSkinControl.h"
+#include "storage/windows/FormHelpers.h"
+#include "storage/windows/ScreenPointer.h"
+
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace distribution {
 
 frmRunCompiledProject::frmRunCompiledProject(QWidget* parent)
-    : JobDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : JobDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmRunCompiledProject"));
     setWindowTitle(QStringLiteral("Varnholt"));
-    auto* layout = new QVBoxLayout(this);
-    ProgressCircle1 = new QProgressBar(this);
-    ProgressCircle1->setRange(0, 100);
+    VHSkinControl1 = MakeSkin(QStringLiteral("Varnholt"), false);
+
+    WhiteFrame = new QWidget(VHSkinControl1);
+    WhiteFrame->setObjectName(QStringLiteral("WhiteFrame"));
+    WhiteFrame->setAutoFillBackground(true);
+    QPalette white = WhiteFrame->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    WhiteFrame->setPalette(white);
+
+    ProgressCircle1 = new kit::ProgressCircle(WhiteFrame);
+    ProgressCircle1->BackColor = Qt::white;
+    ProgressCircle1->ForeColor = QColor(0x80, 0x80, 0x80);
+    ProgressCircle1->FillColor = QColor(0xD0, 0xD0, 0xD0);
+    ProgressCircle1->BorderStyle = 0;
+    QFont pieFont(QStringLiteral("Arial"));
+    pieFont.setPointSizeF(9.6);
+    pieFont.setBold(true);
+    ProgressCircle1->setFont(pieFont);
+    ProgressCircle1->setGeometry(103, 10, 64, 64);
     ProgressCircle1->setValue(0);
-    layout->addWidget(ProgressCircle1);
-    lblUnpacking = new QLabel(QStringLiteral("Unpacking file..."), this);
+
+    lblUnpacking = new QLabel(QStringLiteral("Unpacking file..."), WhiteFrame);
+    lblUnpacking->setObjectName(QStringLiteral("lblUnpacking"));
     lblUnpacking->setAlignment(Qt::AlignCenter);
-    lblUnpacking->setStyleSheet(QStringLiteral("color: grey; font-weight: bold;"));
-    layout->addWidget(lblUnpacking);
-    cmdAbort = MakeAbortButton();
-    layout->addWidget(cmdAbort, 0, Qt::AlignRight);
-    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+    lblUnpacking->setAutoFillBackground(true);
+    QPalette band = lblUnpacking->palette();
+    band.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
+    band.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    lblUnpacking->setPalette(band);
+    QFont bold = lblUnpacking->font();
+    bold.setBold(true);
+    lblUnpacking->setFont(bold);
+    lblUnpacking->setGeometry(0, 84, 270, std::max(22, lblUnpacking->sizeHint().height() + 6));
+
+    WhiteFrame->resize(270, lblUnpacking->geometry().bottom() + 1 + 10);
+    VHSkinControl1->ChangeSizeAccordingToWhiteFrame();
+    setFixedSize(VHSkinControl1->size()); // the player is not resizable
+    storage::CenterFormOnScreen(this);
     Timer1 = MakeStartTimer(500, [this] { outcome_ = job_->run(); });
 }
 
@@ -38,6 +66,7 @@ PackagePlayJob::Outcome frmRunCompiledProject::ShowAndRun(const PackagePlayInput
     outcome_ = PackagePlayJob::Outcome::NotRun;
     Timer1->start();
     exec();
+    storage::SetScreenMousePointer(storage::ScreenPointer::Default);
     return outcome_;
 }
 

@@ -1,16 +1,20 @@
 #pragma once
-// The window of a package that the editor plays: a progress indicator, the label "Unpacking
-// file..." and an Abort button. The play itself is PackagePlayJob; the window starts it with a
-// one-shot timer once it is shown and closes when the job has ended.
+// The window of a package that the editor plays: the skinned frame "Varnholt" with its "Abort"
+// button, the pie progress indicator and the label "Unpacking file..." on a grey band. The play
+// itself is PackagePlayJob; the window starts it with a one-shot timer once it is shown and
+// closes when the job has ended.
 #include "distribution/PackagePlayJob.h"
 #include "distribution/windows/JobDialog.h"
 
 #include <memory>
 
 class QLabel;
-class QProgressBar;
-class QPushButton;
 class QTimer;
+
+namespace kit {
+class ProgressCircle;
+class VHSkinControl;
+}
 
 namespace distribution {
 
@@ -21,12 +25,13 @@ public:
     ~frmRunCompiledProject() override;
 
     // Shows the window modally and plays the package; returns once the title screen has started
-    // (Playing) or the play has ended without it.
+    // (Playing) or the play has ended without it. The pointer is the default one afterwards.
     PackagePlayJob::Outcome ShowAndRun(const PackagePlayInput& input, TitleScreenStarter& titleScreen);
 
-    QProgressBar* ProgressCircle1 = nullptr; // stands in for the pie indicator of the interface kit
+    kit::VHSkinControl* VHSkinControl1 = nullptr;
+    QWidget* WhiteFrame = nullptr;
+    kit::ProgressCircle* ProgressCircle1 = nullptr;
     QLabel* lblUnpacking = nullptr;
-    QPushButton* cmdAbort = nullptr;
     QTimer* Timer1 = nullptr;
 
 protected:

@@ -1,6 +1,5 @@
 // The members of "Action" for controls, object creation and the run-time components that plugins
 // and scripts create (through the components the program itself offers).
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/VbError.h"
 
 #include "platform/FileLookup.h"

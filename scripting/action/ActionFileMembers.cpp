@@ -1,7 +1,6 @@
 // The members of "Action" that reach outside the scene: documents, addresses and mail, programs,
 // pictures, folders, INI files, per-game parameters and the stored names of media files.
 // Every file name a script passes stays inside the game's folder (ActionScriptPaths.h).
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 

@@ -2,7 +2,6 @@
 // quit, the save and load requests, menus, messages, hotspot state, simulated clicks, the
 // transition's destination, click and hotspot information and control references. They raise
 // no boxes of their own: the game operations they call report their own failures.
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/Value.h"
 
 #include "scripting/action/ActionGameLink.h"

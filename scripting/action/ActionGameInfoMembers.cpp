@@ -1,6 +1,5 @@
 // The members of "Action" for the inventory, the display and the player's options, project and
 // game information, and the text functions that help scripts build texts.
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"

@@ -7,7 +7,6 @@
 // with a recording link and the game installs the real one.
 //
 // Numbers are the engine's: hotspot and item numbers from 1, positions in pixels.
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/Value.h"
 
 #include <QString>

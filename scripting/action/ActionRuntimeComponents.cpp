@@ -1,4 +1,3 @@
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/Value.h"
 
 #include "scripting/action/ActionRuntimeComponents.h"

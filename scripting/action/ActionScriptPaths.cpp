@@ -1,12 +1,26 @@
 #include "scripting/action/ActionScriptPaths.h"
 
 #include "platform/FileLookup.h"
+#include "platform/FolderConfinement.h"
 #include "storage/ProjectPaths.h"
 
 #include <QDir>
 #include <QStringList>
 
 namespace scripting {
+
+namespace {
+
+// The text of the name decides little: a linked file or folder inside the game's folder may lead
+// anywhere, so the path is kept only when its real path stays inside.
+std::optional<QString> KeptInside(const QString& path)
+{
+    if (!platform::IsInsideFolder(path, storage::ProjectPaths().ProjectPath))
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
 
 std::optional<QString> ResolveScriptFileName(const QString& name, BareNameFolder bareNameFolder)
 {
@@ -25,20 +39,20 @@ std::optional<QString> ResolveScriptFileName(const QString& name, BareNameFolder
         const QString cleaned = QDir::cleanPath(path);
         if (cleaned != gameFolder && !cleaned.startsWith(gameFolder + QLatin1Char('/')))
             return std::nullopt;
-        return platform::ResolvePath(cleaned);
+        return KeptInside(platform::ResolvePath(cleaned));
     }
     path = QDir::cleanPath(path);
     if (!path.contains(QLatin1Char('/'))) {
         const QString folder = bareNameFolder == BareNameFolder::External ? storage::ProjectPaths().ExternalPath
                                                                            : storage::ProjectPaths().ProjectPath;
-        return platform::ResolveInFolder(folder, path);
+        return KeptInside(platform::ResolveInFolder(folder, path));
     }
-    return platform::ResolveInFolder(storage::ProjectPaths().ProjectPath, path);
+    return KeptInside(platform::ResolveInFolder(storage::ProjectPaths().ProjectPath, path));
 }
 
 QString OutsideGameFolderDescription()
 {
-    return QStringLiteral("Only files inside the game's folder can be used.");
+    return platform::OutsideFolderDescription();
 }
 
 } // namespace scripting

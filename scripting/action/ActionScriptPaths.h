@@ -6,6 +6,8 @@
 // game's folder, backslashes read as separators. An absolute name is accepted only when it lies
 // inside the game's folder (scripts build names from GetPath); a drive letter, a ':' or a ".."
 // component anywhere is refused. Existing files and folders are found without regard to case.
+// A name whose real path (through every linked file or folder on its way) leads outside the
+// game's folder is refused as well.
 #include <QString>
 
 #include <optional>

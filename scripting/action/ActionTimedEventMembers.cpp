@@ -1,6 +1,5 @@
 // The members of "Action" that create and remove timed events; the script host keeps the events
 // and runs them (ActionTimedEvents).
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"

@@ -3,7 +3,6 @@
 // LoadAPicture, CaptureFrame and SaveAPicture hand to controls. TypeName gives "Picture"; Width
 // and Height are in HIMETRIC units (0.01 mm, at 96 pixels per inch) and Type is 1 for a bitmap,
 // 0 for the empty picture, as scripts written for the system's pictures expect.
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/Value.h"
 
 #include <QImage>

@@ -1,4 +1,3 @@
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 

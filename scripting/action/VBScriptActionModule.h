@@ -13,7 +13,6 @@
 // "Wrong number of arguments or invalid property assignment", an omitted argument 449 "Argument
 // not optional", a value that does not convert to the parameter's type 13 "Type mismatch" (6
 // "Overflow" for an Integer out of range), a non-object for an object parameter 13.
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/Object.h"
 #include "vbscript/Value.h"
 

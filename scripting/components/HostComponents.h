@@ -3,7 +3,6 @@
 // from the component-event control, the reset of every component, and the language's
 // CreateObject, which (when the project allows it) makes a component of the program's registry
 // that lives outside the scene and sends no events.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/host/ScriptHostLinks.h"
 
 namespace scripting {

@@ -1,4 +1,3 @@
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/host/ActionModuleLink.h"
 
 namespace scripting::host {

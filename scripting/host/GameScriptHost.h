@@ -7,7 +7,6 @@
 // components. After a run the requests a script left in "Action" are applied in a fixed order.
 // Timed events and script timers run on the one clock; RunDueTimers fires those that are due.
 //
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "platform/ScriptControl.h"
 #include "scripting/host/ScriptDialogsHost.h"
 #include "scripting/host/ScriptHostLinks.h"

@@ -1,4 +1,3 @@
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/VbError.h"
 
 #include "scripting/host/ScriptDialogsHost.h"

@@ -5,7 +5,6 @@
 // otherwise, and for any other computer's server, the call fails with an error. So a call that
 // reaches CreateObject through Execute, Eval or a string fails when the script runs.
 //
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/ScriptHost.h"
 
 namespace scripting::host {

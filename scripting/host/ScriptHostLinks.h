@@ -3,7 +3,6 @@
 // window, the "Action" object, the plugins, the run-time components, the script editor and the
 // input box reach it through these interfaces, so it runs (and is tested) without widgets.
 //
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/Object.h"
 
 #include <QList>

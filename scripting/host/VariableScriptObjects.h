@@ -4,7 +4,6 @@
 // integer variable keeps a 16-bit value (a number is rounded half to even; 6 "Overflow" outside
 // the range); a variant variable keeps any value, objects and arrays included.
 //
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/host/ScriptHostLinks.h"
 #include "vbscript/Value.h"
 

@@ -2,7 +2,6 @@
 // The loaded plugins' code as the script host reads it (PluginScriptsSource): the start-up code,
 // the global procedures and the encrypted flag of each plugin in table order; a reload runs
 // LoadPlugins.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/host/ScriptHostLinks.h"
 
 namespace scripting {

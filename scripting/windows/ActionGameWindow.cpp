@@ -1,10 +1,10 @@
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 
 #include "scripting/windows/ActionGameWindow.h"
 
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 #include "player/Game.h"
 #include "player/GameServices.h"
 #include "player/SceneBuilder.h"
@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -229,7 +230,11 @@ vb::Value ActionGameWindow::LoadPicture(const QString& path)
 {
     if (path.isEmpty())
         return MakeScriptPicture(QImage());
-    QImageReader reader(path);
+    QFile file;
+    QString reason;
+    if (!platform::OpenRegularFileForReading(file, path, &reason))
+        throw ActionGameError(QStringLiteral("Invalid picture (%1)").arg(reason));
+    QImageReader reader(&file);
     const QImage image = reader.read();
     if (image.isNull())
         throw ActionGameError(QStringLiteral("Invalid picture (%1)").arg(reader.errorString()));

@@ -3,7 +3,6 @@
 // menus, the inventory bar, options, display, pointer, pictures, transitions and programs.
 // Parts of the game that other classes own are lent through ActionGameHooks; the transitions,
 // clicks and controls hooks left empty make their operations do nothing (queries answer "none").
-// The engine's headers come before Qt's: Qt defines `emit` as a macro.
 #include "scripting/action/ActionGameLink.h"
 
 #include <functional>

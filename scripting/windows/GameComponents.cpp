@@ -1,4 +1,3 @@
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/windows/GameComponents.h"
 
 #include "player/Game.h"

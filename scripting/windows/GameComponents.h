@@ -6,7 +6,6 @@
 // component members) and into the transition steps (pause, resume, the controls to move), and
 // unplugs itself when it goes. Create it after the script host and the effects, before the first
 // reset; it must go before them.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/action/ActionRuntimeComponents.h"
 #include "scripting/components/HostComponents.h"
 #include "scripting/components/RuntimeComponents.h"

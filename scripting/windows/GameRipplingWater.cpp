@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
 #include "platform/WaterEffect.h"
 #include "player/Game.h"
 #include "storage/EngineStatus.h"
@@ -53,7 +54,8 @@ void GameRipplingWater::LoadWaveEffectIfAny(const QString& sFrameName)
         return;
     try {
         settings_ = ReadRipplingWaterSettings(RipplingWaterSettingsPath(sFrameName));
-        const QImage mask = QImageReader(RipplingWaterMaskPath(sFrameName)).read();
+        const QString maskPath = RipplingWaterMaskPath(sFrameName);
+        const QImage mask = platform::IsRegularFile(maskPath) ? QImageReader(maskPath).read() : QImage();
         if (mask.isNull())
             return;
         PicRipplingWater->hide();

@@ -3,6 +3,7 @@
 #include "player/Game.h"
 #include "player/GameServices.h"
 #include "platform/Clock.h"
+#include "platform/RegularFile.h"
 #include "storage/EngineStatus.h"
 #include "storage/FileHelpers.h"
 #include "storage/FrameSettingsFile.h"
@@ -12,7 +13,6 @@
 #include "scripting/TransitionsModule.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
@@ -367,7 +367,7 @@ QImage GameTransitions::CaptureCurrentFrame()
     for (size_t n = 1; n < game_.AniGif.size() && n < game_.AniGifBox.size(); ++n) {
         const QWidget* box = game_.AniGifBox[n];
         const QString file = MovieFileName(game_.AniGif[n]);
-        if (!box || !box->isVisible() || file.isEmpty() || !QFileInfo(file).isFile())
+        if (!box || !box->isVisible() || file.isEmpty() || !platform::IsRegularFile(file))
             continue;
         const QImage first = QImageReader(file).read();
         if (!first.isNull())

@@ -24,7 +24,6 @@
 // Control arrays that the window does not have (check boxes, lines, shapes, text boxes, list
 // boxes, file, folder and drive boxes) are empty arrays: Count 0.
 //
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/host/ScriptHostLinks.h"
 
 #include <memory>

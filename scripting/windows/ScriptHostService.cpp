@@ -1,4 +1,3 @@
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/windows/ScriptHostService.h"
 
 #include "player/Game.h"
@@ -7,7 +6,7 @@
 #include "storage/GameInitialisation.h"
 #include "storage/ProjectProcedures.h"
 
-#include <QInputDialog>
+#include "storage/windows/OpenFileDialog.h"
 
 namespace scripting {
 namespace {
@@ -149,11 +148,7 @@ void ScriptHostService::SetInterceptChecks(bool checked)
 
 std::optional<QString> ScriptHostService::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
-    bool accepted = false;
-    const QString text = QInputDialog::getText(&game_, title, prompt, QLineEdit::Normal, defaultText, &accepted);
-    if (!accepted)
-        return std::nullopt;
-    return text;
+    return storage::InputBox(prompt, title, defaultText);
 }
 
 void ScriptHostService::RunComponentProcedure(const QString& procedure, std::vector<vb::Value> arguments)

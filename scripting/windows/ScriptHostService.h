@@ -8,7 +8,6 @@
 // What later parts plug in: the "Action" object's game link (module().SetLink), the plugins'
 // code (host().SetPlugins) and the run-time components (host().SetComponents).
 //
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/action/NullActionGameLink.h"
 #include "scripting/host/ActionModuleLink.h"
 #include "scripting/host/GameScriptHost.h"

@@ -1,6 +1,7 @@
 #include "shell/windows/EditorStartUp.h"
 
 #include "distribution/CompiledProject.h"
+#include "distribution/LeftOverUnpackFolders.h"
 #include "distribution/windows/frmRunCompiledProject.h"
 #include "platform/MessageBox.h"
 #include "scripting/components/ComponentRegistration.h"
@@ -50,6 +51,8 @@ EditorStartUp::Start EditorStartUp::Main()
     const bool playPackage = check.kind == CommandLineCheck::Kind::Package;
     storage::RunningMode().RunCompiledProjectMode = playPackage;
     SetEditorPaths(folders_.applicationFolder, folders_.documentsFolder);
+    // Packages that an editor killed while playing left unpacked.
+    distribution::RemoveLeftOverUnpackFolders(EditorPaths().SharedTempPath);
     if (!playPackage)
         return Start::Editor;
 

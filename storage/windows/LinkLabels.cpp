@@ -24,7 +24,16 @@ void SetLinkColour(QLabel* label)
     label->setPalette(palette);
 }
 
-// The elements of the window's array in index order; throws when the window has none.
+template <class Action>
+void ForEachTagged(const QString& tag, QWidget* window, Action action)
+{
+    for (QWidget* link : StatusBarLinks(window))
+        if (link->property("Tag").toString().compare(tag, Qt::CaseInsensitive) == 0)
+            action(link);
+}
+
+} // namespace
+
 QList<QWidget*> StatusBarLinks(QWidget* window)
 {
     if (!window)
@@ -38,16 +47,6 @@ QList<QWidget*> StatusBarLinks(QWidget* window)
     });
     return links;
 }
-
-template <class Action>
-void ForEachTagged(const QString& tag, QWidget* window, Action action)
-{
-    for (QWidget* link : StatusBarLinks(window))
-        if (link->property("Tag").toString().compare(tag, Qt::CaseInsensitive) == 0)
-            action(link);
-}
-
-} // namespace
 
 void DisableLinkLabel(QLabel* label)
 {

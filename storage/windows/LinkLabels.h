@@ -4,6 +4,7 @@
 // widget named "lblStatusBarLink" with the dynamic properties "Tag" (text) and, to order the
 // array, "Index" (number; child order where it is missing).
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <stdexcept>
 
@@ -25,6 +26,9 @@ class MissingControlError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The elements of the window's array in index order; throws when the window has none.
+QList<QWidget*> StatusBarLinks(QWidget* window);
 
 // Tags compare without regard to case. Enabled state of the last matching element in the
 // array's order; false when none matches.

@@ -1,28 +1,82 @@
 #include "storage/windows/OpenFileDialog.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
-#include <QStringList>
+#include <QFileInfo>
+#include <QInputDialog>
 
 namespace storage {
 namespace {
 
-class QtOpenFileDialog : public OpenFileDialogService {
+class QtDialogs : public OpenFileDialogService {
 public:
-    QString chooseFile(const OpenFileRequest& request) override
+    QStringList chooseFiles(const OpenFileRequest& request) override
     {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), request.initialFolder,
-                                            request.filter);
+        const QString start = request.fileName.isEmpty() ? request.initialFolder
+                                                         : QDir(request.initialFolder).filePath(request.fileName);
+        if (request.flags & AllowMultiSelect)
+            return QFileDialog::getOpenFileNames(QApplication::activeWindow(), request.title, start, request.filter);
+        const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, start, request.filter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
+    QString chooseSaveFile(const OpenFileRequest& request) override
+    {
+        const QString start = request.fileName.isEmpty() ? request.initialFolder
+                                                         : QDir(request.initialFolder).filePath(request.fileName);
+        const QFileDialog::Options options = (request.flags & OverwritePrompt) ? QFileDialog::Options()
+                                                                                : QFileDialog::DontConfirmOverwrite;
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, start, request.filter, nullptr,
+                                            options);
+    }
+    std::optional<QColor> chooseColour(const QColor& initial) override
+    {
+        const QColor colour = QColorDialog::getColor(initial, QApplication::activeWindow());
+        if (!colour.isValid())
+            return std::nullopt;
+        return colour;
+    }
+    std::optional<QString> askText(const QString& prompt, const QString& title, const QString& defaultText) override
+    {
+        bool accepted = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                                   defaultText, &accepted);
+        if (!accepted)
+            return std::nullopt;
+        return text;
+    }
+    QString chooseFolder(QWidget* owner, const QString& prompt) override
+    {
+        return QFileDialog::getExistingDirectory(owner ? owner : QApplication::activeWindow(), prompt, QDir::homePath());
     }
 };
 
 OpenFileDialogService* installedService = nullptr;
 
+OpenFileRequest RequestOf(const CommonDialog& dialog)
+{
+    OpenFileRequest request;
+    request.filter = ToQtFileFilter(dialog.Filter);
+    request.initialFolder = dialog.InitDir;
+    request.flags = dialog.Flags;
+    request.title = dialog.DialogTitle;
+    request.fileName = dialog.FileName;
+    return request;
+}
+
+void Cancelled(CommonDialog& dialog)
+{
+    dialog.FileName.clear();
+    dialog.FileTitle.clear();
+    if (dialog.CancelError)
+        throw CommonDialogCancelled();
+}
+
 } // namespace
 
 OpenFileDialogService& OpenFileDialogs()
 {
-    static QtOpenFileDialog standard;
+    static QtDialogs standard;
     return installedService ? *installedService : standard;
 }
 
@@ -58,15 +112,68 @@ QString ShowOpenFileDialog(const QString& filter, qint32 flags)
     OpenFileRequest request;
     request.filter = ToQtFileFilter(filter);
     request.initialFolder = OpenFileDialogInitialFolder();
-    request.flags = flags | FileMustExist;
+    request.flags = (flags | FileMustExist) & ~AllowMultiSelect;
     QString chosen;
     try {
-        chosen = OpenFileDialogs().chooseFile(request);
+        const QStringList files = OpenFileDialogs().chooseFiles(request);
+        chosen = files.value(0);
     } catch (const std::exception&) {
         chosen.clear(); // any failure of the dialog counts as no choice
     }
     OpenFileDialogInitialFolder().clear();
     return chosen;
+}
+
+void CommonDialog::ShowOpen()
+{
+    const QStringList files = OpenFileDialogs().chooseFiles(RequestOf(*this));
+    if (files.isEmpty())
+        return Cancelled(*this);
+    if (files.size() == 1) {
+        FileName = files.first();
+        FileTitle = QFileInfo(FileName).fileName();
+        return;
+    }
+    // Several files: the folder, then each name, separated by the null character.
+    QStringList parts{QFileInfo(files.first()).absolutePath()};
+    for (const QString& file : files)
+        parts.append(QFileInfo(file).fileName());
+    FileName = parts.join(QChar(u'\0'));
+    FileTitle = QFileInfo(files.first()).fileName();
+}
+
+void CommonDialog::ShowSave()
+{
+    const QString file = OpenFileDialogs().chooseSaveFile(RequestOf(*this));
+    if (file.isEmpty())
+        return Cancelled(*this);
+    FileName = file;
+    FileTitle = QFileInfo(file).fileName();
+}
+
+void CommonDialog::ShowColor()
+{
+    const QColor initial(Color & 255, (Color >> 8) & 255, (Color >> 16) & 255);
+    const std::optional<QColor> colour = OpenFileDialogs().chooseColour(initial);
+    if (!colour) {
+        if (CancelError)
+            throw CommonDialogCancelled();
+        return;
+    }
+    Color = colour->red() + 256 * colour->green() + 65536 * colour->blue();
+}
+
+std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return OpenFileDialogs().askText(prompt, title, defaultText);
+}
+
+QString BrowseForFolder(QWidget* owner, const QString& prompt)
+{
+    const QString folder = OpenFileDialogs().chooseFolder(owner, prompt);
+    if (folder.isEmpty())
+        return QString();
+    return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
 } // namespace storage

@@ -1,27 +1,49 @@
 #pragma once
-// The open-file dialog of the main menu window: one dialog whose initial folder callers may set
-// before asking, and which is cleared after each use. The dialog itself sits behind a small
-// service, so tests script the choice.
+// The common dialog of the main menu window and the small standard dialogs beside it: open
+// (one file or several), save (asking before an existing file is replaced when the caller's flags
+// say so), colour, the input box and the folder picker. The dialogs sit behind one service, so
+// tests script the choices; CommonDialog holds the control's settings and results.
+#include <QColor>
 #include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+
+class QWidget;
 
 namespace storage {
+
+// The open and save flags as callers name them.
+inline constexpr qint32 OverwritePrompt = 0x2;        // OFN_OVERWRITEPROMPT
+inline constexpr qint32 AllowMultiSelect = 0x200;     // OFN_ALLOWMULTISELECT
+inline constexpr qint32 FileMustExist = 4096;         // OFN_FILEMUSTEXIST
+inline constexpr qint32 ExplorerLook = 0x80000;       // OFN_EXPLORER
 
 struct OpenFileRequest {
     QString filter;        // Qt form: "Pictures (*.bmp *.jpg);;All files (*)"
     QString initialFolder; // empty: the dialog's own choice
-    qint32 flags = 0;      // the caller's flags with FileMustExist added
+    qint32 flags = 0;
+    QString title;         // empty: the dialog's own title
+    QString fileName;      // the proposed name
 };
-
-inline constexpr qint32 FileMustExist = 4096;
 
 class OpenFileDialogService {
 public:
     virtual ~OpenFileDialogService() = default;
-    // The chosen file's full path; empty when cancelled.
-    virtual QString chooseFile(const OpenFileRequest& request) = 0;
+    // The chosen files' full paths (one unless AllowMultiSelect); empty when cancelled.
+    virtual QStringList chooseFiles(const OpenFileRequest& request) = 0;
+    // The chosen file's full path; empty when cancelled. With OverwritePrompt the dialog asks
+    // before an existing file is chosen.
+    virtual QString chooseSaveFile(const OpenFileRequest& request) = 0;
+    // The chosen colour; nothing when cancelled.
+    virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
+    // The typed text; nothing when cancelled.
+    virtual std::optional<QString> askText(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // The chosen folder; empty when cancelled.
+    virtual QString chooseFolder(QWidget* owner, const QString& prompt) = 0;
 };
 
-// The service in use: QFileDialog unless another is installed (the caller keeps ownership).
+// The service in use: Qt's dialogs unless another is installed (the caller keeps ownership).
 OpenFileDialogService& OpenFileDialogs();
 void SetOpenFileDialogService(OpenFileDialogService* service);
 
@@ -34,5 +56,38 @@ QString ToQtFileFilter(const QString& filter);
 
 // Shows the open dialog; the chosen file's full path, or an empty text when the user cancels.
 QString ShowOpenFileDialog(const QString& filter, qint32 flags);
+
+// Raised by CommonDialog on Cancel when CancelError is set; number 32755.
+class CommonDialogCancelled : public std::runtime_error {
+public:
+    CommonDialogCancelled() : std::runtime_error("Cancel was selected.") {}
+    static constexpr qint32 Number = 32755;
+};
+
+// The common dialog control: set the properties, call a Show method, read the results. Cancel
+// leaves FileName empty, or raises CommonDialogCancelled when CancelError is set. With
+// AllowMultiSelect and several files chosen, FileName holds the folder and then the names,
+// separated by the null character.
+class CommonDialog {
+public:
+    bool CancelError = false;
+    QString FileName;
+    qint32 Flags = 0;
+    QString Filter;     // "description|pattern|..."
+    QString DialogTitle;
+    QString InitDir;
+    QString FileTitle;  // the chosen file's name without its folder
+    qint32 Color = 0;   // red in the low byte
+
+    void ShowOpen();
+    void ShowSave();
+    void ShowColor();
+};
+
+// The input box: the typed text, or nothing when cancelled.
+std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText = QString());
+
+// The folder picker: the chosen folder with a trailing '/', or an empty text when cancelled.
+QString BrowseForFolder(QWidget* owner, const QString& prompt);
 
 } // namespace storage

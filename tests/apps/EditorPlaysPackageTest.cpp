@@ -52,17 +52,39 @@ protected:
         platform::SettingsStore::SetDefaultRootFolder(QString());
     }
 
-    void Start(const QStringList& arguments)
+    void Start(const QStringList& arguments) { StartEditor(program, arguments); }
+    void StartEditor(QProcess& editor, const QStringList& arguments)
     {
-        program.setProgram(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1");
-        program.setArguments(arguments);
+        editor.setProgram(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1");
+        editor.setArguments(arguments);
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("HOME", temp.filePath("home"));
         environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
-        program.setProcessEnvironment(environment);
-        program.start();
-        ASSERT_TRUE(program.waitForStarted(5000)) << program.errorString().toStdString();
+        editor.setProcessEnvironment(environment);
+        editor.start();
+        ASSERT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
+    }
+    // The unpack folders whose game has been unpacked whole.
+    QStringList UnpackedFolders() const
+    {
+        QStringList folders;
+        for (const QString& name : QDir(SharedTemp()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (QFileInfo(SharedTemp() + name + "/Config/General").isFile())
+                folders.append(name);
+        return folders;
+    }
+    // Waits until an unpacked folder other than the known ones appears; empty when none does.
+    QString WaitForNewUnpackedFolder(const QStringList& known, QProcess& editor)
+    {
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired() && editor.state() == QProcess::Running) {
+            for (const QString& name : UnpackedFolders())
+                if (!known.contains(name))
+                    return name;
+            editor.waitForFinished(200);
+        }
+        return QString();
     }
 
     void TearDown() override
@@ -175,4 +197,37 @@ TEST_F(EditorProgram, EndsWithTheGameOrAfterARefusalAndLeavesNothing)
     // Only the invalid command line stops the program before its folders are set up; the others
     // left the shared temporary folder empty behind them.
     EXPECT_TRUE(QFileInfo(SharedTemp()).isDir());
+}
+
+// An editor ended by a signal while it plays a package cannot remove its unpack folder; the next
+// editor's start does, and never touches the folder of an editor that still plays.
+TEST_F(EditorProgram, TheNextStartRemovesTheFolderOfAKilledEditorOnly)
+{
+    Start({package});
+    const QString killed = WaitForNewUnpackedFolder({}, program);
+    ASSERT_FALSE(killed.isEmpty()) << program.readAllStandardError().toStdString();
+
+    QProcess playing;
+    StartEditor(playing, {package});
+    const QString kept = WaitForNewUnpackedFolder({killed}, playing);
+    ASSERT_FALSE(kept.isEmpty()) << playing.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo(SharedTemp() + killed).isDir()) << "a running editor's folder survives another's start";
+
+    program.terminate(); // SIGTERM
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(QFileInfo(SharedTemp() + killed + "/Config/General").isFile()) << "the signal leaves the folder behind";
+
+    QProcess next;
+    StartEditor(next, {package});
+    const QString own = WaitForNewUnpackedFolder({killed, kept}, next);
+    EXPECT_FALSE(own.isEmpty()) << next.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(SharedTemp() + killed));
+    EXPECT_FALSE(QFileInfo::exists(SharedTemp() + killed + ".lock"));
+    EXPECT_TRUE(QFileInfo(SharedTemp() + kept + "/Config/General").isFile());
+    for (QProcess* editor : {&playing, &next}) {
+        editor->terminate();
+        if (!editor->waitForFinished(10000))
+            editor->kill();
+        editor->waitForFinished(5000);
+    }
 }

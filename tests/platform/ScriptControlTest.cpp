@@ -1,6 +1,5 @@
 // The script control: language, objects with global members, code with syntax and
 // run-time errors, procedures, time-out, reset while running and two live controls.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 #include "vbscript/Engine.h"
 #include "vbscript/Object.h"

@@ -81,3 +81,30 @@ TEST(WaterEffect, WavesMoveWithThePhaseAndStayInsideThePictures)
     FoxWave(empty, 0, 0, 5, 5, source, 0, 0, 3, 4, 0.0f, 90.0, 0, 0);
     EXPECT_TRUE(empty.isNull());
 }
+
+TEST(WaterEffect, AlphaMaskBlendsByGreyLevelAndSkipsTheKeyColour)
+{
+    QImage destination(3, 1, QImage::Format_RGB32);
+    destination.fill(qRgb(200, 100, 0));
+    QImage black(3, 1, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QImage mask(3, 1, QImage::Format_RGB32);
+    mask.setPixel(0, 0, qRgb(255, 255, 255)); // opaque
+    mask.setPixel(1, 0, qRgb(128, 128, 128)); // half
+    mask.setPixel(2, 0, qRgb(255, 0, 255));   // the key colour: untouched
+    FoxAlphaMask(destination, 0, 0, 3, 1, black, 0, 0, mask, 0, 0, qRgb(255, 0, 255), 1);
+    EXPECT_EQ(destination.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_NEAR(qRed(destination.pixel(1, 0)), 100, 1);
+    EXPECT_NEAR(qGreen(destination.pixel(1, 0)), 50, 1);
+    EXPECT_EQ(destination.pixel(2, 0), qRgb(200, 100, 0));
+
+    // A grey mask gives the same; parts outside the destination are left alone.
+    QImage grey(3, 1, QImage::Format_Grayscale8);
+    grey.fill(0);
+    grey.setPixelColor(1, 0, Qt::white);
+    QImage small(2, 1, QImage::Format_RGB32);
+    small.fill(qRgb(10, 20, 30));
+    FoxAlphaMask(small, -1, 0, 3, 1, black, 0, 0, grey, 0, 0, qRgb(255, 0, 255), 1);
+    EXPECT_EQ(small.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(small.pixel(1, 0), qRgb(10, 20, 30));
+}

@@ -256,7 +256,7 @@ class VanishingFolderBox : public platform::RecordingSkinnedMessageBox {
 public:
     explicit VanishingFolderBox(QString folder) : folder_(std::move(folder)) { platform::SetSkinnedMessageBoxService(this); }
     ~VanishingFolderBox() override { platform::SetSkinnedMessageBoxService(nullptr); }
-    QString show(const platform::SkinnedMessageRequest& request) override
+    platform::SkinnedMessageAnswer show(const platform::SkinnedMessageRequest& request) override
     {
         if (request.title == "A new folder will be created")
             QDir(folder_).removeRecursively();

@@ -65,7 +65,9 @@ RunningGame::RunningGame(const QString& runProgram, const QString& sourceFolder,
     if (!CopyFolder(sourceFolder, gameFolder_, &error_))
         return;
     program_ = gameFolder_ + u'/' + programName;
-    if (!QFile::copy(runProgram, program_)) {
+    // An installed game folder already holds its program.
+    if (QFileInfo(runProgram).fileName() == programName && QFileInfo(runProgram).absolutePath() == QFileInfo(sourceFolder).absoluteFilePath()) {
+    } else if (!QFile::copy(runProgram, program_)) {
         error_ = QStringLiteral("Cannot copy ") + runProgram + QStringLiteral(" to ") + program_;
         return;
     }

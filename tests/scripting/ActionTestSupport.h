@@ -1,7 +1,6 @@
 #pragma once
 // The script object "Action" in a script control of the real engine, with a recording game link,
 // recording timed events and components, a project folder and recorded message boxes.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"

@@ -1,6 +1,5 @@
 // Scripts that create run-time components, use them, and receive their events in procedures of
 // the component-event script control, on the real VBScript engine.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 #include "vbscript/Object.h"
 

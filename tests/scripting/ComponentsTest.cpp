@@ -1,6 +1,5 @@
 // The run-time components list without a window: adding, finding, removing, resetting, the probe,
 // pause and resume, the events list, and the registration of component files.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 

@@ -1,7 +1,6 @@
 // Loading the enabled plugins of a game (compiled copies) and of a test run (definition files),
 // damaged plugin files, the cipher levels of plugin code, and the plugin calls built from
 // parameter data, run on the real VBScript engine.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 
 #include "ComponentTestSupport.h"

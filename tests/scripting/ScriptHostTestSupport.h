@@ -2,7 +2,6 @@
 // A script host over a recording game: the game's side of a run (objects, requests, dialogs) is
 // written into a log, and "Action" is a small object with the request fields and the members
 // that set them.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"

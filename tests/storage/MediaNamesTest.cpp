@@ -2,6 +2,7 @@
 #include "storage/EngineStatus.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/MediaNames.h"
+#include "storage/ProjectPaths.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,14 @@ protected:
         ResetEngineStatus();
         MediaLookup() = MediaLookupSeams();
         SetDefaultTexts(true);
+        ProjectPaths().ProjectPath = folder.path(); // media names are looked up inside the game
     }
     void TearDown() override
     {
         ResetEngineStatus();
         ResetInterfaceTexts();
         MediaLookup() = MediaLookupSeams();
+        ResetProjectPaths();
     }
     TempFolder folder;
     platform::ScopedRecordingMessageBox boxes;
@@ -126,4 +129,19 @@ TEST(TextEscapes, EachEscapeTurnsOnlyItsOwnCharacters)
     EXPECT_EQ(EncodeQuotes("say \"hi\""), "say ~hi~");
     EXPECT_EQ(QuotesToBars("MsgBox \"hi\""), "MsgBox |hi|");
     EXPECT_EQ(BarsToQuotes(QuotesToBars("x = \"a\" & \"b\"")), "x = \"a\" & \"b\"");
+}
+
+TEST_F(MediaNamesTest, ANameLeadingOutsideTheGameCountsAsMissingAndOpensNothing)
+{
+    TempFolder outside;
+    outside.write("decoy.jpg", "decoy");
+    QFile::link(outside.path(), folder.file("Areas"));
+    const QString frames = folder.mkdir("Frames");
+    const QString climbing = frames + QDir(frames).relativeFilePath(outside.file("decoy.jpg")).replace('/', '\\');
+    for (const QString& path : {folder.path() + "Areas/decoy.jpg", climbing}) {
+        boxes.clear();
+        EXPECT_EQ(ResolveMediaFilePath(path), QString()) << qPrintable(path);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].text, InterfaceText(33) + "\n" + path + "\n\n" + InterfaceText(34));
+    }
 }

@@ -135,3 +135,40 @@ TEST(HostileInput, LongObjectChainsAreFreedWithoutDeepRecursion)
 }
 
 } // namespace
+
+namespace {
+
+// Execute and Eval that call themselves, and conversions that call back into a script, end in
+// Out of stack space with room to spare under the sanitizers; Resume Next then goes on.
+TEST(HostileInput, SelfCallingExecuteAndEvalEndWithOutOfStackSpace)
+{
+    const char* scripts[] = {
+        "Sub R\nExecute \"R\"\nEnd Sub\nR",
+        "Function F\nF = Eval(\"F()\")\nEnd Function\nx = F",
+        "ExecuteGlobal \"Sub G : ExecuteGlobal \"\"G\"\" : End Sub\"\nG",
+        "Class C\nPublic Default Property Get V\nV = CStr(Eval(\"o\"))\nEnd Property\nEnd Class\nSet o = New C\nx = CStr(o)",
+        "Class C\nPublic Default Property Get V\nSet V = Me\nEnd Property\nEnd Class\nSet o = New C\nx = o & \"\"",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(vbtest::RunScript(script).errorNumber, 28);
+        const auto resumed = vbtest::RunScript(std::string("On Error Resume Next\n") + script + "\nWScript.Echo Err.Number");
+        EXPECT_EQ(resumed.errorNumber, 0);
+        EXPECT_EQ(resumed.output, "28\n");
+    }
+}
+
+// ReDim Preserve grows in place when nothing else holds the array, and copies when something does.
+TEST(HostileInput, ReDimPreserveKeepsElementsAndSharedCopies)
+{
+    const auto result = vbtest::RunScript(
+        "Dim a(), b\nReDim a(-1)\n"
+        "For i = 0 To 99999\nReDim Preserve a(i)\na(i) = i\nNext\n"
+        "b = a\nReDim Preserve a(2)\nReDim Preserve b(100000)\n"
+        "WScript.Echo UBound(a), a(2), UBound(b), b(99999), IsEmpty(b(100000))\n"
+        "ReDim m(1, 1)\nm(1, 1) = 5\nReDim Preserve m(1, 3)\nWScript.Echo m(1, 1), UBound(m, 2)");
+    EXPECT_EQ(result.errorNumber, 0) << result.description;
+    EXPECT_EQ(result.output, "2 2 100000 99999 True\n5 3\n");
+}
+
+} // namespace

@@ -6,10 +6,12 @@
 #include "storage/RunningMode.h"
 #include "storage/ShellOpen.h"
 
-#include <QCheckBox>
+#include "shell/kit/CheckBoxControl2.h"
+#include "shell/kit/ClickableLabel.h"
+#include "shell/kit/ProgressCircle.h"
+#include "shell/kit/VHSkinControl.h"
+
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -43,16 +45,22 @@ TEST_F(PackageWindowsTest, TheCompilerWindowShowsTheElevenRowsTicked)
     frmProjectCompiler window;
     EXPECT_EQ(window.windowTitle(), "Project Compiler");
     EXPECT_EQ(window.lblInfo->text(), "Please wait while performing the following operations:");
-    EXPECT_EQ(window.CheckBoxControl[0]->text(), "Initializing...");
-    EXPECT_FALSE(window.CheckBoxControl[5]->isEnabled());
+    EXPECT_EQ(window.VHSkinControl1->Title(), "Project Compiler");
+    EXPECT_EQ(window.VHSkinControl1->Buttons(), "Abort");
+    EXPECT_FALSE(window.VHSkinControl1->ButtonMinimize());
+    EXPECT_EQ(window.CheckBoxControl[0]->Caption(), "Initializing...");
+    EXPECT_FALSE(window.CheckBoxControl[5]->Enabled());
     EXPECT_EQ(window.TimerCompile->interval(), 1500);
     window.TimerCompile->setInterval(0);
     EXPECT_EQ(window.ShowAndCompile(Input()), PackageBuildJob::Outcome::Completed);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.CheckBoxControl[0]->text(), "Removing temporary folder...done");
-    EXPECT_EQ(window.CheckBoxControl[7]->text(), "Building archive...(100%) done");
-    for (QCheckBox* row : window.CheckBoxControl)
-        EXPECT_TRUE(row->isChecked()) << row->text().toStdString();
+    EXPECT_EQ(window.CheckBoxControl[0]->Caption(), "Removing temporary folder...done");
+    EXPECT_EQ(window.CheckBoxControl[7]->Caption(), "Building archive...(100%) done");
+    for (kit::CheckBoxControl2* row : window.CheckBoxControl) {
+        EXPECT_TRUE(row->Checked()) << row->Caption().toStdString();
+        // Every caption fits inside the white frame.
+        EXPECT_LE(row->x() + row->Label1->x() + row->Label1->sizeHint().width(), window.WhiteFrame->width());
+    }
     EXPECT_TRUE(QFileInfo::exists(package));
     ASSERT_EQ(shell.opened.size(), 1);
     EXPECT_EQ(shell.opened.first(), QUrl::fromLocalFile(temp.filePath("Desktop") + "/"));
@@ -64,13 +72,13 @@ TEST_F(PackageWindowsTest, TheAbortButtonStopsTheBuild)
     window.TimerCompile->setInterval(0);
     QObject::connect(&window, &frmProjectCompiler::rowUpdated, [&](int row) {
         if (row == 4)
-            QTest::mouseClick(window.cmdAbort, Qt::LeftButton);
+            QTest::mouseClick(window.VHSkinControl1->RowButton("Abort"), Qt::LeftButton);
     });
     EXPECT_EQ(window.ShowAndCompile(Input()), PackageBuildJob::Outcome::Aborted);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().first().text, "Compilation aborted.");
     EXPECT_FALSE(QFileInfo::exists(package));
-    EXPECT_FALSE(window.CheckBoxControl[4]->isChecked());
+    EXPECT_FALSE(window.CheckBoxControl[4]->Checked());
 }
 
 TEST_F(PackageWindowsTest, ThePlayerWindowUnpacksAndHandsOverToTheTitleScreen)
@@ -82,12 +90,17 @@ TEST_F(PackageWindowsTest, ThePlayerWindowUnpacksAndHandsOverToTheTitleScreen)
 
     RecordingTitleScreen titleScreen;
     frmRunCompiledProject window;
-    EXPECT_EQ(window.windowTitle(), "Varnholt");
+    EXPECT_EQ(window.VHSkinControl1->Title(), "Varnholt");
+    EXPECT_EQ(window.VHSkinControl1->Buttons(), "Abort");
+    EXPECT_FALSE(window.VHSkinControl1->Resizable());
+    EXPECT_FALSE(window.VHSkinControl1->ButtonMinimize());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()); // not resizable
     EXPECT_EQ(window.lblUnpacking->text(), "Unpacking file...");
     EXPECT_EQ(window.Timer1->interval(), 500);
     window.Timer1->setInterval(0);
     EXPECT_EQ(window.ShowAndRun({package, sharedTemp}, titleScreen), PackagePlayJob::Outcome::Playing);
-    EXPECT_EQ(window.ProgressCircle1->value(), 100);
+    EXPECT_EQ(window.ProgressCircle1->Value(), 100);
+    EXPECT_EQ(window.ProgressCircle1->PrintedText(), " 100%");
     ASSERT_EQ(titleScreen.started.size(), 1);
     EXPECT_TRUE(QFileInfo(titleScreen.started.first() + "Config.ini").isFile());
     EXPECT_TRUE(messages.shown().isEmpty());
@@ -98,4 +111,26 @@ TEST_F(PackageWindowsTest, ThePlayerWindowUnpacksAndHandsOverToTheTitleScreen)
     SetProgramEnder(nullptr);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(QFileInfo::exists(titleScreen.started.first()));
+}
+
+TEST_F(PackageWindowsTest, TheCloseGlyphAbortsThePlay)
+{
+    messages.queueAnswer(platform::AnswerNo);
+    ASSERT_EQ(PackageBuildJob(Input()).run(), PackageBuildJob::Outcome::Completed);
+    messages.clear();
+    storage::RunningMode().RunCompiledProjectMode = true;
+
+    RecordingTitleScreen titleScreen;
+    frmRunCompiledProject window;
+    window.Timer1->setInterval(0);
+    bool clicked = false;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(window.VHSkinControl1->ButtonClose1, Qt::LeftButton);
+        clicked = true;
+    });
+    EXPECT_EQ(window.ShowAndRun({package, sharedTemp}, titleScreen), PackagePlayJob::Outcome::Aborted);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(titleScreen.started.isEmpty());
+    ASSERT_FALSE(messages.shown().isEmpty());
+    EXPECT_EQ(messages.shown().first().text, "Operation aborted.");
 }

@@ -1,6 +1,5 @@
 // Scripts calling "Action" on a real game window: the message bar, options, removed hotspots,
 // the inventory button, pictures and captures, and programs started and waited for.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "vbscript/Conversions.h"
 #include "vbscript/Object.h"
 

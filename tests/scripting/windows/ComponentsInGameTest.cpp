@@ -1,7 +1,6 @@
 // Run-time components and plugins in a real game window: a compiled plugin's start-up code adds
 // a component, its global procedures receive the component's events in the component-event
 // control, an event's frame request opens the frame, and a reset removes the component's widget.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/windows/GameComponents.h"
 #include "scripting/windows/ScriptHostService.h"
 
@@ -10,6 +9,7 @@
 
 #include "platform/AtomicFile.h"
 #include "scripting/components/TestComponent.h"
+#include "scripting/plugins/PluginsModule.h"
 #include "scripting/TransitionsModule.h"
 #include "scripting/windows/GameMediaAndEffects.h"
 #include "player/SceneBuilder.h"
@@ -65,6 +65,7 @@ protected:
         components.reset();
         effects.reset();
         host.reset();
+        scripting::ResetLoadedPlugins(); // the next test's variables must not take this plugin's
         GameTestBase::TearDown();
     }
     QString note() const

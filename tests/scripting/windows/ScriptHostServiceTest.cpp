@@ -1,6 +1,5 @@
 // The script host over a real game window: variables by name, the window's controls and menus as
 // script objects, "SoftwareObjects" in reference mode 2, and a script's frame request.
-// The engine's headers come before any Qt header: Qt defines `emit` as a macro.
 #include "scripting/windows/ScriptHostService.h"
 
 #include "GameTestFixture.h"

@@ -1,5 +1,6 @@
 #include "storage/windows/OpenFileDialog.h"
 
+#include <QColor>
 #include <QList>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -12,15 +13,42 @@ class ScriptedDialog : public OpenFileDialogService {
 public:
     ScriptedDialog() { SetOpenFileDialogService(this); }
     ~ScriptedDialog() override { SetOpenFileDialogService(nullptr); }
-    QString chooseFile(const OpenFileRequest& request) override
+    QStringList chooseFiles(const OpenFileRequest& request) override
     {
         requests.append(request);
         if (fail)
             throw std::runtime_error("dialog failed");
+        if (!choices.isEmpty())
+            return choices;
+        return choice.isEmpty() ? QStringList() : QStringList{choice};
+    }
+    QString chooseSaveFile(const OpenFileRequest& request) override
+    {
+        requests.append(request);
+        return choice;
+    }
+    std::optional<QColor> chooseColour(const QColor& initial) override
+    {
+        colours.append(initial);
+        return colour;
+    }
+    std::optional<QString> askText(const QString& prompt, const QString&, const QString&) override
+    {
+        prompts.append(prompt);
+        return text;
+    }
+    QString chooseFolder(QWidget*, const QString& prompt) override
+    {
+        prompts.append(prompt);
         return choice;
     }
     QList<OpenFileRequest> requests;
     QString choice;
+    QStringList choices;
+    std::optional<QColor> colour;
+    QList<QColor> colours;
+    std::optional<QString> text;
+    QStringList prompts;
     bool fail = false;
 };
 
@@ -53,4 +81,57 @@ TEST(OpenFileDialog, ShowsTheDialogAndClearsItsInitialFolder)
     dialog.fail = true;
     EXPECT_EQ(ShowOpenFileDialog("Pictures|*.bmp", 0), "");
     EXPECT_EQ(OpenFileDialogInitialFolder(), "");
+}
+
+TEST(CommonDialog, OpenSaveAndColourFillTheResultsOrCancel)
+{
+    ScriptedDialog dialog;
+    CommonDialog cd;
+    cd.Filter = "Packages|*.vh1";
+    cd.DialogTitle = "Save";
+    cd.Flags = OverwritePrompt;
+    dialog.choice = "/home/user/Game.vh1";
+    cd.ShowSave();
+    EXPECT_EQ(cd.FileName, "/home/user/Game.vh1");
+    EXPECT_EQ(cd.FileTitle, "Game.vh1");
+    EXPECT_EQ(dialog.requests[0].flags, OverwritePrompt);
+    EXPECT_EQ(dialog.requests[0].title, "Save");
+
+    // Cancel: an empty name, or with CancelError its own answer.
+    dialog.choice.clear();
+    cd.ShowSave();
+    EXPECT_EQ(cd.FileName, "");
+    cd.CancelError = true;
+    try {
+        cd.ShowOpen();
+        FAIL() << "no cancel error";
+    } catch (const CommonDialogCancelled&) {
+        EXPECT_EQ(CommonDialogCancelled::Number, 32755);
+    }
+
+    // Several files: the folder, then the names, separated by nulls.
+    cd.CancelError = false;
+    cd.Flags = AllowMultiSelect;
+    dialog.choices = {"/p/Pictures/a.bmp", "/p/Pictures/b.jpg"};
+    cd.ShowOpen();
+    EXPECT_EQ(cd.FileName, QString("/p/Pictures") + QChar(0) + "a.bmp" + QChar(0) + "b.jpg");
+
+    cd.Color = 255; // red
+    dialog.colour = QColor(0, 0, 255);
+    cd.ShowColor();
+    EXPECT_EQ(dialog.colours[0], QColor(255, 0, 0));
+    EXPECT_EQ(cd.Color, 0xFF0000);
+}
+
+TEST(CommonDialog, InputBoxAndFolderPicker)
+{
+    ScriptedDialog dialog;
+    dialog.text = "Anna";
+    EXPECT_EQ(InputBox("Your name?", "Game"), std::optional<QString>("Anna"));
+    dialog.text.reset();
+    EXPECT_EQ(InputBox("Your name?", "Game"), std::nullopt);
+    dialog.choice = "/home/user/out";
+    EXPECT_EQ(BrowseForFolder(nullptr, "Choose the folder where you want to save the HTML files."), "/home/user/out/");
+    dialog.choice.clear();
+    EXPECT_EQ(BrowseForFolder(nullptr, "x"), "");
 }

@@ -1,0 +1,22 @@
+// The installer program that the setup compiler puts at the head of every installer; with the
+// payload after it, it installs the game (a wizard, or --silent), and alone it is the uninstaller.
+// A silent run needs no display.
+#include "platform/InstallerWizard.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <cstring>
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    bool silent = false;
+    for (int i = 1; i < argc; ++i)
+        silent = silent || std::strcmp(argv[i], "--silent") == 0;
+    std::unique_ptr<QCoreApplication> application;
+    if (silent)
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        application = std::make_unique<QApplication>(argc, argv);
+    return platform::InstallerProgramMain(QCoreApplication::arguments(), QCoreApplication::applicationFilePath());
+}

@@ -1,0 +1,13 @@
+// The setup compiler: "setup-compiler /cc <script>" writes the installer into "Output" beside the
+// script, with the installer program that lies beside this program at its head.
+#include "platform/SetupCompiler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    return platform::SetupCompilerMain(QCoreApplication::arguments(),
+                                       QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("installer-stub")));
+}

@@ -1,0 +1,118 @@
+#include "platform/FolderConfinement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace platform {
+namespace {
+
+bool EntryExists(const QByteArray& path)
+{
+    struct stat status {};
+    return ::lstat(path.constData(), &status) == 0;
+}
+
+std::optional<QString> Canonical(const QByteArray& path)
+{
+    char resolved[PATH_MAX];
+    if (::realpath(path.constData(), resolved) == nullptr)
+        return std::nullopt;
+    return QString::fromLocal8Bit(resolved);
+}
+
+} // namespace
+
+std::optional<QString> RealPathOf(const QString& path)
+{
+    QString normal = path;
+    normal.replace(u'\\', u'/');
+    if (normal.isEmpty() || normal.contains(QChar(0)))
+        return std::nullopt;
+    if (!normal.startsWith(u'/'))
+        normal = QDir::currentPath() + u'/' + normal;
+    // "." and empty parts change nothing; ".." is left to the system while the parts exist,
+    // since after a link it climbs from where the link leads.
+    QStringList parts;
+    for (const QString& part : normal.split(u'/', Qt::SkipEmptyParts))
+        if (part != u".")
+            parts.append(part);
+
+    // The longest existing prefix, found from the root downwards.
+    QString existing = QStringLiteral("/");
+    qsizetype used = 0;
+    for (; used < parts.size(); ++used) {
+        const QString next = (existing == u"/" ? existing : existing + u'/') + parts[used];
+        if (!EntryExists(next.toLocal8Bit()))
+            break;
+        existing = next;
+    }
+    std::optional<QString> real = Canonical(existing.toLocal8Bit());
+    if (!real)
+        return std::nullopt; // a dangling link, or a loop of links
+    QString result = *real;
+    for (qsizetype i = used; i < parts.size(); ++i) {
+        if (parts[i] == u"..")
+            return std::nullopt;
+        if (!result.endsWith(u'/'))
+            result += u'/';
+        result += parts[i];
+    }
+    return result;
+}
+
+bool IsInsideFolder(const QString& path, const QString& folder)
+{
+    const std::optional<QString> realFolder = RealPathOf(folder);
+    if (!realFolder)
+        return false;
+    struct stat status {};
+    if (::stat(realFolder->toLocal8Bit().constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    const std::optional<QString> realPath = RealPathOf(path);
+    if (!realPath)
+        return false;
+    if (*realPath == *realFolder)
+        return true;
+    const QString prefix = realFolder->endsWith(u'/') ? *realFolder : *realFolder + u'/';
+    return realPath->startsWith(prefix);
+}
+
+QString OutsideFolderDescription()
+{
+    return QStringLiteral("Only files inside the game's folder can be used.");
+}
+
+QString NotPlainFileDescription()
+{
+    return QStringLiteral("The file's name is taken by a link or by something that is not a plain file.");
+}
+
+QString PlainFileWriteRefusal(const QString& path, const QString& folder)
+{
+    struct stat status {};
+    QString normal = path;
+    normal.replace(u'\\', u'/');
+    if (::lstat(QFile::encodeName(normal).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return NotPlainFileDescription();
+    if (!IsInsideFolder(normal, folder))
+        return OutsideFolderDescription();
+    return QString();
+}
+
+bool IsSymbolicLink(const QString& path)
+{
+    QString normal = path;
+    normal.replace(u'\\', u'/');
+    while (normal.size() > 1 && normal.endsWith(u'/'))
+        normal.chop(1);
+    struct stat status {};
+    return ::lstat(normal.toLocal8Bit().constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+} // namespace platform

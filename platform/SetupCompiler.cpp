@@ -1,0 +1,402 @@
+#include "platform/SetupCompiler.h"
+
+#include "platform/FileError.h"
+#include "platform/FileLookup.h"
+#include "platform/SetupPayload.h"
+#include "platform/SetupScript.h"
+#include "platform/TextCodec.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSet>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr qint64 FloppySize = 1457664;
+
+const QStringList Colours = {QStringLiteral("clBlue"), QStringLiteral("clGreen"), QStringLiteral("clRed"), QStringLiteral("clBlack"),
+                             QStringLiteral("clWhite"), QStringLiteral("clMaroon"), QStringLiteral("clOlive"), QStringLiteral("clNavy"),
+                             QStringLiteral("clPurple"), QStringLiteral("clTeal"), QStringLiteral("clGray"), QStringLiteral("clSilver"),
+                             QStringLiteral("clLime"), QStringLiteral("clYellow"), QStringLiteral("clFuchsia"), QStringLiteral("clAqua")};
+
+struct SourceFile {
+    QString source;
+    SetupManifestFile entry;
+};
+
+[[noreturn]] void Fail(const SetupScript& script, int line, const QString& what)
+{
+    throw SetupScriptError(script.path, line, what);
+}
+
+int LineOf(const SetupScript& script, const char* directive)
+{
+    return script.setupLines.value(QString::fromLatin1(directive).toLower(), 1);
+}
+
+QString AbsoluteSource(const QString& sourceDir, const QString& source)
+{
+    return source.startsWith(u'/') ? source : sourceDir + source;
+}
+
+// A text file named by a [Setup] directive, read now so the installer carries it.
+QString ReadTextDirective(const SetupScript& script, const QString& sourceDir, const char* directive)
+{
+    const QString value = script.value(directive);
+    if (value.isEmpty())
+        return QString();
+    const QString path = ResolvePath(AbsoluteSource(sourceDir, QString(value).replace(u'\\', u'/')));
+    if (!FileExists(path))
+        Fail(script, LineOf(script, directive), QStringLiteral("the file \"%1\" of %2 was not found").arg(value, QString::fromLatin1(directive)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail(script, LineOf(script, directive), QStringLiteral("the file \"%1\" cannot be read: %2").arg(value, file.errorString()));
+    return DecodeWindows1252(file.readAll());
+}
+
+QList<SourceFile> ResolveFiles(const SetupScript& script, const QString& sourceDir)
+{
+    QList<SourceFile> files;
+    QHash<QString, qsizetype> byDestination;
+    for (const SetupScriptFile& line : script.files) {
+        const QString source = AbsoluteSource(sourceDir, line.source);
+        const qsizetype slash = source.lastIndexOf(u'/');
+        const QString folder = source.left(slash + 1);
+        const QString name = source.mid(slash + 1);
+        QStringList sources;
+        if (name.contains(u'*') || name.contains(u'?')) {
+            if (!line.destName.isEmpty())
+                Fail(script, line.line, QStringLiteral("DestName cannot go with a wildcard"));
+            const QString resolved = ResolvePath(folder);
+            if (!FolderExists(resolved))
+                Fail(script, line.line, QStringLiteral("the source folder \"%1\" was not found").arg(folder));
+            const QString pattern = name == QStringLiteral("*.*") ? QStringLiteral("*") : name;
+            for (const QString& file : VisibleFiles(resolved, pattern)) {
+                if (QFileInfo(resolved + u'/' + file).isSymLink())
+                    continue;
+                sources << QDir(resolved).filePath(file);
+            }
+            if (sources.isEmpty())
+                Fail(script, line.line, QStringLiteral("no source file matches \"%1\"").arg(line.source));
+        } else {
+            const QString resolved = ResolvePath(source);
+            const QFileInfo info(resolved);
+            if (!FileExists(resolved) || !info.isFile() || info.isSymLink())
+                Fail(script, line.line, QStringLiteral("the source file \"%1\" was not found").arg(line.source));
+            sources << resolved;
+        }
+        for (const QString& path : sources) {
+            const QFileInfo info(path);
+            SourceFile file;
+            file.source = path;
+            const QString fileName = line.destName.isEmpty() ? info.fileName() : line.destName;
+            file.entry.path = line.destDir.isEmpty() ? fileName : line.destDir + u'/' + fileName;
+            file.entry.flags = line.flags;
+            file.entry.mode = (info.permissions() & QFileDevice::ExeOwner) ? 0755 : 0644;
+            file.entry.size = info.size();
+            // A later line for the same destination replaces the earlier one, as installing it would.
+            const auto found = byDestination.constFind(file.entry.path);
+            if (found != byDestination.constEnd()) {
+                files[*found] = file;
+            } else {
+                byDestination.insert(file.entry.path, files.size());
+                files.append(file);
+            }
+        }
+    }
+    return files;
+}
+
+// Where the deflated data goes: after the program in one file, or into parts of a fixed size.
+class DataSink {
+public:
+    DataSink(const QString& outputFolder, qint64 partSize, const QByteArray& payloadId, QStringList& written)
+        : folder_(outputFolder), partSize_(partSize), payloadId_(payloadId), written_(written) {}
+
+    // The single file: the data follows what is already in it.
+    void useSingleFile(QFile* file)
+    {
+        single_ = file;
+        startSegment(QString(), file->pos());
+    }
+
+    void write(const char* data, qint64 size)
+    {
+        while (size > 0) {
+            QFile* target = single_;
+            qint64 room = size;
+            if (!single_) {
+                if (!part_ || part_->pos() >= partSize_)
+                    openPart();
+                target = part_.get();
+                room = qMin(size, partSize_ - part_->pos());
+            }
+            if (target->write(data, room) != room)
+                throw FileError(target->fileName(), QStringLiteral("Writing"), target->errorString());
+            segments_.last().length += room;
+            data += room;
+            size -= room;
+        }
+    }
+
+    QList<SetupSegment> finish()
+    {
+        if (part_ && !part_->flush())
+            throw FileError(part_->fileName(), QStringLiteral("Writing"), part_->errorString());
+        part_.reset();
+        return segments_;
+    }
+
+private:
+    void startSegment(const QString& name, qint64 offset) { segments_.append(SetupSegment{name, offset, 0}); }
+    void openPart()
+    {
+        if (part_ && !part_->flush())
+            throw FileError(part_->fileName(), QStringLiteral("Writing"), part_->errorString());
+        const QString name = QStringLiteral("SETUP.%1").arg(++parts_);
+        part_ = std::make_unique<QFile>(folder_ + QStringLiteral(".") + name + QStringLiteral(".partial"));
+        if (!part_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw FileError(part_->fileName(), QStringLiteral("Writing"), part_->errorString());
+        written_ << part_->fileName();
+        part_->write(SetupPartHeaderBytes(quint32(parts_), payloadId_));
+        startSegment(name, SetupPartHeaderSize);
+    }
+
+    QString folder_;
+    qint64 partSize_;
+    QByteArray payloadId_;
+    QStringList& written_;
+    QFile* single_ = nullptr;
+    std::unique_ptr<QFile> part_;
+    int parts_ = 0;
+    QList<SetupSegment> segments_;
+};
+
+// Reads the files in order, cuts their bytes into chunks and deflates a batch of chunks at a time
+// on several threads, keeping the chunks' order.
+void WriteData(QList<SourceFile>& files, SetupManifest& manifest, DataSink& sink, const SetupCompileOptions& options,
+               const SetupScript& script)
+{
+    const int threads = options.threads > 0 ? options.threads : int(qMax(1u, std::thread::hardware_concurrency()));
+    const int batchSize = threads * 4;
+    std::vector<QByteArray> raw;
+    std::vector<QByteArray> packed;
+    qint64 total = 0;
+    for (const SourceFile& f : files)
+        total += f.entry.size;
+    qint64 done = 0;
+
+    auto flush = [&]() {
+        packed.assign(raw.size(), QByteArray());
+        std::vector<QByteArray> hashes(raw.size());
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads && size_t(t) < raw.size(); ++t) {
+            workers.emplace_back([&]() {
+                for (size_t i = next++; i < raw.size(); i = next++) {
+                    packed[i] = qCompress(raw[i], 6);
+                    hashes[i] = QCryptographicHash::hash(packed[i], QCryptographicHash::Sha256);
+                }
+            });
+        }
+        for (std::thread& worker : workers)
+            worker.join();
+        for (size_t i = 0; i < raw.size(); ++i) {
+            manifest.chunks.append(SetupChunk{quint32(raw[i].size()), quint32(packed[i].size()), hashes[i]});
+            sink.write(packed[i].constData(), packed[i].size());
+            done += raw[i].size();
+        }
+        raw.clear();
+        if (options.progress && total > 0)
+            options.progress(int(done * 100 / total));
+    };
+
+    QByteArray current;
+    current.reserve(SetupChunkSize);
+    for (SourceFile& f : files) {
+        QFile in(f.source);
+        if (!in.open(QIODevice::ReadOnly))
+            throw FileError(f.source, QStringLiteral("Reading"), in.errorString());
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        qint64 left = f.entry.size;
+        while (left > 0) {
+            const QByteArray piece = in.read(qMin(left, SetupChunkSize - current.size()));
+            if (piece.isEmpty())
+                Fail(script, 0, QStringLiteral("the source file \"%1\" changed while it was read").arg(f.source));
+            hash.addData(piece);
+            current += piece;
+            left -= piece.size();
+            if (current.size() == SetupChunkSize) {
+                raw.push_back(current);
+                current.clear();
+                if (int(raw.size()) == batchSize)
+                    flush();
+            }
+        }
+        f.entry.sha256 = hash.result();
+        manifest.files.append(f.entry);
+    }
+    if (!current.isEmpty())
+        raw.push_back(current);
+    flush();
+}
+
+void WriteAll(QFile& file, const QByteArray& bytes)
+{
+    if (file.write(bytes) != bytes.size())
+        throw FileError(file.fileName(), QStringLiteral("Writing"), file.errorString());
+}
+
+} // namespace
+
+QStringList CompileSetupScript(const QString& scriptPath, const SetupCompileOptions& options)
+{
+    const SetupScript script = ReadSetupScript(scriptPath);
+    QString sourceDir = QFileInfo(scriptPath).absolutePath() + u'/';
+    if (!script.value("SourceDir").isEmpty()) {
+        sourceDir = ResolvePath(QString(script.value("SourceDir")).replace(u'\\', u'/'));
+        if (!sourceDir.endsWith(u'/'))
+            sourceDir += u'/';
+        if (!FolderExists(sourceDir))
+            Fail(script, LineOf(script, "SourceDir"), QStringLiteral("the source folder \"%1\" was not found").arg(sourceDir));
+    }
+    SetupManifest manifest;
+    manifest.appName = script.value("AppName");
+    if (manifest.appName.isEmpty())
+        Fail(script, 1, QStringLiteral("[Setup] must give AppName"));
+    manifest.appVerName = script.value("AppVerName");
+    manifest.appCopyright = script.value("AppCopyright");
+    manifest.defaultGroupName = script.value("DefaultGroupName");
+    if (manifest.defaultGroupName.isEmpty())
+        manifest.defaultGroupName = manifest.appName;
+    const QString dir = script.value("DefaultDirName");
+    if (!dir.startsWith(QStringLiteral("{pf}\\"), Qt::CaseInsensitive) && !dir.startsWith(QStringLiteral("{pf}/"), Qt::CaseInsensitive))
+        Fail(script, LineOf(script, "DefaultDirName"), QStringLiteral("DefaultDirName must lie in \"{pf}\""));
+    manifest.defaultDirName = QString(dir).replace(u'\\', u'/');
+    if (manifest.defaultDirName.contains(QStringLiteral("/..")))
+        Fail(script, LineOf(script, "DefaultDirName"), QStringLiteral("\"..\" is not allowed in DefaultDirName"));
+    const QString colour = script.value("BackColor");
+    if (!colour.isEmpty() && !Colours.contains(colour, Qt::CaseInsensitive))
+        Fail(script, LineOf(script, "BackColor"), QStringLiteral("unknown colour \"%1\"").arg(colour));
+    manifest.backColor = colour;
+    const QString always = script.value("AlwaysCreateUninstallIcon").toLower();
+    manifest.alwaysCreateUninstallIcon = always == QStringLiteral("1") || always == QStringLiteral("yes") || always == QStringLiteral("true");
+    const QString spanning = script.value("DiskSpanning").toLower();
+    bool span = false;
+    if (spanning == QStringLiteral("1") || spanning == QStringLiteral("yes") || spanning == QStringLiteral("true"))
+        span = true;
+    else if (!spanning.isEmpty() && spanning != QStringLiteral("0") && spanning != QStringLiteral("no") && spanning != QStringLiteral("false"))
+        Fail(script, LineOf(script, "DiskSpanning"), QStringLiteral("DiskSpanning must be 1 or 0"));
+    qint64 diskSize = FloppySize;
+    if (!script.value("DiskSize").isEmpty()) {
+        bool ok = false;
+        diskSize = script.value("DiskSize").toLongLong(&ok);
+        if (!ok || diskSize < 4096)
+            Fail(script, LineOf(script, "DiskSize"), QStringLiteral("DiskSize must be a number of bytes of at least 4096"));
+    }
+    manifest.licenseText = ReadTextDirective(script, sourceDir, "LicenseFile");
+    manifest.infoBeforeText = ReadTextDirective(script, sourceDir, "InfoBeforeFile");
+    manifest.infoAfterText = ReadTextDirective(script, sourceDir, "InfoAfterFile");
+    manifest.messagesText = ReadTextDirective(script, sourceDir, "MessagesFile");
+    for (const auto& [line, folder] : script.dirs) {
+        if (!folder.isEmpty() && !manifest.dirs.contains(folder))
+            manifest.dirs << folder;
+    }
+    for (const SetupScriptIcon& icon : script.icons)
+        manifest.icons.append(SetupManifestIcon{icon.name, icon.filename, icon.workingDir, icon.iconFilename});
+    for (const auto& [line, program] : script.run)
+        manifest.run << program;
+    for (const SetupScriptUninstallDelete& entry : script.uninstallDelete)
+        manifest.uninstallDelete.append(SetupManifestDelete{entry.dirIfEmpty, entry.name});
+    QList<SourceFile> files = ResolveFiles(script, sourceDir);
+
+    QFile programFile(options.installerProgram);
+    if (!programFile.open(QIODevice::ReadOnly))
+        throw FileError(options.installerProgram, QStringLiteral("Reading"), QStringLiteral("The installer program cannot be read: ") + programFile.errorString());
+    const QByteArray program = programFile.readAll();
+    manifest.programSha256 = QCryptographicHash::hash(program, QCryptographicHash::Sha256);
+    manifest.payloadId.resize(16);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(manifest.payloadId.data()), 4);
+
+    const QString output = QFileInfo(scriptPath).absolutePath() + QStringLiteral("/Output/");
+    if (!QDir().mkpath(output))
+        throw FileError(output, QStringLiteral("Writing"), QStringLiteral("The output folder cannot be created"));
+    QStringList written;
+    const QString setupName = span ? QStringLiteral("SETUP") : QStringLiteral("Setup");
+    const QString setupTemp = output + u'.' + setupName + QStringLiteral(".partial");
+    try {
+        QFile setup(setupTemp);
+        if (!setup.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw FileError(setupTemp, QStringLiteral("Writing"), setup.errorString());
+        written << setupTemp;
+        WriteAll(setup, program);
+        DataSink sink(output, diskSize, manifest.payloadId, written);
+        if (!span)
+            sink.useSingleFile(&setup);
+        WriteData(files, manifest, sink, options, script);
+        manifest.segments = sink.finish();
+        const QByteArray manifestBytes = SetupManifestBytes(manifest);
+        SetupTrailer trailer;
+        trailer.programSize = program.size();
+        trailer.manifestOffset = setup.pos();
+        trailer.manifestLength = manifestBytes.size();
+        trailer.manifestSha256 = QCryptographicHash::hash(manifestBytes, QCryptographicHash::Sha256);
+        WriteAll(setup, manifestBytes);
+        WriteAll(setup, SetupTrailerBytes(trailer));
+        if (span && setup.size() > diskSize)
+            Fail(script, LineOf(script, "DiskSize"), QStringLiteral("the installer program and its list of files (%1 bytes) do not fit DiskSize=%2")
+                                                         .arg(setup.size()).arg(diskSize));
+        if (!setup.flush())
+            throw FileError(setupTemp, QStringLiteral("Writing"), setup.errorString());
+        setup.setPermissions(setup.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        setup.close();
+        QStringList finals;
+        for (const QString& temp : written) {
+            QString name = QFileInfo(temp).fileName().mid(1);
+            name.chop(int(QStringLiteral(".partial").size()));
+            const QString target = output + name;
+            QFile::remove(target);
+            if (!QFile::rename(temp, target))
+                throw FileError(target, QStringLiteral("Writing"), QStringLiteral("The output file cannot be put in place"));
+            finals << target;
+        }
+        return finals;
+    } catch (...) {
+        for (const QString& temp : written)
+            QFile::remove(temp);
+        throw;
+    }
+}
+
+int SetupCompilerMain(const QStringList& arguments, const QString& installerProgram)
+{
+    if (arguments.size() != 3 || arguments[1].compare(QStringLiteral("/cc"), Qt::CaseInsensitive) != 0) {
+        std::fprintf(stderr, "usage: setup-compiler /cc <script>\n");
+        return 2;
+    }
+    try {
+        SetupCompileOptions options;
+        options.installerProgram = installerProgram;
+        const QStringList written = CompileSetupScript(arguments[2], options);
+        for (const QString& file : written)
+            std::printf("%s\n", qPrintable(file));
+        return 0;
+    } catch (const SetupScriptError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+    } catch (const SetupPayloadError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+    } catch (const FileError& error) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(error.file()), qPrintable(error.message()));
+    }
+    return 1;
+}
+
+} // namespace platform

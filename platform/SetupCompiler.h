@@ -1,0 +1,26 @@
+#pragma once
+// Our setup compiler: reads an installer script (SetupScript) and writes the installer into the
+// folder "Output" beside it: the installer program followed by the payload (SetupPayload), as
+// "Setup", or with "DiskSpanning=1" as "SETUP" (the program and the list of files) and the data
+// in "SETUP.1", "SETUP.2" ... of at most "DiskSize" bytes each (1,457,664 without the line).
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace platform {
+
+struct SetupCompileOptions {
+    QString installerProgram;             // the installer program put at the head
+    int threads = 0;                      // deflating threads; 0: one per core
+    std::function<void(int percent)> progress;
+};
+
+// Answers the files written. Throws SetupScriptError ("<script>:<line>: <what>") for a script
+// fault or a missing source, SetupPayloadError or FileError for a file that cannot be read or
+// written; then no output file is left.
+QStringList CompileSetupScript(const QString& scriptPath, const SetupCompileOptions& options);
+
+// The program's main: "/cc <script>"; prints errors on standard error and answers the exit code.
+int SetupCompilerMain(const QStringList& arguments, const QString& installerProgram);
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// A label that acts as a link or a glyph button: it raises clicked() when the left button is
+// pressed and released over it, and shows the hand pointer.
+#include <QLabel>
+
+namespace kit {
+
+class ClickableLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickableLabel(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace kit

@@ -1,0 +1,71 @@
+#pragma once
+// Small procedures that the editor's dialogs share: finding list entries, the pickers'
+// placeholder captions, sizing buttons to their captions, the nearest basic colour, a few standard
+// messages, and opening folders and starting programs. Texts compare without regard to case.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QListWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace kit {
+
+inline const QString ChooseFramePlaceholder = QStringLiteral("Click to choose a frame...");
+inline const QString ChooseFilePlaceholder = QStringLiteral("Click here to select a file...");
+
+// The index (from 0) of the first entry equal to the text; -1 when none.
+qint16 FindComboBoxItem(const QComboBox* box, const QString& text);
+qint16 FindListBoxItem(const QListWidget* box, const QString& text);
+// The list view's own numbering, from 1; -1 when none.
+qint16 FindListViewItem(const QTreeWidget* view, const QString& text);
+// True as soon as a second selected item is found.
+bool ListViewHasMultipleSelection(const QTreeWidget* view);
+// The first selected item in item order, or none.
+QTreeWidgetItem* GetSelectedListItem(const QTreeWidget* view);
+void DeselectAllListItems(QTreeWidget* view);
+void UncheckAllListItems(QTreeWidget* view);
+
+// "" for either placeholder (any case), else the text unchanged.
+QString StripPlaceholderText(const QString& text);
+// The text when not empty; else the frame or the file placeholder.
+QString PlaceholderIfEmpty(const QString& text, bool isFrame);
+
+// Sets the control's width to its caption's width in the default font (or Arial 12 bold) plus 15
+// pixels. A control without a "text" property is left as it was.
+void AutoSizeControlWidth(QWidget* control);
+void AutoSizeControlWidthBold(QWidget* control);
+
+// The largest (smallest) of three; on ties the earlier value.
+double MaxOfThree(double a, double b, double c);
+double MinOfThree(double a, double b, double c);
+// The nearest of the sixteen basic colours (bit 0 blue, 1 green, 2 red, 3 bright) to a colour
+// with red in the low byte.
+int GetContrastingColor(qint32 colour);
+
+void ShowTooManyFramesSelected();
+void ShowTooManyFilesSelected();
+// Counts the "*.fme" files of the frames folder: "You must select a frame." with at least one,
+// else the project-has-no-frame message titled with the application's title.
+void DisplayNoFramesMessage(const QString& framesPath, const QString& applicationTitle);
+
+// Explains the folder and offers to open it; Yes opens it through storage::Shell().
+void ExploreFolder(const QString& name, const QString& path, const QString& extensions);
+// Starts appPath + fileName (no shell, no command line to parse); a failure is reported.
+void RunExternalProgram(const QString& appPath, const QString& fileName);
+// How RunExternalProgram starts a program: true when it started, else false and why. Tests
+// install their own (nullptr restores the real one).
+using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments, QString* error)>;
+void SetProgramStarter(ProgramStarter starter);
+
+// Opens the frame properties for the Frames window's selected frame. The frame editor installs
+// what it does; without it nothing happens.
+using FramePropertiesOpener = std::function<void()>;
+void SetFramePropertiesOpener(FramePropertiesOpener opener);
+void ShowFrameProperties();
+
+} // namespace kit

@@ -1,0 +1,239 @@
+#include "shell/kit/SkinPictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+namespace {
+
+QImage Blank(int width, int height, QColor fill)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    return image;
+}
+
+QImage Gradient(int width, int height, QColor top, QColor bottom)
+{
+    QImage image = Blank(width, height, Qt::white);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 0, height);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    painter.fillRect(image.rect(), gradient);
+    return image;
+}
+
+QImage StatusStrip(int width)
+{
+    QImage image = Gradient(width, 28, QColor(0xf2, 0xf2, 0xf2), QColor(0xd6, 0xd6, 0xd6));
+    QPainter painter(&image);
+    painter.setPen(QColor(0xb0, 0xb0, 0xb0));
+    painter.drawLine(0, 0, width - 1, 0);
+    return image;
+}
+
+QImage Grip()
+{
+    QImage image = StatusStrip(22);
+    QPainter painter(&image);
+    painter.setPen(QColor(0x90, 0x90, 0x90));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j <= i; ++j)
+            painter.drawRect(16 - 4 * j, 22 - 4 * (2 - i), 1, 1);
+    return image;
+}
+
+// The white frame: a soft grey rim that darkens towards the content.
+QColor RimColour(int distanceFromOutside)
+{
+    static const int levels[] = {0xd8, 0xe2, 0xea, 0xf0, 0xf5, 0xf9, 0xfc, 0xfe};
+    return distanceFromOutside < 8 ? QColor(levels[distanceFromOutside], levels[distanceFromOutside],
+                                            levels[distanceFromOutside])
+                                   : QColor(Qt::white);
+}
+
+QImage Edge(int width, int height, bool horizontal, bool rimAtStart)
+{
+    QImage image = Blank(width, height, Qt::white);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int along = horizontal ? y : x;
+            const int extent = horizontal ? height : width;
+            image.setPixelColor(x, y, RimColour(rimAtStart ? along : extent - 1 - along));
+        }
+    return image;
+}
+
+QImage Corner(bool right, bool bottom)
+{
+    QImage image = Blank(20, 20, Qt::white);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const int dx = right ? x : 19 - x;
+            const int dy = bottom ? y : 19 - y;
+            // Distance from the outer corner's rounded edge (radius 8).
+            const double cx = std::max(0, dx - 11);
+            const double cy = std::max(0, dy - 11);
+            const double out = (cx > 0 && cy > 0) ? std::hypot(cx, cy) : std::max(cx, cy);
+            const int fromOutside = int(std::lround(8 - out));
+            image.setPixelColor(x, y, RimColour(std::clamp(fromOutside, 0, 8)));
+        }
+    return image;
+}
+
+QImage Glyph(bool close)
+{
+    QImage image = Blank(16, 17, Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
+    painter.setBrush(QColor(0xfa, 0xfa, 0xfa));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 16), 3, 3);
+    painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
+    if (close) {
+        painter.drawLine(QPointF(5, 5.5), QPointF(11, 11.5));
+        painter.drawLine(QPointF(11, 5.5), QPointF(5, 11.5));
+    } else {
+        painter.drawLine(QPointF(4.5, 11.5), QPointF(11.5, 11.5));
+    }
+    return image;
+}
+
+QImage Tick()
+{
+    QImage image = Blank(18, 18, Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 1));
+    painter.drawRect(QRectF(0.5, 0.5, 17, 17));
+    painter.setPen(QPen(QColor(0x2a, 0x9d, 0x3c), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath path;
+    path.moveTo(4, 9.5);
+    path.lineTo(7.5, 13);
+    path.lineTo(14, 5);
+    painter.drawPath(path);
+    return image;
+}
+
+// A shadow mask: grey level = opacity, fading over the 20 pixels outside the window. Inside the
+// window (the first 20 pixels of a piece) it is clear: the window covers that part, and a hidden
+// main menu, whose shadow stays, leaves no dark patch.
+int ShadowLevel(int distanceOutside)
+{
+    if (distanceOutside <= 0)
+        return 0;
+    const double t = 1.0 - distanceOutside / 20.0;
+    return int(std::lround(110 * t * t));
+}
+
+QImage ShadowMask(int width, int height, bool fadeStartX, bool fadeStartY)
+{
+    QImage image(width, height, QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            // Outside distances: beyond the window's right edge (x >= 20) for the corner and the right
+            // edge, below its bottom (y >= 20) for the corner and the bottom edge; the free ends fade
+            // in over their first 20 pixels.
+            const int outX = width == 40 ? x - 19 : 0;
+            const int outY = height == 40 ? y - 19 : 0;
+            int level = ShadowLevel(std::max(outX, outY));
+            if (outX > 0 && outY > 0)
+                level = ShadowLevel(int(std::lround(std::hypot(outX, outY))));
+            if (fadeStartX && x < 20)
+                level = level * x / 20;
+            if (fadeStartY && y < 20)
+                level = level * y / 20;
+            line[x] = uchar(level);
+        }
+    }
+    return image;
+}
+
+QImage Background()
+{
+    QImage image = Gradient(1280, 1024, QColor(0x2f, 0x4f, 0x6f), QColor(0x0d, 0x18, 0x26));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The message box's tall picture: a coloured panel 100 pixels wide with a sign on a disc, fading
+// to white towards the bottom, where the box's check box may lie over it; the rest is white, so
+// the text beside it keeps its margin.
+QImage BoxPicture(int width, int height, QColor colour, const QString& sign)
+{
+    QImage image = Blank(width, height, Qt::white);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 0, height);
+    gradient.setColorAt(0, colour.lighter(130));
+    gradient.setColorAt(0.55, colour);
+    gradient.setColorAt(1, Qt::white);
+    const int panel = 100;
+    painter.fillRect(QRect(0, 0, panel, height), gradient);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 230));
+    const QRectF disc(panel / 2.0 - 32, 40, 64, 64);
+    painter.drawEllipse(disc);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(46);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(colour.darker(130));
+    painter.drawText(disc, Qt::AlignCenter, sign);
+    return image;
+}
+
+} // namespace
+
+const SkinPictures& Skin()
+{
+    static const SkinPictures pictures = [] {
+        SkinPictures p;
+        p.imgGradientTitleBar = Gradient(400, 21, QColor(0xfd, 0xfd, 0xfd), QColor(0xc8, 0xd3, 0xdf));
+        p.imgEmptyToolbar = Gradient(100, 21, QColor(0xfb, 0xfb, 0xfb), QColor(0xe0, 0xe0, 0xe0));
+        p.imgEmptyStatusBar = StatusStrip(600);
+        p.imgResizable = Grip();
+        p.imgWF_TopLeft = Corner(false, false);
+        p.imgWF_TopRight = Corner(true, false);
+        p.imgWF_BottomLeft = Corner(false, true);
+        p.imgWF_BottomRight = Corner(true, true);
+        p.imgWF_Top = Edge(220, 8, true, true);
+        p.imgWF_Bottom = Edge(220, 8, true, false);
+        p.imgWF_Left = Edge(8, 228, false, true);
+        p.imgWF_Right = Edge(8, 228, false, false);
+        p.ButtonClose = Glyph(true);
+        p.ButtonMinimize = Glyph(false);
+        p.CheckMark = Tick();
+        p.picShadowBottomRight = ShadowMask(40, 40, false, false);
+        p.picShadowTopRight = ShadowMask(40, 1000, false, true);
+        p.picShadowBottomLeft = ShadowMask(1200, 40, true, false);
+        p.DefaultBackground = Background();
+        return p;
+    }();
+    return pictures;
+}
+
+QCursor HandCursor()
+{
+    return QCursor(Qt::PointingHandCursor);
+}
+
+QImage MessageBoxPicture(const QString& resourceName)
+{
+    if (resourceName == QLatin1String("INFORMATION"))
+        return BoxPicture(115, 274, QColor(0x2e, 0x7d, 0xd1), QStringLiteral("i"));
+    if (resourceName == QLatin1String("EXCLAMATION"))
+        return BoxPicture(115, 274, QColor(0xe0, 0x4a, 0x3a), QStringLiteral("!"));
+    if (resourceName == QLatin1String("QUESTION"))
+        return BoxPicture(130, 274, QColor(0x1b, 0x99, 0xd8), QStringLiteral("?"));
+    if (resourceName == QLatin1String("HAND"))
+        return BoxPicture(115, 253, QColor(0x3a, 0xa8, 0x55), QStringLiteral("\u2713"));
+    return QImage();
+}
+
+} // namespace kit

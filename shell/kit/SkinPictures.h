@@ -1,0 +1,38 @@
+#pragma once
+// The skin picture set that the drawing kit and the skinned controls draw with. The pictures are
+// painted once, in code, at the sizes the layouts rely on (pixels):
+//   title-bar gradient 400 x 21, empty toolbar 100 x 21, empty status bar 600 x 28, resize grip
+//   22 x 28, white-frame corners 20 x 20, top and bottom edges 220 x 8, side edges 8 x 228,
+//   close and minimise glyphs 16 x 17, hand cursor 32 x 32, check mark 18 x 18, the backdrop's
+//   shadow masks (corner 40 x 40, right edge 40 x 1000, bottom edge 1200 x 40; grey level =
+//   opacity) and the default backdrop picture 1280 x 1024.
+#include <QCursor>
+#include <QImage>
+
+namespace kit {
+
+struct SkinPictures {
+    QImage imgGradientTitleBar;
+    QImage imgEmptyToolbar;
+    QImage imgEmptyStatusBar;
+    QImage imgResizable;
+    QImage imgWF_TopLeft, imgWF_TopRight, imgWF_BottomLeft, imgWF_BottomRight;
+    QImage imgWF_Top, imgWF_Bottom;
+    QImage imgWF_Left, imgWF_Right;
+    QImage ButtonClose, ButtonMinimize;
+    QImage CheckMark;
+    QImage picShadowBottomRight, picShadowTopRight, picShadowBottomLeft;
+    QImage DefaultBackground;
+};
+
+// The one picture set of the program (made on first use; needs a QGuiApplication).
+const SkinPictures& Skin();
+
+// The hand-shaped pointer of links, glyphs and row buttons.
+QCursor HandCursor();
+
+// The message box's tall pictures by resource name ("INFORMATION", "EXCLAMATION", "QUESTION",
+// "HAND"); a null image for any other name.
+QImage MessageBoxPicture(const QString& resourceName);
+
+} // namespace kit

@@ -1,0 +1,520 @@
+#include "shell/kit/UIBackgroundModule.h"
+
+#include "platform/FileError.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/WaterEffect.h"
+#include "shell/kit/SkinPictures.h"
+#include "storage/Pause.h"
+#include "storage/RunningMode.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <exception>
+
+namespace kit {
+namespace {
+
+const QString SettingsApplication = QStringLiteral("Settings");
+const QString SettingsSection = QStringLiteral("A");
+const char* const TopLevelFlagsProperty = "kitTopLevelFlags";
+
+UIBackgroundState state;
+MainMenuHooks noHooks;
+MainMenuHooks* hooks = &noHooks;
+frmUIBackground* backdrop = nullptr;
+
+bool& FullScreen()
+{
+    return storage::RunningMode().FullScreenEditor;
+}
+
+QString ReadSetting(const QString& key, const QString& fallback)
+{
+    return platform::SettingsStore().GetSetting(SettingsApplication, SettingsSection, key, fallback);
+}
+
+void SaveSetting(const QString& key, const QString& value)
+{
+    platform::SettingsStore().SaveSetting(SettingsApplication, SettingsSection, key, value);
+}
+
+void ReportError(const QString& sentence, const QString& description)
+{
+    platform::ShowMessage(sentence + QStringLiteral("\n\n") + description, platform::MessageIcon::Warning,
+                          QStringLiteral("Error"));
+}
+
+QString Describe(const std::exception& error)
+{
+    return QString::fromStdString(error.what());
+}
+
+void ProcessEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+// Makes the window a child of BackPicture at the place it has on the screen.
+void PutInsideBackdrop(QWidget* window)
+{
+    BackPictureBox* box = Backdrop().BackPicture;
+    if (!window || window->parentWidget() == box)
+        return;
+    const bool wasShown = !window->isHidden();
+    const QPoint place = window->isWindow() ? window->frameGeometry().topLeft() : window->mapToGlobal(QPoint());
+    if (!window->property(TopLevelFlagsProperty).isValid())
+        window->setProperty(TopLevelFlagsProperty, int(window->windowFlags()));
+    window->setParent(box, Qt::Widget);
+    window->move(box->mapFromGlobal(place));
+    if (wasShown)
+        window->show();
+}
+
+// Gives the window back to the desktop with its own flags, at its place on the screen.
+void GiveBackToDesktop(QWidget* window)
+{
+    if (!window || window->isWindow())
+        return;
+    const bool wasShown = !window->isHidden();
+    const QPoint place = window->mapToGlobal(QPoint());
+    const QVariant flags = window->property(TopLevelFlagsProperty);
+    window->setParent(nullptr, flags.isValid() ? Qt::WindowFlags(flags.toInt()) : Qt::WindowFlags(Qt::Window));
+    window->setProperty(TopLevelFlagsProperty, QVariant());
+    window->move(place);
+    if (wasShown)
+        window->show();
+}
+
+void RemoveEntries(const QString& name, Qt::CaseSensitivity sensitivity)
+{
+    for (qsizetype i = state.RegisteredFormNames.size() - 1; i >= 0; --i)
+        if (state.RegisteredFormNames[i].compare(name, sensitivity) == 0) {
+            state.RegisteredFormNames.removeAt(i);
+            state.RegisteredFormHandles.removeAt(i);
+        }
+}
+
+// A loaded window of that name: inside the backdrop, or a top-level window of the program.
+QWidget* FindForm(const QString& name)
+{
+    if (backdrop)
+        for (QWidget* child : backdrop->BackPicture->findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly))
+            return child;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == name)
+            return window;
+    return nullptr;
+}
+
+// The black of picShadowColor, as large as the largest mask.
+const QImage& ShadowColour()
+{
+    static const QImage black = [] {
+        QImage image(1200, 1000, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        return image;
+    }();
+    return black;
+}
+
+// Lays one mask over the surface. Edges longer than their mask repeat the mask's middle part.
+void LayShadow(QImage& surface, QRect piece, const QImage& mask)
+{
+    const QRgb key = qRgb(255, 0, 255);
+    const int width = std::min(piece.width(), mask.width());
+    const int height = std::min(piece.height(), mask.height());
+    platform::FoxAlphaMask(surface, piece.x(), piece.y(), width, height, ShadowColour(), 0, 0, mask, 0, 0, key, 1);
+    for (int x = width; x < piece.width(); x += mask.width() / 2)
+        platform::FoxAlphaMask(surface, piece.x() + x, piece.y(), std::min(mask.width() / 2, piece.width() - x),
+                               height, ShadowColour(), 0, 0, mask, mask.width() / 2, 0, key, 1);
+    for (int y = height; y < piece.height(); y += mask.height() / 2)
+        platform::FoxAlphaMask(surface, piece.x(), piece.y() + y, width, std::min(mask.height() / 2, piece.height() - y),
+                               ShadowColour(), 0, 0, mask, 0, mask.height() / 2, key, 1);
+}
+
+} // namespace
+
+UIBackgroundState& UIBackground()
+{
+    return state;
+}
+
+void ResetUIBackground()
+{
+    state = UIBackgroundState();
+    FullScreen() = false;
+    delete backdrop;
+    backdrop = nullptr;
+}
+
+void SetMainMenuHooks(MainMenuHooks* newHooks)
+{
+    hooks = newHooks ? newHooks : &noHooks;
+}
+
+frmUIBackground& Backdrop()
+{
+    if (!backdrop)
+        backdrop = new frmUIBackground();
+    return *backdrop;
+}
+
+frmUIBackground* BackdropIfLoaded()
+{
+    return backdrop;
+}
+
+void ShowForm(QWidget* window, bool modal)
+{
+    if (!window)
+        return;
+    const QString name = window->objectName();
+    try {
+        const bool listed = state.RegisteredFormNames.contains(name);
+        const bool isBackdrop = name.toLower() == QLatin1String("frmuibackground");
+        if (!listed && !isBackdrop) {
+            state.RegisteredFormNames.append(name);
+            state.RegisteredFormHandles.append(window);
+        }
+        if (FullScreen() && !isBackdrop)
+            PutInsideBackdrop(window);
+        if (modal) {
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->exec();
+            else
+                window->show();
+        } else {
+            window->show();
+        }
+    } catch (const std::exception& error) {
+        ReportError(QStringLiteral("An error has occurred while loading the form named \"%1\".").arg(name),
+                    Describe(error));
+    }
+}
+
+void HideForm(QWidget* window, bool keepInside)
+{
+    if (!window)
+        return;
+    RemoveEntries(window->objectName(), Qt::CaseSensitive);
+    if (!window->isHidden() && !keepInside)
+        GiveBackToDesktop(window);
+    window->hide();
+}
+
+void UnloadForm(QWidget* window, const QString& name)
+{
+    RemoveEntries(name.isEmpty() && window ? window->objectName() : name, Qt::CaseInsensitive);
+    if (window)
+        window->close();
+}
+
+bool BringFormToFront(QWidget* window)
+{
+    if (!window || window->isHidden() || !FullScreen())
+        return false;
+    if (state.BringToFrontToggle != 0) {
+        state.BringToFrontToggle = 0;
+        return false;
+    }
+    Backdrop().raise();
+    window->raise();
+    state.BringToFrontToggle = 1;
+    return true;
+}
+
+void ZOrderForm(QWidget* window)
+{
+    if (!window || window->isHidden())
+        return;
+    if (FullScreen())
+        Backdrop().raise();
+    else
+        window->raise();
+}
+
+void RenderShadows()
+{
+    if (FullScreen() && !storage::RunningMode().GameSessionActive)
+        Backdrop().StartRenderMenuShadow();
+}
+
+void ClearBackground()
+{
+    if (FullScreen() && backdrop) {
+        backdrop->BackPicture->Cls();
+        backdrop->BackPicture->update();
+    }
+}
+
+void EnableFullScreenMode()
+{
+    try {
+        hooks->SavePosition();
+        for (qsizetype i = state.RegisteredFormHandles.size() - 1; i >= 0; --i) {
+            PutInsideBackdrop(state.RegisteredFormHandles[i]);
+            ProcessEvents();
+        }
+        PositionBackground();
+        if (!state.MainMenuLoading)
+            Backdrop().show();
+        FullScreen() = true;
+        LoadBackgroundPicture();
+        storage::PauseSeconds(0.2);
+        SaveSetting(QStringLiteral("bBackgroundVisible_3"), QStringLiteral("1"));
+        state.FullScreenButtonCaption = QStringLiteral("Quit Full-Screen Mode");
+        hooks->SetFullScreenButtonCaption(state.FullScreenButtonCaption);
+        hooks->InitializePosition();
+        hooks->SetWorkAreaWatch(true);
+    } catch (const std::exception& error) {
+        ReportError(QStringLiteral("Unable to load the background."), Describe(error));
+    }
+}
+
+void QuitFullScreenMode()
+{
+    try {
+        for (qsizetype i = state.RegisteredFormHandles.size() - 1; i >= 0; --i)
+            GiveBackToDesktop(state.RegisteredFormHandles[i]);
+        hooks->SetWorkAreaWatch(false);
+        if (backdrop)
+            backdrop->hide();
+        FullScreen() = false;
+        storage::PauseSeconds(0.2);
+        SaveSetting(QStringLiteral("bBackgroundVisible_3"), QStringLiteral("0"));
+        state.FullScreenButtonCaption = QStringLiteral("Enable Full-Screen Mode");
+        hooks->SetFullScreenButtonCaption(state.FullScreenButtonCaption);
+    } catch (const std::exception& error) {
+        ReportError(QStringLiteral("Unable to hide the background."), Describe(error));
+    }
+}
+
+void InitializeFullScreenMode()
+{
+    try {
+        storage::PauseSeconds(0.2);
+        const QString stored = ReadSetting(QStringLiteral("bBackgroundVisible_3"), QStringLiteral("Empty"));
+        if (stored != QLatin1String("Empty")) {
+            if (stored == QLatin1String("1"))
+                EnableFullScreenMode();
+            else
+                QuitFullScreenMode();
+            return;
+        }
+        // A first start: the mode is on. (The notices for the old Windows family never apply here:
+        // IsWindows98 and IsWindows95 answer False on this system.)
+        EnableFullScreenMode();
+    } catch (const std::exception&) {
+        // The start-up goes on with the mode as it is.
+    }
+}
+
+void PositionBackground()
+{
+    frmUIBackground& window = Backdrop();
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        state.WorkArea = screen->availableGeometry();
+        state.LastWorkArea = state.WorkArea;
+    }
+    const QString taskBarVisible = ReadSetting(QStringLiteral("bTaskBarVisible_2"), QStringLiteral("True"));
+    if (taskBarVisible.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 && screen) {
+        // Over the whole screen, taskbar included; a normal window, so dialogs stay above it.
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(screen->geometry());
+    } else {
+        window.setWindowState(Qt::WindowNoState);
+        window.setGeometry(QRect(state.WorkArea.topLeft(),
+                                 QSize(std::max(state.WorkArea.width(), 1), std::max(state.WorkArea.height(), 1))));
+    }
+    CenterBackPicture();
+}
+
+void CenterBackPicture()
+{
+    frmUIBackground& window = Backdrop();
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect screenArea = screen ? screen->geometry() : QRect(0, 0, 1280, 1024);
+    // The backdrop has no border, so its inner corner is its outer corner.
+    window.BackPicture->setGeometry(QRect(screenArea.topLeft() - window.geometry().topLeft(), screenArea.size()));
+}
+
+void LoadBackgroundPicture()
+{
+    const QString path = ReadSetting(QStringLiteral("BackgroundPicture2"), QString());
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    QImageReader reader(path);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        ReportError(QStringLiteral("Unable to load the background picture."),
+                    path + QStringLiteral(": ") + reader.errorString());
+        return;
+    }
+    Backdrop().BackPicture->setPicture(picture);
+}
+
+void MinimizeEditor()
+{
+    if (FullScreen()) {
+        Backdrop().showMinimized();
+        hooks->MinimizeTutorial();
+        return;
+    }
+    platform::ShowMessage(QStringLiteral("In order to be able to minimize Varnholt, you must first turn the "
+                                         "full-screen mode on.\n\nTo do so, go to the Main Menu, click "
+                                         "\"Preferences\", and then click \"Enable Full-Screen Mode\"."),
+                          platform::MessageIcon::Information, QStringLiteral("Full-Screen Mode Must Be Enabled"));
+}
+
+ShadowPieces ShadowPiecesFor(QRect window)
+{
+    const int l = window.x();
+    const int t = window.y();
+    const int w = window.width();
+    const int h = window.height();
+    return {QRect(l + w - 20, t + h - 20, 40, 40), QRect(l - 20, t + h - 20, w, 40), QRect(l + w - 20, t - 20, 40, h)};
+}
+
+const QStringList& ShadowedFormNames()
+{
+    static const QStringList names = {
+        QStringLiteral("frmMenu"), QStringLiteral("frmFrames"), QStringLiteral("frmMain"),
+        QStringLiteral("frmNewProject"), QStringLiteral("frmLoadProject"), QStringLiteral("frmCompile"),
+        QStringLiteral("frmProjectProperties"), QStringLiteral("frmCompileProperties"),
+        QStringLiteral("frmPluginProperties"), QStringLiteral("frmVBScript"),
+        QStringLiteral("frmPublishingOptions"), QStringLiteral("frmPublishHTML"),
+    };
+    return names;
+}
+
+BackPictureBox::BackPictureBox(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BackPicture"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    picture_ = Skin().DefaultBackground;
+}
+
+void BackPictureBox::setPicture(const QImage& picture)
+{
+    picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    Cls();
+    update();
+}
+
+QImage& BackPictureBox::surface()
+{
+    if (surface_.size() != size().expandedTo(QSize(1, 1)))
+        Cls();
+    return surface_;
+}
+
+void BackPictureBox::Cls()
+{
+    if (surface_.size() != size() || surface_.format() != QImage::Format_RGB32)
+        surface_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // The picture, unscaled at the corner, on black where it does not reach.
+    if (picture_.width() < surface_.width() || picture_.height() < surface_.height())
+        surface_.fill(Qt::black);
+    QPainter painter(&surface_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, picture_);
+}
+
+void BackPictureBox::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), surface(), event->rect());
+}
+
+void BackPictureBox::resizeEvent(QResizeEvent*)
+{
+    Cls();
+}
+
+frmUIBackground::frmUIBackground()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmUIBackground"));
+    setWindowTitle(QStringLiteral("Varnholt"));
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    BackPicture = new BackPictureBox(this);
+}
+
+void frmUIBackground::StartRenderMenuShadow()
+{
+    BackPicture->Cls();
+    ProcessEvents();
+    for (const QString& name : ShadowedFormNames())
+        if (QWidget* window = FindForm(name))
+            RenderFormShadow(window);
+    BackPicture->update();
+}
+
+void frmUIBackground::RenderFormShadow(QWidget* window)
+{
+    if (!window)
+        return;
+    if (window->isHidden() && window->objectName() != QLatin1String("frmMenu"))
+        return;
+    QRect place = window->geometry();
+    if (window->parentWidget() != BackPicture)
+        place = QRect(BackPicture->mapFromGlobal(window->frameGeometry().topLeft()), window->frameGeometry().size());
+    const ShadowPieces pieces = ShadowPiecesFor(place);
+    QImage& surface = BackPicture->surface();
+    LayShadow(surface, pieces.corner, Skin().picShadowBottomRight);
+    LayShadow(surface, pieces.bottom, Skin().picShadowBottomLeft);
+    LayShadow(surface, pieces.right, Skin().picShadowTopRight);
+}
+
+void frmUIBackground::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            state.BackdropWasMinimized = true;
+        } else {
+            if (isVisible())
+                hooks->RestoreTutorial();
+            if (state.BackdropWasMinimized) {
+                state.BackdropWasMinimized = false;
+                PositionBackground();
+            }
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void frmUIBackground::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (backdrop == this)
+        CenterBackPicture();
+}
+
+void frmUIBackground::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (backdrop == this)
+        CenterBackPicture();
+}
+
+void frmUIBackground::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (backdrop == this)
+        CenterBackPicture();
+}
+
+} // namespace kit

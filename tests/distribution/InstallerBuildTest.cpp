@@ -1,0 +1,87 @@
+// From the options to the installed game folder: the script that CreateFiles writes compiles, and
+// a silent install of the result gives the installed layout (compiled names, merged packs in
+// place of frame packs, the plugin folder, the multi-disc marker in CD mode).
+#include "InstallerFixture.h"
+
+#include "platform/MessageBox.h"
+#include "platform/SetupCompiler.h"
+#include "platform/SetupInstaller.h"
+
+#include <QDirIterator>
+#include <gtest/gtest.h>
+
+using namespace distribution;
+using distribution_test::CdContents;
+using distribution_test::InstallerFixture;
+using distribution_test::WriteFile;
+
+namespace {
+
+QStringList Tree(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << it.next().mid(folder.size() + 1);
+    entries.sort();
+    return entries;
+}
+
+QStringList InstalledLayout(InstallerFixture& fixture)
+{
+    platform::ScopedRecordingMessageBox boxes;
+    EXPECT_TRUE(CreateFiles(fixture.input));
+    platform::SetupCompileOptions options;
+    options.installerProgram = fixture.root + "installer";
+    WriteFile(options.installerProgram, "installer program");
+    const QStringList written = platform::CompileSetupScript(InstallerScriptPath(fixture.input), options);
+    const QString output = fixture.input.application.UserDataPath + "Output/";
+    const platform::OpenedSetup setup = platform::OpenSetup(written.first(), [&](const QString& name) { return output + name; });
+    qputenv("XDG_DATA_HOME", (fixture.root + "xdg").toUtf8());
+    platform::InstallSetup(setup, fixture.root + "installed");
+    qunsetenv("XDG_DATA_HOME");
+    return Tree(fixture.root + "installed");
+}
+
+const QStringList Folders = {"Areas", "CPData", "Config", "External", "Frames", "FramesData", "Icons", "Inventory", "Schemes",
+                             "Schemes/Classic"};
+
+} // namespace
+
+TEST(InstallerBuild, SingleFileInstallsTheGameFolder)
+{
+    InstallerFixture fixture;
+    QStringList expected = Folders;
+    expected << "Areas/Hall.223" << "CPData/a.cp" << "CPData/cp000000.ocx" << "Config/Distribution" << "Config/general"
+             << "Frames/Caf\u00e9.txt" << "Frames/Door.wav" << "Frames/Hall.436" << "Frames/notes.txt" << "FramesData/Hall.fm0"
+             << "FramesData/Hall.fm1" << "FramesData/Hall.fm4" << "FramesData/Hall.mr2" << "FramesData/Talk.dlg" << "Hall Game"
+             << "Icons/Key.343" << "Schemes/Classic/title.bmp" << "grid.ocx" << "manual.pdf" << "setup.exe" << "unins000"
+             << "unins000.dat";
+    expected.sort();
+    EXPECT_EQ(InstalledLayout(fixture), expected);
+    EXPECT_EQ(distribution_test::ReadFile(fixture.root + "installed/Hall Game"), "runtime");
+}
+
+TEST(InstallerBuild, CdSetLeavesDiscFilesOutAndMarksTheFolder)
+{
+    InstallerFixture fixture;
+    fixture.input.options.DistributionMode = 3;
+    WriteFile(fixture.input.project.ConfigPath + "CDContents", CdContents({{"HALL.JPG", 1, 1}, {"Hall.bmp", 2, 2}}));
+    const QStringList layout = InstalledLayout(fixture);
+    EXPECT_TRUE(layout.contains("RunFromCD.dat"));
+    EXPECT_TRUE(layout.contains("Config/CDContents"));
+    EXPECT_FALSE(layout.contains("Frames/Hall.436"));
+    EXPECT_FALSE(layout.contains("Areas/Hall.223"));
+    EXPECT_TRUE(layout.contains("Frames/Door.wav"));
+}
+
+TEST(InstallerBuild, PartsOfOneMegabyteInstallToo)
+{
+    InstallerFixture fixture;
+    fixture.input.options.DistributionMode = 1;
+    fixture.input.options.SplitSizeMB = 1;
+    WriteFile(fixture.input.project.FramesPath + "Big.wav", QByteArray(3'000'000, 'x') + QByteArray::number(qHash(fixture.root)));
+    const QStringList layout = InstalledLayout(fixture);
+    EXPECT_TRUE(layout.contains("Frames/Big.wav"));
+    EXPECT_TRUE(QFileInfo::exists(fixture.input.application.UserDataPath + "Output/SETUP.1"));
+}

@@ -1,0 +1,206 @@
+// The editor started with a package on a private X server, as a player meets it: the skinned
+// "Varnholt" window shows its pie growing while the package unpacks, the game's title screen
+// follows, and its Exit button ends the program with nothing left in the shared temporary folder.
+// Clicking the skin's "Abort" instead ends with "Operation aborted." and leaves nothing either.
+// Each scenario runs on bare Xvfb and under a window manager (openbox) when one is installed.
+#include "ProjectFixture.h"
+#include "SampleGameWalkthrough.h"
+#include "XSession.h"
+
+#include "distribution/PackageBuildJob.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using run_e2e::XSession;
+using run_e2e::XWindow;
+
+// The pie's fill colour.
+bool IsPieFill(QRgb pixel)
+{
+    return qAbs(qRed(pixel) - 0xD0) < 3 && qAbs(qGreen(pixel) - 0xD0) < 3 && qAbs(qBlue(pixel) - 0xD0) < 3;
+}
+
+// Fill pixels in the pie's square: 64 x 64 at (103, 10) in the white frame, which starts at (8, 29).
+int PieFillPixels(const QImage& screen, QRect window)
+{
+    int count = 0;
+    const QRect area = QRect(window.topLeft() + QPoint(8 + 103, 29 + 10), QSize(64, 64)).intersected(screen.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += IsPieFill(screen.pixel(x, y));
+    return count;
+}
+
+void SaveScreenshot(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        image.save(QDir(folder).filePath(name + ".png"));
+}
+
+class EditorPackageEndToEnd : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        if (GetParam() && QStandardPaths::findExecutable("openbox").isEmpty())
+            GTEST_SKIP() << "needs openbox";
+        ASSERT_TRUE(temp.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        if (GetParam()) {
+            windowManager.setProgram("openbox");
+            auto environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("DISPLAY", x.display());
+            environment.insert("HOME", temp.filePath("wmhome"));
+            windowManager.setProcessEnvironment(environment);
+            windowManager.start();
+            ASSERT_TRUE(windowManager.waitForStarted(5000));
+            QThread::msleep(500);
+        }
+        BuildPackage();
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&editor, &windowManager})
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+    }
+
+    // A package with enough incompressible data to stay unpacking for a while.
+    void BuildPackage()
+    {
+        platform::SettingsStore::SetDefaultRootFolder(temp.filePath("build-settings"));
+        package = temp.filePath("Castle.vh1");
+        ProjectFixture project(temp.filePath("Projects"), "Castle");
+        project.settings().SoftwareTitle = "The Castle";
+        project.createAsEditor();
+        QRandomGenerator random(7);
+        for (int i = 0; i < 6; ++i) {
+            QFile file(project.path() + QString("FramesData/ballast%1.dat").arg(i));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            QByteArray bytes(4 * 1024 * 1024, '\0');
+            random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+            file.write(bytes);
+        }
+        distribution::PackageBuildInput input;
+        input.projectPath = project.path();
+        input.sharedTempPath = temp.filePath("BuildTemp");
+        input.packagePath = package;
+        input.settings = {"Castle", "The Castle", "", "1.0", "", ""};
+        platform::ScopedRecordingMessageBox messages;
+        messages.queueAnswer(platform::AnswerNo);
+        platform::FakeClock clock;
+        platform::SetClock(&clock);
+        const auto built = distribution::PackageBuildJob(input).run();
+        platform::SetClock(nullptr);
+        ASSERT_EQ(built, distribution::PackageBuildJob::Outcome::Completed);
+        storage::ResetProjectPaths();
+        storage::ClearProjectSettings();
+        platform::SettingsStore::SetDefaultRootFolder(QString());
+    }
+
+    void StartEditor()
+    {
+        editor.setProgram(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1");
+        editor.setArguments({package});
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", x.display());
+        environment.insert("HOME", temp.filePath("home"));
+        environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
+        editor.setProcessEnvironment(environment);
+        editor.start();
+        ASSERT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
+    }
+
+    QString SharedTemp() const { return temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Temp/"; }
+    bool SharedTempEmpty() const
+    {
+        return QDir(SharedTemp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();
+    }
+    QString Suffix() const { return GetParam() ? "-openbox" : "-bare"; }
+
+    QTemporaryDir temp;
+    XSession x;
+    QProcess windowManager;
+    QProcess editor;
+    QString package;
+};
+
+TEST_P(EditorPackageEndToEnd, ShowsTheSkinnedWindowWithItsPieThenTheTitleScreen)
+{
+    StartEditor();
+    const std::optional<XWindow> window = x.waitForWindow("^Varnholt$", 30000, 50);
+    ASSERT_TRUE(window.has_value()) << editor.readAllStandardError().toStdString();
+    // Watch the pie grow past 0 while the package unpacks.
+    QImage shot;
+    QElapsedTimer watch;
+    watch.start();
+    int fill = 0;
+    while (watch.elapsed() < 30000 && fill < 40) {
+        shot = x.screenshot();
+        fill = PieFillPixels(shot, window->geometry);
+        if (fill < 40)
+            QThread::msleep(50);
+        if (!x.visibleWindows("^Varnholt$").size())
+            break;
+    }
+    SaveScreenshot(shot, "editor-unpacking" + Suffix());
+    EXPECT_GE(fill, 40) << "the pie never showed progress";
+    // The skin's title bar: the gradient's light top row across the window.
+    const QPoint titleBar = window->geometry.topLeft() + QPoint(window->geometry.width() / 2, 1);
+    EXPECT_GT(qGray(shot.pixel(titleBar)), 200);
+
+    const std::optional<XWindow> title = x.waitForWindow("^The Castle$", 60000);
+    ASSERT_TRUE(title.has_value()) << "the title screen did not follow";
+    SaveScreenshot(x.screenshot(), "editor-titlescreen" + Suffix());
+    // The title screen's Exit button (the same place as on every title screen).
+    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleExit.x, sample_game::TitleExit.y));
+    ASSERT_TRUE(editor.waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(editor.exitCode(), 0);
+    EXPECT_TRUE(SharedTempEmpty());
+}
+
+TEST_P(EditorPackageEndToEnd, AbortEndsWithTheMessageAndLeavesNothing)
+{
+    StartEditor();
+    const std::optional<XWindow> window = x.waitForWindow("^Varnholt$", 30000, 50);
+    ASSERT_TRUE(window.has_value()) << editor.readAllStandardError().toStdString();
+    // "Abort", the only row button: right-aligned 15 pixels from the right edge, its middle 16
+    // pixels above the bottom.
+    const QRect place = window->geometry;
+    x.click(QPoint(place.right() - 15 - 18, place.bottom() - 16));
+    const std::optional<XWindow> aborted = x.waitForWindow("^Aborted$", 30000);
+    ASSERT_TRUE(aborted.has_value()) << "no abort message";
+    SaveScreenshot(x.screenshot(), "editor-aborted" + Suffix());
+    x.pressKey(*aborted, "Return");
+    ASSERT_TRUE(editor.waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(editor.exitCode(), 0);
+    EXPECT_TRUE(SharedTempEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, EditorPackageEndToEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "BareXvfb"; });
+
+} // namespace

@@ -1,0 +1,172 @@
+// The sample game as a player gets it: the installer script written for it, compiled by
+// Data/setup-compiler, installed silently by the installer it made into a fresh folder with a
+// private applications folder, then the installed program plays its title screen and first two
+// frames; the uninstaller removes it again.
+#include "GameScreen.h"
+#include "RunningGame.h"
+#include "SampleGameWalkthrough.h"
+#include "XSession.h"
+
+#include "distribution/InstallerScript.h"
+#include "platform/MessageBox.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using run_e2e::XSession;
+
+int RunProgram(const QString& program, const QStringList& arguments, const QString& dataHome, QString* output)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        return -1;
+    *output = QString::fromLocal8Bit(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The script input of the sample game, its runtime copy staged in a build folder; the script
+// written.
+distribution::InstallerScriptInput SampleInstallerInput(const QString& root, const distribution::DistributionOptions& options)
+{
+    const QString sample = QStringLiteral(VH_SAMPLES_DIR "/") + QString::fromLatin1(sample_game::GameFolder);
+    distribution::InstallerScriptInput input;
+    input.options = options;
+    storage::SetProjectPaths(sample);
+    input.project = storage::ProjectPaths();
+    storage::LoadProjectInformation();
+    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
+    input.ProjectName = settings.ProjectName.isEmpty() ? QStringLiteral("VarnholtKey") : settings.ProjectName;
+    input.SoftwareTitle = settings.SoftwareTitle;
+    input.SoftwareVersion = settings.SoftwareVersion;
+    input.SchemeName = settings.SchemeName;
+    storage::ResetProjectPaths();
+    input.application.SchemesPath = sample + QStringLiteral("/Schemes/");
+    input.application.UserDataPath = root + QStringLiteral("user/");
+    input.application.MessagesPath = QStringLiteral(VH_FIXTURES_DIR "/installer_texts/");
+    input.BuildFolder = root + QStringLiteral("build/");
+    QDir().mkpath(input.application.UserDataPath);
+    QDir().mkpath(input.BuildFolder);
+    QFile::copy(QStringLiteral(VH_RUN_PROGRAM), input.BuildFolder + input.SoftwareTitle);
+    platform::ScopedRecordingMessageBox boxes;
+    EXPECT_TRUE(distribution::CreateFiles(input));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    return input;
+}
+
+} // namespace
+
+TEST(InstalledGame, SilentInstallPlaysTheFirstTwoFramesAndUninstalls)
+{
+    const QStringList missing = XSession::MissingTools();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "needs " << missing.join(QStringLiteral(", ")).toStdString();
+    QTemporaryDir temp;
+    const QString root = temp.path() + u'/';
+    const distribution::InstallerScriptInput input = SampleInstallerInput(root, {});
+    ASSERT_EQ(input.SoftwareTitle, QString::fromLatin1(sample_game::GameTitle));
+    QString output;
+    ASSERT_EQ(RunProgram(QStringLiteral(VH_SETUP_COMPILER), {QStringLiteral("/cc"), distribution::InstallerScriptPath(input)}, root + "xdg", &output), 0)
+        << output.toStdString();
+    const QString installed = root + QStringLiteral("installed");
+    ASSERT_EQ(RunProgram(input.application.UserDataPath + QStringLiteral("Output/Setup"),
+                         {QStringLiteral("--silent"), QStringLiteral("--dir"), installed}, root + "xdg", &output), 0)
+        << output.toStdString();
+    EXPECT_TRUE(QFileInfo(installed + u'/' + input.SoftwareTitle).isExecutable());
+    EXPECT_EQ(QDir(root + "xdg/applications").entryList(QDir::Files).size(), 2);
+
+    {
+        XSession x;
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        run_e2e::RunningGame game(installed + u'/' + input.SoftwareTitle, installed, input.SoftwareTitle);
+        ASSERT_TRUE(game.ok()) << game.error().toStdString();
+        ASSERT_TRUE(game.start(x.display()));
+        const auto title = x.waitForWindow(run_e2e::TitleScreenPattern(), 20000);
+        ASSERT_TRUE(title) << "no title screen: " << game.errorOutput().toStdString();
+        x.click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+        const auto window = x.waitForWindow(run_e2e::GameWindowPattern(), 20000);
+        ASSERT_TRUE(window) << "no game window after Start";
+        const QPoint origin = run_e2e::SceneOrigin(*window);
+        QImage screen;
+        ASSERT_TRUE(run_e2e::WaitForScene(x, origin, QString::fromLatin1(sample_game::TitleStart.frameAfter), -1, 15000, &screen))
+            << "first frame not shown; screenshot " << run_e2e::SaveForDiagnosis(screen, "InstalledGame.first").toStdString();
+        const sample_game::WalkthroughStep& step = sample_game::Walkthrough[0];
+        run_e2e::PerformStep(x, origin, step);
+        ASSERT_TRUE(run_e2e::WaitForScene(x, origin, QString::fromLatin1(step.frameAfter), 0, 15000, &screen))
+            << "second frame not shown; screenshot " << run_e2e::SaveForDiagnosis(screen, "InstalledGame.second").toStdString();
+        game.killGroup();
+    }
+
+    ASSERT_EQ(RunProgram(installed + QStringLiteral("/unins000"), {QStringLiteral("--uninstall"), QStringLiteral("--silent")}, root + "xdg", &output), 0)
+        << output.toStdString();
+    EXPECT_TRUE(QDir(root + "xdg/applications").entryList(QDir::Files).isEmpty());
+}
+
+// The wizard of the same installer on a private X server, walked with the keyboard: every page
+// saved as a screenshot (InstalledGame.page*.png in the build folder) and the back colour checked
+// around the pages.
+TEST(InstalledGame, WizardWalkedWithTheKeyboardInstallsTheGame)
+{
+    const QStringList missing = XSession::MissingTools();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "needs " << missing.join(QStringLiteral(", ")).toStdString();
+    QTemporaryDir temp;
+    const QString root = temp.path() + u'/';
+    distribution::DistributionOptions options;
+    options.WizardBackColor = QStringLiteral("Navy");
+    options.LicenseFile = QStringLiteral("Licence.txt");
+    options.ReadmeFile = QStringLiteral("ReadMe.txt");
+    options.CreateReadmeIcon = true;
+    const distribution::InstallerScriptInput input = SampleInstallerInput(root, options);
+    QString output;
+    ASSERT_EQ(RunProgram(QStringLiteral(VH_SETUP_COMPILER), {QStringLiteral("/cc"), distribution::InstallerScriptPath(input)}, root + "xdg", &output), 0)
+        << output.toStdString();
+
+    XSession x;
+    QString error;
+    ASSERT_TRUE(x.start(&error)) << error.toStdString();
+    QProcess setup;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), root + "xdg");
+    environment.insert(QStringLiteral("DISPLAY"), x.display());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("HOME"), root);
+    setup.setProcessEnvironment(environment);
+    setup.start(input.application.UserDataPath + QStringLiteral("Output/Setup"), {});
+    const auto window = x.waitForWindow(QStringLiteral("^Setup - "), 20000);
+    ASSERT_TRUE(window) << "no wizard: " << setup.readAllStandardError().toStdString();
+    auto page = [&](const QString& name) {
+        QThread::msleep(600);
+        const QImage screen = x.screenshot();
+        run_e2e::SaveForDiagnosis(screen.copy(window->geometry), QStringLiteral("InstalledGame.page-") + name);
+        EXPECT_EQ(screen.pixelColor(window->geometry.topLeft() + QPoint(3, 3)), QColor(0, 0, 128)) << name.toStdString();
+    };
+    page(QStringLiteral("1-welcome"));
+    x.pressKey(*window, QStringLiteral("Return"));
+    page(QStringLiteral("2-licence"));
+    x.pressKey(*window, QStringLiteral("alt+a"));
+    x.pressKey(*window, QStringLiteral("Return"));
+    page(QStringLiteral("3-folder"));
+    x.pressKey(*window, QStringLiteral("Return"));
+    QThread::msleep(3000);
+    page(QStringLiteral("4-finish"));
+    x.pressKey(*window, QStringLiteral("alt+v")); // no README viewer on the test server
+    x.pressKey(*window, QStringLiteral("Return"));
+    ASSERT_TRUE(setup.waitForFinished(20000));
+    EXPECT_EQ(setup.exitCode(), 0);
+    const QString installed = root + QStringLiteral("xdg/") + input.SoftwareTitle;
+    EXPECT_TRUE(QFileInfo(installed + u'/' + input.SoftwareTitle).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(installed + QStringLiteral("/ReadMe.txt")));
+}

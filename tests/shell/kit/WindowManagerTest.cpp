@@ -1,0 +1,237 @@
+#include "KitFixture.h"
+
+#include "shell/kit/UIBackgroundModule.h"
+#include "shell/kit/UIModule.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace kit;
+using kit_test::KitFixture;
+
+namespace {
+
+class WindowManager : public KitFixture {
+protected:
+    std::unique_ptr<QWidget> makeWindow(const QString& name, QRect place = QRect(100, 50, 300, 200))
+    {
+        auto window = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        window->setObjectName(name);
+        window->setGeometry(place);
+        return window;
+    }
+};
+
+QRgb SurfacePixel(int x, int y)
+{
+    return Backdrop().BackPicture->surface().pixel(x, y);
+}
+
+} // namespace
+
+TEST_F(WindowManager, ShownTwiceListedOnceAndTheBackdropNever)
+{
+    auto menu = makeWindow("frmMenu");
+    ShowForm(menu.get());
+    ShowForm(menu.get());
+    ShowForm(&Backdrop());
+    EXPECT_EQ(UIBackground().RegisteredFormNames, QStringList{"frmMenu"});
+    EXPECT_EQ(UIBackground().RegisteredFormHandles.size(), 1);
+    EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(WindowManager, HideMatchesNamesExactlyAndUnloadInAnyCase)
+{
+    auto frames = makeWindow("frmFrames");
+    auto main = makeWindow("frmMain");
+    ShowForm(frames.get());
+    ShowForm(main.get());
+
+    auto otherCase = makeWindow("FRMFRAMES");
+    HideForm(otherCase.get());
+    EXPECT_EQ(UIBackground().RegisteredFormNames, (QStringList{"frmFrames", "frmMain"}));
+
+    UnloadForm(main.get(), "FRMMAIN");
+    EXPECT_EQ(UIBackground().RegisteredFormNames, QStringList{"frmFrames"});
+    EXPECT_FALSE(main->isVisible());
+    HideForm(frames.get());
+    EXPECT_TRUE(UIBackground().RegisteredFormNames.isEmpty());
+    EXPECT_FALSE(frames->isVisible());
+}
+
+TEST_F(WindowManager, FullScreenPutsListedWindowsInsideTheBackdropAndGivesThemBack)
+{
+    auto menu = makeWindow("frmMenu");
+    ShowForm(menu.get());
+    EnableFullScreenMode();
+    EXPECT_TRUE(storage::RunningMode().FullScreenEditor);
+    EXPECT_EQ(menu->parentWidget(), Backdrop().BackPicture);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(Backdrop().isVisible());
+    EXPECT_EQ(setting("A", "bBackgroundVisible_3"), "1");
+    EXPECT_EQ(UIBackground().FullScreenButtonCaption, "Quit Full-Screen Mode");
+
+    // Shown while the mode is on: inside at once.
+    auto frames = makeWindow("frmFrames", QRect(30, 40, 200, 100));
+    ShowForm(frames.get());
+    EXPECT_EQ(frames->parentWidget(), Backdrop().BackPicture);
+
+    // Hidden (not kept): given back, and no longer moved by the mode.
+    HideForm(frames.get());
+    EXPECT_TRUE(frames->isWindow());
+
+    QuitFullScreenMode();
+    EXPECT_FALSE(storage::RunningMode().FullScreenEditor);
+    EXPECT_TRUE(menu->isWindow());
+    EXPECT_TRUE(menu->windowFlags().testFlag(Qt::FramelessWindowHint)); // its own flags again
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(Backdrop().isVisible());
+    EXPECT_EQ(setting("A", "bBackgroundVisible_3"), "0");
+    EXPECT_EQ(UIBackground().FullScreenButtonCaption, "Enable Full-Screen Mode");
+}
+
+TEST_F(WindowManager, BringToFrontRaisesEverySecondCallOnlyInFullScreenForShownWindows)
+{
+    auto menu = makeWindow("frmMenu");
+    ShowForm(menu.get());
+    EXPECT_FALSE(BringFormToFront(menu.get())); // mode off: nothing, the flag unchanged
+    EXPECT_EQ(UIBackground().BringToFrontToggle, 0);
+
+    EnableFullScreenMode();
+    EXPECT_TRUE(BringFormToFront(menu.get()));
+    EXPECT_FALSE(BringFormToFront(menu.get()));
+    EXPECT_TRUE(BringFormToFront(menu.get()));
+    EXPECT_EQ(UIBackground().BringToFrontToggle, 1);
+
+    menu->hide();
+    EXPECT_FALSE(BringFormToFront(menu.get()));
+    EXPECT_EQ(UIBackground().BringToFrontToggle, 1);
+}
+
+TEST_F(WindowManager, ShadowPiecesStartTwentyPixelsInsideTheWindow)
+{
+    const ShadowPieces pieces = ShadowPiecesFor(QRect(100, 50, 300, 200));
+    EXPECT_EQ(pieces.corner, QRect(380, 230, 40, 40));
+    EXPECT_EQ(pieces.bottom, QRect(80, 230, 300, 40));
+    EXPECT_EQ(pieces.right, QRect(380, 30, 40, 200));
+}
+
+TEST_F(WindowManager, ShadowsAreDrawnOnlyInFullScreenOutsideAGameAndHiddenMenuKeepsIts)
+{
+    auto menu = makeWindow("frmMenu", QRect(100, 50, 300, 200));
+    auto frames = makeWindow("frmFrames", QRect(350, 300, 200, 100));
+    ShowForm(menu.get());
+    ShowForm(frames.get());
+    PositionBackground();
+    const QRgb plain = SurfacePixel(405, 255);
+    const QRgb plainFrames = SurfacePixel(555, 405);
+
+    RenderShadows(); // mode off
+    EXPECT_EQ(SurfacePixel(405, 255), plain);
+
+    EnableFullScreenMode();
+    storage::RunningMode().GameSessionActive = true;
+    RenderShadows();
+    EXPECT_EQ(SurfacePixel(405, 255), plain);
+
+    storage::RunningMode().GameSessionActive = false;
+    RenderShadows();
+    EXPECT_LT(qGray(SurfacePixel(405, 255)), qGray(plain)); // just beyond the menu's corner
+    EXPECT_LT(qGray(SurfacePixel(555, 405)), qGray(plainFrames));
+
+    menu->hide();
+    frames->hide();
+    RenderShadows();
+    EXPECT_LT(qGray(SurfacePixel(405, 255)), qGray(plain));
+    EXPECT_EQ(SurfacePixel(555, 405), plainFrames);
+
+    ClearBackground();
+    EXPECT_EQ(SurfacePixel(405, 255), plain);
+}
+
+TEST_F(WindowManager, AFirstStartTurnsTheModeOnWithoutANotice)
+{
+    InitializeFullScreenMode();
+    EXPECT_TRUE(storage::RunningMode().FullScreenEditor);
+    EXPECT_EQ(setting("A", "bBackgroundVisible_3"), "1");
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    // Stored off: stays off.
+    ResetUIBackground();
+    platform::SettingsStore().SaveSetting("Settings", "A", "bBackgroundVisible_3", "0");
+    InitializeFullScreenMode();
+    EXPECT_FALSE(storage::RunningMode().FullScreenEditor);
+}
+
+TEST_F(WindowManager, TheTaskbarSettingChoosesWorkAreaOrWholeScreen)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    PositionBackground();
+    EXPECT_EQ(Backdrop().geometry(), screen->availableGeometry());
+    platform::SettingsStore().SaveSetting("Settings", "A", "bTaskBarVisible_2", "False");
+    PositionBackground();
+    EXPECT_EQ(Backdrop().geometry(), screen->geometry());
+    // BackPicture's corner stays on the screen's corner.
+    EXPECT_EQ(Backdrop().BackPicture->mapTo(&Backdrop(), QPoint()) + Backdrop().pos(), screen->geometry().topLeft());
+    EXPECT_EQ(Backdrop().BackPicture->size(), screen->geometry().size());
+}
+
+TEST_F(WindowManager, ABackgroundPictureNamingNoFileChangesNothing)
+{
+    const QImage before = Backdrop().BackPicture->picture();
+    platform::SettingsStore().SaveSetting("Settings", "A", "BackgroundPicture2", settings.filePath("gone.jpg"));
+    LoadBackgroundPicture();
+    EXPECT_EQ(Backdrop().BackPicture->picture(), before);
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    // A file that is no picture: the message, and the old picture stays.
+    QFile junk(settings.filePath("junk.jpg"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    platform::SettingsStore().SaveSetting("Settings", "A", "BackgroundPicture2", junk.fileName());
+    LoadBackgroundPicture();
+    EXPECT_EQ(Backdrop().BackPicture->picture(), before);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].text.startsWith("Unable to load the background picture."));
+
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(settings.filePath("red.png")));
+    platform::SettingsStore().SaveSetting("Settings", "A", "BackgroundPicture2", settings.filePath("red.png"));
+    LoadBackgroundPicture();
+    EXPECT_EQ(Backdrop().BackPicture->picture().pixel(0, 0), qRgb(255, 0, 0));
+}
+
+TEST_F(WindowManager, MinimizeNeedsFullScreenMode)
+{
+    MinimizeEditor();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].title, "Full-Screen Mode Must Be Enabled");
+    EXPECT_TRUE(messages.shown()[0].text.startsWith("In order to be able to minimize Varnholt, you must first turn"));
+    EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Information);
+}
+
+TEST_F(WindowManager, DraggingAWindowInsideTheBackdropFollowsThePointerAndRedrawsShadows)
+{
+    auto menu = makeWindow("frmMenu", QRect(100, 50, 300, 200));
+    ShowForm(menu.get());
+    EnableFullScreenMode();
+    RenderShadows();
+    DragForm(menu.get(), QPoint(150, 60));
+    EXPECT_TRUE(IsDraggingForm());
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 20), QPointF(180, 80), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(menu.get(), &move);
+    EXPECT_EQ(menu->pos(), QPoint(130, 70));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, 20), QPointF(180, 80), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(menu.get(), &release);
+    EXPECT_FALSE(IsDraggingForm());
+    // The shadow moved with the window.
+    const QRgb plain = Backdrop().BackPicture->picture().pixel(435, 275);
+    EXPECT_LT(qGray(SurfacePixel(435, 275)), qGray(plain));
+}

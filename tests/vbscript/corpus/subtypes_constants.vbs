@@ -1,0 +1,3 @@
+' The subtypes of built-in constants: the small ones are Integer, colours and vbObjectError Long.
+' Expected output recorded with: wine64 cscript //nologo subtypes_constants.vbs (Debian wine64 8.0).
+WScript.Echo TypeName(vbCrLf), TypeName(vbOK), TypeName(vbTrue), TypeName(vbSunday), TypeName(vbLong), TypeName(vbObjectError), TypeName(vbRed), TypeName(vbBinaryCompare), TypeName(vbUseDefault), TypeName(vbFirstJan1), TypeName(vbString), TypeName(vbEmpty), TypeName(vbGeneralDate), TypeName(vbOKOnly), TypeName(vbCritical), TypeName(vbWhite), TypeName(vbMsgBoxRight), TypeName(vbNull)

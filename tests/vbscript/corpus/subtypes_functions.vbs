@@ -1,0 +1,3 @@
+' The subtypes of function results (DateDiff gives a Long, Len and InStr a Long, Asc an Integer).
+' Expected output from the language: the reference host does not run this program.
+WScript.Echo TypeName(DateDiff("d", #1/1/2000#, #1/1/2001#)), DateDiff("d", #1/1/2000#, #1/1/2001#), TypeName(DatePart("yyyy", #1/1/2000#)), TypeName(Year(Now)), TypeName(Weekday(Now)), TypeName(Len("a")), TypeName(InStr("a","a")), TypeName(Asc("a")), TypeName(Sgn(-2.5)), TypeName(Fix(2.5)), TypeName(Int(2)), TypeName(CInt(2) + CLng(3))
