@@ -39,7 +39,7 @@ QString Shipped(const QString& name)
 // Goes on through every box, whichever show: "continue anyway", "continue", then "close".
 class GoOnBoxes : public platform::ScopedRecordingSkinnedMessageBox {
 public:
-    QString show(const platform::SkinnedMessageRequest& request) override
+    platform::SkinnedMessageAnswer show(const platform::SkinnedMessageRequest& request) override
     {
         if (request.title == "The project has some warnings:")
             queueAnswer("continue anyway");
