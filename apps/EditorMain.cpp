@@ -1,6 +1,7 @@
 // The editor. Started with the path of a single-file package, it plays that package and ends
 // with its game; otherwise it opens its main window.
 #include "platform/MediaBackend.h"
+#include "platform/Version.h"
 #include "shell/kit/frmMessageBox.h"
 #include "shell/kit/frmStatusDisplay.h"
 #include "shell/windows/EditorStartUp.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
 
     platform::KeepMediaBackendLean();
     QApplication application(argc, argv);
-    QApplication::setApplicationName("Varnholt v4.7.1");
+    QApplication::setApplicationName(QStringLiteral("Varnholt v") + platform::VersionNumberText());
     // The editor's own message box and progress window behind their seams.
     kit::InstallSkinnedMessageBox();
     kit::InstallStatusDisplay();
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
     }
 
     QWidget window;
-    window.setWindowTitle("Varnholt v4.7.1");
+    window.setWindowTitle(QStringLiteral("Varnholt v") + platform::VersionNumberText());
     window.resize(640, 480);
     window.show();
     return application.exec();

@@ -1,6 +1,10 @@
 # Shared build settings and helpers for every subsystem folder.
 
 set(VH_WARNINGS -Wall -Wextra)
+
+# The program's version, from project(VERSION ...), for every library as "platform/Version.h".
+set(VH_GENERATED_DIR "${PROJECT_BINARY_DIR}/generated")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/Version.h.in" "${VH_GENERATED_DIR}/platform/Version.h" @ONLY)
 set(VH_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
 if(VH_SANITIZE)
@@ -16,7 +20,7 @@ function(vh_add_library name)
         return()
     endif()
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}" "${VH_GENERATED_DIR}")
     target_compile_options(${name} PRIVATE ${VH_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()

@@ -1,8 +1,9 @@
 #pragma once
 // The typed error of the package formats and jobs: what kind of fault, which operation raised it
 // (the source text that messages show), what went wrong, and the file concerned when there is one.
+#include "platform/Error.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace distribution {
 
@@ -16,18 +17,17 @@ enum class ErrorKind {
     File,            // a file that cannot be read or written
 };
 
-class DistributionError : public std::runtime_error {
+class DistributionError : public platform::Error {
 public:
-    DistributionError(ErrorKind kind, QString source, QString description, QString file = QString())
-        : std::runtime_error(Compose(source, description, file).toStdString())
-        , kind_(kind), source_(std::move(source)), description_(std::move(description)), file_(std::move(file)) {}
+    DistributionError(ErrorKind kind, QString source, QString description, const QString& file = QString())
+        : platform::Error(Compose(source, description, file), file)
+        , kind_(kind), source_(std::move(source)), description_(std::move(description)) {}
 
     ErrorKind kind() const { return kind_; }
     const QString& source() const { return source_; }
     const QString& description() const { return description_; }
-    const QString& file() const { return file_; }
     // The description followed by the file it concerns, as messages show it.
-    QString message() const { return file_.isEmpty() ? description_ : description_ + QStringLiteral(" (") + file_ + QStringLiteral(")"); }
+    QString message() const { return file().isEmpty() ? description_ : description_ + QStringLiteral(" (") + file() + QStringLiteral(")"); }
 
     DistributionError withFile(const QString& file) const { return DistributionError(kind_, source_, description_, file); }
 
@@ -43,7 +43,6 @@ private:
     ErrorKind kind_;
     QString source_;
     QString description_;
-    QString file_;
 };
 
 } // namespace distribution

@@ -4,6 +4,7 @@
 #include "distribution/modAddInfoToFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/IniFile.h"
@@ -246,7 +247,7 @@ PackageBuildJob::Outcome PackageBuildJob::run()
         failBuild(error.message());
         return Outcome::Failed;
     } catch (const std::exception& error) { // memory running out for a very large project
-        failBuild(QString::fromLocal8Bit(error.what()));
+        failBuild(platform::ErrorText(error));
         return Outcome::Failed;
     }
     platform::LetEventsRun();

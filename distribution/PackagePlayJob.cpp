@@ -5,6 +5,7 @@
 #include "distribution/modAddInfoToFile.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/FolderOwnership.h"
 #include "platform/IniFile.h"
@@ -151,7 +152,7 @@ PackagePlayJob::Outcome PackagePlayJob::run()
         else if (const auto* vbError = dynamic_cast<const vb::VbError*>(&error))
             description = QStringLiteral("The version information is not a version number: ") + QString::fromStdU16String(vbError->description());
         else
-            description = QString::fromLocal8Bit(error.what());
+            description = platform::ErrorText(error);
         platform::ShowMessage(QStringLiteral("Error unpacking file. Please make sure that you have not launched several instances of Varnholt at the same time. ")
                                   + description,
                               platform::MessageIcon::Warning, QStringLiteral("Error"));

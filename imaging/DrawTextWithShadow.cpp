@@ -1,6 +1,7 @@
 #include "imaging/DrawTextWithShadow.h"
 
 #include "imaging/Rounding.h"
+#include "storage/StoredColour.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -11,17 +12,12 @@ namespace {
 
 constexpr int TextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs;
 
-QColor ToColor(ColourRef colour)
-{
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
-
 void DrawLine(DeviceContext* context, const QFont& font, ColourRef colour, int x, int y, const QSize& extent, const QString& text)
 {
     ContextPainter painting(*context);
     QPainter& painter = painting.painter();
     painter.setFont(font);
-    painter.setPen(ToColor(colour));
+    painter.setPen(storage::StoredColour(colour));
     painter.drawText(QRect(QPoint(x, y), extent), TextFlags, text);
 }
 

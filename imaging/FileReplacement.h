@@ -1,6 +1,6 @@
 #pragma once
-// Writing picture files without ever leaving a half-written one: the bytes go to a temporary file
-// beside the target, which then takes the target's name.
+// Writing picture files without ever leaving a half-written one, through platform/AtomicFile, with
+// its failures given as ImagingError.
 #include <QByteArray>
 #include <QString>
 

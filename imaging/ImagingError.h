@@ -1,8 +1,9 @@
 #pragma once
 // The error that the imaging classes raise to their callers: a number and a description, as the
 // editor's handlers show them, plus the file and the step where it happened (empty when none).
+#include "platform/Error.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace imaging {
 
@@ -15,16 +16,14 @@ enum ImagingErrorNumber {
     ErrorFileAccess = 75,      // a file that cannot be created, written or replaced
 };
 
-class ImagingError : public std::runtime_error {
+class ImagingError : public platform::Error {
 public:
-    ImagingError(int number, QString description, QString file = QString(), QString step = QString())
-        : std::runtime_error(Compose(description, file, step).toStdString())
-        , number_(number), description_(std::move(description)), file_(std::move(file)), step_(std::move(step)) {}
+    ImagingError(int number, QString description, const QString& file = QString(), const QString& step = QString())
+        : platform::Error(Compose(description, file, step), file, step), number_(number), description_(std::move(description)) {}
 
     int number() const { return number_; }
     const QString& description() const { return description_; }
-    const QString& file() const { return file_; }
-    const QString& step() const { return step_; }
+    const QString& step() const { return item(); }
 
 private:
     static QString Compose(const QString& description, const QString& file, const QString& step)
@@ -36,8 +35,6 @@ private:
 
     int number_;
     QString description_;
-    QString file_;
-    QString step_;
 };
 
 } // namespace imaging

@@ -2,26 +2,22 @@
 // What the two launchers do between showing their splash and starting the editor: read the
 // installed-editor records, rank them, find the editor program in the chosen folder and start it
 // with the launcher's own arguments. No windows here.
+#include "platform/Error.h"
 #include "platform/SettingsStore.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <stdexcept>
 
 namespace launchers {
 
 enum class LauncherKind { Player, Editor };
 
 // A run-time error of the search and start; its description goes into the failure message.
-class LaunchError : public std::runtime_error {
+class LaunchError : public platform::Error {
 public:
-    explicit LaunchError(const QString& description)
-        : std::runtime_error(description.toStdString()), description_(description) {}
-    const QString& description() const { return description_; }
-
-private:
-    QString description_;
+    explicit LaunchError(const QString& description) : platform::Error(description) {}
+    const QString& description() const { return words(); }
 };
 
 // The rank of a version text: "Version " and the dots removed, the leading number read (blanks

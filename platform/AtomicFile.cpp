@@ -3,23 +3,182 @@
 #include "platform/FileError.h"
 #include "platform/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
+namespace {
+
+const QString SavingStep = QStringLiteral("Saving");
+
+AtomicWriteFault& Fault()
+{
+    static AtomicWriteFault fault;
+    return fault;
+}
+
+QString InjectedFailure(AtomicWriteStep step, const QString& target)
+{
+    return Fault() ? Fault()(step, target) : QString();
+}
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool Exists(const QString& path)
+{
+    struct stat info;
+    return ::lstat(Native(path).constData(), &info) == 0;
+}
+
+// The mode a replacement keeps: the old file's, else what a new file gets under the umask.
+mode_t ModeFor(const QString& target)
+{
+    struct stat info;
+    if (::stat(Native(target).constData(), &info) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Syncs the folder so that a rename in it survives a crash; a folder that cannot be synced is
+// not an error (some file systems refuse).
+void SyncFolderOf(const QString& path)
+{
+    const int folder = ::open(Native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+// Writes the bytes to a new hidden file beside the target, checking every write, and syncs it to
+// the disk. Returns its path; throws FileError (nothing left behind) on any failure.
+QString WriteTemporary(const QString& target, const QByteArray& bytes, const QString& step)
+{
+    const QFileInfo info(target);
+    QByteArray name = Native(info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".XXXXXX")));
+    QString injected = InjectedFailure(AtomicWriteStep::Create, target);
+    if (!injected.isEmpty())
+        throw FileError(target, step, injected);
+    int file = ::mkstemp(name.data());
+    if (file < 0)
+        throw FileError(target, step, SystemReason(errno));
+    auto fail = [&](const QString& reason) {
+        if (file >= 0)
+            ::close(file);
+        ::unlink(name.constData());
+        throw FileError(target, step, reason);
+    };
+    ::fchmod(file, ModeFor(target));
+
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    injected = InjectedFailure(AtomicWriteStep::Write, target);
+    if (!injected.isEmpty()) {
+        // A full disk takes part of the bytes before it refuses the rest.
+        [[maybe_unused]] const ssize_t part = ::write(file, data, size_t(left / 2));
+        fail(injected);
+    }
+    while (left > 0) {
+        const ssize_t written = ::write(file, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(SystemReason(errno));
+        }
+        if (written == 0)
+            fail(SystemReason(ENOSPC));
+        data += written;
+        left -= written;
+    }
+    injected = InjectedFailure(AtomicWriteStep::Sync, target);
+    if (!injected.isEmpty())
+        fail(injected);
+    if (::fsync(file) != 0)
+        fail(SystemReason(errno));
+    const int closed = ::close(file);
+    file = -1;
+    if (closed != 0)
+        fail(SystemReason(errno));
+    return QFile::decodeName(name);
+}
+
+// A free name beside the target that holds the old file while a staged commit runs.
+QString BackupName(const QString& target)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0;; ++attempt) {
+        const QString name = info.absoluteDir().filePath(
+            QStringLiteral(".%1.%2-%3.old").arg(info.fileName()).arg(::getpid()).arg(attempt));
+        if (!Exists(name))
+            return name;
+    }
+}
+
+} // namespace
+
+void SetAtomicWriteFault(AtomicWriteFault fault)
+{
+    Fault() = std::move(fault);
+}
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(path, QStringLiteral("Saving"), file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        QString reason = file.errorString();
-        file.cancelWriting();
-        throw FileError(path, QStringLiteral("Saving"), reason);
+    const QString staged = WriteTemporary(path, bytes, SavingStep);
+    QString reason = InjectedFailure(AtomicWriteStep::Rename, path);
+    if (reason.isEmpty() && ::rename(Native(staged).constData(), Native(path).constData()) != 0)
+        reason = SystemReason(errno);
+    if (!reason.isEmpty()) {
+        ::unlink(Native(staged).constData());
+        throw FileError(path, SavingStep, reason);
     }
-    if (!file.commit())
-        throw FileError(path, QStringLiteral("Saving"), file.errorString());
+    SyncFolderOf(path);
+}
+
+bool WriteNewFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    if (Exists(path))
+        return false;
+    const QString staged = WriteTemporary(path, bytes, SavingStep);
+    const QByteArray from = Native(staged);
+    const QByteArray to = Native(path);
+    QString reason = InjectedFailure(AtomicWriteStep::Rename, path);
+    bool placed = false;
+    if (reason.isEmpty()) {
+        // A hard link never replaces an existing file; file systems without links get a rename
+        // after a last look.
+        if (::link(from.constData(), to.constData()) == 0) {
+            placed = true;
+        } else if (errno != EEXIST && !Exists(path)) {
+            if (::rename(from.constData(), to.constData()) == 0) {
+                SyncFolderOf(path);
+                return true;
+            }
+            reason = SystemReason(errno);
+        }
+    }
+    ::unlink(from.constData());
+    if (!reason.isEmpty())
+        throw FileError(path, SavingStep, reason);
+    if (placed)
+        SyncFolderOf(path);
+    return placed;
 }
 
 QByteArray ReadWholeFileBytes(const QString& path)
@@ -32,6 +191,101 @@ QByteArray ReadWholeFileBytes(const QString& path)
     if (file.error() != QFile::NoError)
         throw FileError(path, QStringLiteral("Reading"), file.errorString());
     return bytes;
+}
+
+StagedFiles::StagedFiles(QString step) : step_(std::move(step)) {}
+
+StagedFiles::~StagedFiles()
+{
+    discard();
+}
+
+void StagedFiles::stage(const QString& path, const QByteArray& bytes)
+{
+    try {
+        entries_.push_back({path, WriteTemporary(path, bytes, step_)});
+    } catch (...) {
+        discard();
+        throw;
+    }
+}
+
+void StagedFiles::stageRemoval(const QString& path)
+{
+    entries_.push_back({path, QString()});
+}
+
+void StagedFiles::discard()
+{
+    for (const Entry& entry : entries_) {
+        if (!entry.staged.isEmpty())
+            ::unlink(Native(entry.staged).constData());
+    }
+    entries_.clear();
+}
+
+void StagedFiles::commit()
+{
+    struct Placed {
+        QString target;
+        QString backup; // empty when the target did not exist
+        bool linked;    // the backup is a second link; else the old file was moved to it
+    };
+    std::vector<Placed> placed;
+    auto rollBack = [&placed] {
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+            if (it->backup.isEmpty())
+                ::unlink(Native(it->target).constData());
+            else
+                ::rename(Native(it->backup).constData(), Native(it->target).constData());
+        }
+    };
+    for (Entry& entry : entries_) {
+        const QByteArray target = Native(entry.target);
+        QString reason = InjectedFailure(AtomicWriteStep::Rename, entry.target);
+        Placed done{entry.target, QString(), true};
+        if (reason.isEmpty() && Exists(entry.target)) {
+            done.backup = BackupName(entry.target);
+            const QByteArray backup = Native(done.backup);
+            if (::link(target.constData(), backup.constData()) != 0) {
+                done.linked = false;
+                if (::rename(target.constData(), backup.constData()) != 0) {
+                    reason = SystemReason(errno);
+                    done.backup.clear();
+                }
+            }
+        }
+        if (reason.isEmpty()) {
+            if (entry.staged.isEmpty()) {
+                if (done.linked && !done.backup.isEmpty() && ::unlink(target.constData()) != 0)
+                    reason = SystemReason(errno);
+            } else if (::rename(Native(entry.staged).constData(), target.constData()) != 0) {
+                reason = SystemReason(errno);
+            } else {
+                entry.staged.clear();
+            }
+        }
+        if (!reason.isEmpty()) {
+            // This target keeps (or gets back) its old file, then every earlier one.
+            if (!done.backup.isEmpty()) {
+                if (done.linked)
+                    ::unlink(Native(done.backup).constData());
+                else
+                    ::rename(Native(done.backup).constData(), target.constData());
+            }
+            rollBack();
+            discard();
+            throw FileError(entry.target, step_, reason);
+        }
+        placed.push_back(std::move(done));
+    }
+    for (const Placed& done : placed) {
+        if (!done.backup.isEmpty())
+            ::unlink(Native(done.backup).constData());
+    }
+    if (!entries_.empty())
+        SyncFolderOf(entries_.front().target);
+    entries_.clear();
 }
 
 } // namespace platform

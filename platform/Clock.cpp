@@ -4,13 +4,38 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace platform {
 namespace {
 
 Clock* installedClock = nullptr;
 constexpr int StopCheckMilliseconds = 10;
+
+std::vector<ClockWatcher*>& Watchers()
+{
+    static std::vector<ClockWatcher*> watchers;
+    return watchers;
+}
+
+// Tells every watcher once; a watcher that makes the time move again (a timer's handler that
+// waits) is not told again from inside, so the handlers never nest.
+void TellWatchers()
+{
+    static bool telling = false;
+    if (telling)
+        return;
+    telling = true;
+    const std::vector<ClockWatcher*> watchers = Watchers();
+    for (ClockWatcher* watcher : watchers) {
+        const auto& current = Watchers();
+        if (std::find(current.begin(), current.end(), watcher) != current.end())
+            watcher->clockMoved();
+    }
+    telling = false;
+}
 
 } // namespace
 
@@ -55,6 +80,24 @@ void FakeClock::wait(qint64 duration, const StopCondition& stop, bool letEventsR
         return;
     now_ += duration;
     waited_ += duration;
+    TellWatchers();
+}
+
+void FakeClock::advance(qint64 milliseconds)
+{
+    now_ += milliseconds;
+    TellWatchers();
+}
+
+void WatchClock(ClockWatcher* watcher)
+{
+    Watchers().push_back(watcher);
+}
+
+void UnwatchClock(ClockWatcher* watcher)
+{
+    auto& watchers = Watchers();
+    watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
 }
 
 Clock& CurrentClock()

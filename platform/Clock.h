@@ -25,12 +25,13 @@ public:
     void wait(qint64 milliseconds, const StopCondition& stop, bool letEventsRun) override;
 };
 
-// Time moves only when a wait runs or advance() is called; waits pass pending events once.
+// Time moves only when a wait runs or advance() is called; waits pass pending events once. When
+// its time moves it tells the clock watchers, so the window timers tick on it.
 class FakeClock : public Clock {
 public:
     qint64 milliseconds() const override { return now_; }
     void wait(qint64 milliseconds, const StopCondition& stop, bool letEventsRun) override;
-    void advance(qint64 milliseconds) { now_ += milliseconds; }
+    void advance(qint64 milliseconds);
     qint64 totalWaited() const { return waited_; }
 
 private:
@@ -47,5 +48,17 @@ void Wait(qint64 milliseconds, const StopCondition& stop = {}, bool letEventsRun
 
 // Lets pending window events run once, as the language's DoEvents does.
 void LetEventsRun();
+
+// Something that acts when the time of a fake clock moves (a window timer). On the system clock
+// the time moves by itself and watchers keep their own wake-ups.
+class ClockWatcher {
+public:
+    virtual void clockMoved() = 0;
+
+protected:
+    ~ClockWatcher() = default;
+};
+void WatchClock(ClockWatcher* watcher);
+void UnwatchClock(ClockWatcher* watcher);
 
 } // namespace platform

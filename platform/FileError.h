@@ -1,23 +1,20 @@
 #pragma once
 // The typed error that file readers and writers throw: which file, which step, and what went wrong.
+#include "platform/Error.h"
+
 #include <QString>
-#include <stdexcept>
 
 namespace platform {
 
-class FileError : public std::runtime_error {
+class FileError : public Error {
 public:
-    FileError(QString file, QString step, QString message)
-        : std::runtime_error((step + " " + file + ": " + message).toStdString())
-        , file_(std::move(file)), step_(std::move(step)), message_(std::move(message)) {}
+    FileError(const QString& file, const QString& step, QString message)
+        : Error(step + " " + file + ": " + message, file, step), message_(std::move(message)) {}
 
-    const QString& file() const { return file_; }
-    const QString& step() const { return step_; }
+    const QString& step() const { return item(); }
     const QString& message() const { return message_; }
 
 private:
-    QString file_;
-    QString step_;
     QString message_;
 };
 

@@ -1,12 +1,12 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/RegularFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace platform {
 namespace {
@@ -166,14 +166,7 @@ QByteArray IniFile::toBytes() const
 
 void IniFile::save() const
 {
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(path_, QStringLiteral("open for writing"), file.errorString());
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size())
-        throw FileError(path_, QStringLiteral("write"), file.errorString());
-    if (!file.commit())
-        throw FileError(path_, QStringLiteral("commit"), file.errorString());
+    WriteFileAtomically(path_, toBytes());
 }
 
 QString ReadINIValue(const QString& filePath, const QString& section, const QString& key)

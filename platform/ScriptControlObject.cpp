@@ -2,21 +2,12 @@
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 
+#include "platform/EngineText.h"
 #include "platform/ScriptControl.h"
 #include "platform/ScriptControlObject.h"
 
 namespace platform {
 namespace {
-
-QString TextOf(const vb::Value& value)
-{
-    return QString::fromStdU16String(vb::ToString(value));
-}
-
-vb::Value Text(const QString& text)
-{
-    return vb::Value::string(text.toStdU16String());
-}
 
 void Expect(const std::vector<vb::Value>& args, std::size_t count)
 {
@@ -53,11 +44,11 @@ public:
             if (member == u"language") {
                 if (assigning) {
                     Expect(args, 1);
-                    control->SetLanguage(TextOf(args[0]));
+                    control->SetLanguage(StringOfValue(args[0]));
                     return {};
                 }
                 Expect(args, 0);
-                return Text(control->Language());
+                return TextValue(control->Language());
             }
             if (member == u"timeout") {
                 if (assigning) {
@@ -77,14 +68,14 @@ public:
             }
             if (member == u"addcode") {
                 Expect(args, 1);
-                control->AddCode(TextOf(args[0]));
+                control->AddCode(StringOfValue(args[0]));
                 return {};
             }
             if (member == u"run") {
                 if (args.empty())
                     throw vb::VbError(vb::ArgumentNotOptional);
                 std::vector<vb::Value> rest(args.begin() + 1, args.end());
-                return control->Run(TextOf(args[0]), std::move(rest));
+                return control->Run(StringOfValue(args[0]), std::move(rest));
             }
             if (member == u"procedures") {
                 // Procedures(i) reads the collection's default member, Item.
@@ -110,7 +101,7 @@ private:
         for (const ScriptProcedure& procedure : control.Procedures()) {
             auto* item = new vb::HostObject(u"Procedure");
             vb::Value held = vb::Value::object(item);
-            item->addValue(u"Name", Text(procedure.name));
+            item->addValue(u"Name", TextValue(procedure.name));
             item->addValue(u"NumArgs", vb::Value::lng(procedure.argumentCount));
             item->addValue(u"HasReturnValue", vb::Value::boolean(procedure.hasReturnValue));
             items.push_back(held);
@@ -149,11 +140,11 @@ private:
             };
         };
         object->addMethod(u"Number", field([](const ScriptError& e) { return vb::Value::lng(e.number); }));
-        object->addMethod(u"Description", field([](const ScriptError& e) { return Text(e.description); }));
-        object->addMethod(u"Source", field([](const ScriptError& e) { return Text(e.source); }));
+        object->addMethod(u"Description", field([](const ScriptError& e) { return TextValue(e.description); }));
+        object->addMethod(u"Source", field([](const ScriptError& e) { return TextValue(e.source); }));
         object->addMethod(u"Line", field([](const ScriptError& e) { return vb::Value::lng(e.line); }));
         object->addMethod(u"Column", field([](const ScriptError& e) { return vb::Value::lng(e.column); }));
-        object->addMethod(u"Text", field([](const ScriptError& e) { return Text(e.text); }));
+        object->addMethod(u"Text", field([](const ScriptError& e) { return TextValue(e.text); }));
         object->addMethod(u"Clear", [link](std::vector<vb::Value>&) {
             if (ScriptControl* control = *link)
                 control->ClearError();

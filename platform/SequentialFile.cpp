@@ -1,6 +1,7 @@
 #include "platform/SequentialFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/EngineText.h"
 #include "platform/FileError.h"
 #include "platform/TextCodec.h"
 #include "vbscript/VbNumbers.h"
@@ -18,11 +19,6 @@ bool IsBlank(QChar c)
 bool IsLineEnd(QChar c)
 {
     return c == u'\r' || c == u'\n';
-}
-
-std::u16string_view View(const QString& text)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
 }
 
 // Reads one item starting at position; returns the item and the position after its delimiter.

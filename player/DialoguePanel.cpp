@@ -14,11 +14,6 @@
 namespace player {
 namespace {
 
-int Pixels(double twips)
-{
-    return int(std::lround(twips / storage::TwipsPerPixel));
-}
-
 unsigned ColourOf(const QLabel* label)
 {
     return label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
@@ -94,14 +89,14 @@ void DialoguePanel::ShowQuestions(const QList<int>& positions)
         label->setText(QString(question.QuestionText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         label->setProperty("Tag", position);
         label->adjustSize();
-        label->move(Pixels(360), Pixels(top));
+        label->move(storage::TwipsToPixels(360), storage::TwipsToPixels(top));
         SetColour(label, question.Chosen ? ChosenColour : QuestionColour);
         label->installEventFilter(this);
         label->show();
         labels_.push_back(label);
         top = std::round(top + label->height() * storage::TwipsPerPixel + 90);
     }
-    const int height = Pixels(top + 300);
+    const int height = storage::TwipsToPixels(top + 300);
     QWidget* scene = game_.PictureBox;
     game_.fmeDialogue->setGeometry(0, scene->height() - height, scene->width(), height);
     game_.fmeDialogue->show();

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/IniFile.h"
 #include "player/GameLayout.h"
@@ -290,7 +291,7 @@ void Game::ResetAll(bool bDoNotChangeWindowStyle)
         GameServices().media->StopAllSoundChannels();
         ApplyScriptTimeOut();
     } catch (const std::exception& error) {
-        storage::ShowGameErrorBox(QStringLiteral(" Unable to initialize the program. ") + QString::fromStdString(error.what()));
+        storage::ShowGameErrorBox(QStringLiteral(" Unable to initialize the program. ") + platform::ErrorText(error));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "player/GameInventory.h"
 
+#include "platform/Clock.h"
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
@@ -19,9 +21,7 @@
 #include "storage/SafeNames.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -33,6 +33,11 @@
 namespace player {
 
 namespace {
+
+// A progressive slide moves a step, then lets the window paint for this long.
+constexpr qint64 SlideStepMilliseconds = 10;
+// The time a slide takes to cross the bar's height.
+constexpr double SlideMilliseconds = 300.0;
 
 bool IsDefaultPicture(const QString& name)
 {
@@ -227,29 +232,25 @@ void GameInventory::Inventory_Move()
     const auto& settings = storage::ProjectSettings();
     slide_.moving = true;
     game_.InventoryMoving = true;
-    QElapsedTimer clock;
-    clock.start();
-    double step = 1.0; // pixels; the first steps move one pixel
-    int counter = 0;
+    platform::Clock& clock = platform::CurrentClock();
+    qint64 stepStart = clock.milliseconds();
     while (true) {
         const int height = game_.Inventory1->height();
         const int top = game_.Inventory1->y();
         if (!slide_.wantsToMove(top, height) && !(slide_.poppedUp && top < 0))
             break;
-        counter = (counter + 1) % 5;
-        if (counter == 2) {
-            // The bar crosses its own height in about 0.3 seconds whatever the machine's speed;
-            // at least one pixel a step, so a fast machine never stalls the slide.
-            step = std::max(1.0, height * (clock.nsecsElapsed() / 1e9) / 1.5);
-            clock.restart();
-        }
+        // The bar crosses its own height in about 0.3 seconds whatever the machine's speed; at
+        // least one pixel a step, so the first step moves one pixel and a slide never stalls.
+        const qint64 now = clock.milliseconds();
+        const double step = std::max(1.0, height * double(now - stepStart) / SlideMilliseconds);
+        stepStart = now;
         const int next = slide_.nextTop(top, height, step, settings.InventoryAppearProgressively,
                                         settings.InventoryDisappearProgressively);
         game_.Inventory1->move(0, next);
         const bool progressive = slide_.motion == InventorySlide::Show ? settings.InventoryAppearProgressively
                                                                         : settings.InventoryDisappearProgressively;
         if (progressive)
-            QCoreApplication::processEvents();
+            platform::Wait(SlideStepMilliseconds, [this] { return game_.isUnloaded(); });
         if (game_.isUnloaded())
             break;
     }
@@ -476,7 +477,7 @@ void GameInventory::PickOrNotPickObject(int AreaIndex)
     } catch (const platform::FileError& error) {
         if (!storage::EngineStatus().GameStopping)
             storage::ShowGameErrorBox(QStringLiteral(" Error in the \"PickOrNotPickObject\" procedure.\r\n\r\n")
-                                      + QString::fromStdString(error.what()));
+                                      + platform::ErrorText(error));
         return;
     }
     if (pick)

@@ -3,33 +3,54 @@
 GameTimer::GameTimer(QObject* parent)
     : QObject(parent)
 {
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &GameTimer::Timer);
+    wake_.setTimerType(Qt::PreciseTimer);
+    wake_.setSingleShot(true);
+    connect(&wake_, &QTimer::timeout, this, &GameTimer::check);
+    platform::WatchClock(this);
+}
+
+GameTimer::~GameTimer()
+{
+    platform::UnwatchClock(this);
 }
 
 void GameTimer::setEnabled(bool enabled)
 {
-    enabled_ = enabled;
+    due_.setEnabled(enabled);
     apply();
 }
 
 void GameTimer::setInterval(int milliseconds)
 {
-    interval_ = milliseconds < 0 ? 0 : milliseconds;
+    due_.setInterval(milliseconds);
     apply();
 }
 
 void GameTimer::set(bool enabled, int milliseconds)
 {
-    enabled_ = enabled;
-    interval_ = milliseconds < 0 ? 0 : milliseconds;
+    due_.setEnabled(enabled);
+    due_.setInterval(milliseconds);
     apply();
 }
 
 void GameTimer::apply()
 {
-    if (enabled_ && interval_ > 0)
-        timer_.start(interval_);
-    else
-        timer_.stop();
+    if (due_.MillisecondsUntilDue() < 0) {
+        wake_.stop();
+        return;
+    }
+    due_.Rearm();
+    wake_.start(due_.Interval());
+}
+
+void GameTimer::check()
+{
+    if (due_.MillisecondsUntilDue() < 0)
+        return;
+    const bool due = due_.TakeDue();
+    const qint64 left = due_.MillisecondsUntilDue();
+    if (left >= 0)
+        wake_.start(int(qMax<qint64>(1, left)));
+    if (due)
+        emit Timer();
 }

@@ -1,5 +1,6 @@
 #include "player/HotspotActionRecord.h"
 
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "storage/FramePacks.h"
@@ -35,7 +36,7 @@ void ReadRecordContent(platform::SequentialReader& reader, HotspotActionRecord& 
     try {
         storage::ReadHotspotAction(items, result.action);
     } catch (const platform::FileError& error) {
-        result.error = QString::fromStdString(error.what());
+        result.error = platform::ErrorText(error);
     }
 }
 
@@ -55,7 +56,7 @@ HotspotActionRecord ReadMatchingRecord(const QString& path, Match match)
         });
     } catch (const platform::FileError& error) {
         result.found = true;
-        result.error = QString::fromStdString(error.what());
+        result.error = platform::ErrorText(error);
     }
     return result;
 }
@@ -71,7 +72,7 @@ HotspotActionRecord ReadClickRecord(const QString& frame, int hotspotNumber)
     try {
         key = HotspotKey(frame, hotspotNumber);
     } catch (const platform::FileError& error) {
-        return {true, {}, QString::fromStdString(error.what())};
+        return {true, {}, platform::ErrorText(error)};
     }
     if (key.second < 0)
         return {};
@@ -91,7 +92,7 @@ HotspotActionRecord ReadItemDropRecord(const QString& frame, int hotspotNumber, 
         if (key.first == 0 && key.second >= 0)
             number = key.second;
     } catch (const platform::FileError& error) {
-        return {true, {}, QString::fromStdString(error.what())};
+        return {true, {}, platform::ErrorText(error)};
     }
     const QString name = QStringLiteral("%1_%2.drg").arg(number).arg(itemName);
     return ReadMatchingRecord(path, [&name](const storage::FramePack::Record& record) {

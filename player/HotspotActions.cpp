@@ -1,5 +1,6 @@
 #include "player/HotspotActions.h"
 
+#include "platform/Error.h"
 #include "platform/NameReportBatch.h"
 #include "player/Game.h"
 #include "player/GameInventory.h"
@@ -14,6 +15,7 @@
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ProjectVariables.h"
+#include "storage/ScreenUnits.h"
 #include "vbscript/VbNumbers.h"
 
 #include <QApplication>
@@ -26,7 +28,6 @@ namespace player {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 const QString LastVisitedFrame = QStringLiteral("last visited frame");
 
 bool Stopping()
@@ -234,7 +235,7 @@ HotspotActions::Result HotspotActions::MakeAction(int AreaIndex, int ObjectIndex
             VisitNumberedRecord(frame, storage::LegacySoundPack, AreaIndex,
                                 [&media](platform::SequentialReader& reader) { media.PlaySoundChannels(reader); });
         } catch (const platform::FileError& error) {
-            ReportFailure(AreaIndex, QString::fromStdString(error.what()));
+            ReportFailure(AreaIndex, platform::ErrorText(error));
             return Nothing;
         }
     }
@@ -346,7 +347,7 @@ HotspotActions::Result HotspotActions::ChangeFrame(const HotspotActionRecord& re
 
 void HotspotActions::DropItemOnHotspot(int AreaIndex, int ObjectIndex, const QPoint& scenePosition)
 {
-    game_.SaveClickPos(scenePosition.x() * TwipsPerPixel, scenePosition.y() * TwipsPerPixel);
+    game_.SaveClickPos(storage::PixelsToTwips(scenePosition.x()), storage::PixelsToTwips(scenePosition.y()));
     MakeActionAndConsequences(AreaIndex, ObjectIndex, false);
 }
 
@@ -408,7 +409,7 @@ bool HotspotActions::eventFilter(QObject* watched, QEvent* event)
     if (button == 0)
         return true;
     const QPoint scenePosition = control->mapTo(game_.PictureBox, mouse->position().toPoint());
-    game_.SaveClickPos(scenePosition.x() * TwipsPerPixel, scenePosition.y() * TwipsPerPixel);
+    game_.SaveClickPos(storage::PixelsToTwips(scenePosition.x()), storage::PixelsToTwips(scenePosition.y()));
     const bool picture = IndexIn(game_.Area, control) != 0;
     // The click runs once the press has been delivered: the action may tear down the control that
     // was pressed.

@@ -11,16 +11,15 @@
 #include "storage/ProjectSettings.h"
 #include "storage/ProjectVariables.h"
 #include "storage/SafeNames.h"
+#include "storage/ScreenUnits.h"
+#include "storage/StoredColour.h"
+#include "storage/windows/FrameDrawing.h"
 #include "storage/windows/GameCursor.h"
-#include "vbscript/VbError.h"
-#include "vbscript/VbNumbers.h"
 
 #include <QFile>
 #include <QCursor>
-#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
-#include <QPainter>
 #include <QPixmap>
 #include <cmath>
 
@@ -28,7 +27,6 @@ namespace player {
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr char WhatsThisHelpID[] = "WhatsThisHelpID";
 
 bool Stopping()
@@ -36,43 +34,8 @@ bool Stopping()
     return storage::EngineStatus().GameStopping;
 }
 
-// A colour stored as red + 256 × green + 65536 × blue.
-QColor StoredColor(qint64 value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-// Positions and sizes far beyond any screen (a damaged record) are held to a range that keeps
-// the arithmetic on them exact.
-constexpr double MaxPixels = 1 << 20;
-
-int ToPixels(double twips)
-{
-    const double pixels = std::round(twips / TwipsPerPixel);
-    if (!(pixels > -MaxPixels))
-        return std::isnan(pixels) ? 0 : int(-MaxPixels);
-    return int(std::min(pixels, MaxPixels));
-}
-
 // The largest font size a text box can have, in points.
 constexpr double MaxFontSize = 1638;
-
-// A picture file, its type found from its content (a distributed game hides it in the name).
-QImage LoadPictureFile(const QString& path, QString& error)
-{
-    QFile file;
-    QString reason;
-    if (!platform::OpenRegularFileForReading(file, path, &reason)) {
-        error = QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reason);
-        return QImage();
-    }
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        error = QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reader.errorString());
-    return image;
-}
 
 // The hotspot's own pointer, or the game's default one. Empty when it was set, else why not.
 QString SetHotspotCursor(QWidget* control, const storage::HotspotAppearance& look)
@@ -123,13 +86,7 @@ bool SceneBuilder::PaintBackground(Game& game)
     QWidget* scene = game.PictureBox;
     if (frame.FrameStyle == 0) {
         game.BackImage->clear();
-        double number = 0;
-        try {
-            number = vb::Val(frame.FrameBackground.toStdU16String());
-        } catch (const vb::VbError&) {
-            number = 0;
-        }
-        const QColor colour = StoredColor(std::isfinite(number) ? qint64(number) : 0);
+        const QColor colour = storage::FrameBackgroundColour(frame.FrameBackground);
         if (scene->palette().color(QPalette::Window) != colour)
             scene->setPalette(QPalette(colour));
         return true;
@@ -139,7 +96,7 @@ bool SceneBuilder::PaintBackground(Game& game)
     game.BackImage->clear();
     const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().FramesPath + frame.FrameBackground);
     QString error;
-    const QImage picture = LoadPictureFile(path, error);
+    const QImage picture = storage::LoadPictureByContent(path, error);
     if (picture.isNull()) {
         ShowFrameLoadBox(frame_, error);
         return false;
@@ -147,19 +104,8 @@ bool SceneBuilder::PaintBackground(Game& game)
     // BackImage covers the scene with a scene-sized picture (transitions and the water effect
     // draw it so): a tiled picture is painted over it, another drawn once at the top-left corner
     // on black. A picture of the scene's size is taken as it is.
-    QPixmap shown;
-    if (!frame.FrameTiled && picture.size() == scene->size()) {
-        shown = QPixmap::fromImage(picture);
-    } else {
-        shown = QPixmap(scene->size());
-        shown.fill(frame.FrameTiled ? scene->palette().color(QPalette::Window) : QColor(Qt::black));
-        QPainter painter(&shown);
-        const int stepX = frame.FrameTiled ? picture.width() : shown.width() + 1;
-        const int stepY = frame.FrameTiled ? picture.height() : shown.height() + 1;
-        for (int x = 0; x <= shown.width(); x += stepX)
-            for (int y = 0; y <= shown.height(); y += stepY)
-                painter.drawImage(x, y, picture);
-    }
+    const QPixmap shown = storage::SceneBackground(picture, scene->size(), frame.FrameTiled,
+                                                   scene->palette().color(QPalette::Window));
     if (!frame.FrameTiled)
         scene->setPalette(QPalette(Qt::black));
     game.BackImage->setGeometry(QRect(QPoint(0, 0), scene->size()));
@@ -205,7 +151,7 @@ void SceneBuilder::LoadTexts(Game& game)
         label->hide();
         label->setTextFormat(Qt::PlainText);
         label->setText(box.shownCaption());
-        label->move(ToPixels(box.X), ToPixels(box.Y));
+        label->move(storage::TwipsToPixels(box.X), storage::TwipsToPixels(box.Y));
         QFont font(box.effectiveFontName());
         font.setBold(box.FontBold);
         font.setItalic(box.FontItalic);
@@ -215,7 +161,7 @@ void SceneBuilder::LoadTexts(Game& game)
         font.setUnderline(box.FontUnderline);
         label->setFont(font);
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, StoredColor(box.ForeColor));
+        palette.setColor(QPalette::WindowText, storage::StoredColour(box.ForeColor));
         label->setPalette(palette);
         label->adjustSize();
         game.Text.push_back(label);
@@ -261,8 +207,8 @@ void SceneBuilder::LoadAreas(Game& game)
         area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         area->setProperty(WhatsThisHelpID, 0);
         game.Area.push_back(area);
-        const int left = ToPixels(look.Left) + 2;
-        const int top = ToPixels(look.Top) + 2;
+        const int left = storage::TwipsToPixels(look.Left) + 2;
+        const int top = storage::TwipsToPixels(look.Top) + 2;
         if (!hotspot.error.isEmpty()) {
             storage::ShowGameErrorBox(QStringLiteral(" Unable to load hotspot #%1. ").arg(count) + hotspot.error, true);
             continue;
@@ -281,12 +227,12 @@ void SceneBuilder::LoadAreas(Game& game)
             }
             continue;
         }
-        area->setGeometry(left, top, std::max(1, ToPixels(look.Width) - 4), std::max(1, ToPixels(look.Height) - 4));
+        area->setGeometry(left, top, std::max(1, storage::TwipsToPixels(look.Width) - 4), std::max(1, storage::TwipsToPixels(look.Height) - 4));
         area->setScaledContents(look.StretchPicture == 1);
         if (look.HasPicture) {
             const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().AreasPath + look.PictureFile);
             QString error;
-            const QImage picture = LoadPictureFile(path, error);
+            const QImage picture = storage::LoadPictureByContent(path, error);
             if (picture.isNull()) {
                 storage::ShowGameErrorBox(QStringLiteral(" Unable to load hotspot #%1. ").arg(count) + error, true);
                 continue;
@@ -319,7 +265,7 @@ int SceneBuilder::AniGifNewWithIndex(Game& game, int newIndex, const QString& fi
     box->setObjectName(QStringLiteral("AniGifBox"));
     box->setAutoFillBackground(true);
     box->setPalette(QPalette(Qt::black));
-    box->resize(255 / TwipsPerPixel, 255 / TwipsPerPixel);
+    box->resize(storage::TwipsToWholePixels(255), storage::TwipsToWholePixels(255));
     box->hide();
     auto* gif = new QLabel(box);
     gif->setObjectName(QStringLiteral("AniGif"));

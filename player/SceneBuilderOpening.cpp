@@ -2,6 +2,7 @@
 // between the stages, the frame's script, the frame timer and its tick.
 #include "player/SceneBuilder.h"
 
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "player/Game.h"
 #include "storage/EngineStatus.h"
@@ -90,7 +91,7 @@ void SceneBuilder::BuildFrame(Game& game, bool withTransition, int transitionNum
         built = BuildSteps(game, withTransition, transitionNumber, transitionDuration);
     } catch (const std::exception& error) {
         if (!Stopping())
-            ShowFrameLoadBox(frame_, QString::fromLocal8Bit(error.what()));
+            ShowFrameLoadBox(frame_, platform::ErrorText(error));
     }
     if (built)
         return;

@@ -2,38 +2,30 @@
 
 #include "platform/MessageBox.h"
 #include "storage/InterfaceTexts.h"
+#include "storage/ScreenUnits.h"
 #include "storage/windows/FormHelpers.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
-namespace {
-
-QRect Twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
-
 frmLoadGame::frmLoadGame(TargetFactory target, QWidget* parent) : QDialog(parent), target_(std::move(target))
 {
     setObjectName("frmLoadGame");
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(4080 / 15, 3852 / 15);
+    setFixedSize(storage::TwipsSize(4080, 3852));
     setModal(true);
 
     List1 = new QListWidget(this);
-    List1->setGeometry(Twips(120, 120, 3855, 2736));
+    List1->setGeometry(storage::TwipsRect(120, 120, 3855, 2736));
     Label1 = new QLabel(this);
-    Label1->setGeometry(Twips(120, 3000, 3855, 495));
+    Label1->setGeometry(storage::TwipsRect(120, 3000, 3855, 495));
     Label1->setWordWrap(true);
     Command2 = new QPushButton(this);
-    Command2->setGeometry(Twips(1680, 3360, 1095, 375));
+    Command2->setGeometry(storage::TwipsRect(1680, 3360, 1095, 375));
     Command2->setDefault(true);
     Command1 = new QPushButton(this);
-    Command1->setGeometry(Twips(2880, 3360, 1095, 375));
+    Command1->setGeometry(storage::TwipsRect(2880, 3360, 1095, 375));
 
     setWindowTitle(storage::InterfaceText(17));
     Label1->setText(storage::InterfaceText(18));

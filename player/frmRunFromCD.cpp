@@ -7,6 +7,7 @@
 #include "storage/MultiCdPlay.h"
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
+#include "storage/ScreenUnits.h"
 #include "storage/windows/FormHelpers.h"
 
 #include <QComboBox>
@@ -15,41 +16,32 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-namespace {
-
-QRect Twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
-
 frmRunFromCD::frmRunFromCD(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmRunFromCD");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setFixedSize(5304 / 15, 2028 / 15);
+    setFixedSize(storage::TwipsSize(5304, 2028));
     setModal(true);
 
     Frame1 = new QFrame(this);
     Frame1->setFrameShape(QFrame::Box);
-    Frame1->setGeometry(Twips(120, 0, 5055, 1935));
+    Frame1->setGeometry(storage::TwipsRect(120, 0, 5055, 1935));
     lblMessage = new QLabel(Frame1);
-    lblMessage->setGeometry(Twips(840 - 120, 360, 3375, 1050));
+    lblMessage->setGeometry(storage::TwipsRect(840 - 120, 360, 3375, 1050));
     lblMessage->setAlignment(Qt::AlignCenter);
     lblMessage->setWordWrap(true);
     lblMessage->setFont(QFont(QStringLiteral("Arial"), 10));
     lblDrive = new QLabel(Frame1);
-    lblDrive->move(Twips(240 - 120, 1200, 0, 0).topLeft());
+    lblDrive->move(storage::TwipsPoint(240 - 120, 1200));
     lblDrive->setFont(QFont(QStringLiteral("Arial"), 9));
     Combo1 = new QComboBox(Frame1);
     Combo1->setEditable(true);
-    Combo1->setGeometry(Twips(240 - 120, 1440, 1935, 315));
+    Combo1->setGeometry(storage::TwipsRect(240 - 120, 1440, 1935, 315));
     Command3 = new QPushButton(QStringLiteral("OK"), Frame1);
-    Command3->setGeometry(Twips(2520 - 120, 1320, 1095, 375));
+    Command3->setGeometry(storage::TwipsRect(2520 - 120, 1320, 1095, 375));
     Command3->setDefault(true);
     Command4 = new QPushButton(Frame1);
-    Command4->setGeometry(Twips(3720 - 120, 1320, 1095, 375));
+    Command4->setGeometry(storage::TwipsRect(3720 - 120, 1320, 1095, 375));
 
     lblDrive->setText(storage::InterfaceText(37));
     lblDrive->adjustSize();

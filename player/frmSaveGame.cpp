@@ -5,6 +5,7 @@
 #include "storage/InterfaceTexts.h"
 #include "storage/ProjectSettings.h"
 #include "storage/SavedGameLoading.h"
+#include "storage/ScreenUnits.h"
 #include "storage/windows/FormHelpers.h"
 
 #include <QFile>
@@ -13,37 +14,28 @@
 #include <QListWidget>
 #include <QPushButton>
 
-namespace {
-
-QRect Twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-} // namespace
-
 frmSaveGame::frmSaveGame(std::function<storage::RunningGameState()> running, QWidget* parent)
     : QDialog(parent), running_(std::move(running))
 {
     setObjectName("frmSaveGame");
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(4080 / 15, 3864 / 15);
+    setFixedSize(storage::TwipsSize(4080, 3864));
     setModal(true);
 
     List1 = new QListWidget(this);
-    List1->setGeometry(Twips(120, 120, 3855, 1968));
+    List1->setGeometry(storage::TwipsRect(120, 120, 3855, 1968));
     Command3 = new QPushButton(this);
-    Command3->setGeometry(Twips(2160, 2160, 1815, 375));
+    Command3->setGeometry(storage::TwipsRect(2160, 2160, 1815, 375));
     Label2 = new QLabel(this);
-    Label2->setGeometry(Twips(120, 2640, 3855, 255));
+    Label2->setGeometry(storage::TwipsRect(120, 2640, 3855, 255));
     Text1 = new QLineEdit(this);
-    Text1->setGeometry(Twips(120, 2880, 3855, 285));
+    Text1->setGeometry(storage::TwipsRect(120, 2880, 3855, 285));
     Text1->setMaxLength(storage::MaxSaveNameLength);
     Command2 = new QPushButton(this);
-    Command2->setGeometry(Twips(1680, 3360, 1095, 375));
+    Command2->setGeometry(storage::TwipsRect(1680, 3360, 1095, 375));
     Command2->setDefault(true);
     Command1 = new QPushButton(this);
-    Command1->setGeometry(Twips(2880, 3360, 1095, 375));
+    Command1->setGeometry(storage::TwipsRect(2880, 3360, 1095, 375));
 
     setWindowTitle(storage::InterfaceText(21));
     Command3->setText(storage::InterfaceText(22));

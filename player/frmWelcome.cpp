@@ -1,5 +1,6 @@
 #include "player/frmWelcome.h"
 
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
@@ -16,6 +17,9 @@
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
 #include "storage/RunningMode.h"
+#include "storage/SchemeFile.h"
+#include "storage/ScreenUnits.h"
+#include "storage/StoredColour.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,18 +39,11 @@ namespace player {
 namespace {
 
 // The window is laid out in twips at 15 twips per pixel.
-constexpr int Twips = 15;
-int px(int twips) { return twips / Twips; }
 
 constexpr int WindowWidth = 4800;
 constexpr int FirstLineTop = 3000;
 constexpr int LineHeight = 255;
 constexpr int ButtonTops[3] = {1080, 1560, 2040};
-
-QColor FromWindowsRgb(qint32 value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 void SetForeColour(QLabel* label, const QColor& colour)
 {
@@ -65,6 +62,17 @@ QLabel* MakeLabel(QWidget* parent, double points, const QColor& colour, Qt::Alig
     SetForeColour(label, colour);
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
+}
+
+// The gap in pixels kept between a caption and the value beside it.
+constexpr int CaptionGap = 4;
+
+// Widens a one-line label to its text at its font; a label never gets narrower than designed.
+void FitWidthToText(QLabel* label)
+{
+    const int needed = label->sizeHint().width();
+    if (label->width() < needed)
+        label->resize(needed, label->height());
 }
 
 // The built-in picture of a picture button: white words on a black strip of 250 x 30 pixels.
@@ -110,18 +118,18 @@ frmWelcome::frmWelcome(std::function<Game&()> newGameWindow, QWidget* parent)
     connect(TimerNoWaitBeforeRemovingTemp, &QTimer::timeout, this, [this] { NoWaitBeforeRemovingTemp = true; });
 
     txtTavrinName = MakeLabel(this, 26.4, Qt::white, Qt::AlignHCenter);
-    txtTavrinName->setGeometry(px(-120), px(240), px(4995), px(735));
+    txtTavrinName->setGeometry(storage::TwipsToWholePixels(-120), storage::TwipsToWholePixels(240), storage::TwipsToWholePixels(4995), storage::TwipsToWholePixels(735));
     static const char* const builtIn[3] = {"Start New Game", "Load Game...", "Exit"};
     static const char* const captions[3] = {"Start", "Load", "Exit"};
     for (int i = 0; i < 3; ++i) {
         lblButton[i] = MakeLabel(this, 15.6, QColor(0xC0, 0xC0, 0xC0), Qt::AlignHCenter);
         lblButton[i]->setText(QString::fromLatin1(captions[i]));
-        lblButton[i]->setGeometry(0, px(ButtonTops[i]), px(4785), px(300));
+        lblButton[i]->setGeometry(0, storage::TwipsToWholePixels(ButtonTops[i]), storage::TwipsToWholePixels(4785), storage::TwipsToWholePixels(300));
         lblButton[i]->setCursor(Qt::PointingHandCursor);
         Img[i] = new QLabel(this);
         Img[i]->setPixmap(BuiltInButtonPicture(QString::fromLatin1(builtIn[i])));
         Img[i]->setScaledContents(true);
-        Img[i]->setGeometry(0, px(ButtonTops[i]), 250, 30);
+        Img[i]->setGeometry(0, storage::TwipsToWholePixels(ButtonTops[i]), 250, 30);
         Img[i]->setCursor(Qt::PointingHandCursor);
         Img[i]->hide();
     }
@@ -131,7 +139,7 @@ frmWelcome::frmWelcome(std::function<Game&()> newGameWindow, QWidget* parent)
     const QColor grey(0x80, 0x80, 0x80);
     auto info = [&](int left, int width) {
         QLabel* label = MakeLabel(this, 11.4, grey, Qt::AlignLeft);
-        label->setGeometry(px(left), 0, px(width), px(LineHeight));
+        label->setGeometry(storage::TwipsToWholePixels(left), 0, storage::TwipsToWholePixels(width), storage::TwipsToWholePixels(LineHeight));
         label->hide();
         return label;
     };
@@ -145,11 +153,11 @@ frmWelcome::frmWelcome(std::function<Game&()> newGameWindow, QWidget* parent)
     txtEmail->setCursor(Qt::PointingHandCursor);
     txtHomepage->setCursor(Qt::PointingHandCursor);
     chkResolution = new QCheckBox(this);
-    chkResolution->setGeometry(px(240), 0, px(195), px(195));
+    chkResolution->setGeometry(storage::TwipsToWholePixels(240), 0, storage::TwipsToWholePixels(195), storage::TwipsToWholePixels(195));
     chkResolution->setChecked(true);
     chkResolution->hide();
     lblResolution = info(525, 4305);
-    lblResolution->resize(px(4305), px(315));
+    lblResolution->resize(storage::TwipsToWholePixels(4305), storage::TwipsToWholePixels(315));
 
     for (QWidget* element : {static_cast<QWidget*>(txtTavrinName), static_cast<QWidget*>(txtVersion),
                              static_cast<QWidget*>(txtAuthor), static_cast<QWidget*>(lblAuthor),
@@ -187,13 +195,13 @@ void frmWelcome::Centre()
 
 void frmWelcome::Form_Load()
 {
-    const bool testRun = storage::EngineStatus().EditorStatus == QStringLiteral("RunningFromEditor");
+    const bool testRun = storage::IsRunningFromEditor();
     const storage::ProjectSettingsState& settings = storage::ProjectSettings();
     bool failed = false;
 
     TimerNoWaitBeforeRemovingTemp->start();
     border.setClient(this);
-    resize(px(WindowWidth), height());
+    resize(storage::TwipsToWholePixels(WindowWidth), height());
     Centre();
 
     if (!storage::ProjectSectionName().isEmpty()) {
@@ -216,7 +224,7 @@ void frmWelcome::Form_Load()
         int top = FirstLineTop;
         auto placeLine = [&top](std::initializer_list<QWidget*> widgets) {
             for (QWidget* widget : widgets) {
-                widget->move(widget->x(), px(top));
+                widget->move(widget->x(), storage::TwipsToWholePixels(top));
                 widget->show();
             }
             top += LineHeight;
@@ -239,11 +247,11 @@ void frmWelcome::Form_Load()
                 continue;
             labels.first->setText(value);
             labels.first->adjustSize();
-            labels.first->resize(labels.first->width(), px(LineHeight));
+            labels.first->resize(labels.first->width(), storage::TwipsToWholePixels(LineHeight));
             placeLine({labels.first, labels.second});
         }
         if (!storage::IsScreenAtProjectResolution() && settings.ShowChangeResolutionOption == 1) {
-            chkResolution->move(chkResolution->x(), px(top + 30));
+            chkResolution->move(chkResolution->x(), storage::TwipsToWholePixels(top + 30));
             chkResolution->show();
             placeLine({lblResolution});
         } else {
@@ -251,7 +259,7 @@ void frmWelcome::Form_Load()
             lblResolution->hide();
         }
         // The window has no caption bar or border here, so the border allowance is nothing.
-        setFixedSize(px(WindowWidth), px(top + 150));
+        setFixedSize(storage::TwipsToWholePixels(WindowWidth), storage::TwipsToWholePixels(top + 150));
         Centre();
 
         UseScheme(settings.SchemeName);
@@ -259,17 +267,27 @@ void frmWelcome::Form_Load()
         lblEmail->setText(storage::InterfaceText(5));
         lblHomepage->setText(storage::InterfaceText(6));
         lblResolution->setText(ResolutionCaption(storage::InterfaceText(7), settings.DisplayResolution));
+        // The captions are the author's texts: each is as wide as its text at the font in use,
+        // and the value beside it moves right when a long caption would run into it.
+        for (const auto& [caption, value] : {std::pair{lblAuthor, txtAuthor}, std::pair{lblEmail, txtEmail},
+                                            std::pair{lblHomepage, txtHomepage}}) {
+            FitWidthToText(caption);
+            const int captionEnd = caption->x() + caption->width() + CaptionGap;
+            if (value->x() < captionEnd)
+                value->move(captionEnd, value->y());
+        }
+        FitWidthToText(lblResolution);
 
         if (settings.HideLoadButton) {
             Img[1]->hide();
             lblButton[1]->hide();
-            lblButton[2]->move(lblButton[2]->x(), px(ButtonTops[1]));
-            Img[2]->move(Img[2]->x(), px(ButtonTops[1]));
+            lblButton[2]->move(lblButton[2]->x(), storage::TwipsToWholePixels(ButtonTops[1]));
+            Img[2]->move(Img[2]->x(), storage::TwipsToWholePixels(ButtonTops[1]));
         }
         if (lblButton[1]->text().isEmpty()) {
             lblButton[1]->hide();
-            lblButton[2]->move(lblButton[2]->x(), px(ButtonTops[1]));
-            Img[2]->move(Img[2]->x(), px(ButtonTops[1]));
+            lblButton[2]->move(lblButton[2]->x(), storage::TwipsToWholePixels(ButtonTops[1]));
+            Img[2]->move(Img[2]->x(), storage::TwipsToWholePixels(ButtonTops[1]));
         }
         show();
     }
@@ -295,7 +313,7 @@ void frmWelcome::UseScheme(const QString& SchemeName)
         }
         return;
     }
-    const bool testRun = storage::EngineStatus().EditorStatus == QStringLiteral("RunningFromEditor");
+    const bool testRun = storage::IsRunningFromEditor();
     auto report = [&] {
         if (testRun)
             ShowError(ErrorLead() + " Unable to load the following scheme: " + schemesPath + SchemeName +
@@ -304,28 +322,13 @@ void frmWelcome::UseScheme(const QString& SchemeName)
                       "to the Project Properties and select a different scheme.");
     };
 
-    std::optional<platform::SequentialReader> reader;
-    int pictures = 0;
-    try {
-        reader.emplace(platform::SequentialReader::fromFile(file));
-        reader->skipItems(3);
-        pictures = reader->readInteger();
-    } catch (const platform::FileError&) {
-        pictures = 0;
-    }
-    if (pictures <= 0) {
+    const storage::SchemeFile scheme = storage::ReadSchemeFile(file);
+    if (scheme.pictures.isEmpty()) {
         report();
         return;
     }
-    for (int i = 0; i < pictures; ++i) {
-        QString item;
-        try {
-            item = reader->readString();
-        } catch (const platform::FileError&) {
-            item = QStringLiteral("[DEFAULT]");
-        }
-        if (i > 3)
-            continue;
+    for (int i = 0; i < std::min<int>(scheme.pictures.size(), 4); ++i) {
+        const QString& item = scheme.pictures[i];
         const QString lower = item.toLower();
         if (lower == "[none]" || lower == "[default]") {
             Img[i]->setPixmap(QPixmap());
@@ -355,44 +358,32 @@ void frmWelcome::UseScheme(const QString& SchemeName)
             ShowButtonText(i);
     }
 
-    try {
-        const int colours = reader->readInteger();
-        if (colours <= 0) {
-            report();
-            return;
-        }
-        std::array<qint32, 4> values{};
-        for (int i = 0; i < std::min(colours, 4); ++i)
-            values[size_t(i)] = reader->readLong();
-        for (int i = 4; i < colours; ++i)
-            reader->skipItems(1);
+    const QList<qint32>& colours = scheme.colours;
+    if (!colours.isEmpty()) {
         if (backgroundTile.isNull()) {
             QPalette palette = this->palette();
-            palette.setColor(QPalette::Window, FromWindowsRgb(values[0]));
+            palette.setColor(QPalette::Window, storage::StoredColour(colours[0]));
             setPalette(palette);
         }
-        if (colours >= 2)
-            SetForeColour(txtTavrinName, FromWindowsRgb(values[1]));
-        if (colours >= 3)
+        if (colours.size() >= 2)
+            SetForeColour(txtTavrinName, storage::StoredColour(colours[1]));
+        if (colours.size() >= 3)
             for (QLabel* label : {lblResolution, txtVersion, lblAuthor, lblEmail, lblHomepage, txtAuthor, txtEmail, txtHomepage})
-                SetForeColour(label, FromWindowsRgb(values[2]));
-        if (colours >= 4)
+                SetForeColour(label, storage::StoredColour(colours[2]));
+        if (colours.size() >= 4)
             for (QLabel* label : lblButton)
-                SetForeColour(label, FromWindowsRgb(values[3]));
+                SetForeColour(label, storage::StoredColour(colours[3]));
         Img[3]->hide();
         update();
-        if (!reader->atEnd()) {
-            reader->skipItems(3);
-            txtTavrinName->setVisible(reader->readInteger() == 0);
-            if (!reader->atEnd()) {
-                reader->skipItems(1);
-                storage::ProjectSettings().LogoBackColor = reader->readInteger();
-                storage::ProjectSettings().LogoFloat = reader->readBoolean() ? -1 : 0;
-            }
-        }
-    } catch (const platform::FileError&) {
-        report();
+        if (scheme.hideTitle)
+            txtTavrinName->setVisible(*scheme.hideTitle == 0);
+        if (scheme.logoBackColour)
+            storage::ProjectSettings().LogoBackColor = *scheme.logoBackColour;
+        if (scheme.logoFloat)
+            storage::ProjectSettings().LogoFloat = *scheme.logoFloat ? -1 : 0;
     }
+    if (scheme.damaged)
+        report();
 }
 
 void frmWelcome::paintEvent(QPaintEvent*)
@@ -447,7 +438,7 @@ void frmWelcome::ClickButton(int index)
         }
     } catch (const std::exception& error) {
         ShowError(ErrorLead() + " Error loading the main program window. Try restarting the program. " +
-                  QString::fromStdString(error.what()));
+                  platform::ErrorText(error));
     }
 }
 
@@ -472,7 +463,7 @@ void frmWelcome::Form_Activate()
     activatedOnce_ = true;
     // Outside a test run the game's title names the program in the task list and titles its boxes;
     // a test run leaves the editor's title alone.
-    if (storage::EngineStatus().EditorStatus.compare(QStringLiteral("RunningFromEditor"), Qt::CaseInsensitive) != 0)
+    if (!storage::IsRunningFromEditor())
         QGuiApplication::setApplicationDisplayName(storage::ProjectSettings().SoftwareTitle);
 }
 
@@ -498,7 +489,7 @@ void frmWelcome::Unload()
     hide();
     // A test run of the whole game ends here; the editor shows its windows again on `unloaded`.
     storage::EngineStatusState& status = storage::EngineStatus();
-    if (status.EditorStatus.compare(QStringLiteral("RunningFromEditor"), Qt::CaseInsensitive) == 0) {
+    if (storage::IsRunningFromEditor()) {
         status.EditorStatus.clear();
         storage::RunningMode().GameSessionActive = false;
     }

@@ -1,8 +1,8 @@
 #include "publishing/PublishingErrors.h"
 
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/SkinnedMessageBox.h"
-#include "vbscript/VbError.h"
 
 #include <exception>
 
@@ -12,13 +12,10 @@ QString CurrentErrorDescription()
 {
     try {
         throw;
-    } catch (const vb::VbError& error) {
-        return QString::fromStdU16String(error.description().empty() ? vb::StandardErrorText(error.number())
-                                                                     : error.description());
     } catch (const platform::FileError& error) {
         return error.message() + QStringLiteral(" (") + error.file() + u')';
     } catch (const std::exception& error) {
-        return QString::fromLocal8Bit(error.what());
+        return platform::ErrorText(error);
     } catch (...) {
         return QStringLiteral("Unknown error");
     }

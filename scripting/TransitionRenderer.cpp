@@ -1,6 +1,7 @@
 #include "scripting/TransitionRenderer.h"
 
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "scripting/TransitionsModule.h"
 #include "storage/GameErrorBox.h"
 
@@ -97,7 +98,7 @@ void RenderTransition(double number, TransitionSurface& surface, double duration
             storage::ShowGameErrorBox(
                 QStringLiteral(" Error rendering the full-screen alphablending transitions. This message will not "
                                "reappear until you restart the program. ")
-                + QString::fromLocal8Bit(error.what()));
+                + platform::ErrorText(error));
         }
         errorShown = true;
         module.RenderingTransition = false;

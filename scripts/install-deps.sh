@@ -7,7 +7,7 @@ packages=(
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav fluid-soundfont-gm
     libgtest-dev libgmock-dev libbenchmark-dev clang python3 lua5.4
     xvfb xauth x11-utils xdotool x11-apps libjpeg-turbo-progs imagemagick libjpeg62-turbo-dev
-    sox gstreamer1.0-tools chromium chromium-driver openbox
+    sox gstreamer1.0-tools chromium chromium-driver openbox fonts-liberation
 )
 missing=()
 for package in "${packages[@]}"; do

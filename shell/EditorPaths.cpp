@@ -1,5 +1,6 @@
 #include "shell/EditorPaths.h"
 
+#include "platform/Version.h"
 #include "storage/ProjectPaths.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ void SetEditorPaths(const QString& applicationFolder, const QString& documentsFo
     paths.AppPath = storage::FolderPathWithSeparator(applicationFolder);
     // An empty documents folder would put the user data at the root of the file system.
     const QString documents = documentsFolder.isEmpty() ? QDir::homePath() : documentsFolder;
-    paths.UserDataPath = storage::FolderPathWithSeparator(documents) + QStringLiteral("Varnholt v4.7/");
+    paths.UserDataPath = storage::FolderPathWithSeparator(documents) + QStringLiteral("Varnholt v") + platform::VersionMajorMinorText() + u'/';
     paths.ProjectsPath = paths.UserDataPath + QStringLiteral("Projects/");
     paths.SharedPath = paths.UserDataPath + QStringLiteral("Shared/");
     paths.SchemesPath = paths.SharedPath + QStringLiteral("Schemes/");

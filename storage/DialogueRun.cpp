@@ -1,6 +1,7 @@
 #include "storage/DialogueRun.h"
 
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "storage/DialogueWizard.h"
 #include "storage/EngineStatus.h"
 #include "storage/FrameSettingsFile.h"
@@ -87,7 +88,7 @@ void RuntimeDisplayQuestions(DialogueHost& host)
         }
         host.ShowQuestions(positions);
     } catch (const std::exception& error) {
-        ShowGameErrorBox(QStringLiteral(" Error in RuntimeDisplayQuestions. ") + QString::fromLocal8Bit(error.what()));
+        ShowGameErrorBox(QStringLiteral(" Error in RuntimeDisplayQuestions. ") + platform::ErrorText(error));
     }
 }
 
@@ -140,7 +141,7 @@ void RuntimeQuestionClick(int position, DialogueHost& host)
         }
         RuntimeDisplayQuestions(host);
     } catch (const std::exception& error) {
-        ShowGameErrorBox(QStringLiteral(" Error in RuntimeQuestionClick. ") + QString::fromLocal8Bit(error.what()));
+        ShowGameErrorBox(QStringLiteral(" Error in RuntimeQuestionClick. ") + platform::ErrorText(error));
     }
 }
 

@@ -13,9 +13,14 @@ void ResetEngineStatus()
     EngineStatus() = EngineStatusState();
 }
 
+bool IsRunningFromEditorStatus(const QString& editorStatus)
+{
+    return editorStatus.compare(u"RunningFromEditor", Qt::CaseInsensitive) == 0;
+}
+
 bool IsRunningFromEditor()
 {
-    return EngineStatus().EditorStatus.compare(u"RunningFromEditor", Qt::CaseInsensitive) == 0;
+    return IsRunningFromEditorStatus(EngineStatus().EditorStatus);
 }
 
 } // namespace storage

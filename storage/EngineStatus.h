@@ -19,5 +19,7 @@ void ResetEngineStatus();
 
 // True when EditorStatus is "RunningFromEditor" in any letter case.
 bool IsRunningFromEditor();
+// The same test for a status text read through a seam.
+bool IsRunningFromEditorStatus(const QString& editorStatus);
 
 } // namespace storage

@@ -1,6 +1,7 @@
 #include "storage/FrameMerging.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -97,7 +98,7 @@ bool MergeFrames(const QString& frame, const QString& partner)
     } catch (const platform::FileError& error) {
         platform::ShowMessage(QStringLiteral("An error has occurred while merging the frame \"") + partner
                                   + QStringLiteral("\" with the frame \"") + frame + QStringLiteral("\". \n\n")
-                                  + QString::fromUtf8(error.what()),
+                                  + platform::ErrorText(error),
                               MessageIcon::Critical, QStringLiteral("Error"));
         return false;
     }
@@ -119,7 +120,7 @@ void MergeFrameWithAssociatedFrames(const QString& frame)
     } catch (const platform::FileError& error) {
         platform::ShowMessage(QStringLiteral("An error has occurred while merging the frame \"") + name
                                   + QStringLiteral("\" with the associated frame(s). \n\n")
-                                  + QString::fromUtf8(error.what()),
+                                  + platform::ErrorText(error),
                               MessageIcon::Critical, QStringLiteral("Error"));
     }
 }

@@ -1,6 +1,7 @@
 #include "storage/FramePacking.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -61,45 +62,20 @@ qint16 HotspotCountForPacking(const QString& frame)
     return reader.readInteger();
 }
 
-// Writes every new pack to a hidden file beside its target, then puts them in place and removes
-// the packs of kinds that have no records any more.
+// Writes every new pack beside its target, then puts them in place together with the removal of
+// the packs of kinds that have no records any more; on failure every old pack stays.
 void ReplacePacks(const QString& frame, const std::array<QByteArray, 6>& packs)
 {
-    const QString folder = ProjectPaths().FramesDataPath;
-    MakeFolder(folder);
-    std::array<QString, 6> staged;
-    auto discardStaged = [&staged] {
-        for (const QString& path : staged) {
-            if (!path.isEmpty())
-                QFile::remove(path);
-        }
-    };
-    for (int kind = 0; kind < 6; ++kind) {
-        if (packs[kind].isEmpty())
-            continue;
-        staged[kind] = folder + QStringLiteral(".%1.fm%2.new").arg(frame).arg(kind);
-        QFile file(staged[kind]);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(packs[kind]) != packs[kind].size()
-            || !file.flush()) {
-            const FileError error(FramePackPath(frame, kind), QStringLiteral("Packing"), file.errorString());
-            file.close();
-            discardStaged();
-            throw error;
-        }
-    }
+    MakeFolder(ProjectPaths().FramesDataPath);
+    platform::StagedFiles staged(QStringLiteral("Packing"));
     for (int kind = 0; kind < 6; ++kind) {
         const QString target = FramePackPath(frame, kind);
-        if (!staged[kind].isEmpty()) {
-            if (std::rename(QFile::encodeName(staged[kind]).constData(), QFile::encodeName(target).constData()) != 0) {
-                discardStaged();
-                throw FileError(target, QStringLiteral("Packing"), QStringLiteral("The pack could not be replaced."));
-            }
-            staged[kind].clear();
-        } else if (platform::FileExists(target) && !QFile::remove(target)) {
-            discardStaged();
-            throw FileError(target, QStringLiteral("Packing"), QStringLiteral("The old pack could not be deleted."));
-        }
+        if (packs[kind].isEmpty())
+            staged.stageRemoval(target);
+        else
+            staged.stage(target, packs[kind]);
     }
+    staged.commit();
 }
 
 // The working file that a record unpacks to; empty when its name item names no plain file of the
@@ -195,7 +171,7 @@ bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFo
             packs[TextPack] += PackRecordBytes(QString::number(++position), WorkingFileContent(folder + name));
         ReplacePacks(frame, packs);
     } catch (const FileError& error) {
-        platform::ShowMessage(QStringLiteral("An error has occurred while saving frame data.\n\n") + QString::fromUtf8(error.what()),
+        platform::ShowMessage(QStringLiteral("An error has occurred while saving frame data.\n\n") + platform::ErrorText(error),
                               MessageIcon::Critical, QStringLiteral("Error"));
         return false;
     }
@@ -259,7 +235,7 @@ bool ExtractFrameData(const QString& frame)
         platform::ShowMessage(
             QStringLiteral("An error has occurred while extracting frame data. Make sure that the following temporary "
                            "folder and the files that it contains are not read-only:\n")
-                + folder + QStringLiteral("\n\n") + QString::fromUtf8(error.what()),
+                + folder + QStringLiteral("\n\n") + platform::ErrorText(error),
             MessageIcon::Critical, QStringLiteral("Error"));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "storage/FramePacks.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/EngineText.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -26,7 +27,7 @@ int NumberOf(const SequentialItem& item)
         case SequentialItem::Kind::Text: {
             const QString& text = item.text;
             return vb::CInt(vb::TextToDouble(
-                std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()))));
+                platform::View(text)));
         }
         default: return -1;
         }

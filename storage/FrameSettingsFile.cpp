@@ -1,5 +1,6 @@
 #include "storage/FrameSettingsFile.h"
 
+#include "platform/EngineText.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -9,11 +10,6 @@
 
 namespace storage {
 namespace {
-
-std::u16string_view View(const QString& text)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-}
 
 void CheckTransition(RecordItems& items, qint16 number, const FrameSettingsRules& rules)
 {
@@ -26,7 +22,7 @@ void CheckTransition(RecordItems& items, qint16 number, const FrameSettingsRules
 double FrameSettings::TimerDelaySeconds() const
 {
     try {
-        return vb::Val(View(TimerSeconds));
+        return vb::Val(platform::View(TimerSeconds));
     } catch (const vb::VbError&) {
         return 0;
     }
@@ -140,7 +136,7 @@ void WriteFrameSettings(platform::SequentialWriter& w, const FrameSettings& s)
     if (s.FrameStyle == 0) {
         double colour = 0;
         try {
-            colour = vb::Val(View(s.FrameBackground));
+            colour = vb::Val(platform::View(s.FrameBackground));
         } catch (const vb::VbError&) {
         }
         w.writeDouble(colour);

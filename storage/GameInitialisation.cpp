@@ -1,6 +1,7 @@
 #include "storage/GameInitialisation.h"
 
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "storage/FrameSettingsFile.h"
@@ -68,11 +69,6 @@ void RegisterPluginComponents(const QString& folder)
         ComponentRegistration().RegisterComponent(folder + name);
 }
 
-QString DescriptionOf(const std::exception& error)
-{
-    return QString::fromStdString(error.what());
-}
-
 } // namespace
 
 bool InitializeProject()
@@ -99,7 +95,7 @@ bool InitializeProject(const QString& programFolder)
         } catch (const std::exception& error) {
             if (testRun) {
                 stopped = true;
-                ShowGameErrorBox(QStringLiteral(" Error initializing project.\n\n") + DescriptionOf(error));
+                ShowGameErrorBox(QStringLiteral(" Error initializing project.\n\n") + platform::ErrorText(error));
             }
         }
     };

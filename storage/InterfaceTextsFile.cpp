@@ -1,6 +1,7 @@
 #include "storage/InterfaceTextsFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/EngineText.h"
 #include "platform/FileError.h"
 #include "platform/SequentialFile.h"
 #include "storage/LoadFailures.h"
@@ -10,11 +11,6 @@
 
 namespace storage {
 namespace {
-
-std::u16string_view View(const QString& text)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-}
 
 void WriteCountedTexts(platform::SequentialWriter& writer, const QString& path, const QStringList& texts)
 {
@@ -38,8 +34,8 @@ int ReadTextsChoice(platform::SequentialReader& reader)
     case platform::SequentialItem::Kind::Boolean: value = item.boolean ? -1 : 0; break;
     case platform::SequentialItem::Kind::Number:
     case platform::SequentialItem::Kind::Text:
-        if (vb::IsNumeric(View(item.text)))
-            value = vb::ReadNumericText(View(item.text)).value;
+        if (vb::IsNumeric(platform::View(item.text)))
+            value = vb::ReadNumericText(platform::View(item.text)).value;
         break;
     default: break;
     }

@@ -162,7 +162,7 @@ void LoadCDIndex()
 {
     MultiCdState& state = MultiCd();
     state.entries.clear();
-    if (!IsMultiCdMode() || EngineStatus().EditorStatus == u"RunningFromEditor")
+    if (!IsMultiCdMode() || IsRunningFromEditor())
         return;
     try {
         const CdIndexFile index = ReadCdIndexFile(CdIndexPath());

@@ -4,6 +4,7 @@
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
+#include "platform/Version.h"
 #include "storage/ProjectPaths.h"
 
 #include <QDir>
@@ -11,9 +12,6 @@
 
 namespace storage {
 namespace {
-
-const QString VersionCaption = QStringLiteral("Version 4.7");
-const QString RevisionCaption = QStringLiteral(".1");
 
 void MakeOneFolder(const QString& path)
 {
@@ -40,7 +38,7 @@ void CopyApplicationIcons()
 
 QString EditorVersionText()
 {
-    return VersionCaption + RevisionCaption;
+    return platform::VersionCaptionText();
 }
 
 ProjectCreationSteps& CreationSteps()

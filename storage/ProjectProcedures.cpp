@@ -1,6 +1,7 @@
 #include "storage/ProjectProcedures.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/EngineText.h"
 #include "platform/FileLookup.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -19,11 +20,6 @@ namespace {
 
 const QString ProceduresTitle = QStringLiteral("PROJECT PROCEDURES");
 const QString ProceduresRule = QStringLiteral("------------------");
-
-std::u16string_view View(const QString& text)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-}
 
 // Line-by-line reading as the language's Line Input does: a line ends at CR or CR LF; a lone LF
 // stays in the line.
@@ -83,7 +79,7 @@ std::optional<qint64> ScriptTimeOutMilliseconds()
 {
     double seconds = 0;
     try {
-        seconds = vb::RoundHalfEven(vb::Val(View(ReadMoreValue(QStringLiteral("ScriptTimeOut")))));
+        seconds = vb::RoundHalfEven(vb::Val(platform::View(ReadMoreValue(QStringLiteral("ScriptTimeOut")))));
     } catch (const vb::VbError&) {
         return std::nullopt; // a number too large to read leaves the time-out alone
     }
@@ -107,7 +103,7 @@ QString LoadProjectProcedures()
     const qint32 offset = GetTextChecksum(ProjectSettings().ProjectName);
     double encipheredValue = 0;
     try {
-        encipheredValue = vb::Val(View(ReadMoreValue(QStringLiteral("ProcEncr"))));
+        encipheredValue = vb::Val(platform::View(ReadMoreValue(QStringLiteral("ProcEncr"))));
     } catch (const vb::VbError&) {
         encipheredValue = 0; // a number too large to read is not 1
     }

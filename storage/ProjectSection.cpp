@@ -1,5 +1,6 @@
 #include "storage/ProjectSection.h"
 
+#include "platform/EngineText.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -11,15 +12,10 @@
 namespace storage {
 namespace {
 
-std::u16string_view View(const QString& text)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-}
-
 double NumericValue(const QString& text)
 {
     try {
-        return vb::Val(View(text));
+        return vb::Val(platform::View(text));
     } catch (const vb::VbError&) {
         return 0;
     }
@@ -27,7 +23,7 @@ double NumericValue(const QString& text)
 
 qint16 IntegerValue(const QString& text, qint16 whenNoNumber)
 {
-    const vb::NumericText number = vb::ReadNumericText(View(text));
+    const vb::NumericText number = vb::ReadNumericText(platform::View(text));
     if (number.status != vb::NumericText::Status::Ok)
         return whenNoNumber;
     try {

@@ -1,5 +1,6 @@
 #include "storage/ProjectSettingsFile.h"
 
+#include "platform/EngineText.h"
 #include "platform/FileError.h"
 #include "platform/SequentialFile.h"
 #include "storage/LoadFailures.h"
@@ -9,18 +10,13 @@
 namespace storage {
 namespace {
 
-std::u16string_view View(const QString& text)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-}
-
 // Item 22 is read back only by the dialog; the game skips it whatever it holds.
 void ReadTextsChoiceItem(platform::SequentialReader& reader, qint16& textsChoice)
 {
     const platform::SequentialItem item = reader.readItem();
     if (item.kind != platform::SequentialItem::Kind::Number && item.kind != platform::SequentialItem::Kind::Text)
         return;
-    const vb::NumericText number = vb::ReadNumericText(View(item.text));
+    const vb::NumericText number = vb::ReadNumericText(platform::View(item.text));
     if (number.status == vb::NumericText::Status::Ok && (number.value == 0 || number.value == 1 || number.value == 2))
         textsChoice = qint16(number.value);
 }

@@ -1,20 +1,13 @@
 #include "storage/TextHelpers.h"
 
+#include "platform/EngineText.h"
+
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
 
 #include <string_view>
 
 namespace storage {
-namespace {
-
-std::u16string_view View(const QString& text)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
-
-} // namespace
-
 QString RemoveQuotes(const QString& text)
 {
     QString result = text;
@@ -29,7 +22,7 @@ QString GetTextAfterLastBar(const QString& text)
 
 QString MakeKeyFromName(const QString& name)
 {
-    return vb::IsNumeric(View(name)) ? name + QStringLiteral("numeric") : name;
+    return vb::IsNumeric(platform::View(name)) ? name + QStringLiteral("numeric") : name;
 }
 
 qint16 GetVersionNumber(const QString& versionText)
@@ -37,7 +30,7 @@ qint16 GetVersionNumber(const QString& versionText)
     QString digits = versionText;
     digits.remove(QStringLiteral("Version "), Qt::CaseSensitive);
     digits.remove(u'.');
-    const qint16 number = vb::CInt(View(digits));
+    const qint16 number = vb::CInt(platform::View(digits));
     if (number >= 100)
         return number;
     return vb::CInt(number * 10.0 - 1);
@@ -63,7 +56,7 @@ bool IsBetween(const QString& value, double low, double high)
 {
     double number = 0;
     try {
-        number = vb::Val(View(value));
+        number = vb::Val(platform::View(value));
     } catch (const vb::VbError&) {
         return false;
     }

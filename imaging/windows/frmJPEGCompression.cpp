@@ -3,8 +3,10 @@
 #include "imaging/FileReplacement.h"
 #include "imaging/ImagingError.h"
 #include "imaging/SaveJPG.h"
+#include "platform/Error.h"
 #include "platform/MessageBox.h"
 #include "storage/FileHelpers.h"
+#include "storage/ScreenUnits.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -17,12 +19,6 @@
 
 namespace imaging {
 namespace {
-
-// Design positions are in twips; the window works in pixels (15 twips each).
-QRect Twips(int left, int top, int width, int height)
-{
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 // Restores the normal pointer however the work ends.
 class BusyPointer {
@@ -40,13 +36,6 @@ private:
     bool active_ = true;
 };
 
-QString DescriptionOf(const std::exception& error)
-{
-    if (auto* imagingError = dynamic_cast<const ImagingError*>(&error))
-        return imagingError->what();
-    return QString::fromLocal8Bit(error.what());
-}
-
 } // namespace
 
 frmJPEGCompression::frmJPEGCompression(QWidget* parent)
@@ -54,26 +43,26 @@ frmJPEGCompression::frmJPEGCompression(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("JPEG COMPRESSION"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(Twips(0, 0, 7800, 5796).size());
+    setFixedSize(storage::TwipsSize(7800, 5796));
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
     Label1 = new QLabel(QStringLiteral("Choose JPEG compression level:"), this);
-    Label1->move(Twips(120, 120, 0, 0).topLeft());
+    Label1->move(storage::TwipsPoint(120, 120));
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
-    HScroll1->setGeometry(Twips(2640, 120, 4575, 255));
+    HScroll1->setGeometry(storage::TwipsRect(2640, 120, 4575, 255));
     HScroll1->setRange(0, 100);
     HScroll1->setPageStep(10);
     HScroll1->setValue(5);
     lblCompression = new QLabel(QStringLiteral("5 %"), this);
-    lblCompression->move(Twips(7440, 120, 0, 0).topLeft());
+    lblCompression->move(storage::TwipsPoint(7440, 120));
 
     Frame1 = new QGroupBox(QStringLiteral("Preview of compressed picture:"), this);
-    Frame1->setGeometry(Twips(120, 600, 7575, 4575));
+    Frame1->setGeometry(storage::TwipsRect(120, 600, 7575, 4575));
     Frame2 = new QWidget(Frame1);
-    Frame2->setGeometry(Twips(120, 240, 7335, 4215));
+    Frame2->setGeometry(storage::TwipsRect(120, 240, 7335, 4215));
     Picture1 = new QLabel(Frame2);
     Picture1->move(0, 0);
     Picture1->setCursor(Qt::OpenHandCursor);
@@ -82,13 +71,13 @@ frmJPEGCompression::frmJPEGCompression(QWidget* parent)
     Picture1->setPalette(white);
 
     cmdPreview = new QPushButton(QStringLiteral("Display preview and estimate file size..."), this);
-    cmdPreview->setGeometry(Twips(2640, 600, 3255, 375));
+    cmdPreview->setGeometry(storage::TwipsRect(2640, 600, 3255, 375));
     cmdOK = new QPushButton(QStringLiteral("SAVE"), this);
-    cmdOK->setGeometry(Twips(4920, 5280, 1215, 375));
+    cmdOK->setGeometry(storage::TwipsRect(4920, 5280, 1215, 375));
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setGeometry(Twips(6360, 5280, 1215, 375));
+    cmdCancel->setGeometry(storage::TwipsRect(6360, 5280, 1215, 375));
     cmdCancel->setAutoDefault(false);
     cmdPreview->setAutoDefault(false);
 
@@ -157,7 +146,7 @@ void frmJPEGCompression::cmdPreview_Click()
     } catch (const std::exception& error) {
         pointer.Restore();
         platform::ShowMessage(QStringLiteral("Unable to display preview and estimate file size. It is very likely that the program folder is read-only.")
-                                  + QStringLiteral("\n\n") + DescriptionOf(error),
+                                  + QStringLiteral("\n\n") + platform::ErrorText(error),
                               platform::MessageIcon::Warning, QStringLiteral("Error"));
     }
 }
@@ -170,7 +159,7 @@ void frmJPEGCompression::cmdOK_Click()
     } catch (const std::exception& error) {
         // The dialog stays open, so the author can pick another level or cancel.
         pointer.Restore();
-        platform::ShowMessage(QStringLiteral("Unable to save the picture as a JPEG file.") + QStringLiteral("\n\n") + DescriptionOf(error),
+        platform::ShowMessage(QStringLiteral("Unable to save the picture as a JPEG file.") + QStringLiteral("\n\n") + platform::ErrorText(error),
                               platform::MessageIcon::Critical, QStringLiteral("Error"));
         return;
     }

@@ -28,7 +28,7 @@ ActionCall::ActionCall(VBScriptActionModule& module, ActionGameLink& link, const
 
 QString ActionCall::text(std::size_t index) const
 {
-    return ToQString(args_.at(index).deref());
+    return StringOfValue(args_.at(index).deref());
 }
 
 bool ActionCall::boolean(std::size_t index) const
@@ -59,31 +59,9 @@ const vb::Value& ActionCall::object(std::size_t index) const
     return value;
 }
 
-QString ToQString(const vb::Value& value)
-{
-    return QString::fromStdU16String(vb::ToString(value));
-}
-
-vb::Value TextValue(const QString& text)
-{
-    return vb::Value::string(text.toStdU16String());
-}
-
 void ShowActionFailure(const QString& afterIntroduction)
 {
     storage::ShowGameErrorBox(afterIntroduction, true);
-}
-
-QString DescriptionOf(const std::exception& failure)
-{
-    if (const auto* error = dynamic_cast<const vb::VbError*>(&failure)) {
-        if (!error->description().empty())
-            return QString::fromStdU16String(error->description());
-        return QString::fromStdU16String(vb::StandardErrorText(error->number()));
-    }
-    if (const auto* error = dynamic_cast<const ActionGameError*>(&failure))
-        return error->description();
-    return QString::fromLocal8Bit(failure.what());
 }
 
 } // namespace scripting

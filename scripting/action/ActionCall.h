@@ -6,6 +6,9 @@
 
 #include "vbscript/VbError.h"
 
+#include "platform/EngineText.h"
+#include "platform/Error.h"
+
 #include <QString>
 
 namespace scripting {
@@ -32,14 +35,12 @@ private:
     std::vector<vb::Value>& args_;
 };
 
-// Script values from and to Qt text.
-QString ToQString(const vb::Value& value);
-vb::Value TextValue(const QString& text);
+// Script values from and to Qt text (platform/EngineText.h).
+using platform::StringOfValue;
+using platform::TextValue;
 
 // Shows the game error box (none while the game is stopping) with the text that follows the
 // introduction of the description: the failed step and, where the member says so, the description.
 void ShowActionFailure(const QString& afterIntroduction);
-// The description of a failure caught while a member ran.
-QString DescriptionOf(const std::exception& failure);
 
 } // namespace scripting

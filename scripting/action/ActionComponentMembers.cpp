@@ -86,7 +86,7 @@ vb::Value DoesComponentExist(ActionCall& call)
                 return vb::Value::boolean(true);
         }
     } catch (const std::exception& failure) {
-        ShowActionFailure(QStringLiteral(" Error in DoesComponentExist. ") + DescriptionOf(failure));
+        ShowActionFailure(QStringLiteral(" Error in DoesComponentExist. ") + platform::ErrorText(failure));
     }
     return vb::Value::boolean(false);
 }

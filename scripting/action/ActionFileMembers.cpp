@@ -136,7 +136,7 @@ vb::Value OpenFile(ActionCall& call)
         if (!call.link.OpenLocalFile(*path))
             ShowActionFailure(OpenFileFailure(*path, QStringLiteral("The file could not be opened.")));
     } catch (const std::exception& failure) {
-        ShowActionFailure(OpenFileFailure(*path, DescriptionOf(failure)));
+        ShowActionFailure(OpenFileFailure(*path, platform::ErrorText(failure)));
     }
     return {};
 }
@@ -154,7 +154,7 @@ vb::Value OpenExeFileAndWait(ActionCall& call)
         if (!failure.isEmpty())
             ShowActionFailure(OpenFileFailure(*path, failure));
     } catch (const std::exception& failure) {
-        ShowActionFailure(OpenFileFailure(*path, DescriptionOf(failure)));
+        ShowActionFailure(OpenFileFailure(*path, platform::ErrorText(failure)));
     }
     call.link.SetGameWindowEnabled(true);
     call.link.SetFrameTimerEnabled(frameTimerWasEnabled);
@@ -181,7 +181,7 @@ vb::Value LoadAPicture(ActionCall& call)
         call.link.AssignPicture(control, picture);
     } catch (const std::exception& failure) {
         ShowActionFailure(QStringLiteral(" Error loading the following picture:'\n") + path + QStringLiteral("'.\n\n")
-                          + DescriptionOf(failure));
+                          + platform::ErrorText(failure));
     }
     return {};
 }
@@ -199,7 +199,7 @@ vb::Value LoadGraphicFile(ActionCall& call)
         return call.link.LoadPicture(found);
     } catch (const std::exception& failure) {
         ShowActionFailure(QStringLiteral(" Error loading the following graphic file:'\n") + path
-                          + QStringLiteral("'.\n\n") + DescriptionOf(failure));
+                          + QStringLiteral("'.\n\n") + platform::ErrorText(failure));
     }
     return vb::Value::nothing();
 }
@@ -223,12 +223,12 @@ vb::Value SaveParameter(ActionCall& call)
 {
     const QString name = call.text(0);
     try {
-        const QString value = ToQString(call.any(1));
+        const QString value = StringOfValue(call.any(1));
         platform::SettingsStore().SaveSetting(QStringLiteral("Software"), storage::ProjectSettings().ProjectName,
                                               ParameterKey(name), value);
     } catch (const std::exception& failure) {
         ShowActionFailure(QStringLiteral(" Unable to save the parameter named ") + QuotedName(name)
-                          + QStringLiteral(". ") + DescriptionOf(failure));
+                          + QStringLiteral(". ") + platform::ErrorText(failure));
     }
     return {};
 }
@@ -239,10 +239,10 @@ vb::Value LoadParameter(ActionCall& call)
     try {
         const std::optional<QString> stored = platform::SettingsStore().ReadString(
             QStringLiteral("Software"), storage::ProjectSettings().ProjectName, ParameterKey(name));
-        return TextValue(stored ? *stored : ToQString(call.any(1)));
+        return TextValue(stored ? *stored : StringOfValue(call.any(1)));
     } catch (const std::exception& failure) {
         ShowActionFailure(QStringLiteral(" Unable to load the parameter named ") + QuotedName(name)
-                          + QStringLiteral(". ") + DescriptionOf(failure));
+                          + QStringLiteral(". ") + platform::ErrorText(failure));
     }
     return TextValue(QString());
 }
@@ -270,7 +270,7 @@ vb::Value WriteINI(ActionCall& call)
     const QString fileName = call.text(0);
     const QString section = call.text(1);
     const QString key = call.text(2);
-    const QString value = ToQString(call.any(3));
+    const QString value = StringOfValue(call.any(3));
     if (fileName.isEmpty() || section.isEmpty() || key.isEmpty())
         return {};
     const std::optional<QString> path = ResolveScriptFileName(fileName, BareNameFolder::External);

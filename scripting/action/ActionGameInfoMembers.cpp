@@ -4,6 +4,7 @@
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
 
+#include "platform/Version.h"
 #include "scripting/action/ActionGameLink.h"
 #include "scripting/action/ActionMembers.h"
 #include "storage/EngineStatus.h"
@@ -46,7 +47,7 @@ vb::Value HideInventoryButton(ActionCall& call)
         if (storage::ProjectSettings().UseDropDownInventory)
             call.link.HideInventoryButton();
     } catch (const std::exception& failure) {
-        ShowActionFailure(QStringLiteral(" Error hiding inventory. ") + DescriptionOf(failure));
+        ShowActionFailure(QStringLiteral(" Error hiding inventory. ") + platform::ErrorText(failure));
     }
     return {};
 }
@@ -57,7 +58,7 @@ vb::Value ShowInventoryButton(ActionCall& call)
         if (storage::ProjectSettings().UseDropDownInventory)
             call.link.ShowInventoryButton();
     } catch (const std::exception& failure) {
-        ShowActionFailure(QStringLiteral(" Error displaying inventory. ") + DescriptionOf(failure));
+        ShowActionFailure(QStringLiteral(" Error displaying inventory. ") + platform::ErrorText(failure));
     }
     return {};
 }
@@ -90,7 +91,7 @@ vb::Value RemoveAllItems(ActionCall& call)
         while (call.link.ObjectsCount() > 0)
             RemoveOneItem(call.link, 1);
     } catch (const std::exception& failure) {
-        ShowActionFailure(QStringLiteral(" Error removing all the inventory items. ") + DescriptionOf(failure));
+        ShowActionFailure(QStringLiteral(" Error removing all the inventory items. ") + platform::ErrorText(failure));
     }
     return {};
 }
@@ -111,14 +112,14 @@ vb::Value RemoveItem(ActionCall& call)
         }
     } catch (const std::exception& failure) {
         ShowActionFailure(QStringLiteral(" Error removing from the inventory the item named '") + name
-                          + QStringLiteral("'. ") + DescriptionOf(failure));
+                          + QStringLiteral("'. ") + platform::ErrorText(failure));
     }
     return {};
 }
 
 vb::Value GetVHVersion(ActionCall&)
 {
-    return TextValue(QStringLiteral("Version 4.7.1"));
+    return TextValue(platform::VersionCaptionText());
 }
 
 vb::Value ChangeDisplayResolution(ActionCall& call)
@@ -129,7 +130,7 @@ vb::Value ChangeDisplayResolution(ActionCall& call)
     try {
         call.link.ApplyProjectResolution(resolution);
     } catch (const std::exception& failure) {
-        ShowActionFailure(QStringLiteral(" Error changing display resolution. ") + DescriptionOf(failure));
+        ShowActionFailure(QStringLiteral(" Error changing display resolution. ") + platform::ErrorText(failure));
     }
     return {};
 }
@@ -198,7 +199,7 @@ vb::Value ChangeDefaultCursor(ActionCall& call)
         storage::ProjectSettings().DefaultCursor = fileName;
         call.link.ApplyDefaultCursor(fileName);
     } catch (const std::exception& failure) {
-        ShowActionFailure(QStringLiteral(" Unable to change the default cursor. ") + DescriptionOf(failure));
+        ShowActionFailure(QStringLiteral(" Unable to change the default cursor. ") + platform::ErrorText(failure));
     }
     return {};
 }

@@ -9,23 +9,20 @@
 // Numbers are the engine's: hotspot and item numbers from 1, positions in pixels.
 #include "vbscript/Value.h"
 
+#include "platform/Error.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
 
 namespace scripting {
 
 // An operation of the game failed; the description is the text the failure box shows after
 // the failed step.
-class ActionGameError : public std::runtime_error {
+class ActionGameError : public platform::Error {
 public:
-    explicit ActionGameError(const QString& description)
-        : std::runtime_error(description.toStdString()), description_(description) {}
-    const QString& description() const { return description_; }
-
-private:
-    QString description_;
+    explicit ActionGameError(const QString& description) : platform::Error(description) {}
+    const QString& description() const { return words(); }
 };
 
 class ActionGameLink {

@@ -44,7 +44,7 @@ vb::Value CreateTimedEvent(ActionCall& call)
         return vb::Value::integer(static_cast<std::int16_t>(number));
     } catch (const std::exception& failure) {
         ShowActionFailure(QStringLiteral(" Unable to create the timed event #") + QString::number(number)
-                          + QStringLiteral(". ") + DescriptionOf(failure));
+                          + QStringLiteral(". ") + platform::ErrorText(failure));
     }
     return vb::Value::integer(0);
 }
@@ -63,7 +63,7 @@ vb::Value RemoveTimedEvent(ActionCall& call)
         events->DeactivateTimedEvent(index);
     } catch (const std::exception& failure) {
         ShowActionFailure(QStringLiteral(" Unable to remove the timed event #") + QString::number(index)
-                          + QStringLiteral(". ") + DescriptionOf(failure));
+                          + QStringLiteral(". ") + platform::ErrorText(failure));
     }
     return {};
 }

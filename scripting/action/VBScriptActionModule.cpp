@@ -1,6 +1,7 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
+#include "platform/EngineText.h"
 #include "scripting/action/ActionMembers.h"
 #include "scripting/action/NullActionGameLink.h"
 #include "scripting/action/VBScriptActionModule.h"
@@ -153,7 +154,7 @@ void AssignField(VBScriptActionModule& module, const std::u16string& folded, con
 {
     const vb::Value& value = assigned.deref();
     if (folded == u"sframetoload")
-        module.sFrameToLoad = QString::fromStdU16String(vb::ToString(value));
+        module.sFrameToLoad = platform::StringOfValue(value);
     else if (folded == u"ihotspotnumber")
         module.iHotspotNumber = vb::ToInteger(value);
     else if (folded == u"itransitionnumber")
@@ -244,7 +245,7 @@ vb::Value VBScriptActionModule::invoke(std::u16string_view name, vb::Invoke kind
     } catch (const std::exception& failure) {
         // A game operation failed where the member has no box of its own: the script gets it
         // as a run-time error that the script host reports.
-        throw vb::VbError(vb::ScriptInterrupted, DescriptionOf(failure).toStdU16String());
+        throw vb::VbError(vb::ScriptInterrupted, platform::ErrorText(failure).toStdU16String());
     }
 }
 

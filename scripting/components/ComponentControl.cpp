@@ -11,16 +11,6 @@
 namespace scripting {
 namespace {
 
-int ToPixels(const vb::Value& twips)
-{
-    return int(std::lround(vb::ToDouble(twips.deref()) / storage::TwipsPerPixel));
-}
-
-vb::Value ToTwips(int pixels)
-{
-    return vb::Value::lng(std::int32_t(pixels * storage::TwipsPerPixel));
-}
-
 bool IsExtenderMember(const std::u16string& member)
 {
     for (const char16_t* name : {u"name", u"left", u"top", u"width", u"height", u"visible", u"move", u"object"}) {
@@ -31,6 +21,16 @@ bool IsExtenderMember(const std::u16string& member)
 }
 
 } // namespace
+
+int TwipsValueToPixels(const vb::Value& twips)
+{
+    return storage::TwipsToPixels(vb::ToDouble(twips.deref()));
+}
+
+vb::Value PixelsToTwipsValue(int pixels)
+{
+    return vb::Value::lng(storage::PixelsToTwips(pixels));
+}
 
 ComponentControl::ComponentControl(QString name, std::shared_ptr<ComponentView> view, vb::Ref<RuntimeComponent> inner)
     : name_(std::move(name)), view_(std::move(view)), inner_(std::move(inner))
@@ -71,13 +71,13 @@ vb::Value ComponentControl::invoke(std::u16string_view name, vb::Invoke kind, st
             throw vb::VbError(vb::WrongNumberOfArguments);
         const vb::Value& value = args[0].deref();
         if (member == u"left")
-            place.moveLeft(ToPixels(value));
+            place.moveLeft(TwipsValueToPixels(value));
         else if (member == u"top")
-            place.moveTop(ToPixels(value));
+            place.moveTop(TwipsValueToPixels(value));
         else if (member == u"width")
-            place.setWidth(std::max(0, ToPixels(value)));
+            place.setWidth(std::max(0, TwipsValueToPixels(value)));
         else if (member == u"height")
-            place.setHeight(std::max(0, ToPixels(value)));
+            place.setHeight(std::max(0, TwipsValueToPixels(value)));
         else if (member == u"visible") {
             view_->setVisible(vb::ToBoolean(value));
             return {};
@@ -91,28 +91,28 @@ vb::Value ComponentControl::invoke(std::u16string_view name, vb::Invoke kind, st
     if (member == u"move") {
         if (args.empty() || args.size() > 4)
             throw vb::VbError(args.empty() ? vb::ArgumentNotOptional : vb::WrongNumberOfArguments);
-        place.moveLeft(ToPixels(args[0]));
+        place.moveLeft(TwipsValueToPixels(args[0]));
         if (args.size() > 1)
-            place.moveTop(ToPixels(args[1]));
+            place.moveTop(TwipsValueToPixels(args[1]));
         if (args.size() > 2)
-            place.setWidth(std::max(0, ToPixels(args[2])));
+            place.setWidth(std::max(0, TwipsValueToPixels(args[2])));
         if (args.size() > 3)
-            place.setHeight(std::max(0, ToPixels(args[3])));
+            place.setHeight(std::max(0, TwipsValueToPixels(args[3])));
         view_->setGeometry(place);
         return {};
     }
     if (!args.empty())
         throw vb::VbError(vb::WrongNumberOfArguments);
     if (member == u"name")
-        return ComponentTextValue(name_);
+        return platform::TextValue(name_);
     if (member == u"left")
-        return ToTwips(place.left());
+        return PixelsToTwipsValue(place.left());
     if (member == u"top")
-        return ToTwips(place.top());
+        return PixelsToTwipsValue(place.top());
     if (member == u"width")
-        return ToTwips(place.width());
+        return PixelsToTwipsValue(place.width());
     if (member == u"height")
-        return ToTwips(place.height());
+        return PixelsToTwipsValue(place.height());
     if (member == u"visible")
         return vb::Value::boolean(view_->isVisible());
     return vb::Value::object(inner_.get());   // "object"

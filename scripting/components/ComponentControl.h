@@ -11,6 +11,10 @@ namespace scripting {
 
 class ComponentView;
 
+// Positions and sizes as scripts give and read them, in twips, for a window placed in pixels.
+int TwipsValueToPixels(const vb::Value& twips);
+vb::Value PixelsToTwipsValue(int pixels);
+
 class ComponentControl : public vb::Object {
 public:
     ComponentControl(QString name, std::shared_ptr<ComponentView> view, vb::Ref<RuntimeComponent> inner);

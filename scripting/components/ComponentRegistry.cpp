@@ -29,10 +29,10 @@ vb::Ref<RuntimeComponent> ComponentRegistry::Create(const QString& progId) const
 {
     const ComponentClass* known = find(progId);
     if (!known || !known->create)
-        throw ComponentError("The component \"" + progId.toStdString() + "\" is not installed.");
+        throw ComponentError(QStringLiteral("The component \"") + progId + QStringLiteral("\" is not installed."));
     vb::Ref<RuntimeComponent> component = known->create();
     if (!component)
-        throw ComponentError("The component \"" + progId.toStdString() + "\" could not be created.");
+        throw ComponentError(QStringLiteral("The component \"") + progId + QStringLiteral("\" could not be created."));
     return component;
 }
 

@@ -2,6 +2,7 @@
 // The components that the program itself provides, by programmatic identifier (ProgID). Scripts
 // create run-time components only from here: no native code is ever loaded from a game's or a
 // package's folder. A ProgID that the registry lacks is "not installed".
+#include "platform/Error.h"
 #include "platform/MediaPlayer.h"
 #include "scripting/components/RuntimeComponent.h"
 
@@ -9,14 +10,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <stdexcept>
 
 namespace scripting {
 
 // A component that cannot be created; what() is the description that the messages show.
-class ComponentError : public std::runtime_error {
+class ComponentError : public platform::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using platform::Error::Error;
 };
 
 struct ComponentClass {

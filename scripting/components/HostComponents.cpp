@@ -1,5 +1,6 @@
 #include "vbscript/VbError.h"
 
+#include "platform/Error.h"
 #include "scripting/components/HostComponents.h"
 
 #include "scripting/components/RuntimeComponents.h"
@@ -12,7 +13,7 @@ vb::Value HostComponents::CreateObject(const QString& progId)
         vb::Ref<RuntimeComponent> component = registry_.Create(progId);
         return vb::Value::object(component.get());
     } catch (const ComponentError& error) {
-        throw vb::VbError(vb::CannotCreateObject, QString::fromStdString(error.what()).toStdU16String());
+        throw vb::VbError(vb::CannotCreateObject, platform::ErrorText(error).toStdU16String());
     }
 }
 

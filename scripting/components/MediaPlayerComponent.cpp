@@ -46,8 +46,8 @@ MediaPlayerComponent::MediaPlayerComponent(std::unique_ptr<platform::MediaPlayer
         });
     };
 
-    property(u"FileName", [p] { return ComponentTextValue(p->FileName()); }, [this, p](const vb::Value& v) {
-        const QString name = ComponentText(v);
+    property(u"FileName", [p] { return platform::TextValue(p->FileName()); }, [this, p](const vb::Value& v) {
+        const QString name = platform::StringOfValue(v);
         p->setFileName(name.isEmpty() ? name : platform::ResolvePath(name));
         CheckPlayState();
     });

@@ -24,14 +24,4 @@ void ExpectComponentArguments(const std::vector<vb::Value>& args, std::size_t co
         throw vb::VbError(vb::WrongNumberOfArguments);
 }
 
-QString ComponentText(const vb::Value& value)
-{
-    return QString::fromStdU16String(vb::ToString(value.deref()));
-}
-
-vb::Value ComponentTextValue(const QString& text)
-{
-    return vb::Value::string(text.toStdU16String());
-}
-
 } // namespace scripting

@@ -4,6 +4,8 @@
 // forwards them to script procedures.
 #include "vbscript/Object.h"
 
+#include "platform/EngineText.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -44,7 +46,5 @@ private:
 // argument-count check that raises "Wrong number of arguments".
 const vb::Value& ComponentArgument(const std::vector<vb::Value>& args, std::size_t index);
 void ExpectComponentArguments(const std::vector<vb::Value>& args, std::size_t count);
-QString ComponentText(const vb::Value& value);
-vb::Value ComponentTextValue(const QString& text);
 
 } // namespace scripting

@@ -1,6 +1,7 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
+#include "platform/Error.h"
 #include "scripting/components/RuntimeComponents.h"
 
 #include "platform/ScriptControl.h"
@@ -21,12 +22,8 @@ QString CurrentErrorDescription()
 {
     try {
         throw;
-    } catch (const platform::ScriptControlError& error) {
-        return error.error().description;
-    } catch (const vb::VbError& error) {
-        return QString::fromStdU16String(error.description());
     } catch (const std::exception& error) {
-        return QString::fromStdString(error.what());
+        return platform::ErrorText(error);
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
@@ -45,7 +42,7 @@ vb::Value ParametersCollection(const std::vector<ComponentEventParameter>& param
     for (const ComponentEventParameter& parameter : parameters) {
         auto* item = new vb::HostObject(u"EventParameter");
         vb::Value held = vb::Value::object(item);
-        item->addValue(u"Name", ComponentTextValue(parameter.name));
+        item->addValue(u"Name", platform::TextValue(parameter.name));
         item->addValue(u"Value", parameter.value);
         item->setDefaultMember(u"Value");
         items.push_back(held);

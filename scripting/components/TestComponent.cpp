@@ -13,7 +13,7 @@ TestComponent::TestComponent() : RuntimeComponent(u"TestComponent")
         std::vector<ComponentEventParameter> parameters;
         for (std::size_t i = 1; i < args.size(); ++i)
             parameters.push_back({QStringLiteral("Param%1").arg(i), ComponentArgument(args, i)});
-        RaiseEvent(ComponentText(args[0]), std::move(parameters));
+        RaiseEvent(platform::StringOfValue(args[0]), std::move(parameters));
         return vb::Value();
     });
     addMethod(u"PauseComponent", [this](std::vector<vb::Value>& args) {

@@ -1,10 +1,12 @@
 #include "vbscript/VbError.h"
 
+#include "platform/Error.h"
 #include "scripting/host/GameScriptHost.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "scripting/host/ScriptErrorBoxes.h"
+#include "storage/EngineStatus.h"
 #include "storage/GameErrorBox.h"
 #include "storage/ProjectProcedures.h"
 #include "storage/ProjectSection.h"
@@ -99,7 +101,7 @@ void GameScriptHost::PollWhileRunning()
 
 bool GameScriptHost::IsTestRun() const
 {
-    return game_.EditorStatus() == QStringLiteral("RunningFromEditor");
+    return storage::IsRunningFromEditorStatus(game_.EditorStatus());
 }
 
 void GameScriptHost::ReportScriptError(int kind, const QString& description)
@@ -156,7 +158,7 @@ void GameScriptHost::Intercept(const QString& sStartupCode)
         intercept_ = false;
         game_.SetInterceptChecks(false);
     };
-    if (game_.EditorStatus().toLower() != QStringLiteral("runningfromeditor")) {
+    if (!storage::IsRunningFromEditorStatus(game_.EditorStatus())) {
         switchOff();
         platform::ShowMessage(QStringLiteral("The code interception function is not available in the compiled "
                                              "version of the project."),
@@ -345,7 +347,7 @@ void GameScriptHost::TimedEvent_Timer(int n)
         if (failed && n <= timedEvents_.HighestTimedEventNumber())
             timedEvents_.Deactivate(n);
     } catch (const std::exception& error) {
-        storage::ShowGameErrorBox(QStringLiteral(" Error in TimedEvent_Timer. ") + QString::fromUtf8(error.what()));
+        storage::ShowGameErrorBox(QStringLiteral(" Error in TimedEvent_Timer. ") + platform::ErrorText(error));
     }
 }
 
@@ -367,7 +369,7 @@ void GameScriptHost::TimerObject_Timer(int n)
     } catch (const std::exception& error) {
         platform::ShowMessage(QStringLiteral("Unable to execute the procedure named TimerObject%1. %2")
                                   .arg(n)
-                                  .arg(QString::fromUtf8(error.what())),
+                                  .arg(platform::ErrorText(error)),
                               platform::MessageIcon::Critical, QStringLiteral("Error Executing VBScript Code"));
         if (n < scriptTimers_.Count())
             scriptTimers_.Timer(n).setEnabled(false);
@@ -411,14 +413,14 @@ void GameScriptHost::mnuExecuteVBScript_Click()
         storage::WriteProjectSetting(storage::ProjectSectionKey::ExecuteVBScriptCode, typed);
     } catch (const std::exception& error) {
         platform::ShowMessage(QStringLiteral("Unable to execute the following VBScript code:") + CRLF + CRLF + typed + CRLF
-                                  + CRLF + QString::fromUtf8(error.what()),
+                                  + CRLF + platform::ErrorText(error),
                               platform::MessageIcon::Critical, QStringLiteral("Error Executing VBScript Code"));
     }
 }
 
 void GameScriptHost::mnuEditProcedures_Click()
 {
-    if (game_.EditorStatus().toLower() != QStringLiteral("runningfromeditor")) {
+    if (!storage::IsRunningFromEditorStatus(game_.EditorStatus())) {
         platform::ShowMessage(QStringLiteral("This command is not available in the compiled version of the project."),
                               platform::MessageIcon::Information, QStringLiteral("Not Available"));
         return;

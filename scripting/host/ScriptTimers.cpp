@@ -1,6 +1,7 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
+#include "platform/EngineText.h"
 #include "scripting/host/ScriptTimers.h"
 
 namespace scripting::host {
@@ -55,10 +56,10 @@ public:
         });
         element->addMethod(u"Index", [n](std::vector<vb::Value>&) { return vb::Value::integer(std::int16_t(n)); });
         element->addMethod(u"Tag", [link, n](std::vector<vb::Value>&) {
-            return vb::Value::string(Timers(link).tags_.at(size_t(n)).toStdU16String());
+            return platform::TextValue(Timers(link).tags_.at(size_t(n)));
         });
         element->addSetter(u"Tag", [link, n](std::vector<vb::Value>&, const vb::Value& value) {
-            Timers(link).tags_.at(size_t(n)) = QString::fromStdU16String(vb::ToText(value));
+            Timers(link).tags_.at(size_t(n)) = platform::TextOfValue(value);
         });
         return vb::Value::object(element);
     }
@@ -138,7 +139,7 @@ bool ScriptTimers::LoadControl(const vb::Value& value, bool load)
 
 QList<int> ScriptTimers::TakeDue()
 {
-    return TakeDueTimers(timers_, 0);
+    return platform::TakeDueTimers(timers_, 0);
 }
 
 } // namespace scripting::host

@@ -6,14 +6,17 @@
 //
 // Script members of the array: TimerObject(n) / Item(n) (the element), Count, LBound, UBound.
 // Of an element: Interval (milliseconds; 0 stops it), Enabled, Index, Tag.
-#include "scripting/host/ClockTimer.h"
 #include "vbscript/Object.h"
+
+#include "platform/ClockTimer.h"
 
 #include <QList>
 #include <memory>
 #include <vector>
 
 namespace scripting::host {
+
+using platform::ClockTimer;
 
 class ScriptTimers {
 public:

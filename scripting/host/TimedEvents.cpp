@@ -71,7 +71,7 @@ void TimedEvents::Deactivate(int n)
 
 QList<int> TimedEvents::TakeDue()
 {
-    return TakeDueTimers(timers_, 1);
+    return platform::TakeDueTimers(timers_, 1);
 }
 
 } // namespace scripting::host

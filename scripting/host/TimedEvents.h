@@ -5,13 +5,16 @@
 // unloaded by a reset; a removed event keeps its element and its number is not given again
 // until the next reset. The timers run on the one clock.
 #include "scripting/action/ActionGameLink.h"
-#include "scripting/host/ClockTimer.h"
+
+#include "platform/ClockTimer.h"
 
 #include <QList>
 #include <QString>
 #include <vector>
 
 namespace scripting::host {
+
+using platform::ClockTimer;
 
 struct TimedEventRecord {
     bool Active = false;

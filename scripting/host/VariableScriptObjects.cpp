@@ -1,6 +1,7 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
+#include "platform/EngineText.h"
 #include "scripting/host/VariableScriptObjects.h"
 
 #include "storage/ProjectVariables.h"
@@ -27,7 +28,7 @@ vb::Object* MakeVariableObject(std::shared_ptr<Element> element, std::function<v
     auto* object = new vb::HostObject(u"ClassVariable");
     object->addMethod(u"Name", [element](std::vector<vb::Value>&) { return vb::Value::string(Text(element->Name())); });
     object->addSetter(u"Name", [element](std::vector<vb::Value>&, const vb::Value& value) {
-        element->setName(QString::fromStdU16String(vb::ToText(value)));
+        element->setName(platform::TextOfValue(value));
     });
     object->addMethod(u"Value", [element, read](std::vector<vb::Value>& args) {
         if (!args.empty())
@@ -97,7 +98,7 @@ QVariant VariantFromScriptValue(const vb::Value& given)
     case vb::Type::Single:
     case vb::Type::Double:
     case vb::Type::Currency: return vb::ToDouble(value);
-    case vb::Type::String: return QString::fromStdU16String(vb::ToString(value));
+    case vb::Type::String: return platform::StringOfValue(value);
     case vb::Type::Date: {
         int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
         vb::DateParts(vb::ToDate(value), year, month, day, hour, minute, second);
@@ -145,7 +146,7 @@ vb::Value ScriptValueFromVariant(const QVariant& value)
     }
     if (value.metaType() == QMetaType::fromType<storage::VariantErrorValue>())
         return vb::Value::error(value.value<storage::VariantErrorValue>().code);
-    return vb::Value::string(value.toString().toStdU16String());
+    return platform::TextValue(value.toString());
 }
 
 } // namespace scripting::host

@@ -13,7 +13,8 @@ enum PluginParameterType { ParameterCheckBox = 0, ParameterTextBox = 1, Paramete
 struct PluginInfo {
     QString FileName;                 // without extension
     QString Name;
-    QString Description;
+    QString Description;              // deciphered, quotes restored
+    QString ConfigurationUtility;     // a program that configures the plugin
     QString InternalName;             // the key that projects and parameter data use
     bool Compiled = false;
     bool Encrypted = false;
@@ -33,7 +34,7 @@ struct PluginInfo {
     QStringList ParameterCaptions;
     QList<int> ParameterTypes;
     QStringList ParameterDefaults;    // empty texts for format version 1
-    QStringList ParameterFolders;     // resource folder numbers as text; empty texts for version 1
+    QStringList ParameterFolders;     // the category, as text: empty but for a file box, and for version 1
     QList<int> ParameterControls;     // kept by the property dialogs
     QStringList Components;           // component file names
     bool ParameterControlsCreated = false;

@@ -1,10 +1,11 @@
 #include "scripting/plugins/PluginsModule.h"
 
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
-#include "scripting/plugins/PluginCipher.h"
+#include "scripting/plugins/PluginFile.h"
 #include "storage/GameErrorBox.h"
 #include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
@@ -17,8 +18,6 @@
 namespace scripting {
 namespace {
 
-constexpr int SupportedPluginVersion = 5;
-
 QString QuotedName(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
@@ -30,10 +29,7 @@ QStringList ReadEnabledPluginNames()
     QStringList names;
     if (!platform::FileExists(listPath))
         return names;
-    platform::SequentialReader list = platform::SequentialReader::fromFile(listPath);
-    list.skipItems(10);
-    while (!list.atEnd()) {
-        const QString name = list.readItem().toText();
+    for (const QString& name : ReadEnabledPluginList(listPath)) {
         if (!names.contains(name, Qt::CaseInsensitive))
             names.append(name);
     }
@@ -57,54 +53,6 @@ QString RefusalStart(const PluginInfo& plugin)
 {
     return QStringLiteral("WARNING! The plugin named ") + QuotedName(plugin.Name)
         + QStringLiteral(" (which corresponds to the file: ") + QuotedName(plugin.FileName + QStringLiteral(".pl1"));
-}
-
-QStringList ReadNames(platform::SequentialReader& file)
-{
-    QStringList names;
-    const int count = file.readInteger();
-    for (int i = 0; i < count; ++i)
-        names.append(file.readItem().toText());
-    return names;
-}
-
-// Items 13 to 30 into the entry; what was read stays when the file ends early.
-void ReadPluginBody(platform::SequentialReader& file, int version, PluginInfo& plugin)
-{
-    const int level = PluginReadingLevel(plugin.Compiled, plugin.Encrypted);
-    const auto code = [&] { return storage::DecodeQuotes(DecryptPluginText(file.readString(), level)); };
-    plugin.Description = storage::DecodeQuotes(file.readString());
-    plugin.InternalName = file.readString();
-    plugin.OnLoadCode = code();
-    plugin.OnFrameBeforeCode = code();
-    plugin.GlobalProcedures = code();
-    plugin.IntegerVariables = ReadNames(file);
-    plugin.VariantVariables = ReadNames(file);
-    plugin.HasHotspotCommand = file.readBoolean();
-    plugin.HasFrameCommand = file.readBoolean();
-    plugin.HotspotCaption = storage::DecodeQuotes(file.readString());
-    plugin.HotspotItemCaption = storage::DecodeQuotes(file.readString());
-    plugin.HotspotProcedure = storage::DecodeQuotes(file.readString());
-    plugin.FrameCaption = storage::DecodeQuotes(file.readString());
-    plugin.FrameProcedure = storage::DecodeQuotes(file.readString());
-    const int parameters = file.readInteger();
-    for (int i = 0; i < parameters; ++i) {
-        plugin.ParameterCaptions.append(storage::DecodeQuotes(file.readString()));
-        plugin.ParameterTypes.append(file.readInteger());
-        if (version >= 2) {
-            plugin.ParameterDefaults.append(file.readItem().toText());
-            plugin.ParameterFolders.append(QString::number(file.readInteger()));
-        } else {
-            plugin.ParameterDefaults.append(QString());
-            plugin.ParameterFolders.append(QString());
-        }
-    }
-    plugin.ParameterControls.clear();
-    plugin.Components = ReadNames(file);
-    if (version >= 3)
-        plugin.OnFrameAfterCode = code();
-    if (version >= 5)
-        plugin.UsesDirectX7 = file.readBoolean();
 }
 
 void ShowLoadingError(const QString& description)
@@ -178,12 +126,7 @@ void LoadPlugins()
             platform::SequentialReader file = platform::SequentialReader::fromFile(path);
             plugins.append(PluginInfo());
             PluginInfo& plugin = plugins.last();
-            const int version = file.readInteger();
-            file.skipItems(7);
-            plugin.Compiled = file.readBoolean();
-            plugin.Encrypted = file.readBoolean();
-            plugin.FileName = file.readString();
-            plugin.Name = file.readString();
+            const int version = ReadPluginFileHead(file, plugin);
             if (!game && plugin.Compiled) {
                 platform::ShowMessage(RefusalStart(plugin)
                                           + QStringLiteral(") is in its compiled form, meaning that you cannot use it in "
@@ -204,12 +147,12 @@ void LoadPlugins()
                 plugins.removeLast();
                 continue;
             }
-            ReadPluginBody(file, version, plugin);
+            ReadPluginFileBody(file, version, plugin);
         }
     } catch (const platform::FileError& error) {
-        ShowLoadingError(QString::fromUtf8(error.what()));
+        ShowLoadingError(platform::ErrorText(error));
     } catch (const std::exception& error) {
-        ShowLoadingError(reading + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        ShowLoadingError(reading + QStringLiteral(": ") + platform::ErrorText(error));
     }
 }
 

@@ -3,17 +3,7 @@
 // plugins (`Config/Plugins`) from their definition files in a test run (".pl1", found by
 // internal name through the editor's lookup) or from the compiled copies of a game (".cp" in
 // "CPData/"), and turning the plugin parameter data of hotspots and frames into script calls.
-//
-// `Config/Plugins`: items 1 to 10 are a title, dashes, the version text and fixed values that
-// readers skip; every later item is an internal name. A plugin file (format version 1 to 5):
-// version; editor version; date; configuration utility; three integers and a Boolean (reserved);
-// compiled and encrypted flags; file name; name; description; internal name; start-up code; frame
-// code before; global procedures; integer variables (count, names); variant variables (count,
-// names); hotspot and frame command flags; hotspot caption, item caption and procedure; frame
-// caption and procedure; parameters (count, then caption, type and, from version 2, default and
-// folder); component files (count, names); from version 3 the frame code after; from version 5
-// the DirectX 7 flag. Texts are stored with double quotes as "~"; code fields of encrypted and
-// compiled files are enciphered (PluginCipher.h).
+// The files are read and written in PluginFile.h.
 #include "scripting/plugins/PluginInfo.h"
 
 #include <QList>

@@ -3,7 +3,9 @@
 
 #include "scripting/windows/ActionGameWindow.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/FileError.h"
 #include "platform/RegularFile.h"
 #include "player/Game.h"
 #include "player/GameServices.h"
@@ -18,6 +20,7 @@
 #include "storage/windows/GameCursor.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -25,7 +28,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QProcess>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace scripting {
@@ -275,9 +277,15 @@ void ActionGameWindow::SavePicture(const vb::Value& picture, const QString& path
     }
     if (!image || image->isNull())
         throw vb::VbError(vb::TypeMismatch);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image->save(&file, "BMP") || !file.commit())
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image->save(&buffer, "BMP"))
         throw vb::VbError(kPathFileAccessError);
+    try {
+        platform::WriteFileAtomically(path, bytes);
+    } catch (const platform::FileError&) {
+        throw vb::VbError(kPathFileAccessError);
+    }
 }
 
 void ActionGameWindow::CaptureFrame(const vb::Value& pictureBox, bool withoutScreenCapture)

@@ -1,6 +1,7 @@
 #include "scripting/windows/GameMedia.h"
 
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "player/Game.h"
 #include "storage/EngineStatus.h"
 #include "storage/GameErrorBox.h"
@@ -35,7 +36,7 @@ public:
         try {
             player_.Play();
         } catch (const std::exception& error) {
-            errorDescription = QString::fromLocal8Bit(error.what());
+            errorDescription = platform::ErrorText(error);
             return false;
         }
         if (const auto* qt = dynamic_cast<const platform::QtMediaPlayer*>(&player_)) {
@@ -213,7 +214,7 @@ void GameMedia::PlayMovieWithStop(const QString& fileName, bool bStretched, int 
         try {
             action();
         } catch (const std::exception& error) {
-            lastError = QString::fromLocal8Bit(error.what());
+            lastError = platform::ErrorText(error);
         }
     };
     const auto place = [&] {

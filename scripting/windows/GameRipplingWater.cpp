@@ -1,6 +1,7 @@
 #include "scripting/windows/GameRipplingWater.h"
 
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/RegularFile.h"
 #include "platform/WaterEffect.h"
@@ -70,7 +71,7 @@ void GameRipplingWater::LoadWaveEffectIfAny(const QString& sFrameName)
     } catch (const std::exception& error) {
         game_.TimerRipplingWater->setEnabled(false);
         storage::ShowGameErrorBox(QStringLiteral(" Error initializing the Rippling Water effect. ")
-                                  + QString::fromLocal8Bit(error.what()));
+                                  + platform::ErrorText(error));
     }
 }
 
@@ -91,7 +92,7 @@ void GameRipplingWater::TimerRipplingWater_Timer()
     } catch (const std::exception& error) {
         RipplingWaterActive = false;
         game_.TimerRipplingWater->setEnabled(false);
-        storage::ShowGameErrorBox(QStringLiteral(" Error rendering rippling water. ") + QString::fromLocal8Bit(error.what()));
+        storage::ShowGameErrorBox(QStringLiteral(" Error rendering rippling water. ") + platform::ErrorText(error));
     }
     RipplingWaterStepDone = true;
 }

@@ -1,5 +1,6 @@
 #include "scripting/windows/GameTransitions.h"
 
+#include "platform/Error.h"
 #include "player/Game.h"
 #include "player/GameServices.h"
 #include "platform/Clock.h"
@@ -11,6 +12,7 @@
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "scripting/TransitionsModule.h"
+#include "storage/StoredColour.h"
 
 #include <QAction>
 #include <QImageReader>
@@ -32,7 +34,7 @@ QColor ColourFromNumber(const QString& text)
     const qint64 number = text.trimmed().toLongLong(&ok);
     if (!ok)
         return Qt::black;
-    return QColor(int(number & 0xff), int((number >> 8) & 0xff), int((number >> 16) & 0xff));
+    return storage::StoredColour(number);
 }
 
 // Prints a label's caption as the game's scene drawing does: line by line at the label's left,
@@ -202,7 +204,7 @@ void GameTransitions::TransitionStep1(int iTransNumber)
         }
     } catch (const std::exception& error) {
         if (!storage::EngineStatus().GameStopping)
-            storage::ShowGameErrorBox(QStringLiteral(" Error in \"TransitionStep1\". ") + QString::fromLocal8Bit(error.what()));
+            storage::ShowGameErrorBox(QStringLiteral(" Error in \"TransitionStep1\". ") + platform::ErrorText(error));
     }
 }
 
@@ -249,7 +251,7 @@ void GameTransitions::TransitionStep2(int iTransNumber, double dTransitionDurati
             }
         }
     } catch (const std::exception& error) {
-        storage::ShowGameErrorBox(QStringLiteral(" Error in \"TransitionStep2\". ") + QString::fromLocal8Bit(error.what()));
+        storage::ShowGameErrorBox(QStringLiteral(" Error in \"TransitionStep2\". ") + platform::ErrorText(error));
     }
     // Also after a failure: the scene is uncovered and the components come back and resume.
     if (timerWasEnabled)

@@ -1,15 +1,19 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
+#include "platform/EngineText.h"
 #include "scripting/windows/ScriptHostGameObjects.h"
 
 #include "platform/ScriptControlObject.h"
+#include "platform/Version.h"
 #include "player/Game.h"
 #include "player/GameServices.h"
+#include "scripting/components/ComponentControl.h"
 #include "scripting/host/GameScriptHost.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ScreenUnits.h"
+#include "storage/StoredColour.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -33,38 +37,6 @@ using Args = std::vector<Value>;
 
 constexpr int kControlArrayElementMissing = 340;
 constexpr int kPrinterError = 482;
-
-std::u16string U(const QString& text)
-{
-    return text.toStdU16String();
-}
-
-QString Q(const Value& value)
-{
-    return QString::fromStdU16String(vb::ToText(value));
-}
-
-int Twips(int pixels)
-{
-    return int(std::lround(pixels * storage::TwipsPerPixel));
-}
-
-int Pixels(const Value& twips)
-{
-    return int(std::lround(vb::ToDouble(twips) / storage::TwipsPerPixel));
-}
-
-// A colour as the language writes it: &HBBGGRR.
-std::int32_t ColourValue(const QColor& colour)
-{
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
-
-QColor ColourFrom(const Value& value)
-{
-    const std::int32_t number = vb::ToLong(value);
-    return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
-}
 
 void Property(vb::HostObject& object, std::u16string_view name, std::function<Value()> read,
               std::function<void(const Value&)> write = {})
@@ -95,18 +67,18 @@ public:
                 throw vb::VbError(vb::ObjectRequired);
             return *widget_;
         };
-        Property(*this, u"Left", [w] { return Value::lng(Twips(w().x())); }, [w](const Value& v) { w().move(Pixels(v), w().y()); });
-        Property(*this, u"Top", [w] { return Value::lng(Twips(w().y())); }, [w](const Value& v) { w().move(w().x(), Pixels(v)); });
-        Property(*this, u"Width", [w] { return Value::lng(Twips(w().width())); },
-                 [w](const Value& v) { w().resize(std::max(0, Pixels(v)), w().height()); });
-        Property(*this, u"Height", [w] { return Value::lng(Twips(w().height())); },
-                 [w](const Value& v) { w().resize(w().width(), std::max(0, Pixels(v))); });
+        Property(*this, u"Left", [w] { return PixelsToTwipsValue(w().x()); }, [w](const Value& v) { w().move(TwipsValueToPixels(v), w().y()); });
+        Property(*this, u"Top", [w] { return PixelsToTwipsValue(w().y()); }, [w](const Value& v) { w().move(w().x(), TwipsValueToPixels(v)); });
+        Property(*this, u"Width", [w] { return PixelsToTwipsValue(w().width()); },
+                 [w](const Value& v) { w().resize(std::max(0, TwipsValueToPixels(v)), w().height()); });
+        Property(*this, u"Height", [w] { return PixelsToTwipsValue(w().height()); },
+                 [w](const Value& v) { w().resize(w().width(), std::max(0, TwipsValueToPixels(v))); });
         Property(*this, u"Visible", [w] { return Value::boolean(!w().isHidden()); },
                  [w](const Value& v) { w().setVisible(vb::ToBoolean(v)); });
         Property(*this, u"Enabled", [w] { return Value::boolean(w().isEnabled()); },
                  [w](const Value& v) { w().setEnabled(vb::ToBoolean(v)); });
-        Property(*this, u"Tag", [w] { return Value::string(U(w().property("Tag").toString())); },
-                 [w](const Value& v) { w().setProperty("Tag", Q(v)); });
+        Property(*this, u"Tag", [w] { return platform::TextValue(w().property("Tag").toString()); },
+                 [w](const Value& v) { w().setProperty("Tag", platform::TextOfValue(v)); });
         auto text = [w]() -> QString {
             if (auto* label = qobject_cast<QLabel*>(&w()))
                 return label->text();
@@ -114,36 +86,36 @@ public:
         };
         auto setText = [w](const Value& v) {
             if (auto* label = qobject_cast<QLabel*>(&w()))
-                label->setText(Q(v));
+                label->setText(platform::TextOfValue(v));
             else
-                w().setWindowTitle(Q(v));
+                w().setWindowTitle(platform::TextOfValue(v));
         };
-        Property(*this, u"Caption", [text] { return Value::string(U(text())); }, setText);
-        Property(*this, u"Text", [text] { return Value::string(U(text())); }, setText);
-        Property(*this, u"ToolTipText", [w] { return Value::string(U(w().toolTip())); },
-                 [w](const Value& v) { w().setToolTip(Q(v)); });
-        Property(*this, u"Name", [w] { return Value::string(U(w().objectName())); });
+        Property(*this, u"Caption", [text] { return platform::TextValue(text()); }, setText);
+        Property(*this, u"Text", [text] { return platform::TextValue(text()); }, setText);
+        Property(*this, u"ToolTipText", [w] { return platform::TextValue(w().toolTip()); },
+                 [w](const Value& v) { w().setToolTip(platform::TextOfValue(v)); });
+        Property(*this, u"Name", [w] { return platform::TextValue(w().objectName()); });
         Property(*this, u"Index", [index] { return Value::integer(std::int16_t(index)); });
-        Property(*this, u"BackColor", [w] { return Value::lng(ColourValue(w().palette().color(QPalette::Window))); },
+        Property(*this, u"BackColor", [w] { return Value::lng(storage::StoredColourNumber(w().palette().color(QPalette::Window))); },
                  [w](const Value& v) {
                      QPalette palette = w().palette();
-                     palette.setColor(QPalette::Window, ColourFrom(v));
+                     palette.setColor(QPalette::Window, storage::StoredColour(vb::ToLong(v)));
                      w().setPalette(palette);
                  });
-        Property(*this, u"ForeColor", [w] { return Value::lng(ColourValue(w().palette().color(QPalette::WindowText))); },
+        Property(*this, u"ForeColor", [w] { return Value::lng(storage::StoredColourNumber(w().palette().color(QPalette::WindowText))); },
                  [w](const Value& v) {
                      QPalette palette = w().palette();
-                     palette.setColor(QPalette::WindowText, ColourFrom(v));
+                     palette.setColor(QPalette::WindowText, storage::StoredColour(vb::ToLong(v)));
                      w().setPalette(palette);
                  });
         addMethod(u"Move", [w](Args& args) {
             if (args.empty() || args.size() > 4)
                 throw vb::VbError(vb::WrongNumberOfArguments);
             QWidget& widget = w();
-            const int left = Pixels(args[0]);
-            const int top = args.size() > 1 ? Pixels(args[1]) : widget.y();
-            const int width = args.size() > 2 ? std::max(0, Pixels(args[2])) : widget.width();
-            const int height = args.size() > 3 ? std::max(0, Pixels(args[3])) : widget.height();
+            const int left = TwipsValueToPixels(args[0]);
+            const int top = args.size() > 1 ? TwipsValueToPixels(args[1]) : widget.y();
+            const int width = args.size() > 2 ? std::max(0, TwipsValueToPixels(args[2])) : widget.width();
+            const int height = args.size() > 3 ? std::max(0, TwipsValueToPixels(args[3])) : widget.height();
             widget.setGeometry(left, top, width, height);
             return Value();
         });
@@ -239,7 +211,7 @@ vb::Object* MenuObject(QAction* action)
             throw vb::VbError(vb::ObjectRequired);
         return *entry;
     };
-    Property(*object, u"Caption", [a] { return Value::string(U(a().text())); }, [a](const Value& v) { a().setText(Q(v)); });
+    Property(*object, u"Caption", [a] { return platform::TextValue(a().text()); }, [a](const Value& v) { a().setText(platform::TextOfValue(v)); });
     Property(*object, u"Enabled", [a] { return Value::boolean(a().isEnabled()); },
              [a](const Value& v) { a().setEnabled(vb::ToBoolean(v)); });
     Property(*object, u"Visible", [a] { return Value::boolean(a().isVisible()); },
@@ -248,7 +220,7 @@ vb::Object* MenuObject(QAction* action)
         a().setCheckable(true);
         a().setChecked(vb::ToBoolean(v));
     });
-    Property(*object, u"Name", [a] { return Value::string(U(a().objectName())); });
+    Property(*object, u"Name", [a] { return platform::TextValue(a().objectName()); });
     return object;
 }
 
@@ -279,8 +251,8 @@ vb::Object* ScreenObject()
         QScreen* screen = QGuiApplication::primaryScreen();
         return screen ? screen->size() : QSize();
     };
-    Property(*object, u"Width", [size] { return Value::lng(Twips(size().width())); });
-    Property(*object, u"Height", [size] { return Value::lng(Twips(size().height())); });
+    Property(*object, u"Width", [size] { return PixelsToTwipsValue(size().width()); });
+    Property(*object, u"Height", [size] { return PixelsToTwipsValue(size().height()); });
     Property(*object, u"TwipsPerPixelX", [] { return Value::lng(std::int32_t(storage::TwipsPerPixel)); });
     Property(*object, u"TwipsPerPixelY", [] { return Value::lng(std::int32_t(storage::TwipsPerPixel)); });
     return object;
@@ -293,13 +265,13 @@ vb::Object* AppObject()
         QString path = storage::ProjectPaths().ProjectPath;
         while (path.size() > 1 && path.endsWith(u'/'))
             path.chop(1);
-        return Value::string(U(path));
+        return platform::TextValue(path);
     });
-    Property(*object, u"EXEName", [] { return Value::string(U(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName())); });
-    Property(*object, u"Title", [] { return Value::string(U(storage::ProjectSettings().SoftwareTitle)); });
-    Property(*object, u"Major", [] { return Value::integer(4); });
-    Property(*object, u"Minor", [] { return Value::integer(7); });
-    Property(*object, u"Revision", [] { return Value::integer(1); });
+    Property(*object, u"EXEName", [] { return platform::TextValue(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()); });
+    Property(*object, u"Title", [] { return platform::TextValue(storage::ProjectSettings().SoftwareTitle); });
+    Property(*object, u"Major", [] { return Value::integer(platform::VersionMajor); });
+    Property(*object, u"Minor", [] { return Value::integer(platform::VersionMinor); });
+    Property(*object, u"Revision", [] { return Value::integer(platform::VersionRevision); });
     Property(*object, u"PrevInstance", [] { return Value::boolean(false); });
     Property(*object, u"CompanyName", [] { return Value::string(u""); });
     return object;
@@ -310,13 +282,13 @@ vb::Object* ClipboardObject()
     auto* object = new vb::HostObject(u"Clipboard");
     object->addMethod(u"GetText", [](Args&) {
         QClipboard* clipboard = QGuiApplication::clipboard();
-        return Value::string(U(clipboard ? clipboard->text() : QString()));
+        return platform::TextValue(clipboard ? clipboard->text() : QString());
     });
     object->addMethod(u"SetText", [](Args& args) {
         if (args.empty())
             throw vb::VbError(vb::ArgumentNotOptional);
         if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(Q(args[0]));
+            clipboard->setText(platform::TextOfValue(args[0]));
         return Value();
     });
     object->addMethod(u"Clear", [](Args&) {
@@ -532,7 +504,7 @@ void ScriptHostGameObjects::build()
                   const std::int32_t n = vb::ToLong(args[0]);
                   if (n < 0 || n >= history().size())
                       return Value::string(u"");
-                  return Value::string(U(history()[n]));
+                  return platform::TextValue(history()[n]);
               });
               return list;
           }()),

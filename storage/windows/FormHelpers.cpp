@@ -20,11 +20,6 @@ QSize ScreenSize(const QWidget* window)
     return screen ? screen->geometry().size() : QSize();
 }
 
-qint32 PixelsToTwips(int pixels)
-{
-    return static_cast<qint32>(std::nearbyint(pixels * TwipsPerPixel));
-}
-
 } // namespace
 
 qint32 GetScreenWidthTwips(const QWidget* window)
@@ -56,8 +51,7 @@ void CenterFormOnScreen(QWidget* window)
     const double topTwips = GetScreenHeightTwips(window) / 2.0 - frame.height() * TwipsPerPixel / 2.0;
     const QScreen* screen = window->screen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    window->move(origin + QPoint(static_cast<int>(std::lround(leftTwips / TwipsPerPixel)),
-                                 static_cast<int>(std::lround(topTwips / TwipsPerPixel))));
+    window->move(origin + QPoint(TwipsToPixels(leftTwips), TwipsToPixels(topTwips)));
 }
 
 bool IsFormLoaded(const QWidget* window)
@@ -87,8 +81,7 @@ void FitImageToPicture(QLabel* picture)
     // would take at 15 twips per pixel, and the widget is placed in pixels.
     const double widthTwips = size.width() * TwipsPerPixel * 15.0 / TwipsPerPixel;
     const double heightTwips = size.height() * TwipsPerPixel * 15.0 / TwipsPerPixel;
-    picture->resize(static_cast<int>(std::lround(widthTwips / TwipsPerPixel)),
-                    static_cast<int>(std::lround(heightTwips / TwipsPerPixel)));
+    picture->resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 
 } // namespace storage

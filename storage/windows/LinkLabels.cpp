@@ -37,11 +37,11 @@ void ForEachTagged(const QString& tag, QWidget* window, Action action)
 QList<QWidget*> StatusBarLinks(QWidget* window)
 {
     if (!window)
-        throw MissingControlError("No window given for lblStatusBarLink");
+        throw MissingControlError(QStringLiteral("No window given for lblStatusBarLink"));
     QList<QWidget*> links = window->findChildren<QWidget*>(QString::fromLatin1(StatusBarLinkName));
     if (links.isEmpty())
-        throw MissingControlError("The window " + window->objectName().toStdString()
-                                  + " has no lblStatusBarLink control array");
+        throw MissingControlError(QStringLiteral("The window ") + window->objectName()
+                                  + QStringLiteral(" has no lblStatusBarLink control array"));
     std::stable_sort(links.begin(), links.end(), [](QWidget* a, QWidget* b) {
         return a->property("Index").toInt() < b->property("Index").toInt();
     });

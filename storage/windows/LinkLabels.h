@@ -3,10 +3,11 @@
 // a window's control array `lblStatusBarLink`, told apart by their Tag. An element is a child
 // widget named "lblStatusBarLink" with the dynamic properties "Tag" (text) and, to order the
 // array, "Index" (number; child order where it is missing).
+#include "platform/Error.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <stdexcept>
 
 class QLabel;
 class QWidget;
@@ -22,9 +23,9 @@ void EnableLinkLabel(QLabel* label);
 bool IsLinkLabelEnabled(const QLabel* label);
 
 // Thrown when a window has no `lblStatusBarLink` control array.
-class MissingControlError : public std::runtime_error {
+class MissingControlError : public platform::Error {
 public:
-    using std::runtime_error::runtime_error;
+    using platform::Error::Error;
 };
 
 // The elements of the window's array in index order; throws when the window has none.

@@ -1,11 +1,13 @@
 #include "InventoryTestFixture.h"
 
+#include "platform/Clock.h"
 #include "player/GameTimer.h"
 #include "player/SavedGameLinks.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -202,4 +204,60 @@ TEST_F(GameInventoryTest, DraggingAnIconOntoAnotherCombinesThem)
     QCoreApplication::processEvents();
     EXPECT_EQ(inventory.names(), QStringList({"Key"}));
     EXPECT_EQ(inventory.DraggedItemIndex(), 0);
+}
+
+TEST_F(GameInventoryTest, TheSlideAndThePopUpTimerRunOnTheFakeClock)
+{
+    platform::FakeClock clock;
+    platform::SetClock(&clock);
+    project->settings().InventoryAutoPopUp = true;
+    project->settings().InventoryDisappearProgressively = true;
+    project->settings().InventoryAppearProgressively = true;
+    player::GameInventory& inventory = start();
+    QSignalSpy ticks(game->TimerInventory, &GameTimer::Timer);
+
+    // The bar slides in through the wait helper: 52 pixels in 0.3 seconds of the clock.
+    const qint64 before = clock.totalWaited();
+    inventory.AddPickedObject("Key", false);
+    EXPECT_EQ(game->Inventory1->y(), 0);
+    EXPECT_GE(clock.totalWaited() - before, 200);
+    EXPECT_LE(clock.totalWaited() - before, 400);
+
+    // The pop-up timer ticks once its two seconds have passed on the clock, and the bar slides out.
+    EXPECT_EQ(ticks.count(), 0);
+    EXPECT_TRUE(inventory.slide().poppedUp);
+    platform::Wait(2000);
+    EXPECT_EQ(ticks.count(), 1);
+    EXPECT_FALSE(inventory.InventoryShown());
+    EXPECT_EQ(game->Inventory1->y(), -52);
+    platform::SetClock(nullptr);
+}
+
+TEST(GameTimerOnTheClock, TicksOnlyWhenItsIntervalHasPassedAndNotWhenOff)
+{
+    platform::FakeClock clock;
+    platform::SetClock(&clock);
+    {
+        GameTimer timer;
+        QSignalSpy ticks(&timer, &GameTimer::Timer);
+        timer.set(true, 100);
+        clock.advance(99);
+        EXPECT_EQ(ticks.count(), 0);
+        clock.advance(1);
+        EXPECT_EQ(ticks.count(), 1);
+        clock.advance(250); // ticks missed while busy come as one
+        EXPECT_EQ(ticks.count(), 2);
+        clock.advance(50);
+        EXPECT_EQ(ticks.count(), 3);
+        timer.setInterval(0);
+        clock.advance(1000);
+        EXPECT_EQ(ticks.count(), 3);
+        EXPECT_FALSE(timer.isCounting());
+        timer.set(true, 10);
+        timer.setEnabled(false);
+        clock.advance(1000);
+        EXPECT_EQ(ticks.count(), 3);
+    }
+    clock.advance(1000); // a destroyed timer is no longer told
+    platform::SetClock(nullptr);
 }

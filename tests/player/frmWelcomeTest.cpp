@@ -3,11 +3,15 @@
 #include "GameTestFixture.h"
 
 #include "platform/SequentialFile.h"
+#include "player/frmLoadGame.h"
+#include "player/frmRunFromCD.h"
+#include "player/frmSaveGame.h"
 #include "player/frmWelcome.h"
 #include "storage/ProjectSection.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QLabel>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -28,6 +32,19 @@ void CopyFolder(const QString& from, const QString& to)
             QDir().mkpath(target);
         else
             ASSERT_TRUE(QFile::copy(source, target)) << source.toStdString();
+    }
+}
+
+// Every shown one-line label of the window is at least as wide as its text at its font; the
+// window's picture goes to the build folder to be looked at.
+void ExpectNoLabelClipsItsText(QWidget& window, const QString& pictureName)
+{
+    window.grab().save(QStringLiteral(VH_BINARY_DIR "/") + pictureName + QStringLiteral(".png"));
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->wordWrap() || label->text().contains('\n'))
+            continue;
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << pictureName.toStdString() << ": \"" << label->text().toStdString() << "\" is cut";
     }
 }
 
@@ -295,3 +312,22 @@ TEST(TitleScreenResolution, CaptionNamesTheProjectResolution)
 }
 
 } // namespace
+
+TEST_F(TitleScreen, NoLabelOfTheTitleScreenOrTheGameDialogsClipsItsText)
+{
+    project->settings().SoftwareVersion = "Version 1.2 of the long winter";
+    project->settings().AuthorName = "Ann Example";
+    project->settings().AuthorEmail = "ann@example.org";
+    project->settings().AuthorHomepage = "https://example.org/";
+    project->settings().ShowChangeResolutionOption = 1;
+    player::frmWelcome& w = load();
+    w.show();
+    ExpectNoLabelClipsItsText(w, "title-screen");
+
+    frmLoadGame loadDialog([](frmLoadGame&) { return std::unique_ptr<storage::LoadGameTarget>(); });
+    ExpectNoLabelClipsItsText(loadDialog, "load-dialog");
+    frmSaveGame saveDialog([] { return storage::RunningGameState(); });
+    ExpectNoLabelClipsItsText(saveDialog, "save-dialog");
+    frmRunFromCD discDialog;
+    ExpectNoLabelClipsItsText(discDialog, "disc-dialog");
+}

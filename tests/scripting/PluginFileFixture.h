@@ -1,9 +1,9 @@
 #pragma once
-// Plugin definition files and compiled copies for tests, written item by item as the editor
-// writes them, with the code fields enciphered at the level that the file's flags give.
-#include "platform/SequentialFile.h"
+// Plugin definition files and compiled copies for tests, written by the format's writer.
 #include "scripting/plugins/PluginCipher.h"
-#include "storage/MediaNames.h"
+#include "scripting/plugins/PluginFile.h"
+
+#include <QDate>
 
 #include <QList>
 #include <QStringList>
@@ -14,7 +14,7 @@ struct Parameter {
     QString caption;
     int type;
     QString defaultValue;
-    int folder;
+    QString category; // empty but for a file box
 };
 
 struct PluginContent {
@@ -32,7 +32,7 @@ struct PluginContent {
     QStringList variants{"FogColour", "FogDepth"};
     QString hotspotProcedure = "SetFog";
     QString frameProcedure = "SetFrameFog";
-    QList<Parameter> parameters{{"Thick \"very\"", 0, "True", 7}, {"Colour", 1, "grey", 7}, {"Note", 3, "", 7}};
+    QList<Parameter> parameters{{"Thick \"very\"", 0, "True", ""}, {"Colour", 1, "grey", ""}, {"Note", 3, "", ""}};
     QStringList components{"VarnholtTest.ocx"};
     bool directX7 = true;
 };
@@ -43,37 +43,43 @@ inline int LevelOf(const PluginContent& plugin)
     return scripting::PluginReadingLevel(plugin.compiled, plugin.encrypted);
 }
 
+// The plugin written by the one writer of the format, at the content's format version.
+inline scripting::PluginInfo PluginOf(const PluginContent& plugin)
+{
+    scripting::PluginInfo info;
+    info.Compiled = plugin.compiled;
+    info.Encrypted = plugin.encrypted;
+    info.FileName = plugin.fileName;
+    info.Name = plugin.name;
+    info.Description = "A \"thick\" fog";
+    info.InternalName = plugin.internalName;
+    info.OnLoadCode = plugin.onLoad;
+    info.OnFrameBeforeCode = plugin.frameBefore;
+    info.GlobalProcedures = plugin.globals;
+    info.IntegerVariables = plugin.integers;
+    info.VariantVariables = plugin.variants;
+    info.HasHotspotCommand = true;
+    info.HasFrameCommand = true;
+    info.HotspotCaption = "Fog";
+    info.HotspotItemCaption = "Fog with item";
+    info.HotspotProcedure = plugin.hotspotProcedure;
+    info.FrameCaption = "Fog in frame";
+    info.FrameProcedure = plugin.frameProcedure;
+    for (const Parameter& parameter : plugin.parameters) {
+        info.ParameterCaptions.append(parameter.caption);
+        info.ParameterTypes.append(parameter.type);
+        info.ParameterDefaults.append(parameter.defaultValue);
+        info.ParameterFolders.append(parameter.category);
+    }
+    info.Components = plugin.components;
+    info.OnFrameAfterCode = plugin.frameAfter;
+    info.UsesDirectX7 = plugin.directX7;
+    return info;
+}
+
 inline QByteArray PluginBytes(const PluginContent& plugin)
 {
-    const auto code = [&](const QString& text) { return scripting::EncryptPluginText(storage::EncodeQuotes(text), LevelOf(plugin)); };
-    platform::SequentialWriter file;
-    file.writeInteger(plugin.version).writeString("Version 4.7.1").writeString("03/14/2026").writeString("")
-        .writeInteger(0).writeInteger(0).writeInteger(0).writeBoolean(false)
-        .writeBoolean(plugin.compiled).writeBoolean(plugin.encrypted).writeString(plugin.fileName).writeString(plugin.name)
-        .writeString(code("A \"thick\" fog")).writeString(plugin.internalName)
-        .writeString(code(plugin.onLoad)).writeString(code(plugin.frameBefore)).writeString(code(plugin.globals));
-    file.writeInteger(plugin.integers.size());
-    for (const QString& name : plugin.integers)
-        file.writeString(name);
-    file.writeInteger(plugin.variants.size());
-    for (const QString& name : plugin.variants)
-        file.writeString(name);
-    file.writeBoolean(true).writeBoolean(true).writeString("Fog").writeString("Fog with item")
-        .writeString(plugin.hotspotProcedure).writeString("Fog in frame").writeString(plugin.frameProcedure);
-    file.writeInteger(plugin.parameters.size());
-    for (const Parameter& parameter : plugin.parameters) {
-        file.writeString(storage::EncodeQuotes(parameter.caption)).writeInteger(parameter.type);
-        if (plugin.version >= 2)
-            file.writeString(parameter.defaultValue).writeInteger(parameter.folder);
-    }
-    file.writeInteger(plugin.components.size());
-    for (const QString& name : plugin.components)
-        file.writeString(name);
-    if (plugin.version >= 3)
-        file.writeString(code(plugin.frameAfter));
-    if (plugin.version >= 5)
-        file.writeBoolean(plugin.directX7);
-    return file.bytes();
+    return scripting::PluginFileBytes(PluginOf(plugin), QDate(2026, 3, 14), plugin.version);
 }
 
 } // namespace plugin_fixture

@@ -11,6 +11,7 @@
 #include "platform/ScriptControl.h"
 #include "platform/SequentialFile.h"
 #include "scripting/plugins/PluginCipher.h"
+#include "scripting/plugins/PluginFile.h"
 #include "scripting/plugins/PluginParameterTypes.h"
 #include "scripting/plugins/PluginsModule.h"
 #include "storage/MediaNames.h"
@@ -53,13 +54,7 @@ protected:
 
     void enable(const QStringList& names)
     {
-        platform::SequentialWriter list;
-        list.writeString("LIST OF ENABLED PLUGINS").writeString("-----------------------").writeString("Version 4.7.1")
-            .writeInteger(5).writeInteger(0).writeInteger(0).writeString("").writeString("")
-            .writeBoolean(false).writeBoolean(false);
-        for (const QString& name : names)
-            list.writeString(name);
-        folder.write("Config/Plugins", list.bytes());
+        folder.write("Config/Plugins", scripting::EnabledPluginListBytes(names));
     }
     QString install(const QString& fileName, const QByteArray& bytes) { return folder.write("CPData/" + fileName, bytes); }
     QStringList loadedNames() const
@@ -74,6 +69,44 @@ protected:
     TempFolder folder;
     platform::RecordingMessageBox messages;
 };
+
+TEST_F(PluginsTest, APluginFromTheWriterWithEveryParameterTypeLoadsInAGame)
+{
+    PluginContent content;
+    content.parameters = {{"Thick", scripting::ParameterCheckBox, "True", ""},
+                          {"Colour", scripting::ParameterTextBox, "grey", ""},
+                          {"Note", scripting::ParameterLabel, "", ""},
+                          {"Sound", scripting::ParameterFileBox, "fog.wav", "Sounds"}};
+    PluginInfo written = plugin_fixture::PluginOf(content);
+    written.ConfigurationUtility = "FogSetup.exe";
+    scripting::WritePluginFile(folder.file("CPData/fog.cp"), written, QDate(2026, 12, 14));
+    folder.write("Config/Plugins", scripting::EnabledPluginListBytes({"fog"}));
+
+    scripting::LoadPlugins();
+    EXPECT_TRUE(messages.shown().isEmpty()) << lastMessage().toStdString();
+    ASSERT_EQ(loadedNames(), QStringList{"fog"});
+    const PluginInfo& fog = LoadedPlugins().Plugins[0];
+    EXPECT_EQ(fog.ParameterTypes, (QList<int>{0, 1, 3, 2}));
+    EXPECT_EQ(fog.ParameterDefaults, (QStringList{"True", "grey", "", "fog.wav"}));
+    EXPECT_EQ(fog.ParameterFolders, (QStringList{"", "", "", "Sounds"}));
+    EXPECT_EQ(fog.Description, "A \"thick\" fog");
+    EXPECT_EQ(fog.ConfigurationUtility, "FogSetup.exe");
+    EXPECT_EQ(fog.OnLoadCode, content.onLoad);
+    EXPECT_EQ(fog.OnFrameAfterCode, content.frameAfter);
+    // What was read writes back to the same plugin (the cipher's output differs from one writing to the next).
+    platform::SequentialReader again(scripting::PluginFileBytes(fog, QDate(2026, 12, 14)), "fog.cp");
+    PluginInfo reread;
+    EXPECT_EQ(scripting::ReadPluginFileHead(again, reread), scripting::SupportedPluginVersion);
+    scripting::ReadPluginFileBody(again, scripting::SupportedPluginVersion, reread);
+    EXPECT_TRUE(again.atEnd());
+    for (const auto& [left, right] : {std::pair{fog.Description, reread.Description}, std::pair{fog.OnLoadCode, reread.OnLoadCode},
+                                      std::pair{fog.GlobalProcedures, reread.GlobalProcedures},
+                                      std::pair{fog.OnFrameAfterCode, reread.OnFrameAfterCode},
+                                      std::pair{fog.ConfigurationUtility, reread.ConfigurationUtility}})
+        EXPECT_EQ(left, right);
+    EXPECT_EQ(reread.ParameterFolders, fog.ParameterFolders);
+    EXPECT_EQ(reread.ParameterDefaults, fog.ParameterDefaults);
+}
 
 TEST_F(PluginsTest, AGameLoadsTheCompiledCopiesOfTheEnabledPluginsInListOrder)
 {
@@ -100,7 +133,7 @@ TEST_F(PluginsTest, AGameLoadsTheCompiledCopiesOfTheEnabledPluginsInListOrder)
     EXPECT_EQ(fog.ParameterCaptions, (QStringList{"Thick \"very\"", "Colour", "Note"}));
     EXPECT_EQ(fog.ParameterTypes, (QList<int>{0, 1, 3}));
     EXPECT_EQ(fog.ParameterDefaults, (QStringList{"True", "grey", ""}));
-    EXPECT_EQ(fog.ParameterFolders, (QStringList{"7", "7", "7"}));
+    EXPECT_EQ(fog.ParameterFolders, (QStringList{"", "", ""}));
     EXPECT_EQ(fog.Components, plugin.components);
     EXPECT_EQ(fog.HotspotProcedure, "SetFog");
     EXPECT_TRUE(fog.UsesDirectX7);

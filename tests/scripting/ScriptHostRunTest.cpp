@@ -131,8 +131,8 @@ TEST_F(ScriptHostTest, ErrorBoxesUseTheTestRunWordingOrTheGameTexts)
         {"RunningFromEditor", "If x Then\r\n  y = (1 + \r\nEnd If", QStringLiteral("Error"),
          QStringLiteral("Error executing script.") + blank + QStringLiteral("The Scripting Engine returned the following error message:")
              + blank + QStringLiteral("Expected expression") + blank + note + blank + goOn},
-        {"runningfromeditor", "If x Then\r\n  y = (1 + \r\nEnd If", storage::InterfaceText(29),   // only the exact text is a test run
-         game30_31 + QStringLiteral("Error executing script.") + blank + QStringLiteral("The Scripting Engine returned the following error message:")
+        {"runningfromeditor", "If x Then\r\n  y = (1 + \r\nEnd If", QStringLiteral("Error"),   // the status in any case
+         QStringLiteral("Error executing script.") + blank + QStringLiteral("The Scripting Engine returned the following error message:")
              + blank + QStringLiteral("Expected expression") + blank + note + blank + goOn},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,10 @@
 #include "FrameFixture.h"
+#include "platform/AtomicFile.h"
 #include "storage/FramePacking.h"
 #include "storage/FramePacks.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 
 using namespace storage;
 
@@ -62,7 +64,7 @@ TEST_F(FramePackingTest, HotspotPacksHoldOnlyNumbersUpToTheCountThatHaveAFile)
     EXPECT_FALSE(QFile::exists(dataFile("Hall.fm3")));
     EXPECT_FALSE(QFile::exists(dataFile("Hall.fm5")));
     EXPECT_EQ(workingFiles().size(), 3); // not emptied without the flag
-    EXPECT_TRUE(QDir(paths().FramesDataPath).entryList(QDir::Hidden | QDir::Files).filter(".new").isEmpty());
+    EXPECT_TRUE(QDir(paths().FramesDataPath).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression("^\\.")).isEmpty());
 }
 
 TEST_F(FramePackingTest, TextBoxesAreRenumberedInTheOrderOfTheirNames)
@@ -133,11 +135,16 @@ TEST_F(FramePackingTest, AFailedPackingKeepsTheOldPacksAndTheWorkingFiles)
 
     // A pack that can not be written: every old pack stays, nothing is left behind.
     SaveHotspotAppearanceFile(working("2a.dat"), appearance(9));
-    QDir().mkpath(dataFile(".Hall.fm3.new"));
-    EXPECT_FALSE(PackFrameData("Hall", paths().ProjectTempPath, true));
+    {
+        platform::ScopedAtomicWriteFault full([](platform::AtomicWriteStep step, const QString& target) {
+            return step == platform::AtomicWriteStep::Write && target.endsWith("Hall.fm3") ? QString("No space left on device")
+                                                                                            : QString();
+        });
+        EXPECT_FALSE(PackFrameData("Hall", paths().ProjectTempPath, true));
+    }
     EXPECT_EQ(readBytes(dataFile("Hall.fm2")), oldAppearance);
     EXPECT_EQ(readBytes(dataFile("Hall.fm3")), oldClicks);
-    EXPECT_FALSE(QFile::exists(dataFile(".Hall.fm2.new")));
+    EXPECT_TRUE(QDir(paths().FramesDataPath).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression("^\\.")).isEmpty());
     EXPECT_EQ(workingFiles().size(), 4);
 }
 

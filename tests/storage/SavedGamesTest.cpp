@@ -1,3 +1,4 @@
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -13,6 +14,7 @@
 #include "storage/SavedGameLoading.h"
 #include "storage/SavedVariantValue.h"
 #include "ProjectFixture.h"
+#include "SmallDisk.h"
 #include "TempFolder.h"
 
 #include <QDateTime>
@@ -284,4 +286,47 @@ TEST_F(SavedGamesTest, AFailedSaveShowsTheSaveBox)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.contains(" Unable to save '" + home.path() + "Savegames/The Manor/Mine.sav'.\n"
                                                "Verify that this file is not Read-Only"));
+}
+
+TEST_F(SavedGamesTest, SavingOverASaveOnAFullDiskShowsTheSaveBoxAndKeepsTheOldSave)
+{
+    CurrentFrame().CurrentFrameName = "Hall";
+    TempFolder home;
+    documents = home.path();
+    ASSERT_TRUE(SaveGameAs("Mine", {{"Key"}, {"Hall"}}));
+    const QString path = home.path() + "Savegames/The Manor/Mine.sav";
+    const QByteArray old = platform::ReadWholeFileBytes(path);
+    {
+        platform::ScopedAtomicWriteFault full([](platform::AtomicWriteStep step, const QString&) {
+            return step == platform::AtomicWriteStep::Write ? QString("No space left on device") : QString();
+        });
+        EXPECT_FALSE(SaveGameAs("Mine", {{"Key", "Rope"}, {"Hall"}}));
+    }
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(" Unable to save '"));
+    EXPECT_EQ(platform::ReadWholeFileBytes(path), old);
+    EXPECT_EQ(ReadSavedGame(path).inventory, QStringList{"Key"});
+}
+
+TEST_F(SavedGamesTest, SavingOverASaveOnARealFullDiskKeepsTheOldSave)
+{
+    SmallDisk disk(32 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small tmpfs needs root";
+    CurrentFrame().CurrentFrameName = "Hall";
+    documents = disk.path();
+    ASSERT_TRUE(SaveGameAs("Mine", {{"Key"}, {"Hall"}}));
+    const QString path = disk.path() + "Savegames/The Manor/Mine.sav";
+    const QByteArray old = platform::ReadWholeFileBytes(path);
+    // Fill the disk all but a few bytes, so the new save cannot fit.
+    QFile filler(disk.path() + "filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(512, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    EXPECT_FALSE(SaveGameAs("Mine", {{"Key", "Rope"}, {"Hall"}}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(platform::ReadWholeFileBytes(path), old);
+    EXPECT_EQ(ReadSavedGame(path).inventory, QStringList{"Key"});
 }

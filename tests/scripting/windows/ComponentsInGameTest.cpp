@@ -42,16 +42,12 @@ protected:
         bells.frameProcedure = "SetFrameFog";
         bells.frameBefore = "Note = \"before;\"";
         bells.frameAfter = "Note = Note & \"after\"";
-        bells.parameters = {{"Thick", 0, "False", 7}, {"Colour", 1, "", 7}};
+        bells.parameters = {{"Thick", 0, "False", ""}, {"Colour", 1, "", ""}};
         bells.integers = {"BellCount"};
         bells.variants = {};
         QDir().mkpath(project->file("CPData"));
         platform::WriteFileAtomically(project->file("CPData/bells.cp"), plugin_fixture::PluginBytes(bells));
-        platform::SequentialWriter list;
-        list.writeString("LIST OF ENABLED PLUGINS").writeString("-----------------------").writeString("Version 4.7.1")
-            .writeInteger(5).writeInteger(0).writeInteger(0).writeString("").writeString("")
-            .writeBoolean(false).writeBoolean(false).writeString("bells");
-        list.save(project->file("Config/Plugins"));
+        platform::WriteFileAtomically(project->file("Config/Plugins"), scripting::EnabledPluginListBytes({"bells"}));
 
         startGame();
         host = std::make_unique<scripting::ScriptHostService>(*game);

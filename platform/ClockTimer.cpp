@@ -1,12 +1,12 @@
-#include "scripting/host/ClockTimer.h"
+#include "platform/ClockTimer.h"
 
 #include "platform/Clock.h"
 
-namespace scripting::host {
+namespace platform {
 
 void ClockTimer::arm()
 {
-    armedAt_ = platform::CurrentClock().milliseconds();
+    armedAt_ = CurrentClock().milliseconds();
 }
 
 void ClockTimer::setEnabled(bool enabled)
@@ -27,13 +27,20 @@ bool ClockTimer::TakeDue()
 {
     if (!enabled_ || interval_ <= 0)
         return false;
-    const qint64 now = platform::CurrentClock().milliseconds();
+    const qint64 now = CurrentClock().milliseconds();
     if (now - armedAt_ < interval_)
         return false;
     // Ticks keep their schedule; those missed while the program was busy come as one, as a
     // window timer's do.
     armedAt_ += (now - armedAt_) / interval_ * interval_;
     return true;
+}
+
+qint64 ClockTimer::MillisecondsUntilDue() const
+{
+    if (!enabled_ || interval_ <= 0)
+        return -1;
+    return qMax<qint64>(0, armedAt_ + interval_ - CurrentClock().milliseconds());
 }
 
 QList<int> TakeDueTimers(std::vector<ClockTimer>& timers, int first)
@@ -46,4 +53,4 @@ QList<int> TakeDueTimers(std::vector<ClockTimer>& timers, int first)
     return due;
 }
 
-} // namespace scripting::host
+} // namespace platform

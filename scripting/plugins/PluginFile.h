@@ -1,0 +1,60 @@
+#pragma once
+// The plugin files: the reader and the writer of a plugin definition file (".pl1") and of its
+// compiled copy (".cp"), and of a project's list of enabled plugins (`Config/Plugins`).
+//
+// A plugin file (format version 1 to 5), one item each:
+//   version                     16-bit, 5 when written
+//   editor version              "Version 4.7.1", skipped
+//   date saved                  "mm/dd/yyyy", skipped
+//   configuration utility       a program's file name
+//   0, 0, 0, #FALSE#            reserved, skipped
+//   compiled, encrypted         Booleans
+//   file name, name
+//   description                 quotes as "~"; enciphered in encrypted and compiled files
+//   internal name
+//   start-up code, frame code before, global procedures   quotes as "~"; enciphered likewise
+//   integer variables, variant variables                  count, then the names
+//   hotspot command, frame command                        Booleans
+//   hotspot caption, item caption, procedure; frame caption, procedure    quotes as "~"
+//   parameters                  count, then per parameter: caption (quotes as "~"), type
+//                               (PluginParameterType); from version 2 the default value and the
+//                               category, a text that is empty for every type but a file box
+//   component files             count, then the file names
+//   frame code after            from version 3; quotes as "~", enciphered like the other code
+//   DirectX 7 flag              from version 5
+// The cipher level of the code fields follows from the two flags (PluginCipher.h).
+//
+// `Config/Plugins`: a title, dashes, the version text and seven fixed values that readers skip,
+// then one internal name an item.
+#include "scripting/plugins/PluginInfo.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+class SequentialReader;
+}
+
+namespace scripting {
+
+inline constexpr int SupportedPluginVersion = 5;
+
+// Items 1 to 12 (up to the name) into the entry; returns the format version. Throws
+// platform::FileError for a short or garbled file.
+int ReadPluginFileHead(platform::SequentialReader& file, PluginInfo& plugin);
+// The rest of the file at that version; what was read stays when the file ends early (it throws).
+void ReadPluginFileBody(platform::SequentialReader& file, int version, PluginInfo& plugin);
+
+// The file's bytes at a format version (1 to 5), written as the plugin dialog writes them, with
+// the code enciphered at the level that the plugin's two flags give.
+QByteArray PluginFileBytes(const PluginInfo& plugin, const QDate& savedOn, int version = SupportedPluginVersion);
+// Writes the file whole (platform/AtomicFile); throws platform::FileError.
+void WritePluginFile(const QString& path, const PluginInfo& plugin, const QDate& savedOn);
+
+// The internal names of `Config/Plugins` in file order, as stored.
+QStringList ReadEnabledPluginList(const QString& path);
+QByteArray EnabledPluginListBytes(const QStringList& internalNames);
+
+} // namespace scripting

@@ -1,0 +1,143 @@
+#include "platform/AtomicFile.h"
+#include "platform/FileError.h"
+#include "SmallDisk.h"
+#include "TempFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+// The names in the folder, hidden ones included: a failed write leaves no temporary file behind.
+QStringList Names(const TempFolder& folder)
+{
+    return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+AtomicWriteFault FailAt(AtomicWriteStep failing, const QString& onTarget = QString())
+{
+    return [failing, onTarget](AtomicWriteStep step, const QString& target) {
+        return step == failing && (onTarget.isEmpty() || target.endsWith(onTarget)) ? QStringLiteral("No space left on device")
+                                                                                     : QString();
+    };
+}
+
+} // namespace
+
+TEST(AtomicFile, AFailureAtAnyStepKeepsTheOldFileByteForByteAndReportsIt)
+{
+    const QByteArray old("old contents\r\n\0with a zero", 26);
+    for (AtomicWriteStep step : {AtomicWriteStep::Create, AtomicWriteStep::Write, AtomicWriteStep::Sync, AtomicWriteStep::Rename}) {
+        SCOPED_TRACE(int(step));
+        TempFolder folder;
+        const QString target = folder.write("save1.sav", old);
+        ScopedAtomicWriteFault fault(FailAt(step));
+        try {
+            WriteFileAtomically(target, QByteArray(4096, 'n'));
+            FAIL() << "a failed write must throw";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.file(), target);
+            EXPECT_EQ(error.step(), "Saving");
+            EXPECT_EQ(error.message(), "No space left on device");
+        }
+        EXPECT_EQ(folder.read("save1.sav"), old);
+        EXPECT_EQ(Names(folder), QStringList{"save1.sav"});
+    }
+}
+
+TEST(AtomicFile, ReplacingKeepsTheOldFilesPermissions)
+{
+    TempFolder folder;
+    const QString target = folder.write("settings.ini", "a");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    WriteFileAtomically(target, "b");
+    EXPECT_EQ(folder.read("settings.ini"), "b");
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(target) & (others | QFile::ReadOwner | QFile::WriteOwner), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST(AtomicFile, NewOnlyWritesNothingOverAnExistingName)
+{
+    TempFolder folder;
+    EXPECT_TRUE(WriteNewFileAtomically(folder.file("a.jpg"), "first"));
+    EXPECT_FALSE(WriteNewFileAtomically(folder.file("a.jpg"), "second"));
+    EXPECT_EQ(folder.read("a.jpg"), "first");
+    folder.mkdir("b.jpg");
+    EXPECT_FALSE(WriteNewFileAtomically(folder.file("b.jpg"), "x"));
+    {
+        ScopedAtomicWriteFault fault(FailAt(AtomicWriteStep::Write));
+        EXPECT_THROW(WriteNewFileAtomically(folder.file("c.jpg"), "x"), FileError);
+    }
+    EXPECT_EQ(Names(folder), QStringList{"a.jpg"});
+}
+
+TEST(AtomicFile, AFailedStagedCommitLeavesEveryOldFileInPlace)
+{
+    // The third of four changes fails after the first two have been put in place.
+    for (AtomicWriteStep step : {AtomicWriteStep::Write, AtomicWriteStep::Rename}) {
+        SCOPED_TRACE(int(step));
+        TempFolder folder;
+        folder.write("Hall.fm1", "one");
+        folder.write("Hall.fm2", "two");
+        folder.write("Hall.fm3", "three");
+        ScopedAtomicWriteFault fault(FailAt(step, "Hall.fm4"));
+        StagedFiles staged(QStringLiteral("Packing"));
+        try {
+            staged.stage(folder.file("Hall.fm1"), "new one");
+            staged.stageRemoval(folder.file("Hall.fm2"));
+            staged.stage(folder.file("Hall.fm0"), "brand new");
+            staged.stage(folder.file("Hall.fm4"), "four");
+            staged.commit();
+            FAIL() << "the commit must fail";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.file(), folder.file("Hall.fm4"));
+            EXPECT_EQ(error.step(), "Packing");
+        }
+        EXPECT_EQ(folder.read("Hall.fm1"), "one");
+        EXPECT_EQ(folder.read("Hall.fm2"), "two");
+        EXPECT_EQ(folder.read("Hall.fm3"), "three");
+        EXPECT_EQ(Names(folder), (QStringList{"Hall.fm1", "Hall.fm2", "Hall.fm3"}));
+    }
+}
+
+TEST(AtomicFile, AStagedCommitPutsEveryFileInPlace)
+{
+    TempFolder folder;
+    folder.write("a", "old a");
+    folder.write("b", "old b");
+    {
+        StagedFiles staged;
+        staged.stage(folder.file("a"), "new a");
+        staged.stageRemoval(folder.file("b"));
+        staged.stageRemoval(folder.file("never there"));
+        staged.stage(folder.file("c"), "new c");
+        staged.commit();
+    }
+    EXPECT_EQ(folder.read("a"), "new a");
+    EXPECT_EQ(folder.read("c"), "new c");
+    EXPECT_EQ(Names(folder), (QStringList{"a", "c"}));
+
+    // Staged files that are never committed are removed.
+    {
+        StagedFiles staged;
+        staged.stage(folder.file("a"), "dropped");
+    }
+    EXPECT_EQ(folder.read("a"), "new a");
+    EXPECT_EQ(Names(folder), (QStringList{"a", "c"}));
+}
+
+TEST(AtomicFile, AFullDiskKeepsTheOldFile)
+{
+    SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small tmpfs needs root";
+    const QString target = disk.path() + "save1.sav";
+    const QByteArray old(40 * 1024, 'o');
+    WriteFileAtomically(target, old);
+    EXPECT_THROW(WriteFileAtomically(target, QByteArray(48 * 1024, 'n')), FileError);
+    EXPECT_EQ(ReadWholeFileBytes(target), old);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"save1.sav"});
+}
