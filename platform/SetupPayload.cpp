@@ -338,7 +338,11 @@ OpenedSetup OpenSetup(const QString& setupPath, const std::function<QString(cons
 }
 
 SetupDataReader::SetupDataReader(const OpenedSetup& setup) : setup_(setup) {}
-SetupDataReader::~SetupDataReader() = default;
+SetupDataReader::~SetupDataReader()
+{
+    if (ahead_.valid())
+        ahead_.wait();
+}
 
 QByteArray SetupDataReader::readPacked(qint64 count)
 {
@@ -364,7 +368,7 @@ QByteArray SetupDataReader::readPacked(qint64 count)
     return packed;
 }
 
-void SetupDataReader::loadBatch(bool inflate)
+std::deque<QByteArray> SetupDataReader::loadBatch(bool inflate)
 {
     const int threads = int(qMax(1u, std::thread::hardware_concurrency()));
     const qsizetype first = chunk_;
@@ -395,12 +399,14 @@ void SetupDataReader::loadBatch(bool inflate)
     }
     for (std::thread& worker : workers)
         worker.join();
+    std::deque<QByteArray> batch;
     for (qsizetype i = 0; i < count; ++i) {
         if (!good[size_t(i)])
             throw SetupPayloadError(setup_.path, QStringLiteral("The installer is damaged: its data does not match its checksum (chunk %1).").arg(first + i + 1));
         if (inflate)
-            decoded_.push_back(std::move(raw[size_t(i)]));
+            batch.push_back(std::move(raw[size_t(i)]));
     }
+    return batch;
 }
 
 void SetupDataReader::verifyAll()
@@ -412,9 +418,14 @@ void SetupDataReader::verifyAll()
 void SetupDataReader::nextChunk()
 {
     if (decoded_.empty()) {
-        if (chunk_ >= setup_.manifest.chunks.size())
+        if (ahead_.valid())
+            decoded_ = ahead_.get(); // rethrows what the batch found wrong
+        else if (chunk_ >= setup_.manifest.chunks.size())
             throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data ends early."));
-        loadBatch(true);
+        else
+            decoded_ = loadBatch(true);
+        if (chunk_ < setup_.manifest.chunks.size())
+            ahead_ = std::async(std::launch::async, [this] { return loadBatch(true); });
     }
     current_ = std::move(decoded_.front());
     decoded_.pop_front();
