@@ -5,6 +5,7 @@
 #include "platform/FileLookup.h"
 #include "platform/SkinnedMessageBox.h"
 #include "platform/TextCodec.h"
+#include "publishing/ExportCommon.h"
 #include "publishing/PortableUtilities.h"
 #include "publishing/ProjectIntegrity.h"
 #include "publishing/PublishingErrors.h"
@@ -28,57 +29,6 @@ namespace publishing {
 
 namespace {
 
-// The error the file system gives a name it refuses or a destination that has gone: the
-// language's error 52 "Bad file name or number".
-constexpr int BadFileNameOrNumber = 52;
-
-struct BadDestination : std::runtime_error {
-    BadDestination() : std::runtime_error("Bad file name or number") {}
-};
-
-QString FiveDigits(int number)
-{
-    if (number > 32767)
-        throw vb::VbError(vb::Overflow);
-    return QString::number(number).rightJustified(5, u'0');
-}
-
-// The number as the language writes a Double in text: up to 15 significant digits, a point.
-QString GeneralNumber(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
-qint32 RoundHalfEven(double value)
-{
-    return qint32(std::nearbyint(value));
-}
-
-// The title in the page: the markup characters escaped and every character above 127 as a
-// numeric reference, so the page's bytes agree with its declared UTF-8.
-QString TitleMarkup(const QString& title)
-{
-    QString result;
-    for (const char32_t c : title.toUcs4()) {
-        if (c == U'&')
-            result += QStringLiteral("&amp;");
-        else if (c == U'<')
-            result += QStringLiteral("&lt;");
-        else if (c == U'>')
-            result += QStringLiteral("&gt;");
-        else if (c > 127)
-            result += QStringLiteral("&#") + QString::number(quint32(c)) + u';';
-        else
-            result += QChar(char16_t(c));
-    }
-    return result;
-}
-
-QString ApplicationFile(const QString& name)
-{
-    return storage::ApplicationPaths().AppPath + name;
-}
-
 void WritePageHead(QIODevice& page)
 {
     const storage::ProjectSettingsState& settings = storage::ProjectSettings();
@@ -95,17 +45,6 @@ void WritePageHead(QIODevice& page)
     PrintLineToFile(page, QStringLiteral("<script defer type=\"text/javascript\" src=\"pngfix.js\"></script>"));
     PrintLineToFile(page, QStringLiteral("<![endif]-->"));
     PrintLineToFile(page, QStringLiteral("<script>"));
-}
-
-// A list argument of a hotspot line: the variables' ids, or null for an empty list or a list that
-// its switch turns off (the game ignores such a list).
-QString ListArgument(const ProjectRecord& hotspot, const QString& key, bool switchedOn,
-                     const ProjectCollection& variables)
-{
-    const QStringList names = hotspot.list(key);
-    if (!switchedOn || names.isEmpty())
-        return QStringLiteral("null");
-    return QStringLiteral("new Array(") + CollectionToJSArray(names, variables) + u')';
 }
 
 void WriteFramePage(QIODevice& page, const ProjectRecord& frame, const ProjectCollection& frames,
@@ -126,16 +65,11 @@ void WriteFramePage(QIODevice& page, const ProjectRecord& frame, const ProjectCo
     PrintLineToFile(page, QStringLiteral("  remainingElementsToLoad--;"));
     PrintLineToFile(page, QStringLiteral("  if (remainingElementsToLoad == 0){"));
     PrintLineToFile(page, QStringLiteral("    parent.showNextFrame();"));
-    if (frame.boolean(QStringLiteral("timerenabled"))) {
-        storage::FrameSettings timer;
-        timer.TimerSeconds = frame.text(QStringLiteral("timerduration"));
-        const double milliseconds = std::trunc(1000 * timer.TimerDelaySeconds());
-        if (milliseconds > 0) {
-            const QString destination =
-                RecordOf(frames, frame.text(QStringLiteral("timerdestframe"))).text(QStringLiteral("id")) + QStringLiteral(".htm");
-            PrintToFile(page, QStringLiteral("parent.addFrameTimer(\"") + destination + QStringLiteral("\", ") +
-                                  GeneralNumber(milliseconds + 1500) + QStringLiteral(");"));
-        }
+    if (const double milliseconds = FrameTimerMilliseconds(frame); milliseconds > 0) {
+        const QString destination =
+            RecordOf(frames, frame.text(QStringLiteral("timerdestframe"))).text(QStringLiteral("id")) + QStringLiteral(".htm");
+        PrintToFile(page, QStringLiteral("parent.addFrameTimer(\"") + destination + QStringLiteral("\", ") +
+                              GeneralNumber(milliseconds + 1500) + QStringLiteral(");"));
     }
     PrintLineToFile(page, QStringLiteral("  }"));
     PrintLineToFile(page, QStringLiteral("}"));
@@ -148,19 +82,9 @@ void WriteFramePage(QIODevice& page, const ProjectRecord& frame, const ProjectCo
         const QString destination = hotspot.text(QStringLiteral("destframe"));
         if (hotspot.number(QStringLiteral("gotoanotherframe")) != 0 && !destination.isEmpty())
             link = RecordOf(frames, destination).text(QStringLiteral("id")) + QStringLiteral(".htm");
-        const bool changes = hotspot.number(QStringLiteral("changevariables")) != 0;
-        const bool conditions = hotspot.number(QStringLiteral("variablesoption1")) != 0;
-        QString line = QStringLiteral("hotspot[") + QString::number(n) + QStringLiteral("] = new parent.hotspotClass('") +
-                       link + QStringLiteral("','','',");
-        line += ListArgument(hotspot, QStringLiteral("variablestochangeto0"), changes, variables) + u',';
-        line += ListArgument(hotspot, QStringLiteral("variablestochangeto1"), changes, variables) + u',';
-        line += ListArgument(hotspot, QStringLiteral("variablestoinvert"), changes, variables) + u',';
-        line += ListArgument(hotspot, QStringLiteral("variablesmustbe0"), conditions, variables) + u',';
-        line += ListArgument(hotspot, QStringLiteral("variablesmustbe1"), conditions, variables) + u',';
-        line += u'"';
-        if (hotspot.number(QStringLiteral("displaymessage")) != 0)
-            line += PercentEncode(hotspot.text(QStringLiteral("textmessage")));
-        line += QStringLiteral("\");");
+        const QString line = QStringLiteral("hotspot[") + QString::number(n) + QStringLiteral("] = new parent.hotspotClass('") +
+                             link + QStringLiteral("','','',") + HotspotListAndMessageArguments(hotspot, variables) +
+                             QStringLiteral(");");
         PrintLineToFile(page, line);
     }
     PrintLineToFile(page, QStringLiteral("</script>"));
@@ -184,12 +108,11 @@ void WriteFramePage(QIODevice& page, const ProjectRecord& frame, const ProjectCo
     for (int n = 1; n <= K; ++n) {
         const ProjectRecord& hotspot = RecordAt(hotspots, n);
         const QString N = QString::number(n);
-        const double X = hotspot.number(QStringLiteral("left")) / storage::TwipsPerPixel + 2;
-        const double Y = hotspot.number(QStringLiteral("top")) / storage::TwipsPerPixel + 2;
-        const QString w = QString::number(
-            storage::AtLeastOnePixel(RoundHalfEven(hotspot.number(QStringLiteral("width")) / storage::TwipsPerPixel - 4), true));
-        const QString h = QString::number(
-            storage::AtLeastOnePixel(RoundHalfEven(hotspot.number(QStringLiteral("height")) / storage::TwipsPerPixel - 4), true));
+        const HotspotPixels rectangle = HotspotElementRectangle(hotspot);
+        const double X = rectangle.left;
+        const double Y = rectangle.top;
+        const QString w = QString::number(rectangle.width);
+        const QString h = QString::number(rectangle.height);
         QString source;
         if (hotspot.boolean(QStringLiteral("appearanceoption1")))
             source = RecordOf(files, paths.AreasPath + hotspot.text(QStringLiteral("picture"))).text(QStringLiteral("id")) +
@@ -238,58 +161,6 @@ void WriteIndexPage(QIODevice& page, const QByteArray& engineTemplate, const Pro
     engine.replace(QStringLiteral("PROJECT_WIDTH"), QString::number(settings.ProjectWidth));
     engine.replace(QStringLiteral("PROJECT_HEIGHT"), QString::number(settings.ProjectHeight));
     PrintLineToFile(page, engine);
-}
-
-// Builds a page in memory and saves it whole.
-template <typename Write>
-void SavePage(const QString& path, Write write)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    write(buffer);
-    platform::WriteFileAtomically(path, bytes);
-}
-
-QString ChooseOutputFolderName(const QString& parent)
-{
-    const QString base = storage::ProjectSettings().SoftwareTitle + QStringLiteral(" output");
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(parent + name); ++n)
-        name = base + QString::number(n);
-    return name;
-}
-
-// A title that the file system would take for a path rather than one folder name.
-bool IsRefusedFolderName(const QString& name)
-{
-    return name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)) || name == u"." || name == u"..";
-}
-
-void CopyReplacing(const QString& source, const QString& target)
-{
-    const QString folder = storage::GetFolderPart(target);
-    if (!QFileInfo(folder).isDir())
-        throw BadDestination();
-    if (QFileInfo::exists(target))
-        QFile::remove(target);
-    QFile file(source);
-    if (!file.copy(target)) {
-        if (!QFileInfo(folder).isDir())
-            throw BadDestination();
-        throw platform::FileError(source, QStringLiteral("Copying to ") + target, file.errorString());
-    }
-}
-
-QString SkinnedAsk(const QString& title, const QString& text, const QStringList& buttons, platform::SkinnedIcon icon)
-{
-    platform::SkinnedMessageRequest request;
-    request.title = title;
-    request.text = text;
-    request.buttons = buttons;
-    request.icon = icon;
-    request.placement = platform::SkinnedPlacement::ScreenCentre;
-    return platform::ShowMessageBox(request);
 }
 
 } // namespace

@@ -1,0 +1,147 @@
+#pragma once
+// The browser side of the export tests: free loopback ports, the Chromium binary, and a WebDriver
+// session on chromedriver (JSON over loopback HTTP). Screenshots go to the build tree's
+// tests/publishing/screenshots.
+#include <QColor>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <gtest/gtest.h>
+
+inline quint16 FreeLoopbackPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+inline bool WaitForPort(quint16 port)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(100))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+inline QString ChromiumBinary()
+{
+    for (const char* path : {"/usr/lib/chromium/chromium", "/usr/bin/chromium"}) {
+        if (QFileInfo(path).isExecutable())
+            return path;
+    }
+    return QString();
+}
+
+// A WebDriver session on one chromedriver.
+class WebDriver {
+public:
+    explicit WebDriver(quint16 port) : base_(QStringLiteral("http://127.0.0.1:%1").arg(port)) {}
+
+    QJsonValue call(const QByteArray& method, const QString& path, const QJsonObject& body = {})
+    {
+        QNetworkRequest request(QUrl(base_ + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setTransferTimeout(60000);
+        const QByteArray payload = method == "GET" ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        QNetworkReply* reply = network_.sendCustomRequest(request, method, payload);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        const QJsonValue value = answer.value("value");
+        if (value.isObject() && value.toObject().contains("error"))
+            lastError = value.toObject().value("message").toString();
+        return value;
+    }
+
+    bool start(const QStringList& arguments, const QString& profile)
+    {
+        QJsonArray args;
+        for (const QString& argument : arguments)
+            args.append(argument);
+        args.append("--user-data-dir=" + profile);
+        const QJsonObject options{{"binary", ChromiumBinary()}, {"args", args}};
+        const QJsonObject capabilities{
+            {"capabilities", QJsonObject{{"alwaysMatch", QJsonObject{{"browserName", "chrome"},
+                                                                      {"goog:chromeOptions", options}}}}}};
+        session_ = call("POST", "/session", capabilities).toObject().value("sessionId").toString();
+        return !session_.isEmpty();
+    }
+    void quit()
+    {
+        if (!session_.isEmpty())
+            call("DELETE", "/session/" + session_);
+        session_.clear();
+    }
+    QJsonValue session(const QByteArray& method, const QString& path, const QJsonObject& body = {})
+    {
+        return call(method, "/session/" + session_ + path, body);
+    }
+    void go(const QString& url) { session("POST", "/url", {{"url", url}}); }
+    QJsonValue script(const QString& code)
+    {
+        return session("POST", "/execute/sync", {{"script", code}, {"args", QJsonArray()}});
+    }
+    // Polls a script until it answers true; false after about 15 seconds.
+    bool waitFor(const QString& condition)
+    {
+        for (int attempt = 0; attempt < 150; ++attempt) {
+            if (script("try { return !!(" + condition + "); } catch (e) { return false; }").toBool())
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    QImage screenshot(const QString& keepAs)
+    {
+        const QByteArray png = QByteArray::fromBase64(session("GET", "/screenshot").toString().toLatin1());
+        QImage image = QImage::fromData(png, "PNG");
+        QDir().mkpath(QStringLiteral(VH_BINARY_DIR "/tests/publishing/screenshots"));
+        image.save(QStringLiteral(VH_BINARY_DIR "/tests/publishing/screenshots/") + keepAs + ".png");
+        return image;
+    }
+    void enterGameFrame()
+    {
+        const QJsonValue frame = session("POST", "/element", {{"using", "css selector"}, {"value", "#gameFrame"}});
+        session("POST", "/frame", {{"id", frame}});
+    }
+    void leaveFrame() { session("POST", "/frame/parent", {}); }
+    void click(const QString& selector)
+    {
+        const QJsonObject element =
+            session("POST", "/element", {{"using", "css selector"}, {"value", selector}}).toObject();
+        const QString id = element.value("element-6066-11e4-a52e-4f735466cecf").toString();
+        EXPECT_FALSE(id.isEmpty()) << QJsonDocument(element).toJson().toStdString();
+        lastError.clear();
+        session("POST", "/element/" + id + "/click", {});
+        EXPECT_TRUE(lastError.isEmpty()) << selector.toStdString() << ": " << lastError.toStdString();
+    }
+
+    QString lastError;
+
+private:
+    QString base_;
+    QString session_;
+    QNetworkAccessManager network_;
+};
+
+inline bool Near(QColor actual, QColor expected)
+{
+    return std::abs(actual.red() - expected.red()) < 40 && std::abs(actual.green() - expected.green()) < 40 &&
+           std::abs(actual.blue() - expected.blue()) < 40;
+}
+
