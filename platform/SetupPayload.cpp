@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <openssl/evp.h>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -83,23 +85,43 @@ QString ConfinedOrEmptyPath(ByteReader& reader, const QString& path, bool allowE
     return path;
 }
 
-QByteArray Sha256(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+// SHA-256 through libcrypto, which uses the processor's SHA instructions where it has them
+// (several times faster than QCryptographicHash; checking the payload dominates an install).
+struct DigestContextFree {
+    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
+
+QByteArray Sha256(const QByteArray& bytes)
+{
+    QByteArray digest(32, '\0');
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(digest.data()), &length, EVP_sha256(), nullptr) != 1
+        || length != 32)
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return digest;
+}
 
 // The SHA-256 of length bytes of a file from offset; empty when the file is shorter.
 QByteArray HashFileRange(QIODevice& file, qint64 offset, qint64 length)
 {
     if (!file.seek(offset))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray buffer;
+    const DigestContext context(EVP_MD_CTX_new());
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+        return {};
+    QByteArray buffer(qMin<qint64>(qMax<qint64>(length, 1), 4 * SetupChunkSize), Qt::Uninitialized);
     while (length > 0) {
-        buffer = file.read(qMin<qint64>(length, 4 * SetupChunkSize));
-        if (buffer.isEmpty())
+        const qint64 got = file.read(buffer.data(), qMin<qint64>(length, buffer.size()));
+        if (got <= 0 || EVP_DigestUpdate(context.get(), buffer.constData(), size_t(got)) != 1)
             return {};
-        hash.addData(buffer);
-        length -= buffer.size();
+        length -= got;
     }
-    return hash.result();
+    QByteArray digest(32, '\0');
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(context.get(), reinterpret_cast<unsigned char*>(digest.data()), &size) != 1 || size != 32)
+        return {};
+    return digest;
 }
 
 } // namespace
@@ -316,7 +338,11 @@ OpenedSetup OpenSetup(const QString& setupPath, const std::function<QString(cons
 }
 
 SetupDataReader::SetupDataReader(const OpenedSetup& setup) : setup_(setup) {}
-SetupDataReader::~SetupDataReader() = default;
+SetupDataReader::~SetupDataReader()
+{
+    if (ahead_.valid())
+        ahead_.wait();
+}
 
 QByteArray SetupDataReader::readPacked(qint64 count)
 {
@@ -342,7 +368,7 @@ QByteArray SetupDataReader::readPacked(qint64 count)
     return packed;
 }
 
-void SetupDataReader::loadBatch(bool inflate)
+std::deque<QByteArray> SetupDataReader::loadBatch(bool inflate)
 {
     const int threads = int(qMax(1u, std::thread::hardware_concurrency()));
     const qsizetype first = chunk_;
@@ -359,7 +385,7 @@ void SetupDataReader::loadBatch(bool inflate)
         workers.emplace_back([&]() {
             for (size_t i = next++; i < size_t(count); i = next++) {
                 const SetupChunk& c = setup_.manifest.chunks[first + qsizetype(i)];
-                if (QCryptographicHash::hash(packed[i], QCryptographicHash::Sha256) != c.sha256
+                if (Sha256(packed[i]) != c.sha256
                     || qFromBigEndian<quint32>(packed[i].constData()) != c.rawSize)
                     continue;
                 if (inflate) {
@@ -373,12 +399,14 @@ void SetupDataReader::loadBatch(bool inflate)
     }
     for (std::thread& worker : workers)
         worker.join();
+    std::deque<QByteArray> batch;
     for (qsizetype i = 0; i < count; ++i) {
         if (!good[size_t(i)])
             throw SetupPayloadError(setup_.path, QStringLiteral("The installer is damaged: its data does not match its checksum (chunk %1).").arg(first + i + 1));
         if (inflate)
-            decoded_.push_back(std::move(raw[size_t(i)]));
+            batch.push_back(std::move(raw[size_t(i)]));
     }
+    return batch;
 }
 
 void SetupDataReader::verifyAll()
@@ -390,9 +418,14 @@ void SetupDataReader::verifyAll()
 void SetupDataReader::nextChunk()
 {
     if (decoded_.empty()) {
-        if (chunk_ >= setup_.manifest.chunks.size())
+        if (ahead_.valid())
+            decoded_ = ahead_.get(); // rethrows what the batch found wrong
+        else if (chunk_ >= setup_.manifest.chunks.size())
             throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data ends early."));
-        loadBatch(true);
+        else
+            decoded_ = loadBatch(true);
+        if (chunk_ < setup_.manifest.chunks.size())
+            ahead_ = std::async(std::launch::async, [this] { return loadBatch(true); });
     }
     current_ = std::move(decoded_.front());
     decoded_.pop_front();

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
 
@@ -129,8 +130,8 @@ private:
     QByteArray readPacked(qint64 count);
     void nextChunk();
     // Reads the next batch of chunks, checks their hashes on several threads and, when inflate
-    // is set, inflates them into decoded_.
-    void loadBatch(bool inflate);
+    // is set, returns them inflated, in order.
+    std::deque<QByteArray> loadBatch(bool inflate);
 
     const OpenedSetup& setup_;
     int segment_ = -1;
@@ -140,6 +141,9 @@ private:
     std::deque<QByteArray> decoded_; // inflated ahead, in order
     QByteArray current_;
     qint64 used_ = 0;
+    // The batch after decoded_, read and inflated on another thread while the caller writes;
+    // while it runs only that thread touches segment_, segmentLeft_, device_ and chunk_.
+    std::future<std::deque<QByteArray>> ahead_;
 };
 
 } // namespace platform

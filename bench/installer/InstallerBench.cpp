@@ -144,8 +144,10 @@ int main(int argc, char** argv)
 
     qputenv("XDG_DATA_HOME", (root + "xdg").toUtf8());
     // The installer's whole work: checking every chunk, then installing.
+    double check = 0;
     const double install = Seconds([&] {
-        const platform::OpenedSetup setup = platform::OpenSetup(written.first(), {});
+        platform::OpenedSetup setup;
+        check = Seconds([&] { setup = platform::OpenSetup(written.first(), {}); });
         platform::InstallSetup(setup, root + "installed");
     });
     QDir().mkpath(root + "untarred");
@@ -155,5 +157,6 @@ int main(int argc, char** argv)
     std::printf("%-22s %8.1f MB  tar.gz  %8.1f MB  %5.3fx\n", "payload size", setupSize / 1048576.0, tarSize / 1048576.0,
                 double(setupSize) / double(tarSize));
     std::printf("%-22s %8.2f s   tar xzf %8.2f s   %5.2fx\n", "silent install", install, tarInstall, install / tarInstall);
+    std::printf("%-22s %8.2f s   (checking every chunk before the first write)\n", "  of which checking", check);
     return 0;
 }
