@@ -366,18 +366,26 @@ void SoundChannels::PlaySoundChannelsFile(const QString& path)
     }
 }
 
-QList<LegacyChannelGroup> ReadLegacyChannelBlock(platform::SequentialReader& reader, int maxGroups)
+QList<LegacyChannelGroup> ReadLegacyChannelBlock(platform::SequentialReader& reader, int maxGroups, bool* failed)
 {
     QList<LegacyChannelGroup> groups;
-    reader.skipItems(22);
-    while (groups.size() < maxGroups && !storage::IsEndOfRecord(reader)) {
-        LegacyChannelGroup group;
-        reader.skipItems(1);
-        group.stop = reader.readBoolean();
-        group.play = reader.readBoolean();
-        group.file = Normalised(reader.readString());
-        group.loop = reader.readInteger();
-        groups << group;
+    if (failed)
+        *failed = false;
+    try {
+        reader.skipItems(22);
+        while (groups.size() < maxGroups && !storage::IsEndOfRecord(reader)) {
+            LegacyChannelGroup group;
+            reader.skipItems(1);
+            group.stop = reader.readBoolean();
+            group.play = reader.readBoolean();
+            group.file = Normalised(reader.readString());
+            group.loop = reader.readInteger();
+            groups << group;
+        }
+    } catch (const platform::FileError&) {
+        if (!failed)
+            throw;
+        *failed = true;
     }
     return groups;
 }

@@ -118,7 +118,9 @@ struct LegacyChannelGroup {
 };
 
 // Reads a legacy channel list for the editor's dialogs: the 22 leading items, then groups until
-// the end of the file or the record, at most maxGroups. Throws platform::FileError.
-QList<LegacyChannelGroup> ReadLegacyChannelBlock(platform::SequentialReader& reader, int maxGroups = 8);
+// the end of the file or the record, at most maxGroups. Without `failed` a damaged list throws
+// platform::FileError; with it, the groups read before the damage are returned and *failed is set.
+QList<LegacyChannelGroup> ReadLegacyChannelBlock(platform::SequentialReader& reader, int maxGroups = 8,
+                                                 bool* failed = nullptr);
 
 } // namespace scripting

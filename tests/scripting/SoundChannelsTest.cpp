@@ -1,5 +1,6 @@
 #include "ScriptingTestSupport.h"
 
+#include "platform/FileError.h"
 #include "platform/SequentialFile.h"
 #include "scripting/AudioFunctions.h"
 #include "storage/SoundChannelBlock.h"
@@ -223,6 +224,17 @@ TEST_F(SoundChannelsTest, LegacyBlocksPlayUntilTheRecordEndsAndGarbledOnesReport
 
     platform::SequentialReader again(items, "3.fm5");
     EXPECT_EQ(ReadLegacyChannelBlock(again).size(), 2);
+
+    // A list cut inside its second group keeps the first group and says it was damaged.
+    const QByteArray cut = items.left(items.indexOf("\"Sub") + 3);
+    platform::SequentialReader cutReader(cut, "Hall.chn");
+    bool failed = false;
+    const QList<LegacyChannelGroup> kept = ReadLegacyChannelBlock(cutReader, 8, &failed);
+    EXPECT_TRUE(failed);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].file, QStringLiteral("door.wav"));
+    platform::SequentialReader cutAgain(cut, "Hall.chn");
+    EXPECT_THROW(ReadLegacyChannelBlock(cutAgain), platform::FileError);
 
     messages.clear();
     recorder(1).clearEvents();
