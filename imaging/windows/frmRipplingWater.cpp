@@ -392,7 +392,7 @@ void frmRipplingWater::BrushSize_Click()
 
 void frmRipplingWater::PaintStroke(float x, float y)
 {
-    PaintWaterStroke(PicDraw->image, PicMask, background_.copy(Selection()), QPointF(LastX, LastY), QPointF(x, y),
+    PaintWaterStroke(PicDraw->image, PicMask, region_, QPointF(LastX, LastY), QPointF(x, y),
                      iBrushSize, chkEraser->isChecked());
     PicDraw->update();
 }
@@ -419,7 +419,7 @@ void frmRipplingWater::PicDraw_MouseMove(QMouseEvent* event)
 
 void frmRipplingWater::RedrawFromPicture()
 {
-    PicDraw->image = background_.copy(Selection());
+    PicDraw->image = region_;
     PicDraw->update();
 }
 
@@ -441,6 +441,7 @@ void frmRipplingWater::cmdNext_Click()
                 platform::MessageIcon::Information);
             return;
         }
+        region_ = background_.copy(shape);
         PicMask = QImage(shape.size(), QImage::Format_RGB32);
         PicMask.fill(Qt::white);
         PicDraw->setFixedSize(shape.size());
@@ -451,7 +452,7 @@ void frmRipplingWater::cmdNext_Click()
         iStep = 1;
     } else if (iStep == 1) {
         cmdNext->setText(QStringLiteral("<- Back"));
-        PicPreview->image = background_.copy(Selection());
+        PicPreview->image = region_;
         ShowStep(2, PicPreview);
         iStep = 2;
         StartPreview();

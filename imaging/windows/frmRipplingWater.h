@@ -116,6 +116,7 @@ private:
 
     QWidget* mainMenu_;
     QImage background_; // Pic1's image: the frame picture on black at the project's size
+    QImage region_;     // the rectangle's part of it, from step 2 on
     scripting::RipplingWaterPictures preview_;
 };
 
