@@ -7,6 +7,7 @@
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "frame_editor/FrameCompanions.h"
+#include "frame_editor/windows/NewFrames.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "publishing/HTMLExport.h"
@@ -97,6 +98,14 @@ void EditorWindows::ShowRipplingWaterWizard()
         storage::CurrentFrame().CurrentFrameName = frame;
     imaging::frmRipplingWater wizard(mainMenu);
     wizard.ShowWizard();
+}
+
+void EditorWindows::CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
+                                   bool leaveFramesWindowAlone, int& resizeAnswer)
+{
+    qint32 answer = resizeAnswer;
+    frame_editor::CreateNewFrame(qint16(style), background, fileTitle, tiled, leaveFramesWindowAlone, answer);
+    resizeAnswer = answer;
 }
 
 void EditorWindows::RemoveRipplingWaterEffect(const QString& frame)

@@ -25,6 +25,8 @@ public:
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
     void ShowRipplingWaterWizard() override;
+    void CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
+                        bool leaveFramesWindowAlone, int& resizeAnswer) override;
     void RemoveRipplingWaterEffect(const QString& frame) override;
     void RemoveDialogue(const QString& frame) override;
 };
