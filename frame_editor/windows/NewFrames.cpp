@@ -7,7 +7,9 @@
 #include "storage/FileHelpers.h"
 #include "storage/FrameFolders.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/Pause.h"
 #include "storage/PathHelpers.h"
+#include "storage/ProjectSettings.h"
 #include "storage/ProjectPaths.h"
 #include "storage/TextHelpers.h"
 #include "storage/Validation.h"
@@ -88,6 +90,80 @@ FramesListHooks& FramesList()
 {
     static FramesListHooks hooks;
     return hooks;
+}
+
+QString AcceptedPictureTypes(bool handheld)
+{
+    return handheld ? QStringLiteral("*.gif;*.jpg") : QStringLiteral("*.bmp;*.gif;*.jpg;*.wmf;*.emf");
+}
+
+bool IsAcceptedPicture(const QString& fileName, bool handheld)
+{
+    return AcceptedPictureTypes(handheld).contains(storage::GetLowerCaseExtension(fileName), Qt::CaseInsensitive);
+}
+
+void AddFramesFromPictures()
+{
+    FramesListHooks& list = FramesList();
+    const auto enable = [&list](bool on) {
+        if (list.enableMenuAndFramesWindow)
+            list.enableMenuAndFramesWindow(on);
+    };
+    storage::OpenFileRequest request;
+    request.filter = storage::ToQtFileFilter(
+        QStringLiteral("Graphic files (*.bmp;*.gif;*.jpg;*.wmf;*.emf)|*.bmp;*.gif;*.jpg;*.wmf;*.emf"));
+    request.flags = storage::ExplorerLook | storage::FileMustExist | storage::AllowMultiSelect;
+    request.title = QStringLiteral("Choose one or more pictures (to select multiple pictures, hold down the Ctrl or "
+                                   "Shift keys)");
+    enable(false);
+    const QStringList chosen = storage::OpenFileDialogs().chooseFiles(request);
+    const QString typesTitle = QStringLiteral("Invalid File Type");
+    qint32 resizeAnswer = AskEachPicture;
+    if (chosen.size() == 1) {
+        const bool handheld = storage::IsPortableTarget();
+        const QString& path = chosen.first();
+        if (IsAcceptedPicture(path, handheld)) {
+            CreateNewFrame(PictureFrame, path, QFileInfo(path).fileName(), false, false, resizeAnswer);
+        } else if (handheld) {
+            platform::ShowMessage(QStringLiteral("When creating software for ") + storage::GetTargetPlatformName()
+                                      + QStringLiteral(", you can only import .GIF or .JPG (JPEG) files."),
+                                  platform::MessageIcon::Information, typesTitle);
+        } else {
+            platform::ShowMessage(QStringLiteral("You must select a file of the following types:\n\n")
+                                      + AcceptedPictureTypes(false) + QStringLiteral("\n\n"),
+                                  platform::MessageIcon::Information, typesTitle);
+        }
+    } else if (chosen.size() > 1) {
+        bool refused = false;
+        bool tried = false;
+        for (const QString& path : chosen) {
+            if (!IsAcceptedPicture(path, storage::IsPortableTarget())) {
+                refused = true;
+                continue;
+            }
+            CreateNewFrame(PictureFrame, path, QFileInfo(path).fileName(), false, false, resizeAnswer);
+            tried = true;
+        }
+        if (refused) {
+            const bool handheld = storage::IsPortableTarget();
+            const QString types = AcceptedPictureTypes(handheld);
+            QString text;
+            if (tried) {
+                text = QStringLiteral("Some of the selected files have not been processed because they are not of the "
+                                      "following types:");
+            } else {
+                text = QStringLiteral("The files that you have selected are not supported. ")
+                     + (handheld ? QStringLiteral("When creating software for ") + storage::GetTargetPlatformName()
+                                       + QStringLiteral(", you ")
+                                 : QStringLiteral("You "))
+                     + QStringLiteral("can only select files that are of the following types:");
+            }
+            platform::ShowMessage(text + QStringLiteral("\n\n") + types + QStringLiteral("\n\n"),
+                                  platform::MessageIcon::Information, typesTitle);
+        }
+    }
+    storage::PauseSeconds(0.5);
+    enable(true);
 }
 
 QString ProposeSolidFrameName()

@@ -16,6 +16,7 @@ struct FramesListHooks {
     std::function<void(const QString& frame, const QString& folder)> addSelectedRow; // deselects the others
     std::function<void(const QString& frame)> updateOneThumbnail;
     std::function<void()> goBackToMenuScreen;          // the "Project Menu" panel; saves an open frame
+    std::function<void(bool enabled)> enableMenuAndFramesWindow;
 };
 FramesListHooks& FramesList();
 
@@ -26,6 +27,18 @@ enum : qint16 { SolidColourFrame = 0, PictureFrame = 1 };
 // resizeAnswer: the picture import's remembered answer for the command.
 void CreateNewFrame(qint16 kind, const QString& background, const QString& fileTitle, bool tiled, bool leaveList,
                     qint32& resizeAnswer);
+
+// "Create New Frames...": the author picks one or many pictures; each of a type the project's
+// target can show becomes a frame (one remembered resize answer for the whole choice), the
+// others are named in one message. The main menu and the Frames window stay disabled meanwhile
+// and half a second after.
+void AddFramesFromPictures();
+
+// The picture types a target accepts: "*.bmp;*.gif;*.jpg;*.wmf;*.emf", or "*.gif;*.jpg" on a
+// handheld target. A name is accepted when its last three characters, in lower case, occur in it
+// (a name of four characters or fewer always is).
+QString AcceptedPictureTypes(bool handheld);
+bool IsAcceptedPicture(const QString& fileName, bool handheld);
 
 // The first "Solid01", "Solid02", ... without a settings file.
 QString ProposeSolidFrameName();

@@ -169,3 +169,72 @@ TEST_F(NewFrames, SkippedMissingAndFailedPicturesCreateNothing)
     EXPECT_TRUE(messages.shown()[0].text.startsWith("Unable to create '" + storage::ProjectPaths().FramesPath + "Blocked.fme'."));
     EXPECT_TRUE(calls.isEmpty());
 }
+
+TEST(NewFramePictureTypes, ExtensionsAreMatchedInLowerCaseAgainstTheTargetsList)
+{
+    struct Case {
+        const char* name;
+        bool windows;
+        bool handheld;
+    };
+    const Case cases[] = {
+        {"a.png", false, false}, {"A.GIF", true, true},   {"shot.jpeg", false, false},
+        {"x.BMP", true, false},  {"map.wmf", true, false}, {"p.jpg", true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsAcceptedPicture(c.name, false), c.windows) << c.name;
+        EXPECT_EQ(IsAcceptedPicture(c.name, true), c.handheld) << c.name;
+    }
+}
+
+TEST_F(NewFrames, ChosenPicturesBecomeFramesAndRefusedOnesAreNamed)
+{
+    QStringList enabling;
+    FramesList().enableMenuAndFramesWindow = [&](bool on) { enabling << (on ? "on" : "off"); };
+    const QString png = folder.write("pictures/shot.png", "png");
+    const QString a = Picture("A.jpg", 320, 240);
+    const QString b = Picture("B.jpg", 320, 240);
+
+    // Cancelled: nothing, windows back.
+    AddFramesFromPictures();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_TRUE(dialogs.requests[0].flags & storage::AllowMultiSelect);
+    EXPECT_EQ(enabling, QStringList({"off", "on"}));
+
+    // One refused file on Windows.
+    dialogs.files = {{png}};
+    AddFramesFromPictures();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, "You must select a file of the following types:\n\n*.bmp;*.gif;*.jpg;*.wmf;*.emf\n\n");
+    EXPECT_EQ(messages.shown()[0].title, "Invalid File Type");
+
+    // Three with one refused: two frames, then the partial notice.
+    messages.clear();
+    dialogs.files = {{a, png, b}};
+    AddFramesFromPictures();
+    EXPECT_TRUE(QFile::exists(project->file("Frames/A.fme")));
+    EXPECT_TRUE(QFile::exists(project->file("Frames/B.fme")));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].text.startsWith("Some of the selected files have not been processed"));
+
+    // Only refused files on the PSP: the handheld wording and its list.
+    messages.clear();
+    storage::ProjectSettings().TargetPlatform = 1;
+    dialogs.files = {{png, folder.write("pictures/c.bmp", "bmp")}};
+    AddFramesFromPictures();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, "The files that you have selected are not supported. When creating software for "
+                                        "the PSP, you can only select files that are of the following types:\n\n"
+                                        "*.gif;*.jpg\n\n");
+    storage::ProjectSettings().TargetPlatform = 0;
+
+    // "YesAll" on the first large picture resizes the later ones of the same choice.
+    const QString big1 = Picture("Big1.jpg", 1024, 768);
+    const QString big2 = Picture("Big2.jpg", 1280, 960);
+    boxes.queueAnswer("yesall  ");
+    dialogs.files = {{big1, big2}};
+    AddFramesFromPictures();
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(QImage(project->file("Frames/Big2.jpg")).size(), QSize(640, 480));
+    EXPECT_EQ(enabling.count("off"), enabling.count("on"));
+}
