@@ -166,6 +166,36 @@ void AddFramesFromPictures()
     enable(true);
 }
 
+void CreateFramesFromDroppedFiles(const QStringList& paths)
+{
+    qint32 resizeAnswer = AskEachPicture;
+    for (const QString& path : paths) {
+        if (path.size() <= 4)
+            continue;
+        const bool handheld = storage::IsPortableTarget();
+        const QString extension = path.right(4).toLower();
+        const QStringList accepted = handheld ? QStringList{QStringLiteral(".jpg"), QStringLiteral(".gif")}
+                                              : QStringList{QStringLiteral(".bmp"), QStringLiteral(".gif"),
+                                                            QStringLiteral(".jpg"), QStringLiteral(".wmf"),
+                                                            QStringLiteral(".emf")};
+        if (accepted.contains(extension)) {
+            CreateNewFrame(PictureFrame, path, QFileInfo(path).fileName(), false, true, resizeAnswer);
+            continue;
+        }
+        const QString why = handheld ? QStringLiteral("When creating software for ") + storage::GetTargetPlatformName()
+                                           + QStringLiteral(", you can only drag .GIF and .JPG files.")
+                                     : QStringLiteral("You can drag only .BMP, .GIF, .JPG, .WMF or .EMF files.");
+        const platform::MessageAnswer goOn = platform::ShowMessage(
+            QStringLiteral("Unable to create a frame from '") + path + QStringLiteral("'.\n\n") + why
+                + QStringLiteral("\n\nDo you want to continue with the remaing files (if any)?"),
+            platform::MessageIcon::Information, QString(), platform::MessageButtons::YesNo);
+        if (goOn == platform::AnswerNo)
+            break;
+    }
+    if (FramesList().refresh)
+        FramesList().refresh();
+}
+
 QString ProposeSolidFrameName()
 {
     for (int i = 1;; ++i)

@@ -34,6 +34,11 @@ void CreateNewFrame(qint16 kind, const QString& background, const QString& fileT
 // and half a second after.
 void AddFramesFromPictures();
 
+// Picture files dropped on the Frames window's list: each accepted one becomes a frame (one
+// remembered resize answer for the drop); a refused one asks whether to go on with the rest.
+// The list is refreshed once at the end.
+void CreateFramesFromDroppedFiles(const QStringList& paths);
+
 // The picture types a target accepts: "*.bmp;*.gif;*.jpg;*.wmf;*.emf", or "*.gif;*.jpg" on a
 // handheld target. A name is accepted when its last three characters, in lower case, occur in it
 // (a name of four characters or fewer always is).

@@ -238,3 +238,29 @@ TEST_F(NewFrames, ChosenPicturesBecomeFramesAndRefusedOnesAreNamed)
     EXPECT_EQ(QImage(project->file("Frames/Big2.jpg")).size(), QSize(640, 480));
     EXPECT_EQ(enabling.count("off"), enabling.count("on"));
 }
+
+TEST_F(NewFrames, DroppedPicturesAddNoRowsOneByOneAndRefusedOnesAsk)
+{
+    const QString a = Picture("a.bmp", 64, 48);
+    const QString notes = folder.write("pictures/notes.txt", "text");
+    const QString b = Picture("b.jpg", 64, 48);
+    messages.queueAnswer(platform::AnswerNo);
+    CreateFramesFromDroppedFiles({"/x.b", a, notes, b});
+    EXPECT_TRUE(QFile::exists(project->file("Frames/a.fme")));
+    EXPECT_FALSE(QFile::exists(project->file("Frames/b.fme"))); // No stopped the drop
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown()[0].text, "Unable to create a frame from '" + notes + "'.\n\nYou can drag only .BMP, .GIF, "
+                                        ".JPG, .WMF or .EMF files.\n\nDo you want to continue with the remaing files (if any)?");
+    EXPECT_EQ(calls, QStringList({"menu", "refresh"}));
+
+    // A ".bmp" on the PSP names the platform and makes no frame.
+    messages.clear();
+    calls.clear();
+    storage::ProjectSettings().TargetPlatform = 1;
+    CreateFramesFromDroppedFiles({Picture("c.bmp", 64, 48)});
+    storage::ProjectSettings().TargetPlatform = 0;
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].text.contains("When creating software for the PSP, you can only drag .GIF and .JPG files."));
+    EXPECT_FALSE(QFile::exists(project->file("Frames/c.fme")));
+    EXPECT_EQ(calls, QStringList({"refresh"}));
+}
