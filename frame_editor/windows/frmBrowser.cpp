@@ -95,6 +95,7 @@ frmBrowser::frmBrowser(QWidget* mainMenu)
     fmeButtons = new QWidget(this);
     auto* buttons = new QHBoxLayout(fmeButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(6);
     const QString captions[3] = {QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")};
     for (int i = 0; i < 3; ++i) {
         optSize[i] = new QRadioButton(captions[i], fmeButtons);
@@ -186,7 +187,10 @@ void frmBrowser::ResizeAll()
     if (Picture1.isEmpty())
         return;
     try {
-        fmeButtons->move(8, height() - fmeButtons->height() - 6);
+        // The size options stand in the top strip, left of the close button, so the status
+        // bar keeps its whole width for the page tabs.
+        fmeButtons->move(std::max(0, width() - 17 - 8 - fmeButtons->width()), std::max(0, (TopStrip - fmeButtons->height()) / 2));
+        lblFormCaption->setMaximumWidth(std::max(1, fmeButtons->x() - 10));
         const QRect area = WorkingArea();
         for (BrowserPage* page : Picture1)
             page->setGeometry(area);
@@ -196,7 +200,7 @@ void frmBrowser::ResizeAll()
         platform::SettingsStore().SaveSetting(storage::ProjectSectionApplication, SettingsSection(),
                                               storage::ProjectSectionKey::BrowserWidth,
                                               QString::number(storage::PixelsToTwips(width())));
-        PlaceLinks();
+        kit::PlaceStatusBarLinks(this, true);
     } catch (const std::exception& error) {
         ShowDescription(QStringLiteral("Error in frmBrowser.ResizeAll \n"), error);
     }
@@ -275,7 +279,7 @@ void frmBrowser::RefreshAll()
         for (int p = 0; p < Picture1.size(); ++p)
             Picture1[p]->setVisible(p == 0);
         iCurrentPage = 0;
-        PlaceLinks();
+        kit::PlaceStatusBarLinks(this, true);
         state.BrowserFilled = true;
         state.BrowserStopRequested = true;
     } catch (const std::exception& error) {
@@ -312,7 +316,9 @@ void frmBrowser::Picture1_MouseMove(int page, QPointF at)
         return;
     }
     const QString name = file.left(file.size() - 4);
-    lblFormCaption->setText(u'(' + name + u')');
+    const QString caption = u'(' + name + u')';
+    lblFormCaption->setText(lblFormCaption->fontMetrics().elidedText(caption, Qt::ElideMiddle,
+                                                                     lblFormCaption->maximumWidth()));
     lblFormCaption->adjustSize();
     if (target && target->toolTip() != name)
         target->setToolTip(name);
@@ -374,7 +380,7 @@ void frmBrowser::TabClicked(int link)
         Picture1[iCurrentPage]->hide();
         iCurrentPage = page;
         lblStatusBarLink[link]->setEnabled(false);
-        PlaceLinks();
+        kit::PlaceStatusBarLinks(this, true);
     } catch (const std::exception& error) {
         ShowDescription(QStringLiteral("Unable to load thumbnails.\n\n"), error, platform::MessageIcon::Warning);
     }
@@ -421,6 +427,7 @@ void frmBrowser::showEvent(QShowEvent* event)
 void frmBrowser::resizeEvent(QResizeEvent* event)
 {
     ToolWindowFrame::resizeEvent(event);
+    kit::PlaceStatusBarLinks(this, true); // the current page's tab shows too, disabled
     if (!isVisible())
         return;
     if (bIgnoreNextResize) {
