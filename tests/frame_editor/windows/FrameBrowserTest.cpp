@@ -109,7 +109,7 @@ TEST_F(FrameBrowser, TheHitTestCountsTheGapBeforeACellAndTabsSwitchPages)
 {
     MakeFrames({"Attic", "Bath", "Cellar", "Hall", "Kitchen"});
     frmBrowser browser;
-    SizeFor(browser, 2, 2);
+    SizeFor(browser, 4, 1); // one row of four cells a page
     browser.RefreshAll();
     struct Case {
         double x, y;
@@ -117,9 +117,9 @@ TEST_F(FrameBrowser, TheHitTestCountsTheGapBeforeACellAndTabsSwitchPages)
         const char* frame;
     };
     const Case cases[] = {
-        {0, 0, 0, "Attic.fme"},   {90, 59, 0, "Attic.fme"}, {91, 0, 0, "Bath.fme"},   {5, 61, 0, "Cellar.fme"},
-        {100, 70, 0, "Hall.fme"}, {5, 5, 1, "Kitchen.fme"}, {95, 5, 1, ""},            {190, 5, 0, ""},
-        {5, 130, 0, ""},
+        {0, 0, 0, "Attic.fme"},   {90, 59, 0, "Attic.fme"}, {91, 0, 0, "Bath.fme"}, {190, 5, 0, "Cellar.fme"},
+        {300, 60, 0, "Hall.fme"}, {5, 5, 1, "Kitchen.fme"}, {95, 5, 1, ""},          {5, 61, 0, ""},
+        {-1, 5, 0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(browser.GetFrameName(c.x, c.y, c.page), QString(c.frame)) << c.x << "," << c.y << " p" << c.page;
