@@ -1,17 +1,28 @@
 // Runs each program of programs/ in our engine, in CPython 3 (python3) and in
 // Lua 5.4 (lua5.4), best of several runs each, and prints the times and ratios.
-// Every implementation times only the program's work, not interpreter start-up.
+// Every implementation times only the program's work, not interpreter start-up, in processor
+// time of its process (Lua's os.clock() measures nothing else), so that a loaded machine
+// does not count other processes' time against one side.
 #include "vbscript/Conversions.h"
 #include "vbscript/Engine.h"
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
+
+// Processor time of this process in milliseconds.
+double CpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 constexpr int kRuns = 3;
 const std::string kPrograms = VH_BENCH_PROGRAMS;
@@ -35,9 +46,9 @@ Timing RunOurs(const std::string& name)
     Timing best;
     for (int run = 0; run < kRuns; ++run) {
         vb::Engine engine;
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuMilliseconds();
         engine.addCode(code);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms = CpuMilliseconds() - start;
         if (best.milliseconds < 0 || ms < best.milliseconds)
             best.milliseconds = ms;
         best.result = vb::ToUtf8(vb::ToText(engine.global(u"Result")));
@@ -73,7 +84,7 @@ Timing RunPython(const std::string& name)
         "m = importlib.util.module_from_spec(loader); loader.loader.exec_module(m)\n"
         "best = None\n"
         "for _ in range(" + std::to_string(kRuns) + "):\n"
-        "    t = time.perf_counter(); r = m.run(); d = (time.perf_counter() - t) * 1000\n"
+        "    t = time.process_time(); r = m.run(); d = (time.process_time() - t) * 1000\n"
         "    best = d if best is None or d < best else best\n"
         "print(best, r)\n";
     return RunPeer("python3 -c \"" + script + "\" 2>/dev/null");
@@ -153,9 +164,9 @@ void ReportCompileTimes()
         const std::u16string code = vb::FromUtf8(vbs);
         double best = -1;
         for (int run = 0; run < kRuns * 3; ++run) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = CpuMilliseconds();
             vb::Engine::checkSyntax(code);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms = CpuMilliseconds() - start;
             if (best < 0 || ms < best)
                 best = ms;
         }
@@ -164,7 +175,7 @@ void ReportCompileTimes()
         std::ofstream(file, std::ios::binary) << py;
         const Timing python = RunPeer("python3 -c \"import time\nsrc = open('" + file + "').read()\nbest = None\n"
                                       "for _ in range(" + std::to_string(kRuns * 3) + "):\n"
-                                      "    t = time.perf_counter(); compile(src, 'click', 'exec'); d = (time.perf_counter() - t) * 1000\n"
+                                      "    t = time.process_time(); compile(src, 'click', 'exec'); d = (time.process_time() - t) * 1000\n"
                                       "    best = d if best is None or d < best else best\n"
                                       "print(best / (len(src) / 1024.0), 0)\" 2>/dev/null");
         std::remove(file.c_str());
@@ -176,17 +187,21 @@ void ReportCompileTimes()
 
 } // namespace
 
-int main()
+// Arguments name the programs to run (all of them by default); with any, the compile
+// times are left out.
+int main(int argc, char** argv)
 {
-    const char* programs[] = {"numeric_loop", "fibonacci", "string_building", "array_sort", "method_calls",
-                              "string_functions", "regexp"};
+    std::vector<std::string> programs = {"numeric_loop", "fibonacci", "string_building", "array_sort", "method_calls",
+                                         "string_functions", "regexp"};
+    if (argc > 1)
+        programs.assign(argv + 1, argv + argc);
     std::cout << "program           vbscript ms  python3 ms   lua5.4 ms  vbs/python    vbs/lua\n";
     bool consistent = true;
-    for (const char* name : programs) {
+    for (const std::string& name : programs) {
         const Timing ours = RunOurs(name);
         const Timing python = RunPython(name);
         const Timing lua = RunLua(name);
-        std::printf("%-16s %s %s %s %s %s\n", name, Cell(ours.milliseconds, 11).c_str(), Cell(python.milliseconds, 11).c_str(),
+        std::printf("%-16s %s %s %s %s %s\n", name.c_str(), Cell(ours.milliseconds, 11).c_str(), Cell(python.milliseconds, 11).c_str(),
                     Cell(lua.milliseconds, 11).c_str(), Ratio(ours.milliseconds, python.milliseconds).c_str(),
                     Ratio(ours.milliseconds, lua.milliseconds).c_str());
         for (const Timing* peer : {&python, &lua}) {
@@ -197,6 +212,7 @@ int main()
         }
     }
     std::cout << "(ratio below 1: our engine is faster)\n";
-    ReportCompileTimes();
+    if (argc == 1)
+        ReportCompileTimes();
     return consistent ? 0 : 1;
 }
