@@ -66,7 +66,8 @@ enum class Op : std::uint8_t {
     CheckTime,       // a backward jump target: polls the stop flag and time budget
     AppendString,    // [reference, value]: x = x & value, appending in place when x owns its text
     CompareJump,     // a comparison fused with the conditional jump after it: the literal sides, the
-                     // Comparison (kComparisonBits) and FlagJumpWhenTrue; pc = a
+                     // Comparison (kComparisonBits) and FlagJumpWhenTrue; pc = a. FlagConstantRight:
+                     // the right operand is constants[b]
     IndexLocal,      // [subscript]: element of the array in locals[a] (else as Index)
     LetIndexedLocal, // [subscript, value]: locals[a](subscript) = value (else as LetIndexed)
     ForNextLocal,    // step a local counter (slot in the next instruction's a; limits at locals[b]);
@@ -85,7 +86,8 @@ enum InstructionFlags : std::uint8_t {
     FlagRaw = 4,              // Store*: no default-value conversion of objects
     FlagWantReference = 8,    // CallGlobal: an array element is pushed as a reference
     FlagJumpWhenTrue = 32,    // CompareJump: jump when the comparison holds (else when it fails)
-    FlagConstantRight = 64,   // Add ... Modulo: the right operand is constants[a], not on the stack
+    FlagConstantRight = 64,   // Add ... Modulo: the right operand is constants[a], not on the stack;
+                              // CompareJump: constants[b]
 };
 // CompareJump keeps its Comparison in the bits above the literal sides.
 constexpr int kComparisonShift = 2;

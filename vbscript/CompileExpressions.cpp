@@ -53,6 +53,17 @@ std::size_t Compiler::emit(Op op, std::int32_t a, std::uint16_t b, std::uint8_t 
                                                       | (op == Op::JumpIfTrue ? FlagJumpWhenTrue : 0));
             previous.op = Op::CompareJump;
             previous.a = a;
+            // A constant right operand pushed just before is read from the constants instead.
+            const auto at = static_cast<std::uint32_t>(code.size() - 1);
+            const auto& starts = state_.function->statementStarts;
+            const auto& positions = state_.function->positions;
+            if (code.size() >= 2 && code[at - 1].op == Op::Constant && code[at - 1].a <= 0xFFFF
+                && (starts.empty() || starts.back() < at) && (positions.empty() || positions.back().pc < at)) {
+                previous.b = static_cast<std::uint16_t>(code[at - 1].a);
+                previous.flags |= FlagConstantRight;
+                code[at - 1] = previous;
+                code.pop_back();
+            }
             return code.size() - 1;
         }
     }

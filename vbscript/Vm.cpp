@@ -882,8 +882,9 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_END_OP
         VB_OP(CompareJump)
         {
-            const Value& a = sp_[-2].deref();
-            const Value& b = sp_[-1].deref();
+            const bool constantRight = in.flags & FlagConstantRight;
+            const Value& a = (constantRight ? sp_[-1] : sp_[-2]).deref();
+            const Value& b = constantRight ? constants[in.b] : sp_[-1].deref();
             const auto comparison = static_cast<Comparison>((in.flags & kComparisonBits) >> kComparisonShift);
             bool condition;
             std::int64_t x, y;
@@ -895,7 +896,8 @@ void Engine::dispatch(std::size_t baseDepth)
                 condition = result.type() == Type::Boolean && result.asBoolean();
             }
             drop();
-            drop();
+            if (!constantRight)
+                drop();
             if (condition == ((in.flags & FlagJumpWhenTrue) != 0))
                 ip = code + in.a;
             break;
