@@ -372,7 +372,12 @@ void Engine::dispatch(std::size_t baseDepth)
             Value& value = sp_[-1];
             Value& target = locals[in.a].deref();
             if (!value.isObject() && !value.isArray() && !value.isReference() && !target.isObject()) {
-                target = std::move(value);
+                if (!target.isCounted()) {
+                    target.clearTrivial();   // nothing to release: the value moves in
+                    target.swap(value);
+                } else {
+                    target = std::move(value);
+                }
                 --sp_;
                 break;
             }
@@ -845,8 +850,8 @@ void Engine::dispatch(std::size_t baseDepth)
         {
             Value& base = locals[in.a];
             if (Value* item = element(base, sp_[-1])) {
-                Value copy = *item;
-                sp_[-1] = std::move(copy);
+                sp_[-1].clearTrivial();   // the subscript, an Integer or Long
+                sp_[-1].initializeFrom(*item);
                 break;
             }
             // General case: put a reference to the variable below the subscript.
@@ -915,8 +920,18 @@ void Engine::dispatch(std::size_t baseDepth)
                 ++ip;   // the header failed under On Error Resume Next
                 break;
             }
-            std::int64_t c, st;
-            bool bothInteger;
+            std::int64_t c, st, e, unused;
+            bool bothInteger, endInteger;
+            if (IntegerOperands(counter, step, c, st, bothInteger) && IntegerOperands(end, end, e, unused, endInteger)) {
+                // Counter, step and end all Integer or Long: the test needs no conversion.
+                c += st;
+                SetFitted(counter, c, bothInteger);
+                if (st >= 0 ? c > e : c < e)
+                    ++ip;
+                else
+                    ip = code + in.a;
+                break;
+            }
             if (IntegerOperands(counter, step, c, st, bothInteger)) {
                 SetFitted(counter, c + st, bothInteger);
             } else {
