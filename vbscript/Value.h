@@ -1,6 +1,7 @@
 #pragma once
 // Variant values of the VBScript engine: a small tagged union whose strings,
 // arrays and objects are reference counted, so that object lifetime is deterministic.
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ public:
 class Object;
 class ArrayData;
 
+// The setters below put the small types in the low bytes of the 64-bit word.
+static_assert(std::endian::native == std::endian::little);
+
 class Value {
 public:
     Value() : type_(Type::Empty) { data_.int64 = 0; }
@@ -90,16 +94,16 @@ public:
     ~Value() { releaseData(); }
 
     static Value null() { return Value(Type::Null); }
-    static Value boolean(bool value) { Value v(Type::Boolean); v.data_.boolean = value; return v; }
-    static Value byte(std::uint8_t value) { Value v(Type::Byte); v.data_.byte = value; return v; }
-    static Value integer(std::int16_t value) { Value v(Type::Integer); v.data_.integer = value; return v; }
-    static Value lng(std::int32_t value) { Value v(Type::Long); v.data_.lng = value; return v; }
+    static Value boolean(bool value) { return Value(Type::Boolean, value ? 1 : 0); }
+    static Value byte(std::uint8_t value) { return Value(Type::Byte, value); }
+    static Value integer(std::int16_t value) { return Value(Type::Integer, static_cast<std::uint16_t>(value)); }
+    static Value lng(std::int32_t value) { return Value(Type::Long, static_cast<std::uint32_t>(value)); }
     static Value single(float value) { Value v(Type::Single); v.data_.single = value; return v; }
     static Value dbl(double value) { Value v(Type::Double); v.data_.dbl = value; return v; }
     // Currency is held scaled by 10000.
     static Value currency(std::int64_t scaled) { Value v(Type::Currency); v.data_.int64 = scaled; return v; }
     static Value date(double value) { Value v(Type::Date); v.data_.dbl = value; return v; }
-    static Value error(std::int32_t code) { Value v(Type::Error); v.data_.lng = code; return v; }
+    static Value error(std::int32_t code) { return Value(Type::Error, static_cast<std::uint32_t>(code)); }
     static Value string(std::u16string text);
     static Value string(StringData* data);
     static Value object(Object* object);   // nullptr gives Nothing
@@ -137,10 +141,12 @@ public:
 
     // In-place setters for results of the dispatch loop's fast paths, on values known to
     // hold no reference-counted data (numbers and references).
-    void setInteger(std::int16_t value) { type_ = Type::Integer; data_.int64 = 0; data_.integer = value; }
-    void setLong(std::int32_t value) { type_ = Type::Long; data_.int64 = 0; data_.lng = value; }
+    // The small types are written as one 64-bit store: a narrow store over a wide one makes
+    // the next whole copy of the value wait until both reach memory.
+    void setInteger(std::int16_t value) { type_ = Type::Integer; data_.int64 = static_cast<std::uint16_t>(value); }
+    void setLong(std::int32_t value) { type_ = Type::Long; data_.int64 = static_cast<std::uint32_t>(value); }
     void setDouble(double value) { type_ = Type::Double; data_.dbl = value; }
-    void setBoolean(bool value) { type_ = Type::Boolean; data_.int64 = 0; data_.boolean = value; }
+    void setBoolean(bool value) { type_ = Type::Boolean; data_.int64 = value ? 1 : 0; }
     // Copies into a slot known to be Empty (the free part of the VM stack).
     void initializeFrom(const Value& other)
     {
@@ -160,6 +166,7 @@ public:
 
 private:
     explicit Value(Type type) : type_(type) { data_.int64 = 0; }
+    Value(Type type, std::int64_t bits) : type_(type) { data_.int64 = bits; }
     void retainData()
     {
         if (type_ == Type::String || type_ == Type::Object || type_ == Type::Array) {
