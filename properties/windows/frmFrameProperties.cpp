@@ -361,13 +361,13 @@ QWidget* frmFrameProperties::buildAudioPage()
         const auto k = std::size_t(i);
         lblChannel[k] = Named(new QLabel(QStringLiteral("Channel %1:").arg(i + 1), page), QStringLiteral("lblChannel"), i);
         ComboAudio[k] = Named(new QComboBox(page), QStringLiteral("ComboAudio"), i);
-        ComboAudio[k]->setMinimumContentsLength(11);
-        ComboAudio[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        // Wide enough for every action's name; a long file name is cut at the end of the list.
+        ComboAudio[k]->setMinimumWidth(ComboAudio[k]->fontMetrics().horizontalAdvance(QStringLiteral("Change Volume")) + 36);
         chkAudioFade[k] = Named(new QCheckBox(page), QStringLiteral("chkAudioFade"), i);
         AudioVolume[k] = Named(new QSlider(Qt::Horizontal, page), QStringLiteral("AudioVolume"), i);
         AudioVolume[k]->setRange(0, 10);
         AudioVolume[k]->setPageStep(1);
-        AudioVolume[k]->setFixedWidth(70);
+        AudioVolume[k]->setFixedWidth(60);
         chkAudioLoop[k] = Named(new QCheckBox(page), QStringLiteral("chkAudioLoop"), i);
         // The author's choice and the program's both run the row's handler.
         connect(ComboAudio[k], &QComboBox::currentIndexChanged, this, [this, i] { authoring::ComboAudioClicked(this, i); });
@@ -378,9 +378,9 @@ QWidget* frmFrameProperties::buildAudioPage()
         grid->addWidget(chkAudioLoop[k], i + 1, 4, Qt::AlignHCenter);
     }
     grid->setColumnStretch(1, 1);
-    grid->setColumnMinimumWidth(2, 34);
-    grid->setColumnMinimumWidth(3, 70);
-    grid->setColumnMinimumWidth(4, 34);
+    grid->setColumnMinimumWidth(2, 30);
+    grid->setColumnMinimumWidth(3, 60);
+    grid->setColumnMinimumWidth(4, 30);
     layout->addLayout(grid);
     auto* note = new QLabel(QStringLiteral("Note: Unlike those selected in the Hotspot Properties, the files selected "
                                            "here start playing only if they are not already playing."),

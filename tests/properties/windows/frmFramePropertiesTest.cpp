@@ -2,6 +2,7 @@
 // handheld restrictions, pickers and sound rows, and what OK, Cancel, Esc and the close write.
 #include "../../fixtures_support/ProjectFixture.h"
 #include "../../fixtures_support/TempFolder.h"
+#include "../../shell/kit/TextFit.h"
 
 #include "authoring_tools/windows/SoundRows.h"
 #include "platform/MessageBox.h"
@@ -15,6 +16,7 @@
 #include "storage/windows/LinkLabels.h"
 #include "storage/windows/OpenFileDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -335,4 +337,26 @@ TEST_F(FrameDialog, OlderSoundDataIsAnnouncedOnceAndResavedInTheChannels)
     dialog = open();
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(dialog->ComboAudio[5]->currentText(), QStringLiteral("Play bell.wav"));
+}
+
+TEST_F(FrameDialog, EveryTabShowsItsTextsWholeWithEveryGroupOpen)
+{
+    auto dialog = open();
+    dialog->CheckTIMER->setChecked(true);
+    dialog->CheckTransition->setChecked(true);
+    dialog->CheckVideo->setChecked(true);
+    dialog->OptionVideo[2]->setChecked(true);
+    dialog->checkVBScript->setChecked(true);
+    soundAnswer = QStringLiteral("a rather long sound file name.wav");
+    dialog->ComboAudio[0]->setCurrentIndex(1);
+    dialog->ComboAudio[1]->setCurrentIndex(3);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    const QString names[] = {"general", "action", "audio", "advanced", "plugins"};
+    for (int page = 0; page < 5; ++page) {
+        kit::SelectTabByNumber(dialog.get(), page);
+        QApplication::processEvents();
+        EXPECT_EQ(kit_test::TextFitProblems(dialog.get()), QStringList()) << names[page].toStdString();
+        kit_test::SaveScreenshot(dialog.get(), QStringLiteral("frame-properties-") + names[page]);
+    }
 }
