@@ -7,9 +7,11 @@
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "project_settings/windows/frmLoadProject.h"
+#include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "shell/windows/MainMenuCommandHelpers.h"
 #include "shell/windows/MainMenuCommands.h"
 
 #include <QApplication>
@@ -69,6 +71,11 @@ void EditorWindows::ShowPublishingOptions()
     publishing::frmPublishingOptions::ShowWindow(Owner());
 }
 
+void EditorWindows::ShowFrameProperties(const QString& frame)
+{
+    properties::frmFrameProperties::ShowWindow(frame, Owner());
+}
+
 bool EditorWindows::ShowLoadProject()
 {
     project_settings::frmLoadProject dialog;
@@ -111,6 +118,13 @@ shell::MenuSideWindows* InstallEditorWindows()
         return PickResource(category, proposed);
     };
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
+    properties::FramePropertiesHooks& frameProperties = properties::FramePropertiesHooksInUse();
+    frameProperties.pickResource = PickResource;
+    frameProperties.framesWindowVisible = [] {
+        const QWidget* frames = shell::menu_commands::FindFormByName(QStringLiteral("frmFrames"));
+        return frames && frames->isVisible();
+    };
+    frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
     shell::SetLaterWindows(&windows);
     return &side;
 }
