@@ -846,13 +846,11 @@ void frmFrameProperties::mousePressEvent(QMouseEvent* event)
 
 void frmFrameProperties::closeEvent(QCloseEvent* event)
 {
-    // The window's own close acts as Cancel; OK and Cancel close it themselves.
-    if (!closing_) {
+    // The window's own close acts as Cancel; OK and Cancel close it themselves, and their answer
+    // stands (the dialog's own close handling would answer Cancel over it).
+    if (!closing_)
         ClickCancel();
-        event->accept();
-        return;
-    }
-    QDialog::closeEvent(event);
+    event->accept();
 }
 
 } // namespace properties

@@ -275,7 +275,10 @@ TEST_F(FrameDialog, OkSavesTheFrameStoresTheDefaultsAndRenewsTheThumbnailOnlyWhi
     dialog->Combo3->setCurrentIndex(dialog->Combo3->findText(QStringLiteral("Garden")));
     dialog->CheckTransition->setChecked(true);
     dialog->txtSeconds->setText(QStringLiteral("1"));
+    dialog->show();
     dialog->ClickOK();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(setting(storage::ProjectSectionKey::DefaultTransitionDurationFrame), QStringLiteral("0.4"));
     EXPECT_EQ(thumbnails, QStringList({"Hall"}));
 
