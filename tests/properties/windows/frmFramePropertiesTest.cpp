@@ -163,6 +163,8 @@ TEST_F(FrameDialog, AHandheldProjectOffersOnlyTheGeneralTabAndNoTransition)
             enabled << tab->text().trimmed();
     }
     EXPECT_EQ(enabled, QStringList({"General"}));
+    QTest::mouseClick(dialog->picTabs->lblTab[3], Qt::LeftButton);
+    EXPECT_EQ(dialog->SSTab1->currentIndex(), 0);
     EXPECT_FALSE(dialog->CheckTILED->isEnabled());
     EXPECT_FALSE(dialog->CheckTransition->isEnabled());
     dialog->CheckTIMER->setChecked(true);
@@ -344,22 +346,28 @@ TEST_F(FrameDialog, OlderSoundDataIsAnnouncedOnceAndResavedInTheChannels)
 
 TEST_F(FrameDialog, EveryTabShowsItsTextsWholeWithEveryGroupOpen)
 {
-    auto dialog = open();
-    dialog->CheckTIMER->setChecked(true);
-    dialog->CheckTransition->setChecked(true);
-    dialog->CheckVideo->setChecked(true);
-    dialog->OptionVideo[2]->setChecked(true);
-    dialog->checkVBScript->setChecked(true);
-    soundAnswer = QStringLiteral("a rather long sound file name.wav");
-    dialog->ComboAudio[0]->setCurrentIndex(1);
-    dialog->ComboAudio[1]->setCurrentIndex(3);
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    const QString names[] = {"general", "action", "audio", "advanced", "plugins"};
-    for (int page = 0; page < 5; ++page) {
-        kit::SelectTabByNumber(dialog.get(), page);
-        QApplication::processEvents();
-        EXPECT_EQ(kit_test::TextFitProblems(dialog.get()), QStringList()) << names[page].toStdString();
-        kit_test::SaveScreenshot(dialog.get(), QStringLiteral("frame-properties-") + names[page]);
+    for (const int platform : {0, 1}) {
+        storage::ProjectSettings().TargetPlatform = platform;
+        auto dialog = open();
+        dialog->CheckTIMER->setChecked(true);
+        dialog->CheckTransition->setChecked(true);
+        dialog->CheckVideo->setChecked(true);
+        dialog->OptionVideo[2]->setChecked(true);
+        dialog->checkVBScript->setChecked(true);
+        soundAnswer = QStringLiteral("a rather long sound file name.wav");
+        dialog->ComboAudio[0]->setCurrentIndex(1);
+        dialog->ComboAudio[1]->setCurrentIndex(3);
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        const QString names[] = {"general", "action", "audio", "advanced", "plugins"};
+        for (int page = 0; page < 5; ++page) {
+            kit::SelectTabByNumber(dialog.get(), page);
+            QApplication::processEvents();
+            const QString name = (platform ? QStringLiteral("frame-properties-handheld-") : QStringLiteral("frame-properties-")) + names[page];
+            EXPECT_EQ(kit_test::TextFitProblems(dialog.get()), QStringList()) << name.toStdString();
+            kit_test::SaveScreenshot(dialog.get(), name);
+            if (platform)
+                break; // only the General tab opens
+        }
     }
 }
