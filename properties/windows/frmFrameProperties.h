@@ -64,6 +64,8 @@ FramePropertiesHooks& FramePropertiesHooksInUse();
 class frmFrameProperties : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int WindowWidth = 368; // 5520 twips
+
     explicit frmFrameProperties(QWidget* parent = nullptr);
     ~frmFrameProperties() override;
 
