@@ -55,6 +55,17 @@ FrameCheckResult CheckFrameValues(FramePropertiesValues& v, int projectWidth, in
         if (seconds < 0.001 || seconds > 65)
             return Fail(4, TabGeneral, TimerDurationMessage());
     }
+    // The file stores these texts between double quotes, so a quote in one would make the rest
+    // of the file unreadable: refused like the other texts the dialogs store.
+    const QString noQuotes = QStringLiteral("You cannot use quotation marks: ") + Quote;
+    if (v.seconds.contains(Quote) || (v.picture && v.pictureFile.contains(Quote)))
+        return Fail(4, TabGeneral, noQuotes);
+    if (v.video && v.videoFile.contains(Quote))
+        return Fail(4, TabAction, noQuotes);
+    for (const FrameChannel& channel : v.channels) {
+        if (channel.playsFile() && channel.file.contains(Quote))
+            return Fail(4, TabAudio, noQuotes);
+    }
 
     const double left = NumberValue(v.videoBox[0]);
     const double top = NumberValue(v.videoBox[1]);
@@ -64,7 +75,7 @@ FrameCheckResult CheckFrameValues(FramePropertiesValues& v, int projectWidth, in
     if (v.video && v.placement != VideoPlacement::FullScreen) {
         for (const QString& box : v.videoBox) {
             if (box.contains(Quote))
-                return Fail(5, TabAction, QStringLiteral("You cannot use quotation marks: ") + Quote);
+                return Fail(5, TabAction, noQuotes);
         }
         if (left > projectWidth || top > projectHeight)
             return Fail(6, TabAction, QStringLiteral("Video coordinates are bigger than project resolution (screen size)."));

@@ -13,7 +13,7 @@ enum FrameTab { TabGeneral = 0, TabAction = 1, TabAudio = 2, TabAdvanced = 3, Ta
 
 struct FrameCheckResult {
     bool valid = true;
-    int step = 0;          // the failing step (1 to 22); 0 when valid
+    int step = 0;          // the failing step (1 to 20; texts that would break the file at 4); 0 when valid
     int tab = NoTab;       // the tab to select, or NoTab
     QString title;         // empty: the editor's own title
     QString message;

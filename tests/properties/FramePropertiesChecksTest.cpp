@@ -59,6 +59,8 @@ TEST(FrameChecks, EachStepRefusesOnItsTabOrLetsTheFramePass)
         {"timer 0.0005", [](FramePropertiesValues& v) { Timer(v, "0.0005"); }, 4, TabGeneral},
         {"timer -1", [](FramePropertiesValues& v) { Timer(v, "-1"); }, 4, TabGeneral},
         {"timer 0,5", [](FramePropertiesValues& v) { Timer(v, "0,5"); }, 4, TabGeneral},
+        {"quote in the interval", [](FramePropertiesValues& v) { v.seconds = QStringLiteral("4\""); }, 4, TabGeneral},
+        {"quote in a sound file", [](FramePropertiesValues& v) { v.channels[2].play(QStringLiteral("a\".wav")); }, 4, TabAudio},
         {"timer off ignores its interval", [](FramePropertiesValues& v) { v.seconds = QStringLiteral("-1"); }, 0, NoTab},
         {"full screen skips the coordinates", [](FramePropertiesValues& v) { Video(v, VideoPlacement::FullScreen, "\"9999", "100"); }, 0, NoTab},
         {"quote in a video box", [](FramePropertiesValues& v) { Video(v, VideoPlacement::AtCoordinates, "1\"", "100"); }, 5, TabAction},
