@@ -56,6 +56,13 @@ bool HasSeparator(const QString& text)
         || text.contains(QChar(165));
 }
 
+void ShowSeparatorRefusal()
+{
+    platform::ShowMessage(QStringLiteral("The values of plugin parameters must not contain the characters { and } (nor ")
+                              + QChar(164) + QStringLiteral(" and ") + QChar(165) + QStringLiteral(")."),
+                          platform::MessageIcon::Information, QStringLiteral("Invalid Character"));
+}
+
 } // namespace
 
 void SetControlsVisible(const QList<QWidget*>& controls, bool visible)
@@ -225,7 +232,7 @@ void PluginPage::CreatePluginParameterControls(int index)
                     QString cleaned = typed;
                     cleaned.remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QChar(164)).remove(QChar(165));
                     edit->setText(cleaned);
-                    CheckPluginValues();
+                    ShowSeparatorRefusal();
                 }
                 emit changed();
             });
@@ -363,10 +370,7 @@ bool PluginPage::CheckPluginValues() const
         for (QWidget* control : controls_[i].parameters) {
             auto* edit = qobject_cast<QLineEdit*>(control);
             if (edit && HasSeparator(edit->text())) {
-                platform::ShowMessage(QStringLiteral("The values of plugin parameters must not contain the characters "
-                                                     "{ and } (nor ") + QChar(164) + QStringLiteral(" and ") + QChar(165)
-                                          + QStringLiteral(")."),
-                                      platform::MessageIcon::Information, QStringLiteral("Invalid Character"));
+                ShowSeparatorRefusal();
                 return false;
             }
         }
