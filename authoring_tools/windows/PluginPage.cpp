@@ -225,7 +225,8 @@ void PluginPage::CreatePluginParameterControls(int index)
             const QLabel* label = caption(text);
             auto* edit = new QLineEdit(frame);
             const int left = TwipsWidth(label) + 480;
-            Place(edit, left, y - 30, std::max(FrameWidth - left - 240, int(storage::TwipsPerPixel)), 285);
+            // 255 high, so the box ends above the next row's control.
+            Place(edit, left, y - 30, std::max(FrameWidth - left - 240, int(storage::TwipsPerPixel)), 255);
             edit->setText(ProjectSizeOrText(defaultValue));
             connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString& typed) {
                 if (HasSeparator(typed)) {

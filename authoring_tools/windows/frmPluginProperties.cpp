@@ -260,8 +260,11 @@ QWidget* frmPluginProperties::BuildInterfaceTab()
     ListParameters->setRootIsDecorated(false);
     ListParameters->setHeaderLabels({QStringLiteral("Caption"), QStringLiteral("Type"), QStringLiteral("Default"),
                                      QStringLiteral("Category")});
+    // The designed widths, or what the type names need in the font in use.
+    const int typeWidth = ListParameters->fontMetrics().horizontalAdvance(QStringLiteral("TextBox (string)")) + 16;
     for (int c = 0; c < 4; ++c)
-        ListParameters->setColumnWidth(c, storage::TwipsToPixels(c == 0 ? 1600 : c == 1 ? 1000 : 1400));
+        ListParameters->setColumnWidth(
+            c, c == 1 ? std::max(storage::TwipsToPixels(1000), typeWidth) : storage::TwipsToPixels(c == 0 ? 1600 : 1400));
     parameters->addWidget(ListParameters, 0, 0, 1, 4);
     const QStringList addCaptions{QStringLiteral("Add CheckBox"), QStringLiteral("Add TextBox"),
                                   QStringLiteral("Add FileBox"), QStringLiteral("Add Label")};
