@@ -1,7 +1,9 @@
 #include "apps/EditorWindows.h"
 
+#include "authoring_tools/PluginPropertyQuery.h"
 #include "authoring_tools/windows/ScriptEditorEntries.h"
 #include "authoring_tools/windows/frmFileSelect.h"
+#include "authoring_tools/windows/frmPluginProperties.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompile.h"
@@ -10,6 +12,7 @@
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "scripting/plugins/PluginsModule.h"
 #include "shell/windows/MainMenuCommands.h"
 
 #include <QApplication>
@@ -77,6 +80,20 @@ bool EditorWindows::ShowLoadProject()
     return dialog.projectOpened();
 }
 
+void EditorWindows::ShowNewPlugin(const QString& internalName)
+{
+    authoring_tools::frmPluginProperties window(Owner());
+    window.SetInternalName(internalName);
+    window.exec();
+}
+
+void EditorWindows::ShowEditPlugin(const QString& pluginFileName)
+{
+    authoring_tools::frmPluginProperties window(Owner());
+    window.LoadPlugin(pluginFileName);
+    window.exec();
+}
+
 void EditorWindows::CompileHTML(const QString& folder)
 {
     publishing::CompileHTML(folder, false);
@@ -111,6 +128,11 @@ shell::MenuSideWindows* InstallEditorWindows()
         return PickResource(category, proposed);
     };
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
+    // A test run loads the enabled plugins from the installed files that the query names.
+    scripting::PluginSeams().installedPluginFileName = [](const QString& internalName) {
+        return authoring::GetPluginProperty(authoring::plugin_query::ByInternalName, authoring::plugin_query::FileName,
+                                            internalName, false);
+    };
     shell::SetLaterWindows(&windows);
     return &side;
 }

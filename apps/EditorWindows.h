@@ -20,6 +20,8 @@ public:
     void CompileHTML(const QString& folder) override;
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
+    void ShowNewPlugin(const QString& internalName) override;
+    void ShowEditPlugin(const QString& pluginFileName) override;
 };
 
 // The lists of the menu's Events List, Item On Item and Plugins panels, until the frame editor's
