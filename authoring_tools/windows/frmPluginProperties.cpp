@@ -83,6 +83,15 @@ void ShowStored(QPlainTextEdit* box, const QString& text)
     box->setPlainText(shown);
 }
 
+// A tab's page that holds one titled frame (and, below it, what the caller adds to its layout).
+std::pair<QWidget*, QGroupBox*> FramedPage(const QString& caption)
+{
+    auto* page = new QWidget;
+    auto* frame = new QGroupBox(caption);
+    (new QVBoxLayout(page))->addWidget(frame);
+    return {page, frame};
+}
+
 QStringList Entries(const QListWidget* list)
 {
     QStringList entries;
@@ -135,9 +144,7 @@ frmPluginProperties::frmPluginProperties(QWidget* parent) : ToolWindowFrame(QStr
 
 QWidget* frmPluginProperties::BuildGeneralTab()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* frame = new QGroupBox(QStringLiteral("General Information:"));
+    const auto [page, frame] = FramedPage(QStringLiteral("General Information:"));
     auto* grid = new QGridLayout(frame);
     const auto row = [&](int r, const QString& caption, QLineEdit*& box, const QString& name) {
         box = new QLineEdit;
@@ -159,8 +166,7 @@ QWidget* frmPluginProperties::BuildGeneralTab()
     txtPluginDescription->setObjectName(QStringLiteral("txtPluginDescription"));
     grid->addWidget(txtPluginDescription, 5, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("* required fields")), 6, 0, 1, 2);
-    layout->addWidget(frame);
-    layout->addWidget(WrappedLabel(QStringLiteral(
+    page->layout()->addWidget(WrappedLabel(QStringLiteral(
         "Note: the \"Internal Name\" is used when saving a project to identify the information that belongs to the "
         "plugin. Make sure to make it unique, and to CHANGE IT every time that you make changes to the parameters "
         "under the 'Interface' tab.")));
@@ -172,9 +178,7 @@ QWidget* frmPluginProperties::BuildCodeTab(const QString& frameCaption,
                                            const QList<std::pair<QString, QPlainTextEdit**>>& boxes, int firstLink,
                                            const QString& note)
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* frame = new QGroupBox(frameCaption);
+    const auto [page, frame] = FramedPage(frameCaption);
     auto* inner = new QVBoxLayout(frame);
     if (!note.isEmpty())
         inner->addWidget(WrappedLabel(note));
@@ -193,15 +197,12 @@ QWidget* frmPluginProperties::BuildCodeTab(const QString& frameCaption,
         const int index = link++;
         connect(lblEnlarge.last(), &kit::ClickableLabel::clicked, this, [this, index] { Enlarge(index); });
     }
-    layout->addWidget(frame);
     return page;
 }
 
 QWidget* frmPluginProperties::BuildVariablesTab()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* frame = new QGroupBox(QStringLiteral("Global Project Variables:"));
+    const auto [page, frame] = FramedPage(QStringLiteral("Global Project Variables:"));
     auto* grid = new QGridLayout(frame);
     grid->addWidget(WrappedLabel(QStringLiteral("Choose below the global variables that the plugin should add to the "
                                                 "project. Make sure that their names are unique.")),
@@ -225,15 +226,12 @@ QWidget* frmPluginProperties::BuildVariablesTab()
            &frmPluginProperties::cmdAddInteger_Click, &frmPluginProperties::cmdRemoveInteger_Click);
     column(1, QStringLiteral("Variant variables:"), ListVariant, QStringLiteral("ListVariant"),
            &frmPluginProperties::cmdAddVariant_Click, &frmPluginProperties::cmdRemoveVariant_Click);
-    layout->addWidget(frame);
     return page;
 }
 
 QWidget* frmPluginProperties::BuildInterfaceTab()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* frame = new QGroupBox(QStringLiteral("Plugin User Interface:"));
+    const auto [page, frame] = FramedPage(QStringLiteral("Plugin User Interface:"));
     auto* grid = new QGridLayout(frame);
     int r = 0;
     const auto fields = [&](QCheckBox*& box, const QString& caption, const QStringList& captions, QList<QLabel*>& labels,
@@ -285,15 +283,12 @@ QWidget* frmPluginProperties::BuildInterfaceTab()
     }
     connect(ListParameters, &QTreeWidget::itemDoubleClicked, this, &frmPluginProperties::cmdEdit_Click);
     grid->addWidget(fmeParameters, r, 0, 1, 2);
-    layout->addWidget(frame);
     return page;
 }
 
 QWidget* frmPluginProperties::BuildComponentsTab()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* frame = new QGroupBox(QStringLiteral("ActiveX Custom Controls (OCX):"));
+    const auto [page, frame] = FramedPage(QStringLiteral("ActiveX Custom Controls (OCX):"));
     auto* inner = new QVBoxLayout(frame);
     inner->addWidget(WrappedLabel(QStringLiteral(
         "Enter the names of the OCX files that are associated to the plugin. The files will be automatically included "
@@ -316,7 +311,6 @@ QWidget* frmPluginProperties::BuildComponentsTab()
         "registers nor loads them.")));
     connect(add, &QPushButton::clicked, this, &frmPluginProperties::Command1_Click);
     connect(remove, &QPushButton::clicked, this, &frmPluginProperties::Command4_Click);
-    layout->addWidget(frame);
     return page;
 }
 
