@@ -22,6 +22,7 @@
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectOpening.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/UIBackgroundModule.h"
 #include "storage/windows/LinkLabels.h"
 
 #include <QApplication>
@@ -133,14 +134,14 @@ void EditorWindows::ShowNewPlugin(const QString& internalName)
 {
     authoring_tools::frmPluginProperties window(Owner());
     window.SetInternalName(internalName);
-    window.exec();
+    kit::ShowForm(&window, true);
 }
 
 void EditorWindows::ShowEditPlugin(const QString& pluginFileName)
 {
     authoring_tools::frmPluginProperties window(Owner());
     window.LoadPlugin(pluginFileName);
-    window.exec();
+    kit::ShowForm(&window, true);
 }
 
 void EditorWindows::CompileHTML(const QString& folder)

@@ -13,6 +13,7 @@
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/UIBackgroundModule.h"
+#include "shell/kit/UIModule.h"
 #include "storage/FileHelpers.h"
 #include "storage/HelpAndWebLinks.h"
 #include "storage/PathHelpers.h"
@@ -112,6 +113,7 @@ frmPluginProperties::frmPluginProperties(QWidget* parent) : ToolWindowFrame(QStr
 {
     setObjectName(QStringLiteral("frmPluginProperties"));
     lblFormCaption->setText(QStringLiteral("Plugin Properties"));
+    setWindowTitle(lblFormCaption->text());
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->addTab(BuildGeneralTab(), QStringLiteral("General"));
@@ -135,11 +137,16 @@ frmPluginProperties::frmPluginProperties(QWidget* parent) : ToolWindowFrame(QStr
     AddStatusBarLink(QStringLiteral("Cancel"), QStringLiteral("cancel"));
     AddStatusBarLink(QStringLiteral("Help"), QStringLiteral("help"));
     SSTab1->setCurrentIndex(0);
+    SSTab1->setUsesScrollButtons(false);   // every tab caption shows whole
     // The designed 5520 x 6375 twips, or more where the fonts need it.
     const QSize designed = storage::TwipsSize(5520, 6375);
-    const QSize needed = SSTab1->sizeHint() + QSize(40, 21 + 28 + 40);
+    const QSize needed = SSTab1->minimumSizeHint() + QSize(40, 21 + 28 + 40);
     resize(std::max(designed.width(), needed.width()), std::max(designed.height(), needed.height()));
     CommandBoxesClicked();
+    txtPluginFileName->setFocus();
+    // Beside the main menu, clear of it, below its caption strip.
+    if (const QWidget* menu = kit::MainMenuWindow())
+        move(menu->x() + menu->width() + 8, menu->y() + (menu->frameGeometry().height() - menu->height()) + 21);
 }
 
 QWidget* frmPluginProperties::BuildGeneralTab()
@@ -312,6 +319,12 @@ QWidget* frmPluginProperties::BuildComponentsTab()
     connect(add, &QPushButton::clicked, this, &frmPluginProperties::Command1_Click);
     connect(remove, &QPushButton::clicked, this, &frmPluginProperties::Command4_Click);
     return page;
+}
+
+void frmPluginProperties::showEvent(QShowEvent* event)
+{
+    ToolWindowFrame::showEvent(event);
+    raise();   // above the main menu inside the backdrop
 }
 
 void frmPluginProperties::ResizeAll()

@@ -98,6 +98,7 @@ public:
 
 protected:
     void ResizeAll() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* BuildGeneralTab();
