@@ -10,6 +10,7 @@
 #include "distribution/windows/frmCompileProperties.h"
 #include "frame_editor/FrameCompanions.h"
 #include "frame_editor/windows/NewFrames.h"
+#include "frame_editor/windows/frmBrowser.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "publishing/HTMLExport.h"
@@ -26,6 +27,7 @@
 #include "storage/windows/LinkLabels.h"
 
 #include <QApplication>
+#include <memory>
 
 namespace editor_app {
 
@@ -38,6 +40,7 @@ QWidget* Owner()
 }
 
 shell::frmMenu* mainMenu = nullptr;
+std::unique_ptr<frame_editor::frmBrowser> browser;
 
 // Enables the menu's link exactly when the open frame has the companion.
 void UpdateLink(int index, bool has)
@@ -177,6 +180,27 @@ void EditorSideWindows::UpdateRipplingWaterLink()
 void EditorSideWindows::UpdateDialogueLink()
 {
     UpdateLink(28, frame_editor::HasDialogue(shell::MainMenu().CurrentFrameName));
+}
+
+void EditorSideWindows::ShowBrowser()
+{
+    if (!browser) {
+        browser = std::make_unique<frame_editor::frmBrowser>(mainMenu);
+        browser->openFrameInEditor = [](const QString& frame) { shell::LaterWindows().OpenFrameInEditor(frame); };
+    }
+    browser->show();
+    browser->raise();
+}
+
+void EditorSideWindows::HideBrowser()
+{
+    if (browser)
+        browser->HideWindow();
+}
+
+void EditorSideWindows::UnloadBrowser()
+{
+    browser.reset();
 }
 
 void SetMainMenuWindow(shell::frmMenu* menu)

@@ -42,6 +42,9 @@ public:
     void RefreshPluginsFileList(QListWidget* list) override;
     void UpdateRipplingWaterLink() override;
     void UpdateDialogueLink() override;
+    void ShowBrowser() override;
+    void HideBrowser() override;
+    void UnloadBrowser() override;
 };
 
 // Installs the editor's windows for the program's lifetime; the side windows to give the start-up.
