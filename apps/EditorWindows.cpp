@@ -7,10 +7,14 @@
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "project_settings/windows/frmLoadProject.h"
+#include "project_settings/windows/frmNewProject.h"
+#include "project_settings/windows/frmProjectProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "shell/kit/UIModule.h"
 #include "shell/windows/MainMenuCommands.h"
+#include "shell/windows/frmMenu.h"
 
 #include <QApplication>
 
@@ -67,6 +71,21 @@ void EditorWindows::ShowInstallerBuilder()
 void EditorWindows::ShowPublishingOptions()
 {
     publishing::frmPublishingOptions::ShowWindow(Owner());
+}
+
+void EditorWindows::ShowProjectProperties()
+{
+    project_settings::frmProjectProperties::ShowWindow(Owner());
+}
+
+void EditorWindows::ShowNewProject()
+{
+    project_settings::frmNewProject dialog;
+    dialog.exec();
+    // The main menu opens its Project panel on the new project.
+    if (dialog.projectCreated())
+        if (auto* menu = qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()))
+            menu->GoToMenuScreen(0);
 }
 
 bool EditorWindows::ShowLoadProject()
