@@ -6,6 +6,8 @@
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
+#include "frame_editor/FrameCompanions.h"
+#include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "project_settings/windows/frmNewProject.h"
 #include "project_settings/windows/frmProjectProperties.h"
@@ -13,8 +15,13 @@
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
 #include "shell/kit/UIModule.h"
+#include "shell/MainMenuState.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/frmMenu.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/ProjectOpening.h"
+#include "shell/kit/ClickableLabel.h"
+#include "storage/windows/LinkLabels.h"
 
 #include <QApplication>
 
@@ -26,6 +33,19 @@ namespace {
 QWidget* Owner()
 {
     return QApplication::activeWindow();
+}
+
+shell::frmMenu* mainMenu = nullptr;
+
+// Enables the menu's link exactly when the open frame has the companion.
+void UpdateLink(int index, bool has)
+{
+    if (!mainMenu || !mainMenu->lblLink.contains(index))
+        return;
+    if (has)
+        storage::EnableLinkLabel(mainMenu->lblLink.value(index));
+    else
+        storage::DisableLinkLabel(mainMenu->lblLink.value(index));
 }
 
 QString PickResource(int category, const QString& proposed)
@@ -88,6 +108,25 @@ void EditorWindows::ShowNewProject()
             menu->GoToMenuScreen(0);
 }
 
+void EditorWindows::ShowRipplingWaterWizard()
+{
+    const QString frame = shell::MainMenu().CurrentFrameName;
+    if (!frame.isEmpty())
+        storage::CurrentFrame().CurrentFrameName = frame;
+    imaging::frmRipplingWater wizard(mainMenu);
+    wizard.ShowWizard();
+}
+
+void EditorWindows::RemoveRipplingWaterEffect(const QString& frame)
+{
+    frame_editor::RemoveRipplingWaterEffect(frame);
+}
+
+void EditorWindows::RemoveDialogue(const QString& frame)
+{
+    frame_editor::RemoveDialogue(frame);
+}
+
 bool EditorWindows::ShowLoadProject()
 {
     project_settings::frmLoadProject dialog;
@@ -121,6 +160,21 @@ void EditorSideWindows::RefreshPluginsFileList(QListWidget* list)
     shell::RefreshPluginsFileList(list);
 }
 
+void EditorSideWindows::UpdateRipplingWaterLink()
+{
+    UpdateLink(25, frame_editor::HasRipplingWaterEffect(shell::MainMenu().CurrentFrameName));
+}
+
+void EditorSideWindows::UpdateDialogueLink()
+{
+    UpdateLink(28, frame_editor::HasDialogue(shell::MainMenu().CurrentFrameName));
+}
+
+void SetMainMenuWindow(shell::frmMenu* menu)
+{
+    mainMenu = menu;
+}
+
 shell::MenuSideWindows* InstallEditorWindows()
 {
     static EditorWindows windows;
@@ -130,6 +184,7 @@ shell::MenuSideWindows* InstallEditorWindows()
         return PickResource(category, proposed);
     };
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
+    storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     shell::SetLaterWindows(&windows);
     return &side;
 }
