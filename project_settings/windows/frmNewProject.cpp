@@ -108,13 +108,6 @@ frmNewProject::frmNewProject(QWidget* parent)
     const int browserTop = locationLabel->geometry().bottom() + 4;
     Dir1->setGeometry(Margin, browserTop, FrameWidth - 2 * Margin, FrameHeight - Margin - browserTop);
 
-    // The default button lies outside the visible area: Enter anywhere runs OK.
-    Command1 = new QPushButton(QStringLiteral("Default"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setDefault(true);
-    Command1->setGeometry(-200, -200, 80, 24);
-    connect(Command1, &QPushButton::clicked, this, &frmNewProject::ClickOK);
-
     VHSkinControl1->ChangeSizeAccordingToWhiteFrame();
     LoadAll();
 }
@@ -220,6 +213,12 @@ void frmNewProject::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         ClickCancel();
+        return;
+    }
+    // Enter anywhere in the window runs OK.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        ClickOK();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -7,7 +7,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace kit {
 class VHSkinControl;
@@ -34,7 +33,6 @@ public:
     QLabel* lblInstruction = nullptr;
     QLineEdit* txtName = nullptr;
     FolderBrowser* Dir1 = nullptr;
-    QPushButton* Command1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 // The New Project dialog creating projects in a temporary "Projects" folder.
 #include "project_settings/windows/frmNewProject.h"
 
+#include "../shell/kit/TextFit.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 
@@ -151,6 +152,18 @@ TEST_F(NewProject, EnterIsOkAndEscapeIsCancel)
     QTest::keyClick(dialog.txtName, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NewProject, NoTextIsClipped)
+{
+    frmNewProject dialog;
+    dialog.show();
+    EXPECT_EQ(kit_test::TextFitProblems(&dialog).join('\n').toStdString(), "");
+    kit_test::SaveScreenshot(&dialog, "frmNewProject");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the checks of OK, saving, platforms, texts and presets, schemes.
 #include "project_settings/windows/frmProjectProperties.h"
 
+#include "../shell/kit/TextFit.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 
@@ -10,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
 #include "shell/EditorPaths.h"
+#include "shell/kit/SkinnedTabs.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/InterfaceTextsFile.h"
 #include "storage/LoadFailures.h"
@@ -29,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -435,6 +438,41 @@ TEST_F(ProjectProperties, SchemesAreWrittenAtOnceAndReadStrictly)
     dialog->DeleteSelectedScheme();
     EXPECT_TRUE(shown("Unable to remove " + schemes + "Dusk."));
     EXPECT_TRUE(QFileInfo(schemes + "Dusk").isDir());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProjectProperties, NoTextOfAnyPageIsClipped)
+{
+    auto dialog = open();
+    dialog->OptionTexts[2]->setChecked(true);
+    dialog->optInventoryGraphics[1]->setChecked(true);
+    for (QCheckBox* box : dialog->chkVBScript)
+        box->setChecked(true);
+    dialog->ChkDisableDropDownMenu->setChecked(false);
+    dialogs.answers = {"Dusk"};
+    boxes.queueAnswer(platform::AnswerOk);
+    dialog->CreateNewScheme();
+    dialog->show();
+    const QStringList pages = {"General", "Options", "Text", "Inventory", "Menu", "Advanced", "Plugins"};
+    for (int page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE(pages[page].toStdString());
+        kit::SelectTabByNumber(dialog.get(), page);
+        // A scrolling view is checked over its whole column, which it clips on purpose.
+        QWidget* shownPage = dialog->SSTab1->currentWidget();
+        const QList<QScrollArea*> views = shownPage->findChildren<QScrollArea*>();
+        if (views.isEmpty()) {
+            EXPECT_EQ(kit_test::TextFitProblems(shownPage).join('\n').toStdString(), "");
+        }
+        for (QScrollArea* view : views)
+            EXPECT_EQ(kit_test::TextFitProblems(view->widget()).join('\n').toStdString(), "");
+        kit_test::SaveScreenshot(dialog.get(), "frmProjectProperties-" + pages[page]);
+    }
+    dialog->CmdBrowse_Click(0);
+    EXPECT_EQ(kit_test::TextFitProblems(dialog->FrameFiles).join('\n').toStdString(), "");
+    kit_test::SaveScreenshot(dialog.get(), "frmProjectProperties-SchemeFiles");
 }
 
 } // namespace
