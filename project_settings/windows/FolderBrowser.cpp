@@ -2,11 +2,13 @@
 
 #include "platform/MessageBox.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/VHSkinControl.h"
 #include "storage/ProjectPaths.h"
 #include "storage/SpecialFolders.h"
 #include "storage/windows/LinkLabels.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +32,39 @@ QString DriveOfPath(const QString& path)
     const QStorageInfo storage(path);
     const QString root = storage.isValid() ? storage.rootPath() : QString();
     return root.isEmpty() ? QStringLiteral("/") : root;
+}
+
+QWidget* MakeFolderDialogFrame(QDialog* dialog, const QString& name, const QString& title, QSize size, kit::VHSkinControl** skin,
+                               std::function<void()> ok, std::function<void()> cancel)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(title);
+    dialog->setModal(true);
+    auto* control = new kit::VHSkinControl(dialog);
+    control->setTitle(title);
+    control->setButtons(QStringLiteral("OK,Cancel"));
+    control->setButtonMinimize(false);
+    control->setResizable(false);
+    const QList<kit::ClickableLabel*> links = control->RowButtons();
+    for (int i = 0; i < links.size(); ++i)
+        links[i]->setProperty("Tag", i == 0 ? QStringLiteral("ok") : QStringLiteral("cancel"));
+    QObject::connect(control, &kit::VHSkinControl::ClickRowButton, dialog, [ok, cancel](const QString& caption) {
+        if (caption.trimmed() == QLatin1String("ok"))
+            ok();
+        else
+            cancel();
+    });
+    QObject::connect(control, &kit::VHSkinControl::ClickClose, dialog, cancel);
+    *skin = control;
+
+    auto* frame = new QWidget(control);
+    frame->setObjectName(QStringLiteral("WhiteFrame"));
+    frame->setAutoFillBackground(true);
+    QPalette white = frame->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    frame->setPalette(white);
+    frame->resize(size);
+    return frame;
 }
 
 FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent)

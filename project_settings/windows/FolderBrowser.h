@@ -2,21 +2,31 @@
 // The folder browser of the Load Project and New Project dialogs: a drive list (the system's
 // mount points), a folder list that shows the folder shown with its parents above it and its
 // subfolders below it, and the "Jump to:" links to the desktop and the "Projects" folder.
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QListWidget;
 
 namespace kit {
 class ClickableLabel;
+class VHSkinControl;
 }
 
 namespace project_settings {
 
 // The mount point that holds a path ("/" at the least).
 QString DriveOfPath(const QString& path);
+
+// The skinned frame of the folder dialogs: the title, the row links "OK" and "Cancel" (Tags "ok"
+// and "cancel") and the close glyph, which acts as Cancel; the dialog is named after its window
+// and modal. Returns the white content frame ("WhiteFrame") of the given size.
+QWidget* MakeFolderDialogFrame(QDialog* dialog, const QString& name, const QString& title, QSize size, kit::VHSkinControl** skin,
+                               std::function<void()> ok, std::function<void()> cancel);
 
 class FolderBrowser : public QWidget {
     Q_OBJECT

@@ -60,33 +60,8 @@ int AskTargetPlatform(QWidget* owner)
 frmNewProject::frmNewProject(QWidget* parent)
     : QDialog(parent ? parent : kit::MainMenuWindow(), Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("frmNewProject"));
-    setWindowTitle(QStringLiteral("New Project"));
-    setModal(true);
-
-    VHSkinControl1 = new kit::VHSkinControl(this);
-    VHSkinControl1->setTitle(QStringLiteral("New Project"));
-    VHSkinControl1->setButtons(QStringLiteral("OK,Cancel"));
-    VHSkinControl1->setButtonMinimize(false);
-    VHSkinControl1->setResizable(false);
-    const QList<kit::ClickableLabel*> links = VHSkinControl1->RowButtons();
-    for (int i = 0; i < links.size(); ++i)
-        links[i]->setProperty("Tag", i == 0 ? QStringLiteral("ok") : QStringLiteral("cancel"));
-    connect(VHSkinControl1, &kit::VHSkinControl::ClickRowButton, this, [this](const QString& caption) {
-        if (caption.trimmed() == QLatin1String("ok"))
-            ClickOK();
-        else
-            ClickCancel();
-    });
-    connect(VHSkinControl1, &kit::VHSkinControl::ClickClose, this, &frmNewProject::ClickCancel);
-
-    fmeSize = new QWidget(VHSkinControl1);
-    fmeSize->setObjectName(QStringLiteral("WhiteFrame"));
-    fmeSize->setAutoFillBackground(true);
-    QPalette white = fmeSize->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    fmeSize->setPalette(white);
-    fmeSize->resize(FrameWidth, FrameHeight);
+    fmeSize = MakeFolderDialogFrame(this, QStringLiteral("frmNewProject"), QStringLiteral("New Project"), QSize(FrameWidth, FrameHeight), &VHSkinControl1,
+                                    [this] { ClickOK(); }, [this] { ClickCancel(); });
 
     lblInstruction = new QLabel(QStringLiteral("Please give a name to the new project and choose the location where to create it."), fmeSize);
     lblInstruction->setObjectName(QStringLiteral("lblInstruction"));
