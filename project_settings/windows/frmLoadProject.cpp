@@ -2,22 +2,16 @@
 
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
-#include "shell/kit/ClickableLabel.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectOpening.h"
 #include "storage/ProjectPaths.h"
-#include "storage/SpecialFolders.h"
-#include "storage/windows/LinkLabels.h"
 
-#include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QStorageInfo>
 
 namespace project_settings {
 

@@ -11,6 +11,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
 #include "shell/EditorPaths.h"
+#include "shell/kit/ClickableLabel.h"
 #include "shell/kit/SkinnedTabs.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/InterfaceTextsFile.h"
@@ -33,6 +34,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using project_settings::frmProjectProperties;
@@ -270,6 +272,25 @@ TEST_F(ProjectProperties, TheMenusWarningAsksOnEveryOk)
     EXPECT_TRUE(saved().NeverDisplayMenus);
 }
 
+TEST_F(ProjectProperties, EscapeAndClosingCancelWithoutWriting)
+{
+    const QByteArray before = project.readFile("Config/General");
+    for (bool escape : {true, false}) {
+        auto dialog = open();
+        dialog->show();
+        dialog->txtAuthor->setText("Someone");
+        project_settings::NewProjectInProgress() = true;
+        if (escape)
+            QTest::keyClick(dialog->txtAuthor, Qt::Key_Escape);
+        else
+            dialog->close();
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_FALSE(project_settings::NewProjectInProgress());
+    }
+    EXPECT_EQ(project.readFile("Config/General"), before);
+}
+
 TEST_F(ProjectProperties, DamagedSettingsAreSetAsideOnlyAfterTheAuthorAgrees)
 {
     writeGeneral(64, {{25, "\"wide\""}});
@@ -307,6 +328,11 @@ TEST_F(ProjectProperties, PlatformsForceTheirSizeAndOptionsAndCancelMeansWindows
         EXPECT_EQ(dialog->txtHeight->text(), p.height);
         EXPECT_TRUE(dialog->CheckWindowed->isChecked());
         EXPECT_FALSE(dialog->chkChangeResolution->isChecked());
+        // A handheld project edits only its General page.
+        EXPECT_FALSE(kit::GetTabLabelByCaption(dialog.get(), "Text")->isEnabled());
+        EXPECT_FALSE(kit::GetTabLabelByCaption(dialog.get(), "Plugins")->isEnabled());
+        EXPECT_FALSE(dialog->CheckHideLoad->isEnabled());
+        EXPECT_TRUE(dialog->fmeDefaultCursor->isHidden());
     }
     // Between handheld platforms, Cancel selects Windows, which asks nothing and keeps the rest.
     const int asked = int(skinned.shown().size());
@@ -317,6 +343,7 @@ TEST_F(ProjectProperties, PlatformsForceTheirSizeAndOptionsAndCancelMeansWindows
     EXPECT_EQ(dialog->txtWidth->text(), "320");
     EXPECT_TRUE(dialog->chkBypassInitialScreen->isChecked());
     EXPECT_TRUE(dialog->CheckHideLoad->isEnabled());
+    EXPECT_TRUE(kit::GetTabLabelByCaption(dialog.get(), "Menu")->isEnabled());
 
     // "Other (custom)" chosen by hand fills 800 x 600.
     dialog->ComboFrameSize->setCurrentIndex(2);
