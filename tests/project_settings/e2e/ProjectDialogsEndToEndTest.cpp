@@ -1,0 +1,147 @@
+// The New Project and Project Properties dialogs in the real editor on a private X server with a
+// temporary home: a project is created for Windows through the main menu's "New Project...", the
+// project dialog opens on it, and OK without a change leaves its settings files byte for byte.
+#include "GameScreen.h"
+#include "XSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using run_e2e::XSession;
+using run_e2e::XWindow;
+
+constexpr int FirstStartTimeoutMs = 90000;
+constexpr int WindowTimeoutMs = 20000;
+
+// The main menu stands 30 and 18 pixels from the work area's corner; its buttons, from its corner.
+constexpr QPoint MenuCorner(30, 18);
+constexpr QPoint NewProjectButton(117, 111);
+constexpr QPoint ProjectPropertiesButton(117, 187);
+
+class ProjectDialogsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        ASSERT_TRUE(temp.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        if (editor.state() != QProcess::NotRunning) {
+            editor.kill();
+            editor.waitForFinished(5000);
+        }
+    }
+    void StartEditor()
+    {
+        editor.setProgram(QString(VH_EDITOR_PROGRAM));
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", x.display());
+        environment.insert("HOME", temp.filePath("home"));
+        environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
+        const QString runtime = temp.filePath("runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert("XDG_RUNTIME_DIR", runtime);
+        editor.setProcessEnvironment(environment);
+        editor.start();
+        ASSERT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
+    }
+    void DismissTip(int timeoutMs)
+    {
+        const std::optional<XWindow> tip = x.waitForWindow("^Tips$", timeoutMs);
+        ASSERT_TRUE(tip.has_value()) << "no tip";
+        x.pressKey(*tip, "Escape");
+        ASSERT_TRUE(x.waitForNoWindow("^Tips$", WindowTimeoutMs));
+    }
+    void TypeText(const QString& text) const
+    {
+        QProcess tool;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", x.display());
+        tool.setProcessEnvironment(environment);
+        tool.start("xdotool", {"type", "--delay", "15", text});
+        tool.waitForFinished(20000);
+    }
+    // Clicks the row button of a skinned box that ends `fromRight` pixels from its right edge.
+    void ClickBoxButton(const QString& title, int fromRight)
+    {
+        const std::optional<XWindow> box = x.waitForWindow(title, WindowTimeoutMs);
+        ASSERT_TRUE(box.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-box").toStdString();
+        x.click(box->geometry.topLeft() + QPoint(box->geometry.width() - fromRight, box->geometry.height() - 16));
+        ASSERT_TRUE(x.waitForNoWindow(title, WindowTimeoutMs)) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-box-stays").toStdString();
+    }
+    QString ProjectFolder(const QString& name) const
+    {
+        return temp.filePath("home") + "/Documents/Varnholt v4.7/Projects/" + name + "/";
+    }
+
+    QTemporaryDir temp;
+    XSession x;
+    QProcess editor;
+};
+
+} // namespace
+
+TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
+{
+    StartEditor();
+    DismissTip(FirstStartTimeoutMs);
+    const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
+    ASSERT_TRUE(backdrop.has_value());
+    const QPoint menu = backdrop->geometry.topLeft() + MenuCorner;
+
+    x.click(menu + NewProjectButton);
+    const std::optional<XWindow> dialog = x.waitForWindow("^New Project$", WindowTimeoutMs);
+    ASSERT_TRUE(dialog.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-new").toStdString();
+    TypeText("Castle");
+    x.pressKey(*dialog, "Return");
+    ClickBoxButton("^Question$", 82);     // "OK" with "Windows" chosen
+    ClickBoxButton("^Information$", 100); // "Continue"
+    ASSERT_TRUE(x.waitForNoWindow("^New Project$", WindowTimeoutMs));
+    const QString project = ProjectFolder("Castle");
+    ASSERT_TRUE(QFileInfo::exists(project + "Config/General")) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-not-made").toStdString();
+    DismissTip(WindowTimeoutMs); // the Project Menu's tip
+
+    QFile file(project + "Config/General");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QFile texts(project + "Config/Texts");
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    const QByteArray textsBefore = texts.readAll();
+    texts.close();
+    EXPECT_TRUE(before.contains("\"Castle\"\r\n"));
+    EXPECT_TRUE(before.contains("\r\n2\r\n")) << "640 x 480";
+
+    // The Project panel slides in after its tip; a click before it stands is lost.
+    std::optional<XWindow> properties;
+    for (int attempt = 0; attempt < 3 && !properties; ++attempt) {
+        QThread::msleep(1000);
+        x.click(menu + ProjectPropertiesButton);
+        properties = x.waitForWindow("^Project Properties$", 5000);
+    }
+    ASSERT_TRUE(properties.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-properties").toStdString();
+    QThread::msleep(500);
+    run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties");
+    // The status-bar link "OK" stands left of "Cancel" at the window's bottom right.
+    x.click(properties->geometry.topLeft() + QPoint(properties->geometry.width() - 103, properties->geometry.height() - 17));
+    ASSERT_TRUE(x.waitForNoWindow("^Project Properties$", WindowTimeoutMs))
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-stays").toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    EXPECT_EQ(texts.readAll(), textsBefore);
+}
