@@ -1,7 +1,9 @@
 // The New Project and Project Properties dialogs in the real editor on a private X server with a
 // temporary home: a project is created for Windows through the main menu's "New Project...", the
-// project dialog opens on it, and OK without a change leaves its settings files byte for byte.
+// project dialog takes an author and the windowed option, OK without a change leaves the settings
+// files byte for byte, and `run` copied into the project shows its title screen in a window.
 #include "GameScreen.h"
+#include "RunningGame.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -24,6 +26,10 @@ constexpr int WindowTimeoutMs = 20000;
 constexpr QPoint MenuCorner(30, 18);
 constexpr QPoint NewProjectButton(117, 111);
 constexpr QPoint ProjectPropertiesButton(117, 187);
+// Places in the project dialog, from its corner.
+constexpr QPoint AuthorBox(259, 196);
+constexpr QPoint OptionsTab(82, 48);
+constexpr QPoint RunInWindowBox(36, 142);
 
 class ProjectDialogsEndToEnd : public ::testing::Test {
 protected:
@@ -83,6 +89,17 @@ protected:
         x.click(box->geometry.topLeft() + QPoint(box->geometry.width() - fromRight, box->geometry.height() - 16));
         ASSERT_TRUE(x.waitForNoWindow(title, WindowTimeoutMs)) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-box-stays").toStdString();
     }
+    // Clicks the project dialog's OK until the dialog has gone (a click while the window is still
+    // settling is lost); false when it stays.
+    bool ClickOkUntilClosed(const XWindow& dialog, QPoint ok)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            x.click(dialog.geometry.topLeft() + ok);
+            if (x.waitForNoWindow("^Project Properties$", 5000))
+                return true;
+        }
+        return false;
+    }
     QString ProjectFolder(const QString& name) const
     {
         return temp.filePath("home") + "/Documents/Varnholt v4.7/Projects/" + name + "/";
@@ -135,13 +152,48 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     }
     ASSERT_TRUE(properties.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-properties").toStdString();
     QThread::msleep(500);
-    run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties");
+    const QPoint corner = properties->geometry.topLeft();
     // The status-bar link "OK" stands left of "Cancel" at the window's bottom right.
-    x.click(properties->geometry.topLeft() + QPoint(properties->geometry.width() - 103, properties->geometry.height() - 17));
-    ASSERT_TRUE(x.waitForNoWindow("^Project Properties$", WindowTimeoutMs))
+    const QPoint ok(properties->geometry.width() - 103, properties->geometry.height() - 17);
+    x.click(corner + AuthorBox);
+    TypeText("Ann Author");
+    x.click(corner + OptionsTab);
+    QThread::msleep(300);
+    x.click(corner + RunInWindowBox);
+    QThread::msleep(300);
+    run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-options");
+    ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-stays").toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), before);
+    const QByteArray edited = file.readAll();
+    file.close();
+    EXPECT_TRUE(edited.contains("\"Ann Author\""));
+    EXPECT_NE(edited, before);
+
+    // Reopened and left with OK unchanged, the files stay byte for byte.
+    properties.reset();
+    for (int attempt = 0; attempt < 3 && !properties; ++attempt) {
+        QThread::msleep(1000);
+        x.click(menu + ProjectPropertiesButton);
+        properties = x.waitForWindow("^Project Properties$", 5000);
+    }
+    ASSERT_TRUE(properties.has_value());
+    QThread::msleep(500);
+    ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-reopened").toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), edited);
     ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
     EXPECT_EQ(texts.readAll(), textsBefore);
+
+    // `run` copied into the project shows the title screen in a window under the title.
+    run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QStringLiteral("Castle"));
+    ASSERT_TRUE(game.ok()) << game.error().toStdString();
+    ASSERT_TRUE(game.start(x.display()));
+    const std::optional<XWindow> title = x.waitForWindow("^Castle$", WindowTimeoutMs);
+    ASSERT_TRUE(title.has_value()) << game.errorOutput().toStdString();
+    QThread::msleep(800);
+    EXPECT_LT(title->geometry.width(), XSession::ScreenWidth) << "windowed";
+    run_e2e::SaveForDiagnosis(x.screenshot(), "project-title-screen");
+    game.killGroup();
 }
