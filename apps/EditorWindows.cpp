@@ -7,6 +7,8 @@
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "frame_editor/FrameCompanions.h"
+#include "frame_editor/windows/NewFrames.h"
+#include "frame_editor/windows/frmBrowser.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "project_settings/windows/frmNewProject.h"
@@ -24,6 +26,7 @@
 #include "storage/windows/LinkLabels.h"
 
 #include <QApplication>
+#include <memory>
 
 namespace editor_app {
 
@@ -36,6 +39,7 @@ QWidget* Owner()
 }
 
 shell::frmMenu* mainMenu = nullptr;
+std::unique_ptr<frame_editor::frmBrowser> browser;
 
 // Enables the menu's link exactly when the open frame has the companion.
 void UpdateLink(int index, bool has)
@@ -117,6 +121,14 @@ void EditorWindows::ShowRipplingWaterWizard()
     wizard.ShowWizard();
 }
 
+void EditorWindows::CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
+                                   bool leaveFramesWindowAlone, int& resizeAnswer)
+{
+    qint32 answer = resizeAnswer;
+    frame_editor::CreateNewFrame(qint16(style), background, fileTitle, tiled, leaveFramesWindowAlone, answer);
+    resizeAnswer = answer;
+}
+
 void EditorWindows::RemoveRipplingWaterEffect(const QString& frame)
 {
     frame_editor::RemoveRipplingWaterEffect(frame);
@@ -168,6 +180,27 @@ void EditorSideWindows::UpdateRipplingWaterLink()
 void EditorSideWindows::UpdateDialogueLink()
 {
     UpdateLink(28, frame_editor::HasDialogue(shell::MainMenu().CurrentFrameName));
+}
+
+void EditorSideWindows::ShowBrowser()
+{
+    if (!browser) {
+        browser = std::make_unique<frame_editor::frmBrowser>(mainMenu);
+        browser->openFrameInEditor = [](const QString& frame) { shell::LaterWindows().OpenFrameInEditor(frame); };
+    }
+    browser->show();
+    browser->raise();
+}
+
+void EditorSideWindows::HideBrowser()
+{
+    if (browser)
+        browser->HideWindow();
+}
+
+void EditorSideWindows::UnloadBrowser()
+{
+    browser.reset();
 }
 
 void SetMainMenuWindow(shell::frmMenu* menu)

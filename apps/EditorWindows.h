@@ -27,6 +27,8 @@ public:
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
     void ShowRipplingWaterWizard() override;
+    void CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
+                        bool leaveFramesWindowAlone, int& resizeAnswer) override;
     void RemoveRipplingWaterEffect(const QString& frame) override;
     void RemoveDialogue(const QString& frame) override;
 };
@@ -40,6 +42,9 @@ public:
     void RefreshPluginsFileList(QListWidget* list) override;
     void UpdateRipplingWaterLink() override;
     void UpdateDialogueLink() override;
+    void ShowBrowser() override;
+    void HideBrowser() override;
+    void UnloadBrowser() override;
 };
 
 // Installs the editor's windows for the program's lifetime; the side windows to give the start-up.

@@ -151,6 +151,23 @@ qint16 ScaleAndCrop(const QString& source, QString& target, std::int64_t width, 
         target = storage::RemoveExtension(target) + QStringLiteral(".jpg");
         QImageReader reader(source);
         reader.setAutoTransform(false);
+        // The whole picture must fit in what the picture reader may allocate, as a full decode
+        // would; a header claiming a giant size ends here.
+        if (width * height * 4 > std::int64_t(QImageReader::allocationLimit()) * 1024 * 1024)
+            throw platform::Error(QStringLiteral("The picture of %1 x %2 pixels is too big to be loaded.")
+                                      .arg(width)
+                                      .arg(height),
+                                  source);
+        // A JPEG decodes at 1/2, 1/4 or 1/8 of its size for much less work: the largest reduction
+        // that still covers the scaled size, so the halftone resample does the rest.
+        for (int denominator : {8, 4, 2}) {
+            const std::int64_t reducedWidth = (width + denominator - 1) / denominator;
+            const std::int64_t reducedHeight = (height + denominator - 1) / denominator;
+            if (reducedWidth >= newWidth && reducedHeight >= newHeight) {
+                reader.setScaledSize(QSize(int(reducedWidth), int(reducedHeight)));
+                break;
+            }
+        }
         const QImage picture = reader.read();
         if (picture.isNull())
             throw platform::Error(reader.errorString(), source);

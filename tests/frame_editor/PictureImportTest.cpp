@@ -212,26 +212,37 @@ TEST_F(PictureImport, ANameHeldByADifferentPictureGivesAFreeNameAndAnIdenticalOn
 TEST_F(PictureImport, ResizedPicturesMatchImageMagickAndHostileHeadersFailCleanly)
 {
     qint32 answer = ResizeEveryPicture;
-    const QString wide = Picture("wide.jpg", 1000, 500, "JPG");
-    ASSERT_EQ(Import(wide, answer), PictureInFrames);
-    const QString saved = project->file("Frames/wide.jpg");
-    if (!QStandardPaths::findExecutable("djpeg").isEmpty()) {
-        QProcess djpeg;
-        djpeg.start("djpeg", {"-outfile", folder.file("wide.ppm"), saved});
-        ASSERT_TRUE(djpeg.waitForFinished(30000));
-        EXPECT_EQ(djpeg.exitCode(), 0);
-        EXPECT_TRUE(djpeg.readAllStandardError().isEmpty());
-    }
-    if (!QStandardPaths::findExecutable("convert").isEmpty()) {
-        QProcess convert;
-        convert.start("convert", {wide, "-resize", "960x480!", "-gravity", "center", "-crop", "640x480+0+0", "+repage",
-                                  folder.file("reference.png")});
-        ASSERT_TRUE(convert.waitForFinished(60000));
-        const QImage reference(folder.file("reference.png"));
-        const QImage ours(saved);
-        ASSERT_EQ(reference.size(), QSize(640, 480));
-        ASSERT_EQ(ours.size(), QSize(640, 480));
-        EXPECT_GT(Psnr(ours.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32)), 28.0);
+    // The second picture is large enough to be decoded at a quarter of its size first.
+    struct Case {
+        const char* name;
+        int width, height;
+        const char* scaled;
+    };
+    const Case cases[] = {{"wide.jpg", 1000, 500, "960x480!"}, {"large.jpg", 2600, 1950, "640x480!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = Picture(c.name, c.width, c.height, "JPG");
+        ASSERT_EQ(Import(source, answer), PictureInFrames);
+        const QString saved = project->file(QString("Frames/") + c.name);
+        if (!QStandardPaths::findExecutable("djpeg").isEmpty()) {
+            QProcess djpeg;
+            djpeg.start("djpeg", {"-outfile", folder.file("out.ppm"), saved});
+            ASSERT_TRUE(djpeg.waitForFinished(30000));
+            EXPECT_EQ(djpeg.exitCode(), 0);
+            EXPECT_TRUE(djpeg.readAllStandardError().isEmpty());
+        }
+        if (!QStandardPaths::findExecutable("convert").isEmpty()) {
+            QProcess convert;
+            convert.start("convert", {source, "-resize", c.scaled, "-gravity", "center", "-crop", "640x480+0+0",
+                                      "+repage", folder.file("reference.png")});
+            ASSERT_TRUE(convert.waitForFinished(60000));
+            const QImage reference(folder.file("reference.png"));
+            const QImage ours(saved);
+            ASSERT_EQ(reference.size(), QSize(640, 480));
+            ASSERT_EQ(ours.size(), QSize(640, 480));
+            EXPECT_GT(Psnr(ours.convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32)),
+                      28.0);
+        }
     }
 
     // A JPEG whose header claims 65000 x 60000: the resize fails with its box, no crash.
