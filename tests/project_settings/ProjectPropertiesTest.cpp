@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,6 +397,15 @@ TEST_F(ProjectProperties, PresetsKeepReservedNamesAndReportOverlongFiles)
     EXPECT_TRUE(shown("already exists and cannot be replaced"));
     EXPECT_TRUE(shown("Do you want to replace it?"));
 
+    // The preview's captions follow the choice.
+    dialog->CustomText[0]->setText("Go");
+    EXPECT_EQ(dialog->lblButton[0]->text(), "Go");
+    dialog->OptionTexts[1]->setChecked(true);
+    EXPECT_EQ(dialog->lblButton[0]->text(), "Start New Game");
+    dialog->OptionTexts[2]->setChecked(true);
+    EXPECT_EQ(dialog->lblButton[0]->text(), "Go");
+    dialog->CustomText[0]->setText("Short 1");
+
     // OK writes all 52 boxes and the choice.
     dialog->ClickOK();
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
@@ -428,6 +438,26 @@ TEST_F(ProjectProperties, SchemesAreWrittenAtOnceAndReadStrictly)
     dialogs.colour.reset();
     dialog->Color_Click(0);
     EXPECT_EQ(dialog->ColorValue[0], 0xFF0000);
+
+    // A scheme older than the hide-title and logo items loads and keeps those values.
+    dialog->CheckHideTitle->setChecked(true);
+    QList<QByteArray> lines = storage::SchemeFileBytes(written, QDate(2026, 1, 2)).split('\n');
+    QFile old(schemes + "Dusk/Scheme.txt");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(lines.mid(0, 13).join('\n') + '\n');
+    old.close();
+    boxes.clear();
+    dialog->LoadScheme("Dusk");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(dialog->CheckHideTitle->isChecked());
+    EXPECT_EQ(dialog->ColorValue[1], 0xFFFFFF);
+
+    // A scheme folder without its file resets the controls.
+    QDir(schemes).mkpath("Bare");
+    dialog->CmdBrowse[1]->setText("x.bmp");
+    dialog->LoadScheme("Bare");
+    EXPECT_EQ(dialog->CmdBrowse[1]->text(), "[DEFAULT]");
+    EXPECT_FALSE(dialog->CheckHideTitle->isChecked());
 
     // Three graphics fill three slots; five report the damaged scheme.
     written.pictures = {"a.bmp", "b.bmp", "c.bmp"};
