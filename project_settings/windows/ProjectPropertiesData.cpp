@@ -119,7 +119,6 @@ void frmProjectProperties::LoadProject()
     s.DisplayResolution = qint16(std::max(0, ComboDisplayResolution->currentIndex()));
     s.DefaultCursor = lblMousePointer->text();
     s.TargetPlatform = 0;
-    settingsEndedEarly_ = false;
     try {
         platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
         try {
@@ -128,8 +127,7 @@ void frmProjectProperties::LoadProject()
             failed = true;
             // A file that only ends early was written by an older version: OK rewrites it. One
             // that holds something unreadable is kept until the author agrees to replace it.
-            settingsEndedEarly_ = reader.atEnd();
-            if (!settingsEndedEarly_)
+            if (!reader.atEnd())
                 storage::MarkLoadFailed(path, error);
         }
     } catch (const platform::FileError&) {

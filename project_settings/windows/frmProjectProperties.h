@@ -263,7 +263,6 @@ private:
     std::unique_ptr<ProjectPluginsList> plugins_;
     QString lastPresetName_;
     bool activated_ = false;
-    bool settingsEndedEarly_ = false;
 };
 
 } // namespace project_settings
