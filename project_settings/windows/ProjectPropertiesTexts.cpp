@@ -11,6 +11,7 @@
 #include "storage/InterfaceTexts.h"
 #include "storage/InterfaceTextsFile.h"
 #include "storage/ProjectPaths.h"
+#include "storage/SafeNames.h"
 #include "storage/Validation.h"
 #include "storage/windows/OpenFileDialog.h"
 
@@ -99,7 +100,7 @@ void frmProjectProperties::Command8_Click()
         if (!answer || answer->isEmpty())
             return;
         lastPresetName_ = *answer;
-        if (storage::HasInvalidFileNameChars(*answer) == 7) {
+        if (storage::HasInvalidFileNameChars(*answer) == 7 || !storage::IsPlainName(*answer)) {
             storage::ShowInvalidFileNameChars();
             continue;
         }

@@ -14,9 +14,11 @@
 #include "storage/ProjectOpening.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
+#include "storage/SafeNames.h"
 #include "storage/Validation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,7 +91,9 @@ frmNewProject::frmNewProject(QWidget* parent)
 
 void frmNewProject::LoadAll()
 {
-    Dir1->changePath(FolderBrowser::projectsFolder());
+    // Without a "Projects" folder the browser starts in the home folder.
+    const QString projects = FolderBrowser::projectsFolder();
+    Dir1->changePath(QFileInfo(projects).isDir() ? projects : QDir::homePath());
     fmeSize->move(0, 0);
     VHSkinControl1->ChangeSizeAccordingToWhiteFrame();
     kit::PlaceFormUnderMenuTitle(this);
@@ -102,8 +106,12 @@ void frmNewProject::ClickOK()
         platform::ShowMessage(QStringLiteral("You must give a name to the new project."), platform::MessageIcon::Information);
         return;
     }
-    if (storage::HasInvalidFileNameChars(name) != 0 || name == QLatin1String(".") || name == QLatin1String("..")) {
+    if (storage::HasInvalidFileNameChars(name) != 0 || !storage::IsPlainName(name)) {
         storage::ShowInvalidFileNameChars();
+        return;
+    }
+    if (Dir1->path().isEmpty()) {
+        platform::ShowMessage(QStringLiteral("Choose the folder in which to create the project."), platform::MessageIcon::Information);
         return;
     }
     const QString projectPath = Dir1->path() + name + u'/';
