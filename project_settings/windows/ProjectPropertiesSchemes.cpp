@@ -116,7 +116,7 @@ void frmProjectProperties::buildMenuPage()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* schemeRow = new QHBoxLayout;
-    auto* schemeLabel = new QLabel(QStringLiteral("Scheme:"), page);
+    auto* schemeLabel = new QLabel(QStringLiteral("Schemes:"), page);
     Combo2 = new QComboBox(page);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Command4 = PanelButton(QStringLiteral("Command4"), QStringLiteral("New..."), page);

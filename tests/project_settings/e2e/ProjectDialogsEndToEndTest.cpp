@@ -30,6 +30,11 @@ constexpr QPoint ProjectPropertiesButton(117, 187);
 constexpr QPoint AuthorBox(259, 196);
 constexpr QPoint OptionsTab(82, 48);
 constexpr QPoint RunInWindowBox(36, 142);
+constexpr QPoint TextTab(123, 48);
+constexpr QPoint OtherTextsOption(33, 152);
+constexpr QPoint FirstTextBox(188, 266);
+constexpr QPoint MenuTab(216, 48);
+constexpr QPoint NewSchemeButton(227, 83);
 
 class ProjectDialogsEndToEnd : public ::testing::Test {
 protected:
@@ -138,7 +143,6 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     file.close();
     QFile texts(project + "Config/Texts");
     ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
-    const QByteArray textsBefore = texts.readAll();
     texts.close();
     EXPECT_TRUE(before.contains("\"Castle\"\r\n"));
     EXPECT_TRUE(before.contains("\r\n2\r\n")) << "640 x 480";
@@ -161,14 +165,41 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     QThread::msleep(300);
     x.click(corner + RunInWindowBox);
     QThread::msleep(300);
-    run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-options");
+    x.click(corner + TextTab);
+    QThread::msleep(300);
+    x.click(corner + OtherTextsOption);
+    QThread::msleep(300);
+    x.click(corner + FirstTextBox);
+    x.pressKey(*properties, "ctrl+a");
+    TypeText("Begin");
+    x.click(corner + MenuTab);
+    QThread::msleep(300);
+    x.click(corner + NewSchemeButton);
+    const std::optional<XWindow> createScheme = x.waitForWindow("^Create New Scheme$", WindowTimeoutMs);
+    ASSERT_TRUE(createScheme.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-scheme-box").toStdString();
+    x.pressKey(*createScheme, "Return");
+    const std::optional<XWindow> schemeName = x.waitForWindow("^Enter Scheme Name$", WindowTimeoutMs);
+    ASSERT_TRUE(schemeName.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-scheme-name").toStdString();
+    TypeText("Night");
+    x.pressKey(*schemeName, "Return");
+    ASSERT_TRUE(x.waitForNoWindow("^Enter Scheme Name$", WindowTimeoutMs));
+    QThread::msleep(300);
+    run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-menu");
+    const QString scheme = temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Schemes/Night/";
+    EXPECT_TRUE(QFileInfo::exists(scheme + "Scheme.txt")) << "written at once";
     ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-stays").toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray edited = file.readAll();
     file.close();
     EXPECT_TRUE(edited.contains("\"Ann Author\""));
+    EXPECT_TRUE(edited.contains("\"Night\""));
     EXPECT_NE(edited, before);
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    const QByteArray editedTexts = texts.readAll();
+    texts.close();
+    EXPECT_TRUE(editedTexts.startsWith("2\r\n"));
+    EXPECT_TRUE(editedTexts.contains("\"Begin\""));
 
     // Reopened and left with OK unchanged, the files stay byte for byte.
     properties.reset();
@@ -184,9 +215,12 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), edited);
     ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
-    EXPECT_EQ(texts.readAll(), textsBefore);
+    EXPECT_EQ(texts.readAll(), editedTexts);
 
     // `run` copied into the project shows the title screen in a window under the title.
+    // The scheme travels in the game's "Schemes" folder.
+    QDir().mkpath(project + "Schemes/Night");
+    QFile::copy(scheme + "Scheme.txt", project + "Schemes/Night/Scheme.txt");
     run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QStringLiteral("Castle"));
     ASSERT_TRUE(game.ok()) << game.error().toStdString();
     ASSERT_TRUE(game.start(x.display()));
