@@ -13,10 +13,12 @@
 #include "project_settings/windows/frmLoadProject.h"
 #include "project_settings/windows/frmNewProject.h"
 #include "project_settings/windows/frmProjectProperties.h"
+#include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
 #include "shell/kit/UIModule.h"
+#include "shell/windows/MainMenuCommandHelpers.h"
 #include "shell/MainMenuState.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/frmMenu.h"
@@ -110,6 +112,11 @@ void EditorWindows::ShowNewProject()
     if (dialog.projectCreated())
         if (auto* menu = qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()))
             menu->GoToMenuScreen(0);
+}
+
+void EditorWindows::ShowFrameProperties(const QString& frame)
+{
+    properties::frmFrameProperties::ShowWindow(frame, Owner());
 }
 
 void EditorWindows::ShowRipplingWaterWizard()
@@ -217,6 +224,13 @@ shell::MenuSideWindows* InstallEditorWindows()
         return PickResource(category, proposed);
     };
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
+    properties::FramePropertiesHooks& frameProperties = properties::FramePropertiesHooksInUse();
+    frameProperties.pickResource = PickResource;
+    frameProperties.framesWindowVisible = [] {
+        const QWidget* frames = shell::menu_commands::FindFormByName(QStringLiteral("frmFrames"));
+        return frames && frames->isVisible();
+    };
+    frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     shell::SetLaterWindows(&windows);
     return &side;
