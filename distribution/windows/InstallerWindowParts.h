@@ -1,0 +1,12 @@
+#pragma once
+// The borderless dialogs' parts moved to the interface kit (shell/kit/DialogParts.h); this header
+// keeps the older names for the windows that still include it.
+#include "shell/kit/DialogParts.h"
+
+namespace distribution {
+
+using kit::MakeLinkGrey;
+using kit::MakeOkCancelLinks;
+using kit::PaintWindowWhite;
+
+} // namespace distribution
