@@ -2,7 +2,9 @@
 
 #include "authoring_tools/PluginPropertyQuery.h"
 #include "authoring_tools/windows/ScriptEditorEntries.h"
+#include "authoring_tools/windows/PluginListView.h"
 #include "authoring_tools/windows/PluginPage.h"
+#include "project_settings/windows/ProjectPluginsPage.h"
 #include "authoring_tools/windows/frmFileSelect.h"
 #include "authoring_tools/windows/frmPluginProperties.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
@@ -79,6 +81,20 @@ public:
 
 private:
     authoring::PluginPage* page_; // owned by the dialog once placed on its tab
+};
+
+
+// The project's plugin list on the project properties' Plugins page.
+class ProjectPluginsListAdapter : public project_settings::ProjectPluginsList {
+public:
+    explicit ProjectPluginsListAdapter(QWidget* parent) : list_(new authoring::PluginListView(parent)) {}
+    QWidget* widget() override { return list_; }
+    void ListInstalledPlugins() override { list_->ListInstalledPlugins(); }
+    void LoadEnabledPluginsList() override { list_->LoadEnabledPluginsList(); }
+    void SaveEnabledPluginsList() override { list_->SaveEnabledPluginsList(); }
+
+private:
+    authoring::PluginListView* list_; // owned by the page
 };
 
 } // namespace
@@ -267,6 +283,9 @@ shell::MenuSideWindows* InstallEditorWindows()
         return frames && frames->isVisible();
     };
     frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
+    project_settings::SetProjectPluginsListFactory([](QWidget* parent) -> std::unique_ptr<project_settings::ProjectPluginsList> {
+        return std::make_unique<ProjectPluginsListAdapter>(parent);
+    });
     frameProperties.pluginPage = [](properties::frmFrameProperties&) -> std::unique_ptr<properties::FramePluginPage> {
         return std::make_unique<FramePluginPageAdapter>();
     };
