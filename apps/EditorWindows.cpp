@@ -1,7 +1,12 @@
 #include "apps/EditorWindows.h"
 
+#include "authoring_tools/PluginPropertyQuery.h"
 #include "authoring_tools/windows/ScriptEditorEntries.h"
+#include "authoring_tools/windows/PluginListView.h"
+#include "authoring_tools/windows/PluginPage.h"
+#include "project_settings/windows/ProjectPluginsPage.h"
 #include "authoring_tools/windows/frmFileSelect.h"
+#include "authoring_tools/windows/frmPluginProperties.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompile.h"
@@ -11,15 +16,22 @@
 #include "frame_editor/windows/frmBrowser.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
+#include "project_settings/windows/frmNewProject.h"
+#include "project_settings/windows/frmProjectProperties.h"
+#include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "shell/kit/UIModule.h"
+#include "shell/windows/MainMenuCommandHelpers.h"
+#include "scripting/plugins/PluginsModule.h"
 #include "shell/MainMenuState.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/frmMenu.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectOpening.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/UIBackgroundModule.h"
 #include "storage/windows/LinkLabels.h"
 
 #include <QApplication>
@@ -36,6 +48,7 @@ QWidget* Owner()
 }
 
 shell::frmMenu* mainMenu = nullptr;
+
 std::unique_ptr<frame_editor::frmBrowser> browser;
 
 // Enables the menu's link exactly when the open frame has the companion.
@@ -53,6 +66,36 @@ QString PickResource(int category, const QString& proposed)
 {
     return authoring::frmFileSelect::ShowDialog(category, proposed, Owner());
 }
+
+// The plugin page of the property dialogs on the frame properties' Plugins tab.
+class FramePluginPageAdapter : public properties::FramePluginPage {
+public:
+    FramePluginPageAdapter() : page_(new authoring::PluginPage)
+    {
+        page_->chooseFile = [](int category, const QString& current) { return PickResource(category, current); };
+        page_->Prepare(authoring::PluginPageKind::Frame);
+    }
+    QWidget* widget() override { return page_; }
+    QString GetPluginsData() override { return page_->GetPluginsData(); }
+    void SetPluginsData(const QString& data) override { page_->SetPluginsData(data); }
+
+private:
+    authoring::PluginPage* page_; // owned by the dialog once placed on its tab
+};
+
+
+// The project's plugin list on the project properties' Plugins page.
+class ProjectPluginsListAdapter : public project_settings::ProjectPluginsList {
+public:
+    explicit ProjectPluginsListAdapter(QWidget* parent) : list_(new authoring::PluginListView(parent)) {}
+    QWidget* widget() override { return list_; }
+    void ListInstalledPlugins() override { list_->ListInstalledPlugins(); }
+    void LoadEnabledPluginsList() override { list_->LoadEnabledPluginsList(); }
+    void SaveEnabledPluginsList() override { list_->SaveEnabledPluginsList(); }
+
+private:
+    authoring::PluginListView* list_; // owned by the page
+};
 
 } // namespace
 
@@ -94,6 +137,26 @@ void EditorWindows::ShowPublishingOptions()
     publishing::frmPublishingOptions::ShowWindow(Owner());
 }
 
+void EditorWindows::ShowProjectProperties()
+{
+    project_settings::frmProjectProperties::ShowWindow(Owner());
+}
+
+void EditorWindows::ShowNewProject()
+{
+    project_settings::frmNewProject dialog;
+    dialog.exec();
+    // The main menu opens its Project panel on the new project.
+    if (dialog.projectCreated())
+        if (auto* menu = qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()))
+            menu->GoToMenuScreen(0);
+}
+
+void EditorWindows::ShowFrameProperties(const QString& frame)
+{
+    properties::frmFrameProperties::ShowWindow(frame, Owner());
+}
+
 void EditorWindows::ShowRipplingWaterWizard()
 {
     const QString frame = shell::MainMenu().CurrentFrameName;
@@ -127,6 +190,20 @@ bool EditorWindows::ShowLoadProject()
     dialog.LoadAll();
     dialog.exec();
     return dialog.projectOpened();
+}
+
+void EditorWindows::ShowNewPlugin(const QString& internalName)
+{
+    authoring_tools::frmPluginProperties window(Owner());
+    window.SetInternalName(internalName);
+    kit::ShowForm(&window, true);
+}
+
+void EditorWindows::ShowEditPlugin(const QString& pluginFileName)
+{
+    authoring_tools::frmPluginProperties window(Owner());
+    window.LoadPlugin(pluginFileName);
+    kit::ShowForm(&window, true);
 }
 
 void EditorWindows::CompileHTML(const QString& folder)
@@ -199,6 +276,24 @@ shell::MenuSideWindows* InstallEditorWindows()
         return PickResource(category, proposed);
     };
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
+    properties::FramePropertiesHooks& frameProperties = properties::FramePropertiesHooksInUse();
+    frameProperties.pickResource = PickResource;
+    frameProperties.framesWindowVisible = [] {
+        const QWidget* frames = shell::menu_commands::FindFormByName(QStringLiteral("frmFrames"));
+        return frames && frames->isVisible();
+    };
+    frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
+    project_settings::SetProjectPluginsListFactory([](QWidget* parent) -> std::unique_ptr<project_settings::ProjectPluginsList> {
+        return std::make_unique<ProjectPluginsListAdapter>(parent);
+    });
+    frameProperties.pluginPage = [](properties::frmFrameProperties&) -> std::unique_ptr<properties::FramePluginPage> {
+        return std::make_unique<FramePluginPageAdapter>();
+    };
+    // A test run loads the enabled plugins from the installed files that the query names.
+    scripting::PluginSeams().installedPluginFileName = [](const QString& internalName) {
+        return authoring::GetPluginProperty(authoring::plugin_query::ByInternalName, authoring::plugin_query::FileName,
+                                            internalName, false);
+    };
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     shell::SetLaterWindows(&windows);
     return &side;

@@ -1,8 +1,8 @@
 #pragma once
 // The windows of the subsystems above the shell that the main menu reaches, installed by the
-// editor's main: the script editor, the variables and resource windows, the Load Project dialog,
-// the installer windows, the HTML and handheld exports and the publishing wizard. Windows that do
-// not exist yet keep the shell's defaults.
+// editor's main: the script editor, the variables and resource windows, the project dialogs,
+// the frame properties, the installer windows, the HTML and handheld exports and the publishing
+// wizard. Windows that do not exist yet keep the shell's defaults.
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/MenuSideWindows.h"
 
@@ -18,12 +18,17 @@ public:
     void ShowPlainText(const QString& title, const QString& text) override;
     void ShowVariablesManager() override;
     void ShowFileManager() override;
+    void ShowProjectProperties() override;
+    void ShowNewProject() override;
     bool ShowLoadProject() override;
     void ShowDistributionOptions() override;
     void ShowInstallerBuilder() override;
     void CompileHTML(const QString& folder) override;
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
+    void ShowFrameProperties(const QString& frame) override;
+    void ShowNewPlugin(const QString& internalName) override;
+    void ShowEditPlugin(const QString& pluginFileName) override;
     void ShowRipplingWaterWizard() override;
     void CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
                         bool leaveFramesWindowAlone, int& resizeAnswer) override;
