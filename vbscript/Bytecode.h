@@ -72,6 +72,11 @@ enum class Op : std::uint8_t {
     LetIndexedLocal, // [subscript, value]: locals[a](subscript) = value (else as LetIndexed)
     ForNextLocal,    // step a local counter (slot in the next instruction's a; limits at locals[b]);
                      // continue at a, or fall through past the slot word when done
+    AddLocal,        // push locals[a] + constants[b] (LoadLocal and Add with a constant in one)
+    SubtractLocal,   // the same for the other arithmetic with a constant right side
+    MultiplyLocal,
+    IntegerDivideLocal,
+    ModuloLocal,
 };
 
 // Flags of instructions; the comment names the instructions that read each one.

@@ -28,6 +28,9 @@ int StackEffect(Op op, int b, int flags)
     case Op::Add: case Op::Subtract: case Op::Multiply: case Op::IntegerDivide: case Op::Modulo:
         return (flags & FlagConstantRight) ? 0 : -1;
     case Op::ForNextLocal: return 0;
+    case Op::AddLocal: case Op::SubtractLocal: case Op::MultiplyLocal: case Op::IntegerDivideLocal:
+    case Op::ModuloLocal:
+        return 1;
     case Op::Randomize: return (flags & FlagSeed) ? -1 : 0;
     case Op::Negate: case Op::Not: case Op::Jump: case Op::Return: case Op::OnErrorResumeNext:
     case Op::OnErrorGoto0: case Op::CheckTime:
@@ -64,6 +67,24 @@ std::size_t Compiler::emit(Op op, std::int32_t a, std::uint16_t b, std::uint8_t 
                 code[at - 1] = previous;
                 code.pop_back();
             }
+            return code.size() - 1;
+        }
+    }
+    // A local with a constant right operand: the load and the arithmetic become one instruction
+    // in the load's place, so labels and positions at the load still find it.
+    if ((flags & FlagConstantRight) && !code.empty() && code.back().op == Op::LoadLocal && a >= 0 && a <= 0xFFFF) {
+        Op fused = Op::Pop;
+        switch (op) {
+        case Op::Add: fused = Op::AddLocal; break;
+        case Op::Subtract: fused = Op::SubtractLocal; break;
+        case Op::Multiply: fused = Op::MultiplyLocal; break;
+        case Op::IntegerDivide: fused = Op::IntegerDivideLocal; break;
+        case Op::Modulo: fused = Op::ModuloLocal; break;
+        default: break;
+        }
+        if (fused != Op::Pop) {
+            code.back().op = fused;
+            code.back().b = static_cast<std::uint16_t>(a);
             return code.size() - 1;
         }
     }

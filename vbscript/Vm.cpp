@@ -254,6 +254,14 @@ void Engine::dispatch(std::size_t baseDepth)
         Value rightValue = pop();
         left = op(left, rightValue);
     };
+    // A local with a constant: the result goes straight into a new stack slot.
+    auto localArithmetic = [&](const Instruction& in, auto fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
+        Value& operand = *sp_++;
+        operand.initializeFrom(locals[in.a].deref());
+        const Value& constant = constants[in.b];
+        if (!fast(operand, constant))
+            operand = op(operand, constant);
+    };
     auto binary = [&](Value (*op)(const Value&, const Value&)) {
         Value right = pop();
         Value& left = sp_[-1];
@@ -349,6 +357,11 @@ void Engine::dispatch(std::size_t baseDepth)
             &&op_IndexLocal,
             &&op_LetIndexedLocal,
             &&op_ForNextLocal,
+            &&op_AddLocal,
+            &&op_SubtractLocal,
+            &&op_MultiplyLocal,
+            &&op_IntegerDivideLocal,
+            &&op_ModuloLocal,
         };
         VB_NEXT;
 #else
@@ -659,6 +672,21 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_END_OP
         VB_OP(Divide)
             binary(Divide); break;
+        VB_END_OP
+        VB_OP(AddLocal)
+            localArithmetic(in, FastArithmetic<Fast::Add>, Add); break;
+        VB_END_OP
+        VB_OP(SubtractLocal)
+            localArithmetic(in, FastArithmetic<Fast::Subtract>, Subtract); break;
+        VB_END_OP
+        VB_OP(MultiplyLocal)
+            localArithmetic(in, FastArithmetic<Fast::Multiply>, Multiply); break;
+        VB_END_OP
+        VB_OP(IntegerDivideLocal)
+            localArithmetic(in, FastArithmetic<Fast::IntegerDivide>, IntegerDivide); break;
+        VB_END_OP
+        VB_OP(ModuloLocal)
+            localArithmetic(in, FastArithmetic<Fast::Modulo>, Modulo); break;
         VB_END_OP
         VB_OP(IntegerDivide)
             arithmetic(in, FastArithmetic<Fast::IntegerDivide>, IntegerDivide); break;
