@@ -24,7 +24,7 @@ double CpuMilliseconds()
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-constexpr int kRuns = 3;
+constexpr int kRuns = 5;   // best of: a loaded machine slows single runs by up to half
 const std::string kPrograms = VH_BENCH_PROGRAMS;
 
 struct Timing {
