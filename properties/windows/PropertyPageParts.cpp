@@ -118,10 +118,10 @@ QPushButton* MakePickerButton(const QString& name, QWidget* parent)
 
 void SetPickerValue(QPushButton* picker, const QString& value, bool isFrame)
 {
+    constexpr int WidestPicker = 300; // a long name is cut rather than widening the dialog
     picker->setText(kit::PlaceholderIfEmpty(kit::StripPlaceholderText(value), isFrame));
     kit::AutoSizeControlWidth(picker);
-    if (QWidget* parent = picker->parentWidget())
-        picker->setMaximumWidth(std::max(60, parent->width() - 16));
+    picker->setFixedWidth(std::min(std::max(picker->width(), picker->sizeHint().width()), WidestPicker));
 }
 
 QString PickerValue(const QPushButton* picker)
@@ -159,6 +159,48 @@ QCheckBox* MakeCheckBox(const QString& name, const QString& caption, QWidget* pa
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(name);
     return box;
+}
+
+void SetWrappedCaption(QCheckBox* box, const QString& caption)
+{
+    auto* label = qobject_cast<QLabel*>(box->property("captionLabel").value<QObject*>());
+    if (!label) {
+        auto* layout = qobject_cast<QVBoxLayout*>(box->parentWidget()->layout());
+        auto* clickable = new kit::ClickableLabel(box->parentWidget());
+        clickable->setWordWrap(true);
+        QObject::connect(clickable, &kit::ClickableLabel::clicked, box, [box] {
+            if (box->isEnabled())
+                box->click();
+        });
+        label = clickable;
+        box->setProperty("captionLabel", QVariant::fromValue<QObject*>(label));
+        if (layout) {
+            const int at = layout->indexOf(box);
+            layout->removeWidget(box);
+            auto* row = new QHBoxLayout;
+            row->addWidget(box, 0, Qt::AlignTop);
+            row->addWidget(label, 1);
+            layout->insertLayout(at, row);
+        }
+    }
+    box->setText(QString());
+    box->setAccessibleName(caption);
+    label->setText(caption);
+}
+
+QString WrappedCaption(const QCheckBox* box)
+{
+    return box->accessibleName();
+}
+
+void SyncWrappedCaptions(QWidget* dialog)
+{
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+        if (auto* label = qobject_cast<QLabel*>(box->property("captionLabel").value<QObject*>())) {
+            label->setVisible(!box->isHidden());
+            label->setEnabled(box->isEnabled());
+        }
+    }
 }
 
 ScriptButtons BuildScriptButtons(QWidget* dialog, QWidget* parent, QPlainTextEdit* script, QVBoxLayout* layout)

@@ -53,8 +53,14 @@ QString PickerValue(const QPushButton* picker);
 // A framed group with its caption in bold above it; the frame's own layout is returned in layout.
 QFrame* MakeGroup(const QString& name, const QString& caption, QWidget* parent, QVBoxLayout* pageLayout,
                   QVBoxLayout** layout);
-// A check box whose caption wraps.
 QCheckBox* MakeCheckBox(const QString& name, const QString& caption, QWidget* parent);
+// Gives a check box (placed in a vertical layout) a caption that wraps: a label beside the box
+// shows it, and a click on the label clicks the box. The box keeps the caption as its accessible
+// name; WrappedCaption reads it back.
+void SetWrappedCaption(QCheckBox* box, const QString& caption);
+QString WrappedCaption(const QCheckBox* box);
+// The wrapped captions follow their boxes' visibility and enabled state.
+void SyncWrappedCaptions(QWidget* dialog);
 
 // The script buttons under a script box: "Enlarge..." edits the box in the script editor,
 // "Help..." shows the script help, "Procedures..." edits the project procedures and

@@ -10,6 +10,7 @@
 #include "properties/HotspotLiveUpdate.h"
 #include "properties/windows/AreaPropertiesSeams.h"
 #include "scripting/AudioFunctions.h"
+#include "scripting/TransitionsModule.h"
 #include "scripting/windows/ActionLists.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
@@ -129,6 +130,8 @@ frmAreaProperties::frmAreaProperties(QWidget* parent)
     setWindowTitle(QStringLiteral("Hotspot Properties"));
     setModal(true);
     distribution::PaintWindowWhite(this);
+    if (scripting::TransitionsModule().TransitionsCount == 0)
+        scripting::InitTransitionsList();
 
     imgTitleBar = new kit::VHTitleBarControl(this);
     imgTitleBar->setObjectName(QStringLiteral("imgTitleBar"));
@@ -159,7 +162,6 @@ frmAreaProperties::frmAreaProperties(QWidget* parent)
 
     lblStatusBarLink = distribution::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
     layOut();
-    kit::PlaceStatusBarLinks(this, false);
     if (QWidget* menu = kit::MainMenuWindow())
         move(menu->x() + menu->width() * 3 / 4, menu->y() + 21);
 
@@ -215,11 +217,11 @@ void frmAreaProperties::buildGeneralPage()
     FrameTransition = Indented(QStringLiteral("FrameTransition"), page, &transition);
     ComboTransitions = new QComboBox(FrameTransition);
     ComboTransitions->setObjectName(QStringLiteral("ComboTransitions"));
+    ComboTransitions->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboTransitions->setMinimumContentsLength(13);
     txtTransitionDuration = NumberBox(QStringLiteral("txtTransitionDuration"), QString(), FrameTransition);
-    auto* transitionRow = LabelledRow(QStringLiteral("Style:"), ComboTransitions, FrameTransition);
-    transitionRow->insertWidget(3, new QLabel(QStringLiteral("Duration (sec):"), FrameTransition));
-    transitionRow->insertWidget(4, txtTransitionDuration);
-    transition->addLayout(transitionRow);
+    transition->addLayout(LabelledRow(QStringLiteral("Style:"), ComboTransitions, FrameTransition));
+    transition->addLayout(LabelledRow(QStringLiteral("Duration (sec):"), txtTransitionDuration, FrameTransition));
     link->addWidget(FrameTransition);
 
     fmeAppearance = new QWidget(page);
@@ -241,9 +243,12 @@ void frmAreaProperties::buildGeneralPage()
     ARButton2->setText(QStringLiteral("Reset default"));
     cursorRow->addWidget(ImgMousePointer);
     cursorRow->addWidget(lblMousePointer, 1);
-    cursorRow->addWidget(ARButton1);
-    cursorRow->addWidget(ARButton2);
     cursor->addLayout(cursorRow);
+    auto* cursorButtons = new QHBoxLayout;
+    cursorButtons->addWidget(ARButton1);
+    cursorButtons->addWidget(ARButton2);
+    cursorButtons->addStretch();
+    cursor->addLayout(cursorButtons);
     connect(ARButton1, &QPushButton::clicked, this, &frmAreaProperties::PickCursor);
     connect(ARButton2, &QPushButton::clicked, this, [this] {
         lblMousePointer->setText(QStringLiteral("DEFAULT"));
@@ -389,8 +394,9 @@ void frmAreaProperties::buildActionPage()
         txtVideo[static_cast<size_t>(i)] = Element(NumberBox(QStringLiteral("txtVideo"), QString(), FrameVideo), QStringLiteral("txtVideo"), i);
     FrameVideoPosition = new QWidget(FrameVideo);
     FrameVideoPosition->setObjectName(QStringLiteral("FrameVideoPosition"));
-    auto* position = new QHBoxLayout(FrameVideoPosition);
-    position->setContentsMargins(0, 0, 0, 0);
+    auto* positionRows = new QVBoxLayout(FrameVideoPosition);
+    positionRows->setContentsMargins(0, 0, 0, 0);
+    auto* position = new QHBoxLayout;
     ARButton3 = MakePickerButton(QStringLiteral("ARButton3"), FrameVideoPosition);
     ARButton3->setText(QStringLiteral("Use hotspot coordinates"));
     for (int i = 0; i < 2; ++i) {
@@ -398,8 +404,9 @@ void frmAreaProperties::buildActionPage()
         txtVideo[static_cast<size_t>(i)]->setParent(FrameVideoPosition);
         position->addWidget(txtVideo[static_cast<size_t>(i)]);
     }
-    position->addWidget(ARButton3);
     position->addStretch();
+    positionRows->addLayout(position);
+    positionRows->addWidget(ARButton3);
     frameVideoSize = new QWidget(FrameVideo);
     frameVideoSize->setObjectName(QStringLiteral("frameVideoSize"));
     auto* size = new QHBoxLayout(frameVideoSize);
@@ -607,6 +614,7 @@ void frmAreaProperties::layOut()
     setFixedSize(WindowWidth, PagesTop + SSTab1->height() + 8 + StatusBarHeight);
     lblFormCaption->setGeometry(12, 30, WindowWidth - 24, 0);
     imgTitleBar->ResizeRedraw();
+    kit::PlaceStatusBarLinks(this, false);
 }
 
 void frmAreaProperties::paintEvent(QPaintEvent* event)
@@ -647,28 +655,8 @@ void frmAreaProperties::SetType(qint16 mode, const QString& itemName)
         lblFormCaption->setText(itemName.isEmpty() ? QString() : itemName + QStringLiteral(" on hotspot#") + n);
     }
     // Long captions wrap instead of being cut.
-    for (QCheckBox* box : {checkVBScript, ObjectOption0, VariablesOption[0]}) {
-        box->setToolTip(box->text());
-        box->setText(QString());
-        auto* label = qobject_cast<QLabel*>(box->property("captionLabel").value<QObject*>());
-        if (!label) {
-            auto* clickable = new kit::ClickableLabel(box->parentWidget());
-            clickable->setWordWrap(true);
-            connect(clickable, &kit::ClickableLabel::clicked, box, &QCheckBox::click);
-            label = clickable;
-            label->setObjectName(QStringLiteral("wrappedCaption"));
-            auto* layout = static_cast<QVBoxLayout*>(box->parentWidget()->layout());
-            const int at = layout->indexOf(box);
-            auto* row = new QHBoxLayout;
-            layout->removeWidget(box);
-            row->addWidget(box, 0, Qt::AlignTop);
-            row->addWidget(label, 1);
-            layout->insertLayout(at, row);
-            box->setProperty("captionLabel", QVariant::fromValue<QObject*>(label));
-        }
-        label->setText(box->toolTip());
-        box->setAccessibleName(box->toolTip());
-    }
+    for (QCheckBox* box : {checkVBScript, ObjectOption0, VariablesOption[0], VariablesOption[1], chkRestartAnimation, chkFrameVideoStretched})
+        SetWrappedCaption(box, box->text().isEmpty() ? WrappedCaption(box) : box->text());
     lblFormCaption->adjustSize();
     lblFormCaption->setVisible(false);
     imgTitleBar->setTitle(lblFormCaption->text().isEmpty() ? QStringLiteral("Hotspot Properties")
@@ -717,9 +705,10 @@ void frmAreaProperties::RefreshEnabled()
     fmePictureProperties->setVisible(AppearanceOption[1]->isChecked());
     fmeVideoProperties->setVisible(AppearanceOption[2]->isChecked());
     Frame4->setVisible(VariablesOption[0]->isChecked());
-    Frame5->setVisible(VariablesOption[1]->isChecked() && VariablesOption[1]->isVisibleTo(this));
+    Frame5->setVisible(VariablesOption[1]->isChecked() && !VariablesOption[1]->isHidden());
     Frame6->setVisible(ObjectOption0->isChecked());
     RefreshIsAnimatedGif();
+    SyncWrappedCaptions(this);
 }
 
 void frmAreaProperties::RefreshIsAnimatedGif()
