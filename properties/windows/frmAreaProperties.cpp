@@ -20,6 +20,7 @@
 #include "shell/kit/VHTitleBarControl.h"
 #include "shell/windows/ShowHidePortable.h"
 #include "storage/EngineStatus.h"
+#include "storage/HotspotAppearance.h"
 #include "storage/InventoryFiles.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSection.h"
@@ -199,12 +200,7 @@ void frmAreaProperties::buildGeneralPage()
     lblGoToAnotherFrame = WrappedLabel(QString(), page);
     lblGoToAnotherFrame->setObjectName(QStringLiteral("lblGoToAnotherFrame"));
     link->addWidget(lblGoToAnotherFrame);
-    auto addAction = [this, page](int index, const QString& caption, QVBoxLayout* into) {
-        QCheckBox* box = Element(new QCheckBox(caption, page), QStringLiteral("Action"), index);
-        Action[index] = box;
-        into->addWidget(box);
-        return box;
-    };
+    auto addAction = [this, page](int index, const QString& caption, QVBoxLayout* into) { addActionBox(index, caption, page, into); };
     addAction(0, QStringLiteral("Go to another frame"), link);
     QVBoxLayout* go = nullptr;
     FrameGoToAnotherFrame = Indented(QStringLiteral("FrameGoToAnotherFrame"), page, &go);
@@ -353,6 +349,14 @@ void frmAreaProperties::buildGeneralPage()
     SSTab1->addTab(page, QStringLiteral("General"));
 }
 
+QCheckBox* frmAreaProperties::addActionBox(int index, const QString& caption, QWidget* page, QVBoxLayout* into)
+{
+    QCheckBox* box = Element(new QCheckBox(caption, page), QStringLiteral("Action"), index);
+    Action[index] = box;
+    into->addWidget(box);
+    return box;
+}
+
 void frmAreaProperties::buildActionPage()
 {
     auto* page = new QWidget;
@@ -361,11 +365,7 @@ void frmAreaProperties::buildActionPage()
     MakeGroup(QStringLiteral("fmeAction"), QStringLiteral(" "), page, layout, &action);
     fmeActionCaption = page->findChild<QLabel*>(QStringLiteral("fmeActionCaption"));
     auto addAction = [this, page](int index, const QString& caption, QVBoxLayout* into) {
-        QCheckBox* box = Element(new QCheckBox(caption, page), QStringLiteral("Action"), index);
-        Action[index] = box;
-        into->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, &frmAreaProperties::RefreshEnabled);
-        return box;
+        connect(addActionBox(index, caption, page, into), &QCheckBox::clicked, this, &frmAreaProperties::RefreshEnabled);
     };
     addAction(3, QString(), action);
     addAction(4, QStringLiteral("Close the program (go to the main menu)."), action);
@@ -881,14 +881,24 @@ void frmAreaProperties::LoadChannels(const QString& fileName)
 
 void frmAreaProperties::SaveAreaProperties()
 {
+    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    const QString number = NumberText(hotspotNumber());
     HotspotRectangle rectangle;
-    if (AreaPropertiesHooks().hotspotRect) {
-        if (const std::optional<QRect> r = AreaPropertiesHooks().hotspotRect(hotspotNumber())) {
-            rectangle = {r->x() * 15.0, r->y() * 15.0, r->width() * 15.0, r->height() * 15.0};
+    const std::optional<QRect> live =
+        AreaPropertiesHooks().hotspotRect ? AreaPropertiesHooks().hotspotRect(hotspotNumber()) : std::nullopt;
+    if (live) {
+        rectangle = {live->x() * 15.0, live->y() * 15.0, live->width() * 15.0, live->height() * 15.0};
+    } else {
+        // No frame editor to ask: the rectangle the file holds stays.
+        try {
+            const storage::HotspotAppearance stored = storage::LoadHotspotAppearanceFile(AppearanceFilePath(temp, number));
+            rectangle = {stored.Left, stored.Top, stored.Width, stored.Height};
+        } catch (const platform::Error&) {
+            // A hotspot just drawn has no file yet: its rectangle is not known here.
         }
     }
     try {
-        SaveAreaFiles(storage::ProjectPaths().ProjectTempPath, NumberText(hotspotNumber()), ValuesFromControls(), rectangle);
+        SaveAreaFiles(temp, number, ValuesFromControls(), rectangle);
     } catch (const platform::Error& error) {
         ShowError(QStringLiteral("Unable to save hotspot properties. Please verify that project files are not Read-Only."),
                   error.words(), QStringLiteral("Error Saving Hotspot Properties"));
@@ -975,7 +985,7 @@ void frmAreaProperties::ClickOK()
     }
     storage::EngineStatus().EditorStatus = QStringLiteral("0");
     try {
-        if (FrameTransition->isVisibleTo(this))
+        if (!FrameTransition->isHidden())
             storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot,
                                          storage::ProjectSettingNumber(NumericValue(txtTransitionDuration->text())));
         storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot,
@@ -1147,30 +1157,25 @@ void frmAreaProperties::RemoveItem()
 
 QString frmAreaProperties::ShowForHotspot(QWidget* parent, int n, bool justDrawn)
 {
-    storage::EngineStatus().EditorStatus = QString::number(n);
-    QString answer;
-    {
-        frmAreaProperties window(parent);
-        window.SetType(0, QString());
-        if (!justDrawn)
-            window.LoadAreaProperties();
-        window.RefreshEnabled();
-        window.exec();
-        answer = storage::EngineStatus().EditorStatus;
-    }
-    kit::RenderShadows();
-    storage::EngineStatus().EditorStatus = QStringLiteral("0");
-    return answer;
+    return showModally(parent, n, 0, QString(), !justDrawn);
 }
 
 QString frmAreaProperties::ShowForItemDrop(QWidget* parent, int n, const QString& item)
+{
+    return showModally(parent, n, 1, item, true);
+}
+
+QString frmAreaProperties::showModally(QWidget* parent, int n, qint16 mode, const QString& item, bool load)
 {
     storage::EngineStatus().EditorStatus = QString::number(n);
     QString answer;
     {
         frmAreaProperties window(parent);
-        window.SetType(1, item);
-        window.LoadObjectOnArea();
+        window.SetType(mode, item);
+        if (load && mode == 1)
+            window.LoadObjectOnArea();
+        else if (load)
+            window.LoadAreaProperties();
         window.RefreshEnabled();
         window.exec();
         answer = storage::EngineStatus().EditorStatus;

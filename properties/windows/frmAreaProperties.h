@@ -28,6 +28,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace kit {
 class ClickableLabel;
@@ -172,6 +173,8 @@ private:
     void buildVariablesPage();
     void buildAdvancedPage();
     void buildPluginsPage(bool itemDrop);
+    QCheckBox* addActionBox(int index, const QString& caption, QWidget* page, QVBoxLayout* into);
+    static QString showModally(QWidget* parent, int n, qint16 mode, const QString& item, bool load);
     void layOut();
     void showCursor();
     void showItemPicture();

@@ -100,8 +100,9 @@ TEST(HotspotChecks, RowsFailInOrderOnTheirPages)
         EXPECT_EQ(result.row, c.row) << c.name;
         EXPECT_EQ(result.valid, c.row == 0) << c.name;
         EXPECT_EQ(result.page, c.page) << c.name;
-        if (!result.valid && c.row != 18)
+        if (!result.valid && c.row != 18) {
             EXPECT_TRUE(result.noQuotes || !result.message.isEmpty()) << c.name;
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "properties/windows/AreaPropertiesSeams.h"
+#include "properties/HotspotLiveUpdate.h"
+#include "platform/Error.h"
 #include "storage/EngineStatus.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSection.h"
@@ -242,4 +244,62 @@ TEST_F(AreaWindow, ReopeningAndOkLeavesTheFilesByteForByte)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), aBytes);
     EXPECT_EQ(b.readAll(), bBytes);
+}
+
+namespace {
+
+// A frame editor surface whose pictures can't be loaded.
+class UnreadableSurface : public HotspotSurface {
+public:
+    QRect HotspotRect(int) const override { return {10, 20, 100, 50}; }
+    void SetHotspotRect(int, const QRect&) override {}
+    int Link(int) const override { return 0; }
+    void SetLink(int, int) override {}
+    void SetHotspotVisible(int, bool) override {}
+    void ClearHotspotPicture(int) override {}
+    void SetHotspotPicture(int, const QString& path, bool) override { throw platform::Error("cannot read " + path); }
+    int AniGifNewWithIndex(int, const QString&, int, int, int) override { return 0; }
+    void AniGifUpdate(int, const QString&, int) override {}
+    QRect AniGifBoxRect(int) const override { return {}; }
+    void CreateLoopingVideo(int, QPoint) override {}
+    void RemoveLoopingVideo(int) override {}
+    void SetUpLoopingVideo(int, const LoopingVideoSetup&) override {}
+    void RefreshZOrders() override { ++refreshed; }
+    void UpdateAreaToolTip(int) override { ++refreshed; }
+    int refreshed = 0;
+};
+
+} // namespace
+
+TEST_F(AreaWindow, UpdateFailureIsShownAndTheFilesAreStillSaved)
+{
+    UnreadableSurface surface;
+    AreaPropertiesHooks().surface = [&surface]() -> HotspotSurface* { return &surface; };
+    project.writeFile("Areas/torn.bmp", "not a picture");
+    auto w = open();
+    w->AppearanceOption[1]->click();
+    AreaPropertiesHooks().pickFile = [](int, const QString&) { return QString("torn.bmp"); };
+    w->PickPicture();
+    w->ClickOK();
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_TRUE(boxes.shown().last().text.startsWith("Unable to update hotspot appearance."));
+    EXPECT_EQ(surface.refreshed, 0);
+    EXPECT_TRUE(QFile::exists(storage::ProjectPaths().ProjectTempPath + "3a.dat"));
+    EXPECT_EQ(storage::EngineStatus().EditorStatus, "0");
+}
+
+TEST_F(AreaWindow, FailedSaveKeepsTheWindowOpenWithItsMessage)
+{
+    // Temp is a file, so nothing can be written in it.
+    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    QDir(temp).removeRecursively();
+    QFile blocker(temp.chopped(1));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto w = open();
+    w->ClickOK();
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_TRUE(boxes.shown().last().text.startsWith("Unable to save hotspot properties."));
+    EXPECT_EQ(boxes.shown().last().title, "Error Saving Hotspot Properties");
+    EXPECT_EQ(storage::EngineStatus().EditorStatus, "3");
 }
