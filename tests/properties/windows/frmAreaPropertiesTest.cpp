@@ -10,6 +10,7 @@
 #include "storage/EngineStatus.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSection.h"
+#include "storage/ProjectSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -302,4 +303,20 @@ TEST_F(AreaWindow, FailedSaveKeepsTheWindowOpenWithItsMessage)
     EXPECT_TRUE(boxes.shown().last().text.startsWith("Unable to save hotspot properties."));
     EXPECT_EQ(boxes.shown().last().title, "Error Saving Hotspot Properties");
     EXPECT_EQ(storage::EngineStatus().EditorStatus, "3");
+}
+
+TEST_F(AreaWindow, HandheldProjectsLoseWhatTheirPlayerLacks)
+{
+    storage::ProjectSettings().TargetPlatform = 1;
+    auto w = open();
+    EXPECT_FALSE(w->Action[11]->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Action[4]->isEnabled());
+    EXPECT_FALSE(w->OptionPopupWindow[0]->isEnabled());
+    EXPECT_FALSE(w->AppearanceOption[2]->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->lblAnigifNote->isHidden());
+    EXPECT_FALSE(w->chkRestartAnimation->isHidden());
+    storage::ProjectSettings().TargetPlatform = 0;
+    auto windows = open();
+    EXPECT_TRUE(windows->Action[4]->isEnabled());
+    EXPECT_TRUE(windows->chkRestartAnimation->isHidden());
 }
