@@ -11,9 +11,11 @@
 #include "frame_editor/windows/frmBrowser.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
+#include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "shell/windows/MainMenuCommandHelpers.h"
 #include "shell/MainMenuState.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/frmMenu.h"
@@ -92,6 +94,11 @@ void EditorWindows::ShowInstallerBuilder()
 void EditorWindows::ShowPublishingOptions()
 {
     publishing::frmPublishingOptions::ShowWindow(Owner());
+}
+
+void EditorWindows::ShowFrameProperties(const QString& frame)
+{
+    properties::frmFrameProperties::ShowWindow(frame, Owner());
 }
 
 void EditorWindows::ShowRipplingWaterWizard()
@@ -199,6 +206,13 @@ shell::MenuSideWindows* InstallEditorWindows()
         return PickResource(category, proposed);
     };
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
+    properties::FramePropertiesHooks& frameProperties = properties::FramePropertiesHooksInUse();
+    frameProperties.pickResource = PickResource;
+    frameProperties.framesWindowVisible = [] {
+        const QWidget* frames = shell::menu_commands::FindFormByName(QStringLiteral("frmFrames"));
+        return frames && frames->isVisible();
+    };
+    frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     shell::SetLaterWindows(&windows);
     return &side;

@@ -1,8 +1,8 @@
 #pragma once
 // The windows of the subsystems above the shell that the main menu reaches, installed by the
 // editor's main: the script editor, the variables and resource windows, the Load Project dialog,
-// the installer windows, the HTML and handheld exports and the publishing wizard. Windows that do
-// not exist yet keep the shell's defaults.
+// the frame properties, the installer windows, the HTML and handheld exports and the publishing
+// wizard. Windows that do not exist yet keep the shell's defaults.
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/MenuSideWindows.h"
 
@@ -24,6 +24,7 @@ public:
     void CompileHTML(const QString& folder) override;
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
+    void ShowFrameProperties(const QString& frame) override;
     void ShowRipplingWaterWizard() override;
     void CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
                         bool leaveFramesWindowAlone, int& resizeAnswer) override;
