@@ -74,16 +74,16 @@ HotspotCheckResult CheckHotspotValues(HotspotDialogValues& v, const HotspotCheck
         return Fail(8, PageAction, QStringLiteral("You cannot close the program and go to another frame at the same time."));
     if (loopingVideo && v.loopingVideoFile.isEmpty())
         return Fail(9, PageGeneral, QStringLiteral("You have chosen to play a video file but you have not selected any valid file."));
-    if (loopingVideo && NumericValue(v.loopingVideoSpeed) == 0)
+    if (loopingVideo && NumberValue(v.loopingVideoSpeed) == 0)
         return Fail(10, PageGeneral, QStringLiteral("The value used for the looping video speed is invalid."));
-    if (loopingVideo && NumericValue(v.loopingVideoPlayCount) < 0)
+    if (loopingVideo && NumberValue(v.loopingVideoPlayCount) < 0)
         return Fail(11, PageGeneral, QStringLiteral("The value used for the looping video number of loops is invalid."));
-    if (NumericValue(v.transitionDuration) <= 0) {
+    if (NumberValue(v.transitionDuration) <= 0) {
         if (v.transition)
             return Fail(12, PageGeneral, QStringLiteral("Invalid Transition Duration."));
         v.transitionDuration = QStringLiteral("1");
     }
-    if (NumericValue(v.fadeDuration) <= 0)
+    if (NumberValue(v.fadeDuration) <= 0)
         return Fail(13, PageAudio, QStringLiteral("Invalid Fade Duration."));
     int midiFiles = 0;
     for (const HotspotSoundRow& row : v.sounds) {
@@ -112,17 +112,17 @@ HotspotCheckResult CheckHotspotValues(HotspotDialogValues& v, const HotspotCheck
             if (storage::ContainsQuote(field))
                 return NoQuotes(20, PageAction);
         }
-        const double left = NumericValue(v.videoRectangle[0]);
-        const double top = NumericValue(v.videoRectangle[1]);
+        const double left = NumberValue(v.videoRectangle[0]);
+        const double top = NumberValue(v.videoRectangle[1]);
         if (left > env.projectWidth || top > env.projectHeight)
             return Fail(21, PageAction, QStringLiteral("Video coordinates are bigger than project resolution (screen size)."));
         if (left < -env.projectWidth || top < -env.projectHeight)
             return Fail(22, PageAction, QStringLiteral("Please enter valid video coordinates."));
         if (v.placement == VideoPlacement::Stretched
-            && !SizeIsValid(NumericValue(v.videoRectangle[2]), NumericValue(v.videoRectangle[3])))
+            && !SizeIsValid(NumberValue(v.videoRectangle[2]), NumberValue(v.videoRectangle[3])))
             return Fail(23, PageAction, QStringLiteral("Please enter valid video width and height."));
     }
-    if (!SizeIsValid(NumericValue(v.videoRectangle[2]), NumericValue(v.videoRectangle[3]))) {
+    if (!SizeIsValid(NumberValue(v.videoRectangle[2]), NumberValue(v.videoRectangle[3]))) {
         v.videoRectangle[2] = QString::number(env.projectWidth);
         v.videoRectangle[3] = QString::number(env.projectHeight);
     }

@@ -281,8 +281,8 @@ storage::HotspotAppearance AppearanceFromValues(const HotspotDialogValues& v, co
     a.LoopingVideoFile = v.loopingVideoFile;
     a.StretchVideo = Value(v.loopingVideoStretched);
     a.VideoVolume = v.loopingVideoVolume;
-    a.VideoRate = NumericValue(v.loopingVideoSpeed) / 100.0;
-    a.VideoPlayCount = WholeValue(NumericValue(v.loopingVideoPlayCount));
+    a.VideoRate = NumberValue(v.loopingVideoSpeed) / 100.0;
+    a.VideoPlayCount = WholeValue(NumberValue(v.loopingVideoPlayCount));
     return a;
 }
 
@@ -302,10 +302,10 @@ storage::HotspotAction ActionFromValues(const HotspotDialogValues& v, bool itemD
     a.VideoFile = v.videoFile;
     a.VideoFullScreen = v.placement == VideoPlacement::FullScreen;
     a.VideoAtPosition = v.placement == VideoPlacement::AtCoordinates;
-    a.VideoLeft = NumericValue(v.videoRectangle[0]);
-    a.VideoTop = NumericValue(v.videoRectangle[1]);
-    a.VideoWidth = NumericValue(v.videoRectangle[2]);
-    a.VideoHeight = NumericValue(v.videoRectangle[3]);
+    a.VideoLeft = NumberValue(v.videoRectangle[0]);
+    a.VideoTop = NumberValue(v.videoRectangle[1]);
+    a.VideoWidth = NumberValue(v.videoRectangle[2]);
+    a.VideoHeight = NumberValue(v.videoRectangle[3]);
     a.GoBack = Value(v.goBack);
     a.MessageInBar = Value(v.messageAtBottom);
     a.ChangeVariablesLists = Value(v.changeVariables);
@@ -314,11 +314,11 @@ storage::HotspotAction ActionFromValues(const HotspotDialogValues& v, bool itemD
     a.VariablesToInvert = v.variables[4];
     a.OldSoundLoops = false; // "#FALSE#": nothing old to convert at the next opening
     a.UseTransition = Value(v.transition);
-    a.TransitionDuration = double(MillisecondsOfText(v.transitionDuration));
+    a.TransitionDuration = MillisecondsFromText(v.transitionDuration);
     a.RunScript = v.runScript;
     a.Script = storage::QuotesToBars(v.script);
     a.TransitionNumber = TransitionNumber(v.transitionName);
-    a.FadeDuration = double(MillisecondsOfText(v.fadeDuration));
+    a.FadeDuration = MillisecondsFromText(v.fadeDuration);
     a.Channels.present = true;
     for (const HotspotSoundRow& row : v.sounds)
         a.Channels.records << RecordOf(row);
@@ -395,7 +395,7 @@ HotspotLoadReport LoadAreaFiles(const QString& tempPath, const QString& number, 
             if (!items.goesOn())
                 items.fail(QStringLiteral("The item to add is missing"));
             const platform::SequentialItem flag = reader.readItem();
-            const bool addItem = flag.kind == platform::SequentialItem::Kind::Boolean ? flag.boolean : NumericValue(flag.toText()) != 0;
+            const bool addItem = flag.kind == platform::SequentialItem::Kind::Boolean ? flag.boolean : NumberValue(flag.toText()) != 0;
             values.addItem = addItem;
             values.item = items.text();
         } catch (const platform::Error& error) {

@@ -2,6 +2,8 @@
 // What the hotspot properties dialog holds in its controls, as plain values: texts as typed,
 // boxes as ticked, lists as listed. The window fills its controls from these values and reads
 // them back; the file mapping and the checks work on them without a window.
+#include "properties/FramePropertiesValues.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,6 @@ struct HotspotSoundRow {
 };
 
 enum class HotspotLook { Transparent, Picture, LoopingVideo };
-enum class VideoPlacement { FullScreen, AtCoordinates, Stretched };
 
 struct HotspotDialogValues {
     // Page "General": where to go next.
@@ -78,15 +79,9 @@ struct HotspotDialogValues {
     static HotspotDialogValues Initial(int projectWidth, int projectHeight);
 };
 
-// The numeric value of a typed text: its leading decimal number ("." as the separator, leading
-// blanks skipped, a comma ends it), 0 when it starts with no number or the number is too large.
-double NumericValue(const QString& text);
-// Rounded to the nearest whole number, halves to the even neighbour, within 32 bits.
+// Typed numbers are read with the dialogs' shared NumberValue, MillisecondsFromText and NumberText
+// (FramePropertiesValues.h). Rounded to the nearest whole number, halves to the even neighbour,
+// within 32 bits:
 qint32 WholeValue(double value);
-// Whole milliseconds of a duration typed in seconds, taken from the decimal digits as typed (no
-// floating-point loss: "1.001" gives 1001, "1.2345" gives 1234, "-0.0005" gives -1).
-qint64 MillisecondsOfText(const QString& seconds);
-// The text a stored number shows as (800 / 1000 shows "0.8").
-QString NumberText(double value);
 
 } // namespace properties

@@ -60,8 +60,8 @@ QString UpdateHotspotOnSurface(HotspotSurface& s, int n, const HotspotDialogValu
             setup.path = framesPath + v.loopingVideoFile;
             setup.stretched = v.loopingVideoStretched;
             setup.stretchedSize = StretchedVideoSize(s.HotspotRect(n).size());
-            setup.rate = NumericValue(v.loopingVideoSpeed) / 100.0;
-            setup.playCount = WholeValue(NumericValue(v.loopingVideoPlayCount));
+            setup.rate = NumberValue(v.loopingVideoSpeed) / 100.0;
+            setup.playCount = WholeValue(NumberValue(v.loopingVideoPlayCount));
             s.SetUpLoopingVideo(n, setup);
         } else if (linkAfterGif == -1) {
             s.RemoveLoopingVideo(n);

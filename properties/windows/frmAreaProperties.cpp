@@ -187,7 +187,7 @@ frmAreaProperties::~frmAreaProperties() = default;
 
 int frmAreaProperties::hotspotNumber() const
 {
-    return WholeValue(NumericValue(storage::EngineStatus().EditorStatus));
+    return WholeValue(NumberValue(storage::EngineStatus().EditorStatus));
 }
 
 void frmAreaProperties::buildGeneralPage()
@@ -987,9 +987,9 @@ void frmAreaProperties::ClickOK()
     try {
         if (!FrameTransition->isHidden())
             storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot,
-                                         storage::ProjectSettingNumber(NumericValue(txtTransitionDuration->text())));
+                                         storage::ProjectSettingNumber(NumberValue(txtTransitionDuration->text())));
         storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot,
-                                     storage::ProjectSettingNumber(NumericValue(txtFadeDuration->text())));
+                                     storage::ProjectSettingNumber(NumberValue(txtFadeDuration->text())));
     } catch (const platform::Error&) {
         // The durations are a convenience for the next window; the hotspot is saved.
     }

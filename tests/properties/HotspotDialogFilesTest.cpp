@@ -160,10 +160,10 @@ TEST(HotspotFiles, DurationsStoreWholeMillisecondsFromTheDigitsTyped)
 {
     const struct {
         const char* typed;
-        qint64 stored;
+        double stored;
     } cases[] = {{"0.8", 800}, {"1.2345", 1234}, {"1.001", 1001}, {" 2,5", 2000}, {"abc", 0}, {"-0.0005", -1}, {"3e-1", 300}};
     for (const auto& c : cases)
-        EXPECT_EQ(MillisecondsOfText(c.typed), c.stored) << c.typed;
+        EXPECT_EQ(MillisecondsFromText(c.typed), c.stored) << c.typed;
 
     SavedHotspot hotspot({{46, "800"}});
     HotspotDialogValues v = HotspotDialogValues::Initial(640, 480);
