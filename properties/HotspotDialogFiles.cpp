@@ -50,21 +50,6 @@ void PlayFileInRow(HotspotSoundRow& row, const QString& file)
     row.selected = HotspotSoundRow::FileEntry;
 }
 
-QString TransitionName(qint16 number)
-{
-    if (scripting::TransitionsModule().TransitionsCount == 0)
-        scripting::InitTransitionsList();
-    const QStringList& names = scripting::TransitionsModule().TransitionNames;
-    return number >= 0 && number < names.size() ? names[number] : QString();
-}
-
-qint16 TransitionNumber(const QString& name)
-{
-    if (scripting::TransitionsModule().TransitionsCount == 0)
-        scripting::InitTransitionsList();
-    return name.isEmpty() ? 0 : scripting::GetTransitionIndex(name);
-}
-
 qint16 Value(bool ticked)
 {
     return ticked ? 1 : 0;
@@ -164,7 +149,7 @@ bool ApplyAction(const storage::HotspotAction& a, int itemsRead, bool failed, bo
         values.script = storage::BarsToQuotes(a.Script);
     }
     if (a.groupsRead >= 10)
-        values.transitionName = TransitionName(a.TransitionNumber);
+        values.transitionName = scripting::TransitionNameOf(a.TransitionNumber);
     // The channel block: what was read of it stays even when a later record of it was refused.
     if (a.groupsRead >= 11 || (failed && a.Channels.present && a.groupsRead >= 10)) {
         values.fadeDuration = NumberText(a.FadeDuration / 1000.0);
@@ -317,7 +302,7 @@ storage::HotspotAction ActionFromValues(const HotspotDialogValues& v, bool itemD
     a.TransitionDuration = MillisecondsFromText(v.transitionDuration);
     a.RunScript = v.runScript;
     a.Script = storage::QuotesToBars(v.script);
-    a.TransitionNumber = TransitionNumber(v.transitionName);
+    a.TransitionNumber = scripting::TransitionNumberOf(v.transitionName);
     a.FadeDuration = MillisecondsFromText(v.fadeDuration);
     a.Channels.present = true;
     for (const HotspotSoundRow& row : v.sounds)
