@@ -11,6 +11,7 @@
 #include "frame_editor/windows/frmBrowser.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
+#include "properties/windows/AreaPropertiesSeams.h"
 #include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
@@ -213,6 +214,11 @@ shell::MenuSideWindows* InstallEditorWindows()
         return frames && frames->isVisible();
     };
     frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
+    // The hotspot dialog's frame-editor seams (surface, hotspot rectangle, frame picker, new item)
+    // are filled by the frame editor when it opens a frame.
+    properties::AreaPropertiesSeams& hotspotProperties = properties::AreaPropertiesHooks();
+    hotspotProperties.pickFile = PickResource;
+    hotspotProperties.listInventoryItems = [] { side.ListInventoryItems(); };
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     shell::SetLaterWindows(&windows);
     return &side;
