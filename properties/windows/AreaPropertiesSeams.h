@@ -23,10 +23,13 @@ public:
     // The plugins' data of the ticked plugins; empty when none is ticked.
     virtual QString GetPluginsData() const = 0;
     virtual void SetPluginsData(const QString& data) = 0;
+    // False, after its message, when a value can't be stored in the plugins' data.
+    virtual bool CheckPluginValues() const { return true; }
 };
 
 struct AreaPropertiesSeams {
-    // The plugin page for hotspot commands (itemDrop: the item-drop captions), inside parent.
+    // The plugin page for hotspot commands (itemDrop: the item-drop captions), inside parent;
+    // when not set, the page of the project's enabled plugins.
     std::function<std::unique_ptr<PluginsPage>(QWidget* parent, bool itemDrop)> pluginsPage;
     // The Frames window as the destination picker, placed at the given screen point: the picked
     // frame's name, or empty when it was closed without a choice. `current` is preselected.

@@ -1,6 +1,7 @@
 #include "properties/windows/frmAreaProperties.h"
 
 #include "authoring_tools/ResourceCategories.h"
+#include "authoring_tools/windows/PluginPage.h"
 #include "authoring_tools/windows/frmFileSelect.h"
 #include "distribution/windows/InstallerWindowParts.h"
 #include "platform/Error.h"
@@ -115,6 +116,24 @@ void ShowError(const QString& sentence, const QString& description, const QStrin
     platform::ShowMessage(description.isEmpty() ? sentence : sentence + QStringLiteral("\n\n") + description,
                           platform::MessageIcon::Critical, title);
 }
+
+// The page of the project's enabled plugins that offer a hotspot command.
+class ProjectPluginsPage : public PluginsPage {
+public:
+    ProjectPluginsPage(QWidget* parent, bool itemDrop, std::function<QString(int, const QString&)> chooseFile)
+        : page_(new authoring::PluginPage(parent))
+    {
+        page_->chooseFile = std::move(chooseFile);
+        page_->Prepare(itemDrop ? authoring::PluginPageKind::ItemUsage : authoring::PluginPageKind::Hotspot);
+    }
+    QWidget* widget() override { return page_; }
+    QString GetPluginsData() const override { return page_->GetPluginsData(); }
+    void SetPluginsData(const QString& data) override { page_->SetPluginsData(data); }
+    bool CheckPluginValues() const override { return page_->CheckPluginValues(); }
+
+private:
+    authoring::PluginPage* page_; // owned by picPlugins
+};
 
 } // namespace
 
@@ -583,6 +602,9 @@ void frmAreaProperties::buildPluginsPage(bool itemDrop)
     txtNoPlugins = nullptr;
     if (AreaPropertiesHooks().pluginsPage)
         plugins_ = AreaPropertiesHooks().pluginsPage(picPlugins, itemDrop);
+    else
+        plugins_ = std::make_unique<ProjectPluginsPage>(picPlugins, itemDrop,
+                                                        [this](int category, const QString& current) { return pickFile(category, current); });
     if (plugins_) {
         layout->addWidget(plugins_->widget());
     } else {
@@ -967,6 +989,10 @@ void frmAreaProperties::ClickOK()
 {
     if (CheckValidity() == 2)
         return;
+    if (plugins_ && !plugins_->CheckPluginValues()) {
+        kit::SelectTabByNumber(this, PagePlugins);
+        return;
+    }
     if (loadFailed_
         && platform::ShowMessage(QStringLiteral("Some of this hotspot's settings could not be read. If you go on, they will be replaced "
                                                 "by what the window shows now.\n\nDo you want to continue?"),
