@@ -18,6 +18,7 @@
 #include "project_settings/windows/frmLoadProject.h"
 #include "project_settings/windows/frmNewProject.h"
 #include "project_settings/windows/frmProjectProperties.h"
+#include "properties/windows/AreaPropertiesSeams.h"
 #include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
@@ -286,6 +287,11 @@ shell::MenuSideWindows* InstallEditorWindows()
     project_settings::SetProjectPluginsListFactory([](QWidget* parent) -> std::unique_ptr<project_settings::ProjectPluginsList> {
         return std::make_unique<ProjectPluginsListAdapter>(parent);
     });
+    // The hotspot dialog's frame-editor seams (surface, hotspot rectangle, frame picker, new item)
+    // are filled by the frame editor when it opens a frame.
+    properties::AreaPropertiesSeams& hotspotProperties = properties::AreaPropertiesHooks();
+    hotspotProperties.pickFile = PickResource;
+    hotspotProperties.listInventoryItems = [] { side.ListInventoryItems(); };
     frameProperties.pluginPage = [](properties::frmFrameProperties&) -> std::unique_ptr<properties::FramePluginPage> {
         return std::make_unique<FramePluginPageAdapter>();
     };
