@@ -11,6 +11,7 @@
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
 #include "shell/windows/MainMenuCommands.h"
+#include "shell/windows/TestRunBridge.h"
 
 #include <QApplication>
 
@@ -106,6 +107,9 @@ shell::MenuSideWindows* InstallEditorWindows()
 {
     static EditorWindows windows;
     static EditorSideWindows side;
+    // The game's debug commands in a test run type and edit code in the script editor.
+    static authoring_tools::TestRunScriptEditor scriptEditor;
+    shell::EditorTestRuns::Instance().setScriptEditor(&scriptEditor);
     // Dialogs below the shell pick their files in the resource window.
     distribution::InstallerWindows().showFileSelect = [](qint16 category, const QString& proposed) {
         return PickResource(category, proposed);
