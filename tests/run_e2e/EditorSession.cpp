@@ -41,9 +41,10 @@ std::optional<QPoint> EditorSession::startOnTheFirstProject(bool firstStart)
     editor_.setProcessEnvironment(environment_);
     editor_.start(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1", QStringList());
     EXPECT_TRUE(editor_.waitForStarted(5000)) << editor_.errorString().toStdString();
-    if (firstStart && !dismissTip(FirstStartTimeoutMs))
+    // The welcome notice (first use copies the samples before it).
+    if (!dismissTip(firstStart ? FirstStartTimeoutMs : WindowTimeoutMs * 2))
         return std::nullopt;
-    const std::optional<XWindow> backdrop = x_.waitForWindow("^Varnholt$", firstStart ? WindowTimeoutMs : FirstStartTimeoutMs);
+    const std::optional<XWindow> backdrop = x_.waitForWindow("^Varnholt$", WindowTimeoutMs);
     EXPECT_TRUE(backdrop.has_value()) << SaveForDiagnosis(x_.screenshot(), "editor-no-backdrop").toStdString();
     if (!backdrop)
         return std::nullopt;

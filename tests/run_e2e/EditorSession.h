@@ -32,7 +32,8 @@ public:
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
-    // Starts the editor (the welcome notice of first use answered) and loads the only project in
+    // Starts the editor (its welcome notice answered; firstStart allows for first use copying
+    // the samples) and loads the only project in
     // the Projects folder, or the first one listed, answering the Project Menu's tip; the main
     // menu's corner on the screen, or nothing (with a failure recorded) when a step failed.
     std::optional<QPoint> startOnTheFirstProject(bool firstStart);

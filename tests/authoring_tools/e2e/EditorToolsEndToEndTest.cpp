@@ -44,8 +44,10 @@ constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 const QPoint ManageResourcesLink = EditorSession::ProjectMenuLink(3);
 const QPoint VariablesLink = EditorSession::ProjectMenuLink(7);
 const QPoint ProceduresLink = EditorSession::ProjectMenuLink(8);
-// The script editor's OK link, from its window's bottom right corner.
-constexpr QPoint ScriptEditorOkFromCorner(181, 16);
+// The script editor's OK link, from its window's bottom right corner: once a key was typed the
+// Apply link shows beside it.
+constexpr QPoint ScriptEditorOkFromCorner(138, 16);
+constexpr QPoint ScriptEditorOkBesideApplyFromCorner(181, 16);
 // The script editor's first text line, from its window's corner.
 constexpr QPoint TypedLinesCorner(10, 34);
 // The variables window at its default size: its OK link from the bottom right corner, its
@@ -303,7 +305,7 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
             coloured = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
         }
     EXPECT_TRUE(coloured) << run_e2e::SaveForDiagnosis(typed, "procedures-not-coloured").toStdString();
-    ASSERT_TRUE(closeBy(*scripts, ScriptEditorOkFromCorner, ProceduresTitle));
+    ASSERT_TRUE(closeBy(*scripts, ScriptEditorOkBesideApplyFromCorner, ProceduresTitle));
 
     // The game's reader, on the saved project.
     storage::SetProjectPaths(project);
