@@ -36,7 +36,7 @@ void EditorSession::stop()
     }
 }
 
-std::optional<QPoint> EditorSession::startOnTheFirstProject(bool firstStart)
+std::optional<QPoint> EditorSession::start(bool firstStart)
 {
     editor_.setProcessEnvironment(environment_);
     editor_.start(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1", QStringList());
@@ -49,19 +49,31 @@ std::optional<QPoint> EditorSession::startOnTheFirstProject(bool firstStart)
     if (!backdrop)
         return std::nullopt;
     QThread::msleep(500);
-    const QPoint menu = backdrop->geometry.topLeft() + MenuCorner;
+    return backdrop->geometry.topLeft() + MenuCorner;
+}
+
+bool EditorSession::loadFirstProject(QPoint menu)
+{
     x_.click(menu + LoadProjectButton);
     const std::optional<XWindow> dialog = x_.waitForWindow("^Load Project$", WindowTimeoutMs);
     EXPECT_TRUE(dialog.has_value()) << SaveForDiagnosis(x_.screenshot(), "editor-no-load-dialog").toStdString();
     if (!dialog)
-        return std::nullopt;
+        return false;
     // The dialog starts in the Projects folder: enter its first subfolder.
     x_.pressKey(*dialog, "Down");
     x_.pressKey(*dialog, "Return");
     EXPECT_TRUE(x_.waitForNoWindow("^Load Project$", WindowTimeoutMs));
     if (!dismissTip(WindowTimeoutMs)) // the Project Menu's tip
-        return std::nullopt;
+        return false;
     QThread::msleep(500);
+    return true;
+}
+
+std::optional<QPoint> EditorSession::startOnTheFirstProject(bool firstStart)
+{
+    const std::optional<QPoint> menu = start(firstStart);
+    if (!menu || !loadFirstProject(*menu))
+        return std::nullopt;
     return menu;
 }
 

@@ -22,6 +22,7 @@ public:
     static constexpr QPoint MenuCorner{30, 18};
     static constexpr QPoint RunProjectButton{117, 134};
     static constexpr QPoint LoadProjectButton{117, 164};
+    static constexpr QPoint CreatePackageButton{117, 240}; // "COMPILE for the PSP" for handhelds
     // The Project Menu's links, one every 17 pixels, from the main menu's corner: the n-th
     // (0 "Create executable (.exe)", 1 "Create HTML (experimental)", ... 8 "VBS Procedures").
     static QPoint ProjectMenuLink(int n) { return QPoint(60, 279 + 17 * n); }
@@ -33,9 +34,13 @@ public:
     EditorSession& operator=(const EditorSession&) = delete;
 
     // Starts the editor (its welcome notice answered; firstStart allows for first use copying
-    // the samples) and loads the only project in
-    // the Projects folder, or the first one listed, answering the Project Menu's tip; the main
-    // menu's corner on the screen, or nothing (with a failure recorded) when a step failed.
+    // the samples); the main menu's corner on the screen, or nothing (with a failure recorded).
+    std::optional<QPoint> start(bool firstStart);
+    // Loads the only project in the Projects folder, or the first one listed, through the Load
+    // Project dialog and answers the Project Menu's tip; false (with a failure recorded) when a
+    // step failed.
+    bool loadFirstProject(QPoint menu);
+    // Both.
     std::optional<QPoint> startOnTheFirstProject(bool firstStart);
     void stop();
 

@@ -1,0 +1,215 @@
+// The exports through the real editor on a private X server with a temporary home, each played
+// afterwards in headless Chromium from a loopback web server:
+// - the web pages: the sample loaded, "Create HTML (experimental)" clicked, the notices answered
+//   and a folder typed into the folder dialog; the key's message shows and the door leads to the
+//   Hall;
+// - the handheld package: a PSP project loaded, "COMPILE for the PSP" pressed, a folder typed,
+//   Continue, Close; the package plays at 480 x 272 through a link to its second frame.
+#include "EditorSession.h"
+#include "GameScreen.h"
+#include "PortableGame.h"
+#include "SampleGameWalkthrough.h"
+#include "WebDriverSession.h"
+#include "XSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using run_e2e::EditorSession;
+using run_e2e::XSession;
+using run_e2e::XWindow;
+
+constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
+// The first of a skinned notice's two buttons ("Continue"), from the box's bottom right corner.
+constexpr QPoint FirstOfTwoButtons(130, 17);
+
+void SaveScreenshot(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        image.save(QDir(folder).filePath(name + ".png"));
+}
+
+class EditorExportsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        if (ChromiumBinary().isEmpty() || QStandardPaths::findExecutable("chromedriver").isEmpty())
+            GTEST_SKIP() << "needs chromium and chromium-driver (scripts/install-deps.sh)";
+        ASSERT_TRUE(temp.isValid() && profile.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        editor = std::make_unique<EditorSession>(x, temp.path());
+    }
+    void TearDown() override { editor.reset(); }
+
+    // Types folder into the folder dialog titled by the pattern and confirms it.
+    bool chooseFolder(const QString& titlePattern, const QString& folder, const QString& picture)
+    {
+        const std::optional<XWindow> dialog = x.waitForWindow(titlePattern, WindowTimeoutMs);
+        EXPECT_TRUE(dialog) << run_e2e::SaveForDiagnosis(x.screenshot(), "no-folder-dialog").toStdString();
+        if (!dialog)
+            return false;
+        QThread::msleep(800);
+        x.pressKey(*dialog, "ctrl+a");
+        editor->type(*dialog, folder);
+        QThread::msleep(300);
+        SaveScreenshot(x.screenshot(), picture);
+        x.pressKey(*dialog, "Return");
+        const bool closed = x.waitForNoWindow(titlePattern, WindowTimeoutMs);
+        EXPECT_TRUE(closed) << run_e2e::SaveForDiagnosis(x.screenshot(), "folder-dialog-stays").toStdString();
+        return closed;
+    }
+
+    // Waits for the success box, keeps a picture of it and closes it with Esc (nothing opens).
+    bool closeSuccess(const QString& picture)
+    {
+        const std::optional<XWindow> done = x.waitForWindow("^Success$", 60000);
+        EXPECT_TRUE(done) << run_e2e::SaveForDiagnosis(x.screenshot(), "no-success").toStdString();
+        if (!done)
+            return false;
+        QThread::msleep(600);
+        SaveScreenshot(x.screenshot(), picture);
+        x.pressKey(*done, "Escape");
+        return x.waitForNoWindow("^Success$", WindowTimeoutMs);
+    }
+
+    // Waits for a skinned notice, keeps a picture of it and clicks its first button.
+    bool answer(const QString& title, const QString& picture)
+    {
+        const std::optional<XWindow> box = x.waitForWindow(title, WindowTimeoutMs);
+        EXPECT_TRUE(box) << "no box " << title.toStdString() << "; "
+                         << run_e2e::SaveForDiagnosis(x.screenshot(), "web-no-" + picture).toStdString();
+        if (!box)
+            return false;
+        QThread::msleep(600);
+        SaveScreenshot(x.screenshot(), picture);
+        x.click(box->geometry.bottomRight() - FirstOfTwoButtons);
+        const bool closed = x.waitForNoWindow(title, WindowTimeoutMs);
+        EXPECT_TRUE(closed) << title.toStdString() << " stays; "
+                            << run_e2e::SaveForDiagnosis(x.screenshot(), "web-stays-" + picture).toStdString();
+        return closed;
+    }
+
+    XSession x;
+    QTemporaryDir temp, profile;
+    std::unique_ptr<EditorSession> editor;
+    BrowserRig browser;
+};
+
+TEST_F(EditorExportsEndToEnd, ExportedSamplePlaysInTheBrowser)
+{
+    const std::optional<QPoint> menu = editor->startOnTheFirstProject(true);
+    ASSERT_TRUE(menu.has_value());
+    const QString site = temp.filePath("site");
+    ASSERT_TRUE(QDir().mkpath(site));
+
+    x.click(*menu + EditorSession::ProjectMenuLink(1));
+    ASSERT_TRUE(answer("^Information$", "web-experimental"));
+    ASSERT_TRUE(chooseFolder(QStringLiteral("^Choose the folder where you want to save the HTML files"), site,
+                             "web-folder-typed"));
+    // The sample's integrity warnings, when it has any, then the new folder's notice.
+    if (x.waitForWindow("^Warning!$", 3000))
+        ASSERT_TRUE(answer("^Warning!$", "web-warnings"));
+    ASSERT_TRUE(answer("^Information$", "web-new-folder"));
+    ASSERT_TRUE(closeSuccess("web-success"));
+    const QStringList made = QDir(site).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(made.size(), 1) << made.join(", ").toStdString();
+    const QString output = QDir(site).filePath(made.first());
+    ASSERT_TRUE(QFileInfo(output + "/index.html").isFile());
+    editor->stop();
+
+    // The pages from a loopback web server in headless Chromium.
+    const QString base = browser.start(output, {"-m", "http.server", "--bind", "127.0.0.1"}, profile.path(), {800, 700});
+    ASSERT_FALSE(base.isEmpty());
+    WebDriver* driver = browser.driver.get();
+    driver->go(base + "index.html");
+    const QString visible = "document.getElementById('gameFrame').style.visibility == 'visible'";
+    ASSERT_TRUE(driver->waitFor("currentPage != '' && " + visible));
+    const QString first = driver->script("return currentPage;").toString();
+
+    // The key (the Courtyard's first hotspot) shows its message.
+    driver->enterGameFrame();
+    driver->click("#hotspotImg1");
+    EXPECT_EQ(driver->script("return document.getElementById('message').textContent;").toString(),
+              "You pick up an old iron key.");
+    driver->leaveFrame();
+    driver->screenshot("editor-web-1-key");
+
+    // The door (the second) leads to the Hall, told by its colour at the probe.
+    driver->enterGameFrame();
+    driver->click("#hotspotImg2");
+    driver->leaveFrame();
+    ASSERT_TRUE(driver->waitFor("currentPage != '" + first + "' && " + visible));
+    QThread::msleep(500);
+    const QImage shot = driver->screenshot("editor-web-2-hall");
+    const QJsonObject box = driver->script("var r = document.getElementById('gameFrame').getBoundingClientRect();"
+                                           "return {x: r.left, y: r.top};")
+                                .toObject();
+    const sample_game::FrameProbe& hall = sample_game::FrameProbes[1];
+    const QColor probe = shot.pixelColor(int(box.value("x").toDouble()) + hall.x, int(box.value("y").toDouble()) + hall.y);
+    EXPECT_TRUE(Near(probe, QColor(hall.colour.red, hall.colour.green, hall.colour.blue))) << probe.name().toStdString();
+}
+
+TEST_F(EditorExportsEndToEnd, HandheldPackagePlaysInTheBrowser)
+{
+    const std::optional<QPoint> menu = editor->start(true);
+    ASSERT_TRUE(menu.has_value());
+    // The PSP project is the only one in the Projects folder.
+    const QString projects = editor->documents() + "/Projects";
+    ASSERT_TRUE(QDir(editor->sampleFolder()).removeRecursively());
+    {
+        ProjectFixture project(projects, "Quest");
+        portable_game::Write(project);
+        project.sign(); // as the editor signs the projects it creates
+    }
+    ASSERT_TRUE(editor->loadFirstProject(*menu));
+    const QString site = temp.filePath("card");
+    ASSERT_TRUE(QDir().mkpath(site));
+
+    x.click(*menu + EditorSession::CreatePackageButton);
+    ASSERT_TRUE(chooseFolder(QStringLiteral("^Choose the folder where you want to save the compiled files"), site,
+                             "psp-folder-typed"));
+    ASSERT_TRUE(answer("^Information$", "psp-new-folder"));
+    ASSERT_TRUE(closeSuccess("psp-success"));
+    const QString package = site + "/Quest output";
+    ASSERT_TRUE(QFileInfo(package + "/00011.a").isFile()) << QDir(site).entryList().join(", ").toStdString();
+    editor->stop();
+
+    // The bookmark page opens the start page, which plays the first frame in its 480 x 272 child
+    // frame at the page's corner; a link leads to the second.
+    const QString base = browser.start(package, {VH_PUBLISHING_TEST_DIR "/serve_package.py"}, profile.path(), {640, 480});
+    ASSERT_FALSE(base.isEmpty());
+    WebDriver* driver = browser.driver.get();
+    driver->go(base + "00011.a");
+    ASSERT_TRUE(driver->waitFor("location.pathname == '/00008.a'"));
+    const auto showing = [driver](const QString& page) {
+        return driver->waitFor("currentPage == '" + page + "' && childWindow().document.readyState == 'complete' && "
+                               + "childElement('hourglass').style.visibility == 'hidden'");
+    };
+    ASSERT_TRUE(showing("00009.a"));
+    QImage shot = driver->screenshot("editor-psp-1-hall");
+    EXPECT_TRUE(Near(shot.pixelColor(20, 200), portable_game::HallColour)) << shot.pixelColor(20, 200).name().toStdString();
+    // The pointer over the first hotspot, then a click on the cursor picture that follows it.
+    driver->script("var e = childElement('hotspot1'); e.dispatchEvent(new MouseEvent('mouseover', {clientX: 60, clientY: 45,"
+                   " bubbles: true}));");
+    driver->enterGameFrame();
+    driver->click("#cursor img");
+    driver->leaveFrame();
+    ASSERT_TRUE(showing("00010.a"));
+    shot = driver->screenshot("editor-psp-2-vault");
+    EXPECT_TRUE(Near(shot.pixelColor(20, 20), portable_game::VaultColour)) << shot.pixelColor(20, 20).name().toStdString();
+}
+
+} // namespace
