@@ -148,6 +148,36 @@ inline bool Near(QColor actual, QColor expected)
            std::abs(actual.blue() - expected.blue()) < 40;
 }
 
+// Records, with the browser's clock, each frame timer the engine starts (its target page) and
+// each page it loads.
+inline void RecordFrameTimers(WebDriver& driver)
+{
+    driver.script("window.testLog = [];"
+                  "var add = addFrameTimer; addFrameTimer = function (p, d) { testLog.push(['timer', p, performance.now()]);"
+                  " add(p, d); };"
+                  "var load = loadPage; loadPage = function (p) { testLog.push(['load', p, performance.now()]); load(p); };");
+}
+
+// The milliseconds from the start of the recorded timer that targets page to the load of page
+// after it; -1 when either is missing (the log in failure).
+inline double TimerToLoad(WebDriver& driver, const QString& page)
+{
+    const QJsonArray log = driver.script("return testLog;").toArray();
+    double started = -1, loaded = -1;
+    for (const QJsonValue& entry : log) {
+        const QJsonArray item = entry.toArray();
+        if (item[0] == "timer" && item[1] == page)
+            started = item[2].toDouble();
+        if (item[0] == "load" && item[1] == page && started >= 0)
+            loaded = item[2].toDouble();
+    }
+    if (started < 0 || loaded < 0) {
+        ADD_FAILURE() << "no timer to " << page.toStdString() << ": " << QJsonDocument(log).toJson().toStdString();
+        return -1;
+    }
+    return loaded - started;
+}
+
 // The arguments of a headless Chromium whose page is window pixels large.
 inline QStringList HeadlessChromium(QSize window)
 {
