@@ -4,7 +4,10 @@
 //   and a folder typed into the folder dialog; the key's message shows and the door leads to the
 //   Hall;
 // - the handheld package: a PSP project loaded, "COMPILE for the PSP" pressed, a folder typed,
-//   Continue, Close; the package plays at 480 x 272 through a link to its second frame.
+//   Continue, Close; the package plays at 480 x 272 through a link to its second frame;
+// - the publication: the sample made an iPhone project, the wizard walked through (the service and
+//   its account answer served by Python's web server on loopback), the pages uploaded to
+//   pyftpdlib on loopback byte for byte with both pictures; one account request, no cancel.
 #include "EditorSession.h"
 #include "GameScreen.h"
 #include "PortableGame.h"
@@ -12,9 +15,20 @@
 #include "WebDriverSession.h"
 #include "XSession.h"
 
+#include "platform/SettingsStore.h"
+#include "publishing/PublishingSettings.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+#include "storage/ProjectSettingsFile.h"
+#include "storage/TextCipher.h"
+#include "LoopbackServers.h"
+#include "RunningGame.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -28,8 +42,26 @@ using run_e2e::XSession;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
-// The first of a skinned notice's two buttons ("Continue"), from the box's bottom right corner.
+// The first and the last of a skinned notice's two buttons ("Continue", "Close"), from the box's
+// bottom right corner.
 constexpr QPoint FirstOfTwoButtons(130, 17);
+constexpr QPoint LastOfTwoButtons(39, 17);
+// The publishing panel's second button, from the main menu's corner.
+constexpr QPoint PublishButton(117, 187);
+// In the wizard: its "Next >>" link from the bottom right corner; the screenshot's and the
+// thumbnail's picker buttons from its corner.
+constexpr QPoint WizardNext(138, 17);
+constexpr QPoint WizardFinish(128, 17);
+constexpr QPoint ScreenshotPicker(174, 86);
+constexpr QPoint ThumbnailPicker(174, 358);
+constexpr QPoint ZoomSliderFrom(111, 421);
+constexpr QPoint ZoomSliderTo(167, 421);
+constexpr QPoint AgreeBox(37, 443);
+// In the resources window: the list's first row (rows 18 pixels apart) and "USE SELECTED FILE",
+// from its corner.
+constexpr QPoint ResourceFirstRow(359, 120);
+constexpr int ResourceRowHeight = 18;
+constexpr QPoint UseSelectedFile(257, 52);
 
 void SaveScreenshot(const QImage& image, const QString& name)
 {
@@ -83,6 +115,25 @@ protected:
         SaveScreenshot(x.screenshot(), picture);
         x.pressKey(*done, "Escape");
         return x.waitForNoWindow("^Success$", WindowTimeoutMs);
+    }
+
+    // Opens the resources window by the button at place, selects the row-th file listed and uses it.
+    bool pickResource(QPoint place, int row, const QString& picture)
+    {
+        x.click(place);
+        const std::optional<XWindow> picker = x.waitForWindow("^Resources$", WindowTimeoutMs);
+        EXPECT_TRUE(picker) << run_e2e::SaveForDiagnosis(x.screenshot(), "no-picker").toStdString();
+        if (!picker)
+            return false;
+        QThread::msleep(1000);
+        x.click(picker->geometry.topLeft() + ResourceFirstRow + QPoint(0, row * ResourceRowHeight));
+        QThread::msleep(300);
+        SaveScreenshot(x.screenshot(), picture);
+        x.click(picker->geometry.topLeft() + UseSelectedFile);
+        const bool closed = x.waitForNoWindow("^Resources$", WindowTimeoutMs);
+        EXPECT_TRUE(closed) << run_e2e::SaveForDiagnosis(x.screenshot(), "picker-stays").toStdString();
+        QThread::msleep(500);
+        return closed;
     }
 
     // Waits for a skinned notice, keeps a picture of it and clicks its first button.
@@ -210,6 +261,114 @@ TEST_F(EditorExportsEndToEnd, HandheldPackagePlaysInTheBrowser)
     ASSERT_TRUE(showing("00010.a"));
     shot = driver->screenshot("editor-psp-2-vault");
     EXPECT_TRUE(Near(shot.pixelColor(20, 20), portable_game::VaultColour)) << shot.pixelColor(20, 20).name().toStdString();
+}
+
+TEST_F(EditorExportsEndToEnd, PublicationUploadsThePagesAndPictures)
+{
+    publishing_test::PyFtpServer ftp;
+    if (!ftp.running())
+        GTEST_SKIP() << "needs python3-pyftpdlib (scripts/install-deps.sh)";
+    // The service: its file and the account answer, served from a folder; requests go to the log.
+    const QString serviceFolder = temp.filePath("service");
+    ASSERT_TRUE(QDir().mkpath(serviceFolder));
+    const quint16 servicePort = FreeLoopbackPort();
+    const QString service = QString("http://127.0.0.1:%1").arg(servicePort);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(serviceFolder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("wexla.ini",
+          "[v1]\r\nIsAvailable= TRUE \r\nMessageTitle=Closed\r\nMessageBody=Come back later\r\n"
+          "RequestURL=" + storage::EncryptText93Trimmed(service + "/account?x=1", 0).toLatin1() + "\r\n"
+          "FailureURL=" + storage::EncryptText93Trimmed(service + "/cancel?code={0}", 0).toLatin1() + "\r\n"
+          "IntroTitle=Welcome\r\nIntro=Publish your game.\r\nAboutTitle=About us\r\nAbout=We host games.\r\n"
+          "TermsAndConditions=Be nice.\r\nConfirmationTitle=Done\r\nConfirmationText=Code {0}\r\n"
+          "ClaimOwnershipButtonText=Claim it\r\nClaimOwnershipURL=" + service.toLatin1() + "/claim?c={0}\r\n");
+    write("account", "a=" + ftp.address().toLatin1() + "&fu=publisher&fp=abc&d=game&v=AB12");
+    QProcess http;
+    http.setWorkingDirectory(serviceFolder);
+    http.setProcessChannelMode(QProcess::MergedChannels);
+    http.start("python3", {"-m", "http.server", "--bind", "127.0.0.1", QString::number(servicePort)});
+    ASSERT_TRUE(http.waitForStarted());
+    ASSERT_TRUE(WaitForPort(servicePort));
+    platform::SettingsStore::SetDefaultRootFolder(temp.filePath("config") + "/Varnholt");
+    publishing::SetServiceAddress(service);
+    platform::SettingsStore::SetDefaultRootFolder(QString());
+
+    const std::optional<QPoint> menu = editor->start(true);
+    ASSERT_TRUE(menu.has_value());
+    // The sample becomes an iPhone project.
+    storage::SetProjectPaths(editor->sampleFolder());
+    ASSERT_FALSE(storage::LoadProjectInformation().has_value());
+    storage::ProjectSettings().TargetPlatform = 3;
+    storage::WriteProjectSettingsFile(editor->sampleFolder() + "/Config/General", storage::ProjectSettings());
+    ASSERT_TRUE(editor->loadFirstProject(*menu));
+
+    // The package button leads to the publishing panel, whose second button opens the wizard.
+    x.click(*menu + EditorSession::CreatePackageButton);
+    QThread::msleep(1500);
+    SaveScreenshot(x.screenshot(), "publish-panel");
+    x.click(*menu + PublishButton);
+    const std::optional<XWindow> wizard = x.waitForWindow("^Publish to Wexla$", WindowTimeoutMs);
+    ASSERT_TRUE(wizard) << run_e2e::SaveForDiagnosis(x.screenshot(), "publish-no-wizard").toStdString();
+    QThread::msleep(2000);
+    SaveScreenshot(x.screenshot(), "publish-1-intro");
+    x.click(wizard->geometry.bottomRight() - WizardNext);
+    QThread::msleep(1000);
+    SaveScreenshot(x.screenshot(), "publish-2-pictures");
+    ASSERT_TRUE(pickResource(wizard->geometry.topLeft() + ScreenshotPicker, 0, "publish-3-picker"));
+    ASSERT_TRUE(pickResource(wizard->geometry.topLeft() + ThumbnailPicker, 2, "publish-4-picker"));
+    SaveScreenshot(x.screenshot(), "publish-5-pictures");
+    x.drag(wizard->geometry.topLeft() + ZoomSliderFrom, wizard->geometry.topLeft() + ZoomSliderTo);
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "publish-6-zoomed");
+    x.click(wizard->geometry.bottomRight() - WizardNext);
+    QThread::msleep(1000);
+    x.click(wizard->geometry.topLeft() + AgreeBox);
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "publish-7-terms");
+    x.click(wizard->geometry.bottomRight() - WizardFinish);
+
+    // The run: export, account, upload; then its confirmation, closed.
+    const std::optional<XWindow> run = x.waitForWindow("^Processing\\.\\.\\.$", WindowTimeoutMs);
+    ASSERT_TRUE(run) << run_e2e::SaveForDiagnosis(x.screenshot(), "publish-no-run").toStdString();
+    const std::optional<XWindow> done = x.waitForWindow("^Success$", 120000);
+    ASSERT_TRUE(done) << run_e2e::SaveForDiagnosis(x.screenshot(), "publish-no-confirmation").toStdString();
+    QThread::msleep(600);
+    SaveScreenshot(x.screenshot(), "publish-8-confirmation");
+    x.click(done->geometry.bottomRight() - LastOfTwoButtons);
+    ASSERT_TRUE(x.waitForNoWindow("^Success$", WindowTimeoutMs));
+    EXPECT_TRUE(x.waitForNoWindow("^Processing\\.\\.\\.$", WindowTimeoutMs));
+    EXPECT_EQ(editor->process().state(), QProcess::Running);
+
+    // The server's folder: the pages, the project's pictures and the shipped files byte for byte,
+    // and both pictures.
+    const QString remote = ftp.root() + "game/";
+    const QStringList uploaded = QDir(remote).entryList(QDir::Files, QDir::Name);
+    EXPECT_TRUE(uploaded.contains("index.html")) << uploaded.join(", ").toStdString();
+    EXPECT_EQ(uploaded.filter(QRegularExpression("^\\d{5}\\.htm$")).size(), 5) << uploaded.join(", ").toStdString();
+    QSet<QByteArray> projectFiles;
+    for (const QString& folder : {"Areas", "Frames"})
+        for (const QFileInfo& file : QDir(editor->sampleFolder() + "/" + folder).entryInfoList(QDir::Files))
+            projectFiles.insert(publishing_test::Sha256OfFile(file.filePath()));
+    const QStringList numbered = uploaded.filter(QRegularExpression("^\\d{5}\\.a$"));
+    EXPECT_FALSE(numbered.isEmpty());
+    for (const QString& file : numbered)
+        EXPECT_TRUE(projectFiles.contains(publishing_test::Sha256OfFile(remote + file))) << file.toStdString();
+    const QString apps = QStringLiteral(VH_BINARY_DIR "/apps/");
+    for (const auto& [shipped, name] : QList<std::pair<QString, QString>>{{"portablehrglss.a", "hourglass.png"},
+                                                                       {"pngfix.js", "pngfix.js"},
+                                                                       {"transparent.gif", "transparent.gif"}})
+        EXPECT_EQ(publishing_test::Sha256OfFile(remote + name), publishing_test::Sha256OfFile(apps + shipped)) << name.toStdString();
+    EXPECT_EQ(QImage(remote + "_screenshot.jpg").size(), QSize(108, 152));
+    EXPECT_EQ(QImage(remote + "_icon.jpg").size(), QSize(60, 58));
+    // One account request and no cancel notice, in the service's log.
+    http.kill();
+    http.waitForFinished(5000);
+    const QString log = QString::fromUtf8(http.readAll());
+    EXPECT_EQ(log.count("GET /account?x=1 "), 1) << log.toStdString();
+    EXPECT_EQ(log.count("GET /cancel"), 0) << log.toStdString();
 }
 
 } // namespace
