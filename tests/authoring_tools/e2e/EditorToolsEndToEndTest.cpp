@@ -38,6 +38,7 @@ using run_e2e::EditorSession;
 using run_e2e::FolderDigests;
 using run_e2e::RunningGame;
 using run_e2e::XSession;
+using run_e2e::SaveScreenshot;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
@@ -64,13 +65,6 @@ constexpr QPoint ListFirstRow(360, 121);
 const QString ConfirmPattern = QStringLiteral("^Varnholt v[0-9.]+$");
 const QString ProceduresTitle = QStringLiteral("^VBScript Global Procedures$");
 const QString VariablesTitle = QStringLiteral("^VBScript Variables$");
-
-void SaveScreenshot(const QImage& image, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        image.save(QDir(folder).filePath(name + ".png"));
-}
 
 bool Dark(QRgb pixel)
 {

@@ -39,6 +39,7 @@ namespace {
 
 using run_e2e::EditorSession;
 using run_e2e::XSession;
+using run_e2e::SaveScreenshot;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
@@ -62,13 +63,6 @@ constexpr QPoint AgreeBox(37, 443);
 constexpr QPoint ResourceFirstRow(359, 120);
 constexpr int ResourceRowHeight = 18;
 constexpr QPoint UseSelectedFile(257, 52);
-
-void SaveScreenshot(const QImage& image, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        image.save(QDir(folder).filePath(name + ".png"));
-}
 
 class EditorExportsEndToEnd : public ::testing::Test {
 protected:
@@ -171,8 +165,9 @@ TEST_F(EditorExportsEndToEnd, ExportedSamplePlaysInTheBrowser)
     ASSERT_TRUE(chooseFolder(QStringLiteral("^Choose the folder where you want to save the HTML files"), site,
                              "web-folder-typed"));
     // The sample's integrity warnings, when it has any, then the new folder's notice.
-    if (x.waitForWindow("^Warning!$", 3000))
+    if (x.waitForWindow("^Warning!$", 3000)) {
         ASSERT_TRUE(answer("^Warning!$", "web-warnings"));
+    }
     ASSERT_TRUE(answer("^Information$", "web-new-folder"));
     ASSERT_TRUE(closeSuccess("web-success"));
     const QStringList made = QDir(site).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -349,8 +344,8 @@ TEST_F(EditorExportsEndToEnd, PublicationUploadsThePagesAndPictures)
     EXPECT_TRUE(uploaded.contains("index.html")) << uploaded.join(", ").toStdString();
     EXPECT_EQ(uploaded.filter(QRegularExpression("^\\d{5}\\.htm$")).size(), 5) << uploaded.join(", ").toStdString();
     QSet<QByteArray> projectFiles;
-    for (const QString& folder : {"Areas", "Frames"})
-        for (const QFileInfo& file : QDir(editor->sampleFolder() + "/" + folder).entryInfoList(QDir::Files))
+    for (const char* folder : {"Areas", "Frames"})
+        for (const QFileInfo& file : QDir(editor->sampleFolder() + "/" + QString::fromLatin1(folder)).entryInfoList(QDir::Files))
             projectFiles.insert(publishing_test::Sha256OfFile(file.filePath()));
     const QStringList numbered = uploaded.filter(QRegularExpression("^\\d{5}\\.a$"));
     EXPECT_FALSE(numbered.isEmpty());
