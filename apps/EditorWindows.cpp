@@ -14,10 +14,13 @@
 #include "frame_editor/windows/frmBrowser.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
+#include "project_settings/windows/frmNewProject.h"
+#include "project_settings/windows/frmProjectProperties.h"
 #include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "shell/kit/UIModule.h"
 #include "shell/windows/MainMenuCommandHelpers.h"
 #include "scripting/plugins/PluginsModule.h"
 #include "shell/MainMenuState.h"
@@ -117,6 +120,21 @@ void EditorWindows::ShowInstallerBuilder()
 void EditorWindows::ShowPublishingOptions()
 {
     publishing::frmPublishingOptions::ShowWindow(Owner());
+}
+
+void EditorWindows::ShowProjectProperties()
+{
+    project_settings::frmProjectProperties::ShowWindow(Owner());
+}
+
+void EditorWindows::ShowNewProject()
+{
+    project_settings::frmNewProject dialog;
+    dialog.exec();
+    // The main menu opens its Project panel on the new project.
+    if (dialog.projectCreated())
+        if (auto* menu = qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()))
+            menu->GoToMenuScreen(0);
 }
 
 void EditorWindows::ShowFrameProperties(const QString& frame)
