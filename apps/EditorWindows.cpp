@@ -28,6 +28,7 @@
 #include "scripting/plugins/PluginsModule.h"
 #include "shell/MainMenuState.h"
 #include "shell/windows/MainMenuCommands.h"
+#include "shell/windows/TestRunBridge.h"
 #include "shell/windows/frmMenu.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectOpening.h"
@@ -272,6 +273,9 @@ shell::MenuSideWindows* InstallEditorWindows()
 {
     static EditorWindows windows;
     static EditorSideWindows side;
+    // The game's debug commands in a test run type and edit code in the script editor.
+    static authoring_tools::TestRunScriptEditor scriptEditor;
+    shell::EditorTestRuns::Instance().setScriptEditor(&scriptEditor);
     // Dialogs below the shell pick their files in the resource window.
     distribution::InstallerWindows().showFileSelect = [](qint16 category, const QString& proposed) {
         return PickResource(category, proposed);
