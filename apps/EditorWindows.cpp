@@ -18,6 +18,7 @@
 #include "project_settings/windows/frmLoadProject.h"
 #include "project_settings/windows/frmNewProject.h"
 #include "project_settings/windows/frmProjectProperties.h"
+#include "properties/windows/AreaPropertiesSeams.h"
 #include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
@@ -27,6 +28,7 @@
 #include "scripting/plugins/PluginsModule.h"
 #include "shell/MainMenuState.h"
 #include "shell/windows/MainMenuCommands.h"
+#include "shell/windows/TestRunBridge.h"
 #include "shell/windows/frmMenu.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectOpening.h"
@@ -271,6 +273,9 @@ shell::MenuSideWindows* InstallEditorWindows()
 {
     static EditorWindows windows;
     static EditorSideWindows side;
+    // The game's debug commands in a test run type and edit code in the script editor.
+    static authoring_tools::TestRunScriptEditor scriptEditor;
+    shell::EditorTestRuns::Instance().setScriptEditor(&scriptEditor);
     // Dialogs below the shell pick their files in the resource window.
     distribution::InstallerWindows().showFileSelect = [](qint16 category, const QString& proposed) {
         return PickResource(category, proposed);
@@ -286,6 +291,11 @@ shell::MenuSideWindows* InstallEditorWindows()
     project_settings::SetProjectPluginsListFactory([](QWidget* parent) -> std::unique_ptr<project_settings::ProjectPluginsList> {
         return std::make_unique<ProjectPluginsListAdapter>(parent);
     });
+    // The hotspot dialog's frame-editor seams (surface, hotspot rectangle, frame picker, new item)
+    // are filled by the frame editor when it opens a frame.
+    properties::AreaPropertiesSeams& hotspotProperties = properties::AreaPropertiesHooks();
+    hotspotProperties.pickFile = PickResource;
+    hotspotProperties.listInventoryItems = [] { side.ListInventoryItems(); };
     frameProperties.pluginPage = [](properties::frmFrameProperties&) -> std::unique_ptr<properties::FramePluginPage> {
         return std::make_unique<FramePluginPageAdapter>();
     };

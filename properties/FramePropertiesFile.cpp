@@ -29,21 +29,6 @@ qint32 ColourFromText(const QString& text)
     return qint32(value);
 }
 
-QString TransitionName(int number)
-{
-    if (scripting::TransitionsModule().TransitionsCount == 0)
-        scripting::InitTransitionsList();
-    const QStringList& names = scripting::TransitionsModule().TransitionNames;
-    return number >= 0 && number < names.size() ? names[number] : QString();
-}
-
-int TransitionNumber(const QString& name)
-{
-    if (scripting::TransitionsModule().TransitionsCount == 0)
-        scripting::InitTransitionsList();
-    return scripting::GetTransitionIndex(name);
-}
-
 // A stored sound action as the row's selection. "Play Sound..." is only ever a passing choice in
 // the dialog (it opens the picker); a stored one selects nothing rather than opening the picker
 // while the dialog loads.
@@ -142,7 +127,7 @@ void ApplyFrameSettings(const storage::FrameSettings& s, FramePropertiesValues& 
         v.transitionDuration = NumberText(s.TransitionDuration / 1000);
     }
     if (s.groupsRead >= Item26)
-        v.transitionName = TransitionName(s.TransitionNumber);
+        v.transitionName = scripting::TransitionNameOf(s.TransitionNumber);
     if (s.groupsRead >= ItemsTo28) {
         v.runScript = s.RunScript;
         v.script = storage::BarsToQuotes(s.Script);
@@ -241,7 +226,7 @@ storage::FrameSettings FrameSettingsFromValues(const FramePropertiesValues& v)
     s.OldSoundLoops = false;
     s.UseTransition = v.transition;
     s.TransitionDuration = MillisecondsFromText(v.transitionDuration);
-    s.TransitionNumber = qint16(TransitionNumber(v.transitionName));
+    s.TransitionNumber = scripting::TransitionNumberOf(v.transitionName);
     s.RunScript = v.runScript;
     s.Script = storage::QuotesToBars(v.script);
     s.FadeDuration = MillisecondsFromText(v.fadeDuration);

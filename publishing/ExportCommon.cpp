@@ -3,6 +3,7 @@
 #include "platform/FileError.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableUtilities.h"
+#include "publishing/PublishingErrors.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/PathHelpers.h"
 #include "storage/ProjectPaths.h"
@@ -145,6 +146,47 @@ QString SkinnedAsk(const QString& title, const QString& text, const QStringList&
     request.icon = icon;
     request.placement = platform::SkinnedPlacement::ScreenCentre;
     return platform::ShowMessageBox(request);
+}
+
+int GeneratePages(const QString& folder, const QString& startPage, const QString& frameSuffix,
+                  const QStringList& required, const QString& engineFile,
+                  const std::function<void(QIODevice& page, const QByteArray& engine)>& writeStart,
+                  const std::function<void(QIODevice& page, const ProjectRecord& frame)>& writeFrame,
+                  const ProjectCollection& frames, const QString& caller)
+{
+    try {
+        // Every shipped file must be there before anything is written: a page without its engine
+        // or pictures would not play.
+        for (const QString& name : required) {
+            if (!QFileInfo(ApplicationFile(name)).isFile())
+                throw platform::FileError(ApplicationFile(name), QStringLiteral("Reading"),
+                                          QStringLiteral("File not found"));
+        }
+        const QByteArray engine = platform::ReadWholeFileBytes(ApplicationFile(engineFile));
+        SavePage(folder + startPage, [&](QIODevice& page) { writeStart(page, engine); });
+        for (const auto& member : frames) {
+            const ProjectRecord& frame = member->Value();
+            SavePage(folder + frame.text(QStringLiteral("id")) + frameSuffix,
+                     [&](QIODevice& page) { writeFrame(page, frame); });
+        }
+    } catch (...) {
+        ShowCloseBox(QStringLiteral("Unable to generate HTML files"),
+                     QStringLiteral("Error in ") + caller + QStringLiteral("(...). ") + CurrentErrorDescription());
+        return 2;
+    }
+    return 1;
+}
+
+void CopyExportFiles(const QString& output, const ProjectCollection& files,
+                     const QList<std::pair<QString, QString>>& shipped)
+{
+    for (const auto& member : files) {
+        const ProjectRecord& file = member->Value();
+        CopyReplacing(file.text(QStringLiteral("path")) + file.text(QStringLiteral("filename")),
+                      output + file.text(QStringLiteral("id")) + QStringLiteral(".a"));
+    }
+    for (const auto& [source, target] : shipped)
+        CopyReplacing(ApplicationFile(source), output + target);
 }
 
 } // namespace publishing

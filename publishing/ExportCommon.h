@@ -8,6 +8,8 @@
 
 #include <QBuffer>
 #include <QString>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 
 namespace publishing {
@@ -71,5 +73,19 @@ void SavePage(const QString& path, Write write)
     write(buffer);
     platform::WriteFileAtomically(path, bytes);
 }
+
+// The start page and one page per frame (named by its "id" and frameSuffix) written into folder:
+// the shipped files of required are checked first, then the engine file is read and handed to
+// writeStart. 1, or 2 after the "Unable to generate HTML files" box naming caller.
+int GeneratePages(const QString& folder, const QString& startPage, const QString& frameSuffix,
+                  const QStringList& required, const QString& engineFile,
+                  const std::function<void(QIODevice& page, const QByteArray& engine)>& writeStart,
+                  const std::function<void(QIODevice& page, const ProjectRecord& frame)>& writeFrame,
+                  const ProjectCollection& frames, const QString& caller);
+
+// Copies the project's files under their numbers ("id" and ".a") and the shipped files (source in
+// the application folder, target name) into output.
+void CopyExportFiles(const QString& output, const ProjectCollection& files,
+                     const QList<std::pair<QString, QString>>& shipped);
 
 } // namespace publishing

@@ -193,28 +193,11 @@ void NumberProjectData(ProjectData& data)
 int GenerateHTMLFilesNotPortable(const QString& folder, const ProjectCollection& frames,
                                  const ProjectCollection& variables, const ProjectCollection& files)
 {
-    try {
-        // Every shipped file must be there before anything is written: a page without its engine
-        // or pictures would not play.
-        for (const QString& name : ShippedExportFiles()) {
-            if (!QFileInfo(ApplicationFile(name)).isFile())
-                throw platform::FileError(ApplicationFile(name), QStringLiteral("Reading"),
-                                          QStringLiteral("File not found"));
-        }
-        const QByteArray engine = platform::ReadWholeFileBytes(ApplicationFile(QStringLiteral("export.a")));
-        SavePage(folder + QStringLiteral("index.html"),
-                 [&](QIODevice& page) { WriteIndexPage(page, engine, frames, variables); });
-        for (const auto& member : frames) {
-            const ProjectRecord& frame = member->Value();
-            SavePage(folder + frame.text(QStringLiteral("id")) + QStringLiteral(".htm"),
-                     [&](QIODevice& page) { WriteFramePage(page, frame, frames, variables, files); });
-        }
-    } catch (...) {
-        ShowCloseBox(QStringLiteral("Unable to generate HTML files"),
-                     QStringLiteral("Error in GenerateHTMLFilesNotPortable(...). ") + CurrentErrorDescription());
-        return 2;
-    }
-    return 1;
+    return GeneratePages(
+        folder, QStringLiteral("index.html"), QStringLiteral(".htm"), ShippedExportFiles(), QStringLiteral("export.a"),
+        [&](QIODevice& page, const QByteArray& engine) { WriteIndexPage(page, engine, frames, variables); },
+        [&](QIODevice& page, const ProjectRecord& frame) { WriteFramePage(page, frame, frames, variables, files); },
+        frames, QStringLiteral("GenerateHTMLFilesNotPortable"));
 }
 
 bool CompileHTML(const QString& location, bool publishing)
@@ -268,19 +251,12 @@ bool CompileHTML(const QString& location, bool publishing)
                 storage::RemoveFolderTree(output);
             return false;
         }
-        for (const auto& member : data.files) {
-            const ProjectRecord& file = member->Value();
-            CopyReplacing(file.text(QStringLiteral("path")) + file.text(QStringLiteral("filename")),
-                          output + file.text(QStringLiteral("id")) + QStringLiteral(".a"));
-        }
-        const QList<std::pair<QString, QString>> shipped = {
-            {QStringLiteral("portablehrglss.a"), QStringLiteral("hourglass.png")},
-            {QStringLiteral("portabletxtbck.a"), QStringLiteral("textbackground.png")},
-            {QStringLiteral("portableblk.a"), QStringLiteral("blackscreen.png")},
-            {QStringLiteral("pngfix.js"), QStringLiteral("pngfix.js")},
-            {QStringLiteral("transparent.gif"), QStringLiteral("transparent.gif")}};
-        for (const auto& [source, target] : shipped)
-            CopyReplacing(ApplicationFile(source), output + target);
+        CopyExportFiles(output, data.files,
+                        {{QStringLiteral("portablehrglss.a"), QStringLiteral("hourglass.png")},
+                         {QStringLiteral("portabletxtbck.a"), QStringLiteral("textbackground.png")},
+                         {QStringLiteral("portableblk.a"), QStringLiteral("blackscreen.png")},
+                         {QStringLiteral("pngfix.js"), QStringLiteral("pngfix.js")},
+                         {QStringLiteral("transparent.gif"), QStringLiteral("transparent.gif")}});
     } catch (const BadDestination&) {
         if (createdFolder)
             storage::RemoveFolderTree(output);

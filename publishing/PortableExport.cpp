@@ -226,24 +226,12 @@ QStringList ShippedPortableFiles()
 int GenerateHTMLFilesAsMultiplePages(const QString& folder, qint16 startPage, const ProjectCollection& frames,
                                      const ProjectCollection& variables, const ProjectCollection& files)
 {
-    try {
-        const QString enginePath = ApplicationFile(QStringLiteral("portable.a"));
-        if (!QFileInfo(enginePath).isFile())
-            throw platform::FileError(enginePath, QStringLiteral("Reading"), QStringLiteral("File not found"));
-        const QByteArray engine = platform::ReadWholeFileBytes(enginePath);
-        SavePage(folder + FiveDigits(startPage) + QStringLiteral(".a"),
-                 [&](QIODevice& page) { WriteStartPage(page, engine, frames, variables, files); });
-        for (const auto& member : frames) {
-            const ProjectRecord& frame = member->Value();
-            SavePage(folder + frame.text(QStringLiteral("id")) + QStringLiteral(".a"),
-                     [&](QIODevice& page) { WriteFramePage(page, frame, frames, variables, files); });
-        }
-    } catch (...) {
-        ShowCloseBox(QStringLiteral("Unable to generate HTML files"),
-                     QStringLiteral("Error in GenerateHTMLFilesAsMultiplePages(...). ") + CurrentErrorDescription());
-        return 2;
-    }
-    return 1;
+    return GeneratePages(
+        folder, FiveDigits(startPage) + QStringLiteral(".a"), QStringLiteral(".a"), {QStringLiteral("portable.a")},
+        QStringLiteral("portable.a"),
+        [&](QIODevice& page, const QByteArray& engine) { WriteStartPage(page, engine, frames, variables, files); },
+        [&](QIODevice& page, const ProjectRecord& frame) { WriteFramePage(page, frame, frames, variables, files); },
+        frames, QStringLiteral("GenerateHTMLFilesAsMultiplePages"));
 }
 
 void WritePortableInfoFile(const QString& path, int startPage, int lastNumber)
@@ -319,20 +307,13 @@ void CompilePortable(const QString& folder)
                 storage::RemoveFolderTree(output);
             return;
         }
-        for (const auto& member : data.files) {
-            const ProjectRecord& file = member->Value();
-            CopyReplacing(file.text(QStringLiteral("path")) + file.text(QStringLiteral("filename")),
-                          output + file.text(QStringLiteral("id")) + QStringLiteral(".a"));
-        }
-        const QList<std::pair<QString, QString>> shipped = {
-            {QStringLiteral("portablehrglss.a"), QStringLiteral("00002.a")},
-            {QStringLiteral("portabletxtbck.a"), QStringLiteral("00003.a")},
-            {QStringLiteral("portableblk.a"), QStringLiteral("00004.a")},
-            {QStringLiteral("portablebkm.a"), lastFile},
-            {QStringLiteral("portablestp.a"), QStringLiteral("_Setup.exe")},
-            {QStringLiteral("portablemfst.a"), QStringLiteral("_Setup.exe.manifest")}};
-        for (const auto& [source, target] : shipped)
-            CopyReplacing(ApplicationFile(source), output + target);
+        CopyExportFiles(output, data.files,
+                        {{QStringLiteral("portablehrglss.a"), QStringLiteral("00002.a")},
+                         {QStringLiteral("portabletxtbck.a"), QStringLiteral("00003.a")},
+                         {QStringLiteral("portableblk.a"), QStringLiteral("00004.a")},
+                         {QStringLiteral("portablebkm.a"), lastFile},
+                         {QStringLiteral("portablestp.a"), QStringLiteral("_Setup.exe")},
+                         {QStringLiteral("portablemfst.a"), QStringLiteral("_Setup.exe.manifest")}});
         MakeExecutable(output + QStringLiteral("_Setup.exe"));
         WritePortableInfoFile(output + QStringLiteral("00001.a"), startPage, lastNumber);
     } catch (const BadDestination&) {

@@ -39,9 +39,17 @@ player::Game& GameSession::NewGameWindow()
             return host->LoadControl(control, load);
         }});
     scriptHost_->module().SetLink(*actionGame_);
+    scriptHost_->host().SetEditor(scriptEditor_);
     components_ = std::make_unique<scripting::GameComponents>(*game_, *scriptHost_,
                                                               &mediaAndEffects_->effects().transitions());
     return *game_;
+}
+
+void GameSession::SetScriptEditor(scripting::host::ScriptEditorLink* editor)
+{
+    scriptEditor_ = editor;
+    if (scriptHost_)
+        scriptHost_->host().SetEditor(editor);
 }
 
 void GameSession::Close()

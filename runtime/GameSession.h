@@ -21,6 +21,7 @@ class ActionGameWindow;
 class GameComponents;
 class GameMediaAndEffects;
 class GameWindowScriptHost;
+namespace host { class ScriptEditorLink; }
 }
 
 namespace runtime {
@@ -40,9 +41,13 @@ public:
     // The window in use; nullptr before the first and after Close.
     player::Game* game() const { return game_.get(); }
     void Close();
+    // The script editor that the game's debug commands open (the editor's test runs; none in
+    // `run`): installed in this window's script host and in every later one.
+    void SetScriptEditor(scripting::host::ScriptEditorLink* editor);
 
 private:
     Program program_;
+    scripting::host::ScriptEditorLink* scriptEditor_ = nullptr;
     std::unique_ptr<player::SceneBuilder> scene_;
     std::unique_ptr<player::Game> game_;
     std::unique_ptr<scripting::GameMediaAndEffects> mediaAndEffects_;

@@ -20,6 +20,21 @@ void InitTransitionsList()
     state.TransitionsCount = 5;
 }
 
+QString TransitionNameOf(int number)
+{
+    if (TransitionsModule().TransitionsCount == 0)
+        InitTransitionsList();
+    const QStringList& names = TransitionsModule().TransitionNames;
+    return number >= 0 && number < names.size() ? names[number] : QString();
+}
+
+qint16 TransitionNumberOf(const QString& name)
+{
+    if (TransitionsModule().TransitionsCount == 0)
+        InitTransitionsList();
+    return GetTransitionIndex(name);
+}
+
 QStringList TransitionsComboEntries()
 {
     const TransitionsModuleState& state = TransitionsModule();

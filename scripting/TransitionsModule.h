@@ -32,6 +32,10 @@ void InitTransitionsList();
 QStringList TransitionsComboEntries();
 // The transition whose name equals name without regard to case (the last match); 0 when none.
 qint16 GetTransitionIndex(const QString& name);
+// The same two ways for the property dialogs, which may run before the list is made: the name of
+// transition number (empty outside 0 to TransitionsCount), and the number of a name.
+QString TransitionNameOf(int number);
+qint16 TransitionNumberOf(const QString& name);
 
 bool IsAlphablend(int kind);
 bool IsSlide(int kind);

@@ -101,7 +101,7 @@ void ReadHotspotAction(RecordItems& items, HotspotAction& a, const HotspotAction
     if (!items.goesOn())
         return;
     a.TransitionNumber = items.integer();
-    if (rules.dialog && (a.TransitionNumber < 0 || a.TransitionNumber > 5))
+    if (rules.refusesNumbers() && (a.TransitionNumber < 0 || a.TransitionNumber > 5))
         items.fail(QStringLiteral("Invalid transition number %1").arg(a.TransitionNumber));
     a.groupsRead = 10;
 
@@ -109,7 +109,7 @@ void ReadHotspotAction(RecordItems& items, HotspotAction& a, const HotspotAction
         return;
     items.skip(6);
     a.FadeDuration = items.number();
-    ReadSoundChannelBlock(items, a.Channels, SoundChannelRules{rules.dialog});
+    ReadSoundChannelBlock(items, a.Channels, SoundChannelRules{rules.refusesNumbers()});
     a.groupsRead = 11;
     if (!a.Channels.recordsRead())
         return;

@@ -73,6 +73,10 @@ struct HotspotActionRules {
     // The hotspot properties dialog also stops between items 15 and 16 when the file ends there,
     // and refuses a transition number outside 0 to 5 and a sound action outside 0 to 4.
     bool dialog = false;
+    // The item-drop dialog refuses the same numbers but reads items 14 to 23 as one group.
+    bool refuseNumbers = false;
+
+    bool refusesNumbers() const { return dialog || refuseNumbers; }
 };
 
 // Reads one record into action, group by group; throws FileError on a failure, leaving what was

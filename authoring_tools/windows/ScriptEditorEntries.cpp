@@ -4,6 +4,8 @@
 #include "authoring_tools/windows/frmVBScript.h"
 #include "shell/kit/UIBackgroundModule.h"
 
+#include <QApplication>
+
 namespace authoring_tools {
 namespace {
 
@@ -40,16 +42,21 @@ void ShowLockedText(QWidget* owner, const QString& text, const QString& title)
     ShowEditor(owner, frmVBScript::TextMode, nullptr, false, text, title, true, false);
 }
 
+QWidget* TestRunScriptEditor::Owner() const
+{
+    return owner_ ? owner_ : QApplication::activeWindow();
+}
+
 void TestRunScriptEditor::ShowInterceptedCode(const QString& displayText)
 {
-    ShowEditor(owner_, frmVBScript::CodeMode, nullptr, true, displayText,
+    ShowEditor(Owner(), frmVBScript::CodeMode, nullptr, true, displayText,
                QStringLiteral("The code below is about to be executed."), true, true);
 }
 
 std::optional<QString> TestRunScriptEditor::EditCodeToExecute(const QString& remembered)
 {
     HiddenTextHolder holder(remembered);
-    const int result = ShowEditor(owner_, frmVBScript::CodeMode, &holder, false, QString(),
+    const int result = ShowEditor(Owner(), frmVBScript::CodeMode, &holder, false, QString(),
                                   QStringLiteral("Enter the VBScript code that you want to execute and click OK."),
                                   false, true);
     if (result != QDialog::Accepted)
@@ -59,7 +66,7 @@ std::optional<QString> TestRunScriptEditor::EditCodeToExecute(const QString& rem
 
 void TestRunScriptEditor::EditProjectProcedures()
 {
-    authoring_tools::EditProjectProcedures(owner_);
+    authoring_tools::EditProjectProcedures(Owner());
 }
 
 } // namespace authoring_tools

@@ -23,12 +23,15 @@ void ShowLockedText(QWidget* owner, const QString& text, const QString& title);
 // The script editor during a test run.
 class TestRunScriptEditor : public scripting::host::ScriptEditorLink {
 public:
+    // Without an owner the window opens above the active window (the game's).
     explicit TestRunScriptEditor(QWidget* owner = nullptr) : owner_(owner) {}
     void ShowInterceptedCode(const QString& displayText) override;
     std::optional<QString> EditCodeToExecute(const QString& remembered) override;
     void EditProjectProcedures() override;
 
 private:
+    QWidget* Owner() const;
+
     QWidget* owner_;
 };
 

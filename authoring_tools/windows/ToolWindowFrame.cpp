@@ -115,7 +115,10 @@ void ToolWindowFrame::resizeEvent(QResizeEvent* event)
     kit::PlaceCloseAndMinimizeButtons(this, true);
     ResizeAll();
     PlaceLinks();
-    kit::RenderShadows();
+    // Not while the window is being shown: redrawing the shadows runs pending events, and the
+    // owner's activation among them would raise the backdrop over the window about to appear.
+    if (isVisible())
+        kit::RenderShadows();
     update();
 }
 

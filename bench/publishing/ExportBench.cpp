@@ -1,18 +1,22 @@
-// The web-page export of a generated project of 1,000 frames (each with a picture background and
-// one picture hotspot) and 2,000 JPEG pictures, against a plain copy of the same 2,000 picture
-// files into a fresh folder in the same run. The export reads every frame file and pack, checks
-// the project, writes 1,001 pages and copies the pictures; the goal is within 1.5x of the copy.
+// The web-page export and the handheld package of a generated project of 1,000 frames (each with
+// a picture background and one picture hotspot) and 2,000 JPEG pictures, against a plain copy of
+// the same 2,000 picture files into a fresh folder in the same run. Each export reads every frame
+// file and pack, checks the project, writes 1,001 pages and copies the pictures (the package also
+// its numbered files and its information file); the goal is within 1.5x of the copy for both.
 #include "FrameFixtures.h"
 #include "ProjectFixture.h"
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/HTMLExport.h"
+#include "publishing/PortableExport.h"
 #include "storage/ProjectPaths.h"
+#include "storage/ShellOpen.h"
 #include "support/RatioReporter.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -92,6 +96,24 @@ void BM_ExportHTML(benchmark::State& state)
 }
 BENCHMARK(BM_ExportHTML)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The boxes take their first button: "Continue anyway", "Continue" and "Open with explorer",
+// which the recording opener takes instead of a file manager.
+void BM_CompilePortable(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = FreshOutput();
+        state.ResumeTiming();
+        publishing::CompilePortable(folder);
+        state.PauseTiming();
+        if (!QFileInfo::exists(folder + "Bench output/00001.a"))
+            state.SkipWithError("the package was not written");
+        QDir(folder).removeRecursively();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CompilePortable)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 void BM_CopyPictures(benchmark::State& state)
 {
     const storage::ProjectPathState& paths = storage::ProjectPaths();
@@ -122,6 +144,7 @@ int main(int argc, char** argv)
     QTemporaryDir projectFolder, outputs;
     OutputRoot = outputs.path();
     platform::ScopedRecordingSkinnedMessageBox boxes;
+    storage::RecordingShellOpener opener;
     storage::ApplicationPaths().AppPath = VH_APPLICATION_DIR;
     ProjectFixture project(projectFolder.path(), "Bench");
     MakeProject(project);
@@ -129,10 +152,15 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (!boxes.shown().isEmpty())
-        std::printf("warning: a box was shown: %s\n", qPrintable(boxes.shown().first().text));
+    for (const platform::SkinnedMessageRequest& box : boxes.shown())
+        if (box.icon != platform::SkinnedIcon::Information && box.icon != platform::SkinnedIcon::Success) {
+            std::printf("warning: a box was shown: %s\n", qPrintable(box.text));
+            break;
+        }
     std::printf("\n");
     reporter.PrintRatio("BM_ExportHTML/min_time:2.000/real_time", "BM_CopyPictures/min_time:2.000/real_time",
+                        "a plain copy of the 2,000 pictures (goal: within 1.5x)", 40);
+    reporter.PrintRatio("BM_CompilePortable/min_time:2.000/real_time", "BM_CopyPictures/min_time:2.000/real_time",
                         "a plain copy of the 2,000 pictures (goal: within 1.5x)", 40);
     return 0;
 }

@@ -217,6 +217,10 @@ bool BringFormToFront(QWidget* window)
 {
     if (!window || window->isHidden() || !FullScreen())
         return false;
+    // Raising the backdrop would bury an open modal window, which then holds the editor unseen
+    // (the owner's activation can arrive after the window it opened is shown).
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
+        return false;
     if (state.BringToFrontToggle != 0) {
         state.BringToFrontToggle = 0;
         return false;

@@ -47,6 +47,11 @@ player::Game* EditorTestRuns::game() const
     return session_->game();
 }
 
+void EditorTestRuns::setScriptEditor(scripting::host::ScriptEditorLink* editor)
+{
+    session_->SetScriptEditor(editor);
+}
+
 bool EditorTestRuns::Initialize()
 {
     storage::RunEnd* previous = &storage::RunEnding();

@@ -17,6 +17,9 @@ class frmWelcome;
 namespace runtime {
 class GameSession;
 }
+namespace scripting::host {
+class ScriptEditorLink;
+}
 
 namespace shell {
 
@@ -46,6 +49,9 @@ public:
     void UnloadTitleScreen() override;
 
     player::Game* game() const;
+    // The script editor that the game's "Execute VBScript Code..." and "Edit Project
+    // Procedures..." open during a run (filled in by the editor's windows; none: the input box).
+    void setScriptEditor(scripting::host::ScriptEditorLink* editor);
     player::frmWelcome* titleScreen() const { return titleScreen_.get(); }
     // Closes the game window and the title screen at once (quitting the editor).
     void Close();

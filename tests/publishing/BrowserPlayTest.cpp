@@ -107,10 +107,7 @@ TEST_F(BrowserPlayTest, GamePlaysFromAWebServer)
     driver->go(serve());
     ASSERT_TRUE(showing("00009.htm"));
     // Log the frame timer's start and the page changes with the browser's clock.
-    driver->script("window.testLog = [];"
-                   "var add = addFrameTimer; addFrameTimer = function (p, d) { testLog.push(['timer', p, performance.now()]);"
-                   " add(p, d); };"
-                   "var load = loadPage; loadPage = function (p) { testLog.push(['load', p, performance.now()]); load(p); };");
+    RecordFrameTimers(*driver);
 
     QImage shot = driver->screenshot("web-1-hall");
     EXPECT_TRUE(Near(scenePixel(shot, {20, 200}), web_game::HallColour)) << scenePixel(shot, {20, 200}).name().toStdString();
@@ -138,18 +135,7 @@ TEST_F(BrowserPlayTest, GamePlaysFromAWebServer)
 
     // Vault's 0.1 s timer goes back to Hall 1,600 ms after the page showed; Hall now shows hotspot 3.
     ASSERT_TRUE(showing("00009.htm"));
-    const QJsonArray log = driver->script("return testLog;").toArray();
-    double timerStart = -1, timerFired = -1;
-    for (const QJsonValue& entry : log) {
-        const QJsonArray item = entry.toArray();
-        if (item[0] == "timer" && item[1] == "00009.htm")
-            timerStart = item[2].toDouble();
-        if (item[0] == "load" && item[1] == "00009.htm" && timerStart >= 0)
-            timerFired = item[2].toDouble();
-    }
-    ASSERT_GE(timerStart, 0) << QJsonDocument(log).toJson().toStdString();
-    ASSERT_GE(timerFired, 0);
-    EXPECT_GE(timerFired - timerStart, 1595);
+    EXPECT_GE(TimerToLoad(*driver, "00009.htm"), 1595);
     driver->waitFor("childWindow().document.getElementById('hotspot3').style.visibility == 'visible'");
     shot = driver->screenshot("web-4-hall-again");
     EXPECT_TRUE(Near(scenePixel(shot, web_game::LampSpot), web_game::DoorColour));

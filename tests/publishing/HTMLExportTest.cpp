@@ -274,12 +274,13 @@ TEST_F(HTMLExportTest, DamagedProjectFilesAreReportedNeverFatal)
             // A broken frame or pack is named by its builder's box (a pack cut in half may end
             // where an older version's record ends, and reads as one); broken variables or pictures
             // show up as the warnings of what they lack.
-            if (name.endsWith(".fme"))
+            if (name.endsWith(".fme")) {
                 EXPECT_EQ(titles().value(0), "Unable to read the project frames");
-            else if (name.startsWith("FramesData/") && bytes.size() != original.size() / 2)
+            } else if (name.startsWith("FramesData/") && bytes.size() != original.size() / 2) {
                 EXPECT_EQ(titles().value(0), "Unable to read the frame hotspots");
-            else if (!name.startsWith("FramesData/"))
+            } else if (!name.startsWith("FramesData/")) {
                 EXPECT_EQ(titles(), QStringList({"The project has some warnings:"}));
+            }
             for (const QString& entry : FolderEntries(site.path()))
                 EXPECT_TRUE(QFileInfo(site.path() + '/' + entry).isFile()) << entry.toStdString();
             EXPECT_TRUE(FolderEntries(outputFolder.path()).isEmpty());

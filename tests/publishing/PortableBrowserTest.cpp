@@ -84,6 +84,7 @@ TEST_F(PortableBrowserTest, BookmarkOpensTheGameWhichPlays)
     driver->go(base + "00011.a");
     ASSERT_TRUE(driver->waitFor("location.pathname == '/00008.a'"));
     ASSERT_TRUE(showing("00009.a"));
+    RecordFrameTimers(*driver);
     QImage shot = driver->screenshot("psp-1-hall");
     EXPECT_TRUE(Near(pixel(shot, {20, 200}), portable_game::HallColour)) << pixel(shot, {20, 200}).name().toStdString();
     EXPECT_TRUE(Near(pixel(shot, portable_game::MessageSpot), portable_game::DoorColour));
@@ -112,8 +113,9 @@ TEST_F(PortableBrowserTest, BookmarkOpensTheGameWhichPlays)
     shot = driver->screenshot("psp-3-vault");
     EXPECT_TRUE(Near(pixel(shot, {20, 20}), portable_game::VaultColour));
 
-    // Vault's 1 s timer goes back to Hall, where hotspot 3 now shows.
+    // Vault's 1 s timer goes back to Hall after 1,000 + 1,500 ms, where hotspot 3 now shows.
     ASSERT_TRUE(showing("00009.a"));
+    EXPECT_GE(TimerToLoad(*driver, "00009.a"), 2495);
     EXPECT_TRUE(driver->waitFor("childElement('hotspot3').style.visibility == 'visible'"));
     EXPECT_TRUE(driver->script("return childElement('hotspotImg3').src;").toString().endsWith("/00005.a"));
 }

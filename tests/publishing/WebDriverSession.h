@@ -12,10 +12,13 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QSize>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 
 inline quint16 FreeLoopbackPort()
 {
@@ -144,4 +147,89 @@ inline bool Near(QColor actual, QColor expected)
     return std::abs(actual.red() - expected.red()) < 40 && std::abs(actual.green() - expected.green()) < 40 &&
            std::abs(actual.blue() - expected.blue()) < 40;
 }
+
+// Records, with the browser's clock, each frame timer the engine starts (its target page) and
+// each page it loads.
+inline void RecordFrameTimers(WebDriver& driver)
+{
+    driver.script("window.testLog = [];"
+                  "var add = addFrameTimer; addFrameTimer = function (p, d) { testLog.push(['timer', p, performance.now()]);"
+                  " add(p, d); };"
+                  "var load = loadPage; loadPage = function (p) { testLog.push(['load', p, performance.now()]); load(p); };");
+}
+
+// The milliseconds from the start of the recorded timer that targets page to the load of page
+// after it; -1 when either is missing (the log in failure).
+inline double TimerToLoad(WebDriver& driver, const QString& page)
+{
+    const QJsonArray log = driver.script("return testLog;").toArray();
+    double started = -1, loaded = -1;
+    for (const QJsonValue& entry : log) {
+        const QJsonArray item = entry.toArray();
+        if (item[0] == "timer" && item[1] == page)
+            started = item[2].toDouble();
+        if (item[0] == "load" && item[1] == page && started >= 0)
+            loaded = item[2].toDouble();
+    }
+    if (started < 0 || loaded < 0) {
+        ADD_FAILURE() << "no timer to " << page.toStdString() << ": " << QJsonDocument(log).toJson().toStdString();
+        return -1;
+    }
+    return loaded - started;
+}
+
+// The arguments of a headless Chromium whose page is window pixels large.
+inline QStringList HeadlessChromium(QSize window)
+{
+    return {"--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+            QString("--window-size=%1,%2").arg(window.width()).arg(window.height()), "--hide-scrollbars",
+            "--force-device-scale-factor=1", "--no-first-run", "--disable-sync", "--disable-background-networking",
+            "--disable-component-update", "--disable-default-apps"};
+}
+
+// chromedriver, a loopback web server over one folder and a headless session on them; all three
+// end with it.
+class BrowserRig {
+public:
+    ~BrowserRig()
+    {
+        if (driver)
+            driver->quit();
+        for (QProcess* process : {&driverProcess_, &serverProcess_})
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+    }
+    // Serves folder with python3 and serverArguments (the port is appended) and starts a browser
+    // session with the profile folder; the server's address ("http://127.0.0.1:port/"), or an
+    // empty text (with a failure recorded) when something did not start.
+    QString start(const QString& folder, const QStringList& serverArguments, const QString& profile, QSize window)
+    {
+        const quint16 driverPort = FreeLoopbackPort();
+        driverProcess_.start("chromedriver", {QString("--port=%1").arg(driverPort), "--allowed-ips=127.0.0.1"});
+        if (!driverProcess_.waitForStarted() || !WaitForPort(driverPort)) {
+            ADD_FAILURE() << "chromedriver does not start";
+            return QString();
+        }
+        driver = std::make_unique<WebDriver>(driverPort);
+        const quint16 port = FreeLoopbackPort();
+        serverProcess_.setWorkingDirectory(folder);
+        serverProcess_.start("python3", QStringList(serverArguments) << QString::number(port));
+        if (!serverProcess_.waitForStarted() || !WaitForPort(port)) {
+            ADD_FAILURE() << "the web server does not start";
+            return QString();
+        }
+        if (!driver->start(HeadlessChromium(window), profile)) {
+            ADD_FAILURE() << "no browser session: " << driver->lastError.toStdString();
+            return QString();
+        }
+        return QString("http://127.0.0.1:%1/").arg(port);
+    }
+
+    std::unique_ptr<WebDriver> driver;
+
+private:
+    QProcess driverProcess_, serverProcess_;
+};
 

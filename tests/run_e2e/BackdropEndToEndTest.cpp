@@ -2,6 +2,7 @@
 // listed window lies inside the backdrop with its shadow, a modal box stays above the backdrop,
 // a drag on the title bar moves the window and its shadow, hiding and showing work, and quitting
 // the mode gives the window back to the desktop at its place.
+#include "GameScreen.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -16,12 +17,7 @@ namespace {
 using run_e2e::XSession;
 using run_e2e::XWindow;
 
-void SaveScreenshot(const QImage& image, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        image.save(QDir(folder).filePath(name + ".png"));
-}
+using run_e2e::SaveScreenshot;
 
 class BackdropEndToEnd : public ::testing::TestWithParam<bool> {
 protected:

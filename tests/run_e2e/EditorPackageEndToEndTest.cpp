@@ -3,6 +3,7 @@
 // follows, and its Exit button ends the program with nothing left in the shared temporary folder.
 // Clicking the skin's "Abort" instead ends with "Operation aborted." and leaves nothing either.
 // Each scenario runs on bare Xvfb and under a window manager (openbox) when one is installed.
+#include "GameScreen.h"
 #include "ProjectFixture.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
@@ -46,12 +47,7 @@ int PieFillPixels(const QImage& screen, QRect window)
     return count;
 }
 
-void SaveScreenshot(const QImage& image, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        image.save(QDir(folder).filePath(name + ".png"));
-}
+using run_e2e::SaveScreenshot;
 
 class EditorPackageEndToEnd : public ::testing::TestWithParam<bool> {
 protected:

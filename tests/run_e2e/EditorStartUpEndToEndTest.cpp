@@ -4,6 +4,7 @@
 // close glyph end the program. A second start copies nothing, shows no notice and leaves the user
 // data folder byte for byte as it was. Then the player launcher, given a package of the sample
 // game, finds this editor through its record and the editor plays the package to its title screen.
+#include "GameScreen.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
 
@@ -29,12 +30,7 @@ namespace {
 using run_e2e::XSession;
 using run_e2e::XWindow;
 
-void SaveScreenshot(const QImage& image, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        image.save(QDir(folder).filePath(name + ".png"));
-}
+using run_e2e::SaveScreenshot;
 
 // Every file and folder below root with its bytes.
 QMap<QString, QByteArray> Tree(const QString& root)

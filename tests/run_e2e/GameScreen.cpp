@@ -77,6 +77,13 @@ void PerformStep(const XSession& x, QPoint sceneOrigin, const sample_game::Walkt
         x.click(sceneOrigin + QPoint(step.x, step.y));
 }
 
+void SaveScreenshot(const QImage& screen, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        screen.save(QDir(folder).filePath(name + ".png"));
+}
+
 QString SaveForDiagnosis(const QImage& screen, const QString& name)
 {
     const QString folder = QStringLiteral(VH_BINARY_DIR "/run_e2e_screens");

@@ -31,6 +31,8 @@ bool WaitForScene(const XSession& x, QPoint sceneOrigin, const QString& frame, i
 // A walkthrough step's click or drag on the scene.
 void PerformStep(const XSession& x, QPoint sceneOrigin, const sample_game::WalkthroughStep& step);
 
+// Keeps a screenshot to look at, as name.png in the folder VH_SCREENSHOT_DIR names (when set).
+void SaveScreenshot(const QImage& screen, const QString& name);
 // Saves a screenshot under the build folder for a look after a failure; the file's path.
 QString SaveForDiagnosis(const QImage& screen, const QString& name);
 

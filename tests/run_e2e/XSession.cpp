@@ -180,4 +180,9 @@ void XSession::pressKey(const XWindow& window, const QString& keysym) const
              QStringLiteral("key"), keysym});
 }
 
+void XSession::pressKey(const QString& keysym) const
+{
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keysym});
+}
+
 } // namespace run_e2e

@@ -50,6 +50,8 @@ public:
     void drag(QPoint from, QPoint to) const;
     // Gives window the keyboard focus and presses keysym there ("Escape", "Return").
     void pressKey(const XWindow& window, const QString& keysym) const;
+    // Presses keysym where the keyboard is now (an open pop-up menu holds it).
+    void pressKey(const QString& keysym) const;
 
 private:
     // Runs an X tool against this display; its standard output, or nothing when it failed or

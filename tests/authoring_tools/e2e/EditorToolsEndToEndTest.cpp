@@ -4,11 +4,15 @@
 //   Yes to "File Already Listed"), two files imported into "External Files", one renamed with F2
 //   and the other deleted; then `run` in the project shows the red key on the first frame after
 //   Start.
-// - "VBS Procedures (advanced)": a procedure typed and saved with OK is what the game's reader
-//   loads, and no other file of the sample changes.
+// - "VBS Procedures (advanced)" and "VBS Variables (advanced)": a procedure typed and saved with OK
+//   is what the game's reader loads, an integer variable "Score" is added; in Run Project the
+//   game's "Execute VBScript Code..." opens the script editor and the typed call shows the
+//   procedure's message. After a restart OK in both windows changes no byte, and `run` plays the
+//   project without an error.
 // - "Create/Modify Plugins...": a plugin typed into the plugin dialog is saved as Fog.pl1, edited
 //   and saved unchanged but for its date, copied encrypted by "Create Encrypted Copy...", enabled
 //   for the sample through the project's plugin list and compiled into the ".cp" that a game loads.
+#include "EditorSession.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
@@ -23,6 +27,7 @@
 #include "storage/RunningMode.h"
 #include "storage/ProjectProcedures.h"
 #include "storage/ProjectSettings.h"
+#include "storage/ProjectVariablesFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,24 +40,23 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
 
+using run_e2e::EditorSession;
 using run_e2e::FolderDigests;
 using run_e2e::RunningGame;
 using run_e2e::XSession;
+using run_e2e::SaveScreenshot;
 using run_e2e::XWindow;
 
-constexpr int FirstStartTimeoutMs = 90000;
-constexpr int WindowTimeoutMs = 20000;
-// The main menu stands 30 and 18 pixels from the work area's corner; its buttons and links, from
-// its corner.
-constexpr QPoint MenuCorner(30, 18);
-constexpr QPoint LoadProjectButton(117, 164);
-constexpr QPoint ManageResourcesLink(60, 330);
-constexpr QPoint ProceduresLink(60, 415);
-constexpr QPoint PluginsLink(60, 432);
+constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
+const QPoint ManageResourcesLink = EditorSession::ProjectMenuLink(3);
+const QPoint VariablesLink = EditorSession::ProjectMenuLink(7);
+const QPoint ProceduresLink = EditorSession::ProjectMenuLink(8);
+const QPoint PluginsLink = EditorSession::ProjectMenuLink(9);
 // The Plugins screen, from the menu's corner: its buttons, the plugin list's first row and the
 // encrypted-copy link; in the plugin dialog, the Startup tab and the frame code box from its
 // corner and OK from its bottom right corner.
@@ -67,10 +71,16 @@ constexpr QPoint PluginNameBox(316, 137);
 constexpr QPoint PluginStartupTab(120, 48);
 constexpr QPoint PluginFrameCodeBox(245, 295);
 constexpr QPoint PluginOkFromCorner(125, 16);
-// The script editor's OK link, from its window's bottom right corner.
-constexpr QPoint ScriptEditorOkFromCorner(181, 16);
+// The script editor's OK link, from its window's bottom right corner: once a key was typed the
+// Apply link shows beside it.
+constexpr QPoint ScriptEditorOkFromCorner(138, 16);
+constexpr QPoint ScriptEditorOkBesideApplyFromCorner(181, 16);
 // The script editor's first text line, from its window's corner.
 constexpr QPoint TypedLinesCorner(10, 34);
+// The variables window at its default size: its OK link from the bottom right corner, its
+// "New Integer Variable..." button from its corner.
+constexpr QPoint VariablesOkFromCorner(93, 17);
+constexpr QPoint NewIntegerButton(322, 60);
 // Places in the manager window at its default size (pixels from its corner): the tree's rows
 // start below the button bar, one row every 18 pixels; the list's first row beside them.
 constexpr int TreeRowX = 110;
@@ -79,12 +89,47 @@ constexpr int TreeRowHeight = 18;
 constexpr QPoint ListFirstRow(360, 121);
 // The editor's questions carry its name and version.
 const QString ConfirmPattern = QStringLiteral("^Varnholt v[0-9.]+$");
+const QString ProceduresTitle = QStringLiteral("^VBScript Global Procedures$");
+const QString VariablesTitle = QStringLiteral("^VBScript Variables$");
 
-void SaveScreenshot(const QImage& image, const QString& name)
+bool Dark(QRgb pixel)
 {
-    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        image.save(QDir(folder).filePath(name + ".png"));
+    return qGray(pixel) < 110;
+}
+
+// The middle of the last title of the game window's menu bar (the bar lies above the scene).
+std::optional<QPoint> LastMenuTitle(const QImage& screen, const XWindow& game, QPoint sceneOrigin)
+{
+    const int barTop = game.geometry.top();
+    const int barBottom = sceneOrigin.y() - 1;
+    int right = -1;
+    for (int x0 = game.geometry.right(); x0 >= game.geometry.left() && right < 0; --x0)
+        for (int y = barTop; y <= barBottom && right < 0; ++y)
+            if (Dark(screen.pixel(x0, y)))
+                right = x0;
+    if (right < 0)
+        return std::nullopt;
+    // Words of one title are a few pixels apart; titles, more than ten.
+    int left = right;
+    for (int gap = 0; left > game.geometry.left() && gap < 10;) {
+        --left;
+        bool ink = false;
+        for (int y = barTop; y <= barBottom && !ink; ++y)
+            ink = Dark(screen.pixel(left, y));
+        gap = ink ? 0 : gap + 1;
+    }
+    return QPoint((left + 10 + right) / 2, (barTop + barBottom) / 2);
+}
+
+// How many pixels of the area differ clearly between two screenshots.
+int ChangedPixels(const QImage& a, const QImage& b, const QRect& area)
+{
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x0 = area.left(); x0 <= area.right(); ++x0)
+            if (a.valid(x0, y) && b.valid(x0, y) && std::abs(qGray(a.pixel(x0, y)) - qGray(b.pixel(x0, y))) > 40)
+                ++changed;
+    return changed;
 }
 
 class EditorToolsEndToEnd : public ::testing::Test {
@@ -97,78 +142,18 @@ protected:
         ASSERT_TRUE(temp.isValid());
         QString error;
         ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", x.display());
-        environment.insert("HOME", temp.filePath("home"));
-        environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
-        environment.insert("QT_QPA_PLATFORM", "xcb");
+        editor = std::make_unique<EditorSession>(x, temp.path());
     }
 
-    void TearDown() override
+    void TearDown() override { editor.reset(); }
+
+    std::optional<QPoint> startEditorOnTheSample(bool firstStart = true)
     {
-        if (editor.state() != QProcess::NotRunning) {
-            editor.kill();
-            editor.waitForFinished(5000);
-        }
+        return editor->startOnTheFirstProject(firstStart);
     }
 
-    // Starts the editor, lets first use copy the samples and loads the sample through the Load
-    // Project dialog; the main menu's corner on the screen.
-    std::optional<QPoint> startEditorOnTheSample()
-    {
-        const QString runtime = temp.filePath("runtime");
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert("XDG_RUNTIME_DIR", runtime);
-        editor.setProcessEnvironment(environment);
-        editor.start(QStringLiteral(VH_EDITOR_PROGRAM), QStringList());
-        EXPECT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
-        if (!dismissTip(FirstStartTimeoutMs)) // the welcome notice, once first use copied the samples
-            return std::nullopt;
-        const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
-        EXPECT_TRUE(backdrop.has_value());
-        if (!backdrop)
-            return std::nullopt;
-        const QPoint menu = backdrop->geometry.topLeft() + MenuCorner;
-        x.click(menu + LoadProjectButton);
-        const std::optional<XWindow> dialog = x.waitForWindow("^Load Project$", WindowTimeoutMs);
-        EXPECT_TRUE(dialog.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-load-dialog").toStdString();
-        if (!dialog)
-            return std::nullopt;
-        // The dialog starts in the Projects folder, whose only subfolder is the sample: enter it.
-        x.pressKey(*dialog, "Down");
-        x.pressKey(*dialog, "Return");
-        EXPECT_TRUE(x.waitForNoWindow("^Load Project$", WindowTimeoutMs));
-        if (!dismissTip(WindowTimeoutMs)) // the Project Menu's tip
-            return std::nullopt;
-        QThread::msleep(500);
-        return menu;
-    }
-
-    // Answers the skinned tip that opens with a panel.
-    bool dismissTip(int timeoutMs)
-    {
-        const std::optional<XWindow> tip = x.waitForWindow("^Tips$", timeoutMs);
-        EXPECT_TRUE(tip.has_value()) << "no tip";
-        if (!tip)
-            return false;
-        x.pressKey(*tip, "Escape");
-        return x.waitForNoWindow("^Tips$", WindowTimeoutMs);
-    }
-
-    QString sampleFolder() const
-    {
-        return temp.filePath("home") + "/Documents/Varnholt v4.7/Projects/" + sample_game::GameFolder;
-    }
-
-    // Types text into the window with the keyboard.
-    void type(const XWindow& window, const QString& text)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(environment);
-        tool.start("xdotool", {"windowfocus", window.id, "sleep", "0.2", "type", "--delay", "20", text});
-        tool.waitForFinished(20000);
-    }
+    QString sampleFolder() const { return editor->sampleFolder(); }
+    void type(const XWindow& window, const QString& text) { editor->type(window, text); }
 
     // F7, the path typed into the open dialog and Return.
     void importByKeyboard(const XWindow& manager, const QString& path)
@@ -188,10 +173,30 @@ protected:
         return manager.geometry.topLeft() + QPoint(TreeRowX, TreeFirstRowY + row * TreeRowHeight);
     }
 
+    // Opens a window by its link; the window, or nothing with a screenshot named in the failure.
+    std::optional<XWindow> openByLink(QPoint menu, QPoint link, const QString& title)
+    {
+        x.click(menu + link);
+        const std::optional<XWindow> window = x.waitForWindow(title, WindowTimeoutMs);
+        EXPECT_TRUE(window) << title.toStdString() << " does not open; "
+                            << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-window").toStdString();
+        QThread::msleep(800);
+        return window;
+    }
+
+    // Clicks a link at a place from the window's bottom right corner and waits for it to close.
+    bool closeBy(const XWindow& window, QPoint fromCorner, const QString& title)
+    {
+        x.click(window.geometry.bottomRight() - fromCorner);
+        const bool closed = x.waitForNoWindow(title, WindowTimeoutMs);
+        EXPECT_TRUE(closed) << title.toStdString() << " stays open; "
+                            << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-window-not-closed").toStdString();
+        return closed;
+    }
+
     XSession x;
     QTemporaryDir temp;
-    QProcessEnvironment environment;
-    QProcess editor;
+    std::unique_ptr<EditorSession> editor;
 };
 
 TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
@@ -263,7 +268,7 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
 
     x.pressKey(*manager, "Escape");
     ASSERT_TRUE(x.waitForNoWindow("^Resources$", WindowTimeoutMs));
-    EXPECT_EQ(editor.state(), QProcess::Running);
+    EXPECT_EQ(editor->process().state(), QProcess::Running);
 
     // `run` copied into the project: Start, then the key on the first frame is red.
     RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QString::fromLatin1(sample_game::GameTitle));
@@ -292,20 +297,18 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
     game.killGroup();
 }
 
-TEST_F(EditorToolsEndToEnd, ProjectProceduresTypedInTheScriptEditorAreWhatTheGameReads)
+TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARestart)
 {
-    const std::optional<QPoint> menu = startEditorOnTheSample();
+    std::optional<QPoint> menu = startEditorOnTheSample();
     ASSERT_TRUE(menu.has_value());
     const QString project = sampleFolder();
     QMap<QString, QByteArray> before = FolderDigests(project);
     ASSERT_FALSE(before.isEmpty());
     ASSERT_FALSE(before.contains("Config/Procedures")) << "the sample has no procedures yet";
 
-    x.click(*menu + ProceduresLink);
-    const std::optional<XWindow> scripts = x.waitForWindow("^VBScript Global Procedures$", WindowTimeoutMs);
-    ASSERT_TRUE(scripts) << "the script editor does not open; "
-                         << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-procedures").toStdString();
-    QThread::msleep(800);
+    // The procedures, typed and coloured, saved with OK.
+    const std::optional<XWindow> scripts = openByLink(*menu, ProceduresLink, ProceduresTitle);
+    ASSERT_TRUE(scripts);
     for (const char* line : {"Sub Greet", "Action.Message \"Hello\"", "End Sub"}) {
         type(*scripts, QString::fromLatin1(line));
         x.pressKey(*scripts, "Return");
@@ -322,10 +325,7 @@ TEST_F(EditorToolsEndToEnd, ProjectProceduresTypedInTheScriptEditorAreWhatTheGam
             coloured = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
         }
     EXPECT_TRUE(coloured) << run_e2e::SaveForDiagnosis(typed, "procedures-not-coloured").toStdString();
-    x.click(scripts->geometry.bottomRight() - ScriptEditorOkFromCorner);
-    ASSERT_TRUE(x.waitForNoWindow("^VBScript Global Procedures$", WindowTimeoutMs))
-        << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-procedures-not-closed").toStdString();
-    EXPECT_EQ(editor.state(), QProcess::Running);
+    ASSERT_TRUE(closeBy(*scripts, ScriptEditorOkBesideApplyFromCorner, ProceduresTitle));
 
     // The game's reader, on the saved project.
     storage::SetProjectPaths(project);
@@ -336,12 +336,121 @@ TEST_F(EditorToolsEndToEnd, ProjectProceduresTypedInTheScriptEditorAreWhatTheGam
     EXPECT_TRUE(lines.contains("End Sub")) << lines.join(" | ").toStdString();
     EXPECT_EQ(storage::ReadMoreValue("ProcEncr"), "1");
 
-    // Config/More gains "ProcEncr"; every other file of the sample stays as it was.
+    // The integer variable "Score", through the window's button and the name's input box.
+    const std::optional<XWindow> variables = openByLink(*menu, VariablesLink, VariablesTitle);
+    ASSERT_TRUE(variables);
+    SaveScreenshot(x.screenshot(), "variables-opened");
+    x.click(variables->geometry.topLeft() + NewIntegerButton);
+    const std::optional<XWindow> name = x.waitForWindow("^NEW VARIABLE$", WindowTimeoutMs);
+    ASSERT_TRUE(name) << run_e2e::SaveForDiagnosis(x.screenshot(), "variables-no-input-box").toStdString();
+    QThread::msleep(300);
+    type(*name, "Score");
+    x.pressKey(*name, "Return");
+    ASSERT_TRUE(x.waitForNoWindow("^NEW VARIABLE$", WindowTimeoutMs));
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "variables-score");
+    ASSERT_TRUE(closeBy(*variables, VariablesOkFromCorner, VariablesTitle));
+    QStringList integers;
+    QStringList variants;
+    storage::ReadVariablesList(QDir(project).filePath("Config/Variables"), [&](const QString& variable, bool variant) {
+        (variant ? variants : integers).append(variable);
+    });
+    EXPECT_EQ(integers, QStringList({"ChestOpen", "LampLit", "Score"}));
+    EXPECT_TRUE(variants.isEmpty());
+
+    // Config/More gains "ProcEncr"; every other file of the sample but the two saved stays.
     QMap<QString, QByteArray> after = FolderDigests(project);
     EXPECT_TRUE(after.remove("Config/Procedures"));
-    before.remove("Config/More");
-    after.remove("Config/More");
+    for (const char* changed : {"Config/More", "Config/Variables"}) {
+        before.remove(changed);
+        after.remove(changed);
+    }
     EXPECT_EQ(after, before) << "files of the sample changed";
+
+    // Run Project: the game's Debug menu, "Execute VBScript Code...", the call typed in the script
+    // editor; the procedure's message shows in the bar at the bottom of the scene.
+    x.click(*menu + EditorSession::RunProjectButton);
+    const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    ASSERT_TRUE(title) << run_e2e::SaveForDiagnosis(x.screenshot(), "tools-no-title").toStdString();
+    QThread::msleep(800);
+    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+    const std::optional<XWindow> game = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
+    ASSERT_TRUE(game);
+    const QPoint origin = run_e2e::SceneOrigin(*game);
+    QImage scene;
+    ASSERT_TRUE(run_e2e::WaitForScene(x, origin, "Courtyard", -1, 20000, &scene))
+        << run_e2e::SaveForDiagnosis(scene, "tools-run-no-scene").toStdString();
+    const std::optional<QPoint> debug = LastMenuTitle(scene, *game, origin);
+    ASSERT_TRUE(debug) << "no menu bar; " << run_e2e::SaveForDiagnosis(scene, "tools-run-no-bar").toStdString();
+    x.click(*debug);
+    QThread::msleep(600);
+    SaveScreenshot(x.screenshot(), "run-debug-menu");
+    // "Go to another frame", "View variables status...", "Execute VBScript Code...".
+    for (int i = 0; i < 3; ++i)
+        x.pressKey("Down");
+    x.pressKey("Return");
+    const QString executeTitle = QStringLiteral("^Enter the VBScript code that you want to execute and click OK\\.$");
+    const std::optional<XWindow> execute = x.waitForWindow(executeTitle, WindowTimeoutMs);
+    ASSERT_TRUE(execute) << "no script editor; "
+                         << run_e2e::SaveForDiagnosis(x.screenshot(), "tools-run-no-execute").toStdString();
+    QThread::msleep(800);
+    type(*execute, "Greet");
+    QThread::msleep(300);
+    SaveScreenshot(x.screenshot(), "run-execute-typed");
+    const QImage quiet = x.screenshot();
+    x.click(execute->geometry.bottomRight() - ScriptEditorOkFromCorner);
+    ASSERT_TRUE(x.waitForNoWindow(executeTitle, WindowTimeoutMs));
+    const QRect bar(origin + QPoint(0, sample_game::SceneHeight - 30), QSize(sample_game::SceneWidth, 25));
+    QElapsedTimer clock;
+    clock.start();
+    int changed = 0;
+    QImage message;
+    while (changed < 200 && clock.elapsed() < 5000) {
+        message = x.screenshot();
+        changed = ChangedPixels(quiet, message, bar);
+    }
+    SaveScreenshot(message, "run-message");
+    EXPECT_GE(changed, 200) << "no message bar; " << run_e2e::SaveForDiagnosis(message, "tools-run-no-message").toStdString();
+    EXPECT_TRUE(x.visibleWindows("Error").isEmpty()) << run_e2e::SaveForDiagnosis(message, "tools-run-error").toStdString();
+
+    // Quit the game (Ctrl+Q, answered Yes), then leave the title screen.
+    x.pressKey(*game, "ctrl+q");
+    const std::optional<XWindow> question = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    ASSERT_TRUE(question);
+    x.pressKey(*question, "Return");
+    ASSERT_TRUE(x.waitForNoWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs));
+    const std::optional<XWindow> titleAgain = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    ASSERT_TRUE(titleAgain);
+    x.pressKey(*titleAgain, "Escape");
+    ASSERT_TRUE(x.waitForWindow("^Varnholt$", WindowTimeoutMs));
+
+    // A restart: OK in both windows without a change rewrites nothing.
+    editor->stop();
+    menu = startEditorOnTheSample(false);
+    ASSERT_TRUE(menu.has_value());
+    const QStringList kept = {"Config/Procedures", "Config/More", "Config/Variables"};
+    const QMap<QString, QByteArray> saved = FolderDigests(project);
+    const std::optional<XWindow> scriptsAgain = openByLink(*menu, ProceduresLink, ProceduresTitle);
+    ASSERT_TRUE(scriptsAgain);
+    SaveScreenshot(x.screenshot(), "procedures-reopened");
+    ASSERT_TRUE(closeBy(*scriptsAgain, ScriptEditorOkFromCorner, ProceduresTitle));
+    const std::optional<XWindow> variablesAgain = openByLink(*menu, VariablesLink, VariablesTitle);
+    ASSERT_TRUE(variablesAgain);
+    ASSERT_TRUE(closeBy(*variablesAgain, VariablesOkFromCorner, VariablesTitle));
+    const QMap<QString, QByteArray> resaved = FolderDigests(project);
+    for (const QString& file : kept)
+        EXPECT_EQ(resaved.value(file), saved.value(file)) << file.toStdString() << " changed";
+    editor->stop();
+
+    // `run` copied into the project plays it without a script or variables error.
+    RunningGame player(QStringLiteral(VH_RUN_PROGRAM), project, QString::fromLatin1(sample_game::GameTitle));
+    ASSERT_TRUE(player.ok()) << player.error().toStdString();
+    ASSERT_TRUE(player.start(x.display()));
+    const QString played = run_e2e::PlayFromTheTitleScreen(x, player, 1, "tools-run-after-restart");
+    EXPECT_TRUE(played.isEmpty()) << played.toStdString() << player.errorOutput().toStdString();
+    EXPECT_TRUE(x.visibleWindows("Error").isEmpty())
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "tools-run-after-restart-error").toStdString();
+    player.killGroup();
 }
 
 TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncryptedAndCompiled)
@@ -350,7 +459,7 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     ASSERT_TRUE(menu.has_value());
     const QString plugins = temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Plugins/";
     x.click(*menu + PluginsLink);
-    ASSERT_TRUE(dismissTip(WindowTimeoutMs)); // the Plugins screen's tip
+    ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the Plugins screen's tip
     QThread::msleep(500);
 
     // The dialog opens inside the full-screen backdrop, beside the menu.
@@ -439,7 +548,7 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     EXPECT_TRUE(copy.Encrypted);
     EXPECT_FALSE(copy.Compiled);
     EXPECT_EQ(copy.OnFrameBeforeCode, "Action.Message \"Fog\"");
-    EXPECT_EQ(editor.state(), QProcess::Running);
+    EXPECT_EQ(editor->process().state(), QProcess::Running);
 
     // The sample's list names the plugin (written by the list's model), and the compiled copy is
     // what a game loads.

@@ -4,6 +4,8 @@
 #include "shell/kit/UIModule.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
@@ -110,6 +112,22 @@ TEST_F(WindowManager, BringToFrontRaisesEverySecondCallOnlyInFullScreenForShownW
     menu->hide();
     EXPECT_FALSE(BringFormToFront(menu.get()));
     EXPECT_EQ(UIBackground().BringToFrontToggle, 1);
+}
+
+TEST_F(WindowManager, BringToFrontLeavesAnOpenModalWindowOnTop)
+{
+    auto menu = makeWindow("frmMenu");
+    ShowForm(menu.get());
+    EnableFullScreenMode();
+    QDialog dialog;
+    bool raised = true;
+    QTimer::singleShot(0, &dialog, [&] {
+        raised = BringFormToFront(menu.get()); // the menu's late activation
+        EXPECT_TRUE(BringFormToFront(&dialog)); // the modal window itself still comes forward
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_FALSE(raised);
 }
 
 TEST_F(WindowManager, ShadowPiecesStartTwentyPixelsInsideTheWindow)

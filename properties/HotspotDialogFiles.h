@@ -1,0 +1,63 @@
+#pragma once
+// The hotspot dialog's working files in the project's Temp folder, mapped to the dialog's values:
+// for a click on hotspot n the appearance "<n>a.dat", the action "<n>b.dat" and the legacy
+// "<n>c.dat" (item to add) and "<n>d.dat" (old sound channels); for item I dropped on hotspot n
+// the action "<n>_<I>.drg" and its legacy "<n>_<I>.chn". The records themselves are read and
+// written by storage's HotspotAppearance and HotspotAction; this file decides which of their
+// groups reach the dialog, converts the older sound settings, and writes the retired items with
+// the values that mean "nothing old here".
+#include "properties/HotspotDialogValues.h"
+
+#include <QString>
+
+namespace storage {
+struct HotspotAction;
+struct HotspotAppearance;
+}
+
+namespace properties {
+
+// What a load leaves for the dialog to say, in this order.
+struct HotspotLoadReport {
+    bool failed = false;              // click mode: "Error while loading hotspot properties."
+    QString failure;                  // the failure's description
+    bool legacyChannelsFailed = false; // "Unable to load old sound system information."
+    bool obsoleteAudio = false;       // the obsolete-data notice is due
+};
+
+// The hotspot's rectangle as a.dat stores it (pixels × 15).
+struct HotspotRectangle {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+QString AppearanceFilePath(const QString& tempPath, const QString& number);   // <n>a.dat
+QString ClickActionFilePath(const QString& tempPath, const QString& number);  // <n>b.dat
+QString ItemDropFilePath(const QString& tempPath, const QString& number, const QString& item);   // .drg
+QString ItemDropChannelsPath(const QString& tempPath, const QString& number, const QString& item); // .chn
+
+// Click mode. A failure ends the load where it happened: the values keep what was applied
+// before it, and c.dat, d.dat and the notice are skipped.
+HotspotLoadReport LoadAreaFiles(const QString& tempPath, const QString& number, HotspotDialogValues& values);
+// Writes a.dat and b.dat whole, then deletes c.dat and d.dat (ignoring failures). Throws
+// platform::FileError when a.dat or b.dat can't be written; the legacy files then stay.
+void SaveAreaFiles(const QString& tempPath, const QString& number, const HotspotDialogValues& values,
+                   const HotspotRectangle& rectangle);
+
+// Item-drop mode. A missing or damaged file stops the load silently with the values as far as
+// they were read, and skips the message placement, the .chn and the notice.
+HotspotLoadReport LoadItemDropFile(const QString& tempPath, const QString& number, const QString& item,
+                                   HotspotDialogValues& values);
+// Writes the .drg, then deletes the .chn (ignoring failures). Throws platform::FileError when the
+// .drg can't be written (the .chn then stays) or the item's name can't name a file in Temp.
+void SaveItemDropFile(const QString& tempPath, const QString& number, const QString& item,
+                      const HotspotDialogValues& values);
+
+// Reads a legacy sound-channel file into the first five rows; a missing file does nothing.
+// Returns false when the file was damaged (the groups before the damage are applied).
+bool LoadLegacyChannels(const QString& path, HotspotDialogValues& values, bool& obsoleteAudio);
+
+// The records that the files hold for the values.
+storage::HotspotAppearance AppearanceFromValues(const HotspotDialogValues& values, const HotspotRectangle& rectangle);
+storage::HotspotAction ActionFromValues(const HotspotDialogValues& values, bool itemDrop);
+
+} // namespace properties

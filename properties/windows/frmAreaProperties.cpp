@@ -1,0 +1,1214 @@
+#include "properties/windows/frmAreaProperties.h"
+
+#include "authoring_tools/ResourceCategories.h"
+#include "authoring_tools/windows/PluginPage.h"
+#include "authoring_tools/windows/frmFileSelect.h"
+#include "distribution/windows/InstallerWindowParts.h"
+#include "platform/Error.h"
+#include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
+#include "properties/HotspotChecks.h"
+#include "properties/HotspotLiveUpdate.h"
+#include "properties/windows/AreaPropertiesSeams.h"
+#include "scripting/AudioFunctions.h"
+#include "scripting/TransitionsModule.h"
+#include "scripting/windows/ActionLists.h"
+#include "shell/kit/ClickableLabel.h"
+#include "shell/kit/DialogHelpers.h"
+#include "shell/kit/SkinnedTabs.h"
+#include "shell/kit/UIBackgroundModule.h"
+#include "shell/kit/UIModule.h"
+#include "shell/kit/VHTitleBarControl.h"
+#include "shell/windows/ShowHidePortable.h"
+#include "storage/EngineStatus.h"
+#include "storage/HotspotAppearance.h"
+#include "storage/InventoryFiles.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSection.h"
+#include "storage/ProjectSettings.h"
+#include "storage/Validation.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace properties {
+namespace {
+
+constexpr int WindowWidth = 368; // 5520 twips
+constexpr int PagesTop = 62;
+constexpr int StatusBarHeight = 28;
+constexpr int PageWidth = WindowWidth - 8;
+constexpr int HotspotGraphicsCategory = 1;
+constexpr int VideosCategory = 4;
+
+template <class Control>
+Control* Element(Control* control, const QString& name, int index)
+{
+    control->setObjectName(name);
+    control->setProperty("Index", index);
+    return control;
+}
+
+QLabel* WrappedLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* Indented(const QString& name, QWidget* parent, QVBoxLayout** layout)
+{
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(name);
+    *layout = new QVBoxLayout(holder);
+    (*layout)->setContentsMargins(20, 0, 0, 0);
+    return holder;
+}
+
+QLineEdit* NumberBox(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    box->setFixedWidth(56);
+    return box;
+}
+
+QHBoxLayout* LabelledRow(const QString& caption, QWidget* field, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(caption, parent));
+    row->addWidget(field);
+    row->addStretch();
+    return row;
+}
+
+QStringList ItemNames(const QString& areasPath)
+{
+    QStringList names;
+    if (areasPath.isEmpty() || !platform::FolderExists(areasPath))
+        return names;
+    for (const QString& file : platform::VisibleFiles(platform::ResolvePath(areasPath), QStringLiteral("*.obj")))
+        names << file.left(file.size() - 4);
+    return names;
+}
+
+void ShowError(const QString& sentence, const QString& description, const QString& title = QStringLiteral("Error"))
+{
+    platform::ShowMessage(description.isEmpty() ? sentence : sentence + QStringLiteral("\n\n") + description,
+                          platform::MessageIcon::Critical, title);
+}
+
+// The page of the project's enabled plugins that offer a hotspot command.
+class ProjectPluginsPage : public PluginsPage {
+public:
+    ProjectPluginsPage(QWidget* parent, bool itemDrop, std::function<QString(int, const QString&)> chooseFile)
+        : page_(new authoring::PluginPage(parent))
+    {
+        page_->chooseFile = std::move(chooseFile);
+        page_->Prepare(itemDrop ? authoring::PluginPageKind::ItemUsage : authoring::PluginPageKind::Hotspot);
+    }
+    QWidget* widget() override { return page_; }
+    QString GetPluginsData() const override { return page_->GetPluginsData(); }
+    void SetPluginsData(const QString& data) override { page_->SetPluginsData(data); }
+    bool CheckPluginValues() const override { return page_->CheckPluginValues(); }
+
+private:
+    authoring::PluginPage* page_; // owned by picPlugins
+};
+
+} // namespace
+
+AreaPropertiesSeams& AreaPropertiesHooks()
+{
+    static AreaPropertiesSeams seams;
+    return seams;
+}
+
+frmAreaProperties::frmAreaProperties(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmAreaProperties"));
+    setWindowTitle(QStringLiteral("Hotspot Properties"));
+    setModal(true);
+    distribution::PaintWindowWhite(this);
+    if (scripting::TransitionsModule().TransitionsCount == 0)
+        scripting::InitTransitionsList();
+
+    imgTitleBar = new kit::VHTitleBarControl(this);
+    imgTitleBar->setObjectName(QStringLiteral("imgTitleBar"));
+    imgTitleBar->setTitle(QStringLiteral("Hotspot Properties"));
+    imgTitleBar->setButtonMinimize(false);
+    connect(imgTitleBar, &kit::VHTitleBarControl::ClickClose, this, &frmAreaProperties::ClickCancel);
+    lblFormCaption = new QLabel(this);
+    lblFormCaption->setObjectName(QStringLiteral("lblFormCaption"));
+
+    picTabs = new kit::TabStrip(this);
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    buildGeneralPage();
+    buildActionPage();
+    buildAudioPage();
+    buildItemPage();
+    buildVariablesPage();
+    buildAdvancedPage();
+    auto* pluginsHolder = new QScrollArea;
+    pluginsHolder->setObjectName(QStringLiteral("ScrollingViewPort1"));
+    pluginsHolder->setWidgetResizable(true);
+    pluginsHolder->setFrameShape(QFrame::NoFrame);
+    picPlugins = new QWidget;
+    picPlugins->setObjectName(QStringLiteral("picPlugins"));
+    new QVBoxLayout(picPlugins);
+    pluginsHolder->setWidget(picPlugins);
+    SSTab1->addTab(pluginsHolder, QStringLiteral("Plugins"));
+
+    lblStatusBarLink = distribution::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
+    layOut();
+    if (QWidget* menu = kit::MainMenuWindow())
+        move(menu->x() + menu->width() * 3 / 4, menu->y() + 21);
+
+    // The load handler's values.
+    SetPickerValue(ARFrameSelect, QString(), true);
+    for (QPushButton* picker : {ARPictureSelect, ARVideoSelect, ARFrameVideoSelect})
+        SetPickerValue(picker, QString(), false);
+    txtTransitionDuration->setText(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot,
+                                                               QStringLiteral("0.8")));
+    txtFadeDuration->setText(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot, QStringLiteral("2")));
+    if (hotspotNumber() == 0)
+        ShowError(QStringLiteral("Unable to load hotspot properties. Varnholt may be unable to create and save the hotspot."), QString());
+    RefreshComboBoxes();
+    txtVideo[0]->setText(QStringLiteral("0"));
+    txtVideo[1]->setText(QStringLiteral("0"));
+    txtVideo[2]->setText(QString::number(storage::ProjectSettings().ProjectWidth));
+    txtVideo[3]->setText(QString::number(storage::ProjectSettings().ProjectHeight));
+    RefreshEnabled();
+}
+
+frmAreaProperties::~frmAreaProperties() = default;
+
+int frmAreaProperties::hotspotNumber() const
+{
+    return WholeValue(NumberValue(storage::EngineStatus().EditorStatus));
+}
+
+void frmAreaProperties::buildGeneralPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    QVBoxLayout* link = nullptr;
+    MakeGroup(QStringLiteral("fmeHyperlink"), QStringLiteral("Hyperlink:"), page, layout, &link);
+    fmeHyperlink = page->findChild<QWidget*>(QStringLiteral("fmeHyperlink"));
+    lblGoToAnotherFrame = WrappedLabel(QString(), page);
+    lblGoToAnotherFrame->setObjectName(QStringLiteral("lblGoToAnotherFrame"));
+    link->addWidget(lblGoToAnotherFrame);
+    auto addAction = [this, page](int index, const QString& caption, QVBoxLayout* into) { addActionBox(index, caption, page, into); };
+    addAction(0, QStringLiteral("Go to another frame"), link);
+    QVBoxLayout* go = nullptr;
+    FrameGoToAnotherFrame = Indented(QStringLiteral("FrameGoToAnotherFrame"), page, &go);
+    ARFrameSelect = MakePickerButton(QStringLiteral("ARFrameSelect"), FrameGoToAnotherFrame);
+    go->addWidget(ARFrameSelect);
+    link->addWidget(FrameGoToAnotherFrame);
+    addAction(10, QStringLiteral("Go back to the last visited frame."), link);
+    addAction(11, QStringLiteral("Display a full-screen transition."), link);
+    QVBoxLayout* transition = nullptr;
+    FrameTransition = Indented(QStringLiteral("FrameTransition"), page, &transition);
+    ComboTransitions = new QComboBox(FrameTransition);
+    ComboTransitions->setObjectName(QStringLiteral("ComboTransitions"));
+    ComboTransitions->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboTransitions->setMinimumContentsLength(13);
+    txtTransitionDuration = NumberBox(QStringLiteral("txtTransitionDuration"), QString(), FrameTransition);
+    transition->addLayout(LabelledRow(QStringLiteral("Style:"), ComboTransitions, FrameTransition));
+    transition->addLayout(LabelledRow(QStringLiteral("Duration (sec):"), txtTransitionDuration, FrameTransition));
+    link->addWidget(FrameTransition);
+
+    fmeAppearance = new QWidget(page);
+    fmeAppearance->setObjectName(QStringLiteral("fmeAppearance"));
+    auto* appearance = new QVBoxLayout(fmeAppearance);
+    appearance->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* cursor = nullptr;
+    MakeGroup(QStringLiteral("Frame9"), QStringLiteral("Cursor when over the hotspot:"), fmeAppearance, appearance, &cursor);
+    auto* cursorRow = new QHBoxLayout;
+    ImgMousePointer = new QLabel(fmeAppearance);
+    ImgMousePointer->setObjectName(QStringLiteral("ImgMousePointer"));
+    ImgMousePointer->setFixedSize(32, 32);
+    ImgMousePointer->setScaledContents(true);
+    lblMousePointer = new QLabel(QStringLiteral("DEFAULT"), fmeAppearance);
+    lblMousePointer->setObjectName(QStringLiteral("lblMousePointer"));
+    ARButton1 = MakePickerButton(QStringLiteral("ARButton1"), fmeAppearance);
+    ARButton1->setText(QStringLiteral("Click here to change..."));
+    ARButton2 = MakePickerButton(QStringLiteral("ARButton2"), fmeAppearance);
+    ARButton2->setText(QStringLiteral("Reset default"));
+    cursorRow->addWidget(ImgMousePointer);
+    cursorRow->addWidget(lblMousePointer, 1);
+    cursor->addLayout(cursorRow);
+    auto* cursorButtons = new QHBoxLayout;
+    cursorButtons->addWidget(ARButton1);
+    cursorButtons->addWidget(ARButton2);
+    cursorButtons->addStretch();
+    cursor->addLayout(cursorButtons);
+    connect(ARButton1, &QPushButton::clicked, this, &frmAreaProperties::PickCursor);
+    connect(ARButton2, &QPushButton::clicked, this, [this] {
+        lblMousePointer->setText(QStringLiteral("DEFAULT"));
+        showCursor();
+    });
+
+    QVBoxLayout* look = nullptr;
+    MakeGroup(QStringLiteral("fmeHotspotAppearance"), QStringLiteral("Hotspot appearance:"), fmeAppearance, appearance, &look);
+    auto* options = new QHBoxLayout;
+    const QString looks[] = {QStringLiteral("Transparent"), QStringLiteral("Picture"), QStringLiteral("Looping Video")};
+    for (int i = 0; i < 3; ++i) {
+        AppearanceOption[static_cast<size_t>(i)] = Element(new QRadioButton(looks[i], fmeAppearance), QStringLiteral("AppearanceOption"), i);
+        options->addWidget(AppearanceOption[static_cast<size_t>(i)]);
+        connect(AppearanceOption[static_cast<size_t>(i)], &QRadioButton::clicked, this, &frmAreaProperties::RefreshEnabled);
+    }
+    AppearanceOption[0]->setChecked(true);
+    look->addLayout(options);
+
+    fmePictureProperties = new QWidget(fmeAppearance);
+    fmePictureProperties->setObjectName(QStringLiteral("fmePictureProperties"));
+    auto* picture = new QVBoxLayout(fmePictureProperties);
+    picture->setContentsMargins(8, 0, 0, 0);
+    ARPictureSelect = MakePickerButton(QStringLiteral("ARPictureSelect"), fmePictureProperties);
+    StretchOption = MakeCheckBox(QStringLiteral("StretchOption"), QStringLiteral("Resized to fit hotspot size"), fmePictureProperties);
+    IsAnimatedGifOption = MakeCheckBox(QStringLiteral("IsAnimatedGifOption"), QStringLiteral("Is an animated GIF"), fmePictureProperties);
+    IsAnimatedGifOption->setEnabled(false);
+    FrameSpeed = new QWidget(fmePictureProperties);
+    FrameSpeed->setObjectName(QStringLiteral("FrameSpeed"));
+    auto* speed = new QHBoxLayout(FrameSpeed);
+    speed->setContentsMargins(0, 0, 0, 0);
+    SpeedScroll = new QSlider(Qt::Horizontal, FrameSpeed);
+    SpeedScroll->setObjectName(QStringLiteral("SpeedScroll"));
+    SpeedScroll->setRange(1, 300);
+    SpeedScroll->setValue(50);
+    SpeedText = new QLabel(QStringLiteral("50"), FrameSpeed);
+    SpeedText->setObjectName(QStringLiteral("SpeedText"));
+    SpeedText->setMinimumWidth(24);
+    speed->addWidget(new QLabel(QStringLiteral("Fast"), FrameSpeed));
+    speed->addWidget(SpeedScroll, 1);
+    speed->addWidget(new QLabel(QStringLiteral("Slow"), FrameSpeed));
+    speed->addWidget(SpeedText);
+    connect(SpeedScroll, &QSlider::valueChanged, SpeedText, [this](int value) { SpeedText->setText(QString::number(value)); });
+    chkRestartAnimation = MakeCheckBox(QStringLiteral("chkRestartAnimation"), QStringLiteral("Force animated GIF to restart (slower, not recommended)"), fmePictureProperties);
+    chkRestartAnimation->hide();
+    lblAnigifNote = WrappedLabel(QStringLiteral("Note: animated GIFs are shown only when the project plays on its target platform."), fmePictureProperties);
+    lblAnigifNote->setObjectName(QStringLiteral("lblAnigifNote"));
+    lblAnigifNote->hide();
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->addWidget(ARPictureSelect);
+    pictureRow->addStretch();
+    picture->addLayout(pictureRow);
+    picture->addWidget(StretchOption);
+    picture->addWidget(IsAnimatedGifOption);
+    picture->addWidget(FrameSpeed);
+    picture->addWidget(chkRestartAnimation);
+    picture->addWidget(lblAnigifNote);
+    look->addWidget(fmePictureProperties);
+    connect(ARPictureSelect, &QPushButton::clicked, this, &frmAreaProperties::PickPicture);
+    connect(StretchOption, &QCheckBox::clicked, this, &frmAreaProperties::RefreshIsAnimatedGif);
+    connect(IsAnimatedGifOption, &QCheckBox::clicked, this, &frmAreaProperties::RefreshIsAnimatedGif);
+
+    fmeVideoProperties = new QWidget(fmeAppearance);
+    fmeVideoProperties->setObjectName(QStringLiteral("fmeVideoProperties"));
+    auto* video = new QVBoxLayout(fmeVideoProperties);
+    video->setContentsMargins(8, 0, 0, 0);
+    ARFrameVideoSelect = MakePickerButton(QStringLiteral("ARFrameVideoSelect"), fmeVideoProperties);
+    chkFrameVideoStretched = MakeCheckBox(QStringLiteral("chkFrameVideoStretched"), QStringLiteral("Resized to fit hotspot size (not recommended)"), fmeVideoProperties);
+    txtFrameVideoSpeed = NumberBox(QStringLiteral("txtFrameVideoSpeed"), QStringLiteral("100"), fmeVideoProperties);
+    txtFrameVideoPlayCount = NumberBox(QStringLiteral("txtFrameVideoPlayCount"), QStringLiteral("0"), fmeVideoProperties);
+    scrFrameVideoVolume = new QSlider(Qt::Horizontal, fmeVideoProperties);
+    scrFrameVideoVolume->setObjectName(QStringLiteral("scrFrameVideoVolume"));
+    scrFrameVideoVolume->setRange(0, 10);
+    scrFrameVideoVolume->setValue(7);
+    scrFrameVideoVolume->hide();
+    lblFrameVideoVolume = new QLabel(QStringLiteral("7"), fmeVideoProperties);
+    lblFrameVideoVolume->setObjectName(QStringLiteral("lblFrameVideoVolume"));
+    lblFrameVideoVolume->hide();
+    connect(scrFrameVideoVolume, &QSlider::valueChanged, lblFrameVideoVolume,
+            [this](int value) { lblFrameVideoVolume->setText(QString::number(value)); });
+    auto* videoRow = new QHBoxLayout;
+    videoRow->addWidget(ARFrameVideoSelect);
+    videoRow->addStretch();
+    video->addLayout(videoRow);
+    video->addWidget(chkFrameVideoStretched);
+    auto* rates = LabelledRow(QStringLiteral("Playback speed:"), txtFrameVideoSpeed, fmeVideoProperties);
+    rates->insertWidget(2, new QLabel(QStringLiteral("%  Loops (0 = forever):"), fmeVideoProperties));
+    rates->insertWidget(3, txtFrameVideoPlayCount);
+    video->addLayout(rates);
+    look->addWidget(fmeVideoProperties);
+    connect(ARFrameVideoSelect, &QPushButton::clicked, this, [this] { PickVideo(ARFrameVideoSelect); });
+    layout->addWidget(fmeAppearance);
+    layout->addStretch();
+
+    connect(ARFrameSelect, &QPushButton::clicked, this, &frmAreaProperties::OpenSelectFrame);
+    for (int index : {0, 10, 11}) {
+        connect(Action[index], &QCheckBox::clicked, this, [this, index] {
+            RefreshEnabled();
+            if (index == 0 && isVisible() && Action[0]->isChecked())
+                OpenSelectFrame();
+        });
+    }
+    SSTab1->addTab(page, QStringLiteral("General"));
+}
+
+QCheckBox* frmAreaProperties::addActionBox(int index, const QString& caption, QWidget* page, QVBoxLayout* into)
+{
+    QCheckBox* box = Element(new QCheckBox(caption, page), QStringLiteral("Action"), index);
+    Action[index] = box;
+    into->addWidget(box);
+    return box;
+}
+
+void frmAreaProperties::buildActionPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    QVBoxLayout* action = nullptr;
+    MakeGroup(QStringLiteral("fmeAction"), QStringLiteral(" "), page, layout, &action);
+    fmeActionCaption = page->findChild<QLabel*>(QStringLiteral("fmeActionCaption"));
+    auto addAction = [this, page](int index, const QString& caption, QVBoxLayout* into) {
+        connect(addActionBox(index, caption, page, into), &QCheckBox::clicked, this, &frmAreaProperties::RefreshEnabled);
+    };
+    addAction(3, QString(), action);
+    addAction(4, QStringLiteral("Close the program (go to the main menu)."), action);
+    addAction(7, QStringLiteral("Stop all sounds."), action);
+    addAction(5, QStringLiteral("Play a video."), action);
+
+    FrameVideo = new QWidget(page);
+    FrameVideo->setObjectName(QStringLiteral("FrameVideo"));
+    auto* video = new QVBoxLayout(FrameVideo);
+    video->setContentsMargins(20, 0, 0, 0);
+    ARVideoSelect = MakePickerButton(QStringLiteral("ARVideoSelect"), FrameVideo);
+    auto* pickerRow = new QHBoxLayout;
+    pickerRow->addWidget(ARVideoSelect);
+    pickerRow->addStretch();
+    video->addLayout(pickerRow);
+    const QString placements[] = {QStringLiteral("Full-screen (1:1)"), QStringLiteral("Specify coordinates (1:1)"),
+                                  QStringLiteral("Stretch (to smaller only)")};
+    for (int i = 0; i < 3; ++i) {
+        OptionVideo[static_cast<size_t>(i)] = Element(new QRadioButton(placements[i], FrameVideo), QStringLiteral("OptionVideo"), i);
+        video->addWidget(OptionVideo[static_cast<size_t>(i)]);
+        connect(OptionVideo[static_cast<size_t>(i)], &QRadioButton::clicked, this, &frmAreaProperties::RefreshEnabled);
+    }
+    OptionVideo[0]->setChecked(true);
+    const QString fields[] = {QStringLiteral("Left:"), QStringLiteral("Top:"), QStringLiteral("Width:"), QStringLiteral("Height:")};
+    for (int i = 0; i < 4; ++i)
+        txtVideo[static_cast<size_t>(i)] = Element(NumberBox(QStringLiteral("txtVideo"), QString(), FrameVideo), QStringLiteral("txtVideo"), i);
+    FrameVideoPosition = new QWidget(FrameVideo);
+    FrameVideoPosition->setObjectName(QStringLiteral("FrameVideoPosition"));
+    auto* positionRows = new QVBoxLayout(FrameVideoPosition);
+    positionRows->setContentsMargins(0, 0, 0, 0);
+    auto* position = new QHBoxLayout;
+    ARButton3 = MakePickerButton(QStringLiteral("ARButton3"), FrameVideoPosition);
+    ARButton3->setText(QStringLiteral("Use hotspot coordinates"));
+    for (int i = 0; i < 2; ++i) {
+        position->addWidget(new QLabel(fields[i], FrameVideoPosition));
+        txtVideo[static_cast<size_t>(i)]->setParent(FrameVideoPosition);
+        position->addWidget(txtVideo[static_cast<size_t>(i)]);
+    }
+    position->addStretch();
+    positionRows->addLayout(position);
+    positionRows->addWidget(ARButton3);
+    frameVideoSize = new QWidget(FrameVideo);
+    frameVideoSize->setObjectName(QStringLiteral("frameVideoSize"));
+    auto* size = new QHBoxLayout(frameVideoSize);
+    size->setContentsMargins(0, 0, 0, 0);
+    for (int i = 2; i < 4; ++i) {
+        size->addWidget(new QLabel(fields[i], frameVideoSize));
+        txtVideo[static_cast<size_t>(i)]->setParent(frameVideoSize);
+        size->addWidget(txtVideo[static_cast<size_t>(i)]);
+    }
+    size->addStretch();
+    video->addWidget(FrameVideoPosition);
+    video->addWidget(frameVideoSize);
+    action->addWidget(FrameVideo);
+    connect(ARVideoSelect, &QPushButton::clicked, this, [this] { PickVideo(ARVideoSelect); });
+    connect(ARButton3, &QPushButton::clicked, this, &frmAreaProperties::UseHotspotCoordinates);
+
+    addAction(1, QStringLiteral("Display a text message."), action);
+    FrameMessage = new QWidget(page);
+    FrameMessage->setObjectName(QStringLiteral("FrameMessage"));
+    auto* message = new QVBoxLayout(FrameMessage);
+    message->setContentsMargins(20, 0, 0, 0);
+    auto* where = new QHBoxLayout;
+    OptionPopupWindow[1] = Element(new QRadioButton(QStringLiteral("Bottom"), FrameMessage), QStringLiteral("OptionPopupWindow"), 1);
+    OptionPopupWindow[0] = Element(new QRadioButton(QStringLiteral("Popup window"), FrameMessage), QStringLiteral("OptionPopupWindow"), 0);
+    OptionPopupWindow[1]->setChecked(true);
+    where->addWidget(OptionPopupWindow[1]);
+    where->addWidget(OptionPopupWindow[0]);
+    where->addStretch();
+    message->addLayout(where);
+    TextMessage = new QPlainTextEdit(FrameMessage);
+    TextMessage->setObjectName(QStringLiteral("TextMessage"));
+    TextMessage->setFixedHeight(60);
+    message->addWidget(TextMessage);
+    action->addWidget(FrameMessage);
+    for (QRadioButton* option : OptionPopupWindow)
+        connect(option, &QRadioButton::clicked, this, &frmAreaProperties::RefreshEnabled);
+    layout->addStretch();
+    SSTab1->addTab(page, QStringLiteral("Action"));
+}
+
+void frmAreaProperties::buildAudioPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    QVBoxLayout* audio = nullptr;
+    MakeGroup(QStringLiteral("fmeAudio"), QStringLiteral(" "), page, layout, &audio);
+    fmeAudioCaption = page->findChild<QLabel*>(QStringLiteral("fmeAudioCaption"));
+    auto* grid = new QGridLayout;
+    audio->addLayout(grid);
+    AudioRows = BuildSoundRows(this, page, grid);
+    txtFadeDuration = NumberBox(QStringLiteral("txtFadeDuration"), QString(), page);
+    audio->addLayout(LabelledRow(QStringLiteral("Fade duration (sec):"), txtFadeDuration, page));
+    audio->addWidget(WrappedLabel(QStringLiteral("The fade duration applies only when no transition to another frame is set."), page));
+    layout->addStretch();
+    SSTab1->addTab(page, QStringLiteral("Audio"));
+}
+
+void frmAreaProperties::buildItemPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    ObjectOption0 = Element(new QCheckBox(page), QStringLiteral("ObjectOption"), 0);
+    layout->addWidget(ObjectOption0);
+    connect(ObjectOption0, &QCheckBox::clicked, this, &frmAreaProperties::RefreshEnabled);
+    QVBoxLayout* item = nullptr;
+    Frame6 = Indented(QStringLiteral("Frame6"), page, &item);
+    auto* row = new QHBoxLayout;
+    Combo7 = new QComboBox(Frame6);
+    Combo7->setObjectName(QStringLiteral("Combo7"));
+    Combo7->setMinimumWidth(140);
+    imgItem = new QLabel(Frame6);
+    imgItem->setObjectName(QStringLiteral("imgItem"));
+    imgItem->setFixedSize(48, 48);
+    imgItem->setScaledContents(true);
+    row->addWidget(Combo7, 1);
+    row->addWidget(imgItem);
+    item->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    ARButton4 = MakePickerButton(QStringLiteral("ARButton4"), Frame6);
+    ARButton4->setText(QStringLiteral("New item..."));
+    ARButton5 = MakePickerButton(QStringLiteral("ARButton5"), Frame6);
+    ARButton5->setText(QStringLiteral("Remove"));
+    buttons->addWidget(ARButton4);
+    buttons->addWidget(ARButton5);
+    buttons->addStretch();
+    item->addLayout(buttons);
+    layout->addWidget(Frame6);
+    layout->addStretch();
+    connect(Combo7, &QComboBox::currentIndexChanged, this, &frmAreaProperties::showItemPicture);
+    connect(ARButton4, &QPushButton::clicked, this, &frmAreaProperties::CreateItem);
+    connect(ARButton5, &QPushButton::clicked, this, &frmAreaProperties::RemoveItem);
+    SSTab1->addTab(page, QStringLiteral("Item"));
+}
+
+void frmAreaProperties::buildVariablesPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    const QString captions[] = {QStringLiteral("...the value of the following variables is 0:"),
+                                QStringLiteral("...the value of the following variables is 1:"),
+                                QStringLiteral("Variables the value of which must become 0:"),
+                                QStringLiteral("Variables the value of which must become 1:"),
+                                QStringLiteral("Variables the value of which must be inverted (set to 0 if it was 1 or set to 1 if it was 0):")};
+    auto addList = [this, &captions](int i, QWidget* frame, QVBoxLayout* into) {
+        into->addWidget(WrappedLabel(captions[i], frame));
+        auto* row = new QHBoxLayout;
+        SmallLists[static_cast<size_t>(i)] = Element(new QListWidget(frame), QStringLiteral("SmallList"), i);
+        SmallLists[static_cast<size_t>(i)]->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        SmallLists[static_cast<size_t>(i)]->setFixedHeight(44);
+        Command9[static_cast<size_t>(i)] = Element(new QPushButton(QStringLiteral("Add..."), frame), QStringLiteral("Command9"), i);
+        Command10[static_cast<size_t>(i)] = Element(new QPushButton(QStringLiteral("Remove"), frame), QStringLiteral("Command10"), i);
+        auto* buttons = new QVBoxLayout;
+        buttons->setSpacing(2);
+        buttons->addWidget(Command9[static_cast<size_t>(i)]);
+        buttons->addWidget(Command10[static_cast<size_t>(i)]);
+        row->addWidget(SmallLists[static_cast<size_t>(i)], 1);
+        row->addLayout(buttons);
+        into->addLayout(row);
+        connect(Command9[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { AddVariables(i); });
+        connect(Command10[static_cast<size_t>(i)], &QPushButton::clicked, this, [this, i] { RemoveVariables(i); });
+    };
+    VariablesOption[0] = Element(new QCheckBox(page), QStringLiteral("VariablesOption"), 0);
+    VariablesOption[0]->setStyleSheet(QStringLiteral("QCheckBox { }"));
+    layout->addWidget(VariablesOption[0]);
+    QVBoxLayout* change = nullptr;
+    Frame4 = Indented(QStringLiteral("Frame4"), page, &change);
+    for (int i = 2; i <= 4; ++i)
+        addList(i, Frame4, change);
+    layout->addWidget(Frame4);
+    VariablesOption[1] = Element(new QCheckBox(QStringLiteral("The hotspot (or picture) must be enabled (or visible) only if..."), page),
+                                 QStringLiteral("VariablesOption"), 1);
+    layout->addWidget(VariablesOption[1]);
+    QVBoxLayout* visible = nullptr;
+    Frame5 = Indented(QStringLiteral("Frame5"), page, &visible);
+    for (int i = 0; i <= 1; ++i)
+        addList(i, Frame5, visible);
+    layout->addWidget(Frame5);
+    layout->addStretch();
+    for (QCheckBox* option : VariablesOption)
+        connect(option, &QCheckBox::clicked, this, &frmAreaProperties::RefreshEnabled);
+    SSTab1->addTab(page, QStringLiteral("Variables"));
+}
+
+void frmAreaProperties::buildAdvancedPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    checkVBScript = MakeCheckBox(QStringLiteral("checkVBScript"), QString(), page);
+    layout->addWidget(checkVBScript);
+    connect(checkVBScript, &QCheckBox::clicked, this, &frmAreaProperties::RefreshEnabled);
+    QVBoxLayout* script = nullptr;
+    fmeVBScript = Indented(QStringLiteral("fmeVBScript"), page, &script);
+    script->setContentsMargins(0, 0, 0, 0);
+    script->addWidget(new QLabel(QStringLiteral("Enter VBScript code:"), fmeVBScript));
+    txtVBScript = new QPlainTextEdit(fmeVBScript);
+    txtVBScript->setObjectName(QStringLiteral("txtVBScript"));
+    txtVBScript->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtVBScript->setMinimumHeight(160);
+    script->addWidget(txtVBScript);
+    scriptButtons = BuildScriptButtons(this, fmeVBScript, txtVBScript, script);
+    layout->addWidget(fmeVBScript);
+    layout->addStretch();
+    SSTab1->addTab(page, QStringLiteral("Advanced"));
+}
+
+void frmAreaProperties::buildPluginsPage(bool itemDrop)
+{
+    auto* layout = static_cast<QVBoxLayout*>(picPlugins->layout());
+    while (QLayoutItem* old = layout->takeAt(0)) {
+        delete old->widget();
+        delete old;
+    }
+    plugins_.reset();
+    txtNoPlugins = nullptr;
+    if (AreaPropertiesHooks().pluginsPage)
+        plugins_ = AreaPropertiesHooks().pluginsPage(picPlugins, itemDrop);
+    else
+        plugins_ = std::make_unique<ProjectPluginsPage>(picPlugins, itemDrop,
+                                                        [this](int category, const QString& current) { return pickFile(category, current); });
+    if (plugins_) {
+        layout->addWidget(plugins_->widget());
+    } else {
+        txtNoPlugins = WrappedLabel(QStringLiteral("No plugin is enabled for this window. Plugins are enabled on the \"Plugins\" page of the "
+                                                   "project properties, and created from the main menu."),
+                                    picPlugins);
+        txtNoPlugins->setObjectName(QStringLiteral("txtNoPlugins"));
+        layout->addWidget(txtNoPlugins);
+    }
+    layout->addStretch();
+}
+
+void frmAreaProperties::layOut()
+{
+    // Every page is shown at the height that the tallest needs with all its parts shown.
+    QList<QWidget*> parts = {FrameGoToAnotherFrame, FrameTransition, fmePictureProperties, FrameSpeed, FrameVideo,
+                             FrameVideoPosition, frameVideoSize, FrameMessage, Frame4, Frame5, Frame6, fmeVBScript};
+    const int innerWidth = PageWidth - 16;
+    int height = 0;
+    for (QWidget* part : parts)
+        part->setVisible(true);
+    for (int i = 0; i < SSTab1->count(); ++i) {
+        QLayout* layout = SSTab1->widget(i)->layout();
+        if (!layout)
+            continue;
+        height = std::max(height, layout->hasHeightForWidth() ? layout->totalHeightForWidth(innerWidth) : layout->totalSizeHint().height());
+    }
+    SSTab1->setGeometry(4, PagesTop, PageWidth, height + 8);
+    setFixedSize(WindowWidth, PagesTop + SSTab1->height() + 8 + StatusBarHeight);
+    lblFormCaption->setGeometry(12, 30, WindowWidth - 24, 0);
+    imgTitleBar->ResizeRedraw();
+    kit::PlaceStatusBarLinks(this, false);
+}
+
+void frmAreaProperties::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    kit::DrawStatusBar(painter, size());
+}
+
+void frmAreaProperties::SetType(qint16 mode, const QString& itemName)
+{
+    const bool itemDrop = mode == 1;
+    itemName_ = itemDrop ? itemName : QString();
+    const QString n = NumberText(hotspotNumber());
+    if (!itemDrop) {
+        const QString clicked = QStringLiteral("When the hotspot is clicked, do the following:");
+        fmeActionCaption->setText(clicked);
+        fmeAudioCaption->setText(clicked);
+        lblGoToAnotherFrame->setText(clicked);
+        checkVBScript->setText(QStringLiteral("When the hotspot is clicked, execute some VBScript code (for advanced users)"));
+        ObjectOption0->setText(QStringLiteral("When the hotspot is clicked, add an item to the inventory."));
+        VariablesOption[0]->setText(QStringLiteral("Change the value of one or more variables when the user clicks on this hotspot.  (Values are 0 and 1. Default is 0)"));
+        Action[3]->setText(QStringLiteral("Hide and disable this hotspot (permanently)."));
+        fmeAppearance->setVisible(true);
+        VariablesOption[1]->setVisible(true);
+        lblFormCaption->setText(hotspotNumber() == 0 ? QString() : QStringLiteral("(Hotspot Number ") + n + u')');
+    } else {
+        const QString dropped = QStringLiteral("On item drag and drop, do the following:");
+        fmeActionCaption->setText(dropped);
+        fmeAudioCaption->setText(dropped);
+        lblGoToAnotherFrame->setText(dropped);
+        checkVBScript->setText(QStringLiteral("On item drag and drop, execute some VBScript code       (for advanced users)"));
+        ObjectOption0->setText(QStringLiteral("On item drag and drop, add an item to the inventory."));
+        VariablesOption[0]->setText(QStringLiteral("Change the value of one or more variables when the item is dragged onto this hotspot."));
+        Action[3]->setText(QStringLiteral("Remove the dragged item from the inventory."));
+        fmeAppearance->setVisible(false);
+        VariablesOption[1]->setVisible(false);
+        lblFormCaption->setText(itemName.isEmpty() ? QString() : itemName + QStringLiteral(" on hotspot#") + n);
+    }
+    // Long captions wrap instead of being cut.
+    for (QCheckBox* box : {checkVBScript, ObjectOption0, VariablesOption[0], VariablesOption[1], chkRestartAnimation, chkFrameVideoStretched})
+        SetWrappedCaption(box, box->text().isEmpty() ? WrappedCaption(box) : box->text());
+    lblFormCaption->adjustSize();
+    lblFormCaption->setVisible(false);
+    imgTitleBar->setTitle(lblFormCaption->text().isEmpty() ? QStringLiteral("Hotspot Properties")
+                                                           : QStringLiteral("Hotspot Properties ") + lblFormCaption->text());
+    kit::CreateTabsFromSSTab(this);
+    shell::ShowHidePortable(this, storage::IsPortableTarget());
+    kit::SelectTabByNumber(this, PageGeneral);
+    buildPluginsPage(itemDrop);
+    layOut();
+    RefreshEnabled();
+}
+
+void frmAreaProperties::RefreshComboBoxes()
+{
+    imgItem->clear();
+    const QString transition = ComboTransitions->currentText();
+    scripting::FillTransitionsCombo(*ComboTransitions);
+    ComboTransitions->setCurrentIndex(transition.isEmpty() ? 0 : kit::FindComboBoxItem(ComboTransitions, transition));
+    const QString item = Combo7->currentText();
+    Combo7->blockSignals(true);
+    Combo7->clear();
+    Combo7->addItems(ItemNames(storage::ProjectPaths().AreasPath));
+    Combo7->setCurrentIndex(kit::FindComboBoxItem(Combo7, item));
+    Combo7->blockSignals(false);
+    showItemPicture();
+}
+
+void frmAreaProperties::RefreshEnabled()
+{
+    if (Action[10]->isChecked())
+        Action[0]->setChecked(false);
+    Action[0]->setEnabled(!Action[10]->isChecked());
+    for (QPushButton* picker : {ARPictureSelect, ARVideoSelect, ARFrameVideoSelect, ARFrameSelect})
+        SetPickerValue(picker, picker->text(), picker == ARFrameSelect);
+    FrameGoToAnotherFrame->setVisible(Action[0]->isChecked());
+    const bool goes = Action[10]->isChecked() || Action[0]->isChecked();
+    if (!goes)
+        Action[11]->setChecked(false);
+    Action[11]->setEnabled(goes);
+    FrameTransition->setVisible(Action[11]->isChecked());
+    fmeVBScript->setVisible(checkVBScript->isChecked());
+    FrameMessage->setVisible(Action[1]->isChecked());
+    FrameVideo->setVisible(Action[5]->isChecked());
+    FrameVideoPosition->setVisible(!OptionVideo[0]->isChecked());
+    frameVideoSize->setVisible(OptionVideo[2]->isChecked());
+    fmePictureProperties->setVisible(AppearanceOption[1]->isChecked());
+    fmeVideoProperties->setVisible(AppearanceOption[2]->isChecked());
+    Frame4->setVisible(VariablesOption[0]->isChecked());
+    Frame5->setVisible(VariablesOption[1]->isChecked() && !VariablesOption[1]->isHidden());
+    Frame6->setVisible(ObjectOption0->isChecked());
+    RefreshIsAnimatedGif();
+    SyncWrappedCaptions(this);
+}
+
+void frmAreaProperties::RefreshIsAnimatedGif()
+{
+    const QString file = PickerValue(ARPictureSelect);
+    if (file.size() > 4) {
+        const bool gif = file.right(4).compare(QLatin1String(".gif"), Qt::CaseInsensitive) == 0;
+        IsAnimatedGifOption->setEnabled(gif);
+        if (!gif)
+            IsAnimatedGifOption->setChecked(false);
+    }
+    if (AppearanceOption[1]->isChecked() && IsAnimatedGifOption->isChecked() && IsAnimatedGifOption->isEnabled()) {
+        StretchOption->setChecked(false);
+        StretchOption->setEnabled(false);
+        FrameSpeed->setVisible(true);
+    } else {
+        StretchOption->setEnabled(true);
+        FrameSpeed->setVisible(false);
+    }
+}
+
+HotspotDialogValues frmAreaProperties::ValuesFromControls() const
+{
+    HotspotDialogValues v;
+    v.goToFrame = Action.value(0)->isChecked();
+    v.targetFrame = PickerValue(ARFrameSelect);
+    v.goBack = Action.value(10)->isChecked();
+    v.transition = Action.value(11)->isChecked();
+    v.transitionName = ComboTransitions->currentIndex() < 0 ? QString() : ComboTransitions->currentText();
+    v.transitionDuration = txtTransitionDuration->text();
+    v.cursor = lblMousePointer->text();
+    v.look = AppearanceOption[1]->isChecked() ? HotspotLook::Picture
+           : AppearanceOption[2]->isChecked() ? HotspotLook::LoopingVideo
+                                              : HotspotLook::Transparent;
+    v.pictureFile = PickerValue(ARPictureSelect);
+    v.stretch = StretchOption->isChecked();
+    v.animatedGif = IsAnimatedGifOption->isChecked();
+    v.gifSpeed = SpeedScroll->value();
+    v.restartAnimation = chkRestartAnimation->isChecked();
+    v.loopingVideoFile = PickerValue(ARFrameVideoSelect);
+    v.loopingVideoStretched = chkFrameVideoStretched->isChecked();
+    v.loopingVideoSpeed = txtFrameVideoSpeed->text();
+    v.loopingVideoPlayCount = txtFrameVideoPlayCount->text();
+    v.loopingVideoVolume = scrFrameVideoVolume->value();
+    v.hide = Action.value(3)->isChecked();
+    v.quit = Action.value(4)->isChecked();
+    v.stopAllSounds = Action.value(7)->isChecked();
+    v.playVideo = Action.value(5)->isChecked();
+    v.videoFile = PickerValue(ARVideoSelect);
+    v.placement = OptionVideo[1]->isChecked() ? VideoPlacement::AtCoordinates
+                : OptionVideo[2]->isChecked() ? VideoPlacement::Stretched
+                                              : VideoPlacement::FullScreen;
+    for (size_t i = 0; i < 4; ++i)
+        v.videoRectangle[i] = txtVideo[i]->text();
+    v.showMessage = Action.value(1)->isChecked();
+    v.messageAtBottom = OptionPopupWindow[1]->isChecked();
+    v.message = TextMessage->toPlainText();
+    for (size_t i = 0; i < 7; ++i) {
+        const SoundRowControls& row = AudioRows[i];
+        v.sounds[i] = {row.ComboAudio->currentIndex(), SoundRowFile(row), row.chkAudioFade->isChecked(),
+                       row.chkAudioLoop->isChecked(), row.AudioVolume->value()};
+    }
+    v.fadeDuration = txtFadeDuration->text();
+    v.addItem = ObjectOption0->isChecked();
+    v.item = Combo7->currentIndex() < 0 ? QString() : Combo7->currentText();
+    v.changeVariables = VariablesOption[0]->isChecked();
+    v.conditionalVisibility = VariablesOption[1]->isChecked();
+    for (size_t i = 0; i < 5; ++i) {
+        for (int r = 0; r < SmallLists[i]->count(); ++r)
+            v.variables[i] << SmallLists[i]->item(r)->text();
+    }
+    v.runScript = checkVBScript->isChecked();
+    v.script = txtVBScript->toPlainText();
+    v.pluginData = plugins_ ? plugins_->GetPluginsData() : loadedPluginData_;
+    return v;
+}
+
+void frmAreaProperties::SetControls(const HotspotDialogValues& v)
+{
+    Action[0]->setChecked(v.goToFrame);
+    SetPickerValue(ARFrameSelect, v.targetFrame, true);
+    Action[10]->setChecked(v.goBack);
+    Action[11]->setChecked(v.transition);
+    ComboTransitions->setCurrentIndex(v.transitionName.isEmpty() ? -1 : kit::FindComboBoxItem(ComboTransitions, v.transitionName));
+    txtTransitionDuration->setText(v.transitionDuration);
+    lblMousePointer->setText(v.cursor);
+    showCursor();
+    AppearanceOption[static_cast<size_t>(v.look)]->setChecked(true);
+    SetPickerValue(ARPictureSelect, v.pictureFile, false);
+    StretchOption->setChecked(v.stretch);
+    IsAnimatedGifOption->setChecked(v.animatedGif);
+    SpeedScroll->setValue(v.gifSpeed);
+    chkRestartAnimation->setChecked(v.restartAnimation);
+    SetPickerValue(ARFrameVideoSelect, v.loopingVideoFile, false);
+    chkFrameVideoStretched->setChecked(v.loopingVideoStretched);
+    txtFrameVideoSpeed->setText(v.loopingVideoSpeed);
+    txtFrameVideoPlayCount->setText(v.loopingVideoPlayCount);
+    scrFrameVideoVolume->setValue(v.loopingVideoVolume);
+    Action[3]->setChecked(v.hide);
+    Action[4]->setChecked(v.quit);
+    Action[7]->setChecked(v.stopAllSounds);
+    Action[5]->setChecked(v.playVideo);
+    SetPickerValue(ARVideoSelect, v.videoFile, false);
+    OptionVideo[static_cast<size_t>(v.placement)]->setChecked(true);
+    for (size_t i = 0; i < 4; ++i)
+        txtVideo[i]->setText(v.videoRectangle[i]);
+    Action[1]->setChecked(v.showMessage);
+    OptionPopupWindow[v.messageAtBottom ? 1 : 0]->setChecked(true);
+    TextMessage->setPlainText(v.message);
+    for (size_t i = 0; i < 7; ++i) {
+        const HotspotSoundRow& row = v.sounds[i];
+        SetSoundRow(this, int(i), AudioRows[i], row.selected, row.file, row.fade, row.loop, row.volume);
+    }
+    txtFadeDuration->setText(v.fadeDuration);
+    ObjectOption0->setChecked(v.addItem);
+    Combo7->setCurrentIndex(v.item.isEmpty() ? -1 : kit::FindComboBoxItem(Combo7, v.item));
+    VariablesOption[0]->setChecked(v.changeVariables);
+    VariablesOption[1]->setChecked(v.conditionalVisibility);
+    for (size_t i = 0; i < 5; ++i) {
+        SmallLists[i]->clear();
+        SmallLists[i]->addItems(v.variables[i]);
+    }
+    checkVBScript->setChecked(v.runScript);
+    txtVBScript->setPlainText(v.script);
+    loadedPluginData_ = v.pluginData;
+    if (plugins_ && !v.pluginData.isEmpty())
+        plugins_->SetPluginsData(v.pluginData);
+}
+
+void frmAreaProperties::showLoadReport(const HotspotLoadReport& report)
+{
+    if (report.failed) {
+        loadFailed_ = true;
+        ShowError(QStringLiteral("Error while loading hotspot properties."), report.failure);
+    }
+    if (report.legacyChannelsFailed)
+        platform::ShowMessage(QStringLiteral("Unable to load old sound system information."), platform::MessageIcon::Warning);
+    if (report.obsoleteAudio)
+        storage::ShowObsoleteAudioMessage();
+}
+
+void frmAreaProperties::LoadAreaProperties()
+{
+    HotspotDialogValues values = ValuesFromControls();
+    const HotspotLoadReport report = LoadAreaFiles(storage::ProjectPaths().ProjectTempPath, NumberText(hotspotNumber()), values);
+    SetControls(values);
+    showLoadReport(report);
+}
+
+void frmAreaProperties::LoadObjectOnArea()
+{
+    HotspotDialogValues values = ValuesFromControls();
+    const HotspotLoadReport report =
+        LoadItemDropFile(storage::ProjectPaths().ProjectTempPath, NumberText(hotspotNumber()), itemName_, values);
+    SetControls(values);
+    showLoadReport(report);
+}
+
+void frmAreaProperties::LoadChannels(const QString& fileName)
+{
+    HotspotDialogValues values = ValuesFromControls();
+    bool obsolete = false;
+    const bool read = LoadLegacyChannels(fileName, values, obsolete);
+    SetControls(values);
+    HotspotLoadReport report;
+    report.legacyChannelsFailed = !read;
+    report.obsoleteAudio = obsolete;
+    showLoadReport(report);
+}
+
+void frmAreaProperties::SaveAreaProperties()
+{
+    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    const QString number = NumberText(hotspotNumber());
+    HotspotRectangle rectangle;
+    const std::optional<QRect> live =
+        AreaPropertiesHooks().hotspotRect ? AreaPropertiesHooks().hotspotRect(hotspotNumber()) : std::nullopt;
+    if (live) {
+        rectangle = {live->x() * 15.0, live->y() * 15.0, live->width() * 15.0, live->height() * 15.0};
+    } else {
+        // No frame editor to ask: the rectangle the file holds stays.
+        try {
+            const storage::HotspotAppearance stored = storage::LoadHotspotAppearanceFile(AppearanceFilePath(temp, number));
+            rectangle = {stored.Left, stored.Top, stored.Width, stored.Height};
+        } catch (const platform::Error&) {
+            // A hotspot just drawn has no file yet: its rectangle is not known here.
+        }
+    }
+    try {
+        SaveAreaFiles(temp, number, ValuesFromControls(), rectangle);
+    } catch (const platform::Error& error) {
+        ShowError(QStringLiteral("Unable to save hotspot properties. Please verify that project files are not Read-Only."),
+                  error.words(), QStringLiteral("Error Saving Hotspot Properties"));
+        throw;
+    }
+}
+
+void frmAreaProperties::SaveObjectOnArea()
+{
+    try {
+        SaveItemDropFile(storage::ProjectPaths().ProjectTempPath, NumberText(hotspotNumber()), itemName_, ValuesFromControls());
+    } catch (const platform::Error&) {
+        platform::ShowMessage(QStringLiteral("Error while saving item information."), platform::MessageIcon::Critical,
+                              QStringLiteral("Error Saving Item Information"));
+        throw;
+    }
+}
+
+void frmAreaProperties::UpdateAreaAppearance()
+{
+    HotspotSurface* surface = AreaPropertiesHooks().surface ? AreaPropertiesHooks().surface() : nullptr;
+    if (!surface)
+        return;
+    const QString failure = UpdateHotspotOnSurface(*surface, hotspotNumber(), ValuesFromControls(), storage::ProjectPaths().AreasPath,
+                                                   storage::ProjectPaths().FramesPath);
+    if (!failure.isEmpty())
+        ShowError(QStringLiteral("Unable to update hotspot appearance."), failure);
+}
+
+qint16 frmAreaProperties::CheckValidity()
+{
+    HotspotDialogValues values = ValuesFromControls();
+    HotspotCheckEnvironment environment;
+    environment.areasPath = storage::ProjectPaths().AreasPath;
+    environment.framesPath = storage::ProjectPaths().FramesPath;
+    environment.projectWidth = storage::ProjectSettings().ProjectWidth;
+    environment.projectHeight = storage::ProjectSettings().ProjectHeight;
+    environment.confirmClose = [this] {
+        kit::SelectTabByNumber(this, PageAction);
+        return platform::ShowMessage(QStringLiteral("Warning: you have selected the option 'Close the program (go to the main menu)'. If you "
+                                                    "are creating a game, make sure players are warned about it before it happens, so that "
+                                                    "they can save their game and avoid restarting from the beginning.\r\rDo you want to continue?"),
+                                     platform::MessageIcon::Question, QString(), platform::MessageButtons::YesNo)
+            == platform::AnswerYes;
+    };
+    const HotspotCheckResult result = CheckHotspotValues(values, environment);
+    // The silent corrections stay in the controls whatever the outcome.
+    lblMousePointer->setText(values.cursor);
+    txtTransitionDuration->setText(values.transitionDuration);
+    checkVBScript->setChecked(values.runScript);
+    txtVideo[2]->setText(values.videoRectangle[2]);
+    txtVideo[3]->setText(values.videoRectangle[3]);
+    RefreshEnabled();
+    if (result.valid)
+        return 1;
+    if (result.page >= 0)
+        kit::SelectTabByNumber(this, result.page);
+    if (result.noQuotes)
+        storage::ShowNoQuotesAllowed();
+    else if (!result.message.isEmpty())
+        platform::ShowMessage(result.message, platform::MessageIcon::Information, result.title);
+    return 2;
+}
+
+void frmAreaProperties::ClickOK()
+{
+    if (CheckValidity() == 2)
+        return;
+    if (plugins_ && !plugins_->CheckPluginValues()) {
+        kit::SelectTabByNumber(this, PagePlugins);
+        return;
+    }
+    if (loadFailed_
+        && platform::ShowMessage(QStringLiteral("Some of this hotspot's settings could not be read. If you go on, they will be replaced "
+                                                "by what the window shows now.\n\nDo you want to continue?"),
+                                 platform::MessageIcon::Warning, QString(), platform::MessageButtons::YesNo)
+               != platform::AnswerYes)
+        return;
+    try {
+        if (!itemName_.isEmpty()) {
+            SaveObjectOnArea();
+        } else {
+            UpdateAreaAppearance();
+            SaveAreaProperties();
+        }
+    } catch (const platform::Error&) {
+        return; // the writer said why; the window stays open with everything the author set
+    }
+    storage::EngineStatus().EditorStatus = QStringLiteral("0");
+    try {
+        if (!FrameTransition->isHidden())
+            storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot,
+                                         storage::ProjectSettingNumber(NumberValue(txtTransitionDuration->text())));
+        storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot,
+                                     storage::ProjectSettingNumber(NumberValue(txtFadeDuration->text())));
+    } catch (const platform::Error&) {
+        // The durations are a convenience for the next window; the hotspot is saved.
+    }
+    closing_ = true;
+    accept();
+}
+
+void frmAreaProperties::ClickCancel()
+{
+    storage::EngineStatus().EditorStatus = QStringLiteral("cancel");
+    closing_ = true;
+    reject();
+}
+
+void frmAreaProperties::done(int result)
+{
+    if (!closing_) {
+        // Any other way out (the window manager's close) answers as Cancel.
+        ClickCancel();
+        return;
+    }
+    if (AreaPropertiesHooks().listInventoryItems)
+        AreaPropertiesHooks().listInventoryItems();
+    QDialog::done(result);
+}
+
+void frmAreaProperties::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        ClickCancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmAreaProperties::closeEvent(QCloseEvent* event)
+{
+    if (!closing_) {
+        event->ignore();
+        ClickCancel();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void frmAreaProperties::mousePressEvent(QMouseEvent* event)
+{
+    kit::BringFormToFront(this);
+    QDialog::mousePressEvent(event);
+}
+
+QString frmAreaProperties::pickFile(int category, const QString& current)
+{
+    if (AreaPropertiesHooks().pickFile)
+        return AreaPropertiesHooks().pickFile(category, current);
+    return authoring::frmFileSelect::ShowDialog(category, current, this);
+}
+
+void frmAreaProperties::PickPicture()
+{
+    SetPickerValue(ARPictureSelect, pickFile(HotspotGraphicsCategory, ARPictureSelect->text()), false);
+    RefreshIsAnimatedGif();
+}
+
+void frmAreaProperties::PickVideo(QPushButton* picker)
+{
+    SetPickerValue(picker, pickFile(VideosCategory, picker->text()), false);
+}
+
+void frmAreaProperties::PickCursor()
+{
+    const QString chosen = pickFile(authoring::IconsCategory, lblMousePointer->text());
+    lblMousePointer->setText(chosen.isEmpty() ? QStringLiteral("DEFAULT") : chosen);
+    showCursor();
+}
+
+void frmAreaProperties::showCursor()
+{
+    const QString cursor = lblMousePointer->text();
+    QPixmap picture;
+    if (cursor != QLatin1String("DEFAULT"))
+        picture.load(platform::ResolvePath(storage::ProjectPaths().IconsPath + cursor));
+    ImgMousePointer->setPixmap(picture);
+}
+
+void frmAreaProperties::showItemPicture()
+{
+    QPixmap picture;
+    const QString item = Combo7->currentIndex() < 0 ? QString() : Combo7->currentText();
+    if (!item.isEmpty()) {
+        const QString icon = storage::ReadItemIconName(storage::ProjectPaths().AreasPath, item);
+        if (!icon.isEmpty())
+            picture.load(platform::ResolvePath(storage::ProjectPaths().AreasPath + icon));
+    }
+    imgItem->setPixmap(picture);
+}
+
+void frmAreaProperties::UseHotspotCoordinates()
+{
+    if (!AreaPropertiesHooks().hotspotRect)
+        return;
+    const std::optional<QRect> rect = AreaPropertiesHooks().hotspotRect(hotspotNumber());
+    if (!rect)
+        return;
+    txtVideo[0]->setText(QString::number(rect->x() + 2));
+    txtVideo[1]->setText(QString::number(rect->y() + 2));
+    txtVideo[2]->setText(QString::number(rect->width() - 4));
+    txtVideo[3]->setText(QString::number(rect->height() - 4));
+}
+
+void frmAreaProperties::OpenSelectFrame()
+{
+    if (!AreaPropertiesHooks().pickFrame)
+        return;
+    const QPoint where = mapToGlobal(QPoint(SSTab1->x() + FrameGoToAnotherFrame->x() + ARFrameSelect->x(),
+                                            SSTab1->y() + FrameGoToAnotherFrame->mapTo(SSTab1, QPoint(0, FrameGoToAnotherFrame->height())).y()));
+    const QString picked = AreaPropertiesHooks().pickFrame(this, where, PickerValue(ARFrameSelect));
+    if (!picked.isEmpty())
+        SetPickerValue(ARFrameSelect, picked, true);
+}
+
+void frmAreaProperties::AddVariables(int list)
+{
+    SetSmallListNumber(qint16(list));
+    authoring_tools::frmVBScriptVariables variables(this);
+    variables.EnableVariablesSelection(this);
+    variables.exec();
+}
+
+void frmAreaProperties::RemoveVariables(int list)
+{
+    QListWidget* box = SmallLists[static_cast<size_t>(list)];
+    if (box->selectedItems().isEmpty()) {
+        platform::ShowMessage(QStringLiteral("Please select the variable(s) you want to remove."), platform::MessageIcon::Information);
+        return;
+    }
+    for (int r = box->count() - 1; r >= 0; --r) {
+        if (box->item(r)->isSelected())
+            delete box->takeItem(r);
+    }
+}
+
+void frmAreaProperties::CreateItem()
+{
+    const QString name = AreaPropertiesHooks().createNewItem ? AreaPropertiesHooks().createNewItem() : QString();
+    RefreshComboBoxes();
+    if (!name.isEmpty())
+        Combo7->setCurrentIndex(kit::FindComboBoxItem(Combo7, name));
+}
+
+void frmAreaProperties::RemoveItem()
+{
+    if (Combo7->currentIndex() < 0)
+        return;
+    const QString path = storage::ProjectPaths().AreasPath + Combo7->currentText() + QStringLiteral(".obj");
+    if (platform::ShowMessage(QStringLiteral("Do you really want to remove '") + path + QStringLiteral("' ?"), platform::MessageIcon::Question,
+                              QString(), platform::MessageButtons::YesNo)
+        != platform::AnswerYes)
+        return;
+    if (!QFile::remove(platform::ResolvePath(path)))
+        platform::ShowMessage(QStringLiteral("Unable to remove '") + path + QStringLiteral("'."), platform::MessageIcon::Critical,
+                              QStringLiteral("Error Removing Item"));
+    RefreshComboBoxes();
+}
+
+QString frmAreaProperties::ShowForHotspot(QWidget* parent, int n, bool justDrawn)
+{
+    return showModally(parent, n, 0, QString(), !justDrawn);
+}
+
+QString frmAreaProperties::ShowForItemDrop(QWidget* parent, int n, const QString& item)
+{
+    return showModally(parent, n, 1, item, true);
+}
+
+QString frmAreaProperties::showModally(QWidget* parent, int n, qint16 mode, const QString& item, bool load)
+{
+    storage::EngineStatus().EditorStatus = QString::number(n);
+    QString answer;
+    {
+        frmAreaProperties window(parent);
+        window.SetType(mode, item);
+        if (load && mode == 1)
+            window.LoadObjectOnArea();
+        else if (load)
+            window.LoadAreaProperties();
+        window.RefreshEnabled();
+        window.exec();
+        answer = storage::EngineStatus().EditorStatus;
+    }
+    kit::RenderShadows();
+    storage::EngineStatus().EditorStatus = QStringLiteral("0");
+    return answer;
+}
+
+} // namespace properties

@@ -1,0 +1,322 @@
+#include "properties/windows/frmAreaProperties.h"
+
+#include "ProjectFixture.h"
+#include "TempFolder.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "properties/windows/AreaPropertiesSeams.h"
+#include "properties/HotspotLiveUpdate.h"
+#include "platform/Error.h"
+#include "storage/EngineStatus.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSection.h"
+#include "storage/ProjectSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include "shell/kit/ClickableLabel.h"
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace properties;
+
+namespace {
+
+class AreaWindow : public ::testing::Test {
+protected:
+    TempFolder folder;
+    TempFolder store;
+    ProjectFixture project{folder.path()};
+    platform::RecordingMessageBox boxes;
+    int picks = 0;
+    QString pickAnswer;
+
+    void SetUp() override
+    {
+        platform::SettingsStore::SetDefaultRootFolder(store.path());
+        project.writeGeneral();
+        project.makeCurrent();
+        QDir().mkpath(storage::ProjectPaths().ProjectTempPath);
+        platform::SetMessageBoxService(&boxes);
+        AreaPropertiesHooks() = {};
+        AreaPropertiesHooks().pickFrame = [this](QWidget*, QPoint, const QString&) {
+            ++picks;
+            return pickAnswer;
+        };
+        AreaPropertiesHooks().hotspotRect = [](int n) -> std::optional<QRect> {
+            return n == 3 ? std::optional<QRect>(QRect(10, 20, 100, 50)) : std::nullopt;
+        };
+        storage::EngineStatus().EditorStatus = "3";
+    }
+    void TearDown() override
+    {
+        platform::SetMessageBoxService(nullptr);
+        AreaPropertiesHooks() = {};
+        platform::SettingsStore::SetDefaultRootFolder(QString());
+    }
+
+    std::unique_ptr<frmAreaProperties> open(int mode = 0, const QString& item = QString())
+    {
+        auto window = std::make_unique<frmAreaProperties>();
+        window->SetType(qint16(mode), item);
+        window->RefreshEnabled();
+        return window;
+    }
+};
+
+} // namespace
+
+TEST_F(AreaWindow, GoingBackAndGoingOnGateTheTransition)
+{
+    auto w = open();
+    w->Action[11]->setChecked(true);
+    w->Action[0]->setChecked(true);
+    w->RefreshEnabled();
+    EXPECT_TRUE(w->Action[11]->isEnabled());
+    w->Action[10]->click();
+    EXPECT_FALSE(w->Action[0]->isChecked());
+    EXPECT_FALSE(w->Action[0]->isEnabled());
+    EXPECT_TRUE(w->Action[11]->isChecked());
+    w->Action[10]->click();
+    EXPECT_TRUE(w->Action[0]->isEnabled());
+    EXPECT_FALSE(w->Action[0]->isChecked());
+    EXPECT_FALSE(w->Action[11]->isChecked());
+    EXPECT_FALSE(w->Action[11]->isEnabled());
+    EXPECT_FALSE(w->FrameTransition->isVisibleTo(w.get()));
+    EXPECT_EQ(picks, 0); // the hidden window opens no picker
+}
+
+TEST_F(AreaWindow, TickingGoToAnotherFrameInTheShownWindowOpensThePicker)
+{
+    auto w = open();
+    w->show();
+    pickAnswer = "Cellar";
+    w->Action[0]->click();
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(w->ARFrameSelect->text(), "Cellar");
+    pickAnswer.clear();
+    w->ARFrameSelect->click();
+    EXPECT_EQ(picks, 2);
+    EXPECT_EQ(w->ARFrameSelect->text(), "Cellar");
+}
+
+TEST_F(AreaWindow, PictureNameDecidesTheAnimatedGifOption)
+{
+    auto w = open();
+    w->AppearanceOption[1]->click();
+    const struct {
+        const char* file;
+        bool enabled;
+        bool ticked;
+    } cases[] = {{"door.GIF", true, true}, {"door.bmp", false, false}, {"a.g", false, false}, {"bird.gif", true, true}};
+    for (const auto& c : cases) {
+        AreaPropertiesHooks().pickFile = [&c](int, const QString&) { return QString(c.file); };
+        w->IsAnimatedGifOption->setChecked(true);
+        w->PickPicture();
+        EXPECT_EQ(w->IsAnimatedGifOption->isEnabled(), c.enabled) << c.file;
+        EXPECT_EQ(w->IsAnimatedGifOption->isChecked(), c.ticked || std::string(c.file) == "a.g") << c.file;
+    }
+    // A ticked GIF is never stretched and shows its speed; "Transparent" gives the stretch back.
+    EXPECT_FALSE(w->StretchOption->isEnabled());
+    EXPECT_TRUE(w->FrameSpeed->isVisibleTo(w.get()));
+    w->AppearanceOption[0]->click();
+    EXPECT_TRUE(w->StretchOption->isEnabled());
+    EXPECT_TRUE(w->IsAnimatedGifOption->isChecked());
+}
+
+TEST_F(AreaWindow, VideoPlacementsShowTheirFieldsAndHotspotCoordinatesFillThem)
+{
+    auto w = open();
+    w->Action[5]->click();
+    const bool shown[3][2] = {{false, false}, {true, false}, {true, true}};
+    for (int i = 0; i < 3; ++i) {
+        w->OptionVideo[static_cast<size_t>(i)]->click();
+        EXPECT_EQ(w->FrameVideoPosition->isVisibleTo(w->FrameVideo), shown[i][0]) << i;
+        EXPECT_EQ(w->frameVideoSize->isVisibleTo(w->FrameVideo), shown[i][1]) << i;
+    }
+    w->ARButton3->click();
+    EXPECT_EQ(w->txtVideo[0]->text(), "12");
+    EXPECT_EQ(w->txtVideo[1]->text(), "22");
+    EXPECT_EQ(w->txtVideo[2]->text(), "96");
+    EXPECT_EQ(w->txtVideo[3]->text(), "46");
+}
+
+TEST_F(AreaWindow, ModesCaptionTheWindow)
+{
+    EXPECT_EQ(open(0)->lblFormCaption->text(), "(Hotspot Number 3)");
+    auto drop = open(1, "Key");
+    EXPECT_EQ(drop->lblFormCaption->text(), "Key on hotspot#3");
+    EXPECT_FALSE(drop->fmeAppearance->isVisibleTo(drop.get()));
+    EXPECT_EQ(drop->Action[3]->text(), "Remove the dragged item from the inventory.");
+    EXPECT_EQ(drop->SSTab1->count(), 7);
+}
+
+TEST_F(AreaWindow, EscCancelAndCloseAnswerCancelAndWriteNothing)
+{
+    const std::function<void(frmAreaProperties&)> ways[] = {
+        [](frmAreaProperties& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+        [](frmAreaProperties& w) { w.lblStatusBarLink[1]->clicked(); },
+        [](frmAreaProperties& w) { w.close(); },
+    };
+    for (const auto& way : ways) {
+        storage::EngineStatus().EditorStatus = "3";
+        auto w = open();
+        w->Action[1]->click();
+        w->TextMessage->setPlainText("x");
+        w->show();
+        way(*w);
+        EXPECT_EQ(storage::EngineStatus().EditorStatus, "cancel");
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_FALSE(QFile::exists(storage::ProjectPaths().ProjectTempPath + "3b.dat"));
+
+    // A hotspot just drawn: the caller reads "cancel" and removes it.
+    QTimer::singleShot(0, [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* w = qobject_cast<frmAreaProperties*>(top); w && w->isVisible())
+                w->ClickCancel();
+    });
+    EXPECT_EQ(frmAreaProperties::ShowForHotspot(nullptr, 3, true), "cancel");
+    EXPECT_EQ(storage::EngineStatus().EditorStatus, "0");
+}
+
+TEST_F(AreaWindow, OkWritesFilesAndRemembersDurationsForTheNextWindow)
+{
+    auto w = open();
+    w->txtFadeDuration->setText("1.5");
+    w->txtTransitionDuration->setText("2.5");
+    w->ClickOK();
+    EXPECT_EQ(storage::EngineStatus().EditorStatus, "0");
+    EXPECT_TRUE(QFile::exists(storage::ProjectPaths().ProjectTempPath + "3a.dat"));
+    EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot), "1.5");
+    EXPECT_TRUE(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot).isEmpty());
+
+    storage::EngineStatus().EditorStatus = "3";
+    auto next = open();
+    EXPECT_EQ(next->txtFadeDuration->text(), "1.5");
+    next->Action[10]->click();
+    next->Action[11]->click();
+    next->txtTransitionDuration->setText("3");
+    next->ClickOK();
+    EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot), "3");
+
+    // A failing check writes neither files nor durations and keeps the window open.
+    storage::EngineStatus().EditorStatus = "4";
+    auto failing = open();
+    failing->txtFadeDuration->setText("0");
+    failing->ClickOK();
+    EXPECT_EQ(storage::EngineStatus().EditorStatus, "4");
+    EXPECT_EQ(failing->SSTab1->currentIndex(), 2);
+    EXPECT_FALSE(QFile::exists(storage::ProjectPaths().ProjectTempPath + "4b.dat"));
+    EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot), "1.5");
+}
+
+TEST_F(AreaWindow, ReopeningAndOkLeavesTheFilesByteForByte)
+{
+    auto w = open();
+    w->Action[1]->click();
+    w->TextMessage->setPlainText("It is locked.");
+    w->Action[10]->click();
+    w->Action[11]->click();
+    w->AudioRows[0].ComboAudio->setCurrentIndex(2);
+    w->ClickOK();
+    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    QFile a(temp + "3a.dat"), b(temp + "3b.dat");
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray aBytes = a.readAll(), bBytes = b.readAll();
+    a.close(), b.close();
+
+    storage::EngineStatus().EditorStatus = "3";
+    auto again = open();
+    again->LoadAreaProperties();
+    again->RefreshEnabled();
+    EXPECT_EQ(again->TextMessage->toPlainText(), "It is locked.");
+    again->ClickOK();
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), aBytes);
+    EXPECT_EQ(b.readAll(), bBytes);
+}
+
+namespace {
+
+// A frame editor surface whose pictures can't be loaded.
+class UnreadableSurface : public HotspotSurface {
+public:
+    QRect HotspotRect(int) const override { return {10, 20, 100, 50}; }
+    void SetHotspotRect(int, const QRect&) override {}
+    int Link(int) const override { return 0; }
+    void SetLink(int, int) override {}
+    void SetHotspotVisible(int, bool) override {}
+    void ClearHotspotPicture(int) override {}
+    void SetHotspotPicture(int, const QString& path, bool) override { throw platform::Error("cannot read " + path); }
+    int AniGifNewWithIndex(int, const QString&, int, int, int) override { return 0; }
+    void AniGifUpdate(int, const QString&, int) override {}
+    QRect AniGifBoxRect(int) const override { return {}; }
+    void CreateLoopingVideo(int, QPoint) override {}
+    void RemoveLoopingVideo(int) override {}
+    void SetUpLoopingVideo(int, const LoopingVideoSetup&) override {}
+    void RefreshZOrders() override { ++refreshed; }
+    void UpdateAreaToolTip(int) override { ++refreshed; }
+    int refreshed = 0;
+};
+
+} // namespace
+
+TEST_F(AreaWindow, UpdateFailureIsShownAndTheFilesAreStillSaved)
+{
+    UnreadableSurface surface;
+    AreaPropertiesHooks().surface = [&surface]() -> HotspotSurface* { return &surface; };
+    project.writeFile("Areas/torn.bmp", "not a picture");
+    auto w = open();
+    w->AppearanceOption[1]->click();
+    AreaPropertiesHooks().pickFile = [](int, const QString&) { return QString("torn.bmp"); };
+    w->PickPicture();
+    w->ClickOK();
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_TRUE(boxes.shown().last().text.startsWith("Unable to update hotspot appearance."));
+    EXPECT_EQ(surface.refreshed, 0);
+    EXPECT_TRUE(QFile::exists(storage::ProjectPaths().ProjectTempPath + "3a.dat"));
+    EXPECT_EQ(storage::EngineStatus().EditorStatus, "0");
+}
+
+TEST_F(AreaWindow, FailedSaveKeepsTheWindowOpenWithItsMessage)
+{
+    // Temp is a file, so nothing can be written in it.
+    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    QDir(temp).removeRecursively();
+    QFile blocker(temp.chopped(1));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto w = open();
+    w->ClickOK();
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_TRUE(boxes.shown().last().text.startsWith("Unable to save hotspot properties."));
+    EXPECT_EQ(boxes.shown().last().title, "Error Saving Hotspot Properties");
+    EXPECT_EQ(storage::EngineStatus().EditorStatus, "3");
+}
+
+TEST_F(AreaWindow, HandheldProjectsLoseWhatTheirPlayerLacks)
+{
+    storage::ProjectSettings().TargetPlatform = 1;
+    auto w = open();
+    EXPECT_FALSE(w->Action[11]->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Action[4]->isEnabled());
+    EXPECT_FALSE(w->OptionPopupWindow[0]->isEnabled());
+    EXPECT_FALSE(w->AppearanceOption[2]->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->lblAnigifNote->isHidden());
+    EXPECT_FALSE(w->chkRestartAnimation->isHidden());
+    storage::ProjectSettings().TargetPlatform = 0;
+    auto windows = open();
+    EXPECT_TRUE(windows->Action[4]->isEnabled());
+    EXPECT_TRUE(windows->chkRestartAnimation->isHidden());
+}

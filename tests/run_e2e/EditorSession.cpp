@@ -1,0 +1,111 @@
+#include "EditorSession.h"
+
+#include "GameScreen.h"
+#include "SampleGameWalkthrough.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace run_e2e {
+
+EditorSession::EditorSession(const XSession& x, const QString& root) : x_(x), root_(root)
+{
+    environment_ = QProcessEnvironment::systemEnvironment();
+    environment_.insert("DISPLAY", x.display());
+    environment_.insert("HOME", root + "/home");
+    environment_.insert("XDG_CONFIG_HOME", root + "/config");
+    environment_.insert("QT_QPA_PLATFORM", "xcb");
+    const QString runtime = root + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment_.insert("XDG_RUNTIME_DIR", runtime);
+}
+
+EditorSession::~EditorSession()
+{
+    stop();
+}
+
+void EditorSession::stop()
+{
+    if (editor_.state() != QProcess::NotRunning) {
+        editor_.kill();
+        editor_.waitForFinished(5000);
+    }
+}
+
+std::optional<QPoint> EditorSession::start(bool firstStart)
+{
+    editor_.setProcessEnvironment(environment_);
+    editor_.start(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1", QStringList());
+    EXPECT_TRUE(editor_.waitForStarted(5000)) << editor_.errorString().toStdString();
+    // The welcome notice (first use copies the samples before it).
+    if (!dismissTip(firstStart ? FirstStartTimeoutMs : WindowTimeoutMs * 2))
+        return std::nullopt;
+    const std::optional<XWindow> backdrop = x_.waitForWindow("^Varnholt$", WindowTimeoutMs);
+    EXPECT_TRUE(backdrop.has_value()) << SaveForDiagnosis(x_.screenshot(), "editor-no-backdrop").toStdString();
+    if (!backdrop)
+        return std::nullopt;
+    QThread::msleep(500);
+    return backdrop->geometry.topLeft() + MenuCorner;
+}
+
+bool EditorSession::loadFirstProject(QPoint menu)
+{
+    x_.click(menu + LoadProjectButton);
+    const std::optional<XWindow> dialog = x_.waitForWindow("^Load Project$", WindowTimeoutMs);
+    EXPECT_TRUE(dialog.has_value()) << SaveForDiagnosis(x_.screenshot(), "editor-no-load-dialog").toStdString();
+    if (!dialog)
+        return false;
+    // The dialog starts in the Projects folder: enter its first subfolder.
+    x_.pressKey(*dialog, "Down");
+    x_.pressKey(*dialog, "Return");
+    EXPECT_TRUE(x_.waitForNoWindow("^Load Project$", WindowTimeoutMs));
+    if (!dismissTip(WindowTimeoutMs)) // the Project Menu's tip
+        return false;
+    QThread::msleep(500);
+    return true;
+}
+
+std::optional<QPoint> EditorSession::startOnTheFirstProject(bool firstStart)
+{
+    const std::optional<QPoint> menu = start(firstStart);
+    if (!menu || !loadFirstProject(*menu))
+        return std::nullopt;
+    return menu;
+}
+
+bool EditorSession::dismissTip(int timeoutMs)
+{
+    const std::optional<XWindow> tip = x_.waitForWindow("^Tips$", timeoutMs);
+    EXPECT_TRUE(tip.has_value()) << "no tip; " << SaveForDiagnosis(x_.screenshot(), "editor-no-tip").toStdString();
+    if (!tip)
+        return false;
+    x_.pressKey(*tip, "Escape");
+    return x_.waitForNoWindow("^Tips$", WindowTimeoutMs);
+}
+
+void EditorSession::type(const XWindow& window, const QString& text) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment_);
+    tool.start("xdotool", {"windowfocus", window.id, "sleep", "0.2", "type", "--delay", "20", text});
+    if (!tool.waitForFinished(30000)) {
+        tool.kill();
+        tool.waitForFinished(2000);
+    }
+}
+
+QString EditorSession::documents() const
+{
+    return root_ + "/home/Documents/Varnholt v4.7";
+}
+
+QString EditorSession::sampleFolder() const
+{
+    return documents() + "/Projects/" + sample_game::GameFolder;
+}
+
+} // namespace run_e2e

@@ -1,0 +1,64 @@
+#pragma once
+// The real editor on an XSession with a home of its own: started, its tips answered, a project
+// loaded through the Load Project dialog, text typed into its windows. Every wait is bounded.
+#include "XSession.h"
+
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace run_e2e {
+
+class EditorSession {
+public:
+    // First use copies the samples and shows its welcome notice: allow for a slow machine.
+    static constexpr int FirstStartTimeoutMs = 90000;
+    static constexpr int WindowTimeoutMs = 20000;
+    // The main menu stands 30 and 18 pixels from the work area's corner; its buttons, from its
+    // corner.
+    static constexpr QPoint MenuCorner{30, 18};
+    static constexpr QPoint RunProjectButton{117, 134};
+    static constexpr QPoint LoadProjectButton{117, 164};
+    static constexpr QPoint CreatePackageButton{117, 240}; // "COMPILE for the PSP" for handhelds
+    // The Project Menu's links, one every 17 pixels, from the main menu's corner: the n-th
+    // (0 "Create executable (.exe)", 1 "Create HTML (experimental)", ... 8 "VBS Procedures").
+    static QPoint ProjectMenuLink(int n) { return QPoint(60, 279 + 17 * n); }
+
+    // The editor's home is below root (an existing folder); the program is the build's editor.
+    EditorSession(const XSession& x, const QString& root);
+    ~EditorSession(); // ends the editor if it still runs
+    EditorSession(const EditorSession&) = delete;
+    EditorSession& operator=(const EditorSession&) = delete;
+
+    // Starts the editor (its welcome notice answered; firstStart allows for first use copying
+    // the samples); the main menu's corner on the screen, or nothing (with a failure recorded).
+    std::optional<QPoint> start(bool firstStart);
+    // Loads the only project in the Projects folder, or the first one listed, through the Load
+    // Project dialog and answers the Project Menu's tip; false (with a failure recorded) when a
+    // step failed.
+    bool loadFirstProject(QPoint menu);
+    // Both.
+    std::optional<QPoint> startOnTheFirstProject(bool firstStart);
+    void stop();
+
+    // Answers the skinned tip that opens with a panel.
+    bool dismissTip(int timeoutMs);
+    // Types text into the window with the keyboard.
+    void type(const XWindow& window, const QString& text) const;
+
+    QString documents() const; // the editor's documents folder: Projects, Output, ...
+    QString sampleFolder() const;
+    QProcess& process() { return editor_; }
+    const QProcessEnvironment& environment() const { return environment_; }
+
+private:
+    const XSession& x_;
+    QString root_;
+    QProcessEnvironment environment_;
+    QProcess editor_;
+};
+
+} // namespace run_e2e
