@@ -77,6 +77,7 @@ enum class Op : std::uint8_t {
     MultiplyLocal,
     IntegerDivideLocal,
     ModuloLocal,
+    AddStoreLocal,   // [left, right]: locals[a] = left + right (Add and StoreLocal in one)
 };
 
 // Flags of instructions; the comment names the instructions that read each one.

@@ -88,6 +88,16 @@ std::size_t Compiler::emit(Op op, std::int32_t a, std::uint16_t b, std::uint8_t 
             return code.size() - 1;
         }
     }
+    // A sum stored in a local: one instruction, unless a statement or position starts at the store.
+    if (op == Op::StoreLocal && !code.empty() && code.back().op == Op::Add && !(code.back().flags & ~kLiteralSides)) {
+        const auto at = static_cast<std::uint32_t>(code.size());
+        const auto& starts = state_.function->statementStarts;
+        const auto& positions = state_.function->positions;
+        if ((starts.empty() || starts.back() < at) && (positions.empty() || positions.back().pc < at)) {
+            code.back() = Instruction{Op::AddStoreLocal, flags, 0, a};
+            return code.size() - 1;
+        }
+    }
     if (state_.depth > state_.function->maxStack)
         state_.function->maxStack = state_.depth;
     state_.function->code.push_back(Instruction{op, flags, b, a});

@@ -362,6 +362,7 @@ void Engine::dispatch(std::size_t baseDepth)
             &&op_MultiplyLocal,
             &&op_IntegerDivideLocal,
             &&op_ModuloLocal,
+            &&op_AddStoreLocal,
         };
         VB_NEXT;
 #else
@@ -684,6 +685,28 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_END_OP
         VB_OP(IntegerDivideLocal)
             localArithmetic(in, FastArithmetic<Fast::IntegerDivide>, IntegerDivide); break;
+        VB_END_OP
+        VB_OP(AddStoreLocal)
+        {
+            Value& left = sp_[-2];
+            if (FastArithmetic<Fast::Add>(left, sp_[-1])) {
+                sp_[-1].clearTrivial();   // a number
+                Value& target = locals[in.a].deref();
+                if (!target.isCounted()) {
+                    target.clearTrivial();   // nothing to release: the sum moves in
+                    target.swap(left);
+                    sp_ -= 2;
+                    break;
+                }
+                --sp_;
+            } else {
+                Value right = pop();
+                left = Add(left, right);
+            }
+            storeLet(locals[in.a], sp_[-1], in.flags & FlagRaw);
+            *--sp_ = Value();
+            break;
+        }
         VB_END_OP
         VB_OP(ModuloLocal)
             localArithmetic(in, FastArithmetic<Fast::Modulo>, Modulo); break;
