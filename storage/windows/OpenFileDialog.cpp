@@ -165,6 +165,31 @@ void CommonDialog::ShowColor()
     Color = colour->red() + 256 * colour->green() + 65536 * colour->blue();
 }
 
+void CommonDialog::ShowFont()
+{
+    FontChoice initial;
+    initial.name = FontName;
+    initial.size = FontSize;
+    initial.bold = FontBold;
+    initial.italic = FontItalic;
+    initial.strikethrough = FontStrikethru;
+    initial.underline = FontUnderline;
+    initial.colour = Color;
+    const std::optional<FontChoice> chosen = OpenFileDialogs().chooseFont(initial);
+    if (!chosen) {
+        if (CancelError)
+            throw CommonDialogCancelled();
+        return;
+    }
+    FontName = chosen->name;
+    FontSize = chosen->size;
+    FontBold = chosen->bold;
+    FontItalic = chosen->italic;
+    FontStrikethru = chosen->strikethrough;
+    FontUnderline = chosen->underline;
+    Color = chosen->colour;
+}
+
 std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     return OpenFileDialogs().askText(prompt, title, defaultText);

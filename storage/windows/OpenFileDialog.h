@@ -27,6 +27,23 @@ struct OpenFileRequest {
     QString fileName;      // the proposed name
 };
 
+// What the font dialog shows and returns: the font with its effects and a colour (red in the low
+// byte) from the sixteen basic colours.
+struct FontChoice {
+    QString name = QStringLiteral("Arial");
+    double size = 12;
+    bool bold = false;
+    bool italic = false;
+    bool strikethrough = false;
+    bool underline = false;
+    qint32 colour = 0;
+    friend bool operator==(const FontChoice&, const FontChoice&) = default;
+};
+
+// The font dialog of Qt's widgets with the effects and the basic colour list; nothing when
+// cancelled.
+std::optional<FontChoice> ShowFontChoiceDialog(const FontChoice& initial);
+
 class OpenFileDialogService {
 public:
     virtual ~OpenFileDialogService() = default;
@@ -41,6 +58,8 @@ public:
     virtual std::optional<QString> askText(const QString& prompt, const QString& title, const QString& defaultText) = 0;
     // The chosen folder; empty when cancelled.
     virtual QString chooseFolder(QWidget* owner, const QString& prompt) = 0;
+    // The chosen font and colour; nothing when cancelled. ShowFontChoiceDialog unless replaced.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) { return ShowFontChoiceDialog(initial); }
 };
 
 // The service in use: Qt's dialogs unless another is installed (the caller keeps ownership).
@@ -78,10 +97,19 @@ public:
     QString InitDir;
     QString FileTitle;  // the chosen file's name without its folder
     qint32 Color = 0;   // red in the low byte
+    // The font dialog's settings and results.
+    QString FontName = QStringLiteral("Arial");
+    double FontSize = 12;
+    bool FontBold = false;
+    bool FontItalic = false;
+    bool FontStrikethru = false;
+    bool FontUnderline = false;
 
     void ShowOpen();
     void ShowSave();
     void ShowColor();
+    // The font dialog with effects and colour; Cancel leaves every property as it was.
+    void ShowFont();
 };
 
 // The input box: the typed text, or nothing when cancelled.
