@@ -20,6 +20,8 @@ public:
     void CompileHTML(const QString& folder) override;
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
+    void OpenFrameInEditor(const QString& frame) override;
+    void ReloadCurrentFrame() override;
 };
 
 // The lists of the menu's Events List, Item On Item and Plugins panels, until the frame editor's
@@ -29,6 +31,12 @@ public:
     void FillEventsList(QListWidget* list) override;
     void FillItemOnItemList(QListWidget* list) override;
     void RefreshPluginsFileList(QListWidget* list) override;
+    // The frame editor's surface and coordinates window.
+    bool FrameSurfaceVisible() const override;
+    void ShowFrameSurface() override;
+    void ReduceCoordinatesWindow() override;
+    void UnloadAllObjectsAndHideFrameSurface() override;
+    void PackAndMergeFrame(const QString& frame) override;
 };
 
 // Installs the editor's windows for the program's lifetime; the side windows to give the start-up.

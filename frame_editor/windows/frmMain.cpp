@@ -208,6 +208,9 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
 
     ScrollingViewPort1 = new kit::ScrollingViewPort(this);
     ScrollingViewPort1->setObjectName(QStringLiteral("ScrollingViewPort1"));
+    // The bars show only when the frame is larger than the viewport.
+    ScrollingViewPort1->setScrollBarHorizontal(3);
+    ScrollingViewPort1->setScrollBarVerticle(3);
     picBack = new FrameSurface(ScrollingViewPort1);
     picBack->setMouseTracking(true);
     picBack->installEventFilter(this);

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <algorithm>
 
 namespace frame_editor {
 
@@ -60,11 +61,15 @@ frmText::frmText(int mode, const QString& text, QWidget* parent)
                                  : QStringLiteral("Enter new text in the text field below and then click OK."),
                        this);
     Label->setWordWrap(true);
+    Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label->setStyleSheet(QStringLiteral("color: #404040;"));
     Label->setGeometry(storage::TwipsRect(120, 480, 4215, 495));
+    // The prompt takes the lines its words need at the font in use; what lies below moves down.
+    const int extra = std::max(0, Label->heightForWidth(Label->width()) - Label->height());
+    Label->resize(Label->width(), Label->height() + extra);
 
     Text1 = new QPlainTextEdit(this);
-    Text1->setGeometry(storage::TwipsRect(120, 960, 4215, 2175));
+    Text1->setGeometry(storage::TwipsRect(120, 960, 4215, 2175).translated(0, extra));
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -80,7 +85,10 @@ frmText::frmText(int mode, const QString& text, QWidget* parent)
     QFont tipsFont = Label2->font();
     tipsFont.setPointSizeF(tipsFont.pointSizeF() * 0.85);
     Label2->setFont(tipsFont);
-    Label2->setGeometry(storage::TwipsRect(120, 3240, 4215, 1095));
+    Label2->setGeometry(storage::TwipsRect(120, 3240, 4215, 1095).translated(0, extra));
+    const int tipsExtra = std::max(0, Label2->heightForWidth(Label2->width()) - Label2->height());
+    Label2->resize(Label2->width(), Label2->height() + tipsExtra);
+    resize(width(), height() + extra + tipsExtra);
 
     auto* close = new kit::ClickableLabel(this);
     close->setObjectName(QStringLiteral("ButtonClose"));

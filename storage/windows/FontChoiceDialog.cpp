@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -29,8 +29,15 @@ std::optional<FontChoice> ShowFontChoiceDialog(const FontChoice& initial)
 {
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Font"));
-    auto* family = new QFontComboBox(&dialog);
-    family->setCurrentFont(QFont(initial.name));
+    // The names as the project stores them: a font this system substitutes (Arial) keeps its own
+    // name unless the author picks another.
+    auto* family = new QComboBox(&dialog);
+    family->setEditable(true);
+    QStringList families = QFontDatabase::families();
+    if (!families.contains(initial.name, Qt::CaseInsensitive))
+        families.prepend(initial.name);
+    family->addItems(families);
+    family->setCurrentText(initial.name);
     auto* size = new QDoubleSpinBox(&dialog);
     size->setRange(1, 1638);
     size->setDecimals(1);
@@ -62,7 +69,7 @@ std::optional<FontChoice> ShowFontChoiceDialog(const FontChoice& initial)
     sample->setMinimumHeight(48);
     sample->setAlignment(Qt::AlignCenter);
     const auto updateSample = [&] {
-        QFont font = family->currentFont();
+        QFont font(family->currentText());
         font.setPointSizeF(std::min(size->value(), 36.0));
         font.setBold(bold->isChecked());
         font.setItalic(italic->isChecked());
@@ -74,7 +81,7 @@ std::optional<FontChoice> ShowFontChoiceDialog(const FontChoice& initial)
         sample->setPalette(palette);
     };
     updateSample();
-    QObject::connect(family, &QFontComboBox::currentFontChanged, &dialog, updateSample);
+    QObject::connect(family, &QComboBox::currentTextChanged, &dialog, updateSample);
     QObject::connect(size, &QDoubleSpinBox::valueChanged, &dialog, updateSample);
     for (QCheckBox* box : {bold, italic, strikethrough, underline})
         QObject::connect(box, &QCheckBox::toggled, &dialog, updateSample);
@@ -97,7 +104,7 @@ std::optional<FontChoice> ShowFontChoiceDialog(const FontChoice& initial)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     FontChoice chosen;
-    chosen.name = family->currentFont().family();
+    chosen.name = family->currentText().trimmed().isEmpty() ? initial.name : family->currentText().trimmed();
     chosen.size = size->value();
     chosen.bold = bold->isChecked();
     chosen.italic = italic->isChecked();
