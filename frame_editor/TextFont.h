@@ -9,17 +9,7 @@
 
 namespace frame_editor {
 
-struct TextFont {
-    QString name = QStringLiteral("Arial");
-    double size = 12;
-    bool bold = false;
-    bool italic = false;
-    bool strikethrough = false;
-    bool underline = false;
-    qint32 colour = 32768; // dark green
-
-    friend bool operator==(const TextFont&, const TextFont&) = default;
-};
+using TextFont = storage::TextFont;
 
 // The font of the per-user settings ("Settings", section "A"); a missing key gives its default.
 TextFont LoadTextFontSettings();

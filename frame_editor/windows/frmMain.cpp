@@ -5,6 +5,7 @@
 #include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/AreaPropertiesStandIn.h"
 #include "frame_editor/windows/FrameLoader.h"
+#include "frame_editor/windows/WindowButtons.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmText.h"
 #include "platform/Error.h"
@@ -189,20 +190,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     lblCoordinates->adjustSize();
     lblCoordinates->installEventFilter(this);
 
-    auto* close = new kit::ClickableLabel(this);
-    close->setObjectName(QStringLiteral("ButtonClose"));
-    close->setText(QStringLiteral("\u2715"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setCursor(Qt::PointingHandCursor);
-    close->resize(14, 14);
+    auto* close = MakeCaptionButton(this, CaptionButton::Close);
     ButtonClose = close;
     connect(close, &kit::ClickableLabel::clicked, this, [this] { GoBackToMenuScreen(0); });
-    auto* minimize = new kit::ClickableLabel(this);
-    minimize->setObjectName(QStringLiteral("ButtonMinimize"));
-    minimize->setText(QStringLiteral("\u2013"));
-    minimize->setToolTip(QStringLiteral("Minimize Varnholt"));
-    minimize->setCursor(Qt::PointingHandCursor);
-    minimize->resize(14, 14);
+    auto* minimize = MakeCaptionButton(this, CaptionButton::Minimize);
     ButtonMinimize = minimize;
     connect(minimize, &kit::ClickableLabel::clicked, this, [] { kit::MinimizeEditor(); });
 
@@ -1122,12 +1113,7 @@ bool frmMain::ChooseFont(qint32 oldColour)
 {
     storage::CommonDialog dialog;
     dialog.CancelError = true;
-    dialog.FontName = CurrentFont.name;
-    dialog.FontSize = CurrentFont.size;
-    dialog.FontBold = CurrentFont.bold;
-    dialog.FontItalic = CurrentFont.italic;
-    dialog.FontStrikethru = CurrentFont.strikethrough;
-    dialog.FontUnderline = CurrentFont.underline;
+    dialog.Font = CurrentFont;
     const qint32 preselection = storage::BasicColourNumber(kit::GetContrastingColor(oldColour));
     dialog.Color = preselection;
     try {
@@ -1135,12 +1121,7 @@ bool frmMain::ChooseFont(qint32 oldColour)
     } catch (const storage::CommonDialogCancelled&) {
         return false;
     }
-    CurrentFont.name = dialog.FontName;
-    CurrentFont.size = dialog.FontSize;
-    CurrentFont.bold = dialog.FontBold;
-    CurrentFont.italic = dialog.FontItalic;
-    CurrentFont.strikethrough = dialog.FontStrikethru;
-    CurrentFont.underline = dialog.FontUnderline;
+    CurrentFont = dialog.Font;
     // The colour left at its preselection keeps the exact colour the list cannot show.
     CurrentFont.colour = dialog.Color == preselection ? oldColour : dialog.Color;
     return true;

@@ -1,5 +1,6 @@
 #include "frame_editor/windows/frmText.h"
 
+#include "frame_editor/windows/WindowButtons.h"
 #include "platform/MessageBox.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -90,12 +91,7 @@ frmText::frmText(int mode, const QString& text, QWidget* parent)
     Label2->resize(Label2->width(), Label2->height() + tipsExtra);
     resize(width(), height() + extra + tipsExtra);
 
-    auto* close = new kit::ClickableLabel(this);
-    close->setObjectName(QStringLiteral("ButtonClose"));
-    close->setText(QStringLiteral("\u2715"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setCursor(Qt::PointingHandCursor);
-    close->resize(14, 14);
+    auto* close = MakeCaptionButton(this, CaptionButton::Close);
     ButtonClose = close;
     connect(close, &kit::ClickableLabel::clicked, this, &frmText::ClickCancel);
 

@@ -25,7 +25,7 @@ const char* const BasicColourNames[16] = {"Black", "Navy", "Green", "Teal", "Mar
 
 } // namespace
 
-std::optional<FontChoice> ShowFontChoiceDialog(const FontChoice& initial)
+std::optional<TextFont> ShowFontChoiceDialog(const TextFont& initial)
 {
     QDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Font"));
@@ -103,7 +103,7 @@ std::optional<FontChoice> ShowFontChoiceDialog(const FontChoice& initial)
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    FontChoice chosen;
+    TextFont chosen;
     chosen.name = family->currentText().trimmed().isEmpty() ? initial.name : family->currentText().trimmed();
     chosen.size = size->value();
     chosen.bold = bold->isChecked();

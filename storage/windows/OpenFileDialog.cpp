@@ -167,26 +167,15 @@ void CommonDialog::ShowColor()
 
 void CommonDialog::ShowFont()
 {
-    FontChoice initial;
-    initial.name = FontName;
-    initial.size = FontSize;
-    initial.bold = FontBold;
-    initial.italic = FontItalic;
-    initial.strikethrough = FontStrikethru;
-    initial.underline = FontUnderline;
+    TextFont initial = Font;
     initial.colour = Color;
-    const std::optional<FontChoice> chosen = OpenFileDialogs().chooseFont(initial);
+    const std::optional<TextFont> chosen = OpenFileDialogs().chooseFont(initial);
     if (!chosen) {
         if (CancelError)
             throw CommonDialogCancelled();
         return;
     }
-    FontName = chosen->name;
-    FontSize = chosen->size;
-    FontBold = chosen->bold;
-    FontItalic = chosen->italic;
-    FontStrikethru = chosen->strikethrough;
-    FontUnderline = chosen->underline;
+    Font = *chosen;
     Color = chosen->colour;
 }
 

@@ -3,6 +3,8 @@
 // (one file or several), save (asking before an existing file is replaced when the caller's flags
 // say so), colour, the input box and the folder picker. The dialogs sit behind one service, so
 // tests script the choices; CommonDialog holds the control's settings and results.
+#include "storage/TextBoxFile.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -27,22 +29,9 @@ struct OpenFileRequest {
     QString fileName;      // the proposed name
 };
 
-// What the font dialog shows and returns: the font with its effects and a colour (red in the low
-// byte) from the sixteen basic colours.
-struct FontChoice {
-    QString name = QStringLiteral("Arial");
-    double size = 12;
-    bool bold = false;
-    bool italic = false;
-    bool strikethrough = false;
-    bool underline = false;
-    qint32 colour = 0;
-    friend bool operator==(const FontChoice&, const FontChoice&) = default;
-};
-
 // The font dialog of Qt's widgets with the effects and the basic colour list; nothing when
 // cancelled.
-std::optional<FontChoice> ShowFontChoiceDialog(const FontChoice& initial);
+std::optional<TextFont> ShowFontChoiceDialog(const TextFont& initial);
 
 class OpenFileDialogService {
 public:
@@ -59,7 +48,7 @@ public:
     // The chosen folder; empty when cancelled.
     virtual QString chooseFolder(QWidget* owner, const QString& prompt) = 0;
     // The chosen font and colour; nothing when cancelled. ShowFontChoiceDialog unless replaced.
-    virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) { return ShowFontChoiceDialog(initial); }
+    virtual std::optional<TextFont> chooseFont(const TextFont& initial) { return ShowFontChoiceDialog(initial); }
 };
 
 // The service in use: Qt's dialogs unless another is installed (the caller keeps ownership).
@@ -97,13 +86,8 @@ public:
     QString InitDir;
     QString FileTitle;  // the chosen file's name without its folder
     qint32 Color = 0;   // red in the low byte
-    // The font dialog's settings and results.
-    QString FontName = QStringLiteral("Arial");
-    double FontSize = 12;
-    bool FontBold = false;
-    bool FontItalic = false;
-    bool FontStrikethru = false;
-    bool FontUnderline = false;
+    // The font dialog's font and effects (its colour is Color).
+    TextFont Font;
 
     void ShowOpen();
     void ShowSave();

@@ -132,9 +132,9 @@ void FrameEditorTest::answerText(const QString& text)
     textAnswers.append(text);
 }
 
-storage::FontChoice FrameEditorTest::Font(const QString& name, double size, qint32 colour)
+storage::TextFont FrameEditorTest::Font(const QString& name, double size, qint32 colour)
 {
-    storage::FontChoice font;
+    storage::TextFont font;
     font.name = name;
     font.size = size;
     font.colour = colour;

@@ -22,7 +22,7 @@ public:
     std::optional<QColor> chooseColour(const QColor&) override { return colour; }
     std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&) override { return {}; }
-    std::optional<storage::FontChoice> chooseFont(const storage::FontChoice& initial) override
+    std::optional<storage::TextFont> chooseFont(const storage::TextFont& initial) override
     {
         shownFonts.append(initial);
         if (fonts.isEmpty())
@@ -30,8 +30,8 @@ public:
         return fonts.takeFirst();
     }
 
-    QList<std::optional<storage::FontChoice>> fonts;
-    QList<storage::FontChoice> shownFonts;
+    QList<std::optional<storage::TextFont>> fonts;
+    QList<storage::TextFont> shownFonts;
     std::optional<QColor> colour;
 };
 
@@ -52,7 +52,7 @@ protected:
     static QByteArray SolidGif(int width, int height);
     // The answer the text dialog gives (mode, text asked) and the font the font dialog gives.
     void answerText(const QString& text);
-    static storage::FontChoice Font(const QString& name = "Arial", double size = 12, qint32 colour = 0x008000);
+    static storage::TextFont Font(const QString& name = "Arial", double size = 12, qint32 colour = 0x008000);
 
     // Mouse on the surface (or one of its controls) at a point of the surface.
     void press(QWidget* on, QPoint surfacePoint, Qt::MouseButton button = Qt::LeftButton);
