@@ -244,7 +244,12 @@ bool ExtractFrameData(const QString& frame)
                 platform::SequentialWriter writer;
                 for (const platform::SequentialItem& item : pack.contentItems(i))
                     writer.writeItem(item);
-                writer.save(folder + name);
+                // The folder was emptied: each file is written once, unsynced, as the copies of
+                // packs that stay as they are need not reach the disk before they are edited (the
+                // edits are saved durably). A name that two records share is replaced, the last
+                // record winning.
+                if (!platform::WriteNewFileUnsynced(folder + name, writer.bytes()))
+                    writer.save(folder + name);
             }
         }
         if (!refused.isEmpty())
@@ -254,7 +259,8 @@ bool ExtractFrameData(const QString& frame)
         // The count of the open frame is a working file too (see WorkingHotspotCountPath).
         const QString count = HotspotCountPath(frame);
         if (platform::FileExists(count))
-            platform::WriteFileAtomically(folder + frame + QStringLiteral(".lks"), platform::ReadWholeFileBytes(count));
+            if (!platform::WriteNewFileUnsynced(folder + frame + QStringLiteral(".lks"), platform::ReadWholeFileBytes(count)))
+                platform::WriteFileAtomically(folder + frame + QStringLiteral(".lks"), platform::ReadWholeFileBytes(count));
     } catch (const FileError& error) {
         platform::ShowMessage(
             QStringLiteral("An error has occurred while extracting frame data. Make sure that the following temporary "
