@@ -6,20 +6,32 @@
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
+#include "frame_editor/FrameCompanions.h"
 #include "frame_editor/windows/FrameLoader.h"
+#include "frame_editor/windows/NewFrames.h"
+#include "frame_editor/windows/frmBrowser.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmMain.h"
+#include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
+#include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "shell/MainMenuState.h"
+#include "shell/kit/ClickableLabel.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/cpvButton.h"
+#include "shell/windows/MainMenuCommandHelpers.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/frmMenu.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/ProjectOpening.h"
+#include "storage/windows/LinkLabels.h"
 
 #include <QApplication>
+#include <memory>
 
 namespace editor_app {
 
@@ -29,6 +41,20 @@ namespace {
 QWidget* Owner()
 {
     return QApplication::activeWindow();
+}
+
+shell::frmMenu* mainMenu = nullptr;
+std::unique_ptr<frame_editor::frmBrowser> browser;
+
+// Enables the menu's link exactly when the open frame has the companion.
+void UpdateLink(int index, bool has)
+{
+    if (!mainMenu || !mainMenu->lblLink.contains(index))
+        return;
+    if (has)
+        storage::EnableLinkLabel(mainMenu->lblLink.value(index));
+    else
+        storage::DisableLinkLabel(mainMenu->lblLink.value(index));
 }
 
 QString PickResource(int category, const QString& proposed)
@@ -74,6 +100,38 @@ void EditorWindows::ShowInstallerBuilder()
 void EditorWindows::ShowPublishingOptions()
 {
     publishing::frmPublishingOptions::ShowWindow(Owner());
+}
+
+void EditorWindows::ShowFrameProperties(const QString& frame)
+{
+    properties::frmFrameProperties::ShowWindow(frame, Owner());
+}
+
+void EditorWindows::ShowRipplingWaterWizard()
+{
+    const QString frame = shell::MainMenu().CurrentFrameName;
+    if (!frame.isEmpty())
+        storage::CurrentFrame().CurrentFrameName = frame;
+    imaging::frmRipplingWater wizard(mainMenu);
+    wizard.ShowWizard();
+}
+
+void EditorWindows::CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
+                                   bool leaveFramesWindowAlone, int& resizeAnswer)
+{
+    qint32 answer = resizeAnswer;
+    frame_editor::CreateNewFrame(qint16(style), background, fileTitle, tiled, leaveFramesWindowAlone, answer);
+    resizeAnswer = answer;
+}
+
+void EditorWindows::RemoveRipplingWaterEffect(const QString& frame)
+{
+    frame_editor::RemoveRipplingWaterEffect(frame);
+}
+
+void EditorWindows::RemoveDialogue(const QString& frame)
+{
+    frame_editor::RemoveDialogue(frame);
 }
 
 bool EditorWindows::ShowLoadProject()
@@ -149,6 +207,42 @@ void EditorSideWindows::RefreshPluginsFileList(QListWidget* list)
     shell::RefreshPluginsFileList(list);
 }
 
+void EditorSideWindows::UpdateRipplingWaterLink()
+{
+    UpdateLink(25, frame_editor::HasRipplingWaterEffect(shell::MainMenu().CurrentFrameName));
+}
+
+void EditorSideWindows::UpdateDialogueLink()
+{
+    UpdateLink(28, frame_editor::HasDialogue(shell::MainMenu().CurrentFrameName));
+}
+
+void EditorSideWindows::ShowBrowser()
+{
+    if (!browser) {
+        browser = std::make_unique<frame_editor::frmBrowser>(mainMenu);
+        browser->openFrameInEditor = [](const QString& frame) { shell::LaterWindows().OpenFrameInEditor(frame); };
+    }
+    browser->show();
+    browser->raise();
+}
+
+void EditorSideWindows::HideBrowser()
+{
+    if (browser)
+        browser->HideWindow();
+}
+
+void EditorSideWindows::UnloadBrowser()
+{
+    browser.reset();
+}
+
+void SetMainMenuWindow(shell::frmMenu* menu)
+{
+    mainMenu = menu;
+}
+
 shell::MenuSideWindows* InstallEditorWindows()
 {
     static EditorWindows windows;
@@ -158,6 +252,14 @@ shell::MenuSideWindows* InstallEditorWindows()
         return PickResource(category, proposed);
     };
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
+    properties::FramePropertiesHooks& frameProperties = properties::FramePropertiesHooksInUse();
+    frameProperties.pickResource = PickResource;
+    frameProperties.framesWindowVisible = [] {
+        const QWidget* frames = shell::menu_commands::FindFormByName(QStringLiteral("frmFrames"));
+        return frames && frames->isVisible();
+    };
+    frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
+    storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     shell::SetLaterWindows(&windows);
     // The frame editor leaves and opens its panel, and tests its frame, through the main menu.
     const auto menu = [] { return qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()); };

@@ -1,10 +1,14 @@
 #pragma once
 // The windows of the subsystems above the shell that the main menu reaches, installed by the
 // editor's main: the script editor, the variables and resource windows, the Load Project dialog,
-// the installer windows, the HTML and handheld exports and the publishing wizard. Windows that do
-// not exist yet keep the shell's defaults.
+// the frame properties, the installer windows, the HTML and handheld exports and the publishing
+// wizard. Windows that do not exist yet keep the shell's defaults.
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/MenuSideWindows.h"
+
+namespace shell {
+class frmMenu;
+}
 
 namespace editor_app {
 
@@ -20,6 +24,12 @@ public:
     void CompileHTML(const QString& folder) override;
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
+    void ShowFrameProperties(const QString& frame) override;
+    void ShowRipplingWaterWizard() override;
+    void CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
+                        bool leaveFramesWindowAlone, int& resizeAnswer) override;
+    void RemoveRipplingWaterEffect(const QString& frame) override;
+    void RemoveDialogue(const QString& frame) override;
     void OpenFrameInEditor(const QString& frame) override;
     void ReloadCurrentFrame() override;
 };
@@ -31,6 +41,11 @@ public:
     void FillEventsList(QListWidget* list) override;
     void FillItemOnItemList(QListWidget* list) override;
     void RefreshPluginsFileList(QListWidget* list) override;
+    void UpdateRipplingWaterLink() override;
+    void UpdateDialogueLink() override;
+    void ShowBrowser() override;
+    void HideBrowser() override;
+    void UnloadBrowser() override;
     // The frame editor's surface and coordinates window.
     bool FrameSurfaceVisible() const override;
     void ShowFrameSurface() override;
@@ -41,5 +56,7 @@ public:
 
 // Installs the editor's windows for the program's lifetime; the side windows to give the start-up.
 shell::MenuSideWindows* InstallEditorWindows();
+// The main menu window, once the start-up has made it (its links follow the open frame).
+void SetMainMenuWindow(shell::frmMenu* menu);
 
 } // namespace editor_app
