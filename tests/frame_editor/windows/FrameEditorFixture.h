@@ -15,7 +15,7 @@
 #include <optional>
 
 // Answers the font dialog from a queue (nothing: cancelled) and records what it was shown.
-class ScriptedDialogs : public storage::OpenFileDialogService {
+class FrameEditorDialogs : public storage::OpenFileDialogService {
 public:
     QStringList chooseFiles(const storage::OpenFileRequest&) override { return {}; }
     QString chooseSaveFile(const storage::OpenFileRequest&) override { return {}; }
@@ -63,7 +63,7 @@ protected:
     TempFolder home;
     std::unique_ptr<ProjectFixture> project;
     platform::ScopedRecordingMessageBox boxes;
-    ScriptedDialogs dialogs;
+    FrameEditorDialogs dialogs;
     QStringList textAnswers;
     QList<std::pair<int, QString>> textAsked;
     QList<platform::RecordingMediaPlayer*> players;
