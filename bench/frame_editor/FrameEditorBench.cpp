@@ -3,6 +3,7 @@
 // in its offscreen window in the same run. Reports the ratios; the goal for opening is 3x.
 #include "FrameFixtures.h"
 #include "ProjectFixture.h"
+#include "support/OffscreenGameBench.h"
 #include "support/RatioReporter.h"
 
 #include "frame_editor/windows/FrameLoader.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -69,14 +69,9 @@ void MakeProject(ProjectFixture& project)
     project.settings().InitialFrame = "Hall";
     project.settings().ProjectWidth = 800;
     project.settings().ProjectHeight = 600;
+    project.writeVariables({"Door"});
     QDir().mkpath(project.file("Frames"));
-    QImage picture(800, 600, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    for (int y = 0; y < 600; y += 20)
-        for (int x = 0; x < 800; x += 20)
-            painter.fillRect(x, y, 20, 20, QColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
-    painter.end();
-    picture.save(project.file("Frames/hall.jpg"), "JPEG", 85);
+    bench::SaveSquaresJpeg(project.file("Frames/hall.jpg"));
     WriteNewFrame(project, "Hall", 1, "hall.jpg");
     QList<FixtureHotspot> hotspots;
     for (int i = 0; i < 200; ++i)
@@ -101,13 +96,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QTemporaryDir store;
     QTemporaryDir folder;
-    platform::SettingsStore::SetDefaultRootFolder(store.path());
-    platform::FakeDisplay display;
-    platform::SetDisplay(&display);
-    platform::RecordingMessageBox boxes;
-    platform::SetMessageBoxService(&boxes);
+    bench::OffscreenGameEnvironment environment;
     ProjectFixture project(folder.path());
     MakeProject(project);
     if (!storage::InitializeProject(project.path())) {
@@ -126,8 +116,7 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        if (!boxes.shown().isEmpty())
-            std::printf("warning: a box was shown: %s\n", qPrintable(boxes.shown().first().text));
+        environment.WarnAboutBoxes();
         std::printf("game: hotspots %zu, texts %zu\n", game.Area.size() - 1, game.Text.size() - 1);
         std::printf("\n");
         reporter.PrintRatio("BM_EditorOpen", "BM_GameOpen", "the game opening the same frame (goal 3x)", 22);
@@ -137,7 +126,5 @@ int main(int argc, char** argv)
         game.Unload();
     }
     delete &frame_editor::frmMain::Instance();
-    platform::SetMessageBoxService(nullptr);
-    platform::SetDisplay(nullptr);
     return 0;
 }
