@@ -1,7 +1,10 @@
 #include "apps/EditorWindows.h"
 
+#include "authoring_tools/PluginPropertyQuery.h"
+#include "authoring_tools/windows/PluginPage.h"
 #include "authoring_tools/windows/ScriptEditorEntries.h"
 #include "authoring_tools/windows/frmFileSelect.h"
+#include "authoring_tools/windows/frmPluginProperties.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompile.h"
@@ -18,6 +21,7 @@
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "scripting/plugins/PluginsModule.h"
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -44,6 +48,7 @@ QWidget* Owner()
 }
 
 shell::frmMenu* mainMenu = nullptr;
+
 std::unique_ptr<frame_editor::frmBrowser> browser;
 
 // Enables the menu's link exactly when the open frame has the companion.
@@ -61,6 +66,22 @@ QString PickResource(int category, const QString& proposed)
 {
     return authoring::frmFileSelect::ShowDialog(category, proposed, Owner());
 }
+
+// The plugin page of the property dialogs on the frame properties' Plugins tab.
+class FramePluginPageAdapter : public properties::FramePluginPage {
+public:
+    FramePluginPageAdapter() : page_(new authoring::PluginPage)
+    {
+        page_->chooseFile = [](int category, const QString& current) { return PickResource(category, current); };
+        page_->Prepare(authoring::PluginPageKind::Frame);
+    }
+    QWidget* widget() override { return page_; }
+    QString GetPluginsData() override { return page_->GetPluginsData(); }
+    void SetPluginsData(const QString& data) override { page_->SetPluginsData(data); }
+
+private:
+    authoring::PluginPage* page_; // owned by the dialog once placed on its tab
+};
 
 } // namespace
 
@@ -140,6 +161,20 @@ bool EditorWindows::ShowLoadProject()
     dialog.LoadAll();
     dialog.exec();
     return dialog.projectOpened();
+}
+
+void EditorWindows::ShowNewPlugin(const QString& internalName)
+{
+    authoring_tools::frmPluginProperties window(Owner());
+    window.SetInternalName(internalName);
+    kit::ShowForm(&window, true);
+}
+
+void EditorWindows::ShowEditPlugin(const QString& pluginFileName)
+{
+    authoring_tools::frmPluginProperties window(Owner());
+    window.LoadPlugin(pluginFileName);
+    kit::ShowForm(&window, true);
 }
 
 void EditorWindows::CompileHTML(const QString& folder)
@@ -259,6 +294,14 @@ shell::MenuSideWindows* InstallEditorWindows()
         return frames && frames->isVisible();
     };
     frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
+    frameProperties.pluginPage = [](properties::frmFrameProperties&) -> std::unique_ptr<properties::FramePluginPage> {
+        return std::make_unique<FramePluginPageAdapter>();
+    };
+    // A test run loads the enabled plugins from the installed files that the query names.
+    scripting::PluginSeams().installedPluginFileName = [](const QString& internalName) {
+        return authoring::GetPluginProperty(authoring::plugin_query::ByInternalName, authoring::plugin_query::FileName,
+                                            internalName, false);
+    };
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     shell::SetLaterWindows(&windows);
     // The frame editor leaves and opens its panel, and tests its frame, through the main menu.

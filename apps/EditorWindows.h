@@ -25,6 +25,8 @@ public:
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
     void ShowFrameProperties(const QString& frame) override;
+    void ShowNewPlugin(const QString& internalName) override;
+    void ShowEditPlugin(const QString& pluginFileName) override;
     void ShowRipplingWaterWizard() override;
     void CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
                         bool leaveFramesWindowAlone, int& resizeAnswer) override;
