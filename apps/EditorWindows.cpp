@@ -12,8 +12,11 @@
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "frame_editor/FrameCompanions.h"
+#include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/NewFrames.h"
 #include "frame_editor/windows/frmBrowser.h"
+#include "frame_editor/windows/frmCoordinates.h"
+#include "frame_editor/windows/frmMain.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "project_settings/windows/frmNewProject.h"
@@ -27,13 +30,14 @@
 #include "shell/windows/MainMenuCommandHelpers.h"
 #include "scripting/plugins/PluginsModule.h"
 #include "shell/MainMenuState.h"
+#include "shell/kit/ClickableLabel.h"
+#include "shell/kit/UIBackgroundModule.h"
+#include "shell/kit/cpvButton.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/TestRunBridge.h"
 #include "shell/windows/frmMenu.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectOpening.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/UIBackgroundModule.h"
 #include "storage/windows/LinkLabels.h"
 
 #include <QApplication>
@@ -218,6 +222,46 @@ void EditorWindows::CompilePortable(const QString& folder)
     publishing::CompilePortable(folder);
 }
 
+void EditorWindows::OpenFrameInEditor(const QString& frame)
+{
+    frame_editor::OpenFrameInEditor(frame);
+}
+
+void EditorWindows::ReloadCurrentFrame()
+{
+    frame_editor::ReloadCurrentFrame();
+}
+
+bool EditorSideWindows::FrameSurfaceVisible() const
+{
+    return frame_editor::frmMain::Exists() && frame_editor::frmMain::Instance().isVisible();
+}
+
+void EditorSideWindows::ShowFrameSurface()
+{
+    kit::ShowForm(&frame_editor::frmMain::Instance());
+}
+
+void EditorSideWindows::ReduceCoordinatesWindow()
+{
+    if (frame_editor::frmCoordinates::Exists())
+        frame_editor::frmCoordinates::Instance().ResizeSmall();
+}
+
+void EditorSideWindows::UnloadAllObjectsAndHideFrameSurface()
+{
+    if (!frame_editor::frmMain::Exists())
+        return;
+    frame_editor::frmMain& surface = frame_editor::frmMain::Instance();
+    surface.UnloadAllObjects();
+    kit::HideForm(&surface);
+}
+
+void EditorSideWindows::PackAndMergeFrame(const QString& frame)
+{
+    frame_editor::PackAndMergeEditedFrame(frame);
+}
+
 void EditorSideWindows::FillEventsList(QListWidget* list)
 {
     shell::ListFrameItemEvents(list);
@@ -306,6 +350,24 @@ shell::MenuSideWindows* InstallEditorWindows()
     };
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     shell::SetLaterWindows(&windows);
+    // The frame editor leaves and opens its panel, and tests its frame, through the main menu.
+    const auto menu = [] { return qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()); };
+    frame_editor::FrameEditorMenu frameEditorMenu;
+    frameEditorMenu.GoBackToMenuScreen = [menu](int panel) {
+        if (shell::frmMenu* window = menu())
+            window->GoBackToMenuScreen(panel);
+    };
+    frameEditorMenu.GoToMenuScreen = [menu](int panel) {
+        if (shell::frmMenu* window = menu())
+            window->GoToMenuScreen(panel);
+    };
+    frameEditorMenu.TestFrame = [menu] {
+        if (shell::frmMenu* window = menu())
+            if (kit::cpvButton* button = window->button(QStringLiteral("cpvTestFrame")))
+                button->click();
+    };
+    frameEditorMenu.MenuVisible = [menu] { return menu() && menu()->isVisible(); };
+    frame_editor::frmMain::SetMenu(frameEditorMenu);
     return &side;
 }
 

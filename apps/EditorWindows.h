@@ -34,6 +34,8 @@ public:
                         bool leaveFramesWindowAlone, int& resizeAnswer) override;
     void RemoveRipplingWaterEffect(const QString& frame) override;
     void RemoveDialogue(const QString& frame) override;
+    void OpenFrameInEditor(const QString& frame) override;
+    void ReloadCurrentFrame() override;
 };
 
 // The lists of the menu's Events List, Item On Item and Plugins panels, until the frame editor's
@@ -48,6 +50,12 @@ public:
     void ShowBrowser() override;
     void HideBrowser() override;
     void UnloadBrowser() override;
+    // The frame editor's surface and coordinates window.
+    bool FrameSurfaceVisible() const override;
+    void ShowFrameSurface() override;
+    void ReduceCoordinatesWindow() override;
+    void UnloadAllObjectsAndHideFrameSurface() override;
+    void PackAndMergeFrame(const QString& frame) override;
 };
 
 // Installs the editor's windows for the program's lifetime; the side windows to give the start-up.
