@@ -6,10 +6,12 @@
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
+#include "frame_editor/windows/frmFrames.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "shell/kit/UIBackgroundModule.h"
 #include "shell/windows/MainMenuCommands.h"
 
 #include <QApplication>
@@ -85,6 +87,38 @@ void EditorWindows::CompileHTML(const QString& folder)
 void EditorWindows::CompilePortable(const QString& folder)
 {
     publishing::CompilePortable(folder);
+}
+
+void EditorSideWindows::LoadFramesWindowSettings()
+{
+    frame_editor::FramesWindow().LoadFramesWindowSettings();
+}
+
+void EditorSideWindows::ListFramesOfSelectedFolder()
+{
+    frame_editor::FramesWindow().RefreshFramesWindow();
+}
+
+void EditorSideWindows::ShowFramesWindow()
+{
+    kit::ShowForm(&frame_editor::FramesWindow());
+}
+
+void EditorSideWindows::HideFramesWindow()
+{
+    if (frame_editor::frmFrames* frames = frame_editor::FramesWindowIfLoaded())
+        kit::HideForm(frames);
+}
+
+void EditorSideWindows::SaveFramesWindowSettings()
+{
+    if (frame_editor::frmFrames* frames = frame_editor::FramesWindowIfLoaded())
+        frames->Config_Save();
+}
+
+void EditorSideWindows::UnloadFramesWindow()
+{
+    frame_editor::UnloadFramesWindow();
 }
 
 void EditorSideWindows::FillEventsList(QListWidget* list)

@@ -174,9 +174,11 @@ public:
         if (!line)
             return;
         running_ = true;
-        const bool accepted = window_->LView_AfterLabelEdit(line->text());
-        if (accepted)
-            model->setData(index, line->text());
+        // The row may move while the files are renamed; its index is kept across.
+        const QPersistentModelIndex row(index);
+        const QString text = line->text();
+        if (window_->LView_AfterLabelEdit(text))
+            model->setData(row, text);
         running_ = false;
     }
 
