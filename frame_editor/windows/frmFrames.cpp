@@ -301,6 +301,9 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     TView = tree;
     TView->setObjectName(QStringLiteral("TView"));
     TView->setHeaderHidden(true);
+    // Folder names are never cut: a narrow tree scrolls sideways instead.
+    TView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    TView->header()->setStretchLastSection(false);
     TView->setAcceptDrops(true);
     TView->setDropIndicatorShown(false);
     TView->viewport()->installEventFilter(this);
@@ -521,7 +524,7 @@ void frmFrames::LoadFramesWindowSettings()
         const int value = store.GetSetting(QStringLiteral("Settings"), QStringLiteral("A"), key).toInt(&ok);
         return ok && value > 0 ? std::optional<int>(value) : std::nullopt;
     };
-    treeWidth_ = twips(QStringLiteral("frmFrames.TView.Width")).value_or(2400) / 15;
+    const std::optional<int> savedTreeWidth = twips(QStringLiteral("frmFrames.TView.Width"));
     QRect menuFrame(0, 0, 0, 0);
     if (QWidget* menu = kit::MainMenuWindow())
         menuFrame = menu->frameGeometry();
@@ -530,6 +533,9 @@ void frmFrames::LoadFramesWindowSettings()
     setGeometry(FramesWindowPlacement(menuFrame, workArea, twips(QStringLiteral("frmFrames.Width")),
                                       twips(QStringLiteral("frmFrames.Height"))));
     LoadFoldersTree();
+    // Without a saved width the tree is 160 pixels wide, or as wide as its folder names need.
+    treeWidth_ = savedTreeWidth ? *savedTreeWidth / 15
+                                : std::max(160, TView->header()->sectionSize(0) + 2 * TView->frameWidth() + 2);
     ResizeAll();
 }
 
@@ -697,12 +703,14 @@ void frmFrames::ResizeAll()
     LView->setGeometry(layout.list);
     picButtons->setGeometry(layout.toolbar);
 
-    // The two toolbar buttons side by side, each as wide as its caption needs.
+    // The two toolbar buttons side by side, each as wide as the longest line of its caption.
     int left = 8;
     for (kit::cpvButton* button : {cpvButton13, cpvButton1}) {
-        const QSize hint = button->sizeHint();
-        button->setGeometry(left, 8, hint.width(), FramesToolbarHeight - 16);
-        left += hint.width() + 8;
+        int width = button->sizeHint().width();
+        for (const QString& line : kit::cpvButton::FaceLines(button->text()))
+            width = std::max(width, button->fontMetrics().horizontalAdvance(line) + 16);
+        button->setGeometry(left, 8, width, FramesToolbarHeight - 16);
+        left += width + 8;
     }
     lblChooseFrame->adjustSize();
     kit::PlaceCloseAndMinimizeButtons(this, false);

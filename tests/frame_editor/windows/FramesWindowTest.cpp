@@ -5,6 +5,7 @@
 #include "storage/windows/LinkLabels.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -486,4 +487,49 @@ TEST_F(FramesWindowTest, DropsOnFoldersMoveTheSelectedFrames)
     QDropEvent dropBelow(below, Qt::MoveAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(viewport, &dropBelow);
     EXPECT_EQ(storage::LoadFrameAssignments().size(), 1);
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+// No text of the window is cut or overlaps another, in normal and in picker mode. With
+// VH_SCREENSHOT_DIR set the two looks are saved there as pictures.
+TEST_F(FramesWindowTest, TextsFitAndDoNotOverlap)
+{
+    makeFrames({"Hall", "Attic", "Cellar"});
+    storage::SaveFrameFolders({"Upstairs"});
+    frmFrames& frames = open();
+    frames.resize(720, 420);
+    const QString shots = qEnvironmentVariable("VH_SCREENSHOT_DIR");
+    auto check = [&](const QString& look) {
+        QList<QRect> taken;
+        QList<QWidget*> texts{frames.ButtonClose, frames.ButtonMinimize};
+        if (!frames.lblChooseFrame->text().isEmpty())
+            texts << frames.lblChooseFrame;
+        for (QWidget* link : frames.lblStatusBarLink)
+            if (link->isVisible())
+                texts << link;
+        for (QWidget* text : texts) {
+            const QRect place(text->mapTo(&frames, QPoint(0, 0)), text->size());
+            EXPECT_GE(text->width(), text->sizeHint().width()) << look.toStdString() << text->objectName().toStdString();
+            EXPECT_TRUE(frames.rect().contains(place)) << look.toStdString() << text->objectName().toStdString();
+            for (const QRect& other : taken)
+                EXPECT_FALSE(place.intersects(other)) << look.toStdString() << text->objectName().toStdString();
+            taken << place;
+        }
+        EXPECT_GE(frames.TView->viewport()->width(), frames.TView->header()->sectionSize(0));
+        if (frames.picButtons->isVisible()) {
+            const QRect buttons = frames.picButtons->rect();
+            EXPECT_TRUE(buttons.contains(frames.cpvButton13->geometry()));
+            EXPECT_TRUE(buttons.contains(frames.cpvButton1->geometry()));
+            EXPECT_FALSE(frames.cpvButton13->geometry().intersects(frames.cpvButton1->geometry()));
+        }
+        if (!shots.isEmpty())
+            frames.grab().save(shots + "/frames-" + look + ".png");
+    };
+    check("normal");
+    QTimer::singleShot(0, [&] {
+        check("picker");
+        press(frames.LView, Qt::Key_Escape);
+    });
+    frames.OpenSelectFrame(QPoint(40, 40), "Hall");
 }
