@@ -38,6 +38,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
+#include <QSet>
 #include <QSizeGrip>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -218,12 +219,33 @@ private:
     frmFrames* window_;
 };
 
-QIcon FolderIcon(const QStyle* style)
+// The pictures are made once: every listing and tree load uses them for each row.
+const QIcon& FolderIcon()
 {
-    QIcon icon;
-    icon.addPixmap(style->standardPixmap(QStyle::SP_DirClosedIcon), QIcon::Normal);
-    icon.addPixmap(style->standardPixmap(QStyle::SP_DirOpenIcon), QIcon::Selected);
+    static const QIcon icon = [] {
+        QIcon folder;
+        folder.addPixmap(QApplication::style()->standardPixmap(QStyle::SP_DirClosedIcon), QIcon::Normal);
+        folder.addPixmap(QApplication::style()->standardPixmap(QStyle::SP_DirOpenIcon), QIcon::Selected);
+        return folder;
+    }();
     return icon;
+}
+
+const QIcon& FrameIcon()
+{
+    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    return icon;
+}
+
+// A row of the list: the frame's name, its folder, its key (none when empty).
+QTreeWidgetItem* NewFrameRow(const QString& frame, const QString& folder, const QString& key)
+{
+    auto* item = new QTreeWidgetItem({frame, folder});
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setIcon(0, FrameIcon());
+    if (!key.isEmpty())
+        item->setData(0, KeyRole, key);
+    return item;
 }
 
 FramesWindowLinks DefaultLinks()
@@ -556,7 +578,7 @@ QString frmFrames::GetSelectedFolder() const
 void frmFrames::LoadFoldersTree()
 {
     TView->clear();
-    const QIcon icon = FolderIcon(style());
+    const QIcon& icon = FolderIcon();
     auto* root = new QTreeWidgetItem(TView, {AllFramesFolderName()});
     root->setData(0, KeyRole, RootKey);
     root->setIcon(0, icon);
@@ -613,8 +635,16 @@ void frmFrames::ListFramesOfFolder(const QString& folder)
         const QList<storage::FrameAssignment> rows = storage::ListFramesOfFolder(folder);
         LView->setSortingEnabled(false);
         LView->clear();
-        for (const storage::FrameAssignment& row : rows)
-            AddFrameRow(row.frame, row.folder, false);
+        QSet<QString> keys;
+        QList<QTreeWidgetItem*> items;
+        items.reserve(rows.size());
+        for (const storage::FrameAssignment& row : rows) {
+            // A second frame whose key is taken gets none.
+            const QString key = FrameKey(row.frame);
+            items.append(NewFrameRow(row.frame, row.folder, keys.contains(key) ? QString() : key));
+            keys.insert(key);
+        }
+        LView->addTopLevelItems(items);
         LView->setSortingEnabled(true);
         if (LView->topLevelItemCount() > 0)
             LView->topLevelItem(0)->setSelected(true);
@@ -629,12 +659,8 @@ void frmFrames::ListFramesOfFolder(const QString& folder)
 
 void frmFrames::AddFrameRow(const QString& frame, const QString& folder, bool select)
 {
-    auto* item = new QTreeWidgetItem({frame, folder});
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
     const QString key = FrameKey(frame);
-    if (!kit::ListViewKeyExists(LView, key))
-        item->setData(0, KeyRole, key);
+    QTreeWidgetItem* item = NewFrameRow(frame, folder, kit::ListViewKeyExists(LView, key) ? QString() : key);
     LView->addTopLevelItem(item);
     if (select)
         item->setSelected(true);
