@@ -2,6 +2,7 @@
 
 #include "frame_editor/FrameListFiles.h"
 #include "frame_editor/FramesWindowLayout.h"
+#include "frame_editor/windows/NewFrames.h"
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -44,6 +45,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace frame_editor {
 namespace {
@@ -84,12 +86,38 @@ QPointer<frmFrames>& Instance()
     return window;
 }
 
-// The list of frames: drags carry the selected frames' names in a format of our own.
+// The list of frames: drags carry the selected frames' names in a format of our own; picture
+// files dropped from outside become frames.
 class FrameListView : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFiles(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFiles(event); }
+    void dropEvent(QDropEvent* event) override
+    {
+        if (!event->mimeData()->hasUrls()) {
+            event->ignore();
+            return;
+        }
+        QStringList paths;
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        CreateFramesFromDroppedFiles(paths);
+    }
+    static void AcceptFiles(QDropEvent* event)
+    {
+        if (event->mimeData()->hasUrls()) {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+    }
     QStringList mimeTypes() const override { return {FramesMimeType}; }
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override
     {
@@ -256,7 +284,7 @@ FramesWindowLinks DefaultLinks()
             menu->GoBackToMenuScreen(panel);
     };
     links.testRunProject = [](const QString& frame) { return shell::EditorTestRuns::Instance().TestRunProject(frame); };
-    links.createNewFrames = [] {};
+    links.createNewFrames = AddFramesFromPictures;
     links.organizeFrames = [] { return true; };
     links.showBrowser = [] {};
     links.editDialogue = [](const QString&) {};
@@ -345,6 +373,7 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     LView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LView->setDragEnabled(true);
     LView->setDragDropMode(QAbstractItemView::DragOnly);
+    LView->setAcceptDrops(true);
     LView->setSortingEnabled(true);
     LView->sortByColumn(0, Qt::AscendingOrder);
     LView->setItemDelegateForColumn(0, new FrameNameDelegate(this, LView));
@@ -405,11 +434,36 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     connect(TimerFixDisplayBug, &QTimer::timeout, this, [this] { LView->viewport()->update(); });
 
     BuildMenus();
+    InstallFramesListHooks();
     resize(640, 480);
     ResizeAll();
 }
 
-frmFrames::~frmFrames() = default;
+frmFrames::~frmFrames()
+{
+    FramesList() = {};
+}
+
+void frmFrames::InstallFramesListHooks()
+{
+    FramesListHooks& hooks = FramesList();
+    hooks.selectedFolder = [this] {
+        const QList<QTreeWidgetItem*> nodes = TView->selectedItems();
+        return nodes.isEmpty() ? QString() : nodes.first()->text(0);
+    };
+    hooks.hasRow = [this](const QString& key) { return kit::ListViewKeyExists(LView, key); };
+    hooks.refresh = [this] { RefreshFramesWindow(); };
+    hooks.addSelectedRow = [this](const QString& frame, const QString& folder) {
+        kit::DeselectAllListItems(LView);
+        AddFrameRow(frame, folder, true);
+    };
+    hooks.goBackToMenuScreen = [] { FramesLinks().goBackToMenuScreen(0); };
+    hooks.enableMenuAndFramesWindow = [this](bool enabled) {
+        setEnabled(enabled);
+        if (QWidget* menu = kit::MainMenuWindow())
+            menu->setEnabled(enabled);
+    };
+}
 
 kit::ClickableLabel* frmFrames::AddStatusBarLink(const QString& caption, const QString& tag)
 {

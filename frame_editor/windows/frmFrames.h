@@ -34,7 +34,7 @@ struct FramesWindowLinks {
     std::function<void(int panel)> goBackToMenuScreen;
     // Starts a test run at the frame; false when nothing started.
     std::function<bool(const QString& frame)> testRunProject;
-    // The toolbar's "Create New Frames..." (the main menu's simple-picture creation).
+    // The toolbar's "Create New Frames..." (frames from chosen pictures).
     std::function<void()> createNewFrames;
     // "Organize Frames...": the frames operations dialog, modally; true when it was cancelled.
     std::function<bool()> organizeFrames;
@@ -142,6 +142,8 @@ protected:
 
 private:
     void BuildMenus();
+    // Lets frame creation reach the list and the folder tree.
+    void InstallFramesListHooks();
     kit::ClickableLabel* AddStatusBarLink(const QString& caption, const QString& tag);
     bool PreviewKey(QKeyEvent* event);
     bool ListKey(QKeyEvent* event);
