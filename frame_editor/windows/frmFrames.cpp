@@ -290,7 +290,7 @@ FramesWindowLinks DefaultLinks()
     links.editDialogue = [](const QString&) {};
     links.setRipplingWater = [](const QString&) { shell::LaterWindows().ShowRipplingWaterWizard(); };
     links.askForText = [](const QString& prompt, const QString& title, const QString& proposed) {
-        return storage::InputBox(prompt, title, proposed);
+        return storage::OpenFileDialogs().askText(prompt, title, proposed);
     };
     return links;
 }
@@ -912,24 +912,11 @@ void frmFrames::DuplicateFrame(const QString& frame, bool silent)
     QString clone;
     try {
         clone = ProposeCloneName(frame, FrameExists);
-        const QString proposal = clone;
-        while (!silent) {
-            const std::optional<QString> answer = FramesLinks().askForText(
-                QStringLiteral("Give a name to the clone:"), QStringLiteral("Duplicate '") + frame + u'\'', proposal);
-            if (!answer || answer->isEmpty())
+        if (!silent) {
+            clone = AskFreeFrameName(FramesLinks().askForText, QStringLiteral("Give a name to the clone:"),
+                                     QStringLiteral("Duplicate '") + frame + u'\'', clone, false);
+            if (clone.isEmpty())
                 return;
-            if (storage::HasInvalidFileNameChars(*answer) != 0) {
-                storage::ShowInvalidFileNameChars();
-                continue;
-            }
-            if (FrameExists(*answer)) {
-                platform::ShowMessage(
-                    QStringLiteral("A frame with the name you specified already exists. Specify a different name."),
-                    MessageIcon::Information, QStringLiteral("Frame Already Exists"));
-                continue;
-            }
-            clone = *answer;
-            break;
         }
         DuplicateFrameFiles(frame, clone);
         const QString folder = FolderForNewFrames();
