@@ -467,18 +467,12 @@ void frmFrames::InstallFramesListHooks()
 
 kit::ClickableLabel* frmFrames::AddStatusBarLink(const QString& caption, const QString& tag)
 {
-    auto* link = new kit::ClickableLabel(this);
-    link->setObjectName(QStringLiteral("lblStatusBarLink"));
-    link->setProperty("Tag", tag);
-    link->setProperty("Index", static_cast<int>(lblStatusBarLink.size()));
-    link->setText(caption);
-    link->setCursor(kit::HandCursor());
+    kit::ClickableLabel* link = kit::NewStatusBarLink(this, caption, tag, static_cast<int>(lblStatusBarLink.size()));
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(8.4);
     font.setUnderline(true);
     link->setFont(font);
     link->adjustSize();
-    storage::EnableLinkLabel(link);
     connect(link, &kit::ClickableLabel::clicked, this,
             [this, link] { StatusBarLinkClicked(link->property("Tag").toString().toLower()); });
     lblStatusBarLink.append(link);
@@ -1026,22 +1020,28 @@ void frmFrames::mnuFolderAdd_Click()
     CreateFolderAndList();
 }
 
-void frmFrames::mnuFolderRemove_Click()
+QTreeWidgetItem* frmFrames::FolderToChange(const QString& verb) const
 {
     const QList<QTreeWidgetItem*> nodes = TView->selectedItems();
     if (nodes.isEmpty()) {
-        platform::ShowMessage(QStringLiteral("You must select the folder you wish to remove."), MessageIcon::Information,
-                              QStringLiteral("Folder Not Selected"));
-        return;
+        platform::ShowMessage(QStringLiteral("You must select the folder you wish to %1.").arg(verb),
+                              MessageIcon::Information, QStringLiteral("Folder Not Selected"));
+        return nullptr;
     }
     const QString key = nodes.first()->data(0, KeyRole).toString();
     if (key == RootKey || key == DefaultKey) {
         platform::ShowMessage(
-            QStringLiteral("The folder you have selected cannot be removed. Please select another folder."),
+            QStringLiteral("The folder you have selected cannot be %1d. Please select another folder.").arg(verb),
             MessageIcon::Information, QStringLiteral("Invalid Folder"));
-        return;
+        return nullptr;
     }
-    if (!storage::RemoveFrameFolder(nodes.first()->text(0)))
+    return nodes.first();
+}
+
+void frmFrames::mnuFolderRemove_Click()
+{
+    QTreeWidgetItem* node = FolderToChange(QStringLiteral("remove"));
+    if (!node || !storage::RemoveFrameFolder(node->text(0)))
         return;
     LoadFoldersTree();
     SelectFolderNode(RootKey);
@@ -1050,22 +1050,12 @@ void frmFrames::mnuFolderRemove_Click()
 
 void frmFrames::mnuFolderRename_Click()
 {
-    const QList<QTreeWidgetItem*> nodes = TView->selectedItems();
-    if (nodes.isEmpty()) {
-        platform::ShowMessage(QStringLiteral("You must select the folder you wish to rename."), MessageIcon::Information,
-                              QStringLiteral("Folder Not Selected"));
+    QTreeWidgetItem* node = FolderToChange(QStringLiteral("rename"));
+    if (!node)
         return;
-    }
-    const QString key = nodes.first()->data(0, KeyRole).toString();
-    if (key == RootKey || key == DefaultKey) {
-        platform::ShowMessage(
-            QStringLiteral("The folder you have selected cannot be renamed. Please select another folder."),
-            MessageIcon::Information, QStringLiteral("Invalid Folder"));
-        return;
-    }
-    const QString name = storage::RenameFrameFolder(nodes.first()->text(0), FramesLinks().askForText);
+    const QString name = storage::RenameFrameFolder(node->text(0), FramesLinks().askForText);
     if (!name.isEmpty())
-        nodes.first()->setText(0, name);
+        node->setText(0, name);
 }
 
 void frmFrames::mnuFoldersRefresh_Click()

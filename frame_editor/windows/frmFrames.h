@@ -155,6 +155,9 @@ private:
     QString FolderForNewFrames() const;
     void SelectFolderNode(const QString& key);
     void CreateFolderAndList();
+    // The selected user folder for "remove" or "rename"; none (after saying why) when no folder or
+    // a fixed one is selected.
+    QTreeWidgetItem* FolderToChange(const QString& verb) const;
     void ShowFrameProperties();
 
     int iClickCount = 0;
