@@ -1425,8 +1425,9 @@ frmFrames* FramesWindowIfLoaded()
 
 void UnloadFramesWindow()
 {
+    // Hidden and destroyed without a close request, which would mean the author's close.
     if (frmFrames* window = Instance().data()) {
-        kit::UnloadForm(window);
+        kit::HideForm(window);
         delete window;
     }
 }

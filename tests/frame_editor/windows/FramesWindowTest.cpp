@@ -401,6 +401,12 @@ TEST_F(FramesWindowTest, CloseReturnsToTheMainMenuAndTheSystemCloseToTheProjectM
     emit frames.ButtonClose->clicked();
     frames.close();
     EXPECT_EQ(calls, (QStringList{"panel|9", "panel|0"}));
+
+    // Unloading with the project (the main menu closing its Project Menu) is no close request.
+    frame_editor::FramesWindow().show();
+    frame_editor::UnloadFramesWindow();
+    EXPECT_EQ(frame_editor::FramesWindowIfLoaded(), nullptr);
+    EXPECT_EQ(calls.size(), 2);
 }
 
 // ---- folders ----------------------------------------------------------------------------------
