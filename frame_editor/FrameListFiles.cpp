@@ -2,9 +2,11 @@
 
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
 #include "storage/FileHelpers.h"
 #include "storage/FramePacking.h"
 #include "storage/ProjectPaths.h"
+#include "storage/Validation.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +107,20 @@ QString ProposeCloneName(const QString& frame, const std::function<bool(const QS
             return name;
     }
     throw platform::Error(QStringLiteral("No free name is left for a copy of '%1'.").arg(frame));
+}
+
+bool RefuseFrameName(const QString& name)
+{
+    if (storage::HasInvalidFileNameChars(name) != 0) {
+        storage::ShowInvalidFileNameChars();
+        return true;
+    }
+    if (platform::IsHiddenName(name)) {
+        platform::ShowMessage(QStringLiteral("A frame name cannot start with a dot."), platform::MessageIcon::Information,
+                              QStringLiteral("Invalid Name"));
+        return true;
+    }
+    return false;
 }
 
 void RenameFrameFiles(const QString& oldName, const QString& newName)

@@ -32,6 +32,11 @@ bool FrameExists(const QString& frame);
 // "Room0001", "A5" "A501"). Throws platform::Error when k would pass 32767.
 QString ProposeCloneName(const QString& frame, const std::function<bool(const QString&)>& taken);
 
+// True, after showing why, when a typed frame name cannot be used as a file name: it holds a
+// character that file names may not hold, or it starts with a dot (such files are hidden, and the
+// frame would vanish from the project).
+bool RefuseFrameName(const QString& name);
+
 // Gives every file of the frame the new name, settings file first. All or nothing: files that
 // already carry a new name (stale leftovers) are moved to a new folder under "TempBackup" first,
 // and a failure renames back what was renamed, returns the leftovers and throws platform::Error.

@@ -78,10 +78,8 @@ QString AskFreeFrameName(const storage::AskForText& ask, const QString& prompt, 
         if (!answer || answer->isEmpty())
             return QString();
         proposal = proposeRefused ? *answer : first;
-        if (storage::HasInvalidFileNameChars(*answer) != 0) {
-            storage::ShowInvalidFileNameChars();
+        if (RefuseFrameName(*answer))
             continue;
-        }
         if (FrameExists(*answer)) {
             platform::ShowMessage(QStringLiteral("A frame with the name you specified already exists. Specify a "
                                                  "different name."),

@@ -869,10 +869,8 @@ bool frmFrames::LView_AfterLabelEdit(const QString& newText)
     const QString oldName = selected->text(0);
     if (newText.isEmpty() || newText.compare(oldName, Qt::CaseInsensitive) == 0)
         return false;
-    if (storage::HasInvalidFileNameChars(newText) != 0) {
-        storage::ShowInvalidFileNameChars();
+    if (RefuseFrameName(newText))
         return false;
-    }
     if (FrameExists(newText)) {
         platform::ShowMessage(QStringLiteral("Cannot rename '") + oldName
                                   + QStringLiteral("': A frame with the name you specified already exists. Specify a "

@@ -194,7 +194,9 @@ TEST_F(FramesWindowTest, RenamingRefusesSameNameExistingNameAndForbiddenCharacte
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_FALSE(frames.LView_AfterLabelEdit("Hall2"));
     EXPECT_FALSE(frames.LView_AfterLabelEdit("Hall,2"));
-    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_FALSE(frames.LView_AfterLabelEdit(".Hall")); // a hidden file would hide the frame
+    ASSERT_EQ(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[2].title, "Invalid Name");
     EXPECT_EQ(boxes.shown()[0].title, "Error Renaming Frame");
     EXPECT_EQ(boxes.shown()[0].text, "Cannot rename 'Hall': A frame with the name you specified already exists. "
                                      "Specify a different name.");
