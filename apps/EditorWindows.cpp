@@ -17,6 +17,7 @@
 #include "frame_editor/windows/frmBrowser.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmMain.h"
+#include "frame_editor/windows/frmFrames.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "project_settings/windows/frmNewProject.h"
@@ -262,6 +263,38 @@ void EditorSideWindows::PackAndMergeFrame(const QString& frame)
     frame_editor::PackAndMergeEditedFrame(frame);
 }
 
+void EditorSideWindows::LoadFramesWindowSettings()
+{
+    frame_editor::FramesWindow().LoadFramesWindowSettings();
+}
+
+void EditorSideWindows::ListFramesOfSelectedFolder()
+{
+    frame_editor::FramesWindow().RefreshFramesWindow();
+}
+
+void EditorSideWindows::ShowFramesWindow()
+{
+    kit::ShowForm(&frame_editor::FramesWindow());
+}
+
+void EditorSideWindows::HideFramesWindow()
+{
+    if (frame_editor::frmFrames* frames = frame_editor::FramesWindowIfLoaded())
+        kit::HideForm(frames);
+}
+
+void EditorSideWindows::SaveFramesWindowSettings()
+{
+    if (frame_editor::frmFrames* frames = frame_editor::FramesWindowIfLoaded())
+        frames->Config_Save();
+}
+
+void EditorSideWindows::UnloadFramesWindow()
+{
+    frame_editor::UnloadFramesWindow();
+}
+
 void EditorSideWindows::FillEventsList(QListWidget* list)
 {
     shell::ListFrameItemEvents(list);
@@ -349,6 +382,7 @@ shell::MenuSideWindows* InstallEditorWindows()
                                             internalName, false);
     };
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
+    frame_editor::FramesLinks().showBrowser = [] { side.ShowBrowser(); };
     shell::SetLaterWindows(&windows);
     // The frame editor leaves and opens its panel, and tests its frame, through the main menu.
     const auto menu = [] { return qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()); };

@@ -42,6 +42,14 @@ public:
 // side windows take over.
 class EditorSideWindows : public shell::MenuSideWindows {
 public:
+    // The Frames window.
+    void LoadFramesWindowSettings() override;
+    void ListFramesOfSelectedFolder() override;
+    void ShowFramesWindow() override;
+    void HideFramesWindow() override;
+    void SaveFramesWindowSettings() override;
+    void UnloadFramesWindow() override;
+
     void FillEventsList(QListWidget* list) override;
     void FillItemOnItemList(QListWidget* list) override;
     void RefreshPluginsFileList(QListWidget* list) override;

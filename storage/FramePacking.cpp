@@ -119,14 +119,10 @@ QString WorkingFileName(int kind, const FramePack::Record& record)
 // them stayed behind.
 bool MoveWorkingFilesAside(const QString& folder, const QStringList& files)
 {
-    QString base = ProjectPaths().ProjectPath + QStringLiteral("TempBackup/")
-                   + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString backup = base;
-    for (int n = 2; QFileInfo::exists(backup); ++n)
-        backup = base + QStringLiteral("-%1").arg(n);
-    if (!QDir().mkpath(backup))
+    const QString backup = MakeTempBackupFolder();
+    if (backup.isEmpty())
         return false;
-    LastBackup() = backup + u'/';
+    LastBackup() = backup;
     bool allMoved = true;
     for (const QString& file : files) {
         if (!QFile::rename(folder + file, LastBackup() + file))
@@ -159,6 +155,18 @@ private:
 QString LastWorkingFilesBackup()
 {
     return LastBackup();
+}
+
+QString MakeTempBackupFolder()
+{
+    const QString base = ProjectPaths().ProjectPath + QStringLiteral("TempBackup/")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString backup = base;
+    for (int n = 2; QFileInfo::exists(backup); ++n)
+        backup = base + QStringLiteral("-%1").arg(n);
+    if (!QDir().mkpath(backup))
+        return QString();
+    return backup + u'/';
 }
 
 bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFolder)

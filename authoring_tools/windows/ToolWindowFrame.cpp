@@ -42,18 +42,7 @@ ToolWindowFrame::ToolWindowFrame(const QString& windowName, QWidget* parent)
 
 kit::ClickableLabel* ToolWindowFrame::AddStatusBarLink(const QString& caption, const QString& tag)
 {
-    auto* link = new kit::ClickableLabel(this);
-    link->setObjectName(QStringLiteral("lblStatusBarLink"));
-    link->setProperty("Tag", tag);
-    link->setProperty("Index", static_cast<int>(lblStatusBarLink.size()));
-    link->setText(caption);
-    link->setCursor(kit::HandCursor());
-    QFont font = link->font();
-    font.setUnderline(true);
-    link->setFont(font);
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    link->setPalette(palette);
+    kit::ClickableLabel* link = kit::NewStatusBarLink(this, caption, tag, static_cast<int>(lblStatusBarLink.size()));
     connect(link, &kit::ClickableLabel::clicked, this, [this, link] {
         LinkClicked(link->property("Tag").toString().toLower());
     });
