@@ -6,6 +6,8 @@
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
+#include "frame_operations/windows/frmFramesOperations.h"
+#include "frame_operations/windows/frmItemOnItem.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
@@ -87,6 +89,24 @@ void EditorWindows::CompilePortable(const QString& folder)
     publishing::CompilePortable(folder);
 }
 
+bool EditorWindows::ShowFramesOperations(shell::FramesOperationsMode mode)
+{
+    switch (mode) {
+    case shell::FramesOperationsMode::MergeFrames:
+        return frame_operations::ShowFramesOperations(frame_operations::MergeFramesMode, Owner());
+    case shell::FramesOperationsMode::ResumeLocations:
+        return frame_operations::ShowFramesOperations(frame_operations::ResumeMode, Owner());
+    case shell::FramesOperationsMode::DialogueWizard:
+        break;
+    }
+    return frame_operations::ShowFramesOperations(frame_operations::DialogueWizardMode, Owner());
+}
+
+void EditorWindows::ShowItemOnItem(const QString& eventFile)
+{
+    frame_operations::ShowItemOnItem(eventFile, Owner());
+}
+
 void EditorSideWindows::FillEventsList(QListWidget* list)
 {
     shell::ListFrameItemEvents(list);
@@ -110,6 +130,10 @@ shell::MenuSideWindows* InstallEditorWindows()
     distribution::InstallerWindows().showFileSelect = [](qint16 category, const QString& proposed) {
         return PickResource(category, proposed);
     };
+    distribution::InstallerWindows().showFramesOperationsMultiCd = [] {
+        return frame_operations::ShowFramesOperations(frame_operations::MultiCdMode, Owner());
+    };
+    frame_operations::InstallQuestionEditor();
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
     shell::SetLaterWindows(&windows);
     return &side;

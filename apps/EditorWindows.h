@@ -20,6 +20,8 @@ public:
     void CompileHTML(const QString& folder) override;
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
+    bool ShowFramesOperations(shell::FramesOperationsMode mode) override;
+    void ShowItemOnItem(const QString& eventFile) override;
 };
 
 // The lists of the menu's Events List, Item On Item and Plugins panels, until the frame editor's
