@@ -31,23 +31,27 @@ QString DiscCaption(int disc)
     return QStringLiteral("CD/DVD #") + QString::number(disc);
 }
 
-QStringList MatchingFiles(const QString& folder, const QString& wildcards)
+namespace {
+
+// True when the name fits one of the wildcards in any case; "*.ext" is the common form and is
+// tested as a plain ending.
+bool FitsWildcards(const QString& name, const QStringList& patterns)
 {
-    const QStringList patterns = wildcards.split(u';', Qt::SkipEmptyParts);
-    QStringList names;
-    for (const QString& name : platform::VisibleFiles(folder)) {
-        if (std::any_of(patterns.begin(), patterns.end(), [&](const QString& pattern) {
-                return platform::MatchesPattern(name, pattern, Qt::CaseInsensitive);
-            }))
-            names.append(name);
-    }
-    return names;
+    return std::any_of(patterns.begin(), patterns.end(), [&](const QString& pattern) {
+        if (pattern.startsWith(QStringLiteral("*.")) && !pattern.mid(1).contains(u'*') && !pattern.contains(u'?')
+            && !pattern.contains(u'[') && !pattern.contains(u'#'))
+            return name.endsWith(pattern.mid(1), Qt::CaseInsensitive);
+        return platform::MatchesPattern(name, pattern, Qt::CaseInsensitive);
+    });
 }
 
-void AddFile(QList<CdFileRow>& rows, const QString& folderPath, const QString& wildcards, const QString& type,
-             const QString& folderCaption)
+void AddListedFiles(QList<CdFileRow>& rows, const QString& folderPath, const QStringList& names,
+                    const QString& wildcards, const QString& type, const QString& folderCaption)
 {
-    for (const QString& name : MatchingFiles(folderPath, wildcards)) {
+    const QStringList patterns = wildcards.split(u';', Qt::SkipEmptyParts);
+    for (const QString& name : names) {
+        if (!FitsWildcards(name, patterns))
+            continue;
         const qint64 bytes = QFileInfo(folderPath + name).size();
         CdFileRow row;
         row.name = name;
@@ -59,14 +63,24 @@ void AddFile(QList<CdFileRow>& rows, const QString& folderPath, const QString& w
     }
 }
 
+} // namespace
+
+void AddFile(QList<CdFileRow>& rows, const QString& folderPath, const QString& wildcards, const QString& type,
+             const QString& folderCaption)
+{
+    AddListedFiles(rows, folderPath, platform::VisibleFiles(folderPath), wildcards, type, folderCaption);
+}
+
 QList<CdFileRow> ListMediaFiles(const QString& framesPath, const QString& areasPath)
 {
     QList<CdFileRow> rows;
     for (const auto& [path, caption] : {std::pair{framesPath, QStringLiteral("Frames")},
                                         std::pair{areasPath, QStringLiteral("Areas")}}) {
-        AddFile(rows, path, GraphicFiles, QStringLiteral("Graphic"), caption);
-        AddFile(rows, path, AudioFiles, QStringLiteral("Audio"), caption);
-        AddFile(rows, path, VideoFiles, QStringLiteral("Video"), caption);
+        // Each folder is listed once for its three kinds.
+        const QStringList names = platform::VisibleFiles(path);
+        AddListedFiles(rows, path, names, GraphicFiles, QStringLiteral("Graphic"), caption);
+        AddListedFiles(rows, path, names, AudioFiles, QStringLiteral("Audio"), caption);
+        AddListedFiles(rows, path, names, VideoFiles, QStringLiteral("Video"), caption);
     }
     qsizetype longest = 0;
     for (const CdFileRow& row : rows)

@@ -25,10 +25,8 @@ struct CdFileRow {
     friend bool operator==(const CdFileRow&, const CdFileRow&) = default;
 };
 
-// The names of the folder's files that fit one of the semicolon-separated wildcards, in any letter
-// case, alphabetical.
-QStringList MatchingFiles(const QString& folder, const QString& wildcards);
-// One row per matching file (AddFile), its kilobytes not yet padded.
+// One row per file of the folder that fits one of the semicolon-separated wildcards in any letter
+// case, alphabetical; its kilobytes not yet padded.
 void AddFile(QList<CdFileRow>& rows, const QString& folderPath, const QString& wildcards, const QString& type,
              const QString& folderCaption);
 // The rows of the Frames and then the Areas folder for the three kinds, with padded kilobytes.

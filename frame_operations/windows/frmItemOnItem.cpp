@@ -268,6 +268,8 @@ QWidget* frmItemOnItem::scriptButtons(QPlainTextEdit* box)
         layout->addWidget(widget);
     layout->addStretch(1);
     layout->addWidget(enlarge);
+    // The question's three scripts have no enlarging link.
+    enlarge->setVisible(box != nullptr);
     connect(procedures, &QPushButton::clicked, this, [this] {
         authoring_tools::EditProjectProcedures(this);
         kit::RenderShadows();
@@ -279,6 +281,8 @@ QWidget* frmItemOnItem::scriptButtons(QPlainTextEdit* box)
     });
     connect(help, &QPushButton::clicked, this, [] { storage::ShowVBScriptHelp(); });
     connect(enlarge, &kit::ClickableLabel::clicked, this, [this, box] {
+        if (!box)
+            return;
         authoring_tools::EditBoxTextHolder holder(box);
         authoring_tools::EnlargeScript(this, holder, false);
         kit::RenderShadows();
@@ -395,7 +399,7 @@ void frmItemOnItem::buildQuestionPages()
     }
     advancedLayout->addWidget(Note(QStringLiteral("To go to another frame, write GoToFrame followed by the "
                                                   "destination frame's name in double quotes.")));
-    advancedLayout->addWidget(scriptButtons(txtVBS[1]));
+    advancedLayout->addWidget(scriptButtons(nullptr));
     SSTab1->addTab(advanced, QStringLiteral("Advanced"));
 }
 

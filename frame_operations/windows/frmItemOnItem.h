@@ -110,6 +110,7 @@ protected:
 private:
     void buildItemPages();
     void buildQuestionPages();
+    // "Procedures...", "Variables...", "Help..." and, for a box, "Enlarge...".
     QWidget* scriptButtons(QPlainTextEdit* box);
     void layOut();
     void showItemPicture(int k);
