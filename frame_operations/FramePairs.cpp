@@ -90,42 +90,59 @@ FramePairList PairsFromRows(const QList<FrameRow>& rows, const QString& marker)
     return pairs;
 }
 
-void LoadResumeLocations(QList<FrameRow>& rows)
+namespace {
+
+// Applies the pairs that `read` gets from Config/<name> when it exists; a failure shows `failure`.
+void LoadPairs(QList<FrameRow>& rows, const QString& name, const QString& marker,
+               const std::function<FramePairList(const QString&)>& read, const QString& failure)
 {
-    const QString path = ConfigFile(QStringLiteral("Resume"));
+    const QString path = ConfigFile(name);
     if (!platform::FileExists(path))
         return;
     try {
-        ApplyPairs(rows, storage::ReadResumeList(path), SameFrame);
+        ApplyPairs(rows, read(path), marker);
     } catch (const platform::Error& error) {
-        ShowFileStepError(QStringLiteral("Error loading resume locations."), error.words());
+        ShowFileStepError(failure, error.words());
     }
 }
 
-bool SaveResumeLocations(const QList<FrameRow>& rows)
+// Writes Config/<name> through `write`; false after `failure`.
+bool SavePairs(const QString& name, const std::function<void(const QString&)>& write, const QString& failure)
 {
     try {
-        storage::WriteResumeList(ConfigFile(QStringLiteral("Resume")), PairsFromRows(rows, SameFrame));
+        write(ConfigFile(name));
         return true;
     } catch (const platform::Error& error) {
-        ShowFileStepError(QStringLiteral("Error saving resume locations."), error.words());
+        ShowFileStepError(failure, error.words());
         return false;
     }
 }
 
+} // namespace
+
+void LoadResumeLocations(QList<FrameRow>& rows)
+{
+    LoadPairs(rows, QStringLiteral("Resume"), SameFrame, storage::ReadResumeList,
+              QStringLiteral("Error loading resume locations."));
+}
+
+bool SaveResumeLocations(const QList<FrameRow>& rows)
+{
+    return SavePairs(
+        QStringLiteral("Resume"),
+        [&](const QString& path) { storage::WriteResumeList(path, PairsFromRows(rows, SameFrame)); },
+        QStringLiteral("Error saving resume locations."));
+}
+
 void LoadMergeFrames(QList<FrameRow>& rows)
 {
-    const QString path = ConfigFile(QStringLiteral("Merge"));
-    if (!platform::FileExists(path))
-        return;
-    try {
+    const auto read = [](const QString& path) {
         FramePairList pairs;
         for (const storage::MergePair& pair : storage::ReadMergeList(path))
             pairs.append({pair.frame, pair.partner});
-        ApplyPairs(rows, pairs, NoFrame);
-    } catch (const platform::Error& error) {
-        ShowFileStepError(QStringLiteral("Error loading frames merging information."), error.words());
-    }
+        return pairs;
+    };
+    LoadPairs(rows, QStringLiteral("Merge"), NoFrame, read, QStringLiteral("Error loading frames merging information."));
 }
 
 bool SaveMergeFrames(const QList<FrameRow>& rows)
@@ -133,13 +150,9 @@ bool SaveMergeFrames(const QList<FrameRow>& rows)
     QList<storage::MergePair> pairs;
     for (const auto& [frame, partner] : PairsFromRows(rows, NoFrame))
         pairs.append({frame, partner});
-    try {
-        storage::SaveMergeList(ConfigFile(QStringLiteral("Merge")), pairs);
-        return true;
-    } catch (const platform::Error& error) {
-        ShowFileStepError(QStringLiteral("Error saving frames merging information."), error.words());
-        return false;
-    }
+    return SavePairs(
+        QStringLiteral("Merge"), [&](const QString& path) { storage::SaveMergeList(path, pairs); },
+        QStringLiteral("Error saving frames merging information."));
 }
 
 bool ApplyMergeFrames(const QList<FrameRow>& rows, const std::function<void(bool)>& busy)

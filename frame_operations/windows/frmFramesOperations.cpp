@@ -264,16 +264,39 @@ void FillCombo(QComboBox* combo, const QStringList& entries, int selected)
 
 } // namespace
 
-void frmFramesOperations::SetFramesMode()
+void frmFramesOperations::prepareFrameList(qint16 mode, const QString& caption, QWidget* panel,
+                                           const QString& targetHeader, const QString& marker)
 {
-    iMode = OrganizeFramesMode;
-    setCaption(QStringLiteral("Organize Frames"));
-    MakeFrameVisible(fmeMove);
-    prepareList({FrameName, Folder}, true, true);
-    LView->header()->resizeSection(0, LView->header()->defaultSectionSize() * 3 / 2);
-    fillFrameRows(QString());
+    iMode = mode;
+    setCaption(caption);
+    MakeFrameVisible(panel);
+    QStringList headers{FrameName, Folder};
+    if (!targetHeader.isEmpty())
+        headers.append(targetHeader);
+    prepareList(headers, true, true);
+    fillFrameRows(marker);
+}
+
+void frmFramesOperations::showTargets(void (*load)(QList<FrameRow>&), QComboBox* combo, const QString& marker)
+{
+    QList<FrameRow> rows = FrameRowsOf(LView);
+    load(rows);
+    ShowFrameRows(LView, rows);
+    selectFirstRow();
+    FillCombo(combo, TargetChoices(marker), -1);
+}
+
+void frmFramesOperations::selectFirstRow()
+{
     if (LView->topLevelItemCount() > 0)
         LView->topLevelItem(0)->setSelected(true);
+}
+
+void frmFramesOperations::SetFramesMode()
+{
+    prepareFrameList(OrganizeFramesMode, QStringLiteral("Organize Frames"), fmeMove, QString(), QString());
+    LView->header()->resizeSection(0, LView->header()->defaultSectionSize() * 3 / 2);
+    selectFirstRow();
     FillCombo(Combo1, FolderChoices(), -1);
 }
 
@@ -303,38 +326,22 @@ void frmFramesOperations::SetMultiCDMode()
 
 void frmFramesOperations::SetResumeMode()
 {
-    iMode = ResumeMode;
-    setCaption(QStringLiteral("Resume Locations"));
-    MakeFrameVisible(fmeResume);
-    prepareList({FrameName, Folder, QStringLiteral("Resume Location")}, true, true);
+    prepareFrameList(ResumeMode, QStringLiteral("Resume Locations"), fmeResume, QStringLiteral("Resume Location"),
+                     SameFrame);
     const int width = LView->header()->defaultSectionSize();
     LView->header()->resizeSection(0, int(width * 1.3));
     LView->header()->resizeSection(1, int(width * 0.7));
-    fillFrameRows(SameFrame);
-    QList<FrameRow> rows = FrameRowsOf(LView);
-    LoadResumeLocations(rows);
-    ShowFrameRows(LView, rows);
-    if (LView->topLevelItemCount() > 0)
-        LView->topLevelItem(0)->setSelected(true);
-    FillCombo(Combo3, TargetChoices(SameFrame), -1);
+    showTargets(LoadResumeLocations, Combo3, SameFrame);
 }
 
 void frmFramesOperations::SetMergeFramesMode()
 {
-    iMode = MergeFramesMode;
-    setCaption(QStringLiteral("Runtime Frames Merging"));
-    MakeFrameVisible(fmeMergeFrames);
-    prepareList({FrameName, Folder, QStringLiteral("Merge with:")}, true, true);
+    prepareFrameList(MergeFramesMode, QStringLiteral("Runtime Frames Merging"), fmeMergeFrames,
+                     QStringLiteral("Merge with:"), NoFrame);
     const int width = int(LView->header()->defaultSectionSize() * 1.3);
     LView->header()->resizeSection(0, width);
     LView->header()->resizeSection(1, int(width * 0.7));
-    fillFrameRows(NoFrame);
-    QList<FrameRow> rows = FrameRowsOf(LView);
-    LoadMergeFrames(rows);
-    ShowFrameRows(LView, rows);
-    if (LView->topLevelItemCount() > 0)
-        LView->topLevelItem(0)->setSelected(true);
-    FillCombo(Combo4, TargetChoices(NoFrame), -1);
+    showTargets(LoadMergeFrames, Combo4, NoFrame);
 }
 
 void frmFramesOperations::SetDialogueWizardMode()

@@ -6,6 +6,7 @@
 //
 // Entry: ShowFramesOperations (below), or construct, call one Set*Mode and exec().
 #include "authoring_tools/windows/ToolWindowFrame.h"
+#include "frame_operations/FramePairs.h"
 #include "frame_operations/FramesOperations.h"
 
 class QComboBox;
@@ -87,6 +88,12 @@ private:
     void prepareList(const QStringList& headers, bool sorted, bool multiSelect);
     void applySort();
     void fillFrameRows(const QString& marker);
+    // Organize, resume and merging: the mode, its caption and panel, the frame rows with the marker.
+    void prepareFrameList(qint16 mode, const QString& caption, QWidget* panel, const QString& targetHeader,
+                          const QString& marker);
+    // Resume and merging: the stored targets into the rows, the first row selected, the drop-down.
+    void showTargets(void (*load)(QList<FrameRow>&), QComboBox* combo, const QString& marker);
+    void selectFirstRow();
     void fillQuestions(int selectRow);
     int selectedRow() const;
     // Assign/Move: the combo's text into `column` of every selected row, with the two messages.

@@ -346,18 +346,22 @@ void frmItemOnItem::buildQuestionPages()
     ListMakeHiddenIDs->setObjectName(QStringLiteral("ListMakeHiddenIDs"));
     ListMakeVisibleIDs->hide();
     ListMakeHiddenIDs->hide();
-    lists->addWidget(Note(QStringLiteral("Once this question has been asked, make these questions visible:")), 0, 0, 1, 2);
-    lists->addWidget(ListMakeVisible, 1, 0, 2, 1);
-    auto* add9 = Button(QStringLiteral("Command9"), QStringLiteral("ADD"));
-    auto* remove8 = Button(QStringLiteral("Command8"), QStringLiteral("REMOVE"));
-    lists->addWidget(add9, 1, 1);
-    lists->addWidget(remove8, 2, 1);
-    lists->addWidget(Note(QStringLiteral("Once this question has been asked, make these questions hidden:")), 3, 0, 1, 2);
-    lists->addWidget(ListMakeHidden, 4, 0, 2, 1);
-    auto* add7 = Button(QStringLiteral("Command7"), QStringLiteral("ADD"));
-    auto* remove6 = Button(QStringLiteral("Command6"), QStringLiteral("REMOVE"));
-    lists->addWidget(add7, 4, 1);
-    lists->addWidget(remove6, 5, 1);
+    // One section a list: its caption, the list, and its ADD and REMOVE buttons.
+    const auto section = [&](int top, const QString& caption, QListWidget* list, const QString& addName,
+                             const QString& removeName, bool visible) {
+        lists->addWidget(Note(caption), top, 0, 1, 2);
+        lists->addWidget(list, top + 1, 0, 2, 1);
+        auto* add = Button(addName, QStringLiteral("ADD"));
+        auto* remove = Button(removeName, QStringLiteral("REMOVE"));
+        lists->addWidget(add, top + 1, 1);
+        lists->addWidget(remove, top + 2, 1);
+        connect(add, &QPushButton::clicked, this, [this, visible] { AddToList(visible); });
+        connect(remove, &QPushButton::clicked, this, [this, visible] { RemoveFromList(visible); });
+    };
+    section(0, QStringLiteral("Once this question has been asked, make these questions visible:"), ListMakeVisible,
+            QStringLiteral("Command9"), QStringLiteral("Command8"), true);
+    section(3, QStringLiteral("Once this question has been asked, make these questions hidden:"), ListMakeHidden,
+            QStringLiteral("Command7"), QStringLiteral("Command6"), false);
     lists->addWidget(Note(QStringLiteral("(use the following drop-down list to add questions to the lists)")), 6, 0, 1, 2);
     Combo1 = new QComboBox;
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -366,10 +370,6 @@ void frmItemOnItem::buildQuestionPages()
                                          "update the above lists.")),
                      8, 0, 1, 2);
     lists->setRowStretch(9, 1);
-    connect(add9, &QPushButton::clicked, this, [this] { AddToList(true); });
-    connect(remove8, &QPushButton::clicked, this, [this] { RemoveFromList(true); });
-    connect(add7, &QPushButton::clicked, this, [this] { AddToList(false); });
-    connect(remove6, &QPushButton::clicked, this, [this] { RemoveFromList(false); });
     SSTab1->addTab(hideShow, QStringLiteral("Hide/Show"));
 
     const QString moments[] = {QStringLiteral("On question click, do the following:"),
