@@ -34,7 +34,10 @@ int main(int argc, char** argv)
     // The windows of later subsystems that the main menu reaches, and its commands.
     shell::MenuSideWindows* sideWindows = editor_app::InstallEditorWindows();
     startUp.setSideWindows(sideWindows);
-    startUp.setMenuCommandInstaller([sideWindows](shell::frmMenu& menu) { shell::WireMainMenuCommands(menu, sideWindows); });
+    startUp.setMenuCommandInstaller([sideWindows](shell::frmMenu& menu) {
+        editor_app::SetMainMenuWindow(&menu);
+        shell::WireMainMenuCommands(menu, sideWindows);
+    });
     switch (startUp.Main()) {
     case shell::EditorStartUp::Start::Ended:
         return 0;

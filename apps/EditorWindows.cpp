@@ -6,13 +6,22 @@
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
+#include "frame_editor/FrameCompanions.h"
+#include "frame_editor/windows/NewFrames.h"
 #include "frame_operations/windows/frmFramesOperations.h"
 #include "frame_operations/windows/frmItemOnItem.h"
+#include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "shell/MainMenuState.h"
 #include "shell/windows/MainMenuCommands.h"
+#include "shell/windows/frmMenu.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/ProjectOpening.h"
+#include "shell/kit/ClickableLabel.h"
+#include "storage/windows/LinkLabels.h"
 
 #include <QApplication>
 
@@ -24,6 +33,19 @@ namespace {
 QWidget* Owner()
 {
     return QApplication::activeWindow();
+}
+
+shell::frmMenu* mainMenu = nullptr;
+
+// Enables the menu's link exactly when the open frame has the companion.
+void UpdateLink(int index, bool has)
+{
+    if (!mainMenu || !mainMenu->lblLink.contains(index))
+        return;
+    if (has)
+        storage::EnableLinkLabel(mainMenu->lblLink.value(index));
+    else
+        storage::DisableLinkLabel(mainMenu->lblLink.value(index));
 }
 
 QString PickResource(int category, const QString& proposed)
@@ -69,6 +91,33 @@ void EditorWindows::ShowInstallerBuilder()
 void EditorWindows::ShowPublishingOptions()
 {
     publishing::frmPublishingOptions::ShowWindow(Owner());
+}
+
+void EditorWindows::ShowRipplingWaterWizard()
+{
+    const QString frame = shell::MainMenu().CurrentFrameName;
+    if (!frame.isEmpty())
+        storage::CurrentFrame().CurrentFrameName = frame;
+    imaging::frmRipplingWater wizard(mainMenu);
+    wizard.ShowWizard();
+}
+
+void EditorWindows::CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
+                                   bool leaveFramesWindowAlone, int& resizeAnswer)
+{
+    qint32 answer = resizeAnswer;
+    frame_editor::CreateNewFrame(qint16(style), background, fileTitle, tiled, leaveFramesWindowAlone, answer);
+    resizeAnswer = answer;
+}
+
+void EditorWindows::RemoveRipplingWaterEffect(const QString& frame)
+{
+    frame_editor::RemoveRipplingWaterEffect(frame);
+}
+
+void EditorWindows::RemoveDialogue(const QString& frame)
+{
+    frame_editor::RemoveDialogue(frame);
 }
 
 bool EditorWindows::ShowLoadProject()
@@ -122,6 +171,21 @@ void EditorSideWindows::RefreshPluginsFileList(QListWidget* list)
     shell::RefreshPluginsFileList(list);
 }
 
+void EditorSideWindows::UpdateRipplingWaterLink()
+{
+    UpdateLink(25, frame_editor::HasRipplingWaterEffect(shell::MainMenu().CurrentFrameName));
+}
+
+void EditorSideWindows::UpdateDialogueLink()
+{
+    UpdateLink(28, frame_editor::HasDialogue(shell::MainMenu().CurrentFrameName));
+}
+
+void SetMainMenuWindow(shell::frmMenu* menu)
+{
+    mainMenu = menu;
+}
+
 shell::MenuSideWindows* InstallEditorWindows()
 {
     static EditorWindows windows;
@@ -135,6 +199,7 @@ shell::MenuSideWindows* InstallEditorWindows()
     };
     frame_operations::InstallQuestionEditor();
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
+    storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     shell::SetLaterWindows(&windows);
     return &side;
 }

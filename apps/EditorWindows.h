@@ -6,6 +6,10 @@
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/MenuSideWindows.h"
 
+namespace shell {
+class frmMenu;
+}
+
 namespace editor_app {
 
 class EditorWindows : public shell::MainMenuWindows {
@@ -20,6 +24,11 @@ public:
     void CompileHTML(const QString& folder) override;
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
+    void ShowRipplingWaterWizard() override;
+    void CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
+                        bool leaveFramesWindowAlone, int& resizeAnswer) override;
+    void RemoveRipplingWaterEffect(const QString& frame) override;
+    void RemoveDialogue(const QString& frame) override;
     bool ShowFramesOperations(shell::FramesOperationsMode mode) override;
     void ShowItemOnItem(const QString& eventFile) override;
 };
@@ -31,9 +40,13 @@ public:
     void FillEventsList(QListWidget* list) override;
     void FillItemOnItemList(QListWidget* list) override;
     void RefreshPluginsFileList(QListWidget* list) override;
+    void UpdateRipplingWaterLink() override;
+    void UpdateDialogueLink() override;
 };
 
 // Installs the editor's windows for the program's lifetime; the side windows to give the start-up.
 shell::MenuSideWindows* InstallEditorWindows();
+// The main menu window, once the start-up has made it (its links follow the open frame).
+void SetMainMenuWindow(shell::frmMenu* menu);
 
 } // namespace editor_app

@@ -80,6 +80,7 @@ public:
         answers_.append({clickedButton, selectedOption, neverDisplayAgain});
     }
     const QList<SkinnedMessageRequest>& shown() const { return shown_; }
+    void clear() { shown_.clear(); answers_.clear(); }
 
 private:
     QList<SkinnedMessageRequest> shown_;

@@ -3,6 +3,7 @@
 #include "platform/FileLookup.h"
 #include "platform/SequentialFile.h"
 #include "platform/WaterEffect.h"
+#include "storage/ProjectFolder.h"
 #include "storage/ProjectPaths.h"
 
 #include <QPainter>
@@ -40,6 +41,25 @@ RipplingWaterSettings ReadRipplingWaterSettings(const QString& path)
     if (!reader.atEnd() && reader.peekItem().kind != platform::SequentialItem::Kind::Empty)
         settings.up = reader.readBoolean();
     return settings;
+}
+
+QByteArray RipplingWaterSettingsBytes(const RipplingWaterSettings& settings)
+{
+    platform::SequentialWriter writer;
+    writer.writeString(QStringLiteral("RIPPLING WATER EFFECT"))
+        .writeString(QString(21, u'-'))
+        .writeString(storage::EditorVersionText())
+        .writeInteger(0)
+        .writeBoolean(false)
+        .writeString(QString())
+        .writeDouble(settings.left)
+        .writeDouble(settings.top)
+        .writeDouble(settings.width)
+        .writeDouble(settings.height)
+        .writeInteger(settings.size)
+        .writeInteger(settings.speed)
+        .writeBoolean(settings.up);
+    return writer.bytes();
 }
 
 float RipplingWaterPhase(qint16 speed, bool up, qint32 clock)

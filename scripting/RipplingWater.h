@@ -30,6 +30,9 @@ bool HasRipplingWaterEffect(const QString& frame);
 
 // Reads a ".rwe" file; throws platform::FileError naming the file and the item.
 RipplingWaterSettings ReadRipplingWaterSettings(const QString& path);
+// The ".rwe" file as the wizard writes it: "RIPPLING WATER EFFECT", a line of 21 hyphens, the
+// editor's version text, 0, False and an empty text, then the rectangle, size, speed and direction.
+QByteArray RipplingWaterSettingsBytes(const RipplingWaterSettings& settings);
 
 // d x ((speed + 2) / 10)^4 / 300 x clock, d = -1 for "Up" and +1 for "Down".
 float RipplingWaterPhase(qint16 speed, bool up, qint32 clock);
@@ -43,6 +46,8 @@ public:
     void prepare(const QImage& scene, const RipplingWaterSettings& settings, const QImage& mask);
     // One animation frame at the phase: the wave of the original, then the mask.
     void step(float phase);
+    // The waves size of the next steps (the wizard's preview follows its slider).
+    void setWaveSize(qint16 size) { size_ = size; }
 
     // Where the water picture stands on the scene.
     QRect placement() const { return placement_; }

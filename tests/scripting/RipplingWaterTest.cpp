@@ -64,6 +64,25 @@ TEST_F(RipplingWaterTest, SettingsFilesWithAndWithoutDirection)
         EXPECT_THROW(ReadRipplingWaterSettings(folder.write("Frames/Bad.rwe", bytes)), platform::FileError);
 }
 
+TEST_F(RipplingWaterTest, TheWrittenFileIsTheReadersAndTheWizardsLayout)
+{
+    RipplingWaterSettings settings;
+    settings.left = 10;
+    settings.top = 20;
+    settings.width = 100;
+    settings.height = 50;
+    settings.size = 1;
+    settings.speed = 8;
+    const QByteArray bytes = RipplingWaterSettingsBytes(settings);
+    EXPECT_EQ(bytes, RweFile("10 20 100 50 1 8", "#FALSE#"));
+    settings.up = true;
+    const RipplingWaterSettings back = ReadRipplingWaterSettings(folder.write("Frames/Lake.rwe", RipplingWaterSettingsBytes(settings)));
+    EXPECT_EQ(back.rectangle(), QRect(10, 20, 100, 50));
+    EXPECT_EQ(back.size, 1);
+    EXPECT_EQ(back.speed, 8);
+    EXPECT_TRUE(back.up);
+}
+
 TEST(RipplingWaterPhase, SpeedEightIsOneThreeHundredthOfTheClock)
 {
     EXPECT_FLOAT_EQ(RipplingWaterPhase(8, false, 3000), 10.0f);

@@ -1,0 +1,224 @@
+#include "frame_editor/windows/frmThumbnails.h"
+
+#include "frame_editor/windows/ThumbnailDrawing.h"
+#include "platform/Error.h"
+#include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
+#include "platform/SequentialFile.h"
+#include "shell/kit/VHSkinControl.h"
+#include "storage/FileHelpers.h"
+#include "storage/ProjectFolder.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ScreenUnits.h"
+#include "storage/windows/FormHelpers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace frame_editor {
+namespace {
+
+// Each run takes the next number; a run that finds a later one after its pause has been
+// overtaken by a refresh started inside that pause, and ends.
+int runGeneration = 0;
+
+QStringList FramesInFolderOrder()
+{
+    QStringList frames;
+    const QDir folder(storage::ProjectPaths().FramesPath);
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.fme"), QStringLiteral("*.FME")},
+                                                      QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (file.fileName().size() > 4)
+            frames << file.fileName().left(file.fileName().size() - 4);
+    }
+    frames.removeDuplicates();
+    return frames;
+}
+
+void ShowError(const QString& what, const std::exception& error)
+{
+    platform::ShowMessage(what + QStringLiteral("\n\n") + platform::ErrorText(error), platform::MessageIcon::Critical,
+                          QStringLiteral("Error"));
+}
+
+QLabel* GreyLabel(const QString& text, QWidget* parent, int leftTwips, int topTwips)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(9);
+    font.setBold(true);
+    label->setFont(font);
+    QPalette grey = label->palette();
+    grey.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    label->setPalette(grey);
+    label->move(storage::TwipsPoint(leftTwips, topTwips));
+    label->adjustSize();
+    return label;
+}
+
+} // namespace
+
+std::function<void(frmThumbnails&, int)>& frmThumbnails::AfterDrawingHook()
+{
+    static std::function<void(frmThumbnails&, int)> hook;
+    return hook;
+}
+
+frmThumbnails::frmThumbnails(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmThumbnails"));
+    setModal(true);
+    VHSkinControl1 = new kit::VHSkinControl(this);
+    VHSkinControl1->setTitle(QStringLiteral("Please wait while generating the thumbnails..."));
+    VHSkinControl1->setButtons(QStringLiteral("Cancel"));
+    VHSkinControl1->setButtonMinimize(false);
+    VHSkinControl1->setResizable(false);
+    VHSkinControl1->move(0, 0);
+    connect(VHSkinControl1, &kit::VHSkinControl::ClickRowButton, this, [this](const QString& caption) {
+        if (caption.trimmed() == QLatin1String("cancel"))
+            ClickCancel();
+    });
+    connect(VHSkinControl1, &kit::VHSkinControl::ClickClose, this, [this] { ClickCancel(); });
+
+    WhiteFrame = new QWidget(VHSkinControl1);
+    WhiteFrame->setObjectName(QStringLiteral("WhiteFrame"));
+    WhiteFrame->setAutoFillBackground(true);
+    WhiteFrame->setGeometry(storage::TwipsRect(120, 435, 6270, 2415));
+    GreyLabel(QStringLiteral("Progess:"), WhiteFrame, 240, 240);
+    ProgressBar1 = new QProgressBar(WhiteFrame);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setGeometry(storage::TwipsRect(1200, 240, 4935, 255));
+    GreyLabel(QStringLiteral("Frame that is being processed:"), WhiteFrame, 240, 600);
+    lblFrame = GreyLabel(QStringLiteral("..."), WhiteFrame, 3000, 600);
+    lblFrame->setFixedWidth(storage::TwipsToPixels(6270 - 3000 - 120));
+    GreyLabel(QStringLiteral("Thumbnail Preview:"), WhiteFrame, 240, 960);
+    picThumb = new QLabel(WhiteFrame);
+    picThumb->setGeometry(QRect(storage::TwipsPoint(2040, 960), QSize(ThumbnailWidth, ThumbnailHeight)));
+    VHSkinControl1->ChangeSizeAccordingToWhiteFrame();
+    setFixedSize(VHSkinControl1->size());
+    storage::CenterFormOnScreen(this);
+}
+
+void frmThumbnails::RemoveUnusedThumbnails()
+{
+    try {
+        const storage::ProjectPathState& paths = storage::ProjectPaths();
+        const QDir folder(paths.ThumbnailsPath);
+        for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (file.suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || file.fileName().size() <= 4)
+                continue;
+            const QString frame = file.fileName().left(file.fileName().size() - 4);
+            if (!platform::FileExists(paths.FramesPath + frame + QStringLiteral(".fme")))
+                storage::DeleteFileIfExists(file.filePath());
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("An error has occurred while removing the unused thumbnails."), error);
+    }
+}
+
+bool frmThumbnails::PrepareThumbsToUpdate()
+{
+    bool any = false;
+    List1.clear();
+    try {
+        RemoveUnusedThumbnails();
+        for (const QString& frame : FramesInFolderOrder()) {
+            if (!platform::FileExists(ThumbnailPath(frame))) {
+                List1 << frame;
+                any = true;
+            }
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("An error has occurred while preparing the list of the thumbnails that must be "
+                                 "updated."),
+                  error);
+    }
+    return any;
+}
+
+void frmThumbnails::CreateMissingThumbnails()
+{
+    const int generation = ++runGeneration;
+    running_ = true;
+    try {
+        platform::SequentialWriter version;
+        version.writeString(storage::EditorVersionText());
+        version.save(storage::ProjectPaths().ThumbnailsPath + QStringLiteral("Version"));
+        bAbortGeneration = false;
+        QApplication::processEvents();
+        const int count = int(List1.size());
+        for (int i = 0; i < count && generation == runGeneration; ++i) {
+            const QString& frame = List1.at(i);
+            ProgressBar1->setValue(int(double(i) / count * 100));
+            lblFrame->setText(frame);
+            const QImage thumbnail = DrawFrameThumbnail(frame);
+            picThumb->setPixmap(QPixmap::fromImage(thumbnail));
+            QApplication::processEvents();
+            if (AfterDrawingHook())
+                AfterDrawingHook()(*this, i);
+            if (bAbortGeneration || generation != runGeneration)
+                break;
+            if (!thumbnail.save(ThumbnailPath(frame), "BMP"))
+                throw platform::Error(QStringLiteral("The thumbnail could not be saved."), ThumbnailPath(frame));
+        }
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("An error has occurred while generating thumbnails."), error);
+    }
+    running_ = false;
+    if (isVisible())
+        accept();
+}
+
+void frmThumbnails::ClickCancel()
+{
+    if (platform::ShowMessage(QStringLiteral("Do you really want to abort? (not recommended)"),
+                              platform::MessageIcon::Question, QStringLiteral("Abort?"), platform::MessageButtons::YesNo)
+        == platform::AnswerYes)
+        bAbortGeneration = true;
+}
+
+void frmThumbnails::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The run starts once the window is on screen and ends by closing it.
+    QTimer::singleShot(0, this, [this] {
+        if (!running_) {
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            CreateMissingThumbnails();
+            QApplication::restoreOverrideCursor();
+        }
+    });
+}
+
+void frmThumbnails::keyPressEvent(QKeyEvent* event)
+{
+    // Esc is the Cancel button; the window has no other way out.
+    if (event->key() == Qt::Key_Escape) {
+        ClickCancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void RefreshThumbnails(QWidget* owner)
+{
+    frmThumbnails generator(owner);
+    if (!generator.PrepareThumbsToUpdate())
+        return;
+    if (generator.List1.size() < 3) {
+        generator.CreateMissingThumbnails();
+        return;
+    }
+    generator.exec();
+}
+
+} // namespace frame_editor
