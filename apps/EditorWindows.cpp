@@ -148,6 +148,10 @@ bool EditorWindows::ShowFramesOperations(shell::FramesOperationsMode mode)
     case shell::FramesOperationsMode::DialogueWizard:
         break;
     }
+    // The dialogue of the frame open in the frame editor.
+    const QString frame = shell::MainMenu().CurrentFrameName;
+    if (!frame.isEmpty())
+        storage::CurrentFrame().CurrentFrameName = frame;
     return frame_operations::ShowFramesOperations(frame_operations::DialogueWizardMode, Owner());
 }
 
