@@ -442,6 +442,13 @@ void frmItemOnItem::mousePressEvent(QMouseEvent* event)
     QDialog::mousePressEvent(event);
 }
 
+void frmItemOnItem::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (iMode == 1)
+        txtQuestion->setFocus();
+}
+
 void frmItemOnItem::reject()
 {
     ClickCancel();

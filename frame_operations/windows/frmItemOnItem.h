@@ -105,6 +105,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // In question mode the question box takes the focus.
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
