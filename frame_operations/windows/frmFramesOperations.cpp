@@ -34,17 +34,6 @@ const QString FrameName = QStringLiteral("Frame Name");
 const QString Folder = QStringLiteral("Folder");
 const QString SelectFramesFirst = QStringLiteral("You must select one or more frames from the list on the left.");
 
-// Rows compare their texts without regard to case, as the list sorts.
-class ListRow : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-    }
-};
-
 QLabel* Note(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -215,7 +204,7 @@ void frmFramesOperations::applySort()
 void frmFramesOperations::fillFrameRows(const QString& marker)
 {
     for (const FrameRow& row : ListProjectFrames(marker)) {
-        auto* item = new ListRow(LView, {row.frame, row.folder, row.target});
+        auto* item = new kit::CaselessTreeItem(LView, {row.frame, row.folder, row.target});
         item->setData(0, kit::ListViewKeyRole, row.frame.toLower());
     }
     applySort();
@@ -316,7 +305,8 @@ void frmFramesOperations::SetMultiCDMode()
     QList<CdFileRow> rows = ListMediaFiles(storage::ProjectPaths().FramesPath, storage::ProjectPaths().AreasPath);
     LoadCDs(rows, iNumberOfCDs);
     for (const CdFileRow& row : rows) {
-        auto* item = new ListRow(LView, {row.name, row.location, row.sizeText, row.type, row.folder, row.sizeKB});
+        auto* item =
+            new kit::CaselessTreeItem(LView, {row.name, row.location, row.sizeText, row.type, row.folder, row.sizeKB});
         for (int column = 1; column <= 4; ++column)
             item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
