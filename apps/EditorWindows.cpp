@@ -1,29 +1,38 @@
 #include "apps/EditorWindows.h"
 
+#include "authoring_tools/PluginPropertyQuery.h"
 #include "authoring_tools/windows/ScriptEditorEntries.h"
+#include "authoring_tools/windows/PluginPage.h"
 #include "authoring_tools/windows/frmFileSelect.h"
+#include "authoring_tools/windows/frmPluginProperties.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "frame_editor/FrameCompanions.h"
 #include "frame_editor/windows/NewFrames.h"
+#include "frame_editor/windows/frmBrowser.h"
 #include "frame_operations/windows/frmFramesOperations.h"
 #include "frame_operations/windows/frmItemOnItem.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
+#include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "shell/windows/MainMenuCommandHelpers.h"
+#include "scripting/plugins/PluginsModule.h"
 #include "shell/MainMenuState.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/frmMenu.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectOpening.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/UIBackgroundModule.h"
 #include "storage/windows/LinkLabels.h"
 
 #include <QApplication>
+#include <memory>
 
 namespace editor_app {
 
@@ -36,6 +45,8 @@ QWidget* Owner()
 }
 
 shell::frmMenu* mainMenu = nullptr;
+
+std::unique_ptr<frame_editor::frmBrowser> browser;
 
 // Enables the menu's link exactly when the open frame has the companion.
 void UpdateLink(int index, bool has)
@@ -52,6 +63,22 @@ QString PickResource(int category, const QString& proposed)
 {
     return authoring::frmFileSelect::ShowDialog(category, proposed, Owner());
 }
+
+// The plugin page of the property dialogs on the frame properties' Plugins tab.
+class FramePluginPageAdapter : public properties::FramePluginPage {
+public:
+    FramePluginPageAdapter() : page_(new authoring::PluginPage)
+    {
+        page_->chooseFile = [](int category, const QString& current) { return PickResource(category, current); };
+        page_->Prepare(authoring::PluginPageKind::Frame);
+    }
+    QWidget* widget() override { return page_; }
+    QString GetPluginsData() override { return page_->GetPluginsData(); }
+    void SetPluginsData(const QString& data) override { page_->SetPluginsData(data); }
+
+private:
+    authoring::PluginPage* page_; // owned by the dialog once placed on its tab
+};
 
 } // namespace
 
@@ -93,6 +120,11 @@ void EditorWindows::ShowPublishingOptions()
     publishing::frmPublishingOptions::ShowWindow(Owner());
 }
 
+void EditorWindows::ShowFrameProperties(const QString& frame)
+{
+    properties::frmFrameProperties::ShowWindow(frame, Owner());
+}
+
 void EditorWindows::ShowRipplingWaterWizard()
 {
     const QString frame = shell::MainMenu().CurrentFrameName;
@@ -126,6 +158,20 @@ bool EditorWindows::ShowLoadProject()
     dialog.LoadAll();
     dialog.exec();
     return dialog.projectOpened();
+}
+
+void EditorWindows::ShowNewPlugin(const QString& internalName)
+{
+    authoring_tools::frmPluginProperties window(Owner());
+    window.SetInternalName(internalName);
+    kit::ShowForm(&window, true);
+}
+
+void EditorWindows::ShowEditPlugin(const QString& pluginFileName)
+{
+    authoring_tools::frmPluginProperties window(Owner());
+    window.LoadPlugin(pluginFileName);
+    kit::ShowForm(&window, true);
 }
 
 void EditorWindows::CompileHTML(const QString& folder)
@@ -185,6 +231,27 @@ void EditorSideWindows::UpdateDialogueLink()
     UpdateLink(28, frame_editor::HasDialogue(shell::MainMenu().CurrentFrameName));
 }
 
+void EditorSideWindows::ShowBrowser()
+{
+    if (!browser) {
+        browser = std::make_unique<frame_editor::frmBrowser>(mainMenu);
+        browser->openFrameInEditor = [](const QString& frame) { shell::LaterWindows().OpenFrameInEditor(frame); };
+    }
+    browser->show();
+    browser->raise();
+}
+
+void EditorSideWindows::HideBrowser()
+{
+    if (browser)
+        browser->HideWindow();
+}
+
+void EditorSideWindows::UnloadBrowser()
+{
+    browser.reset();
+}
+
 void SetMainMenuWindow(shell::frmMenu* menu)
 {
     mainMenu = menu;
@@ -203,6 +270,21 @@ shell::MenuSideWindows* InstallEditorWindows()
     };
     frame_operations::InstallQuestionEditor();
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
+    properties::FramePropertiesHooks& frameProperties = properties::FramePropertiesHooksInUse();
+    frameProperties.pickResource = PickResource;
+    frameProperties.framesWindowVisible = [] {
+        const QWidget* frames = shell::menu_commands::FindFormByName(QStringLiteral("frmFrames"));
+        return frames && frames->isVisible();
+    };
+    frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
+    frameProperties.pluginPage = [](properties::frmFrameProperties&) -> std::unique_ptr<properties::FramePluginPage> {
+        return std::make_unique<FramePluginPageAdapter>();
+    };
+    // A test run loads the enabled plugins from the installed files that the query names.
+    scripting::PluginSeams().installedPluginFileName = [](const QString& internalName) {
+        return authoring::GetPluginProperty(authoring::plugin_query::ByInternalName, authoring::plugin_query::FileName,
+                                            internalName, false);
+    };
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     shell::SetLaterWindows(&windows);
     return &side;

@@ -1,8 +1,8 @@
 #pragma once
 // The windows of the subsystems above the shell that the main menu reaches, installed by the
 // editor's main: the script editor, the variables and resource windows, the Load Project dialog,
-// the installer windows, the HTML and handheld exports and the publishing wizard. Windows that do
-// not exist yet keep the shell's defaults.
+// the frame properties, the installer windows, the HTML and handheld exports and the publishing
+// wizard. Windows that do not exist yet keep the shell's defaults.
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/MenuSideWindows.h"
 
@@ -24,6 +24,9 @@ public:
     void CompileHTML(const QString& folder) override;
     void CompilePortable(const QString& folder) override;
     void ShowPublishingOptions() override;
+    void ShowFrameProperties(const QString& frame) override;
+    void ShowNewPlugin(const QString& internalName) override;
+    void ShowEditPlugin(const QString& pluginFileName) override;
     void ShowRipplingWaterWizard() override;
     void CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
                         bool leaveFramesWindowAlone, int& resizeAnswer) override;
@@ -42,6 +45,9 @@ public:
     void RefreshPluginsFileList(QListWidget* list) override;
     void UpdateRipplingWaterLink() override;
     void UpdateDialogueLink() override;
+    void ShowBrowser() override;
+    void HideBrowser() override;
+    void UnloadBrowser() override;
 };
 
 // Installs the editor's windows for the program's lifetime; the side windows to give the start-up.

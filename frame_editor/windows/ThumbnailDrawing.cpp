@@ -16,6 +16,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QPalette>
 #include <cmath>
@@ -62,12 +63,37 @@ void DrawBackground(QPainter& painter, const QString& frame, qint16 projectWidth
     const QString path = platform::ResolvePath(storage::ProjectPaths().FramesPath + background);
     if (background.isEmpty() || !platform::FileExists(path))
         return;
-    QString error;
-    const QImage picture = storage::LoadPictureByContent(path, error);
+    // A JPEG decodes at 1/2, 1/4 or 1/8 of its size for much less work: the largest reduction
+    // that still leaves the frame-size area larger than the card.
+    int reduction = 1;
+    QImage picture;
+    {
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        const QSize full = reader.size();
+        if (reader.format() == "jpeg" && full.isValid()) {
+            for (int denominator : {8, 4, 2}) {
+                if (projectWidth / denominator >= CardWidth && projectHeight / denominator >= CardHeight) {
+                    reduction = denominator;
+                    break;
+                }
+            }
+            if (reduction > 1)
+                reader.setScaledSize(QSize((full.width() + reduction - 1) / reduction,
+                                           (full.height() + reduction - 1) / reduction));
+            picture = reader.read();
+        }
+    }
+    if (picture.isNull()) {
+        reduction = 1;
+        QString error;
+        picture = storage::LoadPictureByContent(path, error);
+    }
     if (picture.isNull())
         return; // the empty card
     // The frame-size area from the picture's top-left corner, over black, scaled to the card.
-    QImage area(projectWidth, projectHeight, QImage::Format_RGB32);
+    QImage area((projectWidth + reduction - 1) / reduction, (projectHeight + reduction - 1) / reduction,
+                QImage::Format_RGB32);
     area.fill(Qt::black);
     {
         QPainter onArea(&area);

@@ -30,7 +30,8 @@ void WriteNames(platform::SequentialWriter& file, const QStringList& names)
 int ReadPluginFileHead(platform::SequentialReader& file, PluginInfo& plugin)
 {
     const int version = file.readInteger();
-    file.skipItems(2);
+    plugin.EditorVersion = file.readItem().toText();
+    plugin.SaveDate = file.readItem().toText();
     plugin.ConfigurationUtility = file.readItem().toText();
     file.skipItems(4);
     plugin.Compiled = file.readBoolean();
@@ -40,12 +41,35 @@ int ReadPluginFileHead(platform::SequentialReader& file, PluginInfo& plugin)
     return version;
 }
 
+void ReadPluginFileIdentity(platform::SequentialReader& file, PluginInfo& plugin)
+{
+    plugin.StoredDescription = file.readString();
+    plugin.Description =
+        storage::DecodeQuotes(DecryptPluginText(plugin.StoredDescription, PluginReadingLevel(plugin.Compiled, plugin.Encrypted)));
+    plugin.InternalName = file.readString();
+}
+
 void ReadPluginFileBody(platform::SequentialReader& file, int version, PluginInfo& plugin)
+{
+    ReadPluginFileIdentity(file, plugin);
+    ReadPluginFileRest(file, version, plugin);
+}
+
+PluginInfo ReadPluginFile(const QString& path, int* version)
+{
+    platform::SequentialReader file = platform::SequentialReader::fromFile(path);
+    PluginInfo plugin;
+    const int read = ReadPluginFileHead(file, plugin);
+    ReadPluginFileBody(file, read, plugin);
+    if (version)
+        *version = read;
+    return plugin;
+}
+
+void ReadPluginFileRest(platform::SequentialReader& file, int version, PluginInfo& plugin)
 {
     const int level = PluginReadingLevel(plugin.Compiled, plugin.Encrypted);
     const auto code = [&] { return storage::DecodeQuotes(DecryptPluginText(file.readString(), level)); };
-    plugin.Description = code();
-    plugin.InternalName = file.readString();
     plugin.OnLoadCode = code();
     plugin.OnFrameBeforeCode = code();
     plugin.GlobalProcedures = code();

@@ -44,8 +44,15 @@ inline constexpr int SupportedPluginVersion = 5;
 // Items 1 to 12 (up to the name) into the entry; returns the format version. Throws
 // platform::FileError for a short or garbled file.
 int ReadPluginFileHead(platform::SequentialReader& file, PluginInfo& plugin);
-// The rest of the file at that version; what was read stays when the file ends early (it throws).
+// Items 13 and 14, the description and the internal name: what the editor's plugin queries need
+// beside the head.
+void ReadPluginFileIdentity(platform::SequentialReader& file, PluginInfo& plugin);
+// Items 15 to the end at that version.
+void ReadPluginFileRest(platform::SequentialReader& file, int version, PluginInfo& plugin);
+// Items 13 to the end (identity and rest); what was read stays when the file ends early (it throws).
 void ReadPluginFileBody(platform::SequentialReader& file, int version, PluginInfo& plugin);
+// A whole plugin file; its format version goes to `version` when given. Throws platform::FileError.
+PluginInfo ReadPluginFile(const QString& path, int* version = nullptr);
 
 // The file's bytes at a format version (1 to 5), written as the plugin dialog writes them, with
 // the code enciphered at the level that the plugin's two flags give.

@@ -11,9 +11,12 @@ namespace scripting {
 enum PluginParameterType { ParameterCheckBox = 0, ParameterTextBox = 1, ParameterFileBox = 2, ParameterLabel = 3 };
 
 struct PluginInfo {
-    QString FileName;                 // without extension
+    QString FileName;                 // without extension, as stored in the file
     QString Name;
+    QString EditorVersion;            // the editor version text that saved the file
+    QString SaveDate;                 // "mm/dd/yyyy", as stored
     QString Description;              // deciphered, quotes restored
+    QString StoredDescription;        // as stored: quotes as "~", enciphered in encrypted and compiled files
     QString ConfigurationUtility;     // a program that configures the plugin
     QString InternalName;             // the key that projects and parameter data use
     bool Compiled = false;

@@ -8,6 +8,7 @@
 #include "platform/SequentialFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
+#include "scripting/plugins/PluginCompiler.h"
 #include "scripting/plugins/PluginFile.h"
 #include "scripting/plugins/PluginsModule.h"
 #include "shell/kit/DialogHelpers.h"
@@ -104,13 +105,7 @@ void RefreshPluginsFileList(QListWidget* PluginsList)
 
 void CompilePlugin(const QString& source, const QString& destination, bool compiled)
 {
-    platform::SequentialReader reader = platform::SequentialReader::fromFile(source);
-    scripting::PluginInfo plugin;
-    const int version = scripting::ReadPluginFileHead(reader, plugin);
-    scripting::ReadPluginFileBody(reader, version, plugin);
-    plugin.Compiled = compiled;
-    plugin.Encrypted = !compiled;
-    scripting::WritePluginFile(destination, plugin, QDate::currentDate());
+    scripting::CompilePlugin(source, destination, compiled);
 }
 
 void MainMenuCommands::cpvButton31_Click()

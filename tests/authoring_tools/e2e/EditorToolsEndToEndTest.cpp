@@ -6,16 +6,27 @@
 //   Start.
 // - "VBS Procedures (advanced)": a procedure typed and saved with OK is what the game's reader
 //   loads, and no other file of the sample changes.
+// - "Create/Modify Plugins...": a plugin typed into the plugin dialog is saved as Fog.pl1, edited
+//   and saved unchanged but for its date, copied encrypted by "Create Encrypted Copy...", enabled
+//   for the sample through the project's plugin list and compiled into the ".cp" that a game loads.
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
 
+#include "authoring_tools/PluginCompilation.h"
+#include "authoring_tools/PluginProjectList.h"
+#include "platform/MessageBox.h"
+#include "scripting/plugins/PluginFile.h"
+#include "scripting/plugins/PluginsModule.h"
 #include "storage/ProjectPaths.h"
+#include "storage/RunningMode.h"
 #include "storage/ProjectProcedures.h"
 #include "storage/ProjectSettings.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -41,6 +52,21 @@ constexpr QPoint MenuCorner(30, 18);
 constexpr QPoint LoadProjectButton(117, 164);
 constexpr QPoint ManageResourcesLink(60, 330);
 constexpr QPoint ProceduresLink(60, 415);
+constexpr QPoint PluginsLink(60, 432);
+// The Plugins screen, from the menu's corner: its buttons, the plugin list's first row and the
+// encrypted-copy link; in the plugin dialog, the Startup tab and the frame code box from its
+// corner and OK from its bottom right corner.
+constexpr QPoint NewPluginButton(117, 260);
+constexpr QPoint EditPluginButton(117, 313);
+constexpr QPoint PluginsListFirstRow(60, 142);
+constexpr QPoint EncryptedCopyLink(79, 370);
+constexpr QPoint PluginDialogCorner(244, 21);
+constexpr QPoint PluginDialogSize(490, 537);
+constexpr QPoint PluginFileNameBox(316, 109);
+constexpr QPoint PluginNameBox(316, 137);
+constexpr QPoint PluginStartupTab(120, 48);
+constexpr QPoint PluginFrameCodeBox(245, 295);
+constexpr QPoint PluginOkFromCorner(125, 16);
 // The script editor's OK link, from its window's bottom right corner.
 constexpr QPoint ScriptEditorOkFromCorner(181, 16);
 // The script editor's first text line, from its window's corner.
@@ -316,6 +342,131 @@ TEST_F(EditorToolsEndToEnd, ProjectProceduresTypedInTheScriptEditorAreWhatTheGam
     before.remove("Config/More");
     after.remove("Config/More");
     EXPECT_EQ(after, before) << "files of the sample changed";
+}
+
+TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncryptedAndCompiled)
+{
+    const std::optional<QPoint> menu = startEditorOnTheSample();
+    ASSERT_TRUE(menu.has_value());
+    const QString plugins = temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Plugins/";
+    x.click(*menu + PluginsLink);
+    ASSERT_TRUE(dismissTip(WindowTimeoutMs)); // the Plugins screen's tip
+    QThread::msleep(500);
+
+    // The dialog opens inside the full-screen backdrop, beside the menu.
+    const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
+    ASSERT_TRUE(backdrop);
+    const QPoint dialog = *menu + PluginDialogCorner;
+    const QPoint ok = dialog + PluginDialogSize - PluginOkFromCorner;
+    const auto waitForFile = [](const QString& path, const QByteArray& other = {}) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < WindowTimeoutMs) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly) && file.readAll() != other)
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    };
+
+    // Create New Plugin: the file name, the name and the frame code typed, then OK.
+    x.click(*menu + NewPluginButton);
+    QThread::msleep(1500);
+    SaveScreenshot(x.screenshot(), "plugin-new");
+    x.click(dialog + PluginFileNameBox);
+    type(*backdrop, "Fog");
+    x.click(dialog + PluginNameBox);
+    type(*backdrop, "Fog");
+    x.click(dialog + PluginStartupTab);
+    QThread::msleep(400);
+    x.click(dialog + PluginFrameCodeBox);
+    type(*backdrop, "Action.Message \"Fog\"");
+    QThread::msleep(300);
+    SaveScreenshot(x.screenshot(), "plugin-typed");
+    x.click(ok);
+    const QString fog = plugins + "Fog.pl1";
+    ASSERT_TRUE(waitForFile(fog)) << run_e2e::SaveForDiagnosis(x.screenshot(), "plugin-not-saved").toStdString();
+    QThread::msleep(500);
+    const scripting::PluginInfo written = scripting::ReadPluginFile(fog);
+    EXPECT_EQ(written.Name, "Fog");
+    EXPECT_TRUE(written.InternalName.startsWith("plugin")) << written.InternalName.toStdString();
+    EXPECT_EQ(written.OnFrameBeforeCode, "Action.Message \"Fog\"");
+
+    // Edit Selected Plugin and OK unchanged: the same bytes but the date.
+    const auto linesBut3 = [](const QString& path) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        QList<QByteArray> lines = file.readAll().split('\n');
+        if (lines.size() > 2)
+            lines.removeAt(2);
+        return lines;
+    };
+    const QList<QByteArray> before = linesBut3(fog);
+    x.click(*menu + PluginsListFirstRow);
+    QThread::msleep(300);
+    const QFileInfo saved(fog);
+    const QDateTime firstSave = saved.lastModified();
+    x.click(*menu + EditPluginButton);
+    QThread::msleep(1500);
+    SaveScreenshot(x.screenshot(), "plugin-edit");
+    x.click(ok);
+    QElapsedTimer clock;
+    clock.start();
+    while (QFileInfo(fog).lastModified() == firstSave && clock.elapsed() < WindowTimeoutMs)
+        QThread::msleep(100);
+    QThread::msleep(300);
+    EXPECT_NE(QFileInfo(fog).lastModified(), firstSave) << "not saved again";
+    EXPECT_EQ(linesBut3(fog), before);
+
+    // Create Encrypted Copy...: the notice, then the save dialog's proposed name.
+    x.click(*menu + PluginsListFirstRow);
+    QThread::msleep(300);
+    x.click(*menu + EncryptedCopyLink);
+    const std::optional<XWindow> notice = x.waitForWindow(ConfirmPattern, WindowTimeoutMs);
+    ASSERT_TRUE(notice) << run_e2e::SaveForDiagnosis(x.screenshot(), "plugin-no-notice").toStdString();
+    QThread::msleep(300);
+    x.pressKey(*notice, "Return");
+    const std::optional<XWindow> save = x.waitForWindow("^Save Encrypted Plugin As", WindowTimeoutMs);
+    ASSERT_TRUE(save) << run_e2e::SaveForDiagnosis(x.screenshot(), "plugin-no-save-dialog").toStdString();
+    QThread::msleep(800);
+    x.pressKey(*save, "Return");
+    ASSERT_TRUE(x.waitForNoWindow("^Save Encrypted Plugin As", WindowTimeoutMs));
+    QThread::msleep(500);
+    const QString encrypted = plugins + "Fog_encrypted.pl1";
+    ASSERT_TRUE(QFile::exists(encrypted)) << QDir(plugins).entryList().join(", ").toStdString();
+    const scripting::PluginInfo copy = scripting::ReadPluginFile(encrypted);
+    EXPECT_TRUE(copy.Encrypted);
+    EXPECT_FALSE(copy.Compiled);
+    EXPECT_EQ(copy.OnFrameBeforeCode, "Action.Message \"Fog\"");
+    EXPECT_EQ(editor.state(), QProcess::Running);
+
+    // The sample's list names the plugin (written by the list's model), and the compiled copy is
+    // what a game loads.
+    const QString project = sampleFolder() + "/";
+    platform::ScopedRecordingMessageBox boxes;
+    storage::SetProjectPaths(project);
+    storage::ApplicationPaths().PluginsPath = plugins;
+    authoring::ProjectPluginList list;
+    list.ListInstalledPlugins();
+    ASSERT_EQ(list.Rows().size(), 1);   // the copy has the same name
+    list.Rows()[0].Enabled = true;
+    list.SaveEnabledPluginsList();
+    ASSERT_TRUE(authoring::CompilePlugins());
+    const QString compiled = storage::ProjectPaths().CompiledPluginsPath + written.InternalName + ".cp";
+    ASSERT_TRUE(QFile::exists(compiled));
+    QDir().mkpath(project + "CPData");
+    ASSERT_TRUE(QFile::copy(compiled, project + "CPData/" + written.InternalName + ".cp"));
+    storage::ResetProjectPaths();
+    storage::SetGamePaths(project, project);
+    storage::ApplicationPaths().PluginsPath = storage::ProjectPaths().CompiledPluginsPath;
+    storage::RunningMode().RunningCompiledGame = true;
+    scripting::LoadPlugins();
+    ASSERT_EQ(scripting::LoadedPlugins().PluginsCount(), 1) << (boxes.shown().isEmpty() ? "" : boxes.shown().last().text.toStdString());
+    EXPECT_EQ(scripting::PluginsOnFrameCode(false), "Action.Message \"Fog\"\r\n");
+    storage::ResetRunningMode();
+    storage::ResetProjectPaths();
+    storage::ApplicationPaths() = {};
 }
 
 } // namespace

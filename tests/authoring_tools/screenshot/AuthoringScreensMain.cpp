@@ -1,5 +1,7 @@
 // Shows the script editor and the variables window on a small project and saves a picture of each
 // (authoring_screens <output folder>), for a person to look at under a real X server.
+#include "authoring_tools/windows/PluginPage.h"
+#include "authoring_tools/windows/frmPluginProperties.h"
 #include "authoring_tools/windows/frmVBScript.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
 #include "authoring_tools/windows/ScriptTextHolder.h"
@@ -10,7 +12,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
@@ -87,6 +93,41 @@ int main(int argc, char** argv)
         authoring_tools::frmVBScriptVariables window;
         window.DisableVariablesSelection();
         Save(window, output, "variables_handheld");
+    }
+    {
+        authoring_tools::frmPluginProperties window;
+        window.txtPluginFileName->setText("Fog");
+        window.txtPluginName->setText("Fog machine");
+        window.SetInternalName("plugin12345");
+        window.chkHotspot->setChecked(true);
+        window.chkFrame->setChecked(true);
+        new QTreeWidgetItem(window.ListParameters, {"Thick", "CheckBox (bool)", "1", ""});
+        for (int tab = 0; tab < 6; ++tab) {
+            window.SSTab1->setCurrentIndex(tab);
+            Save(window, output, QStringLiteral("plugin_tab%1").arg(tab));
+        }
+    }
+    {
+        scripting::PluginInfo fog;
+        fog.InternalName = "fog";
+        fog.HasHotspotCommand = true;
+        fog.HotspotCaption = "Fill the room with fog";
+        fog.ParameterCaptions = {"Thick", "Colour", "Sound", "Note"};
+        fog.ParameterTypes = {0, 1, 2, 3};
+        fog.ParameterDefaults = {"1", "grey", "", ""};
+        fog.ParameterFolders = {"", "", "5", ""};
+        scripting::PluginInfo rain = fog;
+        rain.InternalName = "rain";
+        rain.HotspotCaption = "Rain";
+        QWidget host;
+        host.resize(360, 320);
+        auto* page = new authoring::PluginPage(&host);
+        page->resize(host.size());
+        page->Prepare(authoring::PluginPageKind::Hotspot, {fog, rain});
+        page->chkPlugin(1)->setChecked(true);
+        Save(host, output, "plugin_page");
+        page->Prepare(authoring::PluginPageKind::Frame, {fog});
+        Save(host, output, "plugin_page_empty");
     }
     return 0;
 }

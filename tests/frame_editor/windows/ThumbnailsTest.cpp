@@ -90,6 +90,8 @@ TEST_F(Thumbnails, BackgroundsFillTheCardOrLeaveItEmpty)
             big.setPixel(x, y, Red);
     big.save(project->file("Frames/big.png"));
     WriteNewFrame(*project, "Big", 1, "big.png");
+    big.save(project->file("Frames/big.jpg"), "JPG", 95); // decoded at a reduced size
+    WriteNewFrame(*project, "BigJpeg", 1, "big.jpg");
     WriteNewFrame(*project, "Gone", 1, "gone.png");
     WriteNewFrame(*project, "Odd", 7, "x");
 
@@ -99,6 +101,11 @@ TEST_F(Thumbnails, BackgroundsFillTheCardOrLeaveItEmpty)
     EXPECT_NE(sky.pixel(100, 70), Red);
     EXPECT_NE(sky.pixel(9, 9), Red);
     EXPECT_TRUE(Fills(DrawFrameThumbnail("Big"), QRect(QPoint(10, 10), QPoint(99, 69)), Red));
+    const QImage jpeg = DrawFrameThumbnail("BigJpeg");
+    for (const QPoint at : {QPoint(10, 10), QPoint(55, 40), QPoint(99, 69), QPoint(99, 10), QPoint(10, 69)}) {
+        EXPECT_GT(qRed(jpeg.pixel(at)), 200) << at.x() << "," << at.y();
+        EXPECT_LT(qBlue(jpeg.pixel(at)), 60) << at.x() << "," << at.y();
+    }
 
     // The empty card with its cross, as the backdrop draws it.
     const QImage backdrop = ThumbnailBackdrop();

@@ -1,0 +1,23 @@
+#pragma once
+// The enabled plugins at distribution: their compiled copies ("<internal name>.cp" in the open
+// project's compiled-plugins folder), the component files that they bring and whether one needs
+// DirectX 7. The enabled plugins are the internal names of the project's `Config/Plugins`; each
+// is found among the installed plugin files through GetPluginProperty.
+#include <QString>
+
+namespace authoring {
+
+// Empties the open project's compiled-plugins folder and compiles every enabled plugin that is
+// installed into it (one not installed is passed over). False, after a message, when no project
+// is open, when the folder could not be emptied or when a plugin failed to compile: the build
+// that asked must stop.
+bool CompilePlugins();
+
+// The component files of the enabled plugins, each followed by "}", plugin after plugin in list
+// order; empty when there are none.
+QString GetISSTextForPluginsComponents();
+
+// True when an enabled, installed plugin needs DirectX 7; one not installed counts as not.
+bool IsThereAtLeastOnePluginThatRequiresDirectX7();
+
+} // namespace authoring
