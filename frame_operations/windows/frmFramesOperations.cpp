@@ -34,22 +34,8 @@ const QString FrameName = QStringLiteral("Frame Name");
 const QString Folder = QStringLiteral("Folder");
 const QString SelectFramesFirst = QStringLiteral("You must select one or more frames from the list on the left.");
 
-QLabel* Note(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-kit::cpvButton* PanelButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* button = new kit::cpvButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setFontColour(32768);
-    button->setFixedHeight(36);
-    return button;
-}
+using authoring_tools::PanelButton;
+using authoring_tools::PanelNote;
 
 QComboBox* DropDown(const QString& name, QWidget* parent)
 {
@@ -95,33 +81,33 @@ frmFramesOperations::frmFramesOperations(QWidget* parent) : ToolWindowFrame(Wind
     Combo1 = DropDown(QStringLiteral("Combo1"), this);
     cmdMove = PanelButton(QStringLiteral("cmdMove"), QStringLiteral("Move"), this);
     fmeMove = Panel(QStringLiteral("fmeMove"), this,
-                    {Note(QStringLiteral("Select one or more frames in the list, choose the folder that they go to "
+                    {PanelNote(QStringLiteral("Select one or more frames in the list, choose the folder that they go to "
                                          "and click \"Move\"."), this),
                      Combo1, cmdMove,
-                     Note(QStringLiteral("Folders are created, renamed and removed in the Frames window."), this)});
+                     PanelNote(QStringLiteral("Folders are created, renamed and removed in the Frames window."), this)});
 
     Combo2 = DropDown(QStringLiteral("Combo2"), this);
     Command1 = PanelButton(QStringLiteral("Command1"), QStringLiteral("Assign"), this);
     Command2 = PanelButton(QStringLiteral("Command2"), QStringLiteral("Change number of CDs/DVDs..."), this);
     Command3 = PanelButton(QStringLiteral("Command3"), QStringLiteral("Estimate used space..."), this);
     fmeCDs = Panel(QStringLiteral("fmeCDs"), this,
-                   {Note(QStringLiteral("Select one or more files in the list, choose where they are stored and "
+                   {PanelNote(QStringLiteral("Select one or more files in the list, choose where they are stored and "
                                         "click \"Assign\"."), this),
                     Combo2, Command1, Command2, Command3,
-                    Note(QStringLiteral("Files on the \"Hard Disk\" are installed on the player's computer; the "
+                    PanelNote(QStringLiteral("Files on the \"Hard Disk\" are installed on the player's computer; the "
                                         "others are read from their CD or DVD."), this)});
 
     Combo3 = DropDown(QStringLiteral("Combo3"), this);
     Command4 = PanelButton(QStringLiteral("Command4"), QStringLiteral("Assign"), this);
     fmeResume = Panel(QStringLiteral("fmeResume"), this,
-                      {Note(QStringLiteral("A game saved in one of the selected frames resumes at this frame when "
+                      {PanelNote(QStringLiteral("A game saved in one of the selected frames resumes at this frame when "
                                            "it is loaded:"), this),
                        Combo3, Command4});
 
     Combo4 = DropDown(QStringLiteral("Combo4"), this);
     Command5 = PanelButton(QStringLiteral("Command5"), QStringLiteral("Assign"), this);
     fmeMergeFrames = Panel(QStringLiteral("fmeMergeFrames"), this,
-                           {Note(QStringLiteral("While the game runs, the selected frames show the hotspots, texts "
+                           {PanelNote(QStringLiteral("While the game runs, the selected frames show the hotspots, texts "
                                                 "and actions of this frame as well:"), this),
                             Combo4, Command5});
 
@@ -132,7 +118,7 @@ frmFramesOperations::frmFramesOperations(QWidget* parent) : ToolWindowFrame(Wind
     cmdMoveQuestionDOWN =
         PanelButton(QStringLiteral("cmdMoveQuestionDOWN"), QStringLiteral("Move Selected Question DOWN"), this);
     fmeDialogueWizard = Panel(QStringLiteral("fmeDialogueWizard"), this,
-                              {Note(QStringLiteral("The questions that the player can ask in this frame, in the "
+                              {PanelNote(QStringLiteral("The questions that the player can ask in this frame, in the "
                                                    "order they are offered:"), this),
                                cmdCreateQuestion, cmdEditQuestion, cmdRemoveQuestion, cmdMoveQuestionUP,
                                cmdMoveQuestionDOWN});
