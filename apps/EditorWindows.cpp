@@ -2,7 +2,9 @@
 
 #include "authoring_tools/PluginPropertyQuery.h"
 #include "authoring_tools/windows/ScriptEditorEntries.h"
+#include "authoring_tools/windows/PluginListView.h"
 #include "authoring_tools/windows/PluginPage.h"
+#include "project_settings/windows/ProjectPluginsPage.h"
 #include "authoring_tools/windows/frmFileSelect.h"
 #include "authoring_tools/windows/frmPluginProperties.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
@@ -16,10 +18,13 @@
 #include "frame_operations/windows/frmItemOnItem.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
+#include "project_settings/windows/frmNewProject.h"
+#include "project_settings/windows/frmProjectProperties.h"
 #include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "shell/kit/UIModule.h"
 #include "shell/windows/MainMenuCommandHelpers.h"
 #include "scripting/plugins/PluginsModule.h"
 #include "shell/MainMenuState.h"
@@ -80,6 +85,20 @@ private:
     authoring::PluginPage* page_; // owned by the dialog once placed on its tab
 };
 
+
+// The project's plugin list on the project properties' Plugins page.
+class ProjectPluginsListAdapter : public project_settings::ProjectPluginsList {
+public:
+    explicit ProjectPluginsListAdapter(QWidget* parent) : list_(new authoring::PluginListView(parent)) {}
+    QWidget* widget() override { return list_; }
+    void ListInstalledPlugins() override { list_->ListInstalledPlugins(); }
+    void LoadEnabledPluginsList() override { list_->LoadEnabledPluginsList(); }
+    void SaveEnabledPluginsList() override { list_->SaveEnabledPluginsList(); }
+
+private:
+    authoring::PluginListView* list_; // owned by the page
+};
+
 } // namespace
 
 void EditorWindows::ShowProjectProcedures()
@@ -118,6 +137,21 @@ void EditorWindows::ShowInstallerBuilder()
 void EditorWindows::ShowPublishingOptions()
 {
     publishing::frmPublishingOptions::ShowWindow(Owner());
+}
+
+void EditorWindows::ShowProjectProperties()
+{
+    project_settings::frmProjectProperties::ShowWindow(Owner());
+}
+
+void EditorWindows::ShowNewProject()
+{
+    project_settings::frmNewProject dialog;
+    dialog.exec();
+    // The main menu opens its Project panel on the new project.
+    if (dialog.projectCreated())
+        if (auto* menu = qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()))
+            menu->GoToMenuScreen(0);
 }
 
 void EditorWindows::ShowFrameProperties(const QString& frame)
@@ -277,6 +311,9 @@ shell::MenuSideWindows* InstallEditorWindows()
         return frames && frames->isVisible();
     };
     frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
+    project_settings::SetProjectPluginsListFactory([](QWidget* parent) -> std::unique_ptr<project_settings::ProjectPluginsList> {
+        return std::make_unique<ProjectPluginsListAdapter>(parent);
+    });
     frameProperties.pluginPage = [](properties::frmFrameProperties&) -> std::unique_ptr<properties::FramePluginPage> {
         return std::make_unique<FramePluginPageAdapter>();
     };

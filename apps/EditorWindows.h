@@ -1,6 +1,6 @@
 #pragma once
 // The windows of the subsystems above the shell that the main menu reaches, installed by the
-// editor's main: the script editor, the variables and resource windows, the Load Project dialog,
+// editor's main: the script editor, the variables and resource windows, the project dialogs,
 // the frame properties, the installer windows, the HTML and handheld exports and the publishing
 // wizard. Windows that do not exist yet keep the shell's defaults.
 #include "shell/windows/MainMenuSeams.h"
@@ -18,6 +18,8 @@ public:
     void ShowPlainText(const QString& title, const QString& text) override;
     void ShowVariablesManager() override;
     void ShowFileManager() override;
+    void ShowProjectProperties() override;
+    void ShowNewProject() override;
     bool ShowLoadProject() override;
     void ShowDistributionOptions() override;
     void ShowInstallerBuilder() override;

@@ -15,6 +15,7 @@ void ReadColoursAndTail(platform::SequentialReader& reader, SchemeFile& scheme)
 {
     try {
         const int count = reader.readInteger();
+        scheme.colourCount = count;
         if (count <= 0) {
             scheme.damaged = true;
             return;
@@ -54,6 +55,7 @@ SchemeFile ReadSchemeFile(const QString& path)
     } catch (const platform::FileError&) {
         pictures = 0;
     }
+    scheme.pictureCount = pictures;
     if (pictures <= 0)
         return scheme;
     for (int i = 0; i < pictures; ++i) {
@@ -61,6 +63,7 @@ SchemeFile ReadSchemeFile(const QString& path)
             scheme.pictures.append(reader->readString());
         } catch (const platform::FileError&) {
             scheme.pictures.append(DefaultPicture);
+            scheme.pictureUnreadable = true;
         }
     }
     ReadColoursAndTail(*reader, scheme);

@@ -34,6 +34,11 @@ struct SchemeFile {
     // Something after the picture items could not be read (a colour count of 0 included); what
     // was read before it stays.
     bool damaged = false;
+    // The counts as the file gives them, and whether a picture item could not be read: the
+    // editor, which has four slots of each, refuses what the game reads past.
+    int pictureCount = 0;
+    int colourCount = 0;
+    bool pictureUnreadable = false;
 };
 
 // Reads the file. A file that cannot be opened reads as unreadable (no pictures).

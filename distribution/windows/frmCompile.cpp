@@ -1,11 +1,11 @@
 #include "distribution/windows/frmCompile.h"
 
-#include "distribution/windows/InstallerWindowParts.h"
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/ProgressCircle.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -135,7 +135,7 @@ frmCompile::frmCompile(QWidget* parent)
     setObjectName(QStringLiteral("frmCompile"));
     setWindowTitle(QStringLiteral("Create Installation"));
     setModal(true);
-    PaintWindowWhite(this);
+    kit::PaintWindowWhite(this);
 
     job_ = std::make_unique<InstallerBuildJob>(BuildInputOfOpenProject());
 
@@ -225,7 +225,7 @@ frmCompile::frmCompile(QWidget* parent)
     page2->addWidget(lblAbort, 0, Qt::AlignHCenter);
     page2->addStretch();
 
-    lblStatusBarLink = MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
+    lblStatusBarLink = kit::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
 
     connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
 
@@ -336,7 +336,7 @@ void frmCompile::EnableCommands()
     storage::EnableStatusBarLink(QStringLiteral("ok"), this);
     storage::EnableStatusBarLink(QStringLiteral("cancel"), this);
     for (kit::ClickableLabel* link : lblStatusBarLink)
-        MakeLinkGrey(link);
+        kit::MakeLinkGrey(link);
     kit::PlaceStatusBarLinks(this, false);
 }
 

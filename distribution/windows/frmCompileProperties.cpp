@@ -1,10 +1,10 @@
 #include "distribution/windows/frmCompileProperties.h"
 
-#include "distribution/windows/InstallerWindowParts.h"
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/SkinnedTabs.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -36,6 +36,12 @@
 namespace distribution {
 namespace {
 
+using kit::Group;
+using kit::MakeOkCancelLinks;
+using kit::PaintWindowWhite;
+using kit::RegularFont;
+using kit::WrappedChoice;
+
 constexpr int WindowWidth = 368; // 5520 twips
 constexpr int PagesTop = 62;
 constexpr int StatusBarHeight = 28;
@@ -62,50 +68,6 @@ QPushButton* Button(const QString& name, const QString& caption, QWidget* parent
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
-}
-
-// A framed group: its caption above it in bold, wrapping when the page is too narrow for it.
-QFrame* Group(const QString& caption, QWidget* page, QVBoxLayout* pageLayout)
-{
-    auto* heading = new QLabel(caption, page);
-    heading->setWordWrap(true);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    auto* group = new QFrame(page);
-    group->setFrameShape(QFrame::StyledPanel);
-    pageLayout->addWidget(heading);
-    pageLayout->addWidget(group);
-    return group;
-}
-
-// A check box or option button whose caption wraps: the button keeps the caption as its
-// accessible name, a label beside it shows the text and a click on it acts on the button.
-QHBoxLayout* WrappedChoice(QAbstractButton* button, const QString& caption)
-{
-    button->setAccessibleName(caption);
-    auto* label = new kit::ClickableLabel(button->parentWidget());
-    label->setText(caption);
-    label->setWordWrap(true);
-    label->setCursor(Qt::ArrowCursor);
-    QObject::connect(label, &kit::ClickableLabel::clicked, button, [button] {
-        if (button->isCheckable() && qobject_cast<QRadioButton*>(button))
-            button->setChecked(true);
-        else
-            button->toggle();
-    });
-    auto* row = new QHBoxLayout;
-    row->addWidget(button, 0, Qt::AlignTop);
-    row->addWidget(label, 1);
-    return row;
-}
-
-// Children of a bold group keep the regular font.
-void RegularFont(QWidget* widget)
-{
-    QFont font = widget->font();
-    font.setBold(false);
-    widget->setFont(font);
 }
 
 // A list and its column of buttons beside it.

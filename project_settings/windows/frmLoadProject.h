@@ -6,6 +6,8 @@
 // so a cancelled browse leaves the open project as it was.
 //
 // Drives are the system's mount points; a path's drive is the mount point that holds it.
+#include "project_settings/windows/FolderBrowser.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -20,9 +22,6 @@ class VHSkinControl;
 }
 
 namespace project_settings {
-
-// The mount point that holds a path ("/" at the least).
-QString DriveOfPath(const QString& path);
 
 class frmLoadProject : public QDialog {
     Q_OBJECT
@@ -41,15 +40,15 @@ public:
     // The folder shown (with a trailing '/') and the highlighted subfolder's list index: from 0
     // for a subfolder, negative for the folder shown and its parents, -1 when none is highlighted
     // and the folder shown is selected.
-    QString Dir1Path() const { return path_; }
-    int Dir1ListIndex() const;
+    QString Dir1Path() const { return browser_->path(); }
+    int Dir1ListIndex() const { return browser_->listIndex(); }
     // The subfolders listed below the folder shown, in list order.
-    QStringList Subfolders() const { return subfolders_; }
+    QStringList Subfolders() const { return browser_->subfolders(); }
     // Highlights a subfolder by its list index; enters it on a double click (or Return).
-    void HighlightSubfolder(int index);
-    void DoubleClickSubfolder(int index);
+    void HighlightSubfolder(int index) { browser_->highlight(index); }
+    void DoubleClickSubfolder(int index) { browser_->enterSubfolder(index); }
     // Moves the browser to a folder (a jump, a drive change or a double click): "entering" it.
-    void ChangeDir1Path(const QString& folder);
+    void ChangeDir1Path(const QString& folder) { browser_->changePath(folder); }
 
     kit::VHSkinControl* VHSkinControl1 = nullptr;
     QWidget* fmeSize = nullptr;
@@ -66,18 +65,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void FillDir1();
-    void FillDrives();
     void EnterFolder();
-    void Jump(const QString& folder);
     void Opened();
-    QString ProjectsFolder() const;
 
-    QString path_;
-    QStringList subfolders_;
-    int parentRows_ = 0;
+    FolderBrowser* browser_ = nullptr;
     bool opened_ = false;
-    bool filling_ = false;
 };
 
 } // namespace project_settings

@@ -6,7 +6,6 @@
 #include "authoring_tools/windows/SoundRows.h"
 #include "authoring_tools/windows/frmFileSelect.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
-#include "distribution/windows/InstallerWindowParts.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -16,6 +15,7 @@
 #include "scripting/TransitionsModule.h"
 #include "scripting/windows/ActionLists.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinnedTabs.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
@@ -74,7 +74,7 @@ frmFrameProperties::frmFrameProperties(QWidget* parent)
     setObjectName(QStringLiteral("frmFrameProperties"));
     setWindowTitle(QStringLiteral("Frame Properties"));
     setModal(true);
-    distribution::PaintWindowWhite(this);
+    kit::PaintWindowWhite(this);
     FormLoad();
 }
 

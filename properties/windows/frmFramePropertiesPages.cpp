@@ -1,11 +1,11 @@
 #include "properties/windows/frmFrameProperties.h"
 
-#include "distribution/windows/InstallerWindowParts.h"
 #include "platform/MessageBox.h"
 #include "scripting/AudioFunctions.h"
 #include "scripting/TransitionsModule.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/ScrollingViewPort.h"
 #include "shell/kit/SkinnedTabs.h"
 #include "shell/kit/UIModule.h"
@@ -119,7 +119,7 @@ void frmFrameProperties::FormLoad()
         SSTab1->addTab(buildAudioPage(), QStringLiteral("Audio"));
         SSTab1->addTab(buildAdvancedPage(), QStringLiteral("Advanced"));
         SSTab1->addTab(buildPluginsPage(), QStringLiteral("Plugins"));
-        lblStatusBarLink = distribution::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
+        lblStatusBarLink = kit::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
 
         SetValues(DefaultFrameValuesForProject());
         RefreshComboBoxes();

@@ -1,0 +1,233 @@
+// The New Project and Project Properties dialogs in the real editor on a private X server with a
+// temporary home: a project is created for Windows through the main menu's "New Project...", the
+// project dialog takes an author and the windowed option, OK without a change leaves the settings
+// files byte for byte, and `run` copied into the project shows its title screen in a window.
+#include "GameScreen.h"
+#include "RunningGame.h"
+#include "XSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using run_e2e::XSession;
+using run_e2e::XWindow;
+
+constexpr int FirstStartTimeoutMs = 90000;
+constexpr int WindowTimeoutMs = 20000;
+
+// The main menu stands 30 and 18 pixels from the work area's corner; its buttons, from its corner.
+constexpr QPoint MenuCorner(30, 18);
+constexpr QPoint NewProjectButton(117, 111);
+constexpr QPoint ProjectPropertiesButton(117, 187);
+// Places in the project dialog, from its corner.
+constexpr QPoint AuthorBox(259, 196);
+constexpr QPoint OptionsTab(82, 48);
+constexpr QPoint RunInWindowBox(36, 142);
+constexpr QPoint TextTab(123, 48);
+constexpr QPoint OtherTextsOption(33, 152);
+constexpr QPoint FirstTextBox(188, 266);
+constexpr QPoint MenuTab(216, 48);
+constexpr QPoint NewSchemeButton(227, 83);
+
+class ProjectDialogsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        ASSERT_TRUE(temp.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+    }
+    void TearDown() override
+    {
+        if (editor.state() != QProcess::NotRunning) {
+            editor.kill();
+            editor.waitForFinished(5000);
+        }
+    }
+    void StartEditor()
+    {
+        editor.setProgram(QString(VH_EDITOR_PROGRAM));
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("DISPLAY", x.display());
+        environment.insert("HOME", temp.filePath("home"));
+        environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
+        const QString runtime = temp.filePath("runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert("XDG_RUNTIME_DIR", runtime);
+        editor.setProcessEnvironment(environment);
+        editor.start();
+        ASSERT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
+    }
+    void DismissTip(int timeoutMs)
+    {
+        const std::optional<XWindow> tip = x.waitForWindow("^Tips$", timeoutMs);
+        ASSERT_TRUE(tip.has_value()) << "no tip";
+        x.pressKey(*tip, "Escape");
+        ASSERT_TRUE(x.waitForNoWindow("^Tips$", WindowTimeoutMs));
+    }
+    void TypeText(const QString& text) const
+    {
+        QProcess tool;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", x.display());
+        tool.setProcessEnvironment(environment);
+        tool.start("xdotool", {"type", "--delay", "15", text});
+        tool.waitForFinished(20000);
+    }
+    // Clicks the row button of a skinned box that ends `fromRight` pixels from its right edge.
+    void ClickBoxButton(const QString& title, int fromRight)
+    {
+        const std::optional<XWindow> box = x.waitForWindow(title, WindowTimeoutMs);
+        ASSERT_TRUE(box.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-box").toStdString();
+        x.click(box->geometry.topLeft() + QPoint(box->geometry.width() - fromRight, box->geometry.height() - 16));
+        ASSERT_TRUE(x.waitForNoWindow(title, WindowTimeoutMs)) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-box-stays").toStdString();
+    }
+    // Clicks the project dialog's OK until the dialog has gone (a click while the window is still
+    // settling is lost); false when it stays.
+    bool ClickOkUntilClosed(const XWindow& dialog, QPoint ok)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            x.click(dialog.geometry.topLeft() + ok);
+            if (x.waitForNoWindow("^Project Properties$", 5000))
+                return true;
+        }
+        return false;
+    }
+    QString ProjectFolder(const QString& name) const
+    {
+        return temp.filePath("home") + "/Documents/Varnholt v4.7/Projects/" + name + "/";
+    }
+
+    QTemporaryDir temp;
+    XSession x;
+    QProcess editor;
+};
+
+} // namespace
+
+TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
+{
+    StartEditor();
+    DismissTip(FirstStartTimeoutMs);
+    const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
+    ASSERT_TRUE(backdrop.has_value());
+    const QPoint menu = backdrop->geometry.topLeft() + MenuCorner;
+
+    x.click(menu + NewProjectButton);
+    const std::optional<XWindow> dialog = x.waitForWindow("^New Project$", WindowTimeoutMs);
+    ASSERT_TRUE(dialog.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-new").toStdString();
+    TypeText("Castle");
+    x.pressKey(*dialog, "Return");
+    ClickBoxButton("^Question$", 82);     // "OK" with "Windows" chosen
+    ClickBoxButton("^Information$", 100); // "Continue"
+    ASSERT_TRUE(x.waitForNoWindow("^New Project$", WindowTimeoutMs));
+    const QString project = ProjectFolder("Castle");
+    ASSERT_TRUE(QFileInfo::exists(project + "Config/General")) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-not-made").toStdString();
+    DismissTip(WindowTimeoutMs); // the Project Menu's tip
+
+    QFile file(project + "Config/General");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QFile texts(project + "Config/Texts");
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    texts.close();
+    EXPECT_TRUE(before.contains("\"Castle\"\r\n"));
+    EXPECT_TRUE(before.contains("\r\n2\r\n")) << "640 x 480";
+
+    // The Project panel slides in after its tip; a click before it stands is lost.
+    std::optional<XWindow> properties;
+    for (int attempt = 0; attempt < 3 && !properties; ++attempt) {
+        QThread::msleep(1000);
+        x.click(menu + ProjectPropertiesButton);
+        properties = x.waitForWindow("^Project Properties$", 5000);
+    }
+    ASSERT_TRUE(properties.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-properties").toStdString();
+    QThread::msleep(500);
+    const QPoint corner = properties->geometry.topLeft();
+    // The status-bar link "OK" stands left of "Cancel" at the window's bottom right.
+    const QPoint ok(properties->geometry.width() - 103, properties->geometry.height() - 17);
+    x.click(corner + AuthorBox);
+    TypeText("Ann Author");
+    x.click(corner + OptionsTab);
+    QThread::msleep(300);
+    x.click(corner + RunInWindowBox);
+    QThread::msleep(300);
+    x.click(corner + TextTab);
+    QThread::msleep(300);
+    x.click(corner + OtherTextsOption);
+    QThread::msleep(300);
+    x.click(corner + FirstTextBox);
+    x.pressKey(*properties, "ctrl+a");
+    TypeText("Begin");
+    x.click(corner + MenuTab);
+    QThread::msleep(300);
+    x.click(corner + NewSchemeButton);
+    const std::optional<XWindow> createScheme = x.waitForWindow("^Create New Scheme$", WindowTimeoutMs);
+    ASSERT_TRUE(createScheme.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-scheme-box").toStdString();
+    x.pressKey(*createScheme, "Return");
+    const std::optional<XWindow> schemeName = x.waitForWindow("^Enter Scheme Name$", WindowTimeoutMs);
+    ASSERT_TRUE(schemeName.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-scheme-name").toStdString();
+    TypeText("Night");
+    x.pressKey(*schemeName, "Return");
+    ASSERT_TRUE(x.waitForNoWindow("^Enter Scheme Name$", WindowTimeoutMs));
+    QThread::msleep(300);
+    run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-menu");
+    const QString scheme = temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Schemes/Night/";
+    EXPECT_TRUE(QFileInfo::exists(scheme + "Scheme.txt")) << "written at once";
+    ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-stays").toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray edited = file.readAll();
+    file.close();
+    EXPECT_TRUE(edited.contains("\"Ann Author\""));
+    EXPECT_TRUE(edited.contains("\"Night\""));
+    EXPECT_NE(edited, before);
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    const QByteArray editedTexts = texts.readAll();
+    texts.close();
+    EXPECT_TRUE(editedTexts.startsWith("2\r\n"));
+    EXPECT_TRUE(editedTexts.contains("\"Begin\""));
+
+    // Reopened and left with OK unchanged, the files stay byte for byte.
+    properties.reset();
+    for (int attempt = 0; attempt < 3 && !properties; ++attempt) {
+        QThread::msleep(1000);
+        x.click(menu + ProjectPropertiesButton);
+        properties = x.waitForWindow("^Project Properties$", 5000);
+    }
+    ASSERT_TRUE(properties.has_value());
+    QThread::msleep(500);
+    ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-reopened").toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), edited);
+    ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
+    EXPECT_EQ(texts.readAll(), editedTexts);
+
+    // `run` copied into the project shows the title screen in a window under the title.
+    // The scheme travels in the game's "Schemes" folder.
+    QDir().mkpath(project + "Schemes/Night");
+    QFile::copy(scheme + "Scheme.txt", project + "Schemes/Night/Scheme.txt");
+    run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QStringLiteral("Castle"));
+    ASSERT_TRUE(game.ok()) << game.error().toStdString();
+    ASSERT_TRUE(game.start(x.display()));
+    const std::optional<XWindow> title = x.waitForWindow("^Castle$", WindowTimeoutMs);
+    ASSERT_TRUE(title.has_value()) << game.errorOutput().toStdString();
+    QThread::msleep(800);
+    EXPECT_LT(title->geometry.width(), XSession::ScreenWidth) << "windowed";
+    run_e2e::SaveForDiagnosis(x.screenshot(), "project-title-screen");
+    game.killGroup();
+}
