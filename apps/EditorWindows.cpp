@@ -18,6 +18,8 @@
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmMain.h"
 #include "frame_editor/windows/frmFrames.h"
+#include "frame_operations/windows/frmFramesOperations.h"
+#include "frame_operations/windows/frmItemOnItem.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "project_settings/windows/frmNewProject.h"
@@ -295,6 +297,28 @@ void EditorSideWindows::UnloadFramesWindow()
     frame_editor::UnloadFramesWindow();
 }
 
+bool EditorWindows::ShowFramesOperations(shell::FramesOperationsMode mode)
+{
+    switch (mode) {
+    case shell::FramesOperationsMode::MergeFrames:
+        return frame_operations::ShowFramesOperations(frame_operations::MergeFramesMode, Owner());
+    case shell::FramesOperationsMode::ResumeLocations:
+        return frame_operations::ShowFramesOperations(frame_operations::ResumeMode, Owner());
+    case shell::FramesOperationsMode::DialogueWizard:
+        break;
+    }
+    // The dialogue of the frame open in the frame editor.
+    const QString frame = shell::MainMenu().CurrentFrameName;
+    if (!frame.isEmpty())
+        storage::CurrentFrame().CurrentFrameName = frame;
+    return frame_operations::ShowFramesOperations(frame_operations::DialogueWizardMode, Owner());
+}
+
+void EditorWindows::ShowItemOnItem(const QString& eventFile)
+{
+    frame_operations::ShowItemOnItem(eventFile, Owner());
+}
+
 void EditorSideWindows::FillEventsList(QListWidget* list)
 {
     shell::ListFrameItemEvents(list);
@@ -357,6 +381,10 @@ shell::MenuSideWindows* InstallEditorWindows()
     distribution::InstallerWindows().showFileSelect = [](qint16 category, const QString& proposed) {
         return PickResource(category, proposed);
     };
+    distribution::InstallerWindows().showFramesOperationsMultiCd = [] {
+        return frame_operations::ShowFramesOperations(frame_operations::MultiCdMode, Owner());
+    };
+    frame_operations::InstallQuestionEditor();
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
     properties::FramePropertiesHooks& frameProperties = properties::FramePropertiesHooksInUse();
     frameProperties.pickResource = PickResource;

@@ -36,6 +36,8 @@ public:
     void RemoveDialogue(const QString& frame) override;
     void OpenFrameInEditor(const QString& frame) override;
     void ReloadCurrentFrame() override;
+    bool ShowFramesOperations(shell::FramesOperationsMode mode) override;
+    void ShowItemOnItem(const QString& eventFile) override;
 };
 
 // The lists of the menu's Events List, Item On Item and Plugins panels, until the frame editor's

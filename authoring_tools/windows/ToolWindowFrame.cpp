@@ -4,6 +4,7 @@
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
+#include "shell/kit/cpvButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -115,6 +116,23 @@ void ToolWindowFrame::reject()
 {
     // Closing by the window system (or QDialog's own Esc) is the same as Cancel.
     ClickCancel();
+}
+
+QLabel* PanelNote(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+kit::cpvButton* PanelButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new kit::cpvButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setFontColour(32768);
+    button->setFixedHeight(36);
+    return button;
 }
 
 } // namespace authoring_tools
