@@ -25,6 +25,8 @@
 #include "project_settings/windows/frmNewProject.h"
 #include "project_settings/windows/frmProjectProperties.h"
 #include "properties/windows/AreaPropertiesSeams.h"
+#include "properties/windows/frmAreaProperties.h"
+#include "frame_editor/FrameEditorState.h"
 #include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
@@ -105,6 +107,29 @@ public:
 private:
     authoring::PluginListView* list_; // owned by the page
 };
+
+
+// The hotspot properties dialog, as the frame editor opens it.
+class AreaPropertiesAdapter : public frame_editor::AreaPropertiesDialog {
+public:
+    AreaPropertiesAdapter() : dialog_(Owner()) {}
+    void SetType(int mode, const QString& itemName) override { dialog_.SetType(qint16(mode), itemName); }
+    void LoadAreaProperties() override { dialog_.LoadAreaProperties(); }
+    void LoadObjectOnArea() override { dialog_.LoadObjectOnArea(); }
+    void RefreshEnabled() override { dialog_.RefreshEnabled(); }
+    void ShowModal() override { dialog_.exec(); }
+
+private:
+    properties::frmAreaProperties dialog_;
+};
+
+// Opens the frames operations dialog in a mode on a frame (made the current frame first).
+bool ShowFrameOperationsOn(qint16 mode, const QString& frame)
+{
+    if (!frame.isEmpty())
+        storage::CurrentFrame().CurrentFrameName = frame;
+    return frame_operations::ShowFramesOperations(mode, Owner());
+}
 
 } // namespace
 
@@ -411,6 +436,23 @@ shell::MenuSideWindows* InstallEditorWindows()
     };
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     frame_editor::FramesLinks().showBrowser = [] { side.ShowBrowser(); };
+    frame_editor::FramesLinks().organizeFrames = [] {
+        return ShowFrameOperationsOn(frame_operations::OrganizeFramesMode, QString());
+    };
+    frame_editor::FramesLinks().editDialogue = [](const QString& frame) {
+        ShowFrameOperationsOn(frame_operations::DialogueWizardMode, frame);
+    };
+    frame_editor::FramesLinks().setRipplingWater = [](const QString& frame) {
+        storage::CurrentFrame().CurrentFrameName = frame;
+        imaging::frmRipplingWater wizard(mainMenu);
+        wizard.ShowWizard();
+    };
+    frame_editor::SetAreaPropertiesFactory([]() -> std::unique_ptr<frame_editor::AreaPropertiesDialog> {
+        return std::make_unique<AreaPropertiesAdapter>();
+    });
+    properties::AreaPropertiesHooks().pickFrame = [](QWidget*, QPoint where, const QString& current) {
+        return frame_editor::PickDestinationFrame(where, current);
+    };
     shell::SetLaterWindows(&windows);
     // The frame editor leaves and opens its panel, and tests its frame, through the main menu.
     const auto menu = [] { return qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()); };
