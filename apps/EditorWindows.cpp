@@ -12,13 +12,21 @@
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "frame_editor/FrameCompanions.h"
+#include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/NewFrames.h"
 #include "frame_editor/windows/frmBrowser.h"
+#include "frame_editor/windows/frmCoordinates.h"
+#include "frame_editor/windows/frmMain.h"
+#include "frame_editor/windows/frmFrames.h"
+#include "frame_operations/windows/frmFramesOperations.h"
+#include "frame_operations/windows/frmItemOnItem.h"
 #include "imaging/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "project_settings/windows/frmNewProject.h"
 #include "project_settings/windows/frmProjectProperties.h"
 #include "properties/windows/AreaPropertiesSeams.h"
+#include "properties/windows/frmAreaProperties.h"
+#include "frame_editor/FrameEditorState.h"
 #include "properties/windows/frmFrameProperties.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
@@ -27,13 +35,14 @@
 #include "shell/windows/MainMenuCommandHelpers.h"
 #include "scripting/plugins/PluginsModule.h"
 #include "shell/MainMenuState.h"
+#include "shell/kit/ClickableLabel.h"
+#include "shell/kit/UIBackgroundModule.h"
+#include "shell/kit/cpvButton.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/TestRunBridge.h"
 #include "shell/windows/frmMenu.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectOpening.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/UIBackgroundModule.h"
 #include "storage/windows/LinkLabels.h"
 
 #include <QApplication>
@@ -98,6 +107,29 @@ public:
 private:
     authoring::PluginListView* list_; // owned by the page
 };
+
+
+// The hotspot properties dialog, as the frame editor opens it.
+class AreaPropertiesAdapter : public frame_editor::AreaPropertiesDialog {
+public:
+    AreaPropertiesAdapter() : dialog_(Owner()) {}
+    void SetType(int mode, const QString& itemName) override { dialog_.SetType(qint16(mode), itemName); }
+    void LoadAreaProperties() override { dialog_.LoadAreaProperties(); }
+    void LoadObjectOnArea() override { dialog_.LoadObjectOnArea(); }
+    void RefreshEnabled() override { dialog_.RefreshEnabled(); }
+    void ShowModal() override { dialog_.exec(); }
+
+private:
+    properties::frmAreaProperties dialog_;
+};
+
+// Opens the frames operations dialog in a mode on a frame (made the current frame first).
+bool ShowFrameOperationsOn(qint16 mode, const QString& frame)
+{
+    if (!frame.isEmpty())
+        storage::CurrentFrame().CurrentFrameName = frame;
+    return frame_operations::ShowFramesOperations(mode, Owner());
+}
 
 } // namespace
 
@@ -218,6 +250,100 @@ void EditorWindows::CompilePortable(const QString& folder)
     publishing::CompilePortable(folder);
 }
 
+void EditorWindows::OpenFrameInEditor(const QString& frame)
+{
+    frame_editor::OpenFrameInEditor(frame);
+}
+
+void EditorWindows::ReloadCurrentFrame()
+{
+    frame_editor::ReloadCurrentFrame();
+}
+
+bool EditorSideWindows::FrameSurfaceVisible() const
+{
+    return frame_editor::frmMain::Exists() && frame_editor::frmMain::Instance().isVisible();
+}
+
+void EditorSideWindows::ShowFrameSurface()
+{
+    kit::ShowForm(&frame_editor::frmMain::Instance());
+}
+
+void EditorSideWindows::ReduceCoordinatesWindow()
+{
+    if (frame_editor::frmCoordinates::Exists())
+        frame_editor::frmCoordinates::Instance().ResizeSmall();
+}
+
+void EditorSideWindows::UnloadAllObjectsAndHideFrameSurface()
+{
+    if (!frame_editor::frmMain::Exists())
+        return;
+    frame_editor::frmMain& surface = frame_editor::frmMain::Instance();
+    surface.UnloadAllObjects();
+    kit::HideForm(&surface);
+}
+
+void EditorSideWindows::PackAndMergeFrame(const QString& frame)
+{
+    frame_editor::PackAndMergeEditedFrame(frame);
+}
+
+void EditorSideWindows::LoadFramesWindowSettings()
+{
+    frame_editor::FramesWindow().LoadFramesWindowSettings();
+}
+
+void EditorSideWindows::ListFramesOfSelectedFolder()
+{
+    frame_editor::FramesWindow().RefreshFramesWindow();
+}
+
+void EditorSideWindows::ShowFramesWindow()
+{
+    kit::ShowForm(&frame_editor::FramesWindow());
+}
+
+void EditorSideWindows::HideFramesWindow()
+{
+    if (frame_editor::frmFrames* frames = frame_editor::FramesWindowIfLoaded())
+        kit::HideForm(frames);
+}
+
+void EditorSideWindows::SaveFramesWindowSettings()
+{
+    if (frame_editor::frmFrames* frames = frame_editor::FramesWindowIfLoaded())
+        frames->Config_Save();
+}
+
+void EditorSideWindows::UnloadFramesWindow()
+{
+    frame_editor::UnloadFramesWindow();
+}
+
+bool EditorWindows::ShowFramesOperations(shell::FramesOperationsMode mode)
+{
+    switch (mode) {
+    case shell::FramesOperationsMode::MergeFrames:
+        return frame_operations::ShowFramesOperations(frame_operations::MergeFramesMode, Owner());
+    case shell::FramesOperationsMode::ResumeLocations:
+        return frame_operations::ShowFramesOperations(frame_operations::ResumeMode, Owner());
+    case shell::FramesOperationsMode::DialogueWizard:
+        break;
+    }
+    // The dialogue of the frame open in the frame editor.
+    const QString frame = shell::MainMenu().CurrentFrameName;
+    if (!frame.isEmpty())
+        storage::CurrentFrame().CurrentFrameName = frame;
+    return frame_operations::ShowFramesOperations(frame_operations::DialogueWizardMode, Owner());
+}
+
+void EditorWindows::ShowItemOnItem(const QString& eventFile)
+{
+    frame_operations::ShowItemOnItem(eventFile, Owner());
+}
+
 void EditorSideWindows::FillEventsList(QListWidget* list)
 {
     shell::ListFrameItemEvents(list);
@@ -280,6 +406,10 @@ shell::MenuSideWindows* InstallEditorWindows()
     distribution::InstallerWindows().showFileSelect = [](qint16 category, const QString& proposed) {
         return PickResource(category, proposed);
     };
+    distribution::InstallerWindows().showFramesOperationsMultiCd = [] {
+        return frame_operations::ShowFramesOperations(frame_operations::MultiCdMode, Owner());
+    };
+    frame_operations::InstallQuestionEditor();
     publishing::frmPublishingOptions::SetPicturePicker(PickResource);
     properties::FramePropertiesHooks& frameProperties = properties::FramePropertiesHooksInUse();
     frameProperties.pickResource = PickResource;
@@ -305,7 +435,43 @@ shell::MenuSideWindows* InstallEditorWindows()
                                             internalName, false);
     };
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
+    frame_editor::FramesLinks().showBrowser = [] { side.ShowBrowser(); };
+    frame_editor::FramesLinks().organizeFrames = [] {
+        return ShowFrameOperationsOn(frame_operations::OrganizeFramesMode, QString());
+    };
+    frame_editor::FramesLinks().editDialogue = [](const QString& frame) {
+        ShowFrameOperationsOn(frame_operations::DialogueWizardMode, frame);
+    };
+    frame_editor::FramesLinks().setRipplingWater = [](const QString& frame) {
+        storage::CurrentFrame().CurrentFrameName = frame;
+        imaging::frmRipplingWater wizard(mainMenu);
+        wizard.ShowWizard();
+    };
+    frame_editor::SetAreaPropertiesFactory([]() -> std::unique_ptr<frame_editor::AreaPropertiesDialog> {
+        return std::make_unique<AreaPropertiesAdapter>();
+    });
+    properties::AreaPropertiesHooks().pickFrame = [](QWidget*, QPoint where, const QString& current) {
+        return frame_editor::PickDestinationFrame(where, current);
+    };
     shell::SetLaterWindows(&windows);
+    // The frame editor leaves and opens its panel, and tests its frame, through the main menu.
+    const auto menu = [] { return qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()); };
+    frame_editor::FrameEditorMenu frameEditorMenu;
+    frameEditorMenu.GoBackToMenuScreen = [menu](int panel) {
+        if (shell::frmMenu* window = menu())
+            window->GoBackToMenuScreen(panel);
+    };
+    frameEditorMenu.GoToMenuScreen = [menu](int panel) {
+        if (shell::frmMenu* window = menu())
+            window->GoToMenuScreen(panel);
+    };
+    frameEditorMenu.TestFrame = [menu] {
+        if (shell::frmMenu* window = menu())
+            if (kit::cpvButton* button = window->button(QStringLiteral("cpvTestFrame")))
+                button->click();
+    };
+    frameEditorMenu.MenuVisible = [menu] { return menu() && menu()->isVisible(); };
+    frame_editor::frmMain::SetMenu(frameEditorMenu);
     return &side;
 }
 

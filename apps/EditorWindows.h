@@ -34,12 +34,24 @@ public:
                         bool leaveFramesWindowAlone, int& resizeAnswer) override;
     void RemoveRipplingWaterEffect(const QString& frame) override;
     void RemoveDialogue(const QString& frame) override;
+    void OpenFrameInEditor(const QString& frame) override;
+    void ReloadCurrentFrame() override;
+    bool ShowFramesOperations(shell::FramesOperationsMode mode) override;
+    void ShowItemOnItem(const QString& eventFile) override;
 };
 
 // The lists of the menu's Events List, Item On Item and Plugins panels, until the frame editor's
 // side windows take over.
 class EditorSideWindows : public shell::MenuSideWindows {
 public:
+    // The Frames window.
+    void LoadFramesWindowSettings() override;
+    void ListFramesOfSelectedFolder() override;
+    void ShowFramesWindow() override;
+    void HideFramesWindow() override;
+    void SaveFramesWindowSettings() override;
+    void UnloadFramesWindow() override;
+
     void FillEventsList(QListWidget* list) override;
     void FillItemOnItemList(QListWidget* list) override;
     void RefreshPluginsFileList(QListWidget* list) override;
@@ -48,6 +60,12 @@ public:
     void ShowBrowser() override;
     void HideBrowser() override;
     void UnloadBrowser() override;
+    // The frame editor's surface and coordinates window.
+    bool FrameSurfaceVisible() const override;
+    void ShowFrameSurface() override;
+    void ReduceCoordinatesWindow() override;
+    void UnloadAllObjectsAndHideFrameSurface() override;
+    void PackAndMergeFrame(const QString& frame) override;
 };
 
 // Installs the editor's windows for the program's lifetime; the side windows to give the start-up.

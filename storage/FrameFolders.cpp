@@ -9,6 +9,8 @@
 #include "storage/TextHelpers.h"
 #include "storage/Validation.h"
 
+#include <QHash>
+
 namespace storage {
 namespace {
 
@@ -209,22 +211,29 @@ bool SaveFramesListFolders(const QList<FrameAssignment>& rows)
 
 QList<FrameAssignment> ListFramesOfFolder(const QString& folder)
 {
-    QList<FrameAssignment> assignments = LoadFrameAssignments();
+    const QList<FrameAssignment> assignments = LoadFrameAssignments();
+    // The assignments of each frame in file order, found by the frame's case-folded name, so a
+    // large project is listed without comparing every frame with every assignment.
+    QHash<QString, QList<qsizetype>> byFrame;
+    for (qsizetype i = 0; i < assignments.size(); ++i)
+        if (!SameName(assignments[i].folder, DefaultFolderName()))
+            byFrame[assignments[i].frame.toCaseFolded()].append(i);
     const bool all = SameName(folder, AllFramesFolderName());
     const bool byDefault = SameName(folder, DefaultFolderName());
     QList<FrameAssignment> rows;
     for (const QString& file : platform::VisibleFiles(ProjectPaths().FramesPath, QStringLiteral("*.fme"))) {
         const QString frame = file.left(file.size() - 4);
-        bool heldByUserFolder = false;
-        for (qsizetype i = 0; i < assignments.size(); ++i) {
-            const FrameAssignment& assignment = assignments[i];
-            if (!SameName(assignment.frame, frame) || SameName(assignment.folder, DefaultFolderName()))
-                continue;
-            heldByUserFolder = true;
-            if (all || SameName(assignment.folder, folder)) {
-                rows.append({frame, assignment.folder});
-                assignments.removeAt(i); // each assignment serves one row
-                break;
+        const auto found = byFrame.find(frame.toCaseFolded());
+        const bool heldByUserFolder = found != byFrame.end() && !found->isEmpty();
+        if (heldByUserFolder) {
+            QList<qsizetype>& candidates = *found;
+            for (qsizetype c = 0; c < candidates.size(); ++c) {
+                const FrameAssignment& assignment = assignments[candidates[c]];
+                if (all || SameName(assignment.folder, folder)) {
+                    rows.append({frame, assignment.folder});
+                    candidates.removeAt(c); // each assignment serves one row
+                    break;
+                }
             }
         }
         if (!heldByUserFolder && (all || byDefault))

@@ -19,6 +19,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <array>
+#include <optional>
 #include <cstdio>
 
 namespace storage {
@@ -51,10 +52,22 @@ QByteArray WorkingFileContent(const QString& path)
     return bytes;
 }
 
-// The hotspot count for packing: 0 when the count file is missing. A count file that can not be
-// read fails the packing instead of counting as 0, which would drop every hotspot's records.
-qint16 HotspotCountForPacking(const QString& frame)
+// The hotspot count for packing: the working copy of the count in the folder when there is one
+// (the frame editor keeps it there), else the frame's count file; 0 when both are missing. A count
+// file that can not be read fails the packing instead of counting as 0, which would drop every
+// hotspot's records.
+std::optional<qint16> WorkingCount(const QString& frame, const QString& folder)
 {
+    const QString path = platform::ResolveInFolder(folder, frame + QStringLiteral(".lks"));
+    if (!platform::FileExists(path))
+        return std::nullopt;
+    return platform::SequentialReader::fromFile(path).readInteger();
+}
+
+qint16 HotspotCountForPacking(const QString& frame, const std::optional<qint16>& working)
+{
+    if (working)
+        return *working;
     const QString path = HotspotCountPath(frame);
     if (!platform::FileExists(path))
         return 0;
@@ -64,7 +77,8 @@ qint16 HotspotCountForPacking(const QString& frame)
 
 // Writes every new pack beside its target, then puts them in place together with the removal of
 // the packs of kinds that have no records any more; on failure every old pack stays.
-void ReplacePacks(const QString& frame, const std::array<QByteArray, 6>& packs)
+// A working count goes back to the Frames folder in the same commit as the packs it counts.
+void ReplacePacks(const QString& frame, const std::array<QByteArray, 6>& packs, const std::optional<qint16>& count)
 {
     MakeFolder(ProjectPaths().FramesDataPath);
     platform::StagedFiles staged(QStringLiteral("Packing"));
@@ -74,6 +88,11 @@ void ReplacePacks(const QString& frame, const std::array<QByteArray, 6>& packs)
             staged.stageRemoval(target);
         else
             staged.stage(target, packs[kind]);
+    }
+    if (count) {
+        platform::SequentialWriter writer;
+        writer.writeInteger(*count);
+        staged.stage(HotspotCountPath(frame), writer.bytes());
     }
     staged.commit();
 }
@@ -100,14 +119,10 @@ QString WorkingFileName(int kind, const FramePack::Record& record)
 // them stayed behind.
 bool MoveWorkingFilesAside(const QString& folder, const QStringList& files)
 {
-    QString base = ProjectPaths().ProjectPath + QStringLiteral("TempBackup/")
-                   + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    QString backup = base;
-    for (int n = 2; QFileInfo::exists(backup); ++n)
-        backup = base + QStringLiteral("-%1").arg(n);
-    if (!QDir().mkpath(backup))
+    const QString backup = MakeTempBackupFolder();
+    if (backup.isEmpty())
         return false;
-    LastBackup() = backup + u'/';
+    LastBackup() = backup;
     bool allMoved = true;
     for (const QString& file : files) {
         if (!QFile::rename(folder + file, LastBackup() + file))
@@ -142,6 +157,18 @@ QString LastWorkingFilesBackup()
     return LastBackup();
 }
 
+QString MakeTempBackupFolder()
+{
+    const QString base = ProjectPaths().ProjectPath + QStringLiteral("TempBackup/")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString backup = base;
+    for (int n = 2; QFileInfo::exists(backup); ++n)
+        backup = base + QStringLiteral("-%1").arg(n);
+    if (!QDir().mkpath(backup))
+        return QString();
+    return backup + u'/';
+}
+
 bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFolder)
 {
     if (!platform::FileExists(FrameSettingsPath(frame))) {
@@ -154,7 +181,8 @@ bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFo
         return false;
     const QString folder = EnsureTrailingBackslash(platform::ResolvePath(platform::ToNativeSeparators(folderText)));
     try {
-        const qint16 count = HotspotCountForPacking(frame);
+        const std::optional<qint16> working = WorkingCount(frame, folder);
+        const qint16 count = HotspotCountForPacking(frame, working);
         std::array<QByteArray, 6> packs;
         for (int kind = AppearancePack; kind <= LegacySoundPack; ++kind) {
             const QChar letter = QLatin1Char(HotspotLetters[kind - AppearancePack]);
@@ -169,7 +197,7 @@ bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFo
         int position = 0;
         for (const QString& name : platform::VisibleFiles(folder, QStringLiteral("*.lbl")))
             packs[TextPack] += PackRecordBytes(QString::number(++position), WorkingFileContent(folder + name));
-        ReplacePacks(frame, packs);
+        ReplacePacks(frame, packs, working);
     } catch (const FileError& error) {
         platform::ShowMessage(QStringLiteral("An error has occurred while saving frame data.\n\n") + platform::ErrorText(error),
                               MessageIcon::Critical, QStringLiteral("Error"));
@@ -224,13 +252,23 @@ bool ExtractFrameData(const QString& frame)
                 platform::SequentialWriter writer;
                 for (const platform::SequentialItem& item : pack.contentItems(i))
                     writer.writeItem(item);
-                writer.save(folder + name);
+                // The folder was emptied: each file is written once, unsynced, as the copies of
+                // packs that stay as they are need not reach the disk before they are edited (the
+                // edits are saved durably). A name that two records share is replaced, the last
+                // record winning.
+                if (!platform::WriteNewFileUnsynced(folder + name, writer.bytes()))
+                    writer.save(folder + name);
             }
         }
         if (!refused.isEmpty())
             throw FileError(folder, QStringLiteral("Unpacking"),
                             QStringLiteral("Records whose names are not file names of the folder were left in the "
                                            "packs: \"%1\".").arg(refused.join(QStringLiteral("\", \""))));
+        // The count of the open frame is a working file too (see WorkingHotspotCountPath).
+        const QString count = HotspotCountPath(frame);
+        if (platform::FileExists(count))
+            if (!platform::WriteNewFileUnsynced(folder + frame + QStringLiteral(".lks"), platform::ReadWholeFileBytes(count)))
+                platform::WriteFileAtomically(folder + frame + QStringLiteral(".lks"), platform::ReadWholeFileBytes(count));
     } catch (const FileError& error) {
         platform::ShowMessage(
             QStringLiteral("An error has occurred while extracting frame data. Make sure that the following temporary "

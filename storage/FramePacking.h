@@ -21,4 +21,8 @@ bool PackAllFrames(bool removeSubfolders);
 // The folder that ExtractFrameData moved leftover working files into last; empty when none.
 QString LastWorkingFilesBackup();
 
+// Makes a new folder under the project's "TempBackup" folder, named by the time; its path with
+// '/', or empty when it could not be made.
+QString MakeTempBackupFolder();
+
 } // namespace storage

@@ -200,23 +200,23 @@ void ResetCurrentFrame()
     CurrentFrame() = CurrentFrameState();
 }
 
-void SaveHotspotsCount(qint16 count)
+namespace {
+
+void WriteCount(const QString& path, qint16 count)
 {
-    CurrentFrameState& current = CurrentFrame();
-    current.FrameHotspotCount = count;
+    CurrentFrame().FrameHotspotCount = count;
     try {
         platform::SequentialWriter writer;
         writer.writeInteger(count);
-        writer.save(HotspotCountPath(current.CurrentFrameName));
+        writer.save(path);
     } catch (const platform::FileError&) {
         platform::ShowMessage(QStringLiteral("Unable to access project files. The project folder may be Read-Only."),
                               platform::MessageIcon::Critical, QStringLiteral("Error"));
     }
 }
 
-qint16 ReadHotspotsCount(const QString& frame)
+qint16 ReadCount(const QString& path)
 {
-    const QString path = HotspotCountPath(frame);
     if (!platform::FileExists(path))
         return 0;
     try {
@@ -228,6 +228,33 @@ qint16 ReadHotspotsCount(const QString& frame)
                               platform::MessageIcon::Warning, QStringLiteral("Error"));
         return 0;
     }
+}
+
+} // namespace
+
+void SaveHotspotsCount(qint16 count)
+{
+    WriteCount(HotspotCountPath(CurrentFrame().CurrentFrameName), count);
+}
+
+qint16 ReadHotspotsCount(const QString& frame)
+{
+    return ReadCount(HotspotCountPath(frame));
+}
+
+QString WorkingHotspotCountPath(const QString& frame)
+{
+    return platform::ResolveInFolder(ProjectPaths().ProjectTempPath, frame + QStringLiteral(".lks"));
+}
+
+qint16 ReadWorkingHotspotsCount(const QString& frame)
+{
+    return ReadCount(WorkingHotspotCountPath(frame));
+}
+
+void SaveWorkingHotspotsCount(qint16 count)
+{
+    WriteCount(WorkingHotspotCountPath(CurrentFrame().CurrentFrameName), count);
 }
 
 } // namespace storage

@@ -99,4 +99,14 @@ void SaveHotspotsCount(qint16 count);
 // 0 when the .lks file is missing; a failure shows "Error reading the hotspots count ..." and gives 0.
 qint16 ReadHotspotsCount(const QString& frame);
 
+// The open frame's count is a working file beside its other working files: unpacking copies
+// Frames/<frame>.lks to Temp/<frame>.lks, the frame editor reads and writes only that copy, and
+// packing counts by it and writes it back to the Frames folder after the packs. So dropping the
+// working files (or a crash) never leaves a count without the files it counts.
+QString WorkingHotspotCountPath(const QString& frame);
+// Like ReadHotspotsCount, from the working copy.
+qint16 ReadWorkingHotspotsCount(const QString& frame);
+// Like SaveHotspotsCount, into the working copy of the current frame.
+void SaveWorkingHotspotsCount(qint16 count);
+
 } // namespace storage

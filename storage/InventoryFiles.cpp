@@ -36,6 +36,11 @@ std::optional<ItemOnItem> ReadItemOnItem(const QString& areasPath, const QString
     const QString path = ItemOnItemPath(areasPath, first, second);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return std::nullopt;
+    return ReadItemOnItemFile(path);
+}
+
+ItemOnItem ReadItemOnItemFile(const QString& path)
+{
     auto reader = platform::SequentialReader::fromFile(path);
     ItemOnItem result;
     result.removeFirst = reader.readInteger() == 1;
@@ -48,6 +53,21 @@ std::optional<ItemOnItem> ReadItemOnItem(const QString& areasPath, const QString
         result.script = BarsToQuotes(reader.readString());
     }
     return result;
+}
+
+void WriteItemOnItem(const QString& path, const ItemOnItem& event)
+{
+    platform::SequentialWriter writer;
+    writer.writeInteger(event.removeFirst ? 1 : 0)
+        .writeInteger(event.removeSecond ? 1 : 0)
+        .writeInteger(event.addItem ? 1 : 0)
+        .writeString(event.itemToAdd)
+        .writeBoolean(false)
+        .writeInteger(0)
+        .writeString(QString())
+        .writeBoolean(event.runScript)
+        .writeString(QuotesToBars(event.script));
+    writer.save(path);
 }
 
 } // namespace storage

@@ -27,5 +27,12 @@ QString ItemOnItemPath(const QString& areasPath, const QString& first, const QSt
 // The combination of first dropped on second; nothing when no such file exists. Throws
 // platform::FileError naming the file when it is damaged.
 std::optional<ItemOnItem> ReadItemOnItem(const QString& areasPath, const QString& first, const QString& second);
+// The same for a file given by its path (an event opened from the list of combinations, whose
+// name cannot be split back into its items when one holds "_on_").
+ItemOnItem ReadItemOnItemFile(const QString& path);
+// Writes the nine items: the three flags as 0/1, the item to add, #FALSE#, 0, "", the script flag
+// and the script with its double quotes stored as '|'. Through a temporary file; throws
+// platform::FileError.
+void WriteItemOnItem(const QString& path, const ItemOnItem& event);
 
 } // namespace storage

@@ -4,6 +4,7 @@
 #include "platform/FileLookup.h"
 #include "platform/NameReportBatch.h"
 #include "platform/Registry.h"
+#include "platform/SequentialFile.h"
 #include "storage/DialogueWizard.h"
 #include "storage/FolderHelpers.h"
 #include "storage/FrameSettingsFile.h"
@@ -163,6 +164,23 @@ QList<std::pair<QString, QString>> ReadResumeList(const QString& path)
         pairs.append({frame, resume});
     }
     return pairs;
+}
+
+void WriteResumeList(const QString& path, const QList<std::pair<QString, QString>>& pairs)
+{
+    platform::SequentialWriter writer;
+    writer.writeString(QStringLiteral("RESUME LOCATIONS"))
+        .writeString(QString(19, u'-'))
+        .writeString(EditorVersionText())
+        .writeInteger(0)
+        .writeString(QString())
+        .writeString(QString());
+    for (const auto& [frame, resume] : pairs) {
+        if (resume.isEmpty() || resume == u"-- Same Frame --")
+            continue;
+        writer.writeString(frame).writeString(resume);
+    }
+    writer.save(path);
 }
 
 QString GetResumeLocation(const QString& sFrameName)

@@ -87,5 +87,9 @@ QString GetResumeLocation(const QString& sFrameName);
 
 // The pairs of a resume list after its six header items; throws platform::FileError.
 QList<std::pair<QString, QString>> ReadResumeList(const QString& path);
+// Writes a resume list: "RESUME LOCATIONS", 19 dashes, the version text, 0, "", "", then the pairs
+// (frame, resume frame), leaving out pairs whose resume frame is empty or "-- Same Frame --".
+// Saved through a temporary file; throws platform::FileError.
+void WriteResumeList(const QString& path, const QList<std::pair<QString, QString>>& pairs);
 
 } // namespace storage

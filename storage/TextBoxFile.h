@@ -6,6 +6,19 @@
 
 namespace storage {
 
+// The font and colour of a text, as the font dialog shows and returns them; a new text is
+// proposed in Arial 12, regular, dark green.
+struct TextFont {
+    QString name = QStringLiteral("Arial");
+    double size = 12;
+    bool bold = false;
+    bool italic = false;
+    bool strikethrough = false;
+    bool underline = false;
+    qint32 colour = 32768; // red + 256 × green + 65536 × blue
+    friend bool operator==(const TextFont&, const TextFont&) = default;
+};
+
 struct TextBoxFile {
     QString Caption;
     double X = 0;

@@ -4,6 +4,7 @@
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
+#include "shell/kit/cpvButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,18 +43,7 @@ ToolWindowFrame::ToolWindowFrame(const QString& windowName, QWidget* parent)
 
 kit::ClickableLabel* ToolWindowFrame::AddStatusBarLink(const QString& caption, const QString& tag)
 {
-    auto* link = new kit::ClickableLabel(this);
-    link->setObjectName(QStringLiteral("lblStatusBarLink"));
-    link->setProperty("Tag", tag);
-    link->setProperty("Index", static_cast<int>(lblStatusBarLink.size()));
-    link->setText(caption);
-    link->setCursor(kit::HandCursor());
-    QFont font = link->font();
-    font.setUnderline(true);
-    link->setFont(font);
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    link->setPalette(palette);
+    kit::ClickableLabel* link = kit::NewStatusBarLink(this, caption, tag, static_cast<int>(lblStatusBarLink.size()));
     connect(link, &kit::ClickableLabel::clicked, this, [this, link] {
         LinkClicked(link->property("Tag").toString().toLower());
     });
@@ -126,6 +116,23 @@ void ToolWindowFrame::reject()
 {
     // Closing by the window system (or QDialog's own Esc) is the same as Cancel.
     ClickCancel();
+}
+
+QLabel* PanelNote(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+kit::cpvButton* PanelButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* button = new kit::cpvButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setFontColour(32768);
+    button->setFixedHeight(36);
+    return button;
 }
 
 } // namespace authoring_tools

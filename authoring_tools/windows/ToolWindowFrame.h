@@ -11,6 +11,7 @@ class QLabel;
 
 namespace kit {
 class ClickableLabel;
+class cpvButton;
 }
 
 namespace authoring_tools {
@@ -53,5 +54,10 @@ protected:
 private:
     QString windowName_;
 };
+
+// The controls of the tool windows' side panels: a note that wraps, and an action button with a
+// green caption, 36 pixels high.
+QLabel* PanelNote(const QString& text, QWidget* parent);
+kit::cpvButton* PanelButton(const QString& name, const QString& caption, QWidget* parent);
 
 } // namespace authoring_tools

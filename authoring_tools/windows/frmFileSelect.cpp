@@ -72,17 +72,6 @@ platform::MediaPlayerFactory& PlayerFactory()
     return factory;
 }
 
-// Items compare by the text of the sort column without regard to case.
-class ResourceItem : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
-    }
-};
-
 // Hands the end of a label edit to the window, which renames the file or refuses.
 class LabelEditDelegate : public QStyledItemDelegate {
 public:
@@ -722,7 +711,7 @@ void frmFileSelect::FS_ListFiles(int category)
 
 void frmFileSelect::AddEntry(const ResourceEntry& entry)
 {
-    auto* item = new ResourceItem(LView);
+    auto* item = new kit::CaselessTreeItem(LView);
     item->setText(0, entry.name);
     item->setText(1, entry.sizeText);
     item->setText(2, entry.type);

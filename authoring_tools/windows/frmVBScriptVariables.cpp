@@ -31,23 +31,6 @@ constexpr int PanelWidth = 200;
 const QString IntegerType = QStringLiteral("Integer");
 const QString VariantType = QStringLiteral("Variant");
 
-QLabel* NoteLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-kit::cpvButton* ActionButton(const QString& name, const QString& caption, QWidget* parent)
-{
-    auto* button = new kit::cpvButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setFontColour(32768);
-    button->setFixedHeight(36);
-    return button;
-}
-
 } // namespace
 
 frmVBScriptVariables::frmVBScriptVariables(QWidget* parent) : ToolWindowFrame(WindowName, parent)
@@ -76,11 +59,11 @@ frmVBScriptVariables::frmVBScriptVariables(QWidget* parent) : ToolWindowFrame(Wi
     fmeVariablesSelection->setObjectName(QStringLiteral("fmeVariablesSelection"));
     auto* selectionLayout = new QVBoxLayout(fmeVariablesSelection);
     selectionLayout->setContentsMargins(8, 6, 8, 0);
-    selectionLayout->addWidget(NoteLabel(
+    selectionLayout->addWidget(PanelNote(
         QStringLiteral("Select the INTEGER variable(s) that you wish to add to the selected list, and then click OK."),
         fmeVariablesSelection));
     selectionLayout->addWidget(
-        NoteLabel(QStringLiteral("To create or delete a variable, use the following buttons:"), fmeVariablesSelection));
+        PanelNote(QStringLiteral("To create or delete a variable, use the following buttons:"), fmeVariablesSelection));
     fmeVariablesSelection->hide();
 
     fmeActions = new QFrame(this);
@@ -88,12 +71,12 @@ frmVBScriptVariables::frmVBScriptVariables(QWidget* parent) : ToolWindowFrame(Wi
     auto* actions = new QVBoxLayout(fmeActions);
     actions->setContentsMargins(8, 8, 8, 4);
     actions->setSpacing(6);
-    cpvNewIntegerVariable = ActionButton(QStringLiteral("cpvNewIntegerVariable"), QStringLiteral("New Integer Variable..."), fmeActions);
-    cpvNewVariantVariable = ActionButton(QStringLiteral("cpvNewVariantVariable"), QStringLiteral("New Variant Variable..."), fmeActions);
-    cpvRemoveSelected = ActionButton(QStringLiteral("cpvRemoveSelected"), QStringLiteral("Remove Selected Variable(s)"), fmeActions);
-    lblVariablesNote1 = NoteLabel(QStringLiteral("To select more than one variable, use the Ctrl or Shift keys."), fmeActions);
+    cpvNewIntegerVariable = PanelButton(QStringLiteral("cpvNewIntegerVariable"), QStringLiteral("New Integer Variable..."), fmeActions);
+    cpvNewVariantVariable = PanelButton(QStringLiteral("cpvNewVariantVariable"), QStringLiteral("New Variant Variable..."), fmeActions);
+    cpvRemoveSelected = PanelButton(QStringLiteral("cpvRemoveSelected"), QStringLiteral("Remove Selected Variable(s)"), fmeActions);
+    lblVariablesNote1 = PanelNote(QStringLiteral("To select more than one variable, use the Ctrl or Shift keys."), fmeActions);
     lblVariablesNote1->setObjectName(QStringLiteral("lblVariablesNote1"));
-    lblVariablesNote2 = NoteLabel(
+    lblVariablesNote2 = PanelNote(
         QStringLiteral("Notes: All the variables declared here are global. Variant variables are variables that can "
                        "hold any type of data (string, long, single, etc.). Variant variables can only be used with "
                        "VBScript.   When a savegame is restored, the variables are restored as well."),

@@ -2,6 +2,7 @@
 // beside decoding that JPEG alone with QImageReader in the same run. Reports the ratio.
 #include "FrameFixtures.h"
 #include "ProjectFixture.h"
+#include "support/OffscreenGameBench.h"
 #include "support/RatioReporter.h"
 
 #include "platform/Display.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -50,14 +50,8 @@ void MakeProject(ProjectFixture& project)
     project.settings().ProjectHeight = 600;
     project.writeVariables({"Door"});
     QDir().mkpath(project.file("Frames"));
-    QImage picture(800, 600, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    for (int y = 0; y < 600; y += 20)
-        for (int x = 0; x < 800; x += 20)
-            painter.fillRect(x, y, 20, 20, QColor((x * 7) % 256, (y * 5) % 256, (x + y) % 256));
-    painter.end();
     PicturePath = project.file("Frames/hall.jpg");
-    picture.save(PicturePath, "JPEG", 85);
+    bench::SaveSquaresJpeg(PicturePath);
     WriteNewFrame(project, "Hall", 1, "hall.jpg");
     QList<FixtureHotspot> hotspots;
     for (int i = 0; i < 50; ++i) {
@@ -91,13 +85,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QTemporaryDir store;
     QTemporaryDir folder;
-    platform::SettingsStore::SetDefaultRootFolder(store.path());
-    platform::FakeDisplay display;
-    platform::SetDisplay(&display);
-    platform::RecordingMessageBox boxes;
-    platform::SetMessageBoxService(&boxes);
+    bench::OffscreenGameEnvironment environment;
     ProjectFixture project(folder.path());
     MakeProject(project);
     if (!storage::InitializeProject(project.path())) {
@@ -113,8 +102,7 @@ int main(int argc, char** argv)
         benchmark::Initialize(&argc, argv);
         bench::RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        if (!boxes.shown().isEmpty())
-            std::printf("warning: a box was shown: %s\n", qPrintable(boxes.shown().first().text));
+        environment.WarnAboutBoxes();
         std::printf("hotspots %zu, texts %zu\n", game.Area.size() - 1, game.Text.size() - 1);
         std::printf("\n");
         reporter.PrintRatio("BM_OpenFrame", "BM_DecodeJpeg", "decoding the JPEG alone", 12);
@@ -122,7 +110,5 @@ int main(int argc, char** argv)
         Window = nullptr;
         game.Unload();
     }
-    platform::SetMessageBoxService(nullptr);
-    platform::SetDisplay(nullptr);
     return 0;
 }

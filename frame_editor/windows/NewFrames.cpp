@@ -1,5 +1,6 @@
 #include "frame_editor/windows/NewFrames.h"
 
+#include "frame_editor/FrameListFiles.h"
 #include "frame_editor/PictureImport.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
@@ -21,11 +22,6 @@
 namespace frame_editor {
 namespace {
 
-bool FrameExists(const QString& name)
-{
-    return platform::FileExists(storage::ProjectPaths().FramesPath + name + QStringLiteral(".fme"));
-}
-
 QString Numbered(const QString& base, int number)
 {
     return base + QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
@@ -34,25 +30,12 @@ QString Numbered(const QString& base, int number)
 // The name typed for a plain-colour frame; empty when the author gives none or cancels.
 QString AskSolidFrameName()
 {
-    QString proposal = ProposeSolidFrameName();
-    for (;;) {
-        const std::optional<QString> answer = storage::OpenFileDialogs().askText(
-            QStringLiteral("Give a name to the new frame:"), QStringLiteral("New Frame Creation"), proposal);
-        if (!answer || answer->isEmpty())
-            return QString();
-        proposal = *answer;
-        if (storage::HasInvalidFileNameChars(*answer) != 0) {
-            storage::ShowInvalidFileNameChars();
-            continue;
-        }
-        if (FrameExists(*answer)) {
-            platform::ShowMessage(QStringLiteral("A frame with the name you specified already exists. Specify a "
-                                                 "different name."),
-                                  platform::MessageIcon::Information, QStringLiteral("Frame Already Exists"));
-            continue;
-        }
-        return *answer;
-    }
+    return AskFreeFrameName(
+        [](const QString& prompt, const QString& title, const QString& proposed) {
+            return storage::OpenFileDialogs().askText(prompt, title, proposed);
+        },
+        QStringLiteral("Give a name to the new frame:"), QStringLiteral("New Frame Creation"),
+        ProposeSolidFrameName(), true);
 }
 
 // The common end of frame creation: the folder, leftovers of an earlier frame of that name, the
@@ -85,6 +68,27 @@ void FinishNewFrame(const QString& name, bool leaveList)
 }
 
 } // namespace
+
+QString AskFreeFrameName(const storage::AskForText& ask, const QString& prompt, const QString& title,
+                         QString proposal, bool proposeRefused)
+{
+    const QString first = proposal;
+    for (;;) {
+        const std::optional<QString> answer = ask(prompt, title, proposal);
+        if (!answer || answer->isEmpty())
+            return QString();
+        proposal = proposeRefused ? *answer : first;
+        if (RefuseFrameName(*answer))
+            continue;
+        if (FrameExists(*answer)) {
+            platform::ShowMessage(QStringLiteral("A frame with the name you specified already exists. Specify a "
+                                                 "different name."),
+                                  platform::MessageIcon::Information, QStringLiteral("Frame Already Exists"));
+            continue;
+        }
+        return *answer;
+    }
+}
 
 FramesListHooks& FramesList()
 {

@@ -2,6 +2,8 @@
 // Making a new frame with a plain-colour or picture background: its name (asked, or made from the
 // picture's name), the picture brought into the Frames folder, the ten-item settings file, the
 // frame's folder, and its row in the Frames window.
+#include "storage/FrameFolders.h"
+
 #include <QString>
 #include <functional>
 
@@ -44,6 +46,12 @@ void CreateFramesFromDroppedFiles(const QStringList& paths);
 // (a name of four characters or fewer always is).
 QString AcceptedPictureTypes(bool handheld);
 bool IsAcceptedPicture(const QString& fileName, bool handheld);
+
+// Asks for a frame name until the answer is empty (an empty name comes back) or names no existing
+// frame and holds no forbidden character; each refusal is explained and asked again, proposing
+// the refused answer (proposeRefused) or the first proposal.
+QString AskFreeFrameName(const storage::AskForText& ask, const QString& prompt, const QString& title,
+                         QString proposal, bool proposeRefused);
 
 // The first "Solid01", "Solid02", ... without a settings file.
 QString ProposeSolidFrameName();

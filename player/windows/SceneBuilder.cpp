@@ -15,6 +15,7 @@
 #include "storage/StoredColour.h"
 #include "storage/windows/FrameDrawing.h"
 #include "storage/windows/GameCursor.h"
+#include "storage/windows/HotspotMedia.h"
 
 #include <QFile>
 #include <QCursor>
@@ -292,18 +293,10 @@ void SceneBuilder::AniGifUpdate(Game& game, int index, const QString& fileName, 
     }
     if (!platform::IsRegularFile(fileName))
         return;
-    auto* movie = new QMovie(fileName, QByteArray(), gif);
-    if (!movie->isValid()) {
+    if (!storage::StartAnimatedGif(gif, fileName, speed)) {
         storage::ShowGameErrorBox(QStringLiteral(" Unable to load '") + fileName + QStringLiteral("'."), true);
-        delete movie;
         return;
     }
-    gif->setProperty("GifSpeed", speed <= 0 ? 50 : speed);
-    gif->setMovie(movie);
-    gif->move(0, 0);
-    movie->start();
-    gif->resize(movie->currentImage().size());
-    gif->show();
     box->resize(gif->size());
 }
 

@@ -10,10 +10,10 @@
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/VideoPlayback.h"
+#include "storage/windows/HotspotMedia.h"
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QVBoxLayout>
 #include <QVideoWidget>
 #include <limits>
 #include <stdexcept>
@@ -295,25 +295,10 @@ std::optional<QSize> GameMedia::LoadLoopingVideo(int index, QWidget* container, 
     loopingVideos_.erase(index);
     auto looping = std::make_unique<LoopingVideo>();
     looping->player = videoFactory_();
-    looping->widget = new QVideoWidget(container);
-    looping->widget->setObjectName(QStringLiteral("LoopingVideoControl%1").arg(index));
-    looping->widget->setAspectRatioMode(Qt::IgnoreAspectRatio);
-    // The picture fills the container, whatever size the scene gives it.
-    if (!container->layout()) {
-        auto* layout = new QVBoxLayout(container);
-        layout->setContentsMargins(0, 0, 0, 0);
-    }
-    container->layout()->addWidget(looping->widget);
-    looping->widget->setGeometry(QRect(QPoint(0, 0), container->size()));
-    looping->widget->show();
-    platform::MediaPlayer& player = *looping->player;
-    player.setVideoOutput(looping->widget);
-    player.setAutoStart(false);
-    player.setFileName(path);
-    player.setRate(rate == 0 ? 1 : rate);
-    player.setPlayCount(playCount);
-    player.setEnableContextMenu(false);
-    const std::optional<QSize> size = player.ImageSourceSize();
+    const storage::LoopingVideoSetUp setUp
+        = storage::SetUpLoopingVideo(*looping->player, container, index, path, rate, playCount);
+    looping->widget = setUp.widget;
+    const std::optional<QSize> size = setUp.sourceSize;
     loopingVideos_[index] = std::move(looping);
     return size;
 }

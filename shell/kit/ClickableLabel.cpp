@@ -27,4 +27,20 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
+ClickableLabel* NewStatusBarLink(QWidget* window, const QString& caption, const QString& tag, int index)
+{
+    auto* link = new ClickableLabel(window);
+    link->setObjectName(QStringLiteral("lblStatusBarLink"));
+    link->setProperty("Tag", tag);
+    link->setProperty("Index", index);
+    link->setText(caption);
+    QFont font = link->font();
+    font.setUnderline(true);
+    link->setFont(font);
+    QPalette palette = link->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    link->setPalette(palette);
+    return link;
+}
+
 } // namespace kit

@@ -21,4 +21,8 @@ private:
     bool pressed_ = false;
 };
 
+// A new element of the window's status-bar link array (storage/windows/LinkLabels): a child named
+// "lblStatusBarLink" with its "Tag" and "Index", the caption underlined in the link colour.
+ClickableLabel* NewStatusBarLink(QWidget* window, const QString& caption, const QString& tag, int index);
+
 } // namespace kit

@@ -15,6 +15,13 @@
 #include <cmath>
 
 namespace kit {
+
+bool CaselessTreeItem::operator<(const QTreeWidgetItem& other) const
+{
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+}
+
 namespace {
 
 ProgramStarter programStarter;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTreeWidgetItem>
 #include <functional>
 
 class QComboBox;
@@ -21,6 +22,14 @@ inline const QString ChooseFilePlaceholder = QStringLiteral("Click here to selec
 // The index (from 0) of the first entry equal to the text; -1 when none.
 qint16 FindComboBoxItem(const QComboBox* box, const QString& text);
 qint16 FindListBoxItem(const QListWidget* box, const QString& text);
+// A list view row that sorts by the text of the sort column without regard to case, as the
+// editor's lists sort.
+class CaselessTreeItem : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override;
+};
+
 // The list view's own numbering, from 1; -1 when none.
 qint16 FindListViewItem(const QTreeWidget* view, const QString& text);
 // The role under which a list view item keeps its key (column 0).

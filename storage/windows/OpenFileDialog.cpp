@@ -165,6 +165,20 @@ void CommonDialog::ShowColor()
     Color = colour->red() + 256 * colour->green() + 65536 * colour->blue();
 }
 
+void CommonDialog::ShowFont()
+{
+    TextFont initial = Font;
+    initial.colour = Color;
+    const std::optional<TextFont> chosen = OpenFileDialogs().chooseFont(initial);
+    if (!chosen) {
+        if (CancelError)
+            throw CommonDialogCancelled();
+        return;
+    }
+    Font = *chosen;
+    Color = chosen->colour;
+}
+
 std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     return OpenFileDialogs().askText(prompt, title, defaultText);

@@ -3,6 +3,8 @@
 // (one file or several), save (asking before an existing file is replaced when the caller's flags
 // say so), colour, the input box and the folder picker. The dialogs sit behind one service, so
 // tests script the choices; CommonDialog holds the control's settings and results.
+#include "storage/TextBoxFile.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,10 @@ struct OpenFileRequest {
     QString fileName;      // the proposed name
 };
 
+// The font dialog of Qt's widgets with the effects and the basic colour list; nothing when
+// cancelled.
+std::optional<TextFont> ShowFontChoiceDialog(const TextFont& initial);
+
 class OpenFileDialogService {
 public:
     virtual ~OpenFileDialogService() = default;
@@ -41,6 +47,8 @@ public:
     virtual std::optional<QString> askText(const QString& prompt, const QString& title, const QString& defaultText) = 0;
     // The chosen folder; empty when cancelled.
     virtual QString chooseFolder(QWidget* owner, const QString& prompt) = 0;
+    // The chosen font and colour; nothing when cancelled. ShowFontChoiceDialog unless replaced.
+    virtual std::optional<TextFont> chooseFont(const TextFont& initial) { return ShowFontChoiceDialog(initial); }
 };
 
 // The service in use: Qt's dialogs unless another is installed (the caller keeps ownership).
@@ -78,10 +86,14 @@ public:
     QString InitDir;
     QString FileTitle;  // the chosen file's name without its folder
     qint32 Color = 0;   // red in the low byte
+    // The font dialog's font and effects (its colour is Color).
+    TextFont Font;
 
     void ShowOpen();
     void ShowSave();
     void ShowColor();
+    // The font dialog with effects and colour; Cancel leaves every property as it was.
+    void ShowFont();
 };
 
 // The input box: the typed text, or nothing when cancelled.

@@ -2,6 +2,7 @@
 #include "platform/AtomicFile.h"
 #include "storage/FramePacking.h"
 #include "storage/FramePacks.h"
+#include "storage/FrameSettingsFile.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -46,7 +47,10 @@ TEST_F(FramePackingTest, PackThenUnpackGivesBackEveryWorkingFileByteForByte)
 
     ASSERT_TRUE(ExtractFrameData("Hall"));
     EXPECT_TRUE(boxes.shown().isEmpty());
-    EXPECT_EQ(workingFiles(), QStringList(before.keys()));
+    // The hotspot count comes along as the open frame's working copy.
+    QStringList expected = QStringList(before.keys()) << "Hall.lks";
+    expected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(workingFiles(), expected);
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_EQ(readBytes(working(it.key())), it.value()) << it.key().toStdString();
 }
@@ -162,6 +166,32 @@ TEST_F(FramePackingTest, AnUnreadableHotspotCountFailsThePackingInsteadOfDroppin
     EXPECT_EQ(workingFiles().size(), 2);
 }
 
+TEST_F(FramePackingTest, TheWorkingCountIsUnpackedPackedByAndWrittenBackWithThePacks)
+{
+    makeFrame("Hall", 1);
+    writeHotspot(1, "one");
+    ASSERT_TRUE(PackFrameData("Hall", paths().ProjectTempPath, true));
+    ASSERT_TRUE(ExtractFrameData("Hall"));
+    EXPECT_EQ(ReadWorkingHotspotsCount("Hall"), 1);
+
+    // The editor adds hotspot 2 and counts it in the working copy only.
+    writeHotspot(2, "two");
+    CurrentFrame().CurrentFrameName = "Hall";
+    SaveWorkingHotspotsCount(2);
+    EXPECT_EQ(ReadHotspotsCount("Hall"), 1);
+    ASSERT_TRUE(PackFrameData("Hall", paths().ProjectTempPath, true));
+    EXPECT_EQ(packNames("Hall.fm2"), (QStringList{"1", "2"}));
+    EXPECT_EQ(ReadHotspotsCount("Hall"), 2);
+    EXPECT_TRUE(workingFiles().isEmpty());
+
+    // Without a working copy (a folder of Areas), the frame's own count counts.
+    writeHotspot(1, "one");
+    writeHotspot(2, "two");
+    writeHotspot(3, "three");
+    ASSERT_TRUE(PackFrameData("Hall", paths().ProjectTempPath, true));
+    EXPECT_EQ(packNames("Hall.fm2"), (QStringList{"1", "2"}));
+}
+
 TEST_F(FramePackingTest, UnpackingIntoAFolderWithFilesWarnsAndMovesThemToABackup)
 {
     makeFrame("Hall", 1);
@@ -179,7 +209,7 @@ TEST_F(FramePackingTest, UnpackingIntoAFolderWithFilesWarnsAndMovesThemToABackup
     ASSERT_TRUE(backup.startsWith(paths().ProjectPath + "TempBackup/"));
     EXPECT_EQ(LoadHotspotActionFile(backup + "1b.dat").MessageText, "unsaved work");
     EXPECT_EQ(readBytes(backup + "5a.dat"), "left over");
-    EXPECT_EQ(workingFiles(), (QStringList{"1a.dat", "1b.dat"}));
+    EXPECT_EQ(workingFiles(), (QStringList{"1a.dat", "1b.dat", "Hall.lks"}));
     EXPECT_EQ(LoadHotspotActionFile(working("1b.dat")).MessageText, "packed");
 }
 

@@ -1,0 +1,36 @@
+#include "frame_editor/FrameEditorState.h"
+
+namespace frame_editor {
+
+int FrameEditorState::statusNumber() const
+{
+    bool ok = false;
+    const int number = EditorStatus.trimmed().toInt(&ok);
+    return ok ? number : 0;
+}
+
+FrameEditorState& EditorState()
+{
+    static FrameEditorState state;
+    return state;
+}
+
+namespace {
+AreaPropertiesFactory& Factory()
+{
+    static AreaPropertiesFactory factory;
+    return factory;
+}
+} // namespace
+
+void SetAreaPropertiesFactory(AreaPropertiesFactory factory)
+{
+    Factory() = std::move(factory);
+}
+
+const AreaPropertiesFactory& InstalledAreaPropertiesFactory()
+{
+    return Factory();
+}
+
+} // namespace frame_editor

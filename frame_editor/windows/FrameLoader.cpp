@@ -1,0 +1,74 @@
+#include "frame_editor/windows/FrameLoader.h"
+
+#include "frame_editor/FrameEditorState.h"
+#include "frame_editor/windows/frmMain.h"
+#include "platform/MessageBox.h"
+#include "shell/MainMenuState.h"
+#include "storage/FrameHeader.h"
+#include "storage/FrameMerging.h"
+#include "storage/FramePacking.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/ProjectPaths.h"
+
+#include <QApplication>
+
+namespace frame_editor {
+
+void OpenFrameInEditor(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    frmMain& window = frmMain::Instance();
+    window.GoBackToMenuScreen(0);
+    shell::MainMenu().CurrentFrameName = name;
+    storage::ReadFrameHeader(name);
+    if (!shell::MainMenu().KeepTempFiles) {
+        if (!storage::ExtractFrameData(name)) {
+            // The working folder may hold part of the frame: the panel stays closed, so leaving
+            // never packs it over the frame's packs.
+            window.setOpenedFrame(QString());
+            return;
+        }
+    }
+    window.setOpenedFrame(name);
+    // The open frame's count is its working copy.
+    storage::CurrentFrame().FrameHotspotCount = storage::ReadWorkingHotspotsCount(name);
+    EditorState().EditorStatus = QStringLiteral("0");
+    window.ChangeResolution();
+    window.PaintBackground();
+    window.CurrentFont = LoadTextFontSettings();
+    window.LoadTextBoxesInEditor();
+    window.LoadAreasInEditor();
+    window.GoToMenuScreen(3);
+    const FrameEditorMenu& menu = frmMain::Menu();
+    if (!menu.MenuVisible || menu.MenuVisible()) {
+        window.activateWindow();
+        window.setFocus();
+    }
+}
+
+void ReloadCurrentFrame()
+{
+    frmMain& window = frmMain::Instance();
+    window.CancelAreaResize();
+    shell::MainMenuState& state = shell::MainMenu();
+    const QString name = state.CurrentFrameName;
+    const bool reopenBrowser = state.ReopenBrowser;
+    state.KeepTempFiles = true;
+    window.GoBackToMenuScreen(0);
+    OpenFrameInEditor(name);
+    state.KeepTempFiles = false;
+    state.ReopenBrowser = reopenBrowser;
+}
+
+void PackAndMergeEditedFrame(const QString& frame)
+{
+    if (frame.isEmpty() || (frmMain::Exists() && frmMain::Instance().OpenedFrame() != frame))
+        return;
+    storage::PackFrameData(frame, storage::ProjectPaths().ProjectTempPath, true);
+    storage::MergeFrameWithAssociatedFrames(frame);
+    if (frmMain::Exists())
+        frmMain::Instance().setOpenedFrame(QString());
+}
+
+} // namespace frame_editor

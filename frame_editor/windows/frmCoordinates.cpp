@@ -1,0 +1,133 @@
+#include "frame_editor/windows/frmCoordinates.h"
+
+#include "frame_editor/EditorReadouts.h"
+#include "frame_editor/windows/frmMain.h"
+#include "shell/kit/UIBackgroundModule.h"
+#include "shell/kit/UIModule.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/ScreenUnits.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace frame_editor {
+
+namespace {
+
+QPointer<frmCoordinates>& TheWindow()
+{
+    static QPointer<frmCoordinates> window;
+    return window;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QRect twips, bool bold)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(storage::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    return label;
+}
+
+} // namespace
+
+frmCoordinates::frmCoordinates(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmCoordinates"));
+    setWindowTitle(QStringLiteral("Coordinates"));
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+    Frame1 = new QWidget(this);
+    Frame1->setGeometry(storage::TwipsRect(0, 0, 2895, 2175));
+    MakeLabel(Frame1, QStringLiteral("Left = "), {240, 600, 735, 255}, true);
+    lblLeft = MakeLabel(Frame1, QString(), {840, 600, 975, 255}, false);
+    MakeLabel(Frame1, QStringLiteral("Top = "), {240, 840, 735, 255}, true);
+    lblTop = MakeLabel(Frame1, QString(), {840, 840, 975, 255}, false);
+    MakeLabel(Frame1, QStringLiteral("Width = "), {240, 1080, 855, 255}, true);
+    lblWidth = MakeLabel(Frame1, QString(), {1080, 1080, 975, 255}, false);
+    MakeLabel(Frame1, QStringLiteral("Height = "), {240, 1320, 855, 255}, true);
+    lblHeight = MakeLabel(Frame1, QString(), {1095, 1320, 975, 255}, false);
+    lblRightClickToAbort = MakeLabel(Frame1, QStringLiteral("(Right-click to abort)"), {120, 1800, 2415, 255}, true);
+    lblRightClickToAbort->hide();
+    auto* title = MakeLabel(Frame1, QStringLiteral("Coordinates"), {240, 180, 2400, 300}, true);
+    title->setStyleSheet(QStringLiteral("color: #404040;"));
+    resize(Frame1->size());
+}
+
+frmCoordinates& frmCoordinates::Instance()
+{
+    if (!TheWindow())
+        TheWindow() = new frmCoordinates;
+    return *TheWindow();
+}
+
+bool frmCoordinates::Exists()
+{
+    return !TheWindow().isNull();
+}
+
+void frmCoordinates::ResizeBig(bool bShowRightClickToAbort)
+{
+    QWidget* menu = kit::MainMenuWindow();
+    const int hint = bShowRightClickToAbort ? 0 : lblRightClickToAbort->height();
+    const int width = menu ? menu->frameGeometry().width() : Frame1->width();
+    resize(width, Frame1->height() - hint);
+    if (menu)
+        move(menu->frameGeometry().left(), menu->frameGeometry().bottom() + 1 + 20);
+    if (bShowRightClickToAbort)
+        lblRightClickToAbort->show();
+    kit::ShowForm(this);
+    if (frmMain::Exists() && frmMain::Instance().isVisible())
+        frmMain::Instance().activateWindow();
+}
+
+void frmCoordinates::ResizeSmall()
+{
+    kit::HideForm(this);
+    lblRightClickToAbort->hide();
+}
+
+void frmCoordinates::Display(double x, double y)
+{
+    if (frmMain::Exists()) {
+        QLabel* label = frmMain::Instance().lblCoordinates;
+        label->setText(CoordinatesCaption(x, y, storage::CurrentFrame().CurrentFrameName));
+        label->adjustSize();
+    }
+}
+
+void frmCoordinates::DisplayAreaSize(double w, double h)
+{
+    lblWidth->setText(QString::number(ReadoutInnerSize(w)));
+    lblHeight->setText(QString::number(ReadoutInnerSize(h)));
+}
+
+void frmCoordinates::DisplayAreaPosition(double x, double y)
+{
+    lblLeft->setText(QString::number(ReadoutPixels(x)));
+    lblTop->setText(QString::number(ReadoutPixels(y)));
+}
+
+void frmCoordinates::mousePressEvent(QMouseEvent* event)
+{
+    kit::BringFormToFront(this);
+    QWidget::mousePressEvent(event);
+}
+
+void frmCoordinates::closeEvent(QCloseEvent* event)
+{
+    // A close from the system only hides the readout: the editor shows it again when needed.
+    if (event->spontaneous()) {
+        event->ignore();
+        ResizeSmall();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace frame_editor

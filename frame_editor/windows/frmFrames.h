@@ -1,0 +1,181 @@
+#pragma once
+// The Frames window: the project's frames listed by folder (LView) beside the folder tree (TView),
+// with the commands to open, test, rename, duplicate and remove frames, the folders menu, dragging
+// frames onto folders, the window's own frame (title band, toolbar, status-bar links, splitter)
+// and its settings. The hotspot properties dialog borrows it as a modal destination picker
+// (OpenSelectFrame). Frames open and their properties show through shell::LaterWindows().
+#include "storage/FrameFolders.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QMenu;
+class QAction;
+class QEventLoop;
+class QLabel;
+class QSizeGrip;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kit {
+class ClickableLabel;
+class cpvButton;
+}
+
+namespace frame_editor {
+
+// What the window reaches outside the frame editor. The defaults use the editor's main menu, its
+// test runs and the dialog layer's input box; tests put stand-ins in their place.
+struct FramesWindowLinks {
+    std::function<void(int panel)> goBackToMenuScreen;
+    // Starts a test run at the frame; false when nothing started.
+    std::function<bool(const QString& frame)> testRunProject;
+    // The toolbar's "Create New Frames..." (frames from chosen pictures).
+    std::function<void()> createNewFrames;
+    // "Organize Frames...": the frames operations dialog, modally; true when it was cancelled.
+    std::function<bool()> organizeFrames;
+    // "Compact Thumbnails View...": the frame browser.
+    std::function<void()> showBrowser;
+    // The rippling-water and dialogue commands of the frame menu.
+    std::function<void(const QString& frame)> editDialogue;
+    std::function<void(const QString& frame)> setRipplingWater;
+    storage::AskForText askForText;
+};
+FramesWindowLinks& FramesLinks();
+// Puts the defaults back.
+void ResetFramesLinks();
+
+class frmFrames : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmFrames(QWidget* parent = nullptr);
+    ~frmFrames() override;
+
+    QTreeWidget* LView = nullptr;
+    QTreeWidget* TView = nullptr;
+    QWidget* picButtons = nullptr;
+    QWidget* fmeContainer = nullptr;
+    QWidget* FrameResize = nullptr;
+    QLabel* lblChooseFrame = nullptr;
+    kit::cpvButton* cpvButton13 = nullptr;
+    kit::cpvButton* cpvButton1 = nullptr;
+    kit::ClickableLabel* ButtonClose = nullptr;
+    kit::ClickableLabel* ButtonMinimize = nullptr;
+    QList<kit::ClickableLabel*> lblStatusBarLink;
+    QMenu* mnuFrameModify = nullptr;
+    QMenu* mnuFolders = nullptr;
+    QList<QAction*> mnuView; // Thumbnails, Large Icons, Small Icons, List, Details
+    QTimer* TimerShowFrameProperties = nullptr;
+    QTimer* TimerFixDisplayBug = nullptr;
+
+    // ---- settings and listing ----
+    // Restores the folders link pair, the view style, the tree's width and the window's place and
+    // size from the settings store, then loads the folder tree.
+    void LoadFramesWindowSettings();
+    void LoadFoldersTree();
+    // The folder that "SelectedFolder" names: "Project Frames (All)", "Default Folder" or a user
+    // folder in lower case that the tree holds.
+    QString GetSelectedFolder() const;
+    void ListFramesOfFolder(const QString& folder);
+    // Lists the selected folder (all frames while the folders are hidden or none is selected).
+    void RefreshFramesWindow();
+    void MoveSelectedFramesToFolder(const QString& folder);
+    void Config_Save();
+    void ResizeAll();
+    void UpdateViewStyle() {}
+    bool FoldersShown() const;
+    // The selected tree node's key ("rootnode", "default", "key_..."), empty when none.
+    QString SelectedFolderKey() const;
+
+    // ---- frame commands ----
+    // The first selected row's frame, empty when none.
+    QString SelectedFrame() const;
+    QStringList SelectedFrames() const;
+    bool SingleFrameCheck();
+    void OpenSelectedFrame();
+    void mnuFrameTest_Click();
+    void mnuFrameDuplicate_Click();
+    void RemoveSelectedFrames();
+    void StartRename();
+    // The end of a label edit: true when the row takes the new text.
+    bool LView_AfterLabelEdit(const QString& newText);
+    void DuplicateFrame(const QString& frame, bool silent);
+    void RemoveFrame(const QString& frame);
+
+    // ---- folders ----
+    void mnuFolderAdd_Click();
+    void mnuFolderRemove_Click();
+    void mnuFolderRename_Click();
+    void mnuFoldersRefresh_Click();
+    void mnuFramesOrganize_Click();
+    // Frames dropped on the tree: the node the drop highlights (none: nothing happens).
+    void DropFramesOnFolder(QTreeWidgetItem* node);
+    // The splitter dropped on the tree (x across it) or on the list (x across the list), pixels.
+    void SplitterDroppedOnTree(int x);
+    void SplitterDroppedOnList(int x);
+    void StatusBarLinkClicked(const QString& tag);
+
+    // ---- picker mode ----
+    // Shows the window modally as the destination-frame picker at topLeft (kept on the screen),
+    // with the frame that the dialog's button names selected; the frame picked, or empty when the
+    // pick was ended without one. Place, size and look come back afterwards.
+    QString OpenSelectFrame(QPoint topLeft, const QString& buttonCaption);
+    bool InPickerMode() const;
+    // Ends the pick: with a frame, or without one (empty).
+    void EndPick(const QString& frame);
+
+    bool bEditingLabel = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void BuildMenus();
+    // Lets frame creation reach the list and the folder tree.
+    void InstallFramesListHooks();
+    kit::ClickableLabel* AddStatusBarLink(const QString& caption, const QString& tag);
+    bool PreviewKey(QKeyEvent* event);
+    bool ListKey(QKeyEvent* event);
+    void ListMouseReleased(QMouseEvent* event);
+    void ShowFrameMenu(QPoint globalPos);
+    void ShowFoldersMenu(QPoint globalPos);
+    void AddFrameRow(const QString& frame, const QString& folder, bool select);
+    QTreeWidgetItem* FindFrameRow(const QString& frame) const;
+    QString FolderForNewFrames() const;
+    void SelectFolderNode(const QString& key);
+    void CreateFolderAndList();
+    // The selected user folder for "remove" or "rename"; none (after saying why) when no folder or
+    // a fixed one is selected.
+    QTreeWidgetItem* FolderToChange(const QString& verb) const;
+    void ShowFrameProperties();
+
+    int iClickCount = 0;
+    QEventLoop* pickLoop_ = nullptr;
+    QString pickedFrameName_;
+    bool relayoutPending_ = false;
+    int treeWidth_ = 160;
+    QSizeGrip* grip_ = nullptr;
+    QTreeWidgetItem* dropHighlight_ = nullptr;
+};
+
+// The editor's one Frames window, made on first use; UnloadFramesWindow deletes it.
+frmFrames& FramesWindow();
+frmFrames* FramesWindowIfLoaded();
+void UnloadFramesWindow();
+
+// The destination picker of the hotspot properties dialog: the Frames window as OpenSelectFrame
+// shows it.
+QString PickDestinationFrame(QPoint topLeft, const QString& buttonCaption);
+
+} // namespace frame_editor

@@ -1,0 +1,171 @@
+#include "frame_editor/windows/frmText.h"
+
+#include "frame_editor/windows/WindowButtons.h"
+#include "platform/MessageBox.h"
+#include "shell/kit/ClickableLabel.h"
+#include "shell/kit/UIBackgroundModule.h"
+#include "shell/kit/UIModule.h"
+#include "storage/ScreenUnits.h"
+#include "storage/Validation.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <algorithm>
+
+namespace frame_editor {
+
+namespace {
+
+kit::ClickableLabel* MakeLink(QWidget* parent, const QString& caption, const QString& tag, int index)
+{
+    auto* link = new kit::ClickableLabel(parent);
+    link->setObjectName(QStringLiteral("lblStatusBarLink"));
+    link->setProperty("Tag", tag);
+    link->setProperty("Index", index);
+    link->setText(caption);
+    QFont font(QStringLiteral("Arial Black"));
+    font.setPointSizeF(11.4);
+    font.setBold(true);
+    link->setFont(font);
+    link->setStyleSheet(QStringLiteral("color: #808080;"));
+    link->setCursor(Qt::PointingHandCursor);
+    link->adjustSize();
+    return link;
+}
+
+} // namespace
+
+frmText::frmText(int mode, const QString& text, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmText"));
+    setAutoFillBackground(true);
+    setPalette(QPalette(QColor(236, 236, 236)));
+    resize(storage::TwipsSize(4440, 4812));
+    const QString caption = mode == 0 ? QStringLiteral("Add Text") : QStringLiteral("Edit Text");
+    setWindowTitle(caption);
+
+    lblFormCaption = new QLabel(caption, this);
+    QFont captionFont(QStringLiteral("Verdana"));
+    captionFont.setPointSizeF(9.6);
+    captionFont.setBold(true);
+    lblFormCaption->setFont(captionFont);
+    lblFormCaption->move(storage::TwipsPoint(120, 30));
+    lblFormCaption->adjustSize();
+
+    Label = new QLabel(mode == 0 ? QStringLiteral("This will add some text to the frame background. Enter it in the "
+                                                  "text field below and then click OK.")
+                                 : QStringLiteral("Enter new text in the text field below and then click OK."),
+                       this);
+    Label->setWordWrap(true);
+    Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label->setStyleSheet(QStringLiteral("color: #404040;"));
+    Label->setGeometry(storage::TwipsRect(120, 480, 4215, 495));
+    // The prompt takes the lines its words need at the font in use; what lies below moves down.
+    const int extra = std::max(0, Label->heightForWidth(Label->width()) - Label->height());
+    Label->resize(Label->width(), Label->height() + extra);
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setGeometry(storage::TwipsRect(120, 960, 4215, 2175).translated(0, extra));
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setPlainText(text);
+
+    Label2 = new QLabel(QStringLiteral("TIPS: To paste text, press Ctrl+P. To copy text, press Ctrl+C. To cut text, "
+                                       "press Ctrl+X. To undo, press Ctrl+Z     NOTE: To assure compatibility with "
+                                       "most systems, it is recommended that you use only Windows default fonts "
+                                       "(Arial, Courier New, Times New Roman...)."),
+                        this);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont tipsFont = Label2->font();
+    tipsFont.setPointSizeF(tipsFont.pointSizeF() * 0.85);
+    Label2->setFont(tipsFont);
+    Label2->setGeometry(storage::TwipsRect(120, 3240, 4215, 1095).translated(0, extra));
+    const int tipsExtra = std::max(0, Label2->heightForWidth(Label2->width()) - Label2->height());
+    Label2->resize(Label2->width(), Label2->height() + tipsExtra);
+    resize(width(), height() + extra + tipsExtra);
+
+    auto* close = MakeCaptionButton(this, CaptionButton::Close);
+    ButtonClose = close;
+    connect(close, &kit::ClickableLabel::clicked, this, &frmText::ClickCancel);
+
+    auto* ok = MakeLink(this, QStringLiteral("OK  "), QStringLiteral("ok"), 0);
+    auto* cancel = MakeLink(this, QStringLiteral("Cancel"), QStringLiteral("cancel"), 1);
+    linkOK = ok;
+    linkCancel = cancel;
+    connect(ok, &kit::ClickableLabel::clicked, this, &frmText::ClickOK);
+    connect(cancel, &kit::ClickableLabel::clicked, this, &frmText::ClickCancel);
+
+    kit::PlaceCloseAndMinimizeButtons(this, true);
+    kit::PlaceStatusBarLinks(this, false);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    Text1->setFocus();
+}
+
+QString frmText::Ask(int mode, const QString& text)
+{
+    frmText dialog(mode, text, QApplication::activeWindow());
+    dialog.exec();
+    return dialog.TextDialogText();
+}
+
+void frmText::ClickOK()
+{
+    const QString text = Text1->toPlainText();
+    if (text.isEmpty()) {
+        platform::ShowMessage(QStringLiteral("No text entered."), platform::MessageIcon::Information);
+        return;
+    }
+    if (storage::ContainsQuote(text)) {
+        platform::ShowMessage(QStringLiteral("You cannot use quotation marks."), platform::MessageIcon::Information);
+        return;
+    }
+    answer_ = text;
+    accept();
+}
+
+void frmText::ClickCancel()
+{
+    answer_.clear();
+    reject();
+}
+
+void frmText::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        ClickCancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmText::mousePressEvent(QMouseEvent* event)
+{
+    kit::BringFormToFront(this);
+    if (event->button() == Qt::LeftButton)
+        kit::DragForm(this, event->globalPosition().toPoint());
+    QDialog::mousePressEvent(event);
+}
+
+void frmText::mouseMoveEvent(QMouseEvent* event)
+{
+    QDialog::mouseMoveEvent(event);
+}
+
+void frmText::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    kit::DrawToolbar(painter, QStringLiteral("frmText"), width());
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace frame_editor

@@ -1,0 +1,42 @@
+#pragma once
+// The text dialog: "Add Text" (mode 0) or "Edit Text" (mode 1), a text field of several lines and
+// OK / Cancel links. OK refuses an empty text and a text with a double quote and stays open.
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace frame_editor {
+
+class frmText : public QDialog {
+    Q_OBJECT
+public:
+    frmText(int mode, const QString& text, QWidget* parent = nullptr);
+
+    // Shows the dialog modally; the text entered, or "" when cancelled.
+    static QString Ask(int mode, const QString& text);
+
+    void ClickOK();
+    void ClickCancel();
+    // The dialog's answer (TextDialogText): the text on OK, "" otherwise.
+    const QString& TextDialogText() const { return answer_; }
+
+    QLabel* lblFormCaption = nullptr;
+    QLabel* Label = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* ButtonClose = nullptr;
+    QLabel* linkOK = nullptr;
+    QLabel* linkCancel = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString answer_;
+};
+
+} // namespace frame_editor

@@ -1,0 +1,189 @@
+#include "frame_operations/FramePairs.h"
+
+#include "frame_operations/FramesOperations.h"
+#include "platform/Error.h"
+#include "platform/FileLookup.h"
+#include "platform/MessageBox.h"
+#include "platform/SequentialFile.h"
+#include "storage/FrameMerging.h"
+#include "storage/PathHelpers.h"
+#include "storage/ProjectPaths.h"
+#include "storage/SavedGames.h"
+
+#include <algorithm>
+
+namespace frame_operations {
+namespace {
+
+QString ConfigFile(const QString& name)
+{
+    return platform::ResolveInFolder(storage::ProjectPaths().ConfigPath, name);
+}
+
+bool LessIgnoringCase(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+QList<FrameRow> ListProjectFrames(const QString& marker)
+{
+    QList<FrameRow> rows;
+    try {
+        for (const storage::FrameAssignment& frame : storage::ListFramesOfFolder(storage::AllFramesFolderName()))
+            rows.append({frame.frame, frame.folder, marker});
+    } catch (const platform::Error& error) {
+        platform::ShowMessage(QStringLiteral("Error loading list of frames.\r\n\r\n") + error.words(),
+                              platform::MessageIcon::Warning, QStringLiteral("Error"));
+    }
+    return rows;
+}
+
+QStringList TargetChoices(const QString& marker)
+{
+    QStringList choices{marker};
+    for (const QString& file : platform::VisibleFiles(storage::ProjectPaths().FramesPath, QStringLiteral("*.fme")))
+        choices.append(storage::RemoveExtension(file));
+    return choices;
+}
+
+QStringList FolderChoices()
+{
+    QStringList folders{storage::DefaultFolderName()};
+    const QString path = ConfigFile(QStringLiteral("Folders"));
+    if (platform::FileExists(path)) {
+        // Read item by item, so that the names before a damaged item stay.
+        try {
+            platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+            reader.skipItems(3);
+            const qint16 count = reader.readInteger();
+            for (int i = 0; i < count; ++i)
+                folders.append(reader.readString());
+        } catch (const platform::Error& error) {
+            ShowFileStepError(QStringLiteral("Error loading list of folders."), error.words());
+        }
+    }
+    std::sort(folders.begin(), folders.end(), LessIgnoringCase);
+    return folders;
+}
+
+void ApplyPairs(QList<FrameRow>& rows, const FramePairList& pairs, const QString& marker)
+{
+    for (const auto& [frame, target] : pairs) {
+        if (target.isEmpty() || target == marker)
+            continue;
+        for (FrameRow& row : rows) {
+            if (row.frame.compare(frame, Qt::CaseInsensitive) == 0)
+                row.target = target;
+        }
+    }
+}
+
+FramePairList PairsFromRows(const QList<FrameRow>& rows, const QString& marker)
+{
+    FramePairList pairs;
+    for (const FrameRow& row : rows) {
+        if (!row.target.isEmpty() && row.target != marker)
+            pairs.append({row.frame, row.target});
+    }
+    return pairs;
+}
+
+namespace {
+
+// Applies the pairs that `read` gets from Config/<name> when it exists; a failure shows `failure`.
+void LoadPairs(QList<FrameRow>& rows, const QString& name, const QString& marker,
+               const std::function<FramePairList(const QString&)>& read, const QString& failure)
+{
+    const QString path = ConfigFile(name);
+    if (!platform::FileExists(path))
+        return;
+    try {
+        ApplyPairs(rows, read(path), marker);
+    } catch (const platform::Error& error) {
+        ShowFileStepError(failure, error.words());
+    }
+}
+
+// Writes Config/<name> through `write`; false after `failure`.
+bool SavePairs(const QString& name, const std::function<void(const QString&)>& write, const QString& failure)
+{
+    try {
+        write(ConfigFile(name));
+        return true;
+    } catch (const platform::Error& error) {
+        ShowFileStepError(failure, error.words());
+        return false;
+    }
+}
+
+} // namespace
+
+void LoadResumeLocations(QList<FrameRow>& rows)
+{
+    LoadPairs(rows, QStringLiteral("Resume"), SameFrame, storage::ReadResumeList,
+              QStringLiteral("Error loading resume locations."));
+}
+
+bool SaveResumeLocations(const QList<FrameRow>& rows)
+{
+    return SavePairs(
+        QStringLiteral("Resume"),
+        [&](const QString& path) { storage::WriteResumeList(path, PairsFromRows(rows, SameFrame)); },
+        QStringLiteral("Error saving resume locations."));
+}
+
+void LoadMergeFrames(QList<FrameRow>& rows)
+{
+    const auto read = [](const QString& path) {
+        FramePairList pairs;
+        for (const storage::MergePair& pair : storage::ReadMergeList(path))
+            pairs.append({pair.frame, pair.partner});
+        return pairs;
+    };
+    LoadPairs(rows, QStringLiteral("Merge"), NoFrame, read, QStringLiteral("Error loading frames merging information."));
+}
+
+bool SaveMergeFrames(const QList<FrameRow>& rows)
+{
+    QList<storage::MergePair> pairs;
+    for (const auto& [frame, partner] : PairsFromRows(rows, NoFrame))
+        pairs.append({frame, partner});
+    return SavePairs(
+        QStringLiteral("Merge"), [&](const QString& path) { storage::SaveMergeList(path, pairs); },
+        QStringLiteral("Error saving frames merging information."));
+}
+
+bool ApplyMergeFrames(const QList<FrameRow>& rows, const std::function<void(bool)>& busy)
+{
+    if (busy)
+        busy(true);
+    bool merged = true;
+    for (const FrameRow& row : rows) {
+        if (row.target.isEmpty() || row.target == NoFrame) {
+            storage::DeleteMergedPacks(row.frame);
+            continue;
+        }
+        if (!storage::MergeFrames(row.frame, row.target)) {
+            platform::ShowMessage(QStringLiteral("Unable to merge frames. Open the \"Runtime Frames Merging\" window "
+                                                 "and click \"OK\" to try again."),
+                                  platform::MessageIcon::Critical, QStringLiteral("Error"));
+            merged = false;
+            break;
+        }
+    }
+    if (busy)
+        busy(false);
+    return merged;
+}
+
+bool SaveFolderAssignments(const QList<FrameRow>& rows)
+{
+    QList<storage::FrameAssignment> assignments;
+    for (const FrameRow& row : rows)
+        assignments.append({row.frame, row.folder});
+    return storage::SaveFramesListFolders(assignments);
+}
+
+} // namespace frame_operations

@@ -1,0 +1,57 @@
+#pragma once
+// The frame lists of the organize, resume and merging modes of the frames operations dialog: one
+// row a frame with its folder and, for resume and merging, the frame it points at (or the mode's
+// marker for none), read from and written to Config/Frames, Config/Resume and Config/Merge.
+#include "storage/FrameFolders.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <utility>
+
+namespace frame_operations {
+
+inline const QString SameFrame = QStringLiteral("-- Same Frame --");
+inline const QString NoFrame = QStringLiteral("-- No Frame --");
+
+struct FrameRow {
+    QString frame;
+    QString folder;
+    QString target; // the resume frame or partner; the marker when none
+    friend bool operator==(const FrameRow&, const FrameRow&) = default;
+};
+using FramePairList = QList<std::pair<QString, QString>>;
+
+// Every frame of the project with its folder and the marker as target; a failure shows "Error
+// loading list of frames." and gives the rows it could not list as none.
+QList<FrameRow> ListProjectFrames(const QString& marker);
+// The frame names for the target drop-down: the marker, then every frame alphabetically.
+QStringList TargetChoices(const QString& marker);
+// The folder drop-down of the organize mode: "Default Folder" and the folders of Config/Folders,
+// alphabetical; a read error shows "Error loading list of folders." and keeps the names read.
+QStringList FolderChoices();
+
+// Pairs whose target is empty or the marker are skipped; the others set the target of every row of
+// that frame (any letter case); later pairs win; pairs of frames without a row are dropped.
+void ApplyPairs(QList<FrameRow>& rows, const FramePairList& pairs, const QString& marker);
+// The rows with a target other than the marker or empty, in list order.
+FramePairList PairsFromRows(const QList<FrameRow>& rows, const QString& marker);
+
+// Config/Resume: loading applies it when it exists ("Error loading resume locations."), saving
+// replaces it (false after "Error saving resume locations.").
+void LoadResumeLocations(QList<FrameRow>& rows);
+bool SaveResumeLocations(const QList<FrameRow>& rows);
+
+// Config/Merge, likewise ("Error loading/saving frames merging information.").
+void LoadMergeFrames(QList<FrameRow>& rows);
+bool SaveMergeFrames(const QList<FrameRow>& rows);
+// Writes the merged packs of every paired row and deletes those of the unpaired ones, in list
+// order; at a failed merge shows "Unable to merge frames. ..." and stops (false). `busy` is told
+// true before and false after, also after a stop.
+bool ApplyMergeFrames(const QList<FrameRow>& rows, const std::function<void(bool)>& busy = {});
+
+// Writes Config/Frames from the organize rows; false after its box.
+bool SaveFolderAssignments(const QList<FrameRow>& rows);
+
+} // namespace frame_operations

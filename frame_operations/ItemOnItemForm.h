@@ -1,0 +1,28 @@
+#pragma once
+// The item-combination editor's rules, apart from its window: the inventory items its pickers
+// list, the checks of OK and the event file it writes.
+#include "storage/InventoryFiles.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace frame_operations {
+
+// The names of the Areas folder's "*.obj" files without their extension, in listing order.
+QStringList InventoryItems(const QString& areasPath);
+
+struct ItemOnItemForm {
+    bool pickersShown = true; // a new event; an edited one keeps its two items
+    QString first;
+    QString second;
+    storage::ItemOnItem event;
+};
+
+// The checks of OK in order; each refusal shows its box, names the tab to select (0 or 1) and
+// answers 2; else 1. A ticked script box with an empty script is unticked.
+int CheckValidity(ItemOnItemForm& form, int* tab = nullptr);
+
+// The file OK writes: the two items' event file for a new event, else the edited file.
+QString EventFileFor(const ItemOnItemForm& form, const QString& areasPath, const QString& editedFile);
+
+} // namespace frame_operations

@@ -1,0 +1,35 @@
+#pragma once
+// Checks of a shown window for the frames operations tests: texts that do not fit their control,
+// and screenshots saved to VH_SCREENSHOT_DIR when it is set.
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QStringList>
+#include <QWidget>
+
+// A wrapped label lower than its text, a one-line label or a button narrower than its caption.
+inline QStringList ClippedTexts(QWidget* window)
+{
+    QStringList clipped;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(window) || label->text().isEmpty() || !label->pixmap().isNull())
+            continue;
+        const bool fits = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                            : label->width() >= label->fontMetrics().horizontalAdvance(label->text());
+        if (!fits)
+            clipped.append(label->text());
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(window) && !button->text().isEmpty()
+            && button->width() < button->fontMetrics().horizontalAdvance(button->text()))
+            clipped.append(button->text());
+    }
+    return clipped;
+}
+
+inline void SaveScreenshot(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        window->grab().save(folder + "/" + name + ".png");
+}
