@@ -65,11 +65,8 @@ protected:
     }
     QString serve()
     {
-        const quint16 port = FreeLoopbackPort();
-        serverProcess.setWorkingDirectory(site.path());
-        serverProcess.start("python3", {"-m", "http.server", "--bind", "127.0.0.1", QString::number(port)});
-        EXPECT_TRUE(serverProcess.waitForStarted());
-        EXPECT_TRUE(WaitForPort(port));
+        const quint16 port = StartPythonServer(serverProcess, site.path(), {"-m", "http.server", "--bind", "127.0.0.1"});
+        EXPECT_NE(port, 0);
         return QString("http://127.0.0.1:%1/index.html").arg(port);
     }
     QStringList headless() const

@@ -36,11 +36,9 @@ protected:
         ASSERT_TRUE(WaitForPort(driverPort));
         driver = std::make_unique<WebDriver>(driverPort);
 
-        const quint16 port = FreeLoopbackPort();
-        serverProcess.setWorkingDirectory(package);
-        serverProcess.start("python3", {QStringLiteral(VH_PUBLISHING_GOLDEN_DIR "/../serve_package.py"), QString::number(port)});
-        ASSERT_TRUE(serverProcess.waitForStarted());
-        ASSERT_TRUE(WaitForPort(port));
+        const quint16 port =
+            StartPythonServer(serverProcess, package, {QStringLiteral(VH_PUBLISHING_GOLDEN_DIR "/../serve_package.py")});
+        ASSERT_NE(port, 0);
         base = QString("http://127.0.0.1:%1/").arg(port);
         ASSERT_TRUE(driver->start({"--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
                                    "--window-size=640,480", "--hide-scrollbars", "--force-device-scale-factor=1",

@@ -27,16 +27,36 @@ inline quint16 FreeLoopbackPort()
     return server.serverPort();
 }
 
-inline bool WaitForPort(quint16 port)
+// Waits up to 30 seconds for something to listen on the port; gives up at once when the process
+// that should listen has ended (it could not bind, for instance).
+inline bool WaitForPort(quint16 port, const QProcess* listener = nullptr)
 {
     for (int attempt = 0; attempt < 200; ++attempt) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port);
         if (socket.waitForConnected(100))
             return true;
+        if (listener && listener->state() == QProcess::NotRunning)
+            return false;
         QThread::msleep(50);
     }
     return false;
+}
+
+// Starts "python3 <arguments> <port>" in the folder on a free loopback port, trying another port
+// when the one picked was taken meanwhile by a test running beside it. The port, or 0.
+inline quint16 StartPythonServer(QProcess& server, const QString& folder, const QStringList& arguments)
+{
+    server.setWorkingDirectory(folder);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const quint16 port = FreeLoopbackPort();
+        server.start("python3", QStringList(arguments) << QString::number(port));
+        if (server.waitForStarted() && WaitForPort(port, &server))
+            return port;
+        server.kill();
+        server.waitForFinished(5000);
+    }
+    return 0;
 }
 
 inline QString ChromiumBinary()
@@ -213,10 +233,8 @@ public:
             return QString();
         }
         driver = std::make_unique<WebDriver>(driverPort);
-        const quint16 port = FreeLoopbackPort();
-        serverProcess_.setWorkingDirectory(folder);
-        serverProcess_.start("python3", QStringList(serverArguments) << QString::number(port));
-        if (!serverProcess_.waitForStarted() || !WaitForPort(port)) {
+        const quint16 port = StartPythonServer(serverProcess_, folder, serverArguments);
+        if (port == 0) {
             ADD_FAILURE() << "the web server does not start";
             return QString();
         }
