@@ -108,4 +108,17 @@ QString EditorSession::sampleFolder() const
     return documents() + "/Projects/" + sample_game::GameFolder;
 }
 
+bool EditorSession::xdotool(const QStringList& arguments) const
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment_);
+    tool.start("xdotool", arguments);
+    if (!tool.waitForFinished(30000)) {
+        tool.kill();
+        tool.waitForFinished(2000);
+        return false;
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
 } // namespace run_e2e

@@ -54,6 +54,10 @@ public:
     QProcess& process() { return editor_; }
     const QProcessEnvironment& environment() const { return environment_; }
 
+    // Runs xdotool with these arguments on the session's display (a right click, a press held
+    // while the screen is taken); false when it failed or did not end within 30 seconds.
+    bool xdotool(const QStringList& arguments) const;
+
 private:
     const XSession& x_;
     QString root_;
