@@ -1,0 +1,302 @@
+// New frames in the real editor on a private X server with a temporary home: a 640 x 480 project
+// whose initial frame "Sunset" does not exist yet is loaded; "Create New Frames..." refuses a PNG
+// and warns about a 3000 x 1000 picture (answered Cancel); a 1000 x 500 Sunset.jpg answered Yes at
+// the resize question becomes the frame Sunset, and "Create blank frame..." with a colour and the
+// proposed name makes Solid01. `run`, copied into the project, opens on Sunset showing the picture
+// scaled and cropped as ImageMagick does it; the editor started again lists both frames and keeps
+// their files byte for byte.
+#include "EditorSession.h"
+#include "GameScreen.h"
+#include "ProjectFixture.h"
+#include "RunningGame.h"
+#include "SampleGameWalkthrough.h"
+#include "XSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using run_e2e::EditorSession;
+using run_e2e::FolderDigests;
+using run_e2e::RunningGame;
+using run_e2e::XSession;
+using run_e2e::XWindow;
+
+constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
+constexpr int SceneTimeoutMs = 30000;
+const QString ProjectName = QStringLiteral("Dusk");
+const QString OpenDialog = QStringLiteral("^Choose one or more pictures");
+
+// The Frames window stands 256 pixels right of the main menu's corner; its "Create New Frames..."
+// button and its list's first row (folders hidden, a row every 18 pixels), from its corner.
+constexpr QPoint FramesFromMenu(256, 0);
+constexpr QPoint CreateNewFramesButton(81, 52);
+constexpr QPoint ListFirstRow(60, 120);
+constexpr int RowHeight = 18;
+// The colour dialog's "HTML:" field, from the dialog's bottom-right corner.
+constexpr QPoint ColourHtmlField(-110, -59);
+// The boxes' row buttons, their centres from the box's right edge.
+constexpr int RefusalOkFromRight = 40;
+constexpr int WarningCancelFromRight = 40;
+constexpr int QuestionYesFromRight = 318;
+const QColor SolidColour(0x30, 0x80, 0xC0);
+
+// A picture whose colours change smoothly, with large marks, so that scaling and cropping show.
+QImage SunsetPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, ((x / 97 + y / 61) % 2) ? 200 : 40));
+    return picture;
+}
+
+double Psnr(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 0;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const double dr = qRed(p) - qRed(q), dg = qGreen(p) - qGreen(q), db = qBlue(p) - qBlue(q);
+            sum += dr * dr + dg * dg + db * db;
+        }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// The bounding box of the pixels of a colour (within a tolerance per channel) in an area.
+QRect ColourBox(const QImage& screen, const QRect& area, const QColor& colour, int tolerance)
+{
+    QRect box;
+    const QRect within = area.intersected(screen.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            if (std::abs(qRed(p) - colour.red()) <= tolerance && std::abs(qGreen(p) - colour.green()) <= tolerance
+                && std::abs(qBlue(p) - colour.blue()) <= tolerance)
+                box = box.united(QRect(x, y, 1, 1));
+        }
+    return box;
+}
+
+QMap<QString, QByteArray> FrameFiles(const QString& project)
+{
+    QMap<QString, QByteArray> files;
+    const QMap<QString, QByteArray> all = FolderDigests(project);
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (!it.key().startsWith(QLatin1String("Temp/")) && !it.key().startsWith(QLatin1String("Config/")))
+            files.insert(it.key(), it.value());
+    return files;
+}
+
+class NewFramesEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        if (QStandardPaths::findExecutable("convert").isEmpty())
+            GTEST_SKIP() << "needs ImageMagick's convert";
+        ASSERT_TRUE(temp.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        editor = std::make_unique<EditorSession>(x, temp.path());
+    }
+
+    std::string Shot(const QString& name) const { return run_e2e::SaveForDiagnosis(x.screenshot(), name).toStdString(); }
+
+    // "Create New Frames...", the picture's path typed into the open dialog. The windows stay
+    // disabled for a moment after the previous command: the button is clicked until the dialog
+    // opens.
+    bool ChoosePicture(QPoint menu, const QString& path)
+    {
+        std::optional<XWindow> dialog;
+        for (int attempt = 0; attempt < 4 && !dialog; ++attempt) {
+            x.click(menu + FramesFromMenu + CreateNewFramesButton);
+            dialog = x.waitForWindow(OpenDialog, 5000);
+        }
+        EXPECT_TRUE(dialog.has_value()) << Shot("new-frames-no-open-dialog");
+        if (!dialog)
+            return false;
+        QThread::msleep(500);
+        editor->type(*dialog, path);
+        x.pressKey(*dialog, "Return");
+        const bool closed = x.waitForNoWindow(OpenDialog, WindowTimeoutMs);
+        EXPECT_TRUE(closed) << Shot("new-frames-open-dialog-stays");
+        return closed;
+    }
+
+    // Waits for the box of that title, keeps its screenshot, and clicks the row button whose
+    // centre lies `fromRight` pixels left of the box's right edge (16 pixels above its bottom).
+    bool AnswerBox(const QString& title, int fromRight, const QString& screenshot)
+    {
+        const std::optional<XWindow> box = x.waitForWindow(title, WindowTimeoutMs);
+        EXPECT_TRUE(box.has_value()) << Shot(screenshot + "-missing");
+        if (!box)
+            return false;
+        QThread::msleep(500);
+        run_e2e::SaveScreenshot(x.screenshot(), screenshot);
+        x.click(box->geometry.topLeft() + QPoint(box->geometry.width() - fromRight, box->geometry.height() - 16));
+        const bool closed = x.waitForNoWindow(title, WindowTimeoutMs);
+        EXPECT_TRUE(closed) << Shot(screenshot + "-stays");
+        return closed;
+    }
+
+    QTemporaryDir temp;
+    XSession x;
+    std::unique_ptr<EditorSession> editor;
+};
+
+} // namespace
+
+TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
+{
+    const std::optional<QPoint> menu = editor->start(true);
+    ASSERT_TRUE(menu.has_value());
+    const QString projects = editor->documents() + "/Projects";
+    ASSERT_TRUE(QDir(editor->sampleFolder()).removeRecursively());
+    const QString project = projects + "/" + ProjectName;
+    {
+        ProjectFixture fixture(projects, ProjectName);
+        fixture.settings().InitialFrame = QStringLiteral("Sunset");
+        fixture.settings().ShowChangeResolutionOption = 0; // plays unscaled in the middle of the screen
+        fixture.createAsEditor();
+    }
+    const QString pictures = temp.filePath("pictures");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const QString sunset = pictures + "/Sunset.jpg";
+    ASSERT_TRUE(SunsetPicture(1000, 500).save(sunset, "JPEG", 95));
+    ASSERT_TRUE(SunsetPicture(3000, 1000).save(pictures + "/Wide.jpg", "JPEG", 90));
+    ASSERT_TRUE(SunsetPicture(64, 48).save(pictures + "/note.png", "PNG"));
+    QProcess convert;
+    const QString reference = temp.filePath("reference.png");
+    convert.start("convert", {sunset, "-resize", "960x480!", "-gravity", "center", "-crop", "640x480+0+0", "+repage",
+                              reference});
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(expected.size(), QSize(640, 480));
+
+    ASSERT_TRUE(editor->loadFirstProject(*menu));
+
+    // A PNG is refused; a 3000 x 1000 picture gets the size warning only, answered Cancel.
+    ASSERT_TRUE(ChoosePicture(*menu, pictures + "/note.png"));
+    ASSERT_TRUE(AnswerBox("^Invalid File Type$", RefusalOkFromRight, "new-frames-refusal"));
+    ASSERT_TRUE(ChoosePicture(*menu, pictures + "/Wide.jpg"));
+    ASSERT_TRUE(AnswerBox("^Warning!$", WarningCancelFromRight, "new-frames-size-warning"));
+    QThread::msleep(500);
+    EXPECT_FALSE(QFileInfo::exists(project + "/Frames/Wide.fme"));
+    EXPECT_FALSE(QFileInfo::exists(project + "/Frames/Wide.jpg"));
+
+    // Sunset.jpg, answered Yes at the resize question.
+    ASSERT_TRUE(ChoosePicture(*menu, sunset));
+    ASSERT_TRUE(AnswerBox("^Question$", QuestionYesFromRight, "new-frames-resize-question"));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(project + "/Frames/Sunset.fme") && clock.elapsed() < WindowTimeoutMs)
+        QThread::msleep(100);
+    QThread::msleep(800);
+    run_e2e::SaveScreenshot(x.screenshot(), "new-frames-sunset-row");
+    EXPECT_EQ(QImageReader(project + "/Frames/Sunset.jpg").size(), QSize(640, 480));
+
+    // "Create blank frame...": the colour typed into the colour dialog, the proposed name kept.
+    x.click(*menu + EditorSession::ProjectMenuLink(2));
+    const std::optional<XWindow> colours = x.waitForWindow("^Select Colou?r$", WindowTimeoutMs);
+    ASSERT_TRUE(colours.has_value()) << Shot("new-frames-no-colour-dialog");
+    QThread::msleep(500);
+    run_e2e::SaveScreenshot(x.screenshot(), "new-frames-colour-dialog");
+    x.click(colours->geometry.bottomRight() + ColourHtmlField);
+    editor->xdotool({"key", "ctrl+a"});
+    editor->type(*colours, SolidColour.name());
+    x.pressKey(*colours, "Return");
+    ASSERT_TRUE(x.waitForNoWindow("^Select Colou?r$", WindowTimeoutMs)) << Shot("new-frames-colour-stays");
+    const std::optional<XWindow> name = x.waitForWindow("^New Frame Creation$", WindowTimeoutMs);
+    ASSERT_TRUE(name.has_value()) << Shot("new-frames-no-name-box");
+    QThread::msleep(400);
+    x.pressKey(*name, "Return");
+    ASSERT_TRUE(x.waitForNoWindow("^New Frame Creation$", WindowTimeoutMs)) << Shot("new-frames-name-stays");
+    clock.restart();
+    while (!QFileInfo::exists(project + "/Frames/Solid01.fme") && clock.elapsed() < WindowTimeoutMs)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFileInfo::exists(project + "/Frames/Solid01.fme"));
+    QThread::msleep(800);
+    run_e2e::SaveScreenshot(x.screenshot(), "new-frames-both-rows");
+    editor->stop();
+    const QMap<QString, QByteArray> made = FrameFiles(project);
+
+    // The game opens on Sunset, the picture in the middle of the screen.
+    {
+        RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
+        ASSERT_TRUE(game.ok()) << game.error().toStdString();
+        ASSERT_TRUE(game.start(x.display()));
+        const std::optional<XWindow> title = x.waitForWindow("^" + ProjectName + "$", WindowTimeoutMs);
+        ASSERT_TRUE(title.has_value()) << game.errorOutput().toStdString();
+        x.click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+        const QRect scene(QPoint((XSession::ScreenWidth - 640) / 2, (XSession::ScreenHeight - 480) / 2), QSize(640, 480));
+        QImage screen;
+        double psnr = 0;
+        clock.restart();
+        do {
+            QThread::msleep(200);
+            screen = x.screenshot();
+            psnr = Psnr(screen.copy(scene).convertToFormat(QImage::Format_RGB32), expected);
+        } while (psnr < 30 && clock.elapsed() < SceneTimeoutMs);
+        EXPECT_GE(psnr, 30) << run_e2e::SaveForDiagnosis(screen, "new-frames-game").toStdString();
+        run_e2e::SaveScreenshot(screen, "new-frames-game");
+        game.killGroup();
+    }
+
+    // Started again, the editor lists both frames (Solid01 then Sunset) and leaves their files.
+    const std::optional<QPoint> again = editor->start(false);
+    ASSERT_TRUE(again.has_value());
+    ASSERT_TRUE(editor->loadFirstProject(*again));
+    EXPECT_EQ(FrameFiles(project), made);
+    x.click(*again + FramesFromMenu + ListFirstRow);
+    QThread::msleep(400);
+    editor->xdotool({"key", "Return"});
+    QRect solid;
+    clock.restart();
+    do {
+        QThread::msleep(200);
+        if (const std::optional<XWindow> tip = x.waitForWindow("^Tips$", 0)) {
+            x.pressKey(*tip, "Escape");
+            x.waitForNoWindow("^Tips$", WindowTimeoutMs);
+            continue;
+        }
+        solid = ColourBox(x.screenshot(), QRect(270, 0, 754, 768), SolidColour, 2);
+    } while (solid.width() < 600 && clock.elapsed() < WindowTimeoutMs);
+    ASSERT_GE(solid.width(), 600) << Shot("new-frames-solid-not-opened");
+    // Sunset, the second row, opened in the same place shows the picture.
+    x.click(solid.topLeft() + QPoint(60, -10)); // the editor's strip, then Backspace
+    QThread::msleep(300);
+    editor->xdotool({"key", "BackSpace"});
+    QThread::msleep(1000);
+    x.click(*again + FramesFromMenu + ListFirstRow + QPoint(0, RowHeight));
+    QThread::msleep(400);
+    editor->xdotool({"key", "Return"});
+    QImage screen;
+    double psnr = 0;
+    clock.restart();
+    do {
+        QThread::msleep(200);
+        if (const std::optional<XWindow> tip = x.waitForWindow("^Tips$", 0)) {
+            x.pressKey(*tip, "Escape");
+            continue;
+        }
+        screen = x.screenshot();
+        psnr = Psnr(screen.copy(QRect(solid.topLeft(), QSize(640, 480))).convertToFormat(QImage::Format_RGB32), expected);
+    } while (psnr < 30 && clock.elapsed() < WindowTimeoutMs);
+    EXPECT_GE(psnr, 30) << run_e2e::SaveForDiagnosis(screen, "new-frames-editor-sunset").toStdString();
+}
