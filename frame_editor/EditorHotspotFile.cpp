@@ -12,17 +12,35 @@ QString HotspotFilePath(const QString& folder, int number, char letter)
     return platform::ResolveInFolder(folder, QString::number(number) + QLatin1Char(letter) + QStringLiteral(".dat"));
 }
 
-storage::HotspotAppearance ReadEditorHotspot(const QString& folder, int number)
+storage::HotspotAppearance ReadEditorHotspot(const QString& folder, int number,
+                                             const storage::UnpackedWorkingFiles* unpacked)
 {
-    storage::HotspotAppearance look = storage::LoadHotspotAppearanceFile(HotspotFilePath(folder, number, 'a'));
+    // A file just unpacked is taken as it was written, under the name it was written as; any
+    // other is looked up in the folder.
+    const auto unpackedFile = [&](char letter, QString* path) -> const QByteArray* {
+        const QString name = QString::number(number) + QLatin1Char(letter) + QStringLiteral(".dat");
+        const auto found = unpacked ? unpacked->constFind(name) : storage::UnpackedWorkingFiles::const_iterator();
+        if (!unpacked || found == unpacked->cend()) {
+            *path = HotspotFilePath(folder, number, letter);
+            return nullptr;
+        }
+        *path = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + name;
+        return &*found;
+    };
+    QString path;
+    const QByteArray* bytes = unpackedFile('a', &path);
+    storage::HotspotAppearance look
+        = bytes ? storage::LoadHotspotAppearanceFile(path, *bytes) : storage::LoadHotspotAppearanceFile(path);
     if (look.hasGifSpeed)
         return look;
     look.GifSpeed = 50;
-    const QString older = HotspotFilePath(folder, number, 'c');
-    if (!platform::FileExists(older))
+    QString older;
+    const QByteArray* olderBytes = unpackedFile('c', &older);
+    if (!olderBytes && !platform::FileExists(older))
         return look;
     try {
-        platform::SequentialReader reader = platform::SequentialReader::fromFile(older);
+        platform::SequentialReader reader = olderBytes ? platform::SequentialReader(*olderBytes, older)
+                                                       : platform::SequentialReader::fromFile(older);
         for (int skipped = 0; skipped < 4 && !reader.atEnd(); ++skipped)
             reader.readItem();
         if (!reader.atEnd())

@@ -198,13 +198,17 @@ bool DeleteAllFilesInFolder(const QString& folder)
     // A folder that is a link would have us empty the folder it points to.
     if (QFileInfo(RemoveTrailingBackslash(resolved)).isSymLink())
         return false;
-    // Search again from the start after every delete, as the listing changes under us.
+    // List again after each round, as files may come meanwhile; a file gone meanwhile is no
+    // failure.
     for (;;) {
         const QStringList files = platform::VisibleFiles(resolved);
         if (files.isEmpty())
             return true;
-        if (!QFile::remove(resolved + files.first()))
-            return false;
+        for (const QString& file : files) {
+            const QString path = resolved + file;
+            if (!QFile::remove(path) && QFileInfo::exists(path))
+                return false;
+        }
     }
 }
 

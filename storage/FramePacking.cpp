@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <cstdio>
@@ -63,6 +66,37 @@ std::optional<qint16> WorkingCount(const QString& frame, const QString& folder)
         return std::nullopt;
     return platform::SequentialReader::fromFile(path).readInteger();
 }
+
+// The visible files of a working folder, listed once, found by name as the file lookup finds them:
+// the name itself, else the first name that differs only in letter case. Packing looks up four
+// names per hotspot, most of them missing; a lookup of its own would list the folder each time.
+class WorkingFolderIndex {
+public:
+    explicit WorkingFolderIndex(const QString& folder) : folder_(folder)
+    {
+        QStringList names = platform::VisibleFiles(folder);
+        // The lookup takes the first match in case-sensitive name order.
+        std::sort(names.begin(), names.end());
+        for (const QString& name : names) {
+            exact_.insert(name);
+            if (!byLowerCase_.contains(name.toLower()))
+                byLowerCase_.insert(name.toLower(), name);
+        }
+    }
+    // The file's path, or an empty text when the folder holds no such file.
+    QString find(const QString& name) const
+    {
+        if (exact_.contains(name))
+            return folder_ + name;
+        const auto found = byLowerCase_.constFind(name.toLower());
+        return found == byLowerCase_.cend() ? QString() : folder_ + *found;
+    }
+
+private:
+    QString folder_;
+    QSet<QString> exact_;
+    QHash<QString, QString> byLowerCase_;
+};
 
 qint16 HotspotCountForPacking(const QString& frame, const std::optional<qint16>& working)
 {
@@ -184,11 +218,12 @@ bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFo
         const std::optional<qint16> working = WorkingCount(frame, folder);
         const qint16 count = HotspotCountForPacking(frame, working);
         std::array<QByteArray, 6> packs;
+        const WorkingFolderIndex files(folder);
         for (int kind = AppearancePack; kind <= LegacySoundPack; ++kind) {
             const QChar letter = QLatin1Char(HotspotLetters[kind - AppearancePack]);
             for (int n = 1; n <= count; ++n) {
-                const QString path = platform::ResolveInFolder(folder, QString::number(n) + letter + QStringLiteral(".dat"));
-                if (platform::FileExists(path))
+                const QString path = files.find(QString::number(n) + letter + QStringLiteral(".dat"));
+                if (!path.isEmpty())
                     packs[kind] += PackRecordBytes(QString::number(n), WorkingFileContent(path));
             }
         }
@@ -213,7 +248,7 @@ bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFo
     return true;
 }
 
-bool ExtractFrameData(const QString& frame)
+bool ExtractFrameData(const QString& frame, UnpackedWorkingFiles* unpacked)
 {
     const QString folder = ProjectPaths().ProjectTempPath;
     if (folder.isEmpty() || ProjectPaths().ProjectPath.isEmpty())
@@ -258,6 +293,8 @@ bool ExtractFrameData(const QString& frame)
                 // record winning.
                 if (!platform::WriteNewFileUnsynced(folder + name, writer.bytes()))
                     writer.save(folder + name);
+                if (unpacked)
+                    unpacked->insert(name, writer.bytes());
             }
         }
         if (!refused.isEmpty())

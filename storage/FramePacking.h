@@ -2,6 +2,8 @@
 // Moving a frame's working files between the working folder (Temp) and its data packs: packing
 // when the author leaves the frame editor, unpacking when the frame editor opens a frame, and the
 // one-time packing of projects that kept working files in sub-folders of Areas. Editor only.
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 namespace storage {
@@ -11,9 +13,14 @@ namespace storage {
 // as they were. True when packing ran to its end (also when emptying the folder failed).
 bool PackFrameData(const QString& frame, const QString& folder, bool emptyFolder);
 
+// The working files unpacked, by file name, with their bytes: the frame editor builds the frame
+// from them instead of reading them back.
+using UnpackedWorkingFiles = QHash<QString, QByteArray>;
+
 // Unpacks the frame's packs into the working folder. Files already in the folder are moved to a
-// new folder under the project's "TempBackup" folder after the warning, never deleted.
-bool ExtractFrameData(const QString& frame);
+// new folder under the project's "TempBackup" folder after the warning, never deleted. With
+// unpacked, each file written is also kept there.
+bool ExtractFrameData(const QString& frame, UnpackedWorkingFiles* unpacked = nullptr);
 
 // Packs every sub-folder of Areas that belongs to a frame; with removeSubfolders they are removed.
 bool PackAllFrames(bool removeSubfolders);

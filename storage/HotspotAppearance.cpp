@@ -1,5 +1,6 @@
 #include "storage/HotspotAppearance.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 
 namespace storage {
@@ -53,7 +54,12 @@ void ReadHotspotAppearance(RecordItems& items, HotspotAppearance& a)
 
 HotspotAppearance LoadHotspotAppearanceFile(const QString& path)
 {
-    platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+    return LoadHotspotAppearanceFile(path, platform::ReadWholeFileBytes(path));
+}
+
+HotspotAppearance LoadHotspotAppearanceFile(const QString& path, const QByteArray& bytes)
+{
+    platform::SequentialReader reader(bytes, path);
     RecordItems items(reader, RecordSource::WorkingFile);
     HotspotAppearance appearance;
     ReadHotspotAppearance(items, appearance);

@@ -42,6 +42,8 @@ struct HotspotAppearance {
 // Reads one record, leaving the items read before a failure in appearance; throws FileError.
 void ReadHotspotAppearance(RecordItems& items, HotspotAppearance& appearance);
 HotspotAppearance LoadHotspotAppearanceFile(const QString& path);
+// The same for the file's bytes at hand (path names it in errors).
+HotspotAppearance LoadHotspotAppearanceFile(const QString& path, const QByteArray& bytes);
 
 // All 23 items and the two lists.
 void WriteHotspotAppearance(platform::SequentialWriter& writer, const HotspotAppearance& appearance);

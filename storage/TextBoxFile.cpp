@@ -1,5 +1,6 @@
 #include "storage/TextBoxFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileLookup.h"
 
 namespace storage {
@@ -30,7 +31,12 @@ void ReadTextBox(RecordItems& items, TextBoxFile& t)
 
 TextBoxFile LoadTextBoxFile(const QString& path)
 {
-    platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+    return LoadTextBoxFile(path, platform::ReadWholeFileBytes(path));
+}
+
+TextBoxFile LoadTextBoxFile(const QString& path, const QByteArray& bytes)
+{
+    platform::SequentialReader reader(bytes, path);
     RecordItems items(reader, RecordSource::WorkingFile);
     TextBoxFile text;
     ReadTextBox(items, text);

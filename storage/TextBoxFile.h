@@ -40,6 +40,8 @@ struct TextBoxFile {
 // Reads the ten items; throws FileError, leaving the items read before the failure in text.
 void ReadTextBox(RecordItems& items, TextBoxFile& text);
 TextBoxFile LoadTextBoxFile(const QString& path);
+// The same for the file's bytes at hand (path names it in errors).
+TextBoxFile LoadTextBoxFile(const QString& path, const QByteArray& bytes);
 
 void WriteTextBox(platform::SequentialWriter& writer, const TextBoxFile& text);
 void SaveTextBoxFile(const QString& path, const TextBoxFile& text);

@@ -22,8 +22,11 @@ void OpenFrameInEditor(const QString& name)
     window.GoBackToMenuScreen(0);
     shell::MainMenu().CurrentFrameName = name;
     storage::ReadFrameHeader(name);
-    if (!shell::MainMenu().KeepTempFiles) {
-        if (!storage::ExtractFrameData(name)) {
+    // The files unpacked now are built from as written, not read back.
+    storage::UnpackedWorkingFiles unpacked;
+    const bool unpacking = !shell::MainMenu().KeepTempFiles;
+    if (unpacking) {
+        if (!storage::ExtractFrameData(name, &unpacked)) {
             // The working folder may hold part of the frame: the panel stays closed, so leaving
             // never packs it over the frame's packs.
             window.setOpenedFrame(QString());
@@ -37,8 +40,8 @@ void OpenFrameInEditor(const QString& name)
     window.ChangeResolution();
     window.PaintBackground();
     window.CurrentFont = LoadTextFontSettings();
-    window.LoadTextBoxesInEditor();
-    window.LoadAreasInEditor();
+    window.LoadTextBoxesInEditor(unpacking ? &unpacked : nullptr);
+    window.LoadAreasInEditor(unpacking ? &unpacked : nullptr);
     window.GoToMenuScreen(3);
     const FrameEditorMenu& menu = frmMain::Menu();
     if (!menu.MenuVisible || menu.MenuVisible()) {

@@ -427,7 +427,7 @@ void frmMain::Watch(QWidget* control, Kind kind, int index)
     control->installEventFilter(this);
 }
 
-void frmMain::LoadTextBoxesInEditor()
+void frmMain::LoadTextBoxesInEditor(const storage::UnpackedWorkingFiles* unpacked)
 {
     const QString folder = Temp();
     for (const QString& name : platform::VisibleFiles(folder, QStringLiteral("*.lbl"))) {
@@ -442,7 +442,10 @@ void frmMain::LoadTextBoxesInEditor()
         Text.push_back(label);
         Watch(label, Kind::Text, n);
         try {
-            const storage::TextBoxFile text = storage::LoadTextBoxFile(folder + name);
+            const auto written = unpacked ? unpacked->constFind(name) : storage::UnpackedWorkingFiles::const_iterator();
+            const storage::TextBoxFile text = unpacked && written != unpacked->cend()
+                                                  ? storage::LoadTextBoxFile(folder + name, *written)
+                                                  : storage::LoadTextBoxFile(folder + name);
             label->move(FilePixels(text.X), FilePixels(text.Y));
             ApplyTextLook(label, text.Caption, FontOfTextBox(text));
         } catch (const platform::FileError& error) {
@@ -465,13 +468,13 @@ void frmMain::LoadTextBoxesInEditor()
     }
 }
 
-void frmMain::LoadAreasInEditor()
+void frmMain::LoadAreasInEditor(const storage::UnpackedWorkingFiles* unpacked)
 {
     storage::CurrentFrameState& frame = storage::CurrentFrame();
     const int count = frame.FrameHotspotCount;
     for (int i = 1; i <= count; ++i) {
         try {
-            LoadOneHotspot(i);
+            LoadOneHotspot(i, unpacked);
         } catch (const std::exception& error) {
             const QString n = QString::number(count);
             const QString number = QString::number(i);
@@ -499,9 +502,9 @@ void frmMain::LoadAreasInEditor()
     RefreshZOrders();
 }
 
-void frmMain::LoadOneHotspot(int i)
+void frmMain::LoadOneHotspot(int i, const storage::UnpackedWorkingFiles* unpacked)
 {
-    const storage::HotspotAppearance look = ReadEditorHotspot(Temp(), i);
+    const storage::HotspotAppearance look = ReadEditorHotspot(Temp(), i, unpacked);
     if (Area.size() <= size_t(i))
         Area.resize(size_t(i) + 1, nullptr);
     delete Area[size_t(i)];

@@ -12,6 +12,7 @@
 // into it; the main menu shows and hides it through its side windows.
 #include "frame_editor/TextFont.h"
 #include "platform/MediaPlayer.h"
+#include "storage/FramePacking.h"
 #include "storage/HotspotAppearance.h"
 
 #include <QImage>
@@ -132,8 +133,10 @@ public:
     // The background of the current frame header.
     void PaintBackground();
     void UnloadAllObjects();
-    void LoadTextBoxesInEditor();
-    void LoadAreasInEditor();
+    // The texts and hotspots of the working folder; the files that unpacked holds (those the
+    // opening has just written) are not read back.
+    void LoadTextBoxesInEditor(const storage::UnpackedWorkingFiles* unpacked = nullptr);
+    void LoadAreasInEditor(const storage::UnpackedWorkingFiles* unpacked = nullptr);
 
     // ---- hotspots ----
     int AniGifNewWithIndex(int newIndex, const QString& fileName, int x, int y, int speed);
@@ -206,7 +209,7 @@ private:
     void ShowHotspotMenu(int index, bool resize, bool duplicate, QPoint global);
     void Watch(QWidget* control, Kind kind, int index);
     bool ChooseFont(qint32 oldColour);
-    void LoadOneHotspot(int i);
+    void LoadOneHotspot(int i, const storage::UnpackedWorkingFiles* unpacked);
     void ControlKey(QKeyEvent* event);
 
     QWidget* dragOutline_ = nullptr;

@@ -71,6 +71,28 @@ TEST_F(FramePackingTest, HotspotPacksHoldOnlyNumbersUpToTheCountThatHaveAFile)
     EXPECT_TRUE(QDir(paths().FramesDataPath).entryList(QDir::Hidden | QDir::Files).filter(QRegularExpression("^\\.")).isEmpty());
 }
 
+TEST_F(FramePackingTest, WorkingFilesInAnotherLetterCaseArePackedAndUnpackingHandsBackWhatItWrote)
+{
+    makeFrame("Hall", 3);
+    writeHotspot(1, "one");
+    SaveHotspotAppearanceFile(working("2A.DAT"), appearance(2));
+    SaveHotspotActionFile(working("3B.Dat"), action("three"));
+    SaveTextBoxFile(working("Text01.lbl"), textBox("Hello"));
+    ASSERT_TRUE(PackFrameData("Hall", paths().ProjectTempPath, true));
+    EXPECT_EQ(packNames("Hall.fm2"), (QStringList{"1", "2"}));
+    EXPECT_EQ(packNames("Hall.fm3"), (QStringList{"1", "3"}));
+
+    UnpackedWorkingFiles unpacked;
+    ASSERT_TRUE(ExtractFrameData("Hall", &unpacked));
+    QStringList written = workingFiles();
+    written.removeAll("Hall.lks");
+    QStringList handedBack = unpacked.keys();
+    handedBack.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(handedBack, written);
+    for (const QString& file : written)
+        EXPECT_EQ(unpacked.value(file), readBytes(working(file))) << file.toStdString();
+}
+
 TEST_F(FramePackingTest, TextBoxesAreRenumberedInTheOrderOfTheirNames)
 {
     makeFrame("Hall");
