@@ -4,30 +4,17 @@
 #include "FrameFixtures.h"
 #include "ProjectFixture.h"
 #include "support/OffscreenGameBench.h"
-#include "support/RatioReporter.h"
 
 #include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/frmMain.h"
-#include "platform/Display.h"
-#include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
-#include "player/windows/Game.h"
-#include "player/windows/SceneBuilder.h"
 #include "shell/MainMenuState.h"
-#include "storage/GameInitialisation.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QImage>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
-
-player::Game* Window = nullptr;
 
 void BM_EditorOpen(benchmark::State& state)
 {
@@ -56,7 +43,7 @@ void BM_EditorOpenAndLeave(benchmark::State& state)
 void BM_GameOpen(benchmark::State& state)
 {
     for (auto _ : state)
-        Window->OpenFrame(QStringLiteral("Hall"));
+        bench::OffscreenGame()->OpenFrame(QStringLiteral("Hall"));
 }
 
 BENCHMARK(BM_EditorOpen);
@@ -94,37 +81,18 @@ void MakeProject(ProjectFixture& project)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir folder;
-    bench::OffscreenGameEnvironment environment;
-    ProjectFixture project(folder.path());
-    MakeProject(project);
-    if (!storage::InitializeProject(project.path())) {
-        std::printf("the project could not be initialised\n");
-        return 1;
-    }
-    {
-        player::Game game;
-        player::SceneBuilder scene;
-        game.ResetAll(false);
-        Window = &game;
+    bench::OffscreenGameBenchSetUp setUp;
+    setUp.makeProject = MakeProject;
+    setUp.beforeRuns = [](const ProjectFixture& project) {
+        // The editor works in the project's own layout.
         storage::SetProjectPaths(project.path());
         storage::ProjectSettings().ProjectWidth = 800;
         storage::ProjectSettings().ProjectHeight = 600;
-
-        benchmark::Initialize(&argc, argv);
-        bench::RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        environment.WarnAboutBoxes();
-        std::printf("game: hotspots %zu, texts %zu\n", game.Area.size() - 1, game.Text.size() - 1);
-        std::printf("\n");
+    };
+    setUp.printRatios = [](const bench::RatioReporter& reporter) {
         reporter.PrintRatio("BM_EditorOpen", "BM_GameOpen", "the game opening the same frame (goal 3x)", 22);
         reporter.PrintRatio("BM_EditorOpenAndLeave", "BM_GameOpen", "the game opening the same frame", 22);
-        benchmark::Shutdown();
-        Window = nullptr;
-        game.Unload();
-    }
-    delete &frame_editor::frmMain::Instance();
-    return 0;
+    };
+    setUp.afterRuns = [] { delete &frame_editor::frmMain::Instance(); };
+    return bench::RunOffscreenGameBenchmarks(argc, argv, setUp);
 }

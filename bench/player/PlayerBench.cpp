@@ -3,32 +3,21 @@
 #include "FrameFixtures.h"
 #include "ProjectFixture.h"
 #include "support/OffscreenGameBench.h"
-#include "support/RatioReporter.h"
 
-#include "platform/Display.h"
-#include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
-#include "player/windows/Game.h"
-#include "player/windows/SceneBuilder.h"
-#include "storage/GameInitialisation.h"
 #include "storage/ProjectPaths.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QImageReader>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
 
-player::Game* Window = nullptr;
 QString PicturePath;
 
 void BM_OpenFrame(benchmark::State& state)
 {
     for (auto _ : state)
-        Window->OpenFrame(QStringLiteral("Hall"));
+        bench::OffscreenGame()->OpenFrame(QStringLiteral("Hall"));
 }
 
 void BM_DecodeJpeg(benchmark::State& state)
@@ -83,32 +72,10 @@ void MakeProject(ProjectFixture& project)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir folder;
-    bench::OffscreenGameEnvironment environment;
-    ProjectFixture project(folder.path());
-    MakeProject(project);
-    if (!storage::InitializeProject(project.path())) {
-        std::printf("the project could not be initialised\n");
-        return 1;
-    }
-    {
-        player::Game game;
-        player::SceneBuilder scene;
-        game.ResetAll(false);
-        Window = &game;
-
-        benchmark::Initialize(&argc, argv);
-        bench::RatioReporter reporter;
-        benchmark::RunSpecifiedBenchmarks(&reporter);
-        environment.WarnAboutBoxes();
-        std::printf("hotspots %zu, texts %zu\n", game.Area.size() - 1, game.Text.size() - 1);
-        std::printf("\n");
+    bench::OffscreenGameBenchSetUp setUp;
+    setUp.makeProject = MakeProject;
+    setUp.printRatios = [](const bench::RatioReporter& reporter) {
         reporter.PrintRatio("BM_OpenFrame", "BM_DecodeJpeg", "decoding the JPEG alone", 12);
-        benchmark::Shutdown();
-        Window = nullptr;
-        game.Unload();
-    }
-    return 0;
+    };
+    return bench::RunOffscreenGameBenchmarks(argc, argv, setUp);
 }
