@@ -171,8 +171,14 @@ QList<platform::SequentialItem> FramePack::contentItems(int index) const
 {
     platform::SequentialReader reader = readerAt(index);
     QList<SequentialItem> items;
-    while (!IsEndOfRecord(reader))
-        items.append(reader.readItem());
+    // Each item is scanned once: read, then told from the separator that ends the record.
+    const QString separator = RecordSeparatorText();
+    while (!reader.atEnd()) {
+        SequentialItem item = reader.readItem();
+        if (item.isSeparatorText(separator))
+            break;
+        items.append(std::move(item));
+    }
     return items;
 }
 
