@@ -95,9 +95,9 @@ void frmCoordinates::ResizeSmall()
 void frmCoordinates::Display(double x, double y)
 {
     if (frmMain::Exists()) {
-        QLabel* label = frmMain::Instance().lblCoordinates;
-        label->setText(CoordinatesCaption(x, y, storage::CurrentFrame().CurrentFrameName));
-        label->adjustSize();
+        frmMain& window = frmMain::Instance();
+        window.lblCoordinates->setText(CoordinatesCaption(x, y, storage::CurrentFrame().CurrentFrameName));
+        window.PlaceReadout();
     }
 }
 

@@ -338,6 +338,17 @@ void frmMain::GoToMenuScreen(int panel)
     }
 }
 
+void frmMain::PlaceReadout()
+{
+    lblCoordinates->adjustSize();
+    const int home = storage::TwipsPoint(1800, 30).x();
+    const int room = (ButtonMinimize ? ButtonMinimize->x() : width()) - 4;
+    const int left = std::max(std::min(home, room - lblCoordinates->width()), 4);
+    lblCoordinates->move(left, lblCoordinates->y());
+    if (left + lblCoordinates->width() > room)
+        lblCoordinates->resize(std::max(room - left, 1), lblCoordinates->height());
+}
+
 // ---- size and background ------------------------------------------------------------------------
 
 void frmMain::ChangeResolution()
@@ -1349,6 +1360,7 @@ void frmMain::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     ScrollingViewPort1->setGeometry(0, StripHeight, std::max(width(), 1), std::max(height() - StripHeight, 1));
     kit::PlaceCloseAndMinimizeButtons(this, false);
+    PlaceReadout();
     kit::RenderShadows();
 }
 

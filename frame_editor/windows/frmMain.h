@@ -128,6 +128,11 @@ public:
     // The font proposed for the next text (the common dialog's font and colour).
     TextFont CurrentFont;
 
+    // Sizes the pointer readout to its text and places it: at its place on the strip, or further
+    // left where a narrow frame would put it under the caption buttons; a text longer than the
+    // strip ends before them.
+    void PlaceReadout();
+
     // ---- the frame loader's steps ----
     void ChangeResolution();
     // The background of the current frame header.

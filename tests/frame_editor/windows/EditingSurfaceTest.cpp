@@ -229,6 +229,28 @@ TEST_F(FrameEditorTest, TheCloseButtonLeavesAndPacks)
     EXPECT_TRUE(project->readFile("FramesData/Hall.fm2").contains("450"));
 }
 
+TEST_F(FrameEditorTest, TheReadoutStaysClearOfTheCaptionButtonsOnANarrowFrame)
+{
+    colourFrame("Hall");
+    struct Case {
+        int projectWidth;
+        bool atItsPlace; // 1800 twips from the left
+    };
+    for (const Case& c : {Case{640, true}, Case{320, false}}) {
+        SCOPED_TRACE(c.projectWidth);
+        storage::ProjectSettings().ProjectWidth = c.projectWidth;
+        storage::ProjectSettings().ProjectHeight = 200;
+        OpenFrameInEditor("Hall");
+        frmCoordinates::Display(1814, 29);
+        QLabel* readout = window().lblCoordinates;
+        EXPECT_EQ(readout->text(), "X=120 Y=1    Editing \"Hall\"");
+        EXPECT_GE(readout->width(), readout->sizeHint().width()) << "the text is whole";
+        EXPECT_LT(readout->geometry().right(), window().ButtonMinimize->x());
+        EXPECT_EQ(readout->x() == 120, c.atItsPlace);
+        window().GoBackToMenuScreen(0);
+    }
+}
+
 TEST_F(FrameEditorTest, TheReadoutWindowIsLowerWithoutTheHintAndTheCaptionNamesTheFrame)
 {
     colourFrame("Hall");
