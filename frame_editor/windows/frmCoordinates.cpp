@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <algorithm>
 
 namespace frame_editor {
 
@@ -44,14 +45,21 @@ frmCoordinates::frmCoordinates(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     setPalette(QPalette(Qt::white));
     Frame1 = new QWidget(this);
     Frame1->setGeometry(storage::TwipsRect(0, 0, 2895, 2175));
-    MakeLabel(Frame1, QStringLiteral("Left = "), {240, 600, 735, 255}, true);
-    lblLeft = MakeLabel(Frame1, QString(), {840, 600, 975, 255}, false);
-    MakeLabel(Frame1, QStringLiteral("Top = "), {240, 840, 735, 255}, true);
-    lblTop = MakeLabel(Frame1, QString(), {840, 840, 975, 255}, false);
-    MakeLabel(Frame1, QStringLiteral("Width = "), {240, 1080, 855, 255}, true);
-    lblWidth = MakeLabel(Frame1, QString(), {1080, 1080, 975, 255}, false);
-    MakeLabel(Frame1, QStringLiteral("Height = "), {240, 1320, 855, 255}, true);
-    lblHeight = MakeLabel(Frame1, QString(), {1095, 1320, 975, 255}, false);
+    // Each value stands after its caption, further right than its place where the caption's
+    // bold text needs more room at the font in use.
+    const auto pair = [this](const QString& caption, const QRect& captionTwips, const QRect& valueTwips) {
+        QLabel* name = MakeLabel(Frame1, caption, captionTwips, true);
+        QLabel* value = MakeLabel(Frame1, QString(), valueTwips, false);
+        const int needed = name->x() + name->fontMetrics().horizontalAdvance(caption);
+        name->resize(std::max(name->width(), needed - name->x()), name->height());
+        if (value->x() < needed)
+            value->move(needed, value->y());
+        return value;
+    };
+    lblLeft = pair(QStringLiteral("Left = "), {240, 600, 735, 255}, {840, 600, 975, 255});
+    lblTop = pair(QStringLiteral("Top = "), {240, 840, 735, 255}, {840, 840, 975, 255});
+    lblWidth = pair(QStringLiteral("Width = "), {240, 1080, 855, 255}, {1080, 1080, 975, 255});
+    lblHeight = pair(QStringLiteral("Height = "), {240, 1320, 855, 255}, {1095, 1320, 975, 255});
     lblRightClickToAbort = MakeLabel(Frame1, QStringLiteral("(Right-click to abort)"), {120, 1800, 2415, 255}, true);
     lblRightClickToAbort->hide();
     auto* title = MakeLabel(Frame1, QStringLiteral("Coordinates"), {240, 180, 2400, 300}, true);

@@ -251,6 +251,27 @@ TEST_F(FrameEditorTest, TheReadoutStaysClearOfTheCaptionButtonsOnANarrowFrame)
     }
 }
 
+TEST_F(FrameEditorTest, TheCoordinatesValuesStandClearOfTheirCaptions)
+{
+    frmCoordinates& readout = frmCoordinates::Instance();
+    readout.DisplayAreaPosition(1230, 480);
+    readout.DisplayAreaSize(840, 1140);
+    const std::pair<const char*, QLabel*> pairs[] = {{"Left = ", readout.lblLeft}, {"Top = ", readout.lblTop},
+                                                     {"Width = ", readout.lblWidth}, {"Height = ", readout.lblHeight}};
+    for (const auto& [caption, value] : pairs) {
+        SCOPED_TRACE(caption);
+        QLabel* name = nullptr;
+        for (QLabel* label : readout.findChildren<QLabel*>())
+            if (label->text() == caption)
+                name = label;
+        ASSERT_NE(name, nullptr);
+        const int textEnd = name->x() + name->fontMetrics().horizontalAdvance(name->text());
+        EXPECT_GE(name->geometry().right() + 1, textEnd) << "the caption is whole";
+        EXPECT_GE(value->x(), textEnd) << "the value starts after the caption";
+        EXPECT_EQ(value->y(), name->y());
+    }
+}
+
 TEST_F(FrameEditorTest, TheReadoutWindowIsLowerWithoutTheHintAndTheCaptionNamesTheFrame)
 {
     colourFrame("Hall");
