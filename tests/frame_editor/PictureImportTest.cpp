@@ -1,6 +1,7 @@
 // Bringing pictures into the Frames folder: which are offered the resize, what the answers
 // remembered by one command do, the size warning, names taken by other files, and the resized
 // JPEG read back by djpeg and compared with ImageMagick's scale and crop.
+#include "PictureComparison.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 #include "frame_editor/PictureImport.h"
@@ -22,29 +23,8 @@ using namespace frame_editor;
 
 namespace {
 
-// A picture whose colours change smoothly, with a few sharp marks, so scaling and cropping show.
-QImage Gradient(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, ((x / 97 + y / 61) % 2) ? 200 : 40));
-    return picture;
-}
-
-double Psnr(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const double dr = qRed(p) - qRed(q), dg = qGreen(p) - qGreen(q), db = qBlue(p) - qBlue(q);
-            sum += dr * dr + dg * dg + db * db;
-        }
-    const double mse = sum / (3.0 * a.width() * a.height());
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
-}
+using picture_comparison::Gradient;
+using picture_comparison::Psnr;
 
 class PictureImport : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 // copied into the project, then says "Locked" for a click at the door's new place (and not at its
 // old one) and shows the text where it was put.
 #include "EditorSession.h"
+#include "FrameEditorScreen.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
@@ -27,6 +28,11 @@ using run_e2e::RunningGame;
 using run_e2e::XSession;
 using run_e2e::XWindow;
 namespace game3 = three_frame_game;
+using frame_editor_e2e::ColourBox;
+using frame_editor_e2e::LeaveFrame;
+using frame_editor_e2e::Near;
+using frame_editor_e2e::OpenFrame;
+using frame_editor_e2e::ProjectFiles;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 constexpr int SceneTimeoutMs = 20000;
@@ -43,24 +49,6 @@ const QColor TextColour(0, 128, 0); // the colour proposed when no font was chos
 // The text window's OK link, from the window's right edge (on its status bar, 16 pixels up).
 constexpr int TextOkFromRight = 125;
 
-bool Near(QRgb pixel, const QColor& colour, int tolerance)
-{
-    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance
-        && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
-}
-
-// The bounding box of the pixels of a colour within an area of the screen.
-QRect ColourBox(const QImage& screen, const QRect& area, const QColor& colour, int tolerance = 0)
-{
-    QRect box;
-    const QRect within = area.intersected(screen.rect());
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x)
-            if (Near(screen.pixel(x, y), colour, tolerance))
-                box = box.united(QRect(x, y, 1, 1));
-    return box;
-}
-
 // The bounding box of the pixels that differ between two screens within an area.
 QRect ChangedBox(const QImage& a, const QImage& b, const QRect& area)
 {
@@ -71,16 +59,6 @@ QRect ChangedBox(const QImage& a, const QImage& b, const QRect& area)
             if (!Near(a.pixel(x, y), QColor::fromRgb(b.pixel(x, y)), 8))
                 box = box.united(QRect(x, y, 1, 1));
     return box;
-}
-
-QMap<QString, QByteArray> FrameFiles(const QString& project)
-{
-    QMap<QString, QByteArray> files;
-    const QMap<QString, QByteArray> all = FolderDigests(project);
-    for (auto it = all.cbegin(); it != all.cend(); ++it)
-        if (it.key().startsWith(QLatin1String("Frames/")) || it.key().startsWith(QLatin1String("FramesData/")))
-            files.insert(it.key(), it.value());
-    return files;
 }
 
 class FrameEditorEndToEnd : public ::testing::Test {
@@ -97,57 +75,6 @@ protected:
     }
 
     std::string Shot(const QString& name) const { return run_e2e::SaveForDiagnosis(x.screenshot(), name).toStdString(); }
-
-    // The frame in the given row of the Frames window's list (sorted by name: Attic, Cellar, Hall),
-    // selected and opened with Return. The frame editor lies inside the editor's backdrop: it is
-    // found by the frame's colour on the screen (the tip that may open with it answered). The
-    // surface's rectangle of that colour, or an empty one.
-    QRect OpenFrame(QPoint menu, int row, const QColor& colour)
-    {
-        x.click(menu + FramesFromMenu + FramesListFirstRow + QPoint(0, row * FramesRowHeight));
-        QThread::msleep(400);
-        editor->xdotool({"key", "Return"});
-        QElapsedTimer clock;
-        clock.start();
-        QRect surface;
-        do {
-            QThread::msleep(200);
-            if (const std::optional<XWindow> tip = x.waitForWindow("^Tips$", 0)) {
-                x.pressKey(*tip, "Escape");
-                x.waitForNoWindow("^Tips$", WindowTimeoutMs);
-                continue;
-            }
-            surface = ColourBox(x.screenshot(), WorkArea, colour);
-        } while ((surface.width() < 250 || !x.visibleWindows("^Tips$").isEmpty()) && clock.elapsed() < WindowTimeoutMs);
-        EXPECT_GE(surface.width(), 250) << Shot("frame-editor-not-opened");
-        QThread::msleep(500);
-        return surface;
-    }
-
-    // Leaves the frame with Backspace (pressed after a click on the editor's strip above the
-    // surface); false when the surface of that colour stays.
-    bool LeaveFrame(const QRect& surface, const QColor& colour)
-    {
-        x.click(surface.topLeft() + QPoint(60, -10));
-        QThread::msleep(300);
-        editor->xdotool({"key", "BackSpace"});
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            QThread::msleep(200);
-            if (ColourBox(x.screenshot(), surface, colour).width() < 100)
-                return true;
-        } while (clock.elapsed() < WindowTimeoutMs);
-        return false;
-    }
-
-    // The Frames window stands 256 pixels right of the main menu's corner; its list's first row,
-    // from the window's corner, with the folders hidden; a row every 18 pixels.
-    static constexpr QPoint FramesFromMenu{256, 0};
-    static constexpr QPoint FramesListFirstRow{60, 120};
-    static constexpr int FramesRowHeight = 18;
-    // Where the editor's windows lie, right of the main menu.
-    static constexpr QRect WorkArea{270, 0, XSession::ScreenWidth - 270, XSession::ScreenHeight};
 
     QTemporaryDir temp;
     XSession x;
@@ -202,20 +129,20 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
     RunningGame original(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
     ASSERT_TRUE(original.ok()) << original.error().toStdString();
     ASSERT_TRUE(editor->loadFirstProject(*menu));
-    const QMap<QString, QByteArray> loaded = FrameFiles(project);
+    const QMap<QString, QByteArray> loaded = ProjectFiles(project);
     ASSERT_TRUE(loaded.contains("FramesData/Hall.fm2")) << loaded.keys().join(", ").toStdString();
 
     // Cellar opened and left unchanged keeps its packs (and every other frame file) byte for byte.
     {
-        const QRect cellar = OpenFrame(*menu, 1, game3::CellarColour);
+        const QRect cellar = OpenFrame(x, *editor, *menu, 1, game3::CellarColour);
         ASSERT_FALSE(cellar.isNull());
-        ASSERT_TRUE(LeaveFrame(cellar, game3::CellarColour)) << Shot("frame-editor-cellar-stays");
+        ASSERT_TRUE(LeaveFrame(x, *editor, cellar, game3::CellarColour)) << Shot("frame-editor-cellar-stays");
         QThread::msleep(500);
-        EXPECT_EQ(FrameFiles(project), loaded);
+        EXPECT_EQ(ProjectFiles(project), loaded);
     }
 
     // Hall: the red surface's corner is the frame's (0, 0) (no hotspot touches it).
-    const QRect hall = OpenFrame(*menu, 2, game3::HallColour);
+    const QRect hall = OpenFrame(x, *editor, *menu, 2, game3::HallColour);
     ASSERT_FALSE(hall.isNull());
     QImage screen = x.screenshot();
     run_e2e::SaveScreenshot(screen, "frame-editor-frmMain");
@@ -260,14 +187,15 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
     const QRect shownText = ColourBox(screen, QRect(corner, QSize(80, 30)), TextColour, 40);
     EXPECT_FALSE(shownText.isNull()) << run_e2e::SaveForDiagnosis(screen, "frame-editor-no-text").toStdString();
 
-    ASSERT_TRUE(LeaveFrame(hall, game3::HallColour)) << Shot("frame-editor-hall-stays");
+    ASSERT_TRUE(LeaveFrame(x, *editor, hall, game3::HallColour)) << Shot("frame-editor-hall-stays");
     QThread::msleep(500);
-    const QMap<QString, QByteArray> left = FrameFiles(project);
+    const QMap<QString, QByteArray> left = ProjectFiles(project);
     EXPECT_NE(left.value("FramesData/Hall.fm2"), loaded.value("FramesData/Hall.fm2")) << "the door's move was packed";
     for (const QString& frame : {QStringLiteral("Cellar"), QStringLiteral("Attic")}) {
         for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {
-            if (it.key().contains("/" + frame + "."))
+            if (it.key().contains("/" + frame + ".")) {
                 EXPECT_EQ(left.value(it.key()), it.value()) << it.key().toStdString();
+            }
         }
     }
     editor->stop();

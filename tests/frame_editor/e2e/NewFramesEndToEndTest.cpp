@@ -6,7 +6,9 @@
 // scaled and cropped as ImageMagick does it; the editor started again lists both frames and keeps
 // their files byte for byte.
 #include "EditorSession.h"
+#include "FrameEditorScreen.h"
 #include "GameScreen.h"
+#include "PictureComparison.h"
 #include "ProjectFixture.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
@@ -19,7 +21,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -30,18 +31,17 @@ using run_e2e::FolderDigests;
 using run_e2e::RunningGame;
 using run_e2e::XSession;
 using run_e2e::XWindow;
+using frame_editor_e2e::FramesFromMenu;
+using frame_editor_e2e::ProjectFiles;
+using picture_comparison::Psnr;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 constexpr int SceneTimeoutMs = 30000;
 const QString ProjectName = QStringLiteral("Dusk");
 const QString OpenDialog = QStringLiteral("^Choose one or more pictures");
 
-// The Frames window stands 256 pixels right of the main menu's corner; its "Create New Frames..."
-// button and its list's first row (folders hidden, a row every 18 pixels), from its corner.
-constexpr QPoint FramesFromMenu(256, 0);
+// The Frames window's "Create New Frames..." button, from its corner.
 constexpr QPoint CreateNewFramesButton(81, 52);
-constexpr QPoint ListFirstRow(60, 120);
-constexpr int RowHeight = 18;
 // The colour dialog's "HTML:" field, from the dialog's bottom-right corner.
 constexpr QPoint ColourHtmlField(-110, -59);
 // The boxes' row buttons, their centres from the box's right edge.
@@ -49,57 +49,6 @@ constexpr int RefusalOkFromRight = 40;
 constexpr int WarningCancelFromRight = 40;
 constexpr int QuestionYesFromRight = 318;
 const QColor SolidColour(0x30, 0x80, 0xC0);
-
-// A picture whose colours change smoothly, with large marks, so that scaling and cropping show.
-QImage SunsetPicture(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, ((x / 97 + y / 61) % 2) ? 200 : 40));
-    return picture;
-}
-
-double Psnr(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 0;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            const double dr = qRed(p) - qRed(q), dg = qGreen(p) - qGreen(q), db = qBlue(p) - qBlue(q);
-            sum += dr * dr + dg * dg + db * db;
-        }
-    const double mse = sum / (3.0 * a.width() * a.height());
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
-// The bounding box of the pixels of a colour (within a tolerance per channel) in an area.
-QRect ColourBox(const QImage& screen, const QRect& area, const QColor& colour, int tolerance)
-{
-    QRect box;
-    const QRect within = area.intersected(screen.rect());
-    for (int y = within.top(); y <= within.bottom(); ++y)
-        for (int x = within.left(); x <= within.right(); ++x) {
-            const QRgb p = screen.pixel(x, y);
-            if (std::abs(qRed(p) - colour.red()) <= tolerance && std::abs(qGreen(p) - colour.green()) <= tolerance
-                && std::abs(qBlue(p) - colour.blue()) <= tolerance)
-                box = box.united(QRect(x, y, 1, 1));
-        }
-    return box;
-}
-
-QMap<QString, QByteArray> FrameFiles(const QString& project)
-{
-    QMap<QString, QByteArray> files;
-    const QMap<QString, QByteArray> all = FolderDigests(project);
-    for (auto it = all.cbegin(); it != all.cend(); ++it)
-        if (!it.key().startsWith(QLatin1String("Temp/")) && !it.key().startsWith(QLatin1String("Config/")))
-            files.insert(it.key(), it.value());
-    return files;
-}
 
 class NewFramesEndToEnd : public ::testing::Test {
 protected:
@@ -178,9 +127,9 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     const QString pictures = temp.filePath("pictures");
     ASSERT_TRUE(QDir().mkpath(pictures));
     const QString sunset = pictures + "/Sunset.jpg";
-    ASSERT_TRUE(SunsetPicture(1000, 500).save(sunset, "JPEG", 95));
-    ASSERT_TRUE(SunsetPicture(3000, 1000).save(pictures + "/Wide.jpg", "JPEG", 90));
-    ASSERT_TRUE(SunsetPicture(64, 48).save(pictures + "/note.png", "PNG"));
+    ASSERT_TRUE(picture_comparison::Gradient(1000, 500).save(sunset, "JPEG", 95));
+    ASSERT_TRUE(picture_comparison::Gradient(3000, 1000).save(pictures + "/Wide.jpg", "JPEG", 90));
+    ASSERT_TRUE(picture_comparison::Gradient(64, 48).save(pictures + "/note.png", "PNG"));
     QProcess convert;
     const QString reference = temp.filePath("reference.png");
     convert.start("convert", {sunset, "-resize", "960x480!", "-gravity", "center", "-crop", "640x480+0+0", "+repage",
@@ -234,7 +183,7 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     QThread::msleep(800);
     run_e2e::SaveScreenshot(x.screenshot(), "new-frames-both-rows");
     editor->stop();
-    const QMap<QString, QByteArray> made = FrameFiles(project);
+    const QMap<QString, QByteArray> made = ProjectFiles(project);
 
     // The game opens on Sunset, the picture in the middle of the screen.
     {
@@ -262,28 +211,13 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     const std::optional<QPoint> again = editor->start(false);
     ASSERT_TRUE(again.has_value());
     ASSERT_TRUE(editor->loadFirstProject(*again));
-    EXPECT_EQ(FrameFiles(project), made);
-    x.click(*again + FramesFromMenu + ListFirstRow);
-    QThread::msleep(400);
-    editor->xdotool({"key", "Return"});
-    QRect solid;
-    clock.restart();
-    do {
-        QThread::msleep(200);
-        if (const std::optional<XWindow> tip = x.waitForWindow("^Tips$", 0)) {
-            x.pressKey(*tip, "Escape");
-            x.waitForNoWindow("^Tips$", WindowTimeoutMs);
-            continue;
-        }
-        solid = ColourBox(x.screenshot(), QRect(270, 0, 754, 768), SolidColour, 2);
-    } while (solid.width() < 600 && clock.elapsed() < WindowTimeoutMs);
-    ASSERT_GE(solid.width(), 600) << Shot("new-frames-solid-not-opened");
+    EXPECT_EQ(ProjectFiles(project), made);
+    const QRect solid = frame_editor_e2e::OpenFrame(x, *editor, *again, 0, SolidColour, 600);
+    ASSERT_FALSE(solid.isNull()) << Shot("new-frames-solid-not-opened");
     // Sunset, the second row, opened in the same place shows the picture.
-    x.click(solid.topLeft() + QPoint(60, -10)); // the editor's strip, then Backspace
-    QThread::msleep(300);
-    editor->xdotool({"key", "BackSpace"});
-    QThread::msleep(1000);
-    x.click(*again + FramesFromMenu + ListFirstRow + QPoint(0, RowHeight));
+    ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, solid, SolidColour)) << Shot("new-frames-solid-stays");
+    QThread::msleep(800);
+    x.click(*again + FramesFromMenu + frame_editor_e2e::FramesListFirstRow + QPoint(0, frame_editor_e2e::FramesRowHeight));
     QThread::msleep(400);
     editor->xdotool({"key", "Return"});
     QImage screen;
@@ -291,10 +225,8 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     clock.restart();
     do {
         QThread::msleep(200);
-        if (const std::optional<XWindow> tip = x.waitForWindow("^Tips$", 0)) {
-            x.pressKey(*tip, "Escape");
+        if (frame_editor_e2e::AnswerTip(x))
             continue;
-        }
         screen = x.screenshot();
         psnr = Psnr(screen.copy(QRect(solid.topLeft(), QSize(640, 480))).convertToFormat(QImage::Format_RGB32), expected);
     } while (psnr < 30 && clock.elapsed() < WindowTimeoutMs);

@@ -1,0 +1,112 @@
+#pragma once
+// What the frame-editor end-to-end tests share: finding a frame's surface on the screen by its
+// colour, opening a frame from the Frames window's list and leaving it, and the project's files
+// for byte-for-byte comparisons. Every wait is bounded.
+#include "EditorSession.h"
+#include "GameScreen.h"
+#include "RunningGame.h"
+#include "XSession.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMap>
+#include <QRect>
+#include <QThread>
+#include <cstdlib>
+
+namespace frame_editor_e2e {
+
+// The Frames window stands 256 pixels right of the main menu's corner; its list's first row,
+// from the window's corner, with the folders hidden; a row every 18 pixels.
+inline constexpr QPoint FramesFromMenu(256, 0);
+inline constexpr QPoint FramesListFirstRow(60, 120);
+inline constexpr int FramesRowHeight = 18;
+// Where the editor's windows lie, right of the main menu.
+inline constexpr QRect WorkArea(270, 0, run_e2e::XSession::ScreenWidth - 270, run_e2e::XSession::ScreenHeight);
+
+inline bool Near(QRgb pixel, const QColor& colour, int tolerance)
+{
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance
+        && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+// The bounding box of the pixels of a colour (within a tolerance per channel) in an area.
+inline QRect ColourBox(const QImage& screen, const QRect& area, const QColor& colour, int tolerance = 0)
+{
+    QRect box;
+    const QRect within = area.intersected(screen.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (Near(screen.pixel(x, y), colour, tolerance))
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+// The project's files with their digests, but for the working folders and Config (which the
+// editor rewrites whenever it loads a project).
+inline QMap<QString, QByteArray> ProjectFiles(const QString& project)
+{
+    QMap<QString, QByteArray> files = run_e2e::FolderDigests(project);
+    for (auto it = files.begin(); it != files.end();) {
+        if (it.key().startsWith(QLatin1String("Temp")) || it.key().startsWith(QLatin1String("Config/")))
+            it = files.erase(it);
+        else
+            ++it;
+    }
+    return files;
+}
+
+// Answers the tip that may open with the Frame Editor panel; true when one was answered.
+inline bool AnswerTip(const run_e2e::XSession& x)
+{
+    const std::optional<run_e2e::XWindow> tip = x.waitForWindow("^Tips$", 0);
+    if (!tip)
+        return false;
+    x.pressKey(*tip, "Escape");
+    x.waitForNoWindow("^Tips$", run_e2e::EditorSession::WindowTimeoutMs);
+    return true;
+}
+
+// Selects the row of the Frames window's list and opens its frame with Return. The frame editor
+// lies inside the editor's backdrop: it is found by the frame's colour. The surface's rectangle
+// of that colour (at least minWidth wide), or an empty one.
+inline QRect OpenFrame(const run_e2e::XSession& x, const run_e2e::EditorSession& editor, QPoint menu, int row,
+                       const QColor& colour, int minWidth = 250)
+{
+    x.click(menu + FramesFromMenu + FramesListFirstRow + QPoint(0, row * FramesRowHeight));
+    QThread::msleep(400);
+    editor.xdotool({"key", "Return"});
+    QElapsedTimer clock;
+    clock.start();
+    QRect surface;
+    do {
+        QThread::msleep(200);
+        if (AnswerTip(x))
+            continue;
+        surface = ColourBox(x.screenshot(), WorkArea, colour, 2);
+    } while (surface.width() < minWidth && clock.elapsed() < run_e2e::EditorSession::WindowTimeoutMs);
+    QThread::msleep(500);
+    AnswerTip(x);
+    return surface.width() < minWidth ? QRect() : surface;
+}
+
+// Leaves the frame with Backspace, pressed after a click on the editor's strip above the
+// surface; false when the surface of that colour stays.
+inline bool LeaveFrame(const run_e2e::XSession& x, const run_e2e::EditorSession& editor, const QRect& surface,
+                       const QColor& colour)
+{
+    x.click(surface.topLeft() + QPoint(60, -10));
+    QThread::msleep(300);
+    editor.xdotool({"key", "BackSpace"});
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QThread::msleep(200);
+        if (ColourBox(x.screenshot(), surface, colour, 2).width() < 100)
+            return true;
+    } while (clock.elapsed() < run_e2e::EditorSession::WindowTimeoutMs);
+    return false;
+}
+
+} // namespace frame_editor_e2e
