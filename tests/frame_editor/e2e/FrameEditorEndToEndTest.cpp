@@ -61,25 +61,7 @@ QRect ChangedBox(const QImage& a, const QImage& b, const QRect& area)
     return box;
 }
 
-class FrameEditorEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
-    }
-
-    std::string Shot(const QString& name) const { return run_e2e::SaveForDiagnosis(x.screenshot(), name).toStdString(); }
-
-    QTemporaryDir temp;
-    XSession x;
-    std::unique_ptr<EditorSession> editor;
-};
+using FrameEditorEndToEnd = frame_editor_e2e::EditorEndToEndTest;
 
 // A started game's scene: the red rectangle of Hall on the screen.
 QRect WaitForHall(const XSession& x, QImage* screen)
@@ -115,20 +97,17 @@ bool WaitForPixels(const XSession& x, const QRect& area, const QImage& expected,
 
 TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
 {
-    const std::optional<QPoint> menu = editor->start(true);
+    QString project;
+    const std::optional<QPoint> menu = StartOnProject(
+        ProjectName, [](ProjectFixture& fixture) {
+            game3::Write(fixture);
+            fixture.sign();
+        },
+        &project);
     ASSERT_TRUE(menu.has_value());
-    const QString projects = editor->documents() + "/Projects";
-    ASSERT_TRUE(QDir(editor->sampleFolder()).removeRecursively());
-    const QString project = projects + "/" + ProjectName;
-    {
-        ProjectFixture fixture(projects, ProjectName);
-        game3::Write(fixture);
-        fixture.sign();
-    }
     // The game as written, for what a click on the door shows.
     RunningGame original(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
     ASSERT_TRUE(original.ok()) << original.error().toStdString();
-    ASSERT_TRUE(editor->loadFirstProject(*menu));
     const QMap<QString, QByteArray> loaded = ProjectFiles(project);
     ASSERT_TRUE(loaded.contains("FramesData/Hall.fm2")) << loaded.keys().join(", ").toStdString();
 
@@ -201,10 +180,7 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
     editor->stop();
 
     // The original game: what a click on the door shows, and where.
-    ASSERT_TRUE(original.start(x.display()));
-    const std::optional<XWindow> title = x.waitForWindow("^" + ProjectName + "$", WindowTimeoutMs);
-    ASSERT_TRUE(title.has_value()) << original.errorOutput().toStdString();
-    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+    ASSERT_TRUE(StartGame(original, ProjectName));
     QRect scene = WaitForHall(x, &screen);
     ASSERT_FALSE(scene.isNull()) << run_e2e::SaveForDiagnosis(screen, "frame-editor-original-no-hall").toStdString();
     const QImage beforeClick = screen;
@@ -240,11 +216,7 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
     // The edited game: the text where it was put, nothing at the door's old place, "Locked" at its
     // new one.
     RunningGame edited(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
-    ASSERT_TRUE(edited.ok()) << edited.error().toStdString();
-    ASSERT_TRUE(edited.start(x.display()));
-    const std::optional<XWindow> editedTitle = x.waitForWindow("^" + ProjectName + "$", WindowTimeoutMs);
-    ASSERT_TRUE(editedTitle.has_value()) << edited.errorOutput().toStdString();
-    x.click(editedTitle->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+    ASSERT_TRUE(StartGame(edited, ProjectName));
     scene = WaitForHall(x, &screen);
     ASSERT_FALSE(scene.isNull()) << run_e2e::SaveForDiagnosis(screen, "frame-editor-edited-no-hall").toStdString();
     QThread::msleep(500);

@@ -50,22 +50,14 @@ constexpr int WarningCancelFromRight = 40;
 constexpr int QuestionYesFromRight = 318;
 const QColor SolidColour(0x30, 0x80, 0xC0);
 
-class NewFramesEndToEnd : public ::testing::Test {
+class NewFramesEndToEnd : public frame_editor_e2e::EditorEndToEndTest {
 protected:
     void SetUp() override
     {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
         if (QStandardPaths::findExecutable("convert").isEmpty())
             GTEST_SKIP() << "needs ImageMagick's convert";
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
+        EditorEndToEndTest::SetUp();
     }
-
-    std::string Shot(const QString& name) const { return run_e2e::SaveForDiagnosis(x.screenshot(), name).toStdString(); }
 
     // "Create New Frames...", the picture's path typed into the open dialog. The windows stay
     // disabled for a moment after the previous command: the button is clicked until the dialog
@@ -104,26 +96,21 @@ protected:
         return closed;
     }
 
-    QTemporaryDir temp;
-    XSession x;
-    std::unique_ptr<EditorSession> editor;
 };
 
 } // namespace
 
 TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
 {
-    const std::optional<QPoint> menu = editor->start(true);
+    QString project;
+    const std::optional<QPoint> menu = StartOnProject(
+        ProjectName, [](ProjectFixture& fixture) {
+            fixture.settings().InitialFrame = QStringLiteral("Sunset");
+            fixture.settings().ShowChangeResolutionOption = 0; // plays unscaled in the middle of the screen
+            fixture.createAsEditor();
+        },
+        &project);
     ASSERT_TRUE(menu.has_value());
-    const QString projects = editor->documents() + "/Projects";
-    ASSERT_TRUE(QDir(editor->sampleFolder()).removeRecursively());
-    const QString project = projects + "/" + ProjectName;
-    {
-        ProjectFixture fixture(projects, ProjectName);
-        fixture.settings().InitialFrame = QStringLiteral("Sunset");
-        fixture.settings().ShowChangeResolutionOption = 0; // plays unscaled in the middle of the screen
-        fixture.createAsEditor();
-    }
     const QString pictures = temp.filePath("pictures");
     ASSERT_TRUE(QDir().mkpath(pictures));
     const QString sunset = pictures + "/Sunset.jpg";
@@ -137,8 +124,6 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     ASSERT_TRUE(convert.waitForFinished(60000));
     const QImage expected = QImage(reference).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(expected.size(), QSize(640, 480));
-
-    ASSERT_TRUE(editor->loadFirstProject(*menu));
 
     // A PNG is refused; a 3000 x 1000 picture gets the size warning only, answered Cancel.
     ASSERT_TRUE(ChoosePicture(*menu, pictures + "/note.png"));
@@ -188,11 +173,7 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     // The game opens on Sunset, the picture in the middle of the screen.
     {
         RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
-        ASSERT_TRUE(game.ok()) << game.error().toStdString();
-        ASSERT_TRUE(game.start(x.display()));
-        const std::optional<XWindow> title = x.waitForWindow("^" + ProjectName + "$", WindowTimeoutMs);
-        ASSERT_TRUE(title.has_value()) << game.errorOutput().toStdString();
-        x.click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+        ASSERT_TRUE(StartGame(game, ProjectName));
         const QRect scene(QPoint((XSession::ScreenWidth - 640) / 2, (XSession::ScreenHeight - 480) / 2), QSize(640, 480));
         QImage screen;
         double psnr = 0;
