@@ -285,6 +285,12 @@ void EditorSideWindows::UnloadAllObjectsAndHideFrameSurface()
     kit::HideForm(&surface);
 }
 
+void EditorSideWindows::CancelAreaResize()
+{
+    if (frame_editor::frmMain::Exists())
+        frame_editor::frmMain::Instance().CancelAreaResize();
+}
+
 void EditorSideWindows::PackAndMergeFrame(const QString& frame)
 {
     frame_editor::PackAndMergeEditedFrame(frame);
@@ -302,6 +308,9 @@ void EditorSideWindows::ListFramesOfSelectedFolder()
 
 void EditorSideWindows::ShowFramesWindow()
 {
+    // Following a hotspot's link passes through the Project Menu without the Frames window.
+    if (frame_editor::FollowingHotspotLink())
+        return;
     kit::ShowForm(&frame_editor::FramesWindow());
 }
 
@@ -471,6 +480,11 @@ shell::MenuSideWindows* InstallEditorWindows()
                 button->click();
     };
     frameEditorMenu.MenuVisible = [menu] { return menu() && menu()->isVisible(); };
+    frameEditorMenu.ListFrameItemEvents = [menu] {
+        side.ListFrameItemEvents();
+        if (shell::frmMenu* window = menu())
+            side.FillEventsList(window->EventsList);
+    };
     frame_editor::frmMain::SetMenu(frameEditorMenu);
     return &side;
 }

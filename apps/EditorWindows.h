@@ -65,6 +65,7 @@ public:
     void ShowFrameSurface() override;
     void ReduceCoordinatesWindow() override;
     void UnloadAllObjectsAndHideFrameSurface() override;
+    void CancelAreaResize() override;
     void PackAndMergeFrame(const QString& frame) override;
 };
 
