@@ -147,6 +147,20 @@ TEST_F(HotspotCommands, TheMenuStateFollowsTheCountReadEachTimeItOpens)
         bool upAndTop;
         bool downAndBottom;
     };
+    // Every caption fits its entry, and no two entries overlap (a screenshot is saved on request).
+    OpenMenu(1);
+    QRect above;
+    for (QAction* action : w.mnuAreaModify->actions()) {
+        const QRect entry = w.mnuAreaModify->actionGeometry(action);
+        EXPECT_GE(entry.top(), above.bottom() + 1) << action->text().toStdString();
+        if (!action->isSeparator())
+            EXPECT_GT(entry.width(), w.mnuAreaModify->fontMetrics().horizontalAdvance(action->text()))
+                << action->text().toStdString();
+        above = entry;
+    }
+    if (const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR"); !folder.isEmpty())
+        w.mnuAreaModify->grab().save(QDir(folder).filePath("hotspot-menu.png"));
+    w.mnuAreaModify->hide();
     for (const Case& c : {Case{1, true, false}, Case{2, true, true}}) {
         SCOPED_TRACE(c.n);
         OpenMenu(c.n);
