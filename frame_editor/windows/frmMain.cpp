@@ -686,31 +686,29 @@ void frmMain::RefreshZOrders()
 
 void frmMain::SaveAreaPosition(int n)
 {
-    if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
-        return;
-    const HotspotControl* area = Area[size_t(n)];
-    try {
-        storage::RewriteHotspotRectangle(HotspotFilePath(Temp(), n, 'a'), StoredOf(area->x()), StoredOf(area->y()),
-                                         StoredOf(area->width()), StoredOf(area->height()));
-    } catch (const platform::FileError& error) {
-        platform::ShowMessage(QStringLiteral("Unable to save hotspot information.\n\n") + error.message(),
-                              platform::MessageIcon::Critical, QStringLiteral("Error Saving Hotspot Information"));
-    }
-    UpdateAreaToolTip(n);
+    SaveAreaRectangle(n, false);
 }
 
 void frmMain::SaveAreaPositionAndStretch(int n)
+{
+    SaveAreaRectangle(n, true);
+}
+
+void frmMain::SaveAreaRectangle(int n, bool withStretch)
 {
     if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
         return;
     const HotspotControl* area = Area[size_t(n)];
     try {
-        storage::RewriteHotspotRectangle(HotspotFilePath(Temp(), n, 'a'), StoredOf(area->x()), StoredOf(area->y()),
-                                         StoredOf(area->width()), StoredOf(area->height()),
-                                         qint16(area->hasScaledContents() ? 1 : 0));
-    } catch (const platform::FileError&) {
-        platform::ShowMessage(QStringLiteral("Unable to save hotspot information."), platform::MessageIcon::Critical,
-                              QStringLiteral("Error Saving Hotspot Information"));
+        storage::RewriteHotspotRectangle(
+            HotspotFilePath(Temp(), n, 'a'), StoredOf(area->x()), StoredOf(area->y()), StoredOf(area->width()),
+            StoredOf(area->height()),
+            withStretch ? std::optional<qint16>(area->hasScaledContents() ? 1 : 0) : std::nullopt);
+    } catch (const platform::FileError& error) {
+        // After a resize the box names no cause.
+        platform::ShowMessage(QStringLiteral("Unable to save hotspot information.")
+                                  + (withStretch ? QString() : QStringLiteral("\n\n") + error.message()),
+                              platform::MessageIcon::Critical, QStringLiteral("Error Saving Hotspot Information"));
     }
     UpdateAreaToolTip(n);
 }

@@ -239,6 +239,7 @@ private:
     bool Drawing() const;
     void ShowHotspotMenu(int index, bool resize, bool duplicate, QPoint global);
     void UpdateHotspotMenu();
+    void SaveAreaRectangle(int n, bool withStretch);
     void ListFrameItemEvents();
     bool ItemDragEvent(QEvent* event);
     void Watch(QWidget* control, Kind kind, int index);

@@ -128,6 +128,17 @@ protected:
     int eventListRefreshes = 0;
 };
 
+storage::TextBoxFile LabelAt(int x, int y)
+{
+    storage::TextBoxFile text;
+    text.Caption = "Label";
+    text.FontName = "Arial";
+    text.FontSize = 12;
+    text.X = x * 15;
+    text.Y = y * 15;
+    return text;
+}
+
 QList<QByteArray> Lines(const QByteArray& file)
 {
     return file.split('\n');
@@ -208,12 +219,7 @@ TEST_F(HotspotCommands, ResizingKeepsOrRestoresAndRewritesOnlyTheRectangleAndStr
     storage::HotspotAppearance many = HotspotRect(100, 100, 50, 40);
     for (int n = 0; n < 60; ++n)
         many.VariablesThatMustBe0.append(QString("v%1").arg(n));
-    storage::TextBoxFile text;
-    text.Caption = "Label";
-    text.FontName = "Arial";
-    text.FontSize = 12;
-    text.X = 400 * 15;
-    text.Y = 300 * 15;
+    const storage::TextBoxFile text = LabelAt(400, 300);
     colourFrame("Hall", {{many, {}, {}}, {HotspotRect(300, 100, 40, 40), {}, {}}}, {text});
     OpenFrameInEditor("Hall");
     frmMain& w = window();
@@ -472,12 +478,7 @@ TEST_F(HotspotCommands, GifBoxesClickDropAndTheirOperations)
 TEST_F(HotspotCommands, DropsOverTheFourTargetsAndDoubleClicks)
 {
     project->writeFile("Areas/spin.gif", SolidGif(20, 20));
-    storage::TextBoxFile text;
-    text.Caption = "Label";
-    text.FontName = "Arial";
-    text.FontSize = 12;
-    text.X = 400 * 15;
-    text.Y = 300 * 15;
+    const storage::TextBoxFile text = LabelAt(400, 300);
     colourFrame("Hall", {{HotspotRect(10, 10, 40, 40), {}, {}}, {HotspotRect(100, 10, 60, 40), {}, {}},
                          {Gif(200, 200, "spin.gif"), {}, {}}},
                 {text});
