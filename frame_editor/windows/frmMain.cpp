@@ -401,6 +401,8 @@ void frmMain::PaintBackground()
 
 void frmMain::UnloadAllObjects()
 {
+    // A resize in progress ends with the controls it works on.
+    CancelAreaResize();
     UnloadFrom1(Area);
     UnloadFrom1(Text);
     UnloadFrom1(AniGif);

@@ -298,6 +298,12 @@ TEST_F(HotspotCommands, ResizingKeepsOrRestoresAndRewritesOnlyTheRectangleAndStr
     startResize();
     Key(&w, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(w.ResizingAreaIndex, 0);
+    // Leaving the frame ends it too: another frame's hotspot 1 is never resized.
+    area = w.Area[1];
+    startResize();
+    w.UnloadAllObjects();
+    EXPECT_EQ(w.ResizingAreaIndex, 0);
+    EXPECT_TRUE(frmCoordinates::Instance().lblRightClickToAbort->isHidden());
 }
 
 TEST_F(HotspotCommands, DuplicateCopiesToTheNumberAfterTheCountWithoutOverwriting)
