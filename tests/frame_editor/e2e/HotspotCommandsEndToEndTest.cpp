@@ -38,6 +38,17 @@ void SaveScreenshot(const QImage& image, const QString& name)
         image.save(QDir(folder).filePath(name + ".png"));
 }
 
+// The bounding box of the pure red pixels: Hall's scene.
+QRect RedArea(const QImage& screen)
+{
+    QRect box;
+    for (int y = 0; y < screen.height(); y += 1)
+        for (int x = 0; x < screen.width(); ++x)
+            if (screen.pixel(x, y) == qRgb(255, 0, 0))
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
 class HotspotCommandsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -95,6 +106,7 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     ProjectFixture project(editor->documents() + "/Projects", "Hall");
     three_frame_game::Write(project);
     project.sign();
+    const QMap<QString, QByteArray> before = run_e2e::FolderDigests(project.path());
     ASSERT_TRUE(editor->loadFirstProject(*menu));
     // Hall, the third frame of the list, opened by a double click.
     const QPoint hall = *menu + HallRow;
@@ -125,4 +137,48 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     QThread::msleep(1500);
     SaveScreenshot(x.screenshot(), "hotspots-left");
     EXPECT_EQ(storage::ReadHotspotsCount("Hall"), 4);
+    // The other frames and the items stay byte for byte.
+    const QMap<QString, QByteArray> after = run_e2e::FolderDigests(project.path());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if ((it.key().startsWith("Frames") || it.key().startsWith("Areas/")) && !it.key().contains("Hall"))
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    editor->stop();
+
+    run_e2e::RunningGame player(QStringLiteral(VH_RUN_PROGRAM), project.path(), QStringLiteral("Three"));
+    ASSERT_TRUE(player.ok()) << player.error().toStdString();
+    ASSERT_TRUE(player.start(x.display()));
+    const std::optional<XWindow> title = x.waitForWindow("^Hall$", WindowTimeoutMs);
+    ASSERT_TRUE(title.has_value()) << player.errorOutput().toStdString();
+    QThread::msleep(1000);
+    x.click(title->geometry.center() - QPoint(0, 32)); // "Start"
+    QRect scene;
+    for (int tries = 0; tries < 60 && scene.width() < 320; ++tries) {
+        QThread::msleep(250);
+        scene = RedArea(x.screenshot());
+    }
+    ASSERT_EQ(scene.size(), QSize(320, 200)) << run_e2e::SaveForDiagnosis(x.screenshot(), "hotspots-no-hall").toStdString();
+    // The message bar covers the scene's lower part while the door's "Locked" shows.
+    const QPoint bar = scene.topLeft() + QPoint(160, 175);
+    const auto barShown = [&](bool shown, int timeoutMs) {
+        for (int waited = 0; waited <= timeoutMs; waited += 150) {
+            if ((x.screenshot().pixel(bar) != qRgb(255, 0, 0)) == shown)
+                return true;
+            QThread::msleep(150);
+        }
+        return false;
+    };
+    const auto clickShowsTheMessage = [&](QPoint at, const char* name) {
+        EXPECT_TRUE(barShown(false, 20000)) << "the bar stays; " << run_e2e::SaveForDiagnosis(x.screenshot(), "hotspots-bar-stays").toStdString();
+        moveTo(scene.topLeft() + at);
+        xdo({"click", "1"}, 0);
+        const bool shown = barShown(true, 4000);
+        SaveScreenshot(x.screenshot(), QStringLiteral("hotspots-game-") + name);
+        return shown;
+    };
+    // In the door's old extent, in the part it gained, and on the duplicate alone; the
+    // background says nothing.
+    EXPECT_TRUE(clickShowsTheMessage({230, 140}, "old-door"));
+    EXPECT_TRUE(clickShowsTheMessage({270, 105}, "door"));
+    EXPECT_TRUE(clickShowsTheMessage({290, 135}, "duplicate"));
+    EXPECT_FALSE(clickShowsTheMessage({120, 60}, "background"));
 }
