@@ -1,13 +1,16 @@
 // The hotspot menu in the real editor on a private X server with a temporary home: Hall of the
 // three-frame game is opened, its door resized through "Resize" and duplicated, and its key
-// brought to the top. The frame's files then hold the door's new extent and the duplicate, and
-// `run`, copied beside the game, answers a click in either with the door's message.
+// brought to the top. `run`, copied beside the game, answers a click in the door's new extent and
+// one on the duplicate with the door's message, and the frame's packs hold the new numbering.
 #include "EditorSession.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "ThreeFrameGame.h"
 #include "XSession.h"
+#include "storage/FramePacking.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/HotspotAppearance.h"
+#include "storage/ProjectPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,4 +184,14 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     EXPECT_TRUE(clickShowsTheMessage({270, 105}, "door"));
     EXPECT_TRUE(clickShowsTheMessage({290, 135}, "duplicate"));
     EXPECT_FALSE(clickShowsTheMessage({120, 60}, "background"));
+    player.killGroup();
+
+    // The packs: the key is hotspot 4 now, and the door's key drop followed the door to number 1.
+    ASSERT_TRUE(storage::ExtractFrameData("Hall"));
+    const QString working = storage::ProjectPaths().ProjectTempPath;
+    EXPECT_TRUE(QFile::exists(working + "1_Key.drg"));
+    EXPECT_FALSE(QFile::exists(working + "2_Key.drg"));
+    EXPECT_EQ(storage::LoadHotspotAppearanceFile(working + "4a.dat").Left, 20 * 15);
+    EXPECT_EQ(storage::LoadHotspotAppearanceFile(working + "1a.dat").Width, 80 * 15);
+    EXPECT_EQ(storage::LoadHotspotAppearanceFile(working + "3a.dat").Left, 220 * 15);
 }
