@@ -62,7 +62,8 @@ shell::frmMenu* mainMenu = nullptr;
 
 std::unique_ptr<frame_editor::frmBrowser> browser;
 
-// Enables the menu's link exactly when the open frame has the companion.
+// Enables the menu's link exactly when the open frame has the companion; a disabled link is
+// greyed like the menu's other disabled links.
 void UpdateLink(int index, bool has)
 {
     if (!mainMenu || !mainMenu->lblLink.contains(index))
@@ -71,6 +72,7 @@ void UpdateLink(int index, bool has)
         storage::EnableLinkLabel(mainMenu->lblLink.value(index));
     else
         storage::DisableLinkLabel(mainMenu->lblLink.value(index));
+    mainMenu->SetLinkEnabled(index, has);
 }
 
 QString PickResource(int category, const QString& proposed)

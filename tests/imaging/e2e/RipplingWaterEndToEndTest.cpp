@@ -10,6 +10,7 @@
 
 #include "scripting/RipplingWater.h"
 
+#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -81,6 +82,18 @@ struct SceneChange {
     int outside = 0;
 };
 
+// Whether the menu's REMOVE link is drawn in the links' blue (a disabled one is grey).
+bool LinkLooksEnabled(const QImage& screen, QPoint link)
+{
+    for (int y = -6; y <= 6; ++y)
+        for (int x = -20; x <= 20; ++x) {
+            const QColor c = screen.pixelColor(link + QPoint(x, y));
+            if (c.blue() > 150 && c.red() < 90 && c.green() < 90)
+                return true;
+        }
+    return false;
+}
+
 SceneChange Compare(const QImage& a, const QImage& b, QPoint scene, const QRect& water)
 {
     SceneChange change;
@@ -102,7 +115,9 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the frame editor's tip
     QThread::msleep(800);
 
-    // Without an effect REMOVE asks nothing.
+    // Without an effect REMOVE is greyed and asks nothing.
+    EXPECT_FALSE(LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink))
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "water-remove-enabled").toStdString();
     x.click(*menu + RemoveWaterLink);
     EXPECT_FALSE(x.waitForWindow(ConfirmTitle, 1500).has_value());
 
@@ -140,8 +155,10 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     EXPECT_EQ(saved, Water);
     EXPECT_EQ(settings.size, 7);
 
-    // REMOVE is enabled now: it asks, and No keeps the effect.
+    // REMOVE is enabled now: it is blue, asks, and No keeps the effect.
     QThread::msleep(500);
+    EXPECT_TRUE(LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink))
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "water-remove-disabled").toStdString();
     x.click(*menu + RemoveWaterLink);
     const std::optional<XWindow> confirm = x.waitForWindow(ConfirmTitle, WindowTimeoutMs);
     ASSERT_TRUE(confirm) << run_e2e::SaveForDiagnosis(x.screenshot(), "water-no-confirm").toStdString();
