@@ -71,6 +71,8 @@ constexpr QPoint DialogOk(476, 440);
 
 // The item-combination window, from its corner, in both of its modes.
 constexpr QPoint SecondTab(88, 47);
+constexpr QPoint ThirdTab(144, 47);
+constexpr QPoint FourthTab(197, 47);
 constexpr QPoint WindowOk(265, 481);
 // Question mode: "visible when the dialogue starts" on the first tab; on the second the
 // questions' drop-down, the ADD of the list to show and the hidden list's first row and REMOVE.
@@ -281,6 +283,10 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     ASSERT_TRUE(question);
     SaveScreenshot(x, "question-general");
     editor->type(*question, "Who goes there?");
+    clickIn(*question, ThirdTab);
+    SaveScreenshot(x, "question-action");
+    clickIn(*question, FourthTab);
+    SaveScreenshot(x, "question-advanced");
     ASSERT_TRUE(confirm(*question, WindowOk, "^Dialogue Question$"));
 
     clickIn(*wizard, CreateNewQuestion);
