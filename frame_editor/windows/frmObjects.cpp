@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -210,6 +211,10 @@ frmObjects::frmObjects(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Framele
     connect(Command2, &QPushButton::clicked, this, &frmObjects::CreateItem);
     connect(Command1, &QPushButton::clicked, this, &frmObjects::RemoveSelectedItem);
 
+    // The window has no border: the grip in the strip's right end resizes it.
+    grip_ = new QSizeGrip(this);
+    grip_->resize(TopStrip - 5, TopStrip - 5);
+
     // Key preview: the window sees Backspace before its controls.
     for (QWidget* control : {static_cast<QWidget*>(ObjectsList), static_cast<QWidget*>(Command1),
                              static_cast<QWidget*>(Command2)})
@@ -260,6 +265,7 @@ void frmObjects::ResizeWindow()
     Command2->setGeometry(0, TopStrip + listHeight, width(), Command2->sizeHint().height());
     Command1->setGeometry(0, Command2->geometry().bottom() + 1, width(), Command1->sizeHint().height());
     resize(width(), TopStrip + listHeight + buttons);
+    grip_->move(width() - grip_->width(), 0);
     update();
     laying_ = false;
 }

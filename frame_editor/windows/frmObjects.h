@@ -15,6 +15,7 @@ class QDrag;
 class QListWidget;
 class QMimeData;
 class QPushButton;
+class QSizeGrip;
 
 namespace frame_editor {
 
@@ -70,6 +71,7 @@ protected:
 private:
     // Backspace and the system's close: back to the "Frame Editor" panel, the main menu focused.
     void GoBackToFrameEditorPanel();
+    QSizeGrip* grip_ = nullptr;
     bool laying_ = false;
 };
 

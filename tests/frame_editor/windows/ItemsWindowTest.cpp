@@ -329,6 +329,7 @@ TEST_F(ItemsWindowTest, TheWindowFitsTheListsWholeLinesWithTheButtonsAtTheBottom
         EXPECT_EQ(window.Command1->y(), window.Command2->geometry().bottom() + 1) << asked;
         EXPECT_EQ(window.Command1->geometry().bottom(), window.height() - 1) << asked;
         EXPECT_EQ(window.Command1->width(), window.width());
+        EXPECT_GE(window.Command2->width(), window.Command2->sizeHint().width()) << "the caption fits";
         if (asked >= 150)
             EXPECT_GT(window.height(), asked - row) << asked;
     }
