@@ -269,8 +269,9 @@ TEST_F(ItemsWindowTest, DragsStartForASelectedItemWithItsPictureOrTheDefault)
         EXPECT_EQ(drag->source(), window.ObjectsList);
         EXPECT_EQ(drag->source()->objectName().toLower(), "objectslist");
         EXPECT_EQ(drag->pixmap().size(), c.picture.isEmpty() ? QSize(0, 0) : c.picture) << c.item;
-        if (!c.picture.isEmpty())
+        if (!c.picture.isEmpty()) {
             EXPECT_EQ(drag->hotSpot(), c.hotSpot) << c.item;
+        }
     }
 
     // Through the mouse: a left press on an entry selects it and starts the drag, a right press
@@ -330,8 +331,9 @@ TEST_F(ItemsWindowTest, TheWindowFitsTheListsWholeLinesWithTheButtonsAtTheBottom
         EXPECT_EQ(window.Command1->geometry().bottom(), window.height() - 1) << asked;
         EXPECT_EQ(window.Command1->width(), window.width());
         EXPECT_GE(window.Command2->width(), window.Command2->sizeHint().width()) << "the caption fits";
-        if (asked >= 150)
+        if (asked >= 150) {
             EXPECT_GT(window.height(), asked - row) << asked;
+        }
     }
 
     // Whole lines: with more items than fit, the last visible row ends at the list's bottom.
