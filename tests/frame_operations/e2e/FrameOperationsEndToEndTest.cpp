@@ -9,10 +9,10 @@
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
 
-#include "platform/SequentialFile.h"
 #include "storage/FrameFolders.h"
 #include "storage/FrameMerging.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/InventoryFiles.h"
 #include "storage/ProjectPaths.h"
 #include "storage/SavedGames.h"
 
@@ -154,9 +154,7 @@ void WriteItemsScriptAndFolder(const QString& project)
         icon.fill(item.colour);
         const QString name = QString::fromLatin1(item.name);
         ASSERT_TRUE(icon.save(storage::ProjectPaths().AreasPath + name + ".ico", "ICO"));
-        platform::SequentialWriter file;
-        file.writeString(name + ".ico");
-        file.save(storage::ProjectPaths().AreasPath + name + ".obj");
+        storage::SaveItemInformation(storage::ProjectPaths().AreasPath, name, name + ".ico");
     }
     const QString settingsPath = storage::FrameSettingsPath("Courtyard");
     storage::FrameSettings settings = storage::LoadFrameSettingsFile(settingsPath);
