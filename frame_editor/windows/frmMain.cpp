@@ -10,6 +10,7 @@
 #include "frame_editor/windows/WindowButtons.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmFrames.h"
+#include "frame_editor/windows/frmObjects.h"
 #include "frame_editor/windows/frmText.h"
 #include "platform/Error.h"
 #include "platform/FileError.h"
@@ -882,7 +883,8 @@ void frmMain::UpdateHotspotMenu()
 bool frmMain::ItemDragEvent(QEvent* event)
 {
     auto* drag = static_cast<QDropEvent*>(event);
-    if (!drag->mimeData() || !drag->mimeData()->hasFormat(QLatin1String(InventoryItemMimeType)))
+    const QString item = frmObjects::DraggedItemName(drag->mimeData());
+    if (item.isEmpty())
         return false;
     const QPoint point = drag->position().toPoint();
     const Kind kind = TargetAt(point).kind;
@@ -899,7 +901,6 @@ bool frmMain::ItemDragEvent(QEvent* event)
         break;
     case QEvent::Drop: {
         drag->acceptProposedAction();
-        const QString item = QString::fromUtf8(drag->mimeData()->data(QLatin1String(InventoryItemMimeType)));
         // The dialog opens once the drag has ended.
         QTimer::singleShot(0, this, [this, item, point] { DropItem(item, point); });
         break;

@@ -75,9 +75,6 @@ struct FrameEditorMenu {
     std::function<void()> ListFrameItemEvents;
 };
 
-// What an inventory item dragged from the items list carries: its name, UTF-8.
-inline constexpr char InventoryItemMimeType[] = "application/x-varnholt-inventory-item";
-
 class frmMain : public QWidget {
     Q_OBJECT
 public:

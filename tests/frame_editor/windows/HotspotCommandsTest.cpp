@@ -7,6 +7,7 @@
 #include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/frmCoordinates.h"
+#include "frame_editor/windows/frmObjects.h"
 #include "shell/MainMenuState.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HotspotAction.h"
@@ -116,7 +117,7 @@ protected:
     void DropItemAt(const QString& item, QPoint point)
     {
         QMimeData data;
-        data.setData(InventoryItemMimeType, item.toUtf8());
+        data.setData(frmObjects::ItemMimeType(), item.toUtf8());
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(window().picBack, &enter);
         QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
