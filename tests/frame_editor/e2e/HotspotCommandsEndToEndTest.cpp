@@ -143,8 +143,9 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     // The other frames and the items stay byte for byte.
     const QMap<QString, QByteArray> after = run_e2e::FolderDigests(project.path());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if ((it.key().startsWith("Frames") || it.key().startsWith("Areas/")) && !it.key().contains("Hall"))
+        if ((it.key().startsWith("Frames") || it.key().startsWith("Areas/")) && !it.key().contains("Hall")) {
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
     editor->stop();
 
     run_e2e::RunningGame player(QStringLiteral(VH_RUN_PROGRAM), project.path(), QStringLiteral("Three"));

@@ -165,9 +165,10 @@ TEST_F(HotspotCommands, TheMenuStateFollowsTheCountReadEachTimeItOpens)
     for (QAction* action : w.mnuAreaModify->actions()) {
         const QRect entry = w.mnuAreaModify->actionGeometry(action);
         EXPECT_GE(entry.top(), above.bottom() + 1) << action->text().toStdString();
-        if (!action->isSeparator())
+        if (!action->isSeparator()) {
             EXPECT_GT(entry.width(), w.mnuAreaModify->fontMetrics().horizontalAdvance(action->text()))
                 << action->text().toStdString();
+        }
         above = entry;
     }
     if (const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR"); !folder.isEmpty())
