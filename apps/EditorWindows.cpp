@@ -17,6 +17,7 @@
 #include "frame_editor/windows/frmBrowser.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmMain.h"
+#include "frame_editor/windows/frmObjects.h"
 #include "frame_editor/windows/frmFrames.h"
 #include "frame_operations/windows/frmFramesOperations.h"
 #include "frame_operations/windows/frmItemOnItem.h"
@@ -62,7 +63,8 @@ shell::frmMenu* mainMenu = nullptr;
 
 std::unique_ptr<frame_editor::frmBrowser> browser;
 
-// Enables the menu's link exactly when the open frame has the companion.
+// Enables the menu's link exactly when the open frame has the companion; a disabled link is
+// greyed like the menu's other disabled links.
 void UpdateLink(int index, bool has)
 {
     if (!mainMenu || !mainMenu->lblLink.contains(index))
@@ -71,6 +73,7 @@ void UpdateLink(int index, bool has)
         storage::EnableLinkLabel(mainMenu->lblLink.value(index));
     else
         storage::DisableLinkLabel(mainMenu->lblLink.value(index));
+    mainMenu->SetLinkEnabled(index, has);
 }
 
 QString PickResource(int category, const QString& proposed)
@@ -285,9 +288,42 @@ void EditorSideWindows::UnloadAllObjectsAndHideFrameSurface()
     kit::HideForm(&surface);
 }
 
+void EditorSideWindows::CancelAreaResize()
+{
+    if (frame_editor::frmMain::Exists())
+        frame_editor::frmMain::Instance().CancelAreaResize();
+}
+
 void EditorSideWindows::PackAndMergeFrame(const QString& frame)
 {
     frame_editor::PackAndMergeEditedFrame(frame);
+}
+
+void EditorSideWindows::ListInventoryItems()
+{
+    frame_editor::ItemsWindow().ListInventoryItems();
+}
+
+void EditorSideWindows::ShowItemsWindow()
+{
+    shell::ShowItemsWindow(&frame_editor::ItemsWindow(), mainMenu);
+}
+
+bool EditorSideWindows::ItemsWindowVisible() const
+{
+    const frame_editor::frmObjects* items = frame_editor::ItemsWindowIfLoaded();
+    return items && items->isVisible();
+}
+
+void EditorSideWindows::HideItemsWindow()
+{
+    if (frame_editor::frmObjects* items = frame_editor::ItemsWindowIfLoaded())
+        kit::HideForm(items);
+}
+
+void EditorSideWindows::UnloadItemsWindow()
+{
+    frame_editor::UnloadItemsWindow();
 }
 
 void EditorSideWindows::LoadFramesWindowSettings()
@@ -302,6 +338,9 @@ void EditorSideWindows::ListFramesOfSelectedFolder()
 
 void EditorSideWindows::ShowFramesWindow()
 {
+    // Following a hotspot's link passes through the Project Menu without the Frames window.
+    if (frame_editor::FollowingHotspotLink())
+        return;
     kit::ShowForm(&frame_editor::FramesWindow());
 }
 
@@ -426,6 +465,9 @@ shell::MenuSideWindows* InstallEditorWindows()
     properties::AreaPropertiesSeams& hotspotProperties = properties::AreaPropertiesHooks();
     hotspotProperties.pickFile = PickResource;
     hotspotProperties.listInventoryItems = [] { side.ListInventoryItems(); };
+    // "New..." beside the item pickers of the hotspot dialog and the item-on-item editor.
+    hotspotProperties.createNewItem = [] { return frame_editor::CreateNewItem(); };
+    frame_operations::frmItemOnItem::SetItemCreator([](QWidget*) { return frame_editor::CreateNewItem(); });
     frameProperties.pluginPage = [](properties::frmFrameProperties&) -> std::unique_ptr<properties::FramePluginPage> {
         return std::make_unique<FramePluginPageAdapter>();
     };
@@ -471,6 +513,11 @@ shell::MenuSideWindows* InstallEditorWindows()
                 button->click();
     };
     frameEditorMenu.MenuVisible = [menu] { return menu() && menu()->isVisible(); };
+    frameEditorMenu.ListFrameItemEvents = [menu] {
+        side.ListFrameItemEvents();
+        if (shell::frmMenu* window = menu())
+            side.FillEventsList(window->EventsList);
+    };
     frame_editor::frmMain::SetMenu(frameEditorMenu);
     return &side;
 }

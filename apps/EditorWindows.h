@@ -65,7 +65,14 @@ public:
     void ShowFrameSurface() override;
     void ReduceCoordinatesWindow() override;
     void UnloadAllObjectsAndHideFrameSurface() override;
+    void CancelAreaResize() override;
     void PackAndMergeFrame(const QString& frame) override;
+    // The items window.
+    void ListInventoryItems() override;
+    void ShowItemsWindow() override;
+    bool ItemsWindowVisible() const override;
+    void HideItemsWindow() override;
+    void UnloadItemsWindow() override;
 };
 
 // Installs the editor's windows for the program's lifetime; the side windows to give the start-up.

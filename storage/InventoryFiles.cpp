@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/SequentialFile.h"
+#include "platform/TextCodec.h"
 #include "storage/MediaNames.h"
 #include "storage/SafeNames.h"
 
@@ -22,6 +23,19 @@ QString ReadItemIconName(const QString& areasPath, const QString& itemName)
     if (!IsPlainName(icon))
         throw platform::FileError(path, "Reading", "the icon name is not a plain file name");
     return icon;
+}
+
+void SaveItemInformation(const QString& areasPath, const QString& itemName, const QString& iconName)
+{
+    const QString fileName = itemName + ".obj";
+    const QString path = itemName.isEmpty() ? QString() : PathOfPlainName(areasPath, fileName);
+    if (path.isEmpty())
+        throw platform::FileError(areasPath + fileName, "Writing", "the item name is not a plain file name");
+    if (!IsPlainName(iconName) || iconName.contains(u'"') || !platform::IsWindows1252(iconName))
+        throw platform::FileError(path, "Writing", "the icon name is not a plain file name");
+    platform::SequentialWriter writer;
+    writer.writeString(iconName);
+    writer.save(path);
 }
 
 QString ItemOnItemPath(const QString& areasPath, const QString& first, const QString& second)

@@ -10,6 +10,11 @@ namespace storage {
 // The icon file name (in the Areas folder) that the item file names. Throws platform::FileError
 // naming the file when the name is not a plain name, the file is missing or it holds no text.
 QString ReadItemIconName(const QString& areasPath, const QString& itemName);
+// Writes the item file (replacing an earlier one of the name in any letter case) with its one
+// item, the icon file name. Through a temporary file; throws platform::FileError naming the file
+// when the item or icon name is not a plain file name, when the icon name could not be read back
+// (a double quote, a character the file's code page lacks) or when the file cannot be written.
+void SaveItemInformation(const QString& areasPath, const QString& itemName, const QString& iconName);
 
 struct ItemOnItem {
     bool removeFirst = false;

@@ -1,12 +1,16 @@
 #include "frame_editor/windows/frmMain.h"
 
+#include "frame_editor/AreaRenumbering.h"
 #include "frame_editor/EditorHotspotFile.h"
+#include "frame_editor/FrameCompanions.h"
 #include "frame_editor/EditorReadouts.h"
 #include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/AreaPropertiesStandIn.h"
 #include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/WindowButtons.h"
 #include "frame_editor/windows/frmCoordinates.h"
+#include "frame_editor/windows/frmFrames.h"
+#include "frame_editor/windows/frmObjects.h"
 #include "frame_editor/windows/frmText.h"
 #include "platform/Error.h"
 #include "platform/FileError.h"
@@ -22,6 +26,7 @@
 #include "storage/FolderHelpers.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HelpAndWebLinks.h"
+#include "storage/Pause.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/SafeNames.h"
@@ -33,6 +38,12 @@
 #include "storage/windows/OpenFileDialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -205,6 +216,8 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     picBack = new FrameSurface(ScrollingViewPort1);
     picBack->setMouseTracking(true);
     picBack->installEventFilter(this);
+    // Inventory items dragged from the items list drop on the surface and its controls.
+    picBack->setAcceptDrops(true);
 
     dragOutline_ = new QWidget(picBack);
     dragOutline_->setObjectName(QStringLiteral("dragOutline"));
@@ -213,40 +226,31 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     dragOutline_->hide();
 
     mnuAreaModify = new QMenu(QStringLiteral("Modify Area"), this);
-    mnuAreaProperties = mnuAreaModify->addAction(QStringLiteral("Properties..."), this, [this] { ChangeAreaProperties(); });
-    mnuAreaResize = mnuAreaModify->addAction(QStringLiteral("Resize"));
-    mnuAreaDuplicate = mnuAreaModify->addAction(QStringLiteral("Duplicate"));
+    mnuAreaModify->setObjectName(QStringLiteral("mnuAreaModify"));
+    const auto entry = [this](const char* name, const QString& caption, auto slot) {
+        QAction* action = mnuAreaModify->addAction(caption, this, slot);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    mnuAreaProperties = entry("mnuAreaProperties", QStringLiteral("Properties..."), [this] { ChangeAreaProperties(); });
+    mnuAreaResize = entry("mnuAreaResize", QStringLiteral("Resize"), [this] { StartAreaResize(); });
+    mnuAreaDuplicate = entry("mnuAreaDuplicate", QStringLiteral("Duplicate"), [this] { DuplicateArea(); });
     mnuAreaModify->addSeparator();
-    mnuAreaModify->addAction(QStringLiteral("Follow Link"))->setObjectName(QStringLiteral("mnuFollowLink"));
+    mnuFollowLink = entry("mnuFollowLink", QStringLiteral("Follow Link"), [this] { FollowSelectedLink(); });
     mnuAreaModify->addSeparator();
-    mnuAreaModify->addAction(QStringLiteral("Bring To Top"))->setObjectName(QStringLiteral("mnuBringToTop"));
-    mnuAreaModify->addAction(QStringLiteral("Move Up"))->setObjectName(QStringLiteral("mnuMoveUp"));
-    mnuAreaModify->addAction(QStringLiteral("Move Down"))->setObjectName(QStringLiteral("mnuMoveDown"));
-    mnuAreaModify->addAction(QStringLiteral("Send To Bottom"))->setObjectName(QStringLiteral("mnuSendToBottom"));
+    mnuBringToTop = entry("mnuBringToTop", QStringLiteral("Bring To Top"), [this] { RestackSelectedArea(MoveHotspotToFront); });
+    mnuMoveUp = entry("mnuMoveUp", QStringLiteral("Move Up"), [this] { RestackSelectedArea(MoveHotspotForward); });
+    mnuMoveDown = entry("mnuMoveDown", QStringLiteral("Move Down"), [this] { RestackSelectedArea(MoveHotspotBackward); });
+    mnuSendToBottom = entry("mnuSendToBottom", QStringLiteral("Send To Bottom"), [this] { RestackSelectedArea(MoveHotspotToBack); });
     mnuAreaModify->addSeparator();
-    mnuHideTemporarily = mnuAreaModify->addAction(QStringLiteral("Hide Temporarily"), this, [this] {
-        const int n = SelectedAreaIndex;
-        if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
-            return;
-        HotspotControl* area = Area[size_t(n)];
-        if (area->MediaLink > 0 && size_t(area->MediaLink) < AniGifBox.size() && AniGifBox[size_t(area->MediaLink)]) {
-            AniGifBox[size_t(area->MediaLink)]->hide();
-            return;
-        }
-        area->hide();
-        if (area->MediaLink == -1 && size_t(n) < LoopingVideoContainer.size() && LoopingVideoContainer[size_t(n)])
-            LoopingVideoContainer[size_t(n)]->hide();
-    });
-    mnuAreaModify->addAction(QStringLiteral("Remove!"))->setObjectName(QStringLiteral("mnuAreaRemove"));
+    mnuHideTemporarily = entry("mnuHideTemporarily", QStringLiteral("Hide Temporarily"), [this] { HideAreaTemporarily(); });
+    mnuAreaRemove = entry("mnuAreaRemove", QStringLiteral("Remove!"), [this] { RemoveSelectedArea(); });
     mnuAreaModify->addSeparator();
-    mnuAreaModify->addAction(QStringLiteral("Cancel"), this, [this] {
+    mnuAreaCancel = entry("mnuAreaCancel", QStringLiteral("Cancel"), [this] {
         EditorState().EditorStatus = QStringLiteral("0");
         SelectedAreaIndex = 0;
     });
-    mnuAreaProperties->setObjectName(QStringLiteral("mnuAreaProperties"));
-    mnuAreaResize->setObjectName(QStringLiteral("mnuAreaResize"));
-    mnuAreaDuplicate->setObjectName(QStringLiteral("mnuAreaDuplicate"));
-    mnuHideTemporarily->setObjectName(QStringLiteral("mnuHideTemporarily"));
+    connect(mnuAreaModify, &QMenu::aboutToShow, this, [this] { UpdateHotspotMenu(); });
 
     mnuTextModify = new QMenu(QStringLiteral("Modify Text"), this);
     mnuTextModify->addAction(QStringLiteral("Change text..."), this, [this] { ChangeText(0); });
@@ -409,6 +413,8 @@ void frmMain::PaintBackground()
 
 void frmMain::UnloadAllObjects()
 {
+    // A resize in progress ends with the controls it works on.
+    CancelAreaResize();
     UnloadFrom1(Area);
     UnloadFrom1(Text);
     UnloadFrom1(AniGif);
@@ -697,17 +703,226 @@ void frmMain::RefreshZOrders()
 
 void frmMain::SaveAreaPosition(int n)
 {
+    SaveAreaRectangle(n, false);
+}
+
+void frmMain::SaveAreaPositionAndStretch(int n)
+{
+    SaveAreaRectangle(n, true);
+}
+
+void frmMain::SaveAreaRectangle(int n, bool withStretch)
+{
     if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
         return;
     const HotspotControl* area = Area[size_t(n)];
     try {
-        storage::RewriteHotspotRectangle(HotspotFilePath(Temp(), n, 'a'), StoredOf(area->x()), StoredOf(area->y()),
-                                         StoredOf(area->width()), StoredOf(area->height()));
+        storage::RewriteHotspotRectangle(
+            HotspotFilePath(Temp(), n, 'a'), StoredOf(area->x()), StoredOf(area->y()), StoredOf(area->width()),
+            StoredOf(area->height()),
+            withStretch ? std::optional<qint16>(area->hasScaledContents() ? 1 : 0) : std::nullopt);
     } catch (const platform::FileError& error) {
-        platform::ShowMessage(QStringLiteral("Unable to save hotspot information.\n\n") + error.message(),
+        // After a resize the box names no cause.
+        platform::ShowMessage(QStringLiteral("Unable to save hotspot information.")
+                                  + (withStretch ? QString() : QStringLiteral("\n\n") + error.message()),
                               platform::MessageIcon::Critical, QStringLiteral("Error Saving Hotspot Information"));
     }
     UpdateAreaToolTip(n);
+}
+
+void frmMain::StartAreaResize()
+{
+    const int n = SelectedAreaIndex;
+    if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
+        return;
+    HotspotControl* area = Area[size_t(n)];
+    ResizingAreaIndex = n;
+    OldAreaHeight = area->height();
+    OldAreaWidth = area->width();
+    OldAreaStretch = area->hasScaledContents();
+    // The picture follows the size while the corner moves.
+    area->setScaledContents(true);
+    const double p = storage::TwipsPerPixel;
+    frmCoordinates::Instance().ResizeBig(true);
+    frmCoordinates::Instance().DisplayAreaPosition((area->x() + 2) * p, (area->y() + 2) * p);
+}
+
+void frmMain::ResizeArea(QPoint point)
+{
+    const int n = ResizingAreaIndex;
+    if (n <= 0 || size_t(n) >= Area.size() || !Area[size_t(n)])
+        return;
+    HotspotControl* area = Area[size_t(n)];
+    const int width = point.x() - area->x() > 0 ? point.x() - area->x() : 5;
+    const int height = point.y() - area->y() > 0 ? point.y() - area->y() : 5;
+    area->resize(width, height);
+    const double p = storage::TwipsPerPixel;
+    frmCoordinates::Instance().DisplayAreaSize(width * p, height * p);
+}
+
+void frmMain::ResizeAreaClick(Qt::MouseButton button, QPoint point)
+{
+    const int n = ResizingAreaIndex;
+    if (n < 1)
+        return;
+    if (size_t(n) >= Area.size() || !Area[size_t(n)]) {
+        // The control went away with its frame: nothing is left to resize.
+        ResizingAreaIndex = 0;
+        return;
+    }
+    HotspotControl* area = Area[size_t(n)];
+    ResizeArea(point);
+    const double p = storage::TwipsPerPixel;
+    constexpr double SmallestSide = 45; // twips
+    if (area->height() * p >= SmallestSide && area->width() * p >= SmallestSide && button != Qt::RightButton) {
+        SaveAreaPositionAndStretch(n);
+    } else {
+        area->resize(OldAreaWidth, OldAreaHeight);
+        area->setScaledContents(OldAreaStretch);
+    }
+    ResizingAreaIndex = 0;
+    frmCoordinates::Instance().ResizeSmall();
+    picBack->update();
+}
+
+void frmMain::DuplicateArea()
+{
+    const int s = SelectedAreaIndex;
+    if (s < 1 || size_t(s) >= Area.size() || !Area[size_t(s)])
+        return;
+    const QString folder = Temp();
+    storage::CurrentFrameState& frame = storage::CurrentFrame();
+    const int count = storage::ReadWorkingHotspotsCount(frame.CurrentFrameName);
+    const int d = std::max<int>(count, frame.FrameHotspotCount) + 1;
+    const QString number = QString::number(d);
+    try {
+        // A file left under the new number would become part of the copy: nothing is overwritten.
+        if (!storage::GetExistingFileName(folder + number + QStringLiteral("a.dat")).isEmpty())
+            throw platform::Error(QStringLiteral("The file \"%1a.dat\" is already in the working folder.").arg(d));
+        for (const char letter : {'a', 'b', 'c', 'd'})
+            storage::CopyFileIfMissing(HotspotFilePath(folder, s, letter),
+                                       folder + number + QLatin1Char(letter) + QStringLiteral(".dat"));
+        // The item drops of hotspot s: "<s>_<item>.drg" and ".chn" (never those of hotspot 1s).
+        const QRegularExpression drops(QStringLiteral("^%1(_.*\\.(?:drg|chn))$").arg(s),
+                                       QRegularExpression::CaseInsensitiveOption);
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            const QRegularExpressionMatch match = drops.match(name);
+            if (match.hasMatch())
+                storage::CopyFileIfMissing(folder + name, folder + number + match.captured(1));
+        }
+        const HotspotControl* source = Area[size_t(s)];
+        storage::RewriteHotspotRectangle(folder + number + QStringLiteral("a.dat"), StoredOf(source->x() + 20),
+                                         StoredOf(source->y() + 20), StoredOf(source->width()),
+                                         StoredOf(source->height()));
+        storage::SaveWorkingHotspotsCount(qint16(d));
+        frame.FrameHotspotCount = qint16(d);
+    } catch (const std::exception& error) {
+        platform::ShowMessage(QStringLiteral("Unable to duplicate the selected hotspot.\n\n") + platform::ErrorText(error),
+                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        return;
+    }
+    ReloadCurrentFrame();
+}
+
+void frmMain::HideAreaTemporarily()
+{
+    const int n = SelectedAreaIndex;
+    if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
+        return;
+    HotspotControl* area = Area[size_t(n)];
+    if (area->MediaLink > 0) {
+        if (size_t(area->MediaLink) < AniGifBox.size() && AniGifBox[size_t(area->MediaLink)])
+            AniGifBox[size_t(area->MediaLink)]->hide();
+        return;
+    }
+    area->hide();
+    if (area->MediaLink == -1 && size_t(n) < LoopingVideoContainer.size() && LoopingVideoContainer[size_t(n)])
+        LoopingVideoContainer[size_t(n)]->hide();
+}
+
+void frmMain::ListFrameItemEvents()
+{
+    if (InstalledMenu().ListFrameItemEvents)
+        InstalledMenu().ListFrameItemEvents();
+}
+
+void frmMain::RemoveSelectedArea()
+{
+    RemoveHotspotFiles(storage::CurrentFrame().CurrentFrameName, SelectedAreaIndex);
+    ListFrameItemEvents();
+    ReloadCurrentFrame();
+}
+
+void frmMain::RestackSelectedArea(bool (*command)(int))
+{
+    if (command(SelectedAreaIndex))
+        ListFrameItemEvents();
+    ReloadCurrentFrame();
+}
+
+void frmMain::FollowSelectedLink()
+{
+    FollowLinkSteps steps;
+    steps.enableMenuAndFramesWindow = [](bool enabled) {
+        // While the link is followed, the main menu passes its Project Menu without the Frames window.
+        shell::MainMenu().FollowingHotspotLink = !enabled;
+        if (QWidget* menu = kit::MainMenuWindow())
+            menu->setEnabled(enabled);
+        if (frmFrames* frames = FramesWindowIfLoaded())
+            frames->setEnabled(enabled);
+    };
+    steps.goBackToMenuScreen = [this] { GoBackToMenuScreen(0); };
+    steps.openFrameInEditor = [](const QString& frame) { OpenFrameInEditor(frame); };
+    steps.bringEditorToFront = [this] {
+        if (isVisible())
+            kit::BringFormToFront(this);
+    };
+    steps.pause = [](double seconds) { storage::PauseSeconds(seconds); };
+    FollowHotspotLink(SelectedAreaIndex, steps);
+    storage::PauseSeconds(0.1, true);
+    QCoreApplication::processEvents();
+}
+
+void frmMain::UpdateHotspotMenu()
+{
+    storage::CurrentFrameState& frame = storage::CurrentFrame();
+    frame.FrameHotspotCount = storage::ReadWorkingHotspotsCount(frame.CurrentFrameName);
+    const int n = SelectedAreaIndex;
+    mnuMoveUp->setEnabled(n < frame.FrameHotspotCount);
+    mnuBringToTop->setEnabled(n < frame.FrameHotspotCount);
+    mnuMoveDown->setEnabled(n > 1);
+    mnuSendToBottom->setEnabled(n > 1);
+}
+
+bool frmMain::ItemDragEvent(QEvent* event)
+{
+    auto* drag = static_cast<QDropEvent*>(event);
+    const QString item = frmObjects::DraggedItemName(drag->mimeData());
+    if (item.isEmpty())
+        return false;
+    const QPoint point = drag->position().toPoint();
+    const Kind kind = TargetAt(point).kind;
+    const bool target = kind == Kind::Area || kind == Kind::AniGif || kind == Kind::AniGifBox;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+        drag->acceptProposedAction();
+        break;
+    case QEvent::DragMove:
+        if (target)
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        break;
+    case QEvent::Drop: {
+        drag->acceptProposedAction();
+        // The dialog opens once the drag has ended.
+        QTimer::singleShot(0, this, [this, item, point] { DropItem(item, point); });
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
 }
 
 void frmMain::DragDropAreaOnArea(QPoint point)
@@ -779,6 +994,7 @@ void frmMain::DragItemOnArea(const QString& itemName, int areaIndex)
     RunAreaDialog(1, itemName, false);
     EditorState().EditorStatus = QStringLiteral("0");
     EditorState().CurrentDraggedItem.clear();
+    ListFrameItemEvents();
 }
 
 void frmMain::ChangeAreaProperties()
@@ -822,6 +1038,8 @@ bool frmMain::Drawing() const
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (watched == picBack && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop))
+        return ItemDragEvent(event) || QWidget::eventFilter(watched, event);
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
         && type != QEvent::MouseButtonDblClick)
         return QWidget::eventFilter(watched, event);
@@ -838,6 +1056,18 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     const QPoint point = widget == picBack ? mouse->position().toPoint()
                                            : widget->mapTo(picBack, mouse->position().toPoint());
     try {
+        if (ResizingAreaIndex > 0) {
+            // While a hotspot is resized, moves anywhere on the surface resize it and a press
+            // only ends the resize.
+            if (type == QEvent::MouseMove) {
+                const double p = storage::TwipsPerPixel;
+                frmCoordinates::Display(point.x() * p, point.y() * p);
+                ResizeArea(point);
+            } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+                ResizeAreaClick(mouse->button(), point);
+            }
+            return true;
+        }
         if (type == QEvent::MouseMove) {
             SurfaceMove(point, mouse->buttons());
             return true;

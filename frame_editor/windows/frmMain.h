@@ -72,6 +72,8 @@ struct FrameEditorMenu {
     std::function<void(int panel)> GoToMenuScreen;
     std::function<void()> TestFrame;
     std::function<bool()> MenuVisible;
+    // Refills the main menu's lists of the open frame's item drops after they changed.
+    std::function<void()> ListFrameItemEvents;
 };
 
 class frmMain : public QWidget {
@@ -114,13 +116,24 @@ public:
     QAction* mnuAreaProperties = nullptr;
     QAction* mnuAreaResize = nullptr;
     QAction* mnuAreaDuplicate = nullptr;
+    QAction* mnuFollowLink = nullptr;
+    QAction* mnuBringToTop = nullptr;
+    QAction* mnuMoveUp = nullptr;
+    QAction* mnuMoveDown = nullptr;
+    QAction* mnuSendToBottom = nullptr;
     QAction* mnuHideTemporarily = nullptr;
+    QAction* mnuAreaRemove = nullptr;
+    QAction* mnuAreaCancel = nullptr;
     QMenu* mnuTextModify = nullptr;
 
     // ---- state ----
     int SelectedAreaIndex = 0;
     int ResizingAreaIndex = 0;
     int DraggedAreaIndex = 0;
+    // The size and stretch of the hotspot being resized when the resize began, pixels.
+    int OldAreaHeight = 0;
+    int OldAreaWidth = 0;
+    bool OldAreaStretch = false;
     int SelectedTextIndex = 0;
     // Where the dragged control was grasped, pixels from its corner.
     QPoint DragOffset;
@@ -163,7 +176,25 @@ public:
     void DropItem(const QString& itemName, QPoint point);
     void DragItemOnArea(const QString& itemName, int areaIndex);
     void ChangeAreaProperties();
-    void CancelAreaResize() { ResizingAreaIndex = 0; }
+    // Ends a resize in progress as a right press would: the old size and stretch come back.
+    // Nothing happens when no resize runs.
+    void CancelAreaResize() { ResizeAreaClick(Qt::RightButton, QPoint(0, 0)); }
+    // Starts resizing SelectedAreaIndex: its bottom-right corner follows the pointer.
+    void StartAreaResize();
+    void ResizeArea(QPoint point);
+    // Ends the resize: a press other than the right button keeps a size of at least 45 twips
+    // each way and saves it with the picture stretched; anything else restores the old size.
+    void ResizeAreaClick(Qt::MouseButton button, QPoint point);
+    // Rewrites items 1 to 4 and 8 (stretch) of "<n>a.dat" from Area(n), then its tooltip.
+    void SaveAreaPositionAndStretch(int n);
+    // Copies SelectedAreaIndex's files to number count + 1, 20 pixels right and down, and
+    // reloads the frame.
+    void DuplicateArea();
+    void HideAreaTemporarily();
+    // The commands of the hotspot menu's stacking and removal entries, then the reload.
+    void RemoveSelectedArea();
+    void RestackSelectedArea(bool (*command)(int));
+    void FollowSelectedLink();
 
     // ---- texts ----
     QString FreeTextIndex() const;
@@ -212,6 +243,10 @@ private:
     void FinishDrawing();
     bool Drawing() const;
     void ShowHotspotMenu(int index, bool resize, bool duplicate, QPoint global);
+    void UpdateHotspotMenu();
+    void SaveAreaRectangle(int n, bool withStretch);
+    void ListFrameItemEvents();
+    bool ItemDragEvent(QEvent* event);
     void Watch(QWidget* control, Kind kind, int index);
     bool ChooseFont(qint32 oldColour);
     void LoadOneHotspot(int i, const storage::UnpackedWorkingFiles* unpacked);

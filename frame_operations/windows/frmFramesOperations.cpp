@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -230,6 +231,22 @@ void ShowCdLocations(QTreeWidget* view, const QList<CdFileRow>& rows)
         view->topLevelItem(i)->setText(1, rows[i].location);
 }
 
+// The frame and folder columns of the resume and merging lists: at least their usual widths, and
+// wide enough for their longest entry, so that no name is cut short.
+void SizeFrameColumns(QTreeWidget* view)
+{
+    const int usual = int(view->header()->defaultSectionSize() * 1.3);
+    const int minimum[] = {usual, int(usual * 0.7)};
+    // The cell's margins and the tree's indentation come on top of the text.
+    const int margins = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) * 2 + 12;
+    for (int column : {0, 1}) {
+        int width = minimum[column];
+        for (int row = 0; row < view->topLevelItemCount(); ++row)
+            width = std::max(width, view->fontMetrics().horizontalAdvance(view->topLevelItem(row)->text(column)) + margins);
+        view->header()->resizeSection(column, width);
+    }
+}
+
 void FillCombo(QComboBox* combo, const QStringList& entries, int selected)
 {
     combo->clear();
@@ -304,9 +321,7 @@ void frmFramesOperations::SetResumeMode()
 {
     prepareFrameList(ResumeMode, QStringLiteral("Resume Locations"), fmeResume, QStringLiteral("Resume Location"),
                      SameFrame);
-    const int width = LView->header()->defaultSectionSize();
-    LView->header()->resizeSection(0, int(width * 1.3));
-    LView->header()->resizeSection(1, int(width * 0.7));
+    SizeFrameColumns(LView);
     showTargets(LoadResumeLocations, Combo3, SameFrame);
 }
 
@@ -314,9 +329,7 @@ void frmFramesOperations::SetMergeFramesMode()
 {
     prepareFrameList(MergeFramesMode, QStringLiteral("Runtime Frames Merging"), fmeMergeFrames,
                      QStringLiteral("Merge with:"), NoFrame);
-    const int width = int(LView->header()->defaultSectionSize() * 1.3);
-    LView->header()->resizeSection(0, width);
-    LView->header()->resizeSection(1, int(width * 0.7));
+    SizeFrameColumns(LView);
     showTargets(LoadMergeFrames, Combo4, NoFrame);
 }
 

@@ -69,17 +69,7 @@ void ListFrameItemEvents(QListWidget* EventsList)
 
 void ListItemOnItemEvents(QListWidget* ItemOnItemList)
 {
-    if (!ItemOnItemList)
-        return;
-    QStringList names;
-    try {
-        names = FolderFiles(storage::ProjectPaths().AreasPath, QStringLiteral("*.drg"));
-    } catch (const std::exception&) {
-        // the list stays empty
-    }
-    ItemOnItemList->clear();
-    for (const QString& name : names)
-        ItemOnItemList->addItem(QFileInfo(name).completeBaseName());
+    FillWithShortenedNames(ItemOnItemList, storage::ProjectPaths().AreasPath, QStringLiteral("*.drg"));
 }
 
 void ShowItemsWindow(QWidget* items, QWidget* menu)

@@ -91,7 +91,8 @@ protected:
                                "' && document.getElementById('gameFrame').style.visibility == 'visible'");
     }
 
-    QTemporaryDir projectFolder, site, profile;
+    // secondProfile outlives the session that TearDown ends.
+    QTemporaryDir projectFolder, site, profile, secondProfile;
     std::unique_ptr<ProjectFixture> project;
     platform::ScopedRecordingSkinnedMessageBox boxes;
     QProcess driverProcess, serverProcess;
@@ -152,7 +153,6 @@ TEST_F(BrowserPlayTest, FromDiskTheEngineExplainsOrPlays)
     driver->screenshot("disk-1-note");
     driver->quit();
 
-    QTemporaryDir secondProfile;
     ASSERT_TRUE(driver->start(headless() << "--allow-file-access-from-files", secondProfile.path()));
     driver->go(page);
     EXPECT_TRUE(showing("00009.htm"));

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -59,6 +60,27 @@ inline quint16 StartPythonServer(QProcess& server, const QString& folder, const 
     return 0;
 }
 
+// Waits up to ten seconds for every process started with the profile folder to end: the browser
+// still writes into it for a moment after its session closed, and a folder removed before that
+// comes back and is left behind.
+inline void WaitForProfileRelease(const QString& profile)
+{
+    const QByteArray marker = ("--user-data-dir=" + profile).toUtf8();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        bool inUse = false;
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile cmdline("/proc/" + pid + "/cmdline");
+            if (pid.front().isDigit() && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(marker)) {
+                inUse = true;
+                break;
+            }
+        }
+        if (!inUse)
+            return;
+        QThread::msleep(100);
+    }
+}
+
 inline QString ChromiumBinary()
 {
     for (const char* path : {"/usr/lib/chromium/chromium", "/usr/bin/chromium"}) {
@@ -97,6 +119,7 @@ public:
         for (const QString& argument : arguments)
             args.append(argument);
         args.append("--user-data-dir=" + profile);
+        profile_ = profile;
         const QJsonObject options{{"binary", ChromiumBinary()}, {"args", args}};
         const QJsonObject capabilities{
             {"capabilities", QJsonObject{{"alwaysMatch", QJsonObject{{"browserName", "chrome"},
@@ -109,6 +132,9 @@ public:
         if (!session_.isEmpty())
             call("DELETE", "/session/" + session_);
         session_.clear();
+        if (!profile_.isEmpty())
+            WaitForProfileRelease(profile_);
+        profile_.clear();
     }
     QJsonValue session(const QByteArray& method, const QString& path, const QJsonObject& body = {})
     {
@@ -159,6 +185,7 @@ public:
 private:
     QString base_;
     QString session_;
+    QString profile_;
     QNetworkAccessManager network_;
 };
 

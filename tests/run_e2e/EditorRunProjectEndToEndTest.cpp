@@ -2,6 +2,7 @@
 // the sample through the Load Project dialog, runs it from its title screen to its second frame,
 // quits the game, and shows its main window again; then it builds the sample's package, which the
 // editor started with it plays to the same frame. The sample's files stay as they were.
+#include "EditorSession.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
@@ -18,19 +19,13 @@
 
 namespace {
 
+using run_e2e::EditorSession;
 using run_e2e::FolderDigests;
 using run_e2e::XSession;
 using run_e2e::XWindow;
 
-constexpr int FirstStartTimeoutMs = 90000;
-constexpr int WindowTimeoutMs = 20000;
+constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 constexpr int SceneTimeoutMs = 20000;
-
-// The main menu stands 30 and 18 pixels from the work area's corner; its buttons, from its corner.
-constexpr QPoint MenuCorner(30, 18);
-constexpr QPoint LoadProjectButton(117, 164);
-constexpr QPoint RunProjectButton(117, 134);
-constexpr QPoint CreatePackageButton(117, 240);
 
 class EditorRunProjectEndToEnd : public ::testing::Test {
 protected:
@@ -42,48 +37,7 @@ protected:
         ASSERT_TRUE(temp.isValid());
         QString error;
         ASSERT_TRUE(x.start(&error)) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        if (editor.state() != QProcess::NotRunning) {
-            editor.kill();
-            editor.waitForFinished(5000);
-        }
-    }
-    void StartEditor(const QStringList& arguments = {})
-    {
-        editor.setProgram(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1");
-        editor.setArguments(arguments);
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("DISPLAY", x.display());
-        environment.insert("HOME", temp.filePath("home"));
-        environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
-        const QString runtime = temp.filePath("runtime");
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert("XDG_RUNTIME_DIR", runtime);
-        editor.setProcessEnvironment(environment);
-        editor.start();
-        ASSERT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
-    }
-    // Answers the skinned tip that opens with a panel.
-    void DismissTip(int timeoutMs)
-    {
-        const std::optional<XWindow> tip = x.waitForWindow("^Tips$", timeoutMs);
-        ASSERT_TRUE(tip.has_value()) << "no tip";
-        x.pressKey(*tip, "Escape");
-        ASSERT_TRUE(x.waitForNoWindow("^Tips$", WindowTimeoutMs));
-    }
-    // Types text into the focused window (xdotool type).
-    void TypeText(const QString& text) const
-    {
-        QProcess tool;
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", x.display());
-        tool.setProcessEnvironment(environment);
-        tool.start("xdotool", {"type", "--delay", "15", text});
-        tool.waitForFinished(20000);
+        editor = std::make_unique<EditorSession>(x, temp.path());
     }
     // Plays from the title screen to the walkthrough's second frame; the game window.
     std::optional<XWindow> PlayToTheSecondFrame(const XWindow& title, const QString& name)
@@ -106,38 +60,22 @@ protected:
         }
         return game;
     }
-    QString SampleFolder() const
-    {
-        return temp.filePath("home") + "/Documents/Varnholt v4.7/Projects/" + sample_game::GameFolder;
-    }
-
     QTemporaryDir temp;
     XSession x;
-    QProcess editor;
+    std::unique_ptr<EditorSession> editor;
 };
 
 } // namespace
 
 TEST_F(EditorRunProjectEndToEnd, LoadsRunsAndPackagesTheSample)
 {
-    StartEditor();
-    DismissTip(FirstStartTimeoutMs); // the welcome notice, once first use has copied the samples
-    const QMap<QString, QByteArray> before = FolderDigests(SampleFolder());
+    const std::optional<QPoint> menu = editor->start(true); // first use copies the samples
+    ASSERT_TRUE(menu.has_value());
+    const QMap<QString, QByteArray> before = FolderDigests(editor->sampleFolder());
     ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(editor->loadFirstProject(*menu));
 
-    const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
-    ASSERT_TRUE(backdrop.has_value());
-    const QPoint menu = backdrop->geometry.topLeft() + MenuCorner;
-    x.click(menu + LoadProjectButton);
-    const std::optional<XWindow> dialog = x.waitForWindow("^Load Project$", WindowTimeoutMs);
-    ASSERT_TRUE(dialog.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-load-dialog").toStdString();
-    // The dialog starts in the Projects folder, whose only subfolder is the sample: enter it.
-    x.pressKey(*dialog, "Down");
-    x.pressKey(*dialog, "Return");
-    ASSERT_TRUE(x.waitForNoWindow("^Load Project$", WindowTimeoutMs));
-    DismissTip(WindowTimeoutMs); // the Project Menu's tip
-
-    x.click(menu + RunProjectButton);
+    x.click(*menu + EditorSession::RunProjectButton);
     const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
     ASSERT_TRUE(title.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-title").toStdString();
     EXPECT_TRUE(x.visibleWindows("^Varnholt$").isEmpty()) << "the editor steps aside";
@@ -160,27 +98,26 @@ TEST_F(EditorRunProjectEndToEnd, LoadsRunsAndPackagesTheSample)
     QThread::msleep(500);
     const QString shot = run_e2e::SaveForDiagnosis(x.screenshot(), "editor-back-after-run");
     EXPECT_TRUE(x.visibleWindows(run_e2e::TitleScreenPattern()).isEmpty()) << shot.toStdString();
-    EXPECT_EQ(editor.state(), QProcess::Running);
+    EXPECT_EQ(editor->process().state(), QProcess::Running);
 
     // The package: its button, the save dialog typed into, the compiler window.
     const QString package = temp.filePath("Key.vh1");
-    x.click(menu + CreatePackageButton);
+    x.click(*menu + EditorSession::CreatePackageButton);
     const std::optional<XWindow> save = x.waitForWindow("^Save Compiled Project As", WindowTimeoutMs);
     ASSERT_TRUE(save.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-save-dialog").toStdString();
     x.pressKey(*save, "ctrl+a");
-    TypeText(package);
+    editor->type(*save, package);
     x.pressKey(*save, "Return");
     const std::optional<XWindow> done = x.waitForWindow("^Compilation Completed$", 120000);
     ASSERT_TRUE(done.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-package").toStdString();
     x.pressKey(*done, "Escape"); // do not open the folder
     ASSERT_TRUE(x.waitForNoWindow("^Compilation Completed$", WindowTimeoutMs));
     EXPECT_GT(QFileInfo(package).size(), 0);
-    EXPECT_EQ(FolderDigests(SampleFolder()), before) << "the sample's files changed";
-    editor.kill();
-    editor.waitForFinished(5000);
+    EXPECT_EQ(FolderDigests(editor->sampleFolder()), before) << "the sample's files changed";
+    editor->stop();
 
     // The editor started with the package plays it to the same second frame.
-    StartEditor({package});
+    editor->launch({package});
     const std::optional<XWindow> packageTitle = x.waitForWindow(run_e2e::TitleScreenPattern(), 60000);
     ASSERT_TRUE(packageTitle.has_value())
         << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-package-no-title").toStdString();

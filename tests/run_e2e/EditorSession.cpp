@@ -36,11 +36,16 @@ void EditorSession::stop()
     }
 }
 
-std::optional<QPoint> EditorSession::start(bool firstStart)
+void EditorSession::launch(const QStringList& arguments)
 {
     editor_.setProcessEnvironment(environment_);
-    editor_.start(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1", QStringList());
+    editor_.start(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1", arguments);
     EXPECT_TRUE(editor_.waitForStarted(5000)) << editor_.errorString().toStdString();
+}
+
+std::optional<QPoint> EditorSession::start(bool firstStart)
+{
+    launch();
     // The welcome notice (first use copies the samples before it).
     if (!dismissTip(firstStart ? FirstStartTimeoutMs : WindowTimeoutMs * 2))
         return std::nullopt;

@@ -42,6 +42,9 @@ public:
     bool loadFirstProject(QPoint menu);
     // Both.
     std::optional<QPoint> startOnTheFirstProject(bool firstStart);
+    // Starts the program with the arguments (a package to play, for instance) and waits for
+    // nothing more.
+    void launch(const QStringList& arguments = {});
     void stop();
 
     // Answers the skinned tip that opens with a panel.

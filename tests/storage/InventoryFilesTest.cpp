@@ -88,3 +88,38 @@ TEST(InventoryFiles, DamagedItemOnItemFilesAreErrorsNamingTheFile)
         }
     }
 }
+
+TEST(InventoryFiles, SavedItemFilesReadBackThroughTheGamesReader)
+{
+    QTemporaryDir dir;
+    storage::SaveItemInformation(Areas(dir), "Coin", "Gold coin, old.ico");
+    EXPECT_EQ(storage::ReadItemIconName(Areas(dir), "Coin"), "Gold coin, old.ico");
+    QFile file(dir.filePath("Coin.obj"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\"Gold coin, old.ico\"\r\n"));
+    file.close();
+
+    // Another letter case rewrites the same file instead of adding a second one.
+    storage::SaveItemInformation(Areas(dir), "COIN", "Coin.cur");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Coin.obj"});
+    EXPECT_EQ(storage::ReadItemIconName(Areas(dir), "coin"), "Coin.cur");
+}
+
+TEST(InventoryFiles, SavingRefusesNamesThatWouldNotReadBack)
+{
+    QTemporaryDir dir;
+    const std::pair<QString, QString> cases[] = {
+        {"../Coin", "Coin.ico"}, {"", "Coin.ico"},            {"Coin", "../Coin.ico"},
+        {"Coin", "a\"b.ico"},   {"Coin", QString::fromUtf8("монета.ico")}, {"Coin", ""},
+    };
+    for (const auto& [item, icon] : cases) {
+        try {
+            storage::SaveItemInformation(Areas(dir), item, icon);
+            ADD_FAILURE() << item.toStdString() << " " << icon.toStdString();
+        } catch (const platform::FileError& error) {
+            EXPECT_TRUE(error.file().endsWith(".obj")) << icon.toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_THROW(storage::SaveItemInformation(dir.filePath("missing") + "/", "Coin", "Coin.ico"), platform::FileError);
+}

@@ -195,6 +195,7 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     EXPECT_EQ(after.value("Frames/Garden.lks"), before.value("Frames/Courtyard.lks"));
     EXPECT_FALSE(after.contains("Frames/Courtyard01.fme"));
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (!it.key().startsWith("Config/Fol") && !it.key().startsWith("Config/Frames"))
+        if (!it.key().startsWith("Config/Fol") && !it.key().startsWith("Config/Frames")) {
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
 }

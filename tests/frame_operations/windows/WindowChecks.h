@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QStringList>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QWidget>
 
-// A wrapped label lower than its text, a one-line label or a button narrower than its caption.
+// A wrapped label lower than its text, a one-line label or a button narrower than its caption, and
+// a list entry cut short by its column (the last column, which stretches or scrolls, aside).
 inline QStringList ClippedTexts(QWidget* window)
 {
     QStringList clipped;
@@ -23,6 +26,17 @@ inline QStringList ClippedTexts(QWidget* window)
         if (button->isVisibleTo(window) && !button->text().isEmpty()
             && button->width() < button->fontMetrics().horizontalAdvance(button->text()))
             clipped.append(button->text());
+    }
+    for (QTreeWidget* view : window->findChildren<QTreeWidget*>()) {
+        if (!view->isVisibleTo(window))
+            continue;
+        for (int row = 0; row < view->topLevelItemCount(); ++row)
+            for (int column = 0; column + 1 < view->columnCount(); ++column) {
+                const QString text = view->topLevelItem(row)->text(column);
+                if (!view->isColumnHidden(column) && !text.isEmpty()
+                    && view->header()->sectionSize(column) < view->fontMetrics().horizontalAdvance(text) + 8)
+                    clipped.append(text);
+            }
     }
     return clipped;
 }

@@ -2,6 +2,7 @@
 // temporary home: a project is created for Windows through the main menu's "New Project...", the
 // project dialog takes an author and the windowed option, OK without a change leaves the settings
 // files byte for byte, and `run` copied into the project shows its title screen in a window.
+#include "EditorSession.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "XSession.h"
@@ -16,14 +17,13 @@
 
 namespace {
 
+using run_e2e::EditorSession;
 using run_e2e::XSession;
 using run_e2e::XWindow;
 
-constexpr int FirstStartTimeoutMs = 90000;
-constexpr int WindowTimeoutMs = 20000;
+constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 
-// The main menu stands 30 and 18 pixels from the work area's corner; its buttons, from its corner.
-constexpr QPoint MenuCorner(30, 18);
+// The main menu's buttons, from its corner.
 constexpr QPoint NewProjectButton(117, 111);
 constexpr QPoint ProjectPropertiesButton(117, 187);
 // Places in the project dialog, from its corner.
@@ -46,45 +46,7 @@ protected:
         ASSERT_TRUE(temp.isValid());
         QString error;
         ASSERT_TRUE(x.start(&error)) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        if (editor.state() != QProcess::NotRunning) {
-            editor.kill();
-            editor.waitForFinished(5000);
-        }
-    }
-    void StartEditor()
-    {
-        editor.setProgram(QString(VH_EDITOR_PROGRAM));
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("DISPLAY", x.display());
-        environment.insert("HOME", temp.filePath("home"));
-        environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
-        const QString runtime = temp.filePath("runtime");
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        environment.insert("XDG_RUNTIME_DIR", runtime);
-        editor.setProcessEnvironment(environment);
-        editor.start();
-        ASSERT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
-    }
-    void DismissTip(int timeoutMs)
-    {
-        const std::optional<XWindow> tip = x.waitForWindow("^Tips$", timeoutMs);
-        ASSERT_TRUE(tip.has_value()) << "no tip";
-        x.pressKey(*tip, "Escape");
-        ASSERT_TRUE(x.waitForNoWindow("^Tips$", WindowTimeoutMs));
-    }
-    void TypeText(const QString& text) const
-    {
-        QProcess tool;
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", x.display());
-        tool.setProcessEnvironment(environment);
-        tool.start("xdotool", {"type", "--delay", "15", text});
-        tool.waitForFinished(20000);
+        editor = std::make_unique<EditorSession>(x, temp.path());
     }
     // Clicks the row button of a skinned box that ends `fromRight` pixels from its right edge.
     void ClickBoxButton(const QString& title, int fromRight)
@@ -107,35 +69,33 @@ protected:
     }
     QString ProjectFolder(const QString& name) const
     {
-        return temp.filePath("home") + "/Documents/Varnholt v4.7/Projects/" + name + "/";
+        return editor->documents() + "/Projects/" + name + "/";
     }
 
     QTemporaryDir temp;
     XSession x;
-    QProcess editor;
+    std::unique_ptr<EditorSession> editor;
 };
 
 } // namespace
 
 TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
 {
-    StartEditor();
-    DismissTip(FirstStartTimeoutMs);
-    const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
-    ASSERT_TRUE(backdrop.has_value());
-    const QPoint menu = backdrop->geometry.topLeft() + MenuCorner;
+    const std::optional<QPoint> start = editor->start(true); // first use copies the samples
+    ASSERT_TRUE(start.has_value());
+    const QPoint menu = *start;
 
     x.click(menu + NewProjectButton);
     const std::optional<XWindow> dialog = x.waitForWindow("^New Project$", WindowTimeoutMs);
     ASSERT_TRUE(dialog.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-new").toStdString();
-    TypeText("Castle");
+    editor->type(*dialog, "Castle");
     x.pressKey(*dialog, "Return");
     ClickBoxButton("^Question$", 82);     // "OK" with "Windows" chosen
     ClickBoxButton("^Information$", 100); // "Continue"
     ASSERT_TRUE(x.waitForNoWindow("^New Project$", WindowTimeoutMs));
     const QString project = ProjectFolder("Castle");
     ASSERT_TRUE(QFileInfo::exists(project + "Config/General")) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-not-made").toStdString();
-    DismissTip(WindowTimeoutMs); // the Project Menu's tip
+    ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the Project Menu's tip
 
     QFile file(project + "Config/General");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -160,7 +120,7 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     // The status-bar link "OK" stands left of "Cancel" at the window's bottom right.
     const QPoint ok(properties->geometry.width() - 103, properties->geometry.height() - 17);
     x.click(corner + AuthorBox);
-    TypeText("Ann Author");
+    editor->type(*properties, "Ann Author");
     x.click(corner + OptionsTab);
     QThread::msleep(300);
     x.click(corner + RunInWindowBox);
@@ -171,7 +131,7 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     QThread::msleep(300);
     x.click(corner + FirstTextBox);
     x.pressKey(*properties, "ctrl+a");
-    TypeText("Begin");
+    editor->type(*properties, "Begin");
     x.click(corner + MenuTab);
     QThread::msleep(300);
     x.click(corner + NewSchemeButton);
@@ -180,12 +140,12 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     x.pressKey(*createScheme, "Return");
     const std::optional<XWindow> schemeName = x.waitForWindow("^Enter Scheme Name$", WindowTimeoutMs);
     ASSERT_TRUE(schemeName.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-scheme-name").toStdString();
-    TypeText("Night");
+    editor->type(*schemeName, "Night");
     x.pressKey(*schemeName, "Return");
     ASSERT_TRUE(x.waitForNoWindow("^Enter Scheme Name$", WindowTimeoutMs));
     QThread::msleep(300);
     run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-menu");
-    const QString scheme = temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Schemes/Night/";
+    const QString scheme = editor->documents() + "/Shared/Schemes/Night/";
     EXPECT_TRUE(QFileInfo::exists(scheme + "Scheme.txt")) << "written at once";
     ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-stays").toStdString();

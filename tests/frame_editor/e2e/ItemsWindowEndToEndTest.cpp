@@ -1,0 +1,188 @@
+// The items window in the real editor on a private X server with a temporary home: the three-frame
+// game is loaded, Hall opened from the Frames window and the "Manage Inventory Items..." button
+// pressed; "Create New Item..." makes the item "Coin" (its name typed, its icon chosen in the Open
+// dialog). The item file then names the copied icon for the game's reader, every file the project
+// had is as it was, and the restarted editor lists Coin beside the game's Key.
+#include "EditorSession.h"
+#include "GameScreen.h"
+#include "RunningGame.h"
+#include "ThreeFrameGame.h"
+#include "XSession.h"
+
+#include "storage/InventoryFiles.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using run_e2e::EditorSession;
+using run_e2e::SaveForDiagnosis;
+using run_e2e::SaveScreenshot;
+using run_e2e::XSession;
+using run_e2e::XWindow;
+
+constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
+// The Frame Editor panel's "Manage Inventory Items..." button, from the main menu's corner.
+constexpr QPoint ManageItemsButton(117, 263);
+// Hall, the third row of the Frames window's list, and its "Edit Selected Frame..." button, from
+// the main menu's corner.
+constexpr QPoint HallRow(301, 156);
+constexpr QPoint EditSelectedFrameButton(497, 52);
+
+// The items window stands at the main menu's right edge, as high as the Manage Items panel's menu:
+// its list's first rows and its "Create New Item..." button, from the main menu's corner.
+constexpr QRect ListRows(239, 23, 100, 140);
+constexpr QPoint CreateItemButton(320, 249);
+// The Manage Items panel's "Go back to project menu" link, from the main menu's corner.
+constexpr QPoint BackToProjectMenuLink(102, 62);
+
+QByteArray CoinIcon()
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(QColor(230, 190, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "ICO");
+    return bytes;
+}
+
+// The rows of the items list that hold dark text: runs of lines with ink.
+int ListedRows(const QImage& screen, QPoint menu)
+{
+    const QRect area = ListRows.translated(menu);
+    int rows = 0;
+    bool inRow = false;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x)
+            ink = qGray(screen.pixel(x, y)) < 100;
+        if (ink && !inRow)
+            ++rows;
+        inRow = ink;
+    }
+    return rows;
+}
+
+class ItemsWindowEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        ASSERT_TRUE(temp.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        editor = std::make_unique<EditorSession>(x, temp.path());
+    }
+
+    // Opens Hall from the Frames window (its third row, selected, then "Edit Selected Frame...")
+    // and then the Manage Items panel, which shows the items window.
+    bool openItemsWindow(QPoint menu)
+    {
+        x.click(menu + HallRow);
+        QThread::msleep(300);
+        x.click(menu + EditSelectedFrameButton);
+        if (!editor->dismissTip(WindowTimeoutMs)) // "You have entered the Frame Editor."
+            return false;
+        QThread::msleep(500);
+        x.click(menu + ManageItemsButton);
+        // The list shows at least the game's Key.
+        for (int wait = 0; wait < 100; ++wait) {
+            if (ListedRows(x.screenshot(), menu) > 0)
+                return true;
+            QThread::msleep(200);
+        }
+        ADD_FAILURE() << SaveForDiagnosis(x.screenshot(), "items-no-window").toStdString();
+        return false;
+    }
+
+    QTemporaryDir temp;
+    XSession x;
+    std::unique_ptr<EditorSession> editor;
+};
+
+} // namespace
+
+TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
+{
+    std::optional<QPoint> menu = editor->start(true);
+    ASSERT_TRUE(menu.has_value());
+    const QString projects = editor->documents() + "/Projects";
+    ASSERT_TRUE(QDir(editor->sampleFolder()).removeRecursively());
+    const QString folder = projects + "/Hall/";
+    {
+        ProjectFixture project(projects, "Hall");
+        three_frame_game::Write(project);
+        project.sign();
+    }
+    const QString icon = temp.filePath("pictures/Coin.ico");
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("pictures")));
+    {
+        QFile file(icon);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(CoinIcon());
+    }
+    const QMap<QString, QByteArray> before = run_e2e::FolderDigests(folder);
+    ASSERT_TRUE(editor->loadFirstProject(*menu));
+
+    ASSERT_TRUE(openItemsWindow(*menu));
+    SaveScreenshot(x.screenshot(), "items-window");
+    EXPECT_EQ(ListedRows(x.screenshot(), *menu), 1) << SaveForDiagnosis(x.screenshot(), "items-key").toStdString();
+
+    x.click(*menu + CreateItemButton);
+    const std::optional<XWindow> name = x.waitForWindow("^New item$", WindowTimeoutMs);
+    ASSERT_TRUE(name) << SaveForDiagnosis(x.screenshot(), "items-no-name-box").toStdString();
+    SaveScreenshot(x.screenshot(), "items-name-box");
+    editor->type(*name, "Coin");
+    x.pressKey(*name, "Return");
+    const std::optional<XWindow> notice = x.waitForWindow("^Icon for the new item$", WindowTimeoutMs);
+    ASSERT_TRUE(notice) << SaveForDiagnosis(x.screenshot(), "items-no-notice").toStdString();
+    SaveScreenshot(x.screenshot(), "items-icon-notice");
+    x.pressKey(*notice, "Return");
+    const std::optional<XWindow> open = x.waitForWindow("^Open$", WindowTimeoutMs);
+    ASSERT_TRUE(open) << SaveForDiagnosis(x.screenshot(), "items-no-open-dialog").toStdString();
+    QThread::msleep(500);
+    editor->type(*open, icon);
+    x.pressKey(*open, "Return");
+    ASSERT_TRUE(x.waitForNoWindow("^Open$", WindowTimeoutMs));
+
+    // The item file is written at once; the game's reader finds the copied icon through it.
+    for (int wait = 0; wait < 100 && !QFile::exists(folder + "Areas/Coin.obj"); ++wait)
+        QThread::msleep(100);
+    ASSERT_TRUE(QFile::exists(folder + "Areas/Coin.obj")) << SaveForDiagnosis(x.screenshot(), "items-no-file").toStdString();
+    EXPECT_EQ(storage::ReadItemIconName(folder + "Areas/", "Coin"), "Coin.ico");
+    QFile copied(folder + "Areas/Coin.ico");
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), CoinIcon());
+    QThread::msleep(800);
+    SaveScreenshot(x.screenshot(), "items-created");
+    EXPECT_EQ(ListedRows(x.screenshot(), *menu), 2) << SaveForDiagnosis(x.screenshot(), "items-not-listed").toStdString();
+    // Back on the Project Menu the frame is packed and its working folder emptied.
+    x.click(*menu + BackToProjectMenuLink);
+    const QDir working(folder + "Temp");
+    for (int wait = 0; wait < 100 && !working.entryList(QDir::Files).isEmpty(); ++wait)
+        QThread::msleep(100);
+    EXPECT_TRUE(working.entryList(QDir::Files).isEmpty()) << SaveForDiagnosis(x.screenshot(), "items-not-packed").toStdString();
+    editor->stop();
+
+    // Every file the project had before is as it was.
+    const QMap<QString, QByteArray> after = run_e2e::FolderDigests(folder);
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+
+    // The restarted editor lists Coin beside Key.
+    menu = editor->start(false);
+    ASSERT_TRUE(menu.has_value());
+    ASSERT_TRUE(editor->loadFirstProject(*menu));
+    ASSERT_TRUE(openItemsWindow(*menu));
+    EXPECT_EQ(ListedRows(x.screenshot(), *menu), 2) << SaveForDiagnosis(x.screenshot(), "items-restarted").toStdString();
+    SaveScreenshot(x.screenshot(), "items-restarted");
+}

@@ -1,0 +1,420 @@
+// The frames operations dialog and the item-combination window in the real editor on a private X
+// server with a temporary home. On the sample's first frame the author writes a dialogue of two
+// questions (the second hidden until the first is asked) and makes one item on another add a
+// third; `run`, copied beside the project, then plays both. Merging, resume locations and folder
+// assignments set through the dialog, reopened and confirmed unchanged, leave every file as it was.
+#include "EditorSession.h"
+#include "GameScreen.h"
+#include "RunningGame.h"
+#include "SampleGameWalkthrough.h"
+#include "XSession.h"
+
+#include "storage/FrameFolders.h"
+#include "storage/FrameMerging.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/InventoryFiles.h"
+#include "storage/ProjectPaths.h"
+#include "storage/SavedGames.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using run_e2e::EditorSession;
+using run_e2e::XSession;
+using run_e2e::XWindow;
+
+constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
+
+// The Frames window stands 256 pixels right of the main menu's corner. From its corner: "Edit
+// Selected Frame..." (the first frame is selected), the status bar's "Show Folders" and the
+// folder tree's first row once shown.
+constexpr QPoint FramesFromMenu(256, 0);
+constexpr QPoint EditSelectedFrame(241, 52);
+constexpr QPoint ShowFoldersLink(347, 694);
+constexpr QPoint TreeFirstRow(110, 102);
+// The tree's menu opens at the pointer; "Organize Frames..." lies this far from it.
+constexpr QPoint OrganizeFramesItem(84, 78);
+
+// The main menu, from its corner: "Go back to project menu" on the frame editor's panels, the
+// Frame Editor panel's "Dialogue Wizard" link and "Manage Inventory Items..." button, the Manage
+// Items panel's "Using items on each other..." link and the Item On Item panel's "Create New
+// Event...".
+constexpr QPoint BackToProjectMenu(100, 62);
+constexpr QPoint DialogueWizardLink(58, 319);
+constexpr QPoint ManageItemsButton(117, 262);
+constexpr QPoint ItemOnItemLink(85, 200);
+constexpr QPoint CreateNewEventButton(117, 306);
+// The Project Menu's "Runtime Frames Merging..." and "Set Resume Locations...".
+constexpr int MergingLink = 4;
+constexpr int ResumeLink = 5;
+
+// The frames operations dialog, from its corner: the list's rows, the panel's drop-down and its
+// button (a row lower in merging mode, whose text above is a line longer), the panel's first
+// buttons in the dialogue wizard, and OK.
+QPoint ListRow(int row)
+{
+    return QPoint(40, 53 + 14 * row);
+}
+constexpr QPoint PanelCombo(468, 87);
+constexpr QPoint PanelButton(468, 122);
+constexpr QPoint MergingPanelOffset(0, 14);
+constexpr QPoint CreateNewQuestion(468, 94);
+constexpr QPoint EditSelectedQuestion(468, 136);
+constexpr QPoint DialogOk(476, 440);
+
+// The item-combination window, from its corner, in both of its modes.
+constexpr QPoint SecondTab(88, 47);
+constexpr QPoint ThirdTab(144, 47);
+constexpr QPoint FourthTab(197, 47);
+constexpr QPoint WindowOk(265, 481);
+// Question mode: "visible when the dialogue starts" on the first tab; on the second the
+// questions' drop-down, the ADD of the list to show and the hidden list's first row and REMOVE.
+constexpr QPoint VisibleAtStart(22, 260);
+constexpr QPoint QuestionCombo(183, 377);
+constexpr QPoint AddToShown(312, 130);
+constexpr QPoint HiddenFirstRow(80, 245);
+constexpr QPoint RemoveFromHidden(312, 308);
+// Item mode: the first, second and new item's pickers and "Add a new item to the inventory".
+constexpr QPoint FirstItemCombo(116, 137);
+constexpr QPoint SecondItemCombo(116, 195);
+constexpr QPoint AddNewItemBox(34, 321);
+constexpr QPoint NewItemCombo(126, 352);
+
+// The three items, each an icon of one colour; the first frame's script puts the first two in the
+// inventory.
+struct TestItem {
+    const char* name;
+    QRgb colour;
+};
+constexpr TestItem Items[] = {{"Apple", 0xffd02020}, {"Basket", 0xff20b020}, {"Cider", 0xff2040e0}};
+
+sample_game::ProbeColour ColourOf(const TestItem& item)
+{
+    return {qRed(item.colour), qGreen(item.colour), qBlue(item.colour)};
+}
+
+// The dialogue panel is black across the scene's bottom; its top (scene pixels), or -1 when the
+// scene's bottom row is not black.
+int DialoguePanelTop(const QImage& screen, QPoint scene)
+{
+    const auto black = [&](int y) {
+        const QColor c = screen.pixelColor(scene + QPoint(sample_game::SceneWidth - 10, y));
+        return c.red() < 16 && c.green() < 16 && c.blue() < 16;
+    };
+    int y = sample_game::SceneHeight - 1;
+    if (!black(y))
+        return -1;
+    while (y > 0 && black(y - 1))
+        --y;
+    return y;
+}
+
+// The lines of light text on the dialogue panel: runs of rows holding a bright pixel.
+int QuestionLines(const QImage& screen, QPoint scene, int panelTop)
+{
+    int lines = 0;
+    bool inLine = false;
+    for (int y = panelTop; y < sample_game::SceneHeight; ++y) {
+        bool text = false;
+        for (int x = 8; x < 400 && !text; ++x)
+            text = qGray(screen.pixel(scene + QPoint(x, y))) > 90;
+        if (text && !inLine)
+            ++lines;
+        inLine = text;
+    }
+    return lines;
+}
+
+// Polls until the dialogue panel shows `lines` questions.
+bool PollForQuestionLines(const XSession& x, QPoint scene, int lines, QImage* screen, int* panelTop)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        *screen = x.screenshot();
+        *panelTop = DialoguePanelTop(*screen, scene);
+        if (*panelTop >= 0 && QuestionLines(*screen, scene, *panelTop) == lines)
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
+}
+
+// The items, the first frame's script and a folder, written into the project the editor copied.
+void WriteItemsScriptAndFolder(const QString& project)
+{
+    storage::SetProjectPaths(project + u'/');
+    for (const TestItem& item : Items) {
+        QImage icon(32, 32, QImage::Format_ARGB32);
+        icon.fill(item.colour);
+        const QString name = QString::fromLatin1(item.name);
+        ASSERT_TRUE(icon.save(storage::ProjectPaths().AreasPath + name + ".ico", "ICO"));
+        storage::SaveItemInformation(storage::ProjectPaths().AreasPath, name, name + ".ico");
+    }
+    const QString settingsPath = storage::FrameSettingsPath("Courtyard");
+    storage::FrameSettings settings = storage::LoadFrameSettingsFile(settingsPath);
+    settings.RunScript = true;
+    settings.Script = "Action.AddItem |Apple|, True\r\nAction.AddItem |Basket|, True";
+    storage::SaveFrameSettingsFile(settingsPath, settings);
+    storage::SaveFrameFolders({"Upstairs"});
+    storage::ResetProjectPaths();
+}
+
+void SaveScreenshot(const XSession& x, const QString& name)
+{
+    run_e2e::SaveScreenshot(x.screenshot(), "frame-operations-" + name);
+}
+
+class FrameOperationsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        ASSERT_TRUE(temp.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        editor = std::make_unique<EditorSession>(x, temp.path());
+    }
+
+    void xdo(const QStringList& arguments) const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(editor->environment());
+        tool.start("xdotool", arguments);
+        if (!tool.waitForFinished(20000))
+            tool.kill();
+        QThread::msleep(300);
+    }
+
+    void clickIn(const XWindow& window, QPoint at) const
+    {
+        x.click(window.geometry.topLeft() + at);
+        QThread::msleep(400);
+    }
+
+    // Opens a drop-down of the window and picks the entry that the key starts.
+    void pick(const XWindow& window, QPoint combo, const QString& key) const
+    {
+        clickIn(window, combo);
+        x.pressKey(key);
+        QThread::msleep(200);
+        x.pressKey("Return");
+        QThread::msleep(300);
+    }
+
+    std::optional<XWindow> waitFor(const QString& title, const QString& diagnosis) const
+    {
+        const std::optional<XWindow> window = x.waitForWindow(title, WindowTimeoutMs);
+        EXPECT_TRUE(window.has_value()) << title.toStdString() << " did not open; "
+                                        << run_e2e::SaveForDiagnosis(x.screenshot(), diagnosis).toStdString();
+        if (window)
+            QThread::msleep(500);
+        return window;
+    }
+
+    // Presses the dialog's OK and waits for it to close.
+    bool confirm(const XWindow& dialog, QPoint ok, const QString& title) const
+    {
+        clickIn(dialog, ok);
+        const bool closed = x.waitForNoWindow(title, WindowTimeoutMs);
+        EXPECT_TRUE(closed) << title.toStdString() << " stayed open; "
+                            << run_e2e::SaveForDiagnosis(x.screenshot(), "frame-operations-stayed").toStdString();
+        QThread::msleep(500);
+        return closed;
+    }
+
+    std::optional<XWindow> openMerging(QPoint menu) const
+    {
+        x.click(menu + EditorSession::ProjectMenuLink(MergingLink));
+        return waitFor("^Runtime Frames Merging$", "frame-operations-no-merging");
+    }
+
+    std::optional<XWindow> openResume(QPoint menu) const
+    {
+        x.click(menu + EditorSession::ProjectMenuLink(ResumeLink));
+        return waitFor("^Resume Locations$", "frame-operations-no-resume");
+    }
+
+    std::optional<XWindow> openOrganize(QPoint menu) const
+    {
+        const QPoint row = menu + FramesFromMenu + TreeFirstRow;
+        xdo({"mousemove", QString::number(row.x()), QString::number(row.y()), "sleep", "0.1", "click", "3"});
+        QThread::msleep(500);
+        x.click(row + OrganizeFramesItem);
+        return waitFor("^Organize Frames$", "frame-operations-no-organize");
+    }
+
+    QTemporaryDir temp;
+    XSession x;
+    std::unique_ptr<EditorSession> editor;
+};
+
+} // namespace
+
+TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedModesKeepTheirFiles)
+{
+    const std::optional<QPoint> menu = editor->start(true);
+    ASSERT_TRUE(menu);
+    const QString project = editor->sampleFolder();
+    WriteItemsScriptAndFolder(project);
+    ASSERT_TRUE(editor->loadFirstProject(*menu));
+    const QPoint frames = *menu + FramesFromMenu;
+
+    // The first frame in the frame editor; its dialogue in the wizard.
+    x.click(frames + EditSelectedFrame);
+    ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the frame editor's tip
+    QThread::msleep(800);
+    x.click(*menu + DialogueWizardLink);
+    const QString wizardTitle = "^Dialogue Wizard v1\\.1$";
+    std::optional<XWindow> wizard = waitFor(wizardTitle, "frame-operations-no-wizard");
+    ASSERT_TRUE(wizard);
+
+    clickIn(*wizard, CreateNewQuestion);
+    std::optional<XWindow> question = waitFor("^Dialogue Question$", "frame-operations-no-question");
+    ASSERT_TRUE(question);
+    SaveScreenshot(x, "question-general");
+    editor->type(*question, "Who goes there?");
+    clickIn(*question, ThirdTab);
+    SaveScreenshot(x, "question-action");
+    clickIn(*question, FourthTab);
+    SaveScreenshot(x, "question-advanced");
+    ASSERT_TRUE(confirm(*question, WindowOk, "^Dialogue Question$"));
+
+    clickIn(*wizard, CreateNewQuestion);
+    question = waitFor("^Dialogue Question$", "frame-operations-no-second-question");
+    ASSERT_TRUE(question);
+    editor->type(*question, "Where is the key?");
+    clickIn(*question, VisibleAtStart);
+    ASSERT_TRUE(confirm(*question, WindowOk, "^Dialogue Question$"));
+
+    // The first question shows the second and no longer hides itself.
+    clickIn(*wizard, ListRow(0));
+    clickIn(*wizard, EditSelectedQuestion);
+    question = waitFor("^Dialogue Question$", "frame-operations-no-edited-question");
+    ASSERT_TRUE(question);
+    clickIn(*question, SecondTab);
+    pick(*question, QuestionCombo, "w");
+    clickIn(*question, AddToShown);
+    clickIn(*question, HiddenFirstRow);
+    clickIn(*question, RemoveFromHidden);
+    SaveScreenshot(x, "question-hide-show");
+    ASSERT_TRUE(confirm(*question, WindowOk, "^Dialogue Question$"));
+    SaveScreenshot(x, "dialogue-wizard");
+    ASSERT_TRUE(confirm(*wizard, DialogOk, wizardTitle));
+    ASSERT_TRUE(QFile::exists(project + "/FramesData/Courtyard.dlg"));
+
+    // Apple on Basket adds Cider.
+    x.click(*menu + ManageItemsButton);
+    QThread::msleep(1000);
+    x.click(*menu + ItemOnItemLink);
+    QThread::msleep(1000);
+    x.click(*menu + CreateNewEventButton);
+    const std::optional<XWindow> event = waitFor("^Item On Item$", "frame-operations-no-item-on-item");
+    ASSERT_TRUE(event);
+    pick(*event, FirstItemCombo, "a");
+    pick(*event, SecondItemCombo, "b");
+    clickIn(*event, AddNewItemBox);
+    pick(*event, NewItemCombo, "c");
+    SaveScreenshot(x, "item-on-item-general");
+    clickIn(*event, SecondTab);
+    SaveScreenshot(x, "item-on-item-advanced");
+    ASSERT_TRUE(confirm(*event, WindowOk, "^Item On Item$"));
+    ASSERT_TRUE(QFile::exists(project + "/Areas/Apple_on_Basket.drg"));
+    x.click(*menu + BackToProjectMenu);
+    QThread::msleep(1500);
+
+    // Hall merged with Library, Ending resumes at Courtyard, Hall moved to "Upstairs".
+    std::optional<XWindow> dialog = openMerging(*menu);
+    ASSERT_TRUE(dialog);
+    clickIn(*dialog, ListRow(2));
+    pick(*dialog, PanelCombo + MergingPanelOffset, "l");
+    clickIn(*dialog, PanelButton + MergingPanelOffset);
+    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Runtime Frames Merging$"));
+    dialog = openResume(*menu);
+    ASSERT_TRUE(dialog);
+    clickIn(*dialog, ListRow(1));
+    pick(*dialog, PanelCombo, "c");
+    clickIn(*dialog, PanelButton);
+    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Resume Locations$"));
+    x.click(frames + ShowFoldersLink);
+    QThread::msleep(800);
+    dialog = openOrganize(*menu);
+    ASSERT_TRUE(dialog);
+    clickIn(*dialog, ListRow(2));
+    pick(*dialog, PanelCombo, "u");
+    clickIn(*dialog, PanelButton);
+    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Organize Frames$"));
+
+    const QList<storage::MergePair> pairs = storage::ReadMergeList(project + "/Config/Merge");
+    ASSERT_EQ(pairs.size(), 1);
+    EXPECT_EQ(pairs[0].frame, "Hall");
+    EXPECT_EQ(pairs[0].partner, "Library");
+    const QList<std::pair<QString, QString>> resume = storage::ReadResumeList(project + "/Config/Resume");
+    EXPECT_EQ(resume, (QList<std::pair<QString, QString>>{{"Ending", "Courtyard"}}));
+    QFile assignments(project + "/Config/Frames");
+    ASSERT_TRUE(assignments.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(assignments.readAll().contains("\"Hall\"\r\n\"Upstairs\""));
+
+    // Reopened and confirmed unchanged, the three modes leave every file as it was.
+    const QMap<QString, QByteArray> before = run_e2e::FolderDigests(project);
+    dialog = openMerging(*menu);
+    ASSERT_TRUE(dialog);
+    SaveScreenshot(x, "merging");
+    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Runtime Frames Merging$"));
+    dialog = openResume(*menu);
+    ASSERT_TRUE(dialog);
+    SaveScreenshot(x, "resume");
+    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Resume Locations$"));
+    dialog = openOrganize(*menu);
+    ASSERT_TRUE(dialog);
+    SaveScreenshot(x, "organize");
+    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Organize Frames$"));
+    const QMap<QString, QByteArray> after = run_e2e::FolderDigests(project);
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    editor->stop();
+
+    // The game: the first frame offers the first question; once it is asked, both show.
+    run_e2e::RunningGame player(QStringLiteral(VH_RUN_PROGRAM), project, QString::fromLatin1(sample_game::GameTitle));
+    ASSERT_TRUE(player.ok()) << player.error().toStdString();
+    ASSERT_TRUE(player.start(x.display()));
+    const QString started = run_e2e::PlayFromTheTitleScreen(x, player, 0, "FrameOperationsEndToEnd");
+    ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+    const std::optional<XWindow> game = x.waitForWindow(run_e2e::GameWindowPattern(), 5000);
+    ASSERT_TRUE(game);
+    const QPoint scene = run_e2e::SceneOrigin(*game);
+
+    QImage screen;
+    int panelTop = -1;
+    EXPECT_TRUE(PollForQuestionLines(x, scene, 1, &screen, &panelTop))
+        << run_e2e::SaveForDiagnosis(screen, "frame-operations-first-question").toStdString();
+    run_e2e::SaveScreenshot(screen, "frame-operations-run-first-question");
+    ASSERT_GE(panelTop, 0);
+    x.click(scene + QPoint(60, panelTop + 26));
+    EXPECT_TRUE(PollForQuestionLines(x, scene, 2, &screen, &panelTop))
+        << run_e2e::SaveForDiagnosis(screen, "frame-operations-second-question").toStdString();
+    run_e2e::SaveScreenshot(screen, "frame-operations-run-second-question");
+
+    // Apple (first slot) dropped on Basket (second) adds Cider in the third.
+    const auto slot = [&](int k) { return scene + QPoint(26 + (k - 1) * 42, 26); };
+    ASSERT_TRUE(run_e2e::ColourMatches(screen, slot(1), ColourOf(Items[0])))
+        << "no Apple in the inventory: " << run_e2e::ColourText(screen, slot(1)).toStdString();
+    x.drag(slot(1), slot(2));
+    bool added = false;
+    for (int attempt = 0; attempt < 50 && !added; ++attempt) {
+        QThread::msleep(200);
+        screen = x.screenshot();
+        added = run_e2e::ColourMatches(screen, slot(3), ColourOf(Items[2]));
+    }
+    EXPECT_TRUE(added) << run_e2e::ColourText(screen, slot(3)).toStdString() << "; "
+                       << run_e2e::SaveForDiagnosis(screen, "frame-operations-no-cider").toStdString();
+    player.killGroup();
+}

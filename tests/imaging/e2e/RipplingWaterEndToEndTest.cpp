@@ -1,0 +1,201 @@
+// The rippling-water wizard in the real editor on a private X server with a temporary home: on the
+// sample's first frame (a picture background) the author draws the water's rectangle, paints the
+// water, raises the waves and finishes; the main menu's REMOVE link then answers, and `run`, copied
+// beside the project, shows water that moves inside the rectangle and nothing else that changes.
+#include "EditorSession.h"
+#include "GameScreen.h"
+#include "RunningGame.h"
+#include "SampleGameWalkthrough.h"
+#include "XSession.h"
+
+#include "scripting/RipplingWater.h"
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using run_e2e::EditorSession;
+using run_e2e::XSession;
+using run_e2e::XWindow;
+
+constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
+const QString WizardTitle = QStringLiteral("^Rippling Water Effect wizard$");
+const QString ConfirmTitle = QStringLiteral("^Confirm\\?$");
+
+// From the main menu's corner: the Frames window's "Edit Selected Frame..." (the first frame is
+// selected), and the Frame Editor panel's "Rippling Water Fx" and its REMOVE link.
+constexpr QPoint EditSelectedFrame(256 + 241, 52);
+constexpr QPoint RipplingWaterLink(60, 302);
+constexpr QPoint RemoveWaterLink(138, 302);
+
+// The wizard, from its corner: the picture at the right of the step's panel; "Next ->" (and
+// "<- Back") 20 pixels above its bottom, "Finish" 50; step 3's waves-size slider.
+constexpr QPoint PictureCorner(153, 0);
+constexpr int NextFromBottom = 20;
+constexpr int FinishFromBottom = 50;
+constexpr QPoint WavesSizeSlider(15, 194);
+
+// The water's rectangle, in pixels of the frame's picture.
+constexpr QRect Water(58, 282, 200, 80);
+
+class RipplingWaterEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        ASSERT_TRUE(temp.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        editor = std::make_unique<EditorSession>(x, temp.path());
+    }
+
+    // The wizard as it stands now (each step gives it another size).
+    std::optional<XWindow> wizard() const
+    {
+        QThread::msleep(600);
+        const std::optional<XWindow> window = x.waitForWindow(WizardTitle, WindowTimeoutMs);
+        EXPECT_TRUE(window.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "water-no-wizard").toStdString();
+        return window;
+    }
+
+    void clickFromBottom(const XWindow& window, int fromBottom) const
+    {
+        x.click(window.geometry.topLeft() + QPoint(40, window.geometry.height() - fromBottom));
+    }
+
+    QTemporaryDir temp;
+    XSession x;
+    std::unique_ptr<EditorSession> editor;
+};
+
+// The pixels of the scene that differ between two screenshots, and whether any lies outside the
+// rectangle.
+struct SceneChange {
+    int inside = 0;
+    int outside = 0;
+};
+
+// Whether the menu's REMOVE link is drawn in the links' blue (a disabled one is grey).
+bool LinkLooksEnabled(const QImage& screen, QPoint link)
+{
+    for (int y = -6; y <= 6; ++y)
+        for (int x = -20; x <= 20; ++x) {
+            const QColor c = screen.pixelColor(link + QPoint(x, y));
+            if (c.blue() > 150 && c.red() < 90 && c.green() < 90)
+                return true;
+        }
+    return false;
+}
+
+SceneChange Compare(const QImage& a, const QImage& b, QPoint scene, const QRect& water)
+{
+    SceneChange change;
+    for (int y = 0; y < sample_game::SceneHeight; ++y)
+        for (int x = 0; x < sample_game::SceneWidth; ++x)
+            if (a.pixel(scene + QPoint(x, y)) != b.pixel(scene + QPoint(x, y)))
+                ++(water.contains(x, y) ? change.inside : change.outside);
+    return change;
+}
+
+} // namespace
+
+TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
+{
+    const std::optional<QPoint> menu = editor->startOnTheFirstProject(true);
+    ASSERT_TRUE(menu);
+    const QString frames = editor->sampleFolder() + "/Frames/";
+    x.click(*menu + EditSelectedFrame);
+    ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the frame editor's tip
+    QThread::msleep(800);
+
+    // Without an effect REMOVE is greyed and asks nothing.
+    EXPECT_FALSE(LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink))
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "water-remove-enabled").toStdString();
+    x.click(*menu + RemoveWaterLink);
+    EXPECT_FALSE(x.waitForWindow(ConfirmTitle, 1500).has_value());
+
+    x.click(*menu + RipplingWaterLink);
+    std::optional<XWindow> window = wizard();
+    ASSERT_TRUE(window);
+    run_e2e::SaveScreenshot(x.screenshot(), "water-step-1");
+    const QPoint picture = window->geometry.topLeft() + PictureCorner;
+    x.drag(picture + Water.topLeft(), picture + Water.bottomRight() + QPoint(1, 1));
+    clickFromBottom(*window, NextFromBottom);
+
+    // Step 2 shows the rectangle's part at the picture's place: the water painted across it.
+    window = wizard();
+    ASSERT_TRUE(window);
+    for (int y = 10; y < Water.height(); y += 20)
+        x.drag(picture + QPoint(5, y), picture + QPoint(Water.width() - 5, y));
+    run_e2e::SaveScreenshot(x.screenshot(), "water-step-2");
+    clickFromBottom(*window, NextFromBottom);
+
+    // Step 3: waves of size 7.
+    window = wizard();
+    ASSERT_TRUE(window);
+    x.click(window->geometry.topLeft() + WavesSizeSlider);
+    for (int i = 0; i < 6; ++i)
+        x.pressKey("Right");
+    QThread::msleep(300);
+    run_e2e::SaveScreenshot(x.screenshot(), "water-step-3");
+    clickFromBottom(*window, FinishFromBottom);
+    ASSERT_TRUE(x.waitForNoWindow(WizardTitle, WindowTimeoutMs))
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "water-wizard-open").toStdString();
+    ASSERT_TRUE(QFile::exists(frames + "Courtyard.rwe"));
+    ASSERT_TRUE(QFile::exists(frames + "Courtyard.rwm"));
+    const scripting::RipplingWaterSettings settings = scripting::ReadRipplingWaterSettings(frames + "Courtyard.rwe");
+    const QRect saved(settings.left, settings.top, settings.width, settings.height);
+    EXPECT_EQ(saved, Water);
+    EXPECT_EQ(settings.size, 7);
+
+    // REMOVE is enabled now: it is blue, asks, and No keeps the effect.
+    QThread::msleep(500);
+    EXPECT_TRUE(LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink))
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "water-remove-disabled").toStdString();
+    x.click(*menu + RemoveWaterLink);
+    const std::optional<XWindow> confirm = x.waitForWindow(ConfirmTitle, WindowTimeoutMs);
+    ASSERT_TRUE(confirm) << run_e2e::SaveForDiagnosis(x.screenshot(), "water-no-confirm").toStdString();
+    x.pressKey(*confirm, "Escape");
+    ASSERT_TRUE(x.waitForNoWindow(ConfirmTitle, WindowTimeoutMs));
+    EXPECT_TRUE(QFile::exists(frames + "Courtyard.rwe"));
+    editor->stop();
+
+    // The first frame is the start frame: `run` shows it with its water.
+    run_e2e::RunningGame player(QStringLiteral(VH_RUN_PROGRAM), editor->sampleFolder(),
+                                QString::fromLatin1(sample_game::GameTitle));
+    ASSERT_TRUE(player.ok()) << player.error().toStdString();
+    ASSERT_TRUE(player.start(x.display()));
+    const QString started = run_e2e::PlayFromTheTitleScreen(x, player, 0, "RipplingWaterEndToEnd");
+    ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+    const std::optional<XWindow> game = x.waitForWindow(run_e2e::GameWindowPattern(), 5000);
+    ASSERT_TRUE(game);
+    const QPoint scene = run_e2e::SceneOrigin(*game);
+
+    // Screenshots 60 ms apart: the water moves (a pair may fall between two steps of the water)
+    // and nothing outside its rectangle ever changes.
+    bool moved = false;
+    for (int attempt = 0; attempt < 10 && !moved; ++attempt) {
+        const QImage first = x.screenshot();
+        QThread::msleep(60);
+        const QImage second = x.screenshot();
+        ASSERT_FALSE(first.isNull() || second.isNull());
+        const SceneChange change = Compare(first, second, scene, saved);
+        EXPECT_EQ(change.outside, 0) << run_e2e::SaveForDiagnosis(first, "water-run-first").toStdString() << " "
+                                     << run_e2e::SaveForDiagnosis(second, "water-run-second").toStdString();
+        moved = change.inside > 0;
+        if (moved) {
+            run_e2e::SaveScreenshot(first, "water-run-first");
+            run_e2e::SaveScreenshot(second, "water-run-second");
+        }
+    }
+    EXPECT_TRUE(moved) << "the water did not move; "
+                       << run_e2e::SaveForDiagnosis(x.screenshot(), "water-run-still").toStdString();
+    player.killGroup();
+}
