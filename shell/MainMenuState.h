@@ -11,6 +11,7 @@ struct MainMenuState {
     bool BrowserStopRequested = false;  // a running refresh of the frame browser stops
     bool BrowserFilled = false;         // the browser holds the open project's frames
     bool KeepTempFiles = false;         // a frame reload reuses the unpacked working files
+    bool ReloadingFrame = false;        // the frame editor reopens its frame: the panel tip stays hidden
     bool FollowingHotspotLink = false;  // the frame editor follows a hotspot's link
     QString CurrentFrameName;           // the frame open in the frame editor
     qint32 HeaderHeight = 0;            // twips: the height of one panel header bar

@@ -58,9 +58,11 @@ void ReloadCurrentFrame()
     const QString name = state.CurrentFrameName;
     const bool reopenBrowser = state.ReopenBrowser;
     state.KeepTempFiles = true;
+    state.ReloadingFrame = true;
     window.GoBackToMenuScreen(0);
     OpenFrameInEditor(name);
     state.KeepTempFiles = false;
+    state.ReloadingFrame = false;
     state.ReopenBrowser = reopenBrowser;
 }
 

@@ -752,6 +752,10 @@ void frmMenu::ShowTip(int n)
 {
     if (n != 0 && n != 3 && n != 8 && n != 2)
         return;
+    // A reload after a hotspot command passes through the panels again; the author did not
+    // enter them.
+    if (MainMenu().ReloadingFrame)
+        return;
     const bool frames = n == 0 && ProjectHasFrames();
     platform::SkinnedMessageRequest tip;
     tip.title = TipTitle(n, frames);

@@ -129,12 +129,25 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     // Duplicated (the third entry): hotspot 4 at (220, 120), 80 x 70.
     rightClick(surface + QPoint(210, 110));
     menuEntry(3);
-    ASSERT_TRUE(panelTipAnswered()); // the reload opens the panel again
+    // The reload passes through the panels again without the Frame Editor's tip.
+    EXPECT_FALSE(x.waitForWindow("^Tips$", 2000).has_value()) << "a reload shows the tip";
     // The key, hotspot 1 of 4, brought to the top (the fifth entry, after Follow Link).
     rightClick(surface + QPoint(40, 40));
     menuEntry(5);
-    ASSERT_TRUE(panelTipAnswered());
+    EXPECT_FALSE(x.waitForWindow("^Tips$", 2000).has_value()) << "a reload shows the tip";
     SaveScreenshot(x.screenshot(), "hotspots-edited");
+    // The stairs, hotspot 2 now, follow their link (the fourth entry): Attic opens in the frame
+    // editor, and Hall is packed on the way.
+    rightClick(surface + three_frame_game::StairsSpot);
+    menuEntry(4);
+    ASSERT_TRUE(panelTipAnswered()); // entering the Frame Editor for Attic
+    bool attic = false;
+    for (int tries = 0; tries < 40 && !attic; ++tries) {
+        attic = x.screenshot().pixel(surface + three_frame_game::AtticSpot) == qRgb(0, 0, 255);
+        if (!attic)
+            QThread::msleep(250);
+    }
+    EXPECT_TRUE(attic) << run_e2e::SaveForDiagnosis(x.screenshot(), "hotspots-no-attic").toStdString();
     // Back to the Project Menu: the frame is packed.
     x.click(*menu + BackToProjectMenu);
     QThread::msleep(1500);

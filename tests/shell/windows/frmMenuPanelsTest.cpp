@@ -219,6 +219,22 @@ TEST_F(MainMenuPanelsTest, EachTipShowsOnEveryOpeningUntilSuppressed)
     }
 }
 
+TEST_F(MainMenuPanelsTest, AFrameReloadShowsNoTip)
+{
+    QTemporaryDir project;
+    storage::ProjectPaths().FramesPath = project.path() + "/Frames/";
+    shell::MainMenu().ReloadingFrame = true;
+    const qsizetype before = skinned.shown().size();
+    menu->GoToMenuScreen(0);
+    menu->GoToMenuScreen(3);
+    shell::MainMenu().ReloadingFrame = false;
+    EXPECT_EQ(skinned.shown().size(), before);
+    skinned.queueAnswer("continue");
+    menu->GoBackOneMenuScreen();
+    menu->GoToMenuScreen(3);
+    EXPECT_EQ(skinned.shown().size(), before + 1) << "the author entering the Frame Editor sees it";
+}
+
 TEST_F(MainMenuPanelsTest, TheReloadLastProjectButtonNamesTheProjectOrIsDisabled)
 {
     QTemporaryDir projects;
