@@ -3,6 +3,8 @@
 // reopened and confirmed, the options file stays byte for byte the same but its date; then
 // " Start EXE Compilation..." builds SETUP and its parts, none above 1,000,000 bytes, which a
 // silent install takes from separate folders, and the installed game plays to its second frame.
+// Without an options file the same button opens Distribution Options first; OK there keeps the
+// single setup file, which the build puts on the desktop under the game's title.
 #include "EditorSession.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
@@ -227,4 +229,52 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     const QString failure = run_e2e::PlayFromTheTitleScreen(x, game, 1, "installer-windows-parts");
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     game.killGroup();
+}
+
+TEST_F(InstallerWindowsEndToEnd, WithoutOptionsTheSingleSetupFileLandsOnTheDesktop)
+{
+    const QString desktop = temp.filePath("home/Desktop");
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    const bool rootHadTheTitle = QFileInfo::exists(QDir::rootPath() + sample_game::GameTitle);
+    const std::optional<QPoint> menu = editor->startOnTheFirstProject(true);
+    ASSERT_TRUE(menu.has_value());
+    const QString options = editor->sampleFolder() + "/Config/Distribution";
+    QFile::remove(options);
+
+    x.click(*menu + EditorSession::ProjectMenuLink(0));
+    QThread::msleep(800);
+    x.click(*menu + StartCompilationButton);
+    std::optional<XWindow> window = x.waitForWindow("^Distribution Options$", WindowTimeoutMs);
+    ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-no-options-first").toStdString();
+    QThread::msleep(600);
+    ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
+    ASSERT_TRUE(QFileInfo::exists(options));
+
+    window = x.waitForWindow("^Create Installation$", WindowTimeoutMs);
+    ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-no-builder-after-options").toStdString();
+    QThread::msleep(600);
+    SaveScreenshot(x.screenshot(), "installer-builder-desktop");
+    x.click(window->geometry.bottomRight() - OkLink);
+    std::optional<XWindow> box = waitForBox(ProgramBox, WindowTimeoutMs);
+    ASSERT_TRUE(box) << SaveForDiagnosis(x.screenshot(), "installer-no-single-confirmation").toStdString();
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "installer-single-confirmation");
+    x.pressKey(*box, "Return");
+    box = waitForBox(ProgramBox, 120000, box->id);
+    ASSERT_TRUE(box) << SaveForDiagnosis(x.screenshot(), "installer-no-single-result").toStdString();
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "installer-single-built");
+    x.pressKey(*box, "Return");
+    ASSERT_TRUE(x.waitForNoWindow("^Create Installation$", WindowTimeoutMs))
+        << SaveForDiagnosis(x.screenshot(), "installer-single-builder-stays").toStdString();
+    editor->stop();
+
+    const QString setup = desktop + "/" + sample_game::GameTitle;
+    // Had the builder not started on the desktop, the file went to the folder it showed.
+    if (!QFileInfo::exists(setup) && !rootHadTheTitle)
+        QFile::remove(QDir::rootPath() + sample_game::GameTitle);
+    ASSERT_TRUE(QFileInfo(setup).isExecutable()) << QDir(desktop).entryList().join(", ").toStdString();
+    QString log;
+    ASSERT_EQ(install(setup, {"--silent", "--dir", temp.filePath("installed")}, &log), 0) << log.toStdString();
+    EXPECT_TRUE(QFileInfo(temp.filePath("installed") + "/" + sample_game::GameTitle).isExecutable());
 }
