@@ -1,5 +1,6 @@
 #include "apps/EditorWindows.h"
 
+#include "authoring_tools/PluginCompilation.h"
 #include "authoring_tools/PluginPropertyQuery.h"
 #include "authoring_tools/windows/ScriptEditorEntries.h"
 #include "authoring_tools/windows/PluginListView.h"
@@ -8,6 +9,7 @@
 #include "authoring_tools/windows/frmFileSelect.h"
 #include "authoring_tools/windows/frmPluginProperties.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
+#include "distribution/InstallerScript.h"
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
@@ -476,6 +478,9 @@ shell::MenuSideWindows* InstallEditorWindows()
         return authoring::GetPluginProperty(authoring::plugin_query::ByInternalName, authoring::plugin_query::FileName,
                                             internalName, false);
     };
+    // The installer build compiles the enabled plugins and installs their control files.
+    distribution::InstallerPlugins().compilePlugins = authoring::CompilePlugins;
+    distribution::InstallerPlugins().pluginComponentsText = authoring::GetISSTextForPluginsComponents;
     storage::OpeningSteps().removeOrphanEffectFiles = frame_editor::RemoveOrphanEffectFiles;
     frame_editor::FramesLinks().showBrowser = [] { side.ShowBrowser(); };
     frame_editor::FramesLinks().organizeFrames = [] {

@@ -134,12 +134,6 @@ bool CompileNoPlugins(const QString& folder)
 
 } // namespace
 
-InstallerPluginSeams& InstallerPlugins()
-{
-    static InstallerPluginSeams seams;
-    return seams;
-}
-
 QString RuntimeProgramPath(const storage::ApplicationPathState& application)
 {
     return application.AppPath + QStringLiteral("Data/run");
@@ -422,7 +416,6 @@ InstallerBuildJob::Outcome InstallerBuildJob::StartCompilation(qint16 mode, cons
     script.options = options_;
     script.options.DistributionMode = mode;
     script.BuildFolder = build;
-    script.PluginsText = InstallerPlugins().pluginComponentsText ? InstallerPlugins().pluginComponentsText() : QString();
     if (!CreateFiles(script) || !confirm(mode, fileName)) {
         cleanUp();
         return Outcome::Ended;

@@ -19,17 +19,6 @@
 
 namespace distribution {
 
-// The plugin services the build needs; without an installed one there are no plugins: the
-// compiled-plugins folder is emptied (created) and nothing more is compiled.
-struct InstallerPluginSeams {
-    // Empties the compiled-plugins folder, compiles the enabled plugins into it; false (after
-    // its own box) stops the build.
-    std::function<bool()> compilePlugins;
-    // The enabled plugins' control-file names, each followed by "}".
-    std::function<QString()> pluginComponentsText;
-};
-InstallerPluginSeams& InstallerPlugins();
-
 // The CD folders' name prefix: "Write_this_on_CD#" + n.
 inline const QString CdFolderPrefix = QStringLiteral("Write_this_on_CD#");
 

@@ -60,6 +60,14 @@ QStringList ListFiles(const QString& path, const QString& pattern)
     return platform::VisibleFiles(platform::ResolvePath(path), fit);
 }
 
+// The enabled plugins' control-file names, each followed by "}"; none without the editor's
+// plugin services.
+QString GetISSTextForPluginsComponents()
+{
+    const auto& text = InstallerPlugins().pluginComponentsText;
+    return text ? text() : QString();
+}
+
 class ScriptWriter {
 public:
     explicit ScriptWriter(const InstallerScriptInput& input)
@@ -261,7 +269,7 @@ private:
 
     void writePluginControlFiles()
     {
-        QString text = in_.PluginsText;
+        QString text = GetISSTextForPluginsComponents();
         text.replace(QChar(165), u'}');
         QStringList pieces = text.split(u'}');
         pieces.removeLast(); // the text after the last separator
@@ -287,6 +295,12 @@ private:
 };
 
 } // namespace
+
+InstallerPluginSeams& InstallerPlugins()
+{
+    static InstallerPluginSeams seams;
+    return seams;
+}
 
 QString InstallerScriptPath(const InstallerScriptInput& input)
 {

@@ -10,8 +10,22 @@
 #include "storage/ProjectPaths.h"
 
 #include <QString>
+#include <functional>
 
 namespace distribution {
+
+// The plugin services of the editor that the build and the script need; the editor installs
+// them. Without them there are no plugins: the compiled-plugins folder is emptied (created),
+// nothing is compiled and the script names no control file.
+struct InstallerPluginSeams {
+    // Empties the compiled-plugins folder, compiles the enabled plugins into it; false (after
+    // its own box) stops the build.
+    std::function<bool()> compilePlugins;
+    // The enabled plugins' control-file names, each followed by "}" (the editor's
+    // GetISSTextForPluginsComponents).
+    std::function<QString()> pluginComponentsText;
+};
+InstallerPluginSeams& InstallerPlugins();
 
 struct InstallerScriptInput {
     DistributionOptions options;
@@ -27,14 +41,13 @@ struct InstallerScriptInput {
     storage::ProjectPathState project;
     storage::ApplicationPathState application;
     QString BuildFolder;
-    // The enabled plugins' control-file names, each followed by "}".
-    QString PluginsText;
 };
 
 // UserDataPath followed by ProjectName and ".iss".
 QString InstallerScriptPath(const InstallerScriptInput& input);
 
-// Writes the whole script, replacing any earlier one. Missing files are reported as they are met
+// Writes the whole script, replacing any earlier one. The plugins' control files come from
+// InstallerPlugins().pluginComponentsText. Missing files are reported as they are met
 // and left out. Answers false, after a box, when the script could not be written or a name cannot
 // stand in it (a double quote, a backslash or a control character); the build must then stop.
 bool CreateFiles(const InstallerScriptInput& input);

@@ -2,20 +2,18 @@
 
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
+#include "platform/OrderedWork.h"
 #include "platform/SetupPayload.h"
 #include "platform/SetupScript.h"
 #include "platform/TextCodec.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
-#include <atomic>
 #include <cstdio>
 #include <thread>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -180,73 +178,68 @@ private:
     QList<SetupSegment> segments_;
 };
 
-// Reads the files in order, cuts their bytes into chunks and deflates a batch of chunks at a time
-// on several threads, keeping the chunks' order.
+// Reads the files in order and cuts their bytes into chunks, which are deflated and hashed on
+// several threads while the next ones are read; the finished chunks are written in order.
 void WriteData(QList<SourceFile>& files, SetupManifest& manifest, DataSink& sink, const SetupCompileOptions& options,
                const SetupScript& script)
 {
     const int threads = options.threads > 0 ? options.threads : int(qMax(1u, std::thread::hardware_concurrency()));
-    const int batchSize = threads * 4;
-    std::vector<QByteArray> raw;
-    std::vector<QByteArray> packed;
     qint64 total = 0;
     for (const SourceFile& f : files)
         total += f.entry.size;
     qint64 done = 0;
 
-    auto flush = [&]() {
-        packed.assign(raw.size(), QByteArray());
-        std::vector<QByteArray> hashes(raw.size());
-        std::atomic<size_t> next{0};
-        std::vector<std::thread> workers;
-        for (int t = 0; t < threads && size_t(t) < raw.size(); ++t) {
-            workers.emplace_back([&]() {
-                for (size_t i = next++; i < raw.size(); i = next++) {
-                    packed[i] = qCompress(raw[i], 6);
-                    hashes[i] = QCryptographicHash::hash(packed[i], QCryptographicHash::Sha256);
-                }
-            });
-        }
-        for (std::thread& worker : workers)
-            worker.join();
-        for (size_t i = 0; i < raw.size(); ++i) {
-            manifest.chunks.append(SetupChunk{quint32(raw[i].size()), quint32(packed[i].size()), hashes[i]});
-            sink.write(packed[i].constData(), packed[i].size());
-            done += raw[i].size();
-        }
-        raw.clear();
-        if (options.progress && total > 0)
-            options.progress(int(done * 100 / total));
+    struct Chunk {
+        QByteArray raw; // freed once deflated
+        qsizetype rawSize = 0;
+        QByteArray packed;
+        QByteArray sha256;
     };
+    OrderedWork<Chunk> deflater(
+        threads, std::size_t(threads) * 3,
+        [](Chunk& chunk) {
+            chunk.rawSize = chunk.raw.size();
+            chunk.packed = qCompress(chunk.raw, 6);
+            chunk.raw = QByteArray();
+            chunk.sha256 = SetupSha256(chunk.packed);
+        },
+        [&](Chunk& chunk) {
+            manifest.chunks.append(SetupChunk{quint32(chunk.rawSize), quint32(chunk.packed.size()), chunk.sha256});
+            sink.write(chunk.packed.constData(), chunk.packed.size());
+            done += chunk.rawSize;
+            if (options.progress && total > 0)
+                options.progress(int(done * 100 / total));
+        });
 
-    QByteArray current;
-    current.reserve(SetupChunkSize);
+    QByteArray current(SetupChunkSize, Qt::Uninitialized);
+    qint64 filled = 0;
     for (SourceFile& f : files) {
         QFile in(f.source);
-        if (!in.open(QIODevice::ReadOnly))
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             throw FileError(f.source, QStringLiteral("Reading"), in.errorString());
-        QCryptographicHash hash(QCryptographicHash::Sha256);
+        SetupSha256Hasher hash;
         qint64 left = f.entry.size;
         while (left > 0) {
-            const QByteArray piece = in.read(qMin(left, SetupChunkSize - current.size()));
-            if (piece.isEmpty())
+            const qint64 got = in.read(current.data() + filled, qMin(left, SetupChunkSize - filled));
+            if (got <= 0)
                 Fail(script, 0, QStringLiteral("the source file \"%1\" changed while it was read").arg(f.source));
-            hash.addData(piece);
-            current += piece;
-            left -= piece.size();
-            if (current.size() == SetupChunkSize) {
-                raw.push_back(current);
-                current.clear();
-                if (int(raw.size()) == batchSize)
-                    flush();
+            hash.addData(current.constData() + filled, got);
+            filled += got;
+            left -= got;
+            if (filled == SetupChunkSize) {
+                deflater.push(Chunk{std::move(current), 0, {}, {}});
+                current = QByteArray(SetupChunkSize, Qt::Uninitialized);
+                filled = 0;
             }
         }
         f.entry.sha256 = hash.result();
         manifest.files.append(f.entry);
     }
-    if (!current.isEmpty())
-        raw.push_back(current);
-    flush();
+    if (filled > 0) {
+        current.truncate(filled);
+        deflater.push(Chunk{std::move(current), 0, {}, {}});
+    }
+    deflater.finish();
 }
 
 void WriteAll(QFile& file, const QByteArray& bytes)
@@ -322,7 +315,7 @@ QStringList CompileSetupScript(const QString& scriptPath, const SetupCompileOpti
     if (!programFile.open(QIODevice::ReadOnly))
         throw FileError(options.installerProgram, QStringLiteral("Reading"), QStringLiteral("The installer program cannot be read: ") + programFile.errorString());
     const QByteArray program = programFile.readAll();
-    manifest.programSha256 = QCryptographicHash::hash(program, QCryptographicHash::Sha256);
+    manifest.programSha256 = SetupSha256(program);
     manifest.payloadId.resize(16);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(manifest.payloadId.data()), 4);
 
@@ -348,7 +341,7 @@ QStringList CompileSetupScript(const QString& scriptPath, const SetupCompileOpti
         trailer.programSize = program.size();
         trailer.manifestOffset = setup.pos();
         trailer.manifestLength = manifestBytes.size();
-        trailer.manifestSha256 = QCryptographicHash::hash(manifestBytes, QCryptographicHash::Sha256);
+        trailer.manifestSha256 = SetupSha256(manifestBytes);
         WriteAll(setup, manifestBytes);
         WriteAll(setup, SetupTrailerBytes(trailer));
         if (span && setup.size() > diskSize)

@@ -5,7 +5,6 @@
 #include "platform/SafeFolderWriter.h"
 #include "platform/SetupScript.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,9 +76,16 @@ QByteArray HashFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
+    SetupSha256Hasher hash;
+    QByteArray buffer(SetupChunkSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return {};
+        if (got == 0)
+            return hash.result();
+        hash.addData(buffer.constData(), got);
+    }
 }
 
 QString Slug(const QString& text)

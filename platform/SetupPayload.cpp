@@ -1,5 +1,6 @@
 #include "platform/SetupPayload.h"
 
+#include "platform/OrderedWork.h"
 #include "platform/SafeFolderWriter.h"
 
 #include <QCryptographicHash>
@@ -85,8 +86,6 @@ QString ConfinedOrEmptyPath(ByteReader& reader, const QString& path, bool allowE
     return path;
 }
 
-// SHA-256 through libcrypto, which uses the processor's SHA instructions where it has them
-// (several times faster than QCryptographicHash; checking the payload dominates an install).
 struct DigestContextFree {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
@@ -94,12 +93,7 @@ using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
 
 QByteArray Sha256(const QByteArray& bytes)
 {
-    QByteArray digest(32, '\0');
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(digest.data()), &length, EVP_sha256(), nullptr) != 1
-        || length != 32)
-        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    return digest;
+    return SetupSha256(bytes);
 }
 
 // The SHA-256 of length bytes of a file from offset; empty when the file is shorter.
@@ -125,6 +119,52 @@ QByteArray HashFileRange(QIODevice& file, qint64 offset, qint64 length)
 }
 
 } // namespace
+
+QByteArray SetupSha256(const QByteArray& bytes)
+{
+    QByteArray digest(32, '\0');
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(digest.data()), &length, EVP_sha256(), nullptr) != 1
+        || length != 32)
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return digest;
+}
+
+// libcrypto's context, or Qt's hash where libcrypto cannot give one.
+struct SetupSha256Hasher::Context {
+    DigestContext digest;
+    std::unique_ptr<QCryptographicHash> fallback;
+};
+
+SetupSha256Hasher::SetupSha256Hasher() : context_(std::make_unique<Context>())
+{
+    context_->digest.reset(EVP_MD_CTX_new());
+    if (!context_->digest || EVP_DigestInit_ex(context_->digest.get(), EVP_sha256(), nullptr) != 1) {
+        context_->digest.reset();
+        context_->fallback = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
+    }
+}
+
+SetupSha256Hasher::~SetupSha256Hasher() = default;
+
+void SetupSha256Hasher::addData(const char* data, qint64 size)
+{
+    if (context_->fallback)
+        context_->fallback->addData(QByteArrayView(data, size));
+    else if (EVP_DigestUpdate(context_->digest.get(), data, size_t(size)) != 1)
+        throw std::runtime_error("SHA-256 failed");
+}
+
+QByteArray SetupSha256Hasher::result()
+{
+    if (context_->fallback)
+        return context_->fallback->result();
+    QByteArray digest(32, '\0');
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context_->digest.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1 || length != 32)
+        throw std::runtime_error("SHA-256 failed");
+    return digest;
+}
 
 QByteArray SetupManifestBytes(const SetupManifest& m)
 {
@@ -338,10 +378,16 @@ OpenedSetup OpenSetup(const QString& setupPath, const std::function<QString(cons
 }
 
 SetupDataReader::SetupDataReader(const OpenedSetup& setup) : setup_(setup) {}
+
 SetupDataReader::~SetupDataReader()
 {
-    if (ahead_.valid())
-        ahead_.wait();
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+    }
+    changed_.notify_all();
+    if (producer_.joinable())
+        producer_.join();
 }
 
 QByteArray SetupDataReader::readPacked(qint64 count)
@@ -368,67 +414,86 @@ QByteArray SetupDataReader::readPacked(qint64 count)
     return packed;
 }
 
-std::deque<QByteArray> SetupDataReader::loadBatch(bool inflate)
+namespace {
+struct ReadChunk {
+    qsizetype index = 0;
+    QByteArray packed;
+    QByteArray raw;
+    bool good = false;
+};
+// Thrown on the producer thread when the reader is destroyed before the end of the data.
+struct ReadingCancelled {};
+} // namespace
+
+void SetupDataReader::forEachChunk(bool inflate, const std::function<void(QByteArray&)>& deliver)
 {
     const int threads = int(qMax(1u, std::thread::hardware_concurrency()));
-    const qsizetype first = chunk_;
-    const qsizetype count = qMin<qsizetype>(threads * 2, setup_.manifest.chunks.size() - first);
-    std::vector<QByteArray> packed(static_cast<size_t>(count));
-    for (qsizetype i = 0; i < count; ++i)
-        packed[size_t(i)] = readPacked(setup_.manifest.chunks[first + i].packedSize);
-    chunk_ += int(count);
-    std::vector<QByteArray> raw(static_cast<size_t>(count));
-    std::vector<char> good(static_cast<size_t>(count), 0);
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads && t < count; ++t) {
-        workers.emplace_back([&]() {
-            for (size_t i = next++; i < size_t(count); i = next++) {
-                const SetupChunk& c = setup_.manifest.chunks[first + qsizetype(i)];
-                if (Sha256(packed[i]) != c.sha256
-                    || qFromBigEndian<quint32>(packed[i].constData()) != c.rawSize)
-                    continue;
-                if (inflate) {
-                    raw[i] = qUncompress(packed[i]);
-                    if (raw[i].size() != qsizetype(c.rawSize))
-                        continue;
-                }
-                good[i] = 1;
+    const QList<SetupChunk>& chunks = setup_.manifest.chunks;
+    OrderedWork<ReadChunk> work(
+        threads, std::size_t(threads) * 3,
+        [&chunks, inflate](ReadChunk& chunk) {
+            const SetupChunk& c = chunks[chunk.index];
+            if (Sha256(chunk.packed) != c.sha256 || qFromBigEndian<quint32>(chunk.packed.constData()) != c.rawSize)
+                return;
+            if (inflate) {
+                chunk.raw = qUncompress(chunk.packed);
+                if (chunk.raw.size() != qsizetype(c.rawSize))
+                    return;
             }
+            chunk.packed = QByteArray();
+            chunk.good = true;
+        },
+        [this, &deliver](ReadChunk& chunk) {
+            if (!chunk.good)
+                throw SetupPayloadError(setup_.path, QStringLiteral("The installer is damaged: its data does not match its checksum (chunk %1).")
+                                                         .arg(chunk.index + 1));
+            deliver(chunk.raw);
         });
-    }
-    for (std::thread& worker : workers)
-        worker.join();
-    std::deque<QByteArray> batch;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (!good[size_t(i)])
-            throw SetupPayloadError(setup_.path, QStringLiteral("The installer is damaged: its data does not match its checksum (chunk %1).").arg(first + i + 1));
-        if (inflate)
-            batch.push_back(std::move(raw[size_t(i)]));
-    }
-    return batch;
+    for (; chunk_ < chunks.size(); ++chunk_)
+        work.push(ReadChunk{chunk_, readPacked(chunks[chunk_].packedSize), {}, false});
+    work.finish();
 }
 
 void SetupDataReader::verifyAll()
 {
-    while (chunk_ < setup_.manifest.chunks.size())
-        loadBatch(false);
+    forEachChunk(false, [](QByteArray&) {});
 }
 
 void SetupDataReader::nextChunk()
 {
-    if (decoded_.empty()) {
-        if (ahead_.valid())
-            decoded_ = ahead_.get(); // rethrows what the batch found wrong
-        else if (chunk_ >= setup_.manifest.chunks.size())
-            throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data ends early."));
-        else
-            decoded_ = loadBatch(true);
-        if (chunk_ < setup_.manifest.chunks.size())
-            ahead_ = std::async(std::launch::async, [this] { return loadBatch(true); });
+    if (!producer_.joinable()) {
+        // Reads, checks and inflates the chunks on other threads while the caller writes.
+        producer_ = std::thread([this] {
+            std::exception_ptr failure;
+            try {
+                forEachChunk(true, [this](QByteArray& raw) {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [this] { return cancelled_ || ready_.size() < ReadyChunks; });
+                    if (cancelled_)
+                        throw ReadingCancelled{};
+                    ready_.push_back(std::move(raw));
+                    changed_.notify_all();
+                });
+            } catch (const ReadingCancelled&) {
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            std::lock_guard lock(mutex_);
+            failure_ = failure;
+            ended_ = true;
+            changed_.notify_all();
+        });
     }
-    current_ = std::move(decoded_.front());
-    decoded_.pop_front();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !ready_.empty() || ended_; });
+    if (ready_.empty()) {
+        if (failure_)
+            std::rethrow_exception(failure_); // what the checks found wrong
+        throw SetupPayloadError(setup_.path, QStringLiteral("The installer's data ends early."));
+    }
+    current_ = std::move(ready_.front());
+    ready_.pop_front();
+    changed_.notify_all();
     used_ = 0;
 }
 

@@ -15,11 +15,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
-#include <future>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 class QIODevice;
 
@@ -39,6 +42,23 @@ private:
 };
 
 constexpr qint64 SetupChunkSize = 1024 * 1024;
+
+// SHA-256 as the payload's writer and reader compute it: through libcrypto, which uses the
+// processor's SHA instructions where it has them.
+QByteArray SetupSha256(const QByteArray& bytes);
+class SetupSha256Hasher {
+public:
+    SetupSha256Hasher();
+    ~SetupSha256Hasher();
+    SetupSha256Hasher(const SetupSha256Hasher&) = delete;
+    SetupSha256Hasher& operator=(const SetupSha256Hasher&) = delete;
+    void addData(const char* data, qint64 size);
+    QByteArray result();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> context_;
+};
 constexpr qint64 SetupTrailerSize = 64;
 constexpr qint64 SetupPartHeaderSize = 32;
 
@@ -129,21 +149,30 @@ public:
 private:
     QByteArray readPacked(qint64 count);
     void nextChunk();
-    // Reads the next batch of chunks, checks their hashes on several threads and, when inflate
-    // is set, returns them inflated, in order.
-    std::deque<QByteArray> loadBatch(bool inflate);
+    // Reads the chunks from chunk_ to the end, checks (and inflates) them on several threads
+    // while the next ones are read, and hands each to deliver in order; throws on the first bad
+    // one.
+    void forEachChunk(bool inflate, const std::function<void(QByteArray&)>& deliver);
+
+    static constexpr std::size_t ReadyChunks = 8; // inflated ahead of the caller
 
     const OpenedSetup& setup_;
+    // Touched only by the thread that runs forEachChunk.
     int segment_ = -1;
     qint64 segmentLeft_ = 0;
     std::unique_ptr<QIODevice> device_;
-    int chunk_ = 0;
-    std::deque<QByteArray> decoded_; // inflated ahead, in order
+    qsizetype chunk_ = 0;
+    // The caller's chunk.
     QByteArray current_;
     qint64 used_ = 0;
-    // The batch after decoded_, read and inflated on another thread while the caller writes;
-    // while it runs only that thread touches segment_, segmentLeft_, device_ and chunk_.
-    std::future<std::deque<QByteArray>> ahead_;
+    // Inflated chunks that the producer thread hands to read().
+    std::thread producer_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<QByteArray> ready_;
+    std::exception_ptr failure_;
+    bool ended_ = false;
+    bool cancelled_ = false;
 };
 
 } // namespace platform

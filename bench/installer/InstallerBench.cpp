@@ -20,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -97,6 +98,33 @@ double Seconds(const std::function<void()>& work)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// Processor seconds (user and system) of this process and of the children it has waited for.
+double ProcessorSeconds()
+{
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        getrusage(who, &usage);
+        total += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
+// Wall-clock and processor seconds of the work; on a busy shared machine the processor time is
+// the steadier comparison.
+struct Timing {
+    double wall = 0;
+    double processor = 0;
+};
+Timing Measure(const std::function<void()>& work)
+{
+    const double before = ProcessorSeconds();
+    Timing timing;
+    timing.wall = Seconds(work);
+    timing.processor = ProcessorSeconds() - before;
+    return timing;
+}
+
 void Run(const QString& program, const QStringList& arguments, const QString& folder)
 {
     QProcess process;
@@ -137,26 +165,30 @@ int main(int argc, char** argv)
         options.installerProgram = QCoreApplication::applicationFilePath();
 
     QStringList written;
-    const double build = Seconds([&] { written = platform::CompileSetupScript(distribution::InstallerScriptPath(input), options); });
-    const double tarBuild = Seconds([&] { Run(QStringLiteral("tar"), {"czf", root + "game.tar.gz", "Bench Game"}, root); });
+    const Timing build = Measure([&] { written = platform::CompileSetupScript(distribution::InstallerScriptPath(input), options); });
+    const Timing tarBuild = Measure([&] { Run(QStringLiteral("tar"), {"czf", root + "game.tar.gz", "Bench Game"}, root); });
     const qint64 setupSize = QFileInfo(written.first()).size() - QFileInfo(options.installerProgram).size();
     const qint64 tarSize = QFileInfo(root + "game.tar.gz").size();
 
     qputenv("XDG_DATA_HOME", (root + "xdg").toUtf8());
     // The installer's whole work: checking every chunk, then installing.
-    double check = 0;
-    const double install = Seconds([&] {
+    Timing check;
+    const Timing install = Measure([&] {
         platform::OpenedSetup setup;
-        check = Seconds([&] { setup = platform::OpenSetup(written.first(), {}); });
+        check = Measure([&] { setup = platform::OpenSetup(written.first(), {}); });
         platform::InstallSetup(setup, root + "installed");
     });
     QDir().mkpath(root + "untarred");
-    const double tarInstall = Seconds([&] { Run(QStringLiteral("tar"), {"xzf", root + "game.tar.gz"}, root + "untarred"); });
+    const Timing tarInstall = Measure([&] { Run(QStringLiteral("tar"), {"xzf", root + "game.tar.gz"}, root + "untarred"); });
 
-    std::printf("%-22s %8.2f s   tar czf %8.2f s   %5.2fx\n", "build installer", build, tarBuild, build / tarBuild);
+    std::printf("%-22s %8.2f s   tar czf %8.2f s   %5.2fx   (processor %6.2f s / %6.2f s  %5.2fx)\n", "build installer", build.wall,
+                tarBuild.wall, build.wall / tarBuild.wall, build.processor, tarBuild.processor, build.processor / tarBuild.processor);
     std::printf("%-22s %8.1f MB  tar.gz  %8.1f MB  %5.3fx\n", "payload size", setupSize / 1048576.0, tarSize / 1048576.0,
                 double(setupSize) / double(tarSize));
-    std::printf("%-22s %8.2f s   tar xzf %8.2f s   %5.2fx\n", "silent install", install, tarInstall, install / tarInstall);
-    std::printf("%-22s %8.2f s   (checking every chunk before the first write)\n", "  of which checking", check);
+    std::printf("%-22s %8.2f s   tar xzf %8.2f s   %5.2fx   (processor %6.2f s / %6.2f s  %5.2fx)\n", "silent install", install.wall,
+                tarInstall.wall, install.wall / tarInstall.wall, install.processor, tarInstall.processor,
+                install.processor / tarInstall.processor);
+    std::printf("%-22s %8.2f s   (checking every chunk before the first write; processor %.2f s)\n", "  of which checking", check.wall,
+                check.processor);
     return 0;
 }

@@ -2,7 +2,10 @@
 // A project with every kind of file that the installer script names, the editor's shared folders
 // and a build folder holding the runtime copy and "Temp.dat", in a temporary folder.
 #include "DistributionTestSupport.h"
+#include "authoring_tools/PluginCompilation.h"
 #include "distribution/InstallerScript.h"
+#include "scripting/plugins/PluginFile.h"
+#include "tests/scripting/PluginFileFixture.h"
 
 #include <QTemporaryDir>
 #include <tuple>
@@ -60,8 +63,37 @@ struct InstallerFixture {
         input.SoftwareVersion = "Version 1.0";
         input.SchemeName = "Classic";
         input.BuildFolder = root + "Build/";
-        input.PluginsText = "b.ocx}";
+        // One control file of an enabled plugin, unless a test installs real plugins.
+        distribution::InstallerPlugins().pluginComponentsText = [] { return QStringLiteral("b.ocx}"); };
         input.options.WizardBackColor = "Blue";
+    }
+
+    ~InstallerFixture()
+    {
+        distribution::InstallerPlugins() = {};
+        storage::ResetProjectPaths();
+        storage::ApplicationPaths() = {};
+    }
+
+    // Installs one plugin definition per control-file list into the shared plugins folder,
+    // enables them in the project's Config/Plugins in that order, and lets the script ask the
+    // editor's plugin query for their control files.
+    void enablePlugins(const QList<QStringList>& controlFiles)
+    {
+        QStringList names;
+        for (qsizetype i = 0; i < controlFiles.size(); ++i) {
+            plugin_fixture::PluginContent plugin;
+            plugin.compiled = false;
+            plugin.fileName = QStringLiteral("Plugin%1").arg(i);
+            plugin.internalName = QStringLiteral("plugin%1").arg(i);
+            plugin.components = controlFiles[i];
+            WriteFile(input.application.PluginsPath + plugin.fileName + ".pl1", plugin_fixture::PluginBytes(plugin));
+            names << plugin.internalName;
+        }
+        WriteFile(input.project.ConfigPath + "Plugins", scripting::EnabledPluginListBytes(names));
+        storage::SetProjectPaths(input.project.ProjectPath);
+        storage::ApplicationPaths().PluginsPath = input.application.PluginsPath;
+        distribution::InstallerPlugins().pluginComponentsText = authoring::GetISSTextForPluginsComponents;
     }
 };
 

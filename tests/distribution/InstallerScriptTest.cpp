@@ -63,7 +63,8 @@ const Case Cases[] = {
     {"readme_in_external_and_missing_plugin", [](InstallerFixture& f) {
          f.input.options.ReadmeFile = "Read.txt";
          WriteFile(f.input.project.ExternalPath + "ReadMe.txt", "own");
-         f.input.PluginsText = QStringLiteral("a.ocx}b.ocx") + QChar(165);
+         // a.ocx of the first enabled plugin is not installed; b.ocx of the second is.
+         f.enablePlugins({{"a.ocx"}, {"b.ocx"}});
      }, {"Plugin File Missing"}},
 };
 

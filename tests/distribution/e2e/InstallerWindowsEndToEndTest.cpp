@@ -1,0 +1,280 @@
+// The installer windows through the real editor on a private X server with a temporary home: the
+// sample loaded, Distribution Options set to parts of one megabyte with a README and saved;
+// reopened and confirmed, the options file stays byte for byte the same but its date; then
+// " Start EXE Compilation..." builds SETUP and its parts, none above 1,000,000 bytes, which a
+// silent install takes from separate folders, and the installed game plays to its second frame.
+// Without an options file the same button opens Distribution Options first; OK there keeps the
+// single setup file, which the build puts on the desktop under the game's title.
+#include "EditorSession.h"
+#include "GameScreen.h"
+#include "RunningGame.h"
+#include "SampleGameWalkthrough.h"
+#include "XSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using run_e2e::EditorSession;
+using run_e2e::SaveForDiagnosis;
+using run_e2e::SaveScreenshot;
+using run_e2e::XSession;
+using run_e2e::XWindow;
+
+constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
+// A system box without a title of its own carries the program's name.
+const QString ProgramBox = "^Varnholt( v[0-9.]+)?$";
+// The Distribution panel's buttons, from the main menu's corner.
+constexpr QPoint StartCompilationButton(117, 157);
+constexpr QPoint OptionsButton(117, 210);
+// In Distribution Options, from its corner: the second mode button, the part size, the "Text
+// Files" tab and its README picker; its links from the bottom right corner.
+constexpr QPoint SplitModeButton(32, 131);
+constexpr QPoint TextFilesTab(148, 48);
+constexpr QPoint ReadmePicker(108, 113);
+constexpr QPoint OkLink(102, 16);
+// In the resources window: the list's first row and "USE SELECTED FILE", from its corner.
+constexpr QPoint ResourceFirstRow(359, 120);
+constexpr QPoint UseSelectedFile(257, 52);
+
+// The options file's lines without item 5, the date it was saved.
+QList<QByteArray> WithoutDate(const QByteArray& bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (lines.size() > 4)
+        lines.removeAt(4);
+    return lines;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class InstallerWindowsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        ASSERT_TRUE(temp.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        editor = std::make_unique<EditorSession>(x, temp.path());
+    }
+    void TearDown() override { editor.reset(); }
+
+    // A system box with this title that is not the backdrop (which is titled "Varnholt" too),
+    // nor the box of that id.
+    std::optional<XWindow> waitForBox(const QString& titlePattern, int timeoutMs, const QString& notId = QString())
+    {
+        for (int waited = 0; waited < timeoutMs; waited += 200) {
+            for (const XWindow& window : x.visibleWindows(titlePattern)) {
+                if (window.geometry.width() < XSession::ScreenWidth - 100 && window.id != notId)
+                    return window;
+            }
+            QThread::msleep(200);
+        }
+        return std::nullopt;
+    }
+
+    // Opens Distribution Options from the panel; the window, after a picture of it.
+    std::optional<XWindow> openOptions(QPoint menu, const QString& picture)
+    {
+        x.click(menu + OptionsButton);
+        const std::optional<XWindow> window = x.waitForWindow("^Distribution Options$", WindowTimeoutMs);
+        EXPECT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "options-not-open").toStdString();
+        if (window) {
+            QThread::msleep(600);
+            SaveScreenshot(x.screenshot(), picture);
+        }
+        return window;
+    }
+
+    bool clickOk(const XWindow& window, const QString& title)
+    {
+        x.click(window.geometry.bottomRight() - OkLink);
+        const bool closed = x.waitForNoWindow(title, WindowTimeoutMs);
+        EXPECT_TRUE(closed) << title.toStdString() << " stays; "
+                            << SaveForDiagnosis(x.screenshot(), "window-stays").toStdString();
+        return closed;
+    }
+
+    int install(const QString& setup, const QStringList& arguments, QString* log)
+    {
+        QProcess process;
+        QProcessEnvironment environment = editor->environment();
+        environment.insert("XDG_DATA_HOME", temp.filePath("xdg"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(setup, arguments);
+        if (!process.waitForFinished(120000))
+            return -1;
+        *log = QString::fromLocal8Bit(process.readAll());
+        return process.exitCode();
+    }
+
+    QTemporaryDir temp;
+    XSession x;
+    std::unique_ptr<EditorSession> editor;
+};
+
+} // namespace
+
+TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPlay)
+{
+    const std::optional<QPoint> menu = editor->startOnTheFirstProject(true);
+    ASSERT_TRUE(menu.has_value());
+    const QString options = editor->sampleFolder() + "/Config/Distribution";
+    QFile::remove(options);
+
+    // The Distribution panel, then its options.
+    x.click(*menu + EditorSession::ProjectMenuLink(0));
+    QThread::msleep(800);
+    SaveScreenshot(x.screenshot(), "installer-panel");
+    std::optional<XWindow> window = openOptions(*menu, "installer-options-general");
+    ASSERT_TRUE(window);
+    x.click(window->geometry.topLeft() + SplitModeButton);
+    QThread::msleep(300);
+    // The part size follows the mode buttons.
+    x.pressKey(*window, "Tab");
+    x.pressKey(*window, "ctrl+a");
+    editor->type(*window, "1");
+    QThread::msleep(300);
+    SaveScreenshot(x.screenshot(), "installer-options-parts");
+    x.click(window->geometry.topLeft() + TextFilesTab);
+    QThread::msleep(500);
+    x.click(window->geometry.topLeft() + ReadmePicker);
+    const std::optional<XWindow> picker = x.waitForWindow("^Resources$", WindowTimeoutMs);
+    ASSERT_TRUE(picker) << SaveForDiagnosis(x.screenshot(), "installer-no-picker").toStdString();
+    QThread::msleep(1000);
+    x.click(picker->geometry.topLeft() + ResourceFirstRow);
+    QThread::msleep(300);
+    SaveScreenshot(x.screenshot(), "installer-readme-picker");
+    x.click(picker->geometry.topLeft() + UseSelectedFile);
+    ASSERT_TRUE(x.waitForNoWindow("^Resources$", WindowTimeoutMs));
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "installer-options-texts");
+    ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
+    const QByteArray saved = ReadAll(options);
+    ASSERT_FALSE(saved.isEmpty()) << "no options file";
+    const QList<QByteArray> lines = saved.split('\n');
+    ASSERT_GT(lines.size(), 24);
+    EXPECT_EQ(lines[10], "\"Information.txt\"\r");
+    EXPECT_TRUE(saved.endsWith("\r\n1\r\n1\r\n#FALSE#\r\n")) << saved.toStdString();
+
+    // Reopened, it shows what was saved; OK writes it again unchanged but for the date.
+    window = openOptions(*menu, "installer-options-reopened");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
+    EXPECT_EQ(WithoutDate(ReadAll(options)), WithoutDate(saved));
+
+    // The build: OK in the builder, the confirmation, then the question about the folder.
+    x.click(*menu + StartCompilationButton);
+    window = x.waitForWindow("^Create Installation$", WindowTimeoutMs);
+    ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-no-builder").toStdString();
+    QThread::msleep(600);
+    SaveScreenshot(x.screenshot(), "installer-builder");
+    x.click(window->geometry.bottomRight() - OkLink);
+    std::optional<XWindow> box = waitForBox(ProgramBox, WindowTimeoutMs);
+    ASSERT_TRUE(box) << SaveForDiagnosis(x.screenshot(), "installer-no-confirmation").toStdString();
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "installer-confirmation");
+    x.pressKey(*box, "Return");
+    // The question names the Output folder; No opens nothing.
+    box = waitForBox(ProgramBox, 120000, box->id);
+    ASSERT_TRUE(box) << SaveForDiagnosis(x.screenshot(), "installer-no-result").toStdString();
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "installer-built");
+    x.pressKey(*box, "Escape");
+    ASSERT_TRUE(x.waitForNoWindow("^Create Installation$", WindowTimeoutMs))
+        << SaveForDiagnosis(x.screenshot(), "installer-builder-stays").toStdString();
+    editor->stop();
+
+    // SETUP and SETUP.1 on the first "disk", each further part on one of its own.
+    const QString output = editor->documents() + "/Output/";
+    const QStringList files = QDir(output).entryList(QDir::Files);
+    ASSERT_TRUE(files.contains("SETUP") && files.contains("SETUP.2")) << files.join(", ").toStdString();
+    QStringList arguments{"--silent", "--dir", temp.filePath("installed")};
+    for (const QString& file : files) {
+        EXPECT_LE(QFileInfo(output + file).size(), 1'000'000) << file.toStdString();
+        const QString suffix = QFileInfo(file).suffix();
+        const bool first = suffix.isEmpty() || suffix == "1";
+        const QString disk = temp.filePath("disk" + (first ? QString("1") : suffix)) + "/";
+        QDir().mkpath(disk);
+        ASSERT_TRUE(QFile::copy(output + file, disk + file));
+        if (!first)
+            arguments << "--parts" << disk;
+    }
+    QString log;
+    ASSERT_EQ(install(temp.filePath("disk1/SETUP"), arguments, &log), 0) << log.toStdString();
+    const QString installed = temp.filePath("installed");
+    EXPECT_EQ(ReadAll(installed + "/ReadMe.txt"), ReadAll(editor->documents() + "/Shared/Messages/Information.txt"));
+
+    // The installed program plays the title screen and the first two frames.
+    const QString title = sample_game::GameTitle;
+    ASSERT_TRUE(QFileInfo(installed + "/" + title).isExecutable()) << QDir(installed).entryList().join(", ").toStdString();
+    run_e2e::RunningGame game(installed + "/" + title, installed, title);
+    ASSERT_TRUE(game.ok()) << game.error().toStdString();
+    ASSERT_TRUE(game.start(x.display()));
+    const QString failure = run_e2e::PlayFromTheTitleScreen(x, game, 1, "installer-windows-parts");
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    game.killGroup();
+}
+
+TEST_F(InstallerWindowsEndToEnd, WithoutOptionsTheSingleSetupFileLandsOnTheDesktop)
+{
+    const QString desktop = temp.filePath("home/Desktop");
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    const bool rootHadTheTitle = QFileInfo::exists(QDir::rootPath() + sample_game::GameTitle);
+    const std::optional<QPoint> menu = editor->startOnTheFirstProject(true);
+    ASSERT_TRUE(menu.has_value());
+    const QString options = editor->sampleFolder() + "/Config/Distribution";
+    QFile::remove(options);
+
+    x.click(*menu + EditorSession::ProjectMenuLink(0));
+    QThread::msleep(800);
+    x.click(*menu + StartCompilationButton);
+    std::optional<XWindow> window = x.waitForWindow("^Distribution Options$", WindowTimeoutMs);
+    ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-no-options-first").toStdString();
+    QThread::msleep(600);
+    ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
+    ASSERT_TRUE(QFileInfo::exists(options));
+
+    window = x.waitForWindow("^Create Installation$", WindowTimeoutMs);
+    ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-no-builder-after-options").toStdString();
+    QThread::msleep(600);
+    SaveScreenshot(x.screenshot(), "installer-builder-desktop");
+    x.click(window->geometry.bottomRight() - OkLink);
+    std::optional<XWindow> box = waitForBox(ProgramBox, WindowTimeoutMs);
+    ASSERT_TRUE(box) << SaveForDiagnosis(x.screenshot(), "installer-no-single-confirmation").toStdString();
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "installer-single-confirmation");
+    x.pressKey(*box, "Return");
+    box = waitForBox(ProgramBox, 120000, box->id);
+    ASSERT_TRUE(box) << SaveForDiagnosis(x.screenshot(), "installer-no-single-result").toStdString();
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "installer-single-built");
+    x.pressKey(*box, "Return");
+    ASSERT_TRUE(x.waitForNoWindow("^Create Installation$", WindowTimeoutMs))
+        << SaveForDiagnosis(x.screenshot(), "installer-single-builder-stays").toStdString();
+    editor->stop();
+
+    const QString setup = desktop + "/" + sample_game::GameTitle;
+    // Had the builder not started on the desktop, the file went to the folder it showed.
+    if (!QFileInfo::exists(setup) && !rootHadTheTitle)
+        QFile::remove(QDir::rootPath() + sample_game::GameTitle);
+    ASSERT_TRUE(QFileInfo(setup).isExecutable()) << QDir(desktop).entryList().join(", ").toStdString();
+    QString log;
+    ASSERT_EQ(install(setup, {"--silent", "--dir", temp.filePath("installed")}, &log), 0) << log.toStdString();
+    EXPECT_TRUE(QFileInfo(temp.filePath("installed") + "/" + sample_game::GameTitle).isExecutable());
+}
