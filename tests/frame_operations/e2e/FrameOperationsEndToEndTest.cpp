@@ -73,7 +73,11 @@ constexpr QPoint DialogOk(476, 440);
 constexpr QPoint SecondTab(88, 47);
 constexpr QPoint ThirdTab(144, 47);
 constexpr QPoint FourthTab(197, 47);
-constexpr QPoint WindowOk(265, 481);
+// OK stands in the status bar, whose place follows the pages' height at the screen's font.
+QPoint WindowOk(const XWindow& window)
+{
+    return QPoint(265, window.geometry.height() - 17);
+}
 // Question mode: "visible when the dialogue starts" on the first tab; on the second the
 // questions' drop-down, the ADD of the list to show and the hidden list's first row and REMOVE.
 constexpr QPoint VisibleAtStart(22, 260);
@@ -285,14 +289,14 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     SaveScreenshot(x, "question-action");
     clickIn(*question, FourthTab);
     SaveScreenshot(x, "question-advanced");
-    ASSERT_TRUE(confirm(*question, WindowOk, "^Dialogue Question$"));
+    ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
 
     clickIn(*wizard, CreateNewQuestion);
     question = waitFor("^Dialogue Question$", "frame-operations-no-second-question");
     ASSERT_TRUE(question);
     editor->type(*question, "Where is the key?");
     clickIn(*question, VisibleAtStart);
-    ASSERT_TRUE(confirm(*question, WindowOk, "^Dialogue Question$"));
+    ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
 
     // The first question shows the second and no longer hides itself.
     clickIn(*wizard, ListRow(0));
@@ -305,7 +309,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     clickIn(*question, HiddenFirstRow);
     clickIn(*question, RemoveFromHidden);
     SaveScreenshot(x, "question-hide-show");
-    ASSERT_TRUE(confirm(*question, WindowOk, "^Dialogue Question$"));
+    ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
     SaveScreenshot(x, "dialogue-wizard");
     ASSERT_TRUE(confirm(*wizard, DialogOk, wizardTitle));
     ASSERT_TRUE(QFile::exists(project + "/FramesData/Courtyard.dlg"));
@@ -325,7 +329,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     SaveScreenshot(x, "item-on-item-general");
     clickIn(*event, SecondTab);
     SaveScreenshot(x, "item-on-item-advanced");
-    ASSERT_TRUE(confirm(*event, WindowOk, "^Item On Item$"));
+    ASSERT_TRUE(confirm(*event, WindowOk(*event), "^Item On Item$"));
     ASSERT_TRUE(QFile::exists(project + "/Areas/Apple_on_Basket.drg"));
     x.click(*menu + BackToProjectMenu);
     QThread::msleep(1500);
