@@ -28,6 +28,7 @@
 #include "project_settings/windows/frmNewProject.h"
 #include "project_settings/windows/frmProjectProperties.h"
 #include "properties/windows/AreaPropertiesSeams.h"
+#include "properties/windows/FrameEditorConnection.h"
 #include "properties/windows/frmAreaProperties.h"
 #include "frame_editor/FrameEditorState.h"
 #include "properties/windows/frmFrameProperties.h"
@@ -115,19 +116,6 @@ private:
 
 
 // The hotspot properties dialog, as the frame editor opens it.
-class AreaPropertiesAdapter : public frame_editor::AreaPropertiesDialog {
-public:
-    AreaPropertiesAdapter() : dialog_(Owner()) {}
-    void SetType(int mode, const QString& itemName) override { dialog_.SetType(qint16(mode), itemName); }
-    void LoadAreaProperties() override { dialog_.LoadAreaProperties(); }
-    void LoadObjectOnArea() override { dialog_.LoadObjectOnArea(); }
-    void RefreshEnabled() override { dialog_.RefreshEnabled(); }
-    void ShowModal() override { dialog_.exec(); }
-
-private:
-    properties::frmAreaProperties dialog_;
-};
-
 // Opens the frames operations dialog in a mode on a frame (made the current frame first).
 bool ShowFrameOperationsOn(qint16 mode, const QString& frame)
 {
@@ -462,8 +450,8 @@ shell::MenuSideWindows* InstallEditorWindows()
     project_settings::SetProjectPluginsListFactory([](QWidget* parent) -> std::unique_ptr<project_settings::ProjectPluginsList> {
         return std::make_unique<ProjectPluginsListAdapter>(parent);
     });
-    // The hotspot dialog's frame-editor seams (surface, hotspot rectangle, frame picker, new item)
-    // are filled by the frame editor when it opens a frame.
+    // The hotspot dialog's frame-editor seams (surface, hotspot rectangle, frame picker) are
+    // filled by ConnectToFrameEditor below.
     properties::AreaPropertiesSeams& hotspotProperties = properties::AreaPropertiesHooks();
     hotspotProperties.pickFile = PickResource;
     hotspotProperties.listInventoryItems = [] { side.ListInventoryItems(); };
@@ -494,12 +482,7 @@ shell::MenuSideWindows* InstallEditorWindows()
         imaging::frmRipplingWater wizard(mainMenu);
         wizard.ShowWizard();
     };
-    frame_editor::SetAreaPropertiesFactory([]() -> std::unique_ptr<frame_editor::AreaPropertiesDialog> {
-        return std::make_unique<AreaPropertiesAdapter>();
-    });
-    properties::AreaPropertiesHooks().pickFrame = [](QWidget*, QPoint where, const QString& current) {
-        return frame_editor::PickDestinationFrame(where, current);
-    };
+    properties::ConnectToFrameEditor();
     shell::SetLaterWindows(&windows);
     // The frame editor leaves and opens its panel, and tests its frame, through the main menu.
     const auto menu = [] { return qobject_cast<shell::frmMenu*>(kit::MainMenuWindow()); };

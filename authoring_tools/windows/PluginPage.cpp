@@ -16,6 +16,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace authoring {
 namespace {
 
@@ -33,6 +36,16 @@ struct DataError {};
 void Place(QWidget* control, int left, int top, int width, int height)
 {
     control->setGeometry(storage::TwipsRect(left, top, width, height));
+}
+
+// A read-only text box grows to show its whole text wrapped at its width, whatever the font.
+void FitHeightToText(QPlainTextEdit* box)
+{
+    const int margins = 2 * (box->frameWidth() + int(std::ceil(box->document()->documentMargin())));
+    const QFontMetrics metrics(box->font());
+    const QRect text = metrics.boundingRect(QRect(0, 0, std::max(1, box->width() - margins), 1 << 20), Qt::TextWordWrap,
+                                            box->toPlainText());
+    box->resize(box->width(), std::max(box->height(), text.height() + margins + metrics.lineSpacing() / 2));
 }
 
 int TwipsWidth(const QWidget* control)
@@ -185,6 +198,7 @@ void PluginPage::ArrangePluginControls()
         picPlugins_->resize(picPlugins_->width(), storage::TwipsToPixels(y));
     } else {
         Place(txtNoPlugins_, 360, 240, PageWidth - 720, 1215);
+        FitHeightToText(txtNoPlugins_);
         txtNoPlugins_->show();
         picPlugins_->resize(picPlugins_->width(), txtNoPlugins_->geometry().bottom() + 1 + storage::TwipsToPixels(240));
     }

@@ -638,10 +638,25 @@ void frmMain::RedimLoopingVideoControl(int i)
 
 void frmMain::CreateLoopingVideo(int i, const storage::HotspotAppearance& look)
 {
-    RedimLoopingVideoControl(i);
+    const QString frames = storage::ProjectPaths().FramesPath;
+    const QString path = storage::PathOfPlainName(frames, look.LoopingVideoFile);
+    if (path.isEmpty())
+        throw platform::Error(QStringLiteral("The video name \"%1\" is not a file name.").arg(look.LoopingVideoFile));
+    HotspotControl* area = Area[size_t(i)];
+    CreateLoopingVideoContainer(i, area->pos() + QPoint(2, 2));
+    StartLoopingVideo(i, path, look.StretchVideo != 0, QSize(std::max(area->width() - 4, 1), std::max(area->height() - 4, 1)),
+                      look.VideoRate, look.VideoPlayCount);
+    area->MediaLink = -1;
+}
+
+void frmMain::CreateLoopingVideoContainer(int i, QPoint topLeft)
+{
+    if (i < 1 || size_t(i) >= Area.size() || !Area[size_t(i)])
+        throw platform::Error(QStringLiteral("Hotspot #%1 is not on the frame editor.").arg(i));
+    RemoveLoopingVideo(i);
+    RedimLoopingVideoControl(std::max(i, int(loopingVideoControls_.size()) - 1));
     if (LoopingVideoContainer.size() <= size_t(i))
         LoopingVideoContainer.resize(size_t(i) + 1, nullptr);
-    delete LoopingVideoContainer[size_t(i)];
     auto* container = new QWidget(picBack);
     container->setObjectName(QStringLiteral("LoopingVideoContainer"));
     container->setAutoFillBackground(true);
@@ -649,19 +664,26 @@ void frmMain::CreateLoopingVideo(int i, const storage::HotspotAppearance& look)
     container->setAttribute(Qt::WA_TransparentForMouseEvents);
     container->hide();
     LoopingVideoContainer[size_t(i)] = container;
-    HotspotControl* area = Area[size_t(i)];
-    container->move(area->x() + 2, area->y() + 2);
+    const HotspotControl* area = Area[size_t(i)];
+    container->move(topLeft);
     container->resize(std::max(area->width() - 4, 1), std::max(area->height() - 4, 1));
+}
+
+void frmMain::StartLoopingVideo(int i, const QString& path, bool stretched, QSize stretchedSize, double rate,
+                                int playCount)
+{
+    if (i < 1 || size_t(i) >= LoopingVideoContainer.size() || !LoopingVideoContainer[size_t(i)])
+        throw platform::Error(QStringLiteral("Hotspot #%1 has no video container.").arg(i));
+    QWidget* container = LoopingVideoContainer[size_t(i)];
+    // A control set up again starts from a new player in place of the old one.
+    StopLoopingVideoControl(i);
+    if (stretched)
+        container->resize(stretchedSize);
     auto control = std::make_unique<LoopingVideoControl>();
     control->player = VideoFactory() ? VideoFactory()() : std::make_unique<platform::QtMediaPlayer>();
-    const QString frames = storage::ProjectPaths().FramesPath;
-    const QString path = storage::PathOfPlainName(frames, look.LoopingVideoFile);
-    if (path.isEmpty())
-        throw platform::Error(QStringLiteral("The video name \"%1\" is not a file name.").arg(look.LoopingVideoFile));
-    const storage::LoopingVideoSetUp setUp
-        = storage::SetUpLoopingVideo(*control->player, container, i, path, look.VideoRate, look.VideoPlayCount);
+    const storage::LoopingVideoSetUp setUp = storage::SetUpLoopingVideo(*control->player, container, i, path, rate, playCount);
     control->widget = setUp.widget;
-    if (look.StretchVideo == 0 && setUp.sourceSize && setUp.sourceSize->isValid())
+    if (!stretched && setUp.sourceSize && setUp.sourceSize->isValid())
         container->resize(*setUp.sourceSize);
     container->setEnabled(false);
     try {
@@ -672,7 +694,26 @@ void frmMain::CreateLoopingVideo(int i, const storage::HotspotAppearance& look)
     }
     loopingVideoControls_[size_t(i)] = std::move(control);
     container->show();
-    area->MediaLink = -1;
+}
+
+void frmMain::StopLoopingVideoControl(int i)
+{
+    if (i < 1 || size_t(i) >= loopingVideoControls_.size() || !loopingVideoControls_[size_t(i)])
+        return;
+    LoopingVideoControl& control = *loopingVideoControls_[size_t(i)];
+    control.player->Stop();
+    control.player->setVideoOutput(nullptr);
+    delete control.widget.data();
+    loopingVideoControls_[size_t(i)].reset();
+}
+
+void frmMain::RemoveLoopingVideo(int i)
+{
+    StopLoopingVideoControl(i);
+    if (i >= 1 && size_t(i) < LoopingVideoContainer.size()) {
+        delete LoopingVideoContainer[size_t(i)];
+        LoopingVideoContainer[size_t(i)] = nullptr;
+    }
 }
 
 void frmMain::UpdateAreaToolTip(int index)

@@ -164,6 +164,15 @@ public:
     // Makes the looping video of hotspot i as the loader does (slot, container, control, size,
     // rate, start); MediaLink becomes -1.
     void CreateLoopingVideo(int i, const storage::HotspotAppearance& look);
+    // The steps of a looping video, for a hotspot whose look changes while the frame is open:
+    // container i, hidden, at topLeft with the hotspot's size less 4 pixels (any former video of
+    // hotspot i removed); a new player for it, set up and playing, the container sized to
+    // stretchedSize or to the video's own size, then shown; the video stopped and its control and
+    // container removed. The first two throw platform::Error when hotspot i or its container is
+    // missing.
+    void CreateLoopingVideoContainer(int i, QPoint topLeft);
+    void StartLoopingVideo(int i, const QString& path, bool stretched, QSize stretchedSize, double rate, int playCount);
+    void RemoveLoopingVideo(int i);
     void UpdateAreaToolTip(int index);
     void RefreshZOrders();
     // Rewrites items 1 to 4 of "<n>a.dat" from Area(n), then its tooltip.
@@ -251,6 +260,7 @@ private:
     bool ChooseFont(qint32 oldColour);
     void LoadOneHotspot(int i, const storage::UnpackedWorkingFiles* unpacked);
     void ControlKey(QKeyEvent* event);
+    void StopLoopingVideoControl(int i);
 
     QWidget* dragOutline_ = nullptr;
     Kind dragKind_ = Kind::None;

@@ -397,15 +397,22 @@ QWidget* frmFrameProperties::buildPluginsPage()
                          QStringLiteral("txtNoPlugins"));
     txtNoPlugins->setWordWrap(true);
     plugins->addWidget(txtNoPlugins);
+    bool pageScrollsItself = false;
     if (FramePropertiesHooksInUse().pluginPage) {
         pluginPage_ = FramePropertiesHooksInUse().pluginPage(*this);
         if (pluginPage_ && pluginPage_->widget()) {
             txtNoPlugins->hide();
-            plugins->addWidget(pluginPage_->widget());
+            // The plugin page scrolls by itself: it fills the tab in place of the viewport, and the
+            // tab's height is that of the other tabs.
+            QWidget* pluginsPage = pluginPage_->widget();
+            pluginsPage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+            layout->addWidget(pluginsPage, 1);
+            pageScrollsItself = true;
         }
     }
     plugins->addStretch();
     layout->addWidget(ScrollingViewPort1, 1);
+    ScrollingViewPort1->setVisible(!pageScrollsItself);
     return page;
 }
 

@@ -5,12 +5,14 @@
 #include "scripting/plugins/PluginInfo.h"
 #include "storage/ProjectSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,9 @@ TEST_F(PluginPageTest, WithoutQualifyingPluginsOnlyTheNoteShows)
     const QRect note = twips(page->txtNoPlugins());
     EXPECT_EQ(note.topLeft(), QPoint(360, 240));
     EXPECT_EQ(twips(page->picPlugins()).height(), note.y() + note.height() + 240);
+    // The whole note shows, without scrolling, at the font in use.
+    QApplication::processEvents();
+    EXPECT_EQ(page->txtNoPlugins()->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(PluginPageTest, BoxesAndFramesStackDownThePage)

@@ -4,6 +4,7 @@
 #include "../../fixtures_support/TempFolder.h"
 #include "../../shell/kit/TextFit.h"
 
+#include "authoring_tools/windows/PluginPage.h"
 #include "authoring_tools/windows/SoundRows.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -26,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -370,4 +373,46 @@ TEST_F(FrameDialog, EveryTabShowsItsTextsWholeWithEveryGroupOpen)
                 break; // only the General tab opens
         }
     }
+}
+
+namespace {
+
+// The plugin editor's page on the Plugins tab, as the editor installs it, without plugins.
+class PluginPageOnTab : public FramePluginPage {
+public:
+    PluginPageOnTab() : page_(new authoring::PluginPage) { page_->Prepare(authoring::PluginPageKind::Frame, {}); }
+    QWidget* widget() override { return page_; }
+    QString GetPluginsData() override { return page_->GetPluginsData(); }
+    void SetPluginsData(const QString& data) override { page_->SetPluginsData(data); }
+
+private:
+    authoring::PluginPage* page_;
+};
+
+} // namespace
+
+TEST_F(FrameDialog, ThePluginPageFillsThePluginsTabWithoutScrolling)
+{
+    const int height = open()->height();
+    FramePropertiesHooksInUse().pluginPage = [](frmFrameProperties&) -> std::unique_ptr<FramePluginPage> {
+        return std::make_unique<PluginPageOnTab>();
+    };
+    auto dialog = open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    kit::SelectTabByNumber(dialog.get(), 4);
+    QApplication::processEvents();
+    auto* page = dialog->findChild<authoring::PluginPage*>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+    auto* scroller = page->findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(page->txtNoPlugins()->isVisible());
+    EXPECT_EQ(page->txtNoPlugins()->verticalScrollBar()->maximum(), 0);
+    // The page takes the tab's room and leaves the dialog as tall as it is without it.
+    EXPECT_EQ(dialog->height(), height);
+    EXPECT_GE(page->height(), page->picPlugins()->height());
+    EXPECT_EQ(kit_test::TextFitProblems(dialog.get()), QStringList());
 }
