@@ -5,7 +5,6 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
-#include "platform/SequentialFile.h"
 #include "scripting/plugins/PluginFile.h"
 #include "storage/PathHelpers.h"
 #include "storage/ProjectPaths.h"
@@ -85,10 +84,8 @@ void ProjectPluginList::ListInstalledPlugins()
     QStringList seenInternalNames;
     const QString folder = storage::ApplicationPaths().PluginsPath;
     for (const QString& file : InstalledPluginFiles()) {
-        platform::SequentialReader reader = platform::SequentialReader::fromFile(folder + file);
-        scripting::PluginInfo plugin;
-        scripting::ReadPluginFileHead(reader, plugin);
-        scripting::ReadPluginFileIdentity(reader, plugin);
+        const scripting::PluginInfo plugin =
+            scripting::ReadPluginFile(folder + file, nullptr, scripting::PluginFileReach::Identity);
         for (qsizetype i = 0; i < seenInternalNames.size(); ++i) {
             if (seenInternalNames[i].compare(plugin.InternalName, Qt::CaseInsensitive) == 0) {
                 ShowSameInternalName(file, seenFiles[i]);

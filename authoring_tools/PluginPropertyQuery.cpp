@@ -2,7 +2,6 @@
 
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
-#include "platform/SequentialFile.h"
 #include "scripting/plugins/PluginCipher.h"
 #include "scripting/plugins/PluginCompiler.h"
 #include "scripting/plugins/PluginFile.h"
@@ -90,12 +89,10 @@ QString GetPluginProperty(int iSearchBy, int iProperty, const QString& sValue, b
             const QString fileName = storage::RemoveExtension(file);
             if (iSearchBy == ByFileName && !SameText(fileName, sValue))
                 continue;
-            platform::SequentialReader reader = platform::SequentialReader::fromFile(folder + file);
-            scripting::PluginInfo plugin;
-            const int version = scripting::ReadPluginFileHead(reader, plugin);
-            scripting::ReadPluginFileIdentity(reader, plugin);
-            if (iProperty == ComponentFiles || iProperty == UsesDirectX7)
-                scripting::ReadPluginFileRest(reader, version, plugin);
+            const bool whole = iProperty == ComponentFiles || iProperty == UsesDirectX7;
+            int version = 0;
+            const scripting::PluginInfo plugin = scripting::ReadPluginFile(
+                folder + file, &version, whole ? scripting::PluginFileReach::Whole : scripting::PluginFileReach::Identity);
             if (!Matches(iSearchBy, plugin, sValue))
                 continue;
             const QString value = PropertyOf(iProperty, plugin, version, fileName);

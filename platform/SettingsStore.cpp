@@ -177,6 +177,11 @@ void SettingsStore::SaveSetting(const QString& application, const QString& secti
     QString group = FindStored(settings.childGroups(), section);
     settings.beginGroup(group.isEmpty() ? EncodeName(section) : group);
     QString stored = FindStored(settings.childKeys(), key);
+    // A value stored already is not written again: every start records the same values, and each
+    // writing replaces the file and waits for the disk.
+    const QVariant current = stored.isEmpty() ? QVariant() : settings.value(stored);
+    if (current.typeId() == QMetaType::QString && current.toString() == value)
+        return;
     settings.setValue(stored.isEmpty() ? EncodeName(key) : stored, value);
     settings.endGroup();
     CheckWritten(settings);

@@ -7,7 +7,6 @@
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
-#include "platform/SequentialFile.h"
 #include "scripting/plugins/PluginFile.h"
 #include "scripting/plugins/PluginParameterTypes.h"
 #include "shell/kit/ClickableLabel.h"
@@ -361,10 +360,7 @@ void frmPluginProperties::LoadPlugin(const QString& sFileName)
     sLoadedFileName = sFileName;
     scripting::PluginInfo plugin;
     try {
-        platform::SequentialReader reader =
-            platform::SequentialReader::fromFile(storage::ApplicationPaths().PluginsPath + sFileName);
-        const int version = scripting::ReadPluginFileHead(reader, plugin);
-        scripting::ReadPluginFileBody(reader, version, plugin);
+        scripting::ReadPluginFileInto(storage::ApplicationPaths().PluginsPath + sFileName, plugin);
     } catch (const std::exception& error) {
         platform::ShowMessage(QStringLiteral("Error loading plugin information.\n\n") + platform::ErrorText(error),
                               platform::MessageIcon::Warning, QStringLiteral("Error"));

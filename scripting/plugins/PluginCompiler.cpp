@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 #include "scripting/plugins/PluginCipher.h"
+#include "scripting/plugins/PluginFile.h"
 
 namespace scripting {
 
@@ -57,7 +58,9 @@ void CompilePluginFile(const QString& source, const QString& destination, bool c
         code(); // frame code after
     if (version > 4)
         copy(1);
+    ForgetPluginFile(destination);
     platform::WriteFileAtomically(destination, out.bytes());
+    ForgetPluginFile(destination);
 }
 
 QString PluginFailureText(const QString& sentence, const QString& description)

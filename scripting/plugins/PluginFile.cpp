@@ -1,10 +1,20 @@
 #include "scripting/plugins/PluginFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileStamp.h"
 #include "platform/SequentialFile.h"
 #include "platform/Version.h"
 #include "scripting/plugins/PluginCipher.h"
 #include "storage/MediaNames.h"
+
+#include <QDir>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
 
 namespace scripting {
 namespace {
@@ -23,6 +33,82 @@ void WriteNames(platform::SequentialWriter& file, const QStringList& names)
     file.writeInteger(qint16(names.size()));
     for (const QString& name : names)
         file.writeString(name);
+}
+
+// A plugin file parsed as far as it goes: what was read, the furthest reach completed (-1 for
+// none) and why the reading stopped before the end.
+struct ParsedPluginFile {
+    PluginInfo plugin;
+    int version = 0;
+    int reached = -1;
+    std::exception_ptr error;
+};
+
+struct KeptPluginFile {
+    platform::FileStamp stamp;
+    std::shared_ptr<const ParsedPluginFile> parsed;
+};
+
+// Files modified less than this before they were parsed are parsed again at the next read: a
+// rewrite within the same tick of the file system's clock keeps the modification time.
+constexpr qint64 SettlingNs = 200'000'000;
+
+QMutex& KeptFilesLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<QString, KeptPluginFile>& KeptFiles()
+{
+    static QHash<QString, KeptPluginFile> files;
+    return files;
+}
+
+QString KeyOf(const QString& path)
+{
+    QString key = path;
+    key.replace(u'\\', u'/');
+    return QDir::cleanPath(key);
+}
+
+std::shared_ptr<const ParsedPluginFile> Parse(const QString& path)
+{
+    auto parsed = std::make_shared<ParsedPluginFile>();
+    try {
+        platform::SequentialReader file = platform::SequentialReader::fromFile(path);
+        parsed->version = ReadPluginFileHead(file, parsed->plugin);
+        parsed->reached = int(PluginFileReach::Head);
+        ReadPluginFileIdentity(file, parsed->plugin);
+        parsed->reached = int(PluginFileReach::Identity);
+        ReadPluginFileRest(file, parsed->version, parsed->plugin);
+        parsed->reached = int(PluginFileReach::Whole);
+    } catch (...) {
+        parsed->error = std::current_exception();
+    }
+    return parsed;
+}
+
+std::shared_ptr<const ParsedPluginFile> ParsedFile(const QString& path)
+{
+    const QString key = KeyOf(path);
+    const std::optional<platform::FileStamp> stamp = platform::RegularFileStamp(key);
+    {
+        QMutexLocker locker(&KeptFilesLock());
+        const auto kept = KeptFiles().constFind(key);
+        if (stamp && kept != KeptFiles().cend() && kept->stamp == *stamp)
+            return kept->parsed;
+        KeptFiles().remove(key);
+    }
+    const qint64 parsedAt = platform::WallClockNs();
+    std::shared_ptr<const ParsedPluginFile> parsed = Parse(path);
+    // A file that changed between the stamp and the reading shows another stamp next time, so
+    // it is parsed again then.
+    if (stamp && parsedAt - std::max(stamp->modifiedNs, stamp->changedNs) > SettlingNs) {
+        QMutexLocker locker(&KeptFilesLock());
+        KeptFiles().insert(key, KeptPluginFile{*stamp, parsed});
+    }
+    return parsed;
 }
 
 } // namespace
@@ -55,15 +141,28 @@ void ReadPluginFileBody(platform::SequentialReader& file, int version, PluginInf
     ReadPluginFileRest(file, version, plugin);
 }
 
-PluginInfo ReadPluginFile(const QString& path, int* version)
+int ReadPluginFileInto(const QString& path, PluginInfo& plugin, PluginFileReach needed)
 {
-    platform::SequentialReader file = platform::SequentialReader::fromFile(path);
+    const std::shared_ptr<const ParsedPluginFile> parsed = ParsedFile(path);
+    plugin = parsed->plugin;
+    if (parsed->reached < int(needed))
+        std::rethrow_exception(parsed->error);
+    return parsed->version;
+}
+
+PluginInfo ReadPluginFile(const QString& path, int* version, PluginFileReach needed)
+{
     PluginInfo plugin;
-    const int read = ReadPluginFileHead(file, plugin);
-    ReadPluginFileBody(file, read, plugin);
+    const int read = ReadPluginFileInto(path, plugin, needed);
     if (version)
         *version = read;
     return plugin;
+}
+
+void ForgetPluginFile(const QString& path)
+{
+    QMutexLocker locker(&KeptFilesLock());
+    KeptFiles().remove(KeyOf(path));
 }
 
 void ReadPluginFileRest(platform::SequentialReader& file, int version, PluginInfo& plugin)
@@ -141,7 +240,9 @@ QByteArray PluginFileBytes(const PluginInfo& plugin, const QDate& savedOn, int v
 
 void WritePluginFile(const QString& path, const PluginInfo& plugin, const QDate& savedOn)
 {
+    ForgetPluginFile(path);
     platform::WriteFileAtomically(path, PluginFileBytes(plugin, savedOn));
+    ForgetPluginFile(path);
 }
 
 QStringList ReadEnabledPluginList(const QString& path)

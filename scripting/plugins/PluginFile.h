@@ -51,8 +51,21 @@ void ReadPluginFileIdentity(platform::SequentialReader& file, PluginInfo& plugin
 void ReadPluginFileRest(platform::SequentialReader& file, int version, PluginInfo& plugin);
 // Items 13 to the end (identity and rest); what was read stays when the file ends early (it throws).
 void ReadPluginFileBody(platform::SequentialReader& file, int version, PluginInfo& plugin);
-// A whole plugin file; its format version goes to `version` when given. Throws platform::FileError.
-PluginInfo ReadPluginFile(const QString& path, int* version = nullptr);
+// How far into a plugin file a reader needs to get: items 1 to 12, items 1 to 14, or every item.
+enum class PluginFileReach { Head = 0, Identity = 1, Whole = 2 };
+
+// The one reader of plugin files by path. Reads the file's items up to `needed` into plugin and
+// answers its format version; when the file can't be read that far, what was read stays in plugin
+// and the reading's error is thrown (platform::FileError for a short or garbled file).
+// A file is parsed once and kept with its platform::FileStamp: a later call parses it again only
+// when the stamp changed, when the file had been modified just before it was parsed (a change in
+// the same tick of the file system's clock could leave the stamp as it was), or after
+// ForgetPluginFile. WritePluginFile forgets the file it writes.
+int ReadPluginFileInto(const QString& path, PluginInfo& plugin, PluginFileReach needed = PluginFileReach::Whole);
+// The same as a value, its format version to `version` when given; throws as above.
+PluginInfo ReadPluginFile(const QString& path, int* version = nullptr, PluginFileReach needed = PluginFileReach::Whole);
+// Drops what is kept of the file at path, so that the next read parses it again.
+void ForgetPluginFile(const QString& path);
 
 // The file's bytes at a format version (1 to 5), written as the plugin dialog writes them, with
 // the code enciphered at the level that the plugin's two flags give.

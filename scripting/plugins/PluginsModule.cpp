@@ -4,7 +4,6 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
-#include "platform/SequentialFile.h"
 #include "scripting/plugins/PluginFile.h"
 #include "storage/GameErrorBox.h"
 #include "storage/MediaNames.h"
@@ -123,10 +122,9 @@ void LoadPlugins()
                 continue;
 
             reading = path;
-            platform::SequentialReader file = platform::SequentialReader::fromFile(path);
             plugins.append(PluginInfo());
             PluginInfo& plugin = plugins.last();
-            const int version = ReadPluginFileHead(file, plugin);
+            const int version = ReadPluginFileInto(path, plugin, PluginFileReach::Head);
             if (!game && plugin.Compiled) {
                 platform::ShowMessage(RefusalStart(plugin)
                                           + QStringLiteral(") is in its compiled form, meaning that you cannot use it in "
@@ -147,7 +145,7 @@ void LoadPlugins()
                 plugins.removeLast();
                 continue;
             }
-            ReadPluginFileBody(file, version, plugin);
+            ReadPluginFileInto(path, plugin, PluginFileReach::Whole);
         }
     } catch (const platform::FileError& error) {
         ShowLoadingError(platform::ErrorText(error));

@@ -58,6 +58,17 @@ void ProcessEvents()
     QCoreApplication::processEvents();
 }
 
+// The pause that lets the window system settle around a change of the full-screen mode. While the
+// main menu loads, none of the windows concerned shows yet: one pass of pending events does there,
+// and the start does not wait for nothing.
+void SettleAfterModeChange()
+{
+    if (state.MainMenuLoading)
+        ProcessEvents();
+    else
+        storage::PauseSeconds(0.2);
+}
+
 // Makes the window a child of BackPicture at the place it has on the screen.
 void PutInsideBackdrop(QWidget* window)
 {
@@ -243,7 +254,9 @@ void ZOrderForm(QWidget* window)
 
 void RenderShadows()
 {
-    if (FullScreen() && !storage::RunningMode().GameSessionActive)
+    // While the main menu loads nothing shows yet; its load draws the shadows once it has shown
+    // itself and the backdrop.
+    if (FullScreen() && !storage::RunningMode().GameSessionActive && !state.MainMenuLoading)
         Backdrop().StartRenderMenuShadow();
 }
 
@@ -268,7 +281,7 @@ void EnableFullScreenMode()
             Backdrop().show();
         FullScreen() = true;
         LoadBackgroundPicture();
-        storage::PauseSeconds(0.2);
+        SettleAfterModeChange();
         SaveSetting(QStringLiteral("bBackgroundVisible_3"), QStringLiteral("1"));
         state.FullScreenButtonCaption = QStringLiteral("Quit Full-Screen Mode");
         hooks->SetFullScreenButtonCaption(state.FullScreenButtonCaption);
@@ -288,7 +301,7 @@ void QuitFullScreenMode()
         if (backdrop)
             backdrop->hide();
         FullScreen() = false;
-        storage::PauseSeconds(0.2);
+        SettleAfterModeChange();
         SaveSetting(QStringLiteral("bBackgroundVisible_3"), QStringLiteral("0"));
         state.FullScreenButtonCaption = QStringLiteral("Enable Full-Screen Mode");
         hooks->SetFullScreenButtonCaption(state.FullScreenButtonCaption);
@@ -300,7 +313,7 @@ void QuitFullScreenMode()
 void InitializeFullScreenMode()
 {
     try {
-        storage::PauseSeconds(0.2);
+        SettleAfterModeChange();
         const QString stored = ReadSetting(QStringLiteral("bBackgroundVisible_3"), QStringLiteral("Empty"));
         if (stored != QLatin1String("Empty")) {
             if (stored == QLatin1String("1"))

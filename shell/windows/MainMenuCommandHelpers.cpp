@@ -3,7 +3,6 @@
 
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
-#include "platform/SequentialFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
 #include "scripting/plugins/PluginFile.h"
@@ -122,25 +121,15 @@ void ShowNoFramesToDistribute()
 // The installed plugin file's head; throws platform::FileError.
 scripting::PluginInfo ReadPluginHead(const QString& fileName, int* version)
 {
-    platform::SequentialReader reader =
-        platform::SequentialReader::fromFile(storage::ApplicationPaths().PluginsPath + fileName);
-    scripting::PluginInfo plugin;
-    const int read = scripting::ReadPluginFileHead(reader, plugin);
-    if (version)
-        *version = read;
-    return plugin;
+    return scripting::ReadPluginFile(storage::ApplicationPaths().PluginsPath + fileName, version,
+                                     scripting::PluginFileReach::Head);
 }
 
 // A plugin's description, deciphered; empty when the file can't be read.
 QString PluginDescription(const QString& fileName)
 {
     try {
-        platform::SequentialReader reader =
-            platform::SequentialReader::fromFile(storage::ApplicationPaths().PluginsPath + fileName);
-        scripting::PluginInfo plugin;
-        const int version = scripting::ReadPluginFileHead(reader, plugin);
-        scripting::ReadPluginFileBody(reader, version, plugin);
-        return plugin.Description;
+        return scripting::ReadPluginFile(storage::ApplicationPaths().PluginsPath + fileName).Description;
     } catch (const std::exception&) {
         return QString();
     }
@@ -159,11 +148,7 @@ QList<std::pair<QString, scripting::PluginInfo>> InstalledPlugins()
     }
     for (const QString& file : files) {
         try {
-            platform::SequentialReader reader = platform::SequentialReader::fromFile(folder + file);
-            scripting::PluginInfo plugin;
-            const int version = scripting::ReadPluginFileHead(reader, plugin);
-            scripting::ReadPluginFileBody(reader, version, plugin);
-            plugins.append({file, plugin});
+            plugins.append({file, scripting::ReadPluginFile(folder + file)});
         } catch (const std::exception&) {
             // a damaged plugin file names nothing
         }

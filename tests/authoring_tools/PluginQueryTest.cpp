@@ -10,8 +10,10 @@
 #include "scripting/plugins/PluginCompiler.h"
 #include "storage/MediaNames.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,54 @@ TEST_F(PluginQueryTest, EveryCallReadsTheFilesAfresh)
     install(Plain("Early", "Early", "fog"));
     EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "Thick fog");
     EXPECT_EQ(GetPluginProperty(4, 1, "fog", false), "Early");
+}
+
+// Plugin files are kept parsed between reads; a kept file that changes in any of these ways is
+// read again by the query and the project's plugin list.
+TEST_F(PluginQueryTest, AnEditedPluginIsSeenFreshOnceItWasKept)
+{
+    const QString path = install(Plain("Fog", "Fog machine", "fog"));
+    // Only a file that settled before it was read is kept.
+    const auto readSettled = [&](const QString& expected) {
+        QThread::msleep(400);
+        EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), expected);
+    };
+    const auto listedName = [] {
+        authoring::ProjectPluginList list;
+        list.ListInstalledPlugins();
+        return list.Rows().isEmpty() ? QString() : list.Rows()[0].PluginName;
+    };
+    // Rewritten in place to the same size, its modification time put back as a copy keeping
+    // times would.
+    const QDateTime modified(QDate(2026, 1, 2), QTime(3, 4, 5));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    readSettled("Fog machine");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(plugin_fixture::PluginBytes(Plain("Fog", "Fog mist!!!", "fog")));
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "Fog mist!!!");
+    EXPECT_EQ(listedName(), "Fog mist!!!");
+
+    // Saved by the editor's writer.
+    readSettled("Fog mist!!!");
+    scripting::PluginInfo edited = plugin_fixture::PluginOf(Plain("Fog", "Thin fog", "fog"));
+    scripting::WritePluginFile(path, edited, QDate(2026, 5, 1));
+    EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "Thin fog");
+    EXPECT_EQ(listedName(), "Thin fog");
+
+    // Damaged, then deleted.
+    readSettled("Thin fog");
+    installBytes("Fog.pl1", "5\r\n\"cut");
+    EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "");
+    EXPECT_EQ(titles(), QStringList{"Unable to compile plugins"});
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "");
+    EXPECT_EQ(listedName(), "");
 }
 
 // Compiled and encrypted copies.

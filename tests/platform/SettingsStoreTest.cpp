@@ -2,7 +2,10 @@
 
 #include "platform/FileError.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -29,6 +32,34 @@ TEST_F(SettingsStoreTest, SavedValuesReadBackWithoutRegardToCase)
     EXPECT_EQ(store_.GetAllSettings("Settings", "VH Path"), (QList<SettingEntry>{{"Version 4.7.1", "/new/"}}));
     EXPECT_EQ(store_.GetSetting("Settings", "VH Path", "Other", "default"), "default");
     EXPECT_EQ(store_.GetSetting("Other application", "VH Path", "Version 4.7.1"), QString());
+}
+
+TEST_F(SettingsStoreTest, OnlyAChangedValueRewritesTheFile)
+{
+    store_.SaveSetting("Settings", "VH", "Version 4.7.1", "/opt/varnholt/");
+    store_.SaveSetting("Settings", "A", "frmMenu.Left", "450");
+    const auto settingsFile = [&] {
+        QStringList files;
+        for (QDirIterator it(folder_.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            files << it.next();
+        return files.value(0);
+    };
+    const QString path = settingsFile();
+    ASSERT_FALSE(path.isEmpty());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    const QDateTime past(QDate(2026, 1, 2), QTime(3, 4, 5));
+    ASSERT_TRUE(written.setFileTime(past, QFileDevice::FileModificationTime));
+    written.close();
+
+    store_.SaveSetting("settings", "vh", "version 4.7.1", "/opt/varnholt/");
+    EXPECT_EQ(QFileInfo(path).lastModified(), past) << "an unchanged value was written again";
+    for (const char* value : {"/opt/other/", "", "/opt/varnholt/"}) {
+        store_.SaveSetting("Settings", "VH", "Version 4.7.1", value);
+        EXPECT_EQ(store_.GetSetting("Settings", "VH", "Version 4.7.1", "none"), value);
+    }
+    EXPECT_NE(QFileInfo(path).lastModified(), past);
+    EXPECT_EQ(store_.GetSetting("Settings", "A", "frmMenu.Left"), "450");
 }
 
 TEST_F(SettingsStoreTest, AwkwardNamesAndValuesRoundTrip)

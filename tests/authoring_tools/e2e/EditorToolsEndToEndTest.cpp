@@ -11,7 +11,8 @@
 //   project without an error.
 // - "Create/Modify Plugins...": a plugin typed into the plugin dialog is saved as Fog.pl1, edited
 //   and saved unchanged but for its date, copied encrypted by "Create Encrypted Copy...", enabled
-//   for the sample through the project's plugin list and compiled into the ".cp" that a game loads.
+//   for the sample through the project's plugin list and compiled into the ".cp" that a game loads;
+//   `run` with it in the project shows the plugin's message "Fog" on the first frame.
 #include "EditorSession.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
@@ -34,6 +35,8 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
@@ -130,6 +133,36 @@ int ChangedPixels(const QImage& a, const QImage& b, const QRect& area)
             if (a.valid(x0, y) && b.valid(x0, y) && std::abs(qGray(a.pixel(x0, y)) - qGray(b.pixel(x0, y))) > 40)
                 ++changed;
     return changed;
+}
+
+// The game's message bar: black across the scene's full width at its bottom. The box of its white
+// text, or nothing while no bar shows.
+std::optional<QRect> MessageBarText(const QImage& screen, QPoint sceneOrigin)
+{
+    const auto black = [&](int x0, int y) { return screen.valid(x0, y) && qGray(screen.pixel(x0, y)) < 24; };
+    const auto blackRow = [&](int y) {
+        for (int x0 = sceneOrigin.x(); x0 < sceneOrigin.x() + sample_game::SceneWidth; x0 += 4)
+            if (!black(x0, y))
+                return false;
+        return true;
+    };
+    const int bottom = sceneOrigin.y() + sample_game::SceneHeight - 1;
+    if (!blackRow(bottom))
+        return std::nullopt;
+    // The bar's top: its two ends stay black up to it.
+    int top = bottom;
+    const int left = sceneOrigin.x() + 1;
+    const int right = sceneOrigin.x() + sample_game::SceneWidth - 2;
+    while (top > sceneOrigin.y() && black(left, top - 1) && black(right, top - 1))
+        --top;
+    QRect text;
+    for (int y = top; y <= bottom; ++y)
+        for (int x0 = left; x0 <= right; ++x0)
+            if (qGray(screen.pixel(x0, y)) > 200)
+                text |= QRect(x0, y, 1, 1);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
 }
 
 class EditorToolsEndToEnd : public ::testing::Test {
@@ -576,6 +609,45 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     storage::ResetRunningMode();
     storage::ResetProjectPaths();
     storage::ApplicationPaths() = {};
+
+    // `run` copied into the project with the compiled plugin in "CPData": after Start the
+    // plugin's frame code shows "Fog" in the message bar of the first frame.
+    editor->stop();
+    RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QString::fromLatin1(sample_game::GameTitle));
+    ASSERT_TRUE(game.ok()) << game.error().toStdString();
+    ASSERT_TRUE(game.start(x.display()));
+    const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    ASSERT_TRUE(title) << game.errorOutput().toStdString();
+    QThread::msleep(800);
+    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+    const std::optional<XWindow> window = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
+    ASSERT_TRUE(window) << game.errorOutput().toStdString();
+    const QPoint origin = run_e2e::SceneOrigin(*window);
+    // The bar shows for a little over a second: look at the screen until it shows.
+    QImage screen;
+    std::optional<QRect> text;
+    QElapsedTimer shown;
+    shown.start();
+    while (!text && shown.elapsed() < 15000) {
+        screen = x.screenshot();
+        text = MessageBarText(screen, origin);
+    }
+    SaveScreenshot(screen, "run-plugin-message");
+    ASSERT_TRUE(text) << "no message bar; "
+                      << run_e2e::SaveForDiagnosis(screen, "plugin-run-no-message").toStdString() << " "
+                      << game.errorOutput().toStdString();
+    // The bar's white text is the three letters of "Fog" in the bar's font, centred in the scene.
+    QFont barFont(QStringLiteral("MS Sans Serif"));
+    barFont.setPointSize(12);
+    barFont.setBold(true);
+    const QRect letters = QFontMetrics(barFont).tightBoundingRect(QStringLiteral("Fog"));
+    EXPECT_NEAR(text->width(), letters.width(), letters.width() / 4 + 2)
+        << run_e2e::SaveForDiagnosis(screen, "plugin-run-message-text").toStdString();
+    EXPECT_NEAR(text->height(), letters.height(), letters.height() / 4 + 2);
+    EXPECT_NEAR(text->center().x(), origin.x() + sample_game::SceneWidth / 2, 4);
+    EXPECT_TRUE(x.visibleWindows("Error").isEmpty())
+        << run_e2e::SaveForDiagnosis(screen, "plugin-run-error").toStdString();
+    game.killGroup();
 }
 
 } // namespace
