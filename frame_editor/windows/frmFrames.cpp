@@ -1471,6 +1471,9 @@ bool frmFrames::ListKey(QKeyEvent* event)
 {
     if (InPickerMode())
         return true;
+    // The name editor passes on the Return that ends it: it opens nothing.
+    if (bEditingLabel)
+        return false;
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_A && modifiers == Qt::ControlModifier) {

@@ -210,7 +210,9 @@ TEST_F(FramesViewStyles, TheIconViewsTakeTheListsKeysClicksAndRenames)
     QTest::mouseDClick(frames.LIcons->viewport(), Qt::LeftButton, {}, empty);
     EXPECT_EQ(later.calls.size(), opened);
 
-    // F2 edits the name in the picture view; the files and the thumbnail take it.
+    // F2 edits the name in the picture view; the files and the thumbnail take it, and the Return
+    // that ends the edit opens nothing.
+    later.calls.clear();
     select({"Sky"});
     QTest::keyClick(frames.LIcons, Qt::Key_F2);
     auto* editor = frames.LIcons->findChild<QLineEdit*>();
@@ -221,4 +223,5 @@ TEST_F(FramesViewStyles, TheIconViewsTakeTheListsKeysClicksAndRenames)
     EXPECT_TRUE(exists("Frames/Sunset.fme"));
     EXPECT_TRUE(exists("Thumbnails/Sunset.bmp"));
     EXPECT_TRUE(row("Sunset"));
+    EXPECT_TRUE(later.calls.isEmpty());
 }
