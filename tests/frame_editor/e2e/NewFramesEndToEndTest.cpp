@@ -151,8 +151,13 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     const QImage thumbnail = QImage(project + "/Thumbnails/Sunset.bmp").convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(thumbnail.size(), QSize(114, 84));
     const QRect framesArea(*menu + FramesFromMenu, QSize(700, 700));
-    EXPECT_TRUE(frame_editor_e2e::FindPicture(x.screenshot(), framesArea, thumbnail.copy(10, 10, 90, 60)))
-        << Shot("new-frames-no-thumbnail");
+    std::optional<QPoint> card;
+    clock.restart();
+    do {
+        QThread::msleep(200);
+        card = frame_editor_e2e::FindPicture(x.screenshot(), framesArea, thumbnail.copy(10, 10, 90, 60));
+    } while (!card && clock.elapsed() < WindowTimeoutMs);
+    EXPECT_TRUE(card.has_value()) << Shot("new-frames-no-thumbnail");
 
     // "Create blank frame...": the colour typed into the colour dialog, the proposed name kept.
     x.click(*menu + EditorSession::ProjectMenuLink(2));
