@@ -437,7 +437,7 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     LIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LIcons->setMovement(QListView::Static);
     LIcons->setResizeMode(QListView::Adjust);
-    LIcons->setUniformItemSizes(true);
+    // Items are measured one by one: a row's picture may change after it was laid out.
     LIcons->setWordWrap(true);
     LIcons->setDragEnabled(true);
     LIcons->setDragDropMode(QAbstractItemView::DragOnly);

@@ -3,10 +3,12 @@
 // in its icon views.
 #include "FrameFixtures.h"
 #include "FramesWindowFixture.h"
+#include "frame_editor/windows/NewFrames.h"
 #include "frame_editor/windows/ThumbnailDrawing.h"
 #include "storage/ProjectSettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
@@ -224,4 +226,20 @@ TEST_F(FramesViewStyles, TheIconViewsTakeTheListsKeysClicksAndRenames)
     EXPECT_TRUE(exists("Thumbnails/Sunset.bmp"));
     EXPECT_TRUE(row("Sunset"));
     EXPECT_TRUE(later.calls.isEmpty());
+}
+
+TEST_F(FramesViewStyles, ARowGivenItsThumbnailAfterItWasLaidOutShowsItWhole)
+{
+    frmFrames& frames = open();
+    // A new frame's row is laid out with the frame icon, then gets its thumbnail.
+    WriteNewFrame(project, "Sky", 0, Stored(Red));
+    frame_editor::FramesList().addSelectedRow("Sky", "Default Folder");
+    QApplication::processEvents();
+    frames.LIcons->viewport()->repaint();
+    frames.UpdateOneThumbnail("Sky");
+    QApplication::processEvents();
+    const QRect item = frames.LIcons->visualRect(frames.LIcons->model()->index(0, 0));
+    EXPECT_GE(item.width(), frame_editor::ThumbnailWidth);
+    EXPECT_GE(item.height(), frame_editor::ThumbnailHeight);
+    EXPECT_EQ(pictureKey("Sky"), "Sky update #1");
 }
