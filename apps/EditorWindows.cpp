@@ -16,6 +16,7 @@
 #include "frame_editor/FrameCompanions.h"
 #include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/NewFrames.h"
+#include "frame_editor/windows/ThumbnailDrawing.h"
 #include "frame_editor/windows/frmBrowser.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmMain.h"
@@ -45,6 +46,7 @@
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/TestRunBridge.h"
 #include "shell/windows/frmMenu.h"
+#include "storage/FileHelpers.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectOpening.h"
 #include "storage/windows/LinkLabels.h"
@@ -349,6 +351,15 @@ void EditorSideWindows::SaveFramesWindowSettings()
 void EditorSideWindows::UnloadFramesWindow()
 {
     frame_editor::UnloadFramesWindow();
+}
+
+void EditorSideWindows::UpdateOneThumbnail(const QString& frame)
+{
+    // Without the Frames window the stale thumbnail is only deleted; the next display makes it.
+    if (frame_editor::frmFrames* frames = frame_editor::FramesWindowIfLoaded())
+        frames->UpdateOneThumbnail(frame);
+    else
+        storage::DeleteFileIfExists(frame_editor::ThumbnailPath(frame));
 }
 
 bool EditorWindows::ShowFramesOperations(shell::FramesOperationsMode mode)

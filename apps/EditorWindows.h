@@ -51,6 +51,7 @@ public:
     void HideFramesWindow() override;
     void SaveFramesWindowSettings() override;
     void UnloadFramesWindow() override;
+    void UpdateOneThumbnail(const QString& frame) override;
 
     void FillEventsList(QListWidget* list) override;
     void FillItemOnItemList(QListWidget* list) override;

@@ -7,6 +7,7 @@
 #include "shell/MainMenuState.h"
 #include "storage/FrameFolders.h"
 #include "storage/ProjectPaths.h"
+#include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
 #include "support/RatioReporter.h"
 
@@ -47,6 +48,8 @@ void SetUpProject()
     for (int i = 0; i < 600; ++i)
         assignments.append({QStringLiteral("Frame%1").arg(i, 4, 10, QLatin1Char('0')), folders[i % 20]});
     storage::SaveFrameAssignments(assignments);
+    // The listing is measured in the "Details" style; thumbnails have their own benchmark.
+    storage::WriteProjectSetting(storage::ProjectSectionKey::View4, QStringLiteral("1"));
 }
 
 // The window is made once per editor session; each project's first showing loads its settings,

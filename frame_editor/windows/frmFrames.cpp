@@ -3,7 +3,10 @@
 #include "frame_editor/FrameListFiles.h"
 #include "frame_editor/FramesWindowLayout.h"
 #include "frame_editor/windows/NewFrames.h"
+#include "frame_editor/windows/ThumbnailDrawing.h"
+#include "frame_editor/windows/frmThumbnails.h"
 #include "platform/Error.h"
+#include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
@@ -22,6 +25,7 @@
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
+#include "storage/FileHelpers.h"
 #include "storage/RunningMode.h"
 #include "storage/TextHelpers.h"
 #include "storage/Validation.h"
@@ -30,11 +34,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QDrag>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -86,8 +94,33 @@ QPointer<frmFrames>& Instance()
     return window;
 }
 
-// The list of frames: drags carry the selected frames' names in a format of our own; picture
-// files dropped from outside become frames.
+// Picture files dropped from outside on the list become frames.
+void AcceptFiles(QDropEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void DropFiles(QDropEvent* event)
+{
+    if (!event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    CreateFramesFromDroppedFiles(paths);
+}
+
+// The list of frames: drags carry the selected frames' names in a format of our own.
 class FrameListView : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
@@ -95,29 +128,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override { AcceptFiles(event); }
     void dragMoveEvent(QDragMoveEvent* event) override { AcceptFiles(event); }
-    void dropEvent(QDropEvent* event) override
-    {
-        if (!event->mimeData()->hasUrls()) {
-            event->ignore();
-            return;
-        }
-        QStringList paths;
-        for (const QUrl& url : event->mimeData()->urls())
-            if (url.isLocalFile())
-                paths << url.toLocalFile();
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        CreateFramesFromDroppedFiles(paths);
-    }
-    static void AcceptFiles(QDropEvent* event)
-    {
-        if (event->mimeData()->hasUrls()) {
-            event->setDropAction(Qt::CopyAction);
-            event->accept();
-        } else {
-            event->ignore();
-        }
-    }
+    void dropEvent(QDropEvent* event) override { DropFiles(event); }
     QStringList mimeTypes() const override { return {FramesMimeType}; }
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override
     {
@@ -128,6 +139,17 @@ protected:
         data->setData(FramesMimeType, names.join(u'\n').toUtf8());
         return data;
     }
+};
+
+// The same rows as pictures or a flowing list; drags take their data from the rows' own view.
+class FrameIconView : public QListView {
+public:
+    using QListView::QListView;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { AcceptFiles(event); }
+    void dragMoveEvent(QDragMoveEvent* event) override { AcceptFiles(event); }
+    void dropEvent(QDropEvent* event) override { DropFiles(event); }
 };
 
 // The folder tree: takes drops of frames dragged from the list, highlighting the node under the
@@ -265,12 +287,32 @@ const QIcon& FrameIcon()
     return icon;
 }
 
+// A thumbnail as a row's picture: shown as it is when the row is selected too (the text shows the
+// selection), never tinted.
+QIcon ThumbnailIcon(const QPixmap& picture)
+{
+    QIcon icon;
+    icon.addPixmap(picture, QIcon::Normal);
+    icon.addPixmap(picture, QIcon::Selected);
+    return icon;
+}
+
+// A thumbnail file's picture, read afresh (a file made again within the same second must not come
+// from a cache of pictures keyed by name and time); null when it is missing or unreadable.
+QPixmap LoadThumbnail(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        return QPixmap();
+    return QPixmap::fromImage(QImage(file, "BMP"));
+}
+
 // A row of the list: the frame's name, its folder, its key (none when empty).
 QTreeWidgetItem* NewFrameRow(const QString& frame, const QString& folder, const QString& key)
 {
     auto* item = new QTreeWidgetItem({frame, folder});
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setIcon(0, FrameIcon());
+    item->setData(0, frmFrames::IconKeyRole, QStringLiteral("1"));
     if (!key.isEmpty())
         item->setData(0, KeyRole, key);
     return item;
@@ -387,6 +429,30 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     connect(LView->itemDelegateForColumn(0), &QAbstractItemDelegate::closeEditor, this,
             [this] { bEditingLabel = false; });
 
+    LIcons = new FrameIconView(fmeContainer);
+    LIcons->setObjectName(QStringLiteral("LIcons"));
+    LIcons->setModel(LView->model());
+    LIcons->setSelectionModel(LView->selectionModel());
+    LIcons->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LIcons->setMovement(QListView::Static);
+    LIcons->setResizeMode(QListView::Adjust);
+    // Items are measured one by one: a row's picture may change after it was laid out.
+    LIcons->setWordWrap(true);
+    LIcons->setDragEnabled(true);
+    LIcons->setDragDropMode(QAbstractItemView::DragOnly);
+    LIcons->setAcceptDrops(true);
+    auto* iconNames = new FrameNameDelegate(this, LView);
+    LIcons->setItemDelegate(iconNames);
+    LIcons->installEventFilter(this);
+    LIcons->viewport()->installEventFilter(this);
+    LIcons->hide();
+    connect(LIcons, &QListView::doubleClicked, this, [this] {
+        if (iClickCount == 1 && !SelectedFrame().isEmpty() && !InPickerMode())
+            OpenSelectedFrame();
+    });
+    connect(iconNames, &QAbstractItemDelegate::closeEditor, this, [this] { bEditingLabel = false; });
+
     ButtonMinimize = new kit::ClickableLabel(this);
     ButtonMinimize->setObjectName(QStringLiteral("ButtonMinimize"));
     ButtonMinimize->setPixmap(QPixmap::fromImage(kit::Skin().ButtonMinimize));
@@ -431,7 +497,7 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     TimerFixDisplayBug = new QTimer(this);
     TimerFixDisplayBug->setSingleShot(true);
     TimerFixDisplayBug->setInterval(10);
-    connect(TimerFixDisplayBug, &QTimer::timeout, this, [this] { LView->viewport()->update(); });
+    connect(TimerFixDisplayBug, &QTimer::timeout, this, [this] { ListView()->viewport()->update(); });
 
     BuildMenus();
     InstallFramesListHooks();
@@ -457,6 +523,7 @@ void frmFrames::InstallFramesListHooks()
         kit::DeselectAllListItems(LView);
         AddFrameRow(frame, folder, true);
     };
+    hooks.updateOneThumbnail = [this](const QString& frame) { UpdateOneThumbnail(frame); };
     hooks.goBackToMenuScreen = [] { FramesLinks().goBackToMenuScreen(0); };
     hooks.enableMenuAndFramesWindow = [this](bool enabled) {
         setEnabled(enabled);
@@ -533,17 +600,14 @@ void frmFrames::BuildMenus()
     const QStringList styles{QStringLiteral("Thumbnails"), QStringLiteral("Large Icons"), QStringLiteral("Small Icons"),
                              QStringLiteral("List"), QStringLiteral("Details")};
     for (int i = 0; i < styles.size(); ++i) {
-        QAction* view = add(style, styles[i], QStringLiteral("mnuView%1").arg(i), [this, i] {
-            for (int j = 0; j < mnuView.size(); ++j)
-                mnuView[j]->setChecked(j == i);
-            UpdateViewStyle();
-        });
+        QAction* view = add(style, styles[i], QStringLiteral("mnuView%1").arg(i), [this, i] { mnuView_Click(i); });
         view->setCheckable(true);
         mnuView.append(view);
     }
     mnuView[0]->setChecked(true);
     add(mnuFrameModify, QStringLiteral("Refresh  (F5)"), QStringLiteral("mnuRefresh"), [this] { RefreshFramesWindow(); });
-    add(mnuFrameModify, QStringLiteral("Recreate Thumbnails"), QStringLiteral("mnuRecreateThumbnails"), [] {});
+    add(mnuFrameModify, QStringLiteral("Recreate Thumbnails"), QStringLiteral("mnuRecreateThumbnails"),
+        [this] { mnuRecreateThumbnails_Click(); });
     mnuFrameModify->addSeparator();
     add(mnuFrameModify, QStringLiteral("Cancel"), QStringLiteral("mnuCancel"), [] {});
 
@@ -733,6 +797,187 @@ void frmFrames::RefreshFramesWindow()
         ListFramesOfFolder(AllFramesFolderName());
 }
 
+// ---- view styles and thumbnails ---------------------------------------------------------------
+
+int frmFrames::CheckedViewStyle() const
+{
+    for (int i = 0; i < mnuView.size(); ++i)
+        if (mnuView[i]->isChecked())
+            return i;
+    return -1;
+}
+
+QAbstractItemView* frmFrames::ListView() const
+{
+    if (LIcons->isHidden())
+        return LView;
+    return LIcons;
+}
+
+void frmFrames::mnuView_Click(int index)
+{
+    for (int i = 0; i < mnuView.size(); ++i)
+        mnuView[i]->setChecked(i == index);
+    UpdateViewStyle();
+}
+
+void frmFrames::SetRowPicture(QTreeWidgetItem* row, const QString& key, const QIcon& picture)
+{
+    row->setIcon(0, picture);
+    row->setData(0, IconKeyRole, key);
+}
+
+void frmFrames::ForceControlRedraw()
+{
+    ListView()->viewport()->update();
+}
+
+void frmFrames::UpdateViewStyle()
+{
+    try {
+        const int style = CheckedViewStyle();
+        if (style >= 0) {
+            const bool details = style == Details;
+            QAbstractItemView* before = ListView();
+            const bool hadFocus = before->hasFocus();
+            LIcons->setHidden(details);
+            LView->setHidden(!details);
+            if (style == Thumbnails || style == LargeIcons) {
+                LIcons->setViewMode(QListView::IconMode);
+                LIcons->setFlow(QListView::LeftToRight);
+                LIcons->setWrapping(true);
+                const QSize icon = style == Thumbnails ? QSize(ThumbnailWidth, ThumbnailHeight) : QSize(32, 32);
+                LIcons->setIconSize(icon);
+                LIcons->setGridSize(QSize(std::max(icon.width() + 16, 96),
+                                          icon.height() + 2 * LIcons->fontMetrics().height() + 10));
+            } else if (style == SmallIcons || style == List) {
+                LIcons->setViewMode(QListView::ListMode);
+                LIcons->setFlow(style == SmallIcons ? QListView::LeftToRight : QListView::TopToBottom);
+                LIcons->setWrapping(true);
+                LIcons->setIconSize(QSize(16, 16));
+                LIcons->setGridSize(QSize());
+            }
+            if (hadFocus)
+                ListView()->setFocus();
+        }
+        if (style == Thumbnails) {
+            ViewThumbnails();
+        } else {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LView), static_cast<QAbstractItemView*>(LIcons)})
+                view->setPalette(QPalette());
+            // Rows that already show the frame icon are left alone: a long list is not repainted
+            // row by row.
+            const QString frameIcon = QStringLiteral("1");
+            for (int i = 0; i < LView->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = LView->topLevelItem(i);
+                if (row->data(0, IconKeyRole).toString() != frameIcon)
+                    SetRowPicture(row, frameIcon, FrameIcon());
+            }
+            QGuiApplication::restoreOverrideCursor();
+        }
+        ForceControlRedraw();
+    } catch (const std::exception& error) {
+        QGuiApplication::restoreOverrideCursor();
+        platform::ShowMessage(WithDescription(QStringLiteral("Error updating view style."), error),
+                              MessageIcon::Critical, QStringLiteral("Error"));
+    }
+}
+
+void frmFrames::ViewThumbnails()
+{
+    bool busy = false;
+    try {
+        for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LView), static_cast<QAbstractItemView*>(LIcons)}) {
+            QPalette white = view->palette();
+            white.setColor(QPalette::Base, Qt::white);
+            white.setColor(QPalette::Text, Qt::black);
+            view->setPalette(white);
+        }
+        RefreshThumbnails(this);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        busy = true;
+        ImgListThumbs.clear();
+        const QString folder = storage::ProjectPaths().ThumbnailsPath;
+        for (int i = 0; i < LView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = LView->topLevelItem(i);
+            const QString file = folder + row->text(0) + QStringLiteral(".bmp");
+            const QPixmap picture = LoadThumbnail(file);
+            if (picture.isNull())
+                continue;
+            const QString key = storage::MakeKeyFromName(row->text(0));
+            ImgListThumbs.insert(key, picture);
+            SetRowPicture(row, key, ThumbnailIcon(picture));
+        }
+        QGuiApplication::restoreOverrideCursor();
+    } catch (const std::exception& error) {
+        if (busy)
+            QGuiApplication::restoreOverrideCursor();
+        platform::ShowMessage(
+            platform::ErrorText(error)
+                + QStringLiteral("\n\nAn error has occurred while trying to display the thumbnails. If your project "
+                                 "contains a high number of frames, you may be able to solve the problem by "
+                                 "organizing the frames into sub-folders (click \"View Folders\") or by changing "
+                                 "the \"View Style\"."),
+            MessageIcon::Critical, QStringLiteral("Error"));
+    }
+}
+
+void frmFrames::UpdateOneThumbnail(const QString& frame)
+{
+    try {
+        // The thumbnail's name may differ from the one given in letter case.
+        storage::DeleteFileIfExists(platform::ResolvePath(ThumbnailPath(frame)));
+        QTreeWidgetItem* row = FindFrameRow(frame);
+        if (!row)
+            return;
+        if (CheckedViewStyle() != Thumbnails) {
+            SetRowPicture(row, QStringLiteral("1"), FrameIcon());
+            return;
+        }
+        RefreshThumbnails(this);
+        const QString file = platform::ResolvePath(ThumbnailPath(frame));
+        const QPixmap picture = LoadThumbnail(file);
+        if (picture.isNull())
+            return;
+        ++ThumbnailUpdateCount;
+        const QString key = frame + QStringLiteral(" update #") + QString::number(ThumbnailUpdateCount);
+        ImgListThumbs.insert(key, picture);
+        // The refresh may have listed the rows anew.
+        if ((row = FindFrameRow(frame)))
+            SetRowPicture(row, key, ThumbnailIcon(picture));
+    } catch (const std::exception& error) {
+        platform::ShowMessage(WithDescription(QStringLiteral("Error updating the thumbnail."), error),
+                              MessageIcon::Critical, QStringLiteral("Error"));
+    }
+}
+
+void frmFrames::mnuRecreateThumbnails_Click()
+{
+    if (CheckedViewStyle() != Thumbnails) {
+        platform::ShowMessage(QStringLiteral("You must first click \"Thumbnails\" from the \"View Style\" menu."),
+                              MessageIcon::Information);
+        return;
+    }
+    if (platform::ShowMessage(
+            QStringLiteral("In order to recreate the thumbnails, all the files that are located in the \"thumbnails\" "
+                           "sub-folder of the project folder will be removed. The operation may take a few minutes."
+                           "\n\nClick OK to continue..."),
+            MessageIcon::Information, QStringLiteral("Warning"), platform::MessageButtons::OkCancel)
+        != platform::AnswerOk)
+        return;
+    try {
+        const QDir folder(storage::ProjectPaths().ThumbnailsPath);
+        for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden))
+            if (file.suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
+                storage::DeleteFileIfExists(file.filePath());
+        UpdateViewStyle();
+    } catch (const std::exception& error) {
+        platform::ShowMessage(WithDescription(QStringLiteral("Error recreating thumbnails."), error),
+                              MessageIcon::Critical, QStringLiteral("Error"));
+    }
+}
+
 void frmFrames::MoveSelectedFramesToFolder(const QString& folder)
 {
     storage::MoveFramesToFolder(SelectedFrames(), folder);
@@ -775,6 +1020,7 @@ void frmFrames::ResizeAll()
     FrameResize->setGeometry(layout.splitter);
     TView->setGeometry(layout.tree);
     LView->setGeometry(layout.list);
+    LIcons->setGeometry(layout.list);
     picButtons->setGeometry(layout.toolbar);
 
     // The two toolbar buttons side by side, each as wide as the longest line of its caption.
@@ -857,7 +1103,10 @@ void frmFrames::StartRename()
     if (!item)
         return;
     LView->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    LView->editItem(item, 0);
+    if (ListView() == LIcons)
+        LIcons->edit(LView->model()->index(LView->indexOfTopLevelItem(item), 0));
+    else
+        LView->editItem(item, 0);
 }
 
 bool frmFrames::LView_AfterLabelEdit(const QString& newText)
@@ -1144,8 +1393,10 @@ QString frmFrames::OpenSelectFrame(QPoint topLeft, const QString& buttonCaption)
         place.moveTop(std::max(area.top(), std::min(place.top(), area.bottom() + 1 - place.height())));
     }
     picButtons->hide();
-    LView->viewport()->setCursor(Qt::PointingHandCursor);
-    LView->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LView), static_cast<QAbstractItemView*>(LIcons)}) {
+        view->viewport()->setCursor(Qt::PointingHandCursor);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+    }
     storage::DisableStatusBarLink(QStringLiteral("compactthumbnails"), this);
     relayoutPending_ = true;
     const QString caption = kit::StripPlaceholderText(buttonCaption);
@@ -1154,6 +1405,7 @@ QString frmFrames::OpenSelectFrame(QPoint topLeft, const QString& buttonCaption)
             kit::DeselectAllListItems(LView);
             row->setSelected(true);
             LView->scrollToItem(row);
+            LIcons->scrollTo(LView->model()->index(LView->indexOfTopLevelItem(row), 0));
         }
     pickedFrameName_.clear();
 
@@ -1173,10 +1425,12 @@ QString frmFrames::OpenSelectFrame(QPoint topLeft, const QString& buttonCaption)
     setWindowModality(Qt::NonModal);
 
     storage::EnableStatusBarLink(QStringLiteral("compactthumbnails"), this);
-    LView->viewport()->unsetCursor();
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LView), static_cast<QAbstractItemView*>(LIcons)}) {
+        view->viewport()->unsetCursor();
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
     lblChooseFrame->clear();
     picButtons->show();
-    LView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     setGeometry(saved);
     relayoutPending_ = true;
     if (wasVisible)
@@ -1217,6 +1471,9 @@ bool frmFrames::ListKey(QKeyEvent* event)
 {
     if (InPickerMode())
         return true;
+    // The name editor passes on the Return that ends it: it opens nothing.
+    if (bEditingLabel)
+        return false;
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_A && modifiers == Qt::ControlModifier) {
@@ -1265,7 +1522,7 @@ bool frmFrames::ListKey(QKeyEvent* event)
 
 void frmFrames::ListMouseReleased(QMouseEvent* event)
 {
-    if (LView->itemAt(event->position().toPoint()))
+    if (ListView()->indexAt(event->position().toPoint()).isValid())
         iClickCount = 0;
     ++iClickCount;
     if (event->button() == Qt::RightButton) {
@@ -1304,11 +1561,11 @@ bool frmFrames::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (PreviewKey(key))
             return true;
-        if (watched == LView)
+        if (watched == LView || watched == LIcons)
             return ListKey(key);
         return false;
     }
-    if (watched == LView->viewport()) {
+    if (watched == LView->viewport() || watched == LIcons->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease) {
             ListMouseReleased(static_cast<QMouseEvent*>(event));
         } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
@@ -1347,7 +1604,7 @@ bool frmFrames::event(QEvent* event)
             ResizeAll();
             kit::RenderShadows();
         }
-        LView->viewport()->update();
+        ListView()->viewport()->update();
     }
     return QWidget::event(event);
 }

@@ -6,6 +6,8 @@
 // (OpenSelectFrame). Frames open and their properties show through shell::LaterWindows().
 #include "storage/FrameFolders.h"
 
+#include <QHash>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,9 @@
 class QMenu;
 class QAction;
 class QEventLoop;
+class QAbstractItemView;
 class QLabel;
+class QListView;
 class QSizeGrip;
 class QTimer;
 class QTreeWidget;
@@ -55,7 +59,10 @@ public:
     explicit frmFrames(QWidget* parent = nullptr);
     ~frmFrames() override;
 
+    // The frames list. Its rows show in LView in the "Details" style and in LIcons, a second
+    // view over the same rows and selection, in the four others.
     QTreeWidget* LView = nullptr;
+    QListView* LIcons = nullptr;
     QTreeWidget* TView = nullptr;
     QWidget* picButtons = nullptr;
     QWidget* fmeContainer = nullptr;
@@ -86,7 +93,28 @@ public:
     void MoveSelectedFramesToFolder(const QString& folder);
     void Config_Save();
     void ResizeAll();
-    void UpdateViewStyle() {}
+
+    // ---- view styles and thumbnails ----
+    enum ViewStyle { Thumbnails = 0, LargeIcons, SmallIcons, List, Details };
+    // The ticked style, -1 when none is.
+    int CheckedViewStyle() const;
+    // Ticks the style alone and applies it.
+    void mnuView_Click(int index);
+    // Shows the rows in the ticked style (nothing changes when none is ticked); "Thumbnails" brings
+    // the thumbnails up to date first.
+    void UpdateViewStyle();
+    void ViewThumbnails();
+    // Deletes the frame's thumbnail; in the "Thumbnails" style a listed frame gets it made again.
+    void UpdateOneThumbnail(const QString& frame);
+    void mnuRecreateThumbnails_Click();
+    // The view that shows the rows in the current style.
+    QAbstractItemView* ListView() const;
+    // The pictures the rows show in the "Thumbnails" style, by key: the frame's list key, or
+    // "<frame> update #<n>" for a picture made by a single-frame update.
+    QHash<QString, QPixmap> ImgListThumbs;
+    int ThumbnailUpdateCount = 0;
+    // The key of the picture a row shows: "1" for the frame icon, else a key of ImgListThumbs.
+    static constexpr int IconKeyRole = Qt::UserRole + 2;
     bool FoldersShown() const;
     // The selected tree node's key ("rootnode", "default", "key_..."), empty when none.
     QString SelectedFolderKey() const;
@@ -159,6 +187,8 @@ private:
     // a fixed one is selected.
     QTreeWidgetItem* FolderToChange(const QString& verb) const;
     void ShowFrameProperties();
+    void SetRowPicture(QTreeWidgetItem* row, const QString& key, const QIcon& picture);
+    void ForceControlRedraw();
 
     int iClickCount = 0;
     QEventLoop* pickLoop_ = nullptr;

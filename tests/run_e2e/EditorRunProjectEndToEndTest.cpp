@@ -113,7 +113,11 @@ TEST_F(EditorRunProjectEndToEnd, LoadsRunsAndPackagesTheSample)
     x.pressKey(*done, "Escape"); // do not open the folder
     ASSERT_TRUE(x.waitForNoWindow("^Compilation Completed$", WindowTimeoutMs));
     EXPECT_GT(QFileInfo(package).size(), 0);
-    EXPECT_EQ(FolderDigests(editor->sampleFolder()), before) << "the sample's files changed";
+    // The Frames window makes the frames' thumbnails when it shows them; every other file stays.
+    QMap<QString, QByteArray> after = FolderDigests(editor->sampleFolder());
+    for (auto it = after.begin(); it != after.end();)
+        it = it.key().startsWith(QLatin1String("Thumbnails/")) && !before.contains(it.key()) ? after.erase(it) : std::next(it);
+    EXPECT_EQ(after, before) << "the sample's files changed";
     editor->stop();
 
     // The editor started with the package plays it to the same second frame.

@@ -126,4 +126,13 @@ bool EditorSession::xdotool(const QStringList& arguments) const
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+void EditorSession::showFramesAsDetails(QPoint menu) const
+{
+    x_.click(menu + FramesFromMenu + ChangeViewStyleLink);
+    QThread::msleep(600);
+    xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    QThread::msleep(800);
+}
+
 } // namespace run_e2e

@@ -61,6 +61,14 @@ public:
     // while the screen is taken); false when it failed or did not end within 30 seconds.
     bool xdotool(const QStringList& arguments) const;
 
+    // The Frames window stands 256 pixels right of the main menu's corner; its "Change View
+    // Style" link, from its corner, at the size it takes on the session's screen.
+    static constexpr QPoint FramesFromMenu{256, 0};
+    static constexpr QPoint ChangeViewStyleLink{612, 694};
+    // Shows the Frames window's list in the "Details" style, the last item of the menu that its
+    // "Change View Style" link opens.
+    void showFramesAsDetails(QPoint menu) const;
+
 private:
     const XSession& x_;
     QString root_;

@@ -105,6 +105,7 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
         },
         &project);
     ASSERT_TRUE(menu.has_value());
+    editor->showFramesAsDetails(*menu);
     // The game as written, for what a click on the door shows.
     RunningGame original(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
     ASSERT_TRUE(original.ok()) << original.error().toStdString();

@@ -21,6 +21,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace frame_editor_e2e {
 
@@ -50,18 +51,38 @@ inline QRect ColourBox(const QImage& screen, const QRect& area, const QColor& co
     return box;
 }
 
-// The project's files with their digests, but for the working folders and Config (which the
-// editor rewrites whenever it loads a project).
+// The project's files with their digests, but for the working folders, Config (which the editor
+// rewrites whenever it loads a project) and Thumbnails (made on display, deleted when a frame may
+// have changed).
 inline QMap<QString, QByteArray> ProjectFiles(const QString& project)
 {
     QMap<QString, QByteArray> files = run_e2e::FolderDigests(project);
     for (auto it = files.begin(); it != files.end();) {
-        if (it.key().startsWith(QLatin1String("Temp")) || it.key().startsWith(QLatin1String("Config/")))
+        if (it.key().startsWith(QLatin1String("Temp")) || it.key().startsWith(QLatin1String("Config/"))
+            || it.key().startsWith(QLatin1String("Thumbnails/")))
             it = files.erase(it);
         else
             ++it;
     }
     return files;
+}
+
+// Where the picture shows on the screen within the area (every pixel within the tolerance per
+// channel): its top-left corner, or nothing.
+inline std::optional<QPoint> FindPicture(const QImage& screen, const QRect& area, const QImage& picture,
+                                         int tolerance = 2)
+{
+    const QRect within = area.intersected(screen.rect());
+    for (int top = within.top(); top + picture.height() - 1 <= within.bottom(); ++top)
+        for (int left = within.left(); left + picture.width() - 1 <= within.right(); ++left) {
+            bool same = true;
+            for (int y = 0; same && y < picture.height(); ++y)
+                for (int x = 0; same && x < picture.width(); ++x)
+                    same = Near(screen.pixel(left + x, top + y), QColor::fromRgb(picture.pixel(x, y)), tolerance);
+            if (same)
+                return QPoint(left, top);
+        }
+    return std::nullopt;
 }
 
 // Answers the tip that may open with the Frame Editor panel; true when one was answered.

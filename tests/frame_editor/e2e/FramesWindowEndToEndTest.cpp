@@ -1,8 +1,10 @@
 // The Frames window in the real editor on a private X server with a temporary home: after first
 // use the editor loads the sample through the Load Project dialog; the folders are shown, a folder
 // "Upstairs" is created through its input box, Hall is dragged onto it, Courtyard is duplicated
-// with F7 and the clone renamed with F2. The project's files then hold the folder, the assignment
-// and the renamed copy, and every other file of the sample is as it was.
+// with F7, the clone renamed with F2 and removed with Del. The project's files then hold the folder
+// and the assignment, and every other file of the sample is as it was; started again, the editor
+// shows the same folders and frames, and `run` copied into the project plays it.
+#include "EditorSession.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -35,6 +38,8 @@ constexpr QPoint CreateNewFolderLink(282, 694);
 constexpr QPoint TreeFirstRow(110, 102);
 constexpr QPoint ListFirstRow(240, 120);
 constexpr int RowHeight = 18;
+// The skinned removal question's "Delete" button, from the box's bottom-right corner.
+constexpr QPoint RemovalDeleteButton(-118, -16);
 
 void SaveScreenshot(const QImage& image, const QString& name)
 {
@@ -115,6 +120,29 @@ protected:
         x.pressKey(window, "Return");
     }
 
+    // The list in the "Details" style: the last item of the menu of the "Change View Style" link.
+    void showDetails(QPoint frames)
+    {
+        x.click(frames + run_e2e::EditorSession::ChangeViewStyleLink);
+        QThread::msleep(600);
+        key("Up");
+        key("Return");
+    }
+
+    // The Frames window as it stands, the pointer away from it, its root node clicked first (the
+    // tree then has the focus and the list shows every frame, the first selected).
+    QImage framesWindow(QPoint frames)
+    {
+        x.click(frames + TreeFirstRow);
+        QThread::msleep(600);
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start("xdotool", {"mousemove", "5", "760"});
+        tool.waitForFinished(10000);
+        QThread::msleep(600);
+        return x.screenshot().copy(QRect(frames, QSize(680, 710)));
+    }
+
     // Presses a key in the window that has the focus.
     void key(const QString& keysym)
     {
@@ -142,6 +170,8 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     ASSERT_TRUE(before.contains("Frames/Courtyard.fme"));
     const QPoint frames = *menu + FramesFromMenu;
     SaveScreenshot(x.screenshot(), "frames-shown");
+    showDetails(frames);
+    SaveScreenshot(x.screenshot(), "frames-details");
 
     x.click(frames + ShowFoldersLink);
     QThread::msleep(800);
@@ -172,6 +202,7 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     x.pressKey(*copy, "Return");
     ASSERT_TRUE(x.waitForNoWindow("^Duplicate 'Courtyard'$", WindowTimeoutMs));
     QThread::msleep(600);
+    SaveScreenshot(x.screenshot(), "frames-copied");
     key("F2");
     key("ctrl+a");
     QProcess typing;
@@ -198,4 +229,44 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
         if (!it.key().startsWith("Config/Fol") && !it.key().startsWith("Config/Frames")) {
             EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
         }
+
+    // The renamed copy, the third row, removed with Del, answered "Delete".
+    x.click(frames + ListFirstRow + QPoint(0, 2 * RowHeight));
+    QThread::msleep(400);
+    key("Delete");
+    const std::optional<XWindow> removal = x.waitForWindow("^Warning!$", WindowTimeoutMs);
+    ASSERT_TRUE(removal) << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-no-removal-box").toStdString();
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "frames-removal-question");
+    x.click(removal->geometry.bottomRight() + RemovalDeleteButton);
+    ASSERT_TRUE(x.waitForNoWindow("^Warning!$", WindowTimeoutMs))
+        << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-removal-box-stays").toStdString();
+    QThread::msleep(800);
+    const QMap<QString, QByteArray> removed = run_e2e::FolderDigests(project);
+    for (auto it = removed.cbegin(); it != removed.cend(); ++it)
+        EXPECT_FALSE(QFileInfo(it.key()).completeBaseName().startsWith("Garden")) << it.key().toStdString();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!it.key().startsWith("Config/Fol") && !it.key().startsWith("Config/Frames")) {
+            EXPECT_EQ(removed.value(it.key()), it.value()) << it.key().toStdString();
+        }
+    const QImage shown = framesWindow(frames);
+    SaveScreenshot(shown, "frames-before-restart");
+
+    // Started again: the window shows the same folders and frames, in the same style and place.
+    editor.kill();
+    editor.waitForFinished(5000);
+    const std::optional<QPoint> again = startEditorOnTheSample();
+    ASSERT_TRUE(again) << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-no-restart").toStdString();
+    const QImage restarted = framesWindow(*again + FramesFromMenu);
+    SaveScreenshot(restarted, "frames-restarted");
+    EXPECT_TRUE(restarted == shown) << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-restarted-differs").toStdString();
+    editor.kill();
+    editor.waitForFinished(5000);
+
+    // `run` copied into the project plays it: Start, the courtyard, the key, the hall, the library.
+    run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QString::fromLatin1(sample_game::GameTitle));
+    ASSERT_TRUE(game.ok()) << game.error().toStdString();
+    ASSERT_TRUE(game.start(x.display()));
+    EXPECT_EQ(run_e2e::PlayFromTheTitleScreen(x, game, 3, QStringLiteral("frames-window-game")), QString());
+    game.killGroup();
 }

@@ -111,6 +111,7 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     project.sign();
     const QMap<QString, QByteArray> before = run_e2e::FolderDigests(project.path());
     ASSERT_TRUE(editor->loadFirstProject(*menu));
+    editor->showFramesAsDetails(*menu);
     // Hall, the third frame of the list, opened by a double click.
     const QPoint hall = *menu + HallRow;
     xdo({"mousemove", QString::number(hall.x()), QString::number(hall.y()), "click", "--repeat", "2", "--delay", "100", "1"}, 1500);

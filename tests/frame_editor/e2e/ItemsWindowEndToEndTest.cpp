@@ -132,6 +132,7 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     }
     const QMap<QString, QByteArray> before = run_e2e::FolderDigests(folder);
     ASSERT_TRUE(editor->loadFirstProject(*menu));
+    editor->showFramesAsDetails(*menu);
 
     ASSERT_TRUE(openItemsWindow(*menu));
     SaveScreenshot(x.screenshot(), "items-window");
@@ -182,6 +183,7 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     menu = editor->start(false);
     ASSERT_TRUE(menu.has_value());
     ASSERT_TRUE(editor->loadFirstProject(*menu));
+    editor->showFramesAsDetails(*menu);
     ASSERT_TRUE(openItemsWindow(*menu));
     EXPECT_EQ(ListedRows(x.screenshot(), *menu), 2) << SaveForDiagnosis(x.screenshot(), "items-restarted").toStdString();
     SaveScreenshot(x.screenshot(), "items-restarted");

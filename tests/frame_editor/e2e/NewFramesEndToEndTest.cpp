@@ -144,6 +144,20 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     QThread::msleep(800);
     run_e2e::SaveScreenshot(x.screenshot(), "new-frames-sunset-row");
     EXPECT_EQ(QImageReader(project + "/Frames/Sunset.jpg").size(), QSize(640, 480));
+    // The new row shows its thumbnail: the card of Thumbnails/Sunset.bmp within the Frames window.
+    clock.restart();
+    while (!QFileInfo::exists(project + "/Thumbnails/Sunset.bmp") && clock.elapsed() < WindowTimeoutMs)
+        QThread::msleep(100);
+    const QImage thumbnail = QImage(project + "/Thumbnails/Sunset.bmp").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(thumbnail.size(), QSize(114, 84));
+    const QRect framesArea(*menu + FramesFromMenu, QSize(700, 700));
+    std::optional<QPoint> card;
+    clock.restart();
+    do {
+        QThread::msleep(200);
+        card = frame_editor_e2e::FindPicture(x.screenshot(), framesArea, thumbnail.copy(10, 10, 90, 60));
+    } while (!card && clock.elapsed() < WindowTimeoutMs);
+    EXPECT_TRUE(card.has_value()) << Shot("new-frames-no-thumbnail");
 
     // "Create blank frame...": the colour typed into the colour dialog, the proposed name kept.
     x.click(*menu + EditorSession::ProjectMenuLink(2));
@@ -193,6 +207,7 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     ASSERT_TRUE(again.has_value());
     ASSERT_TRUE(editor->loadFirstProject(*again));
     EXPECT_EQ(ProjectFiles(project), made);
+    editor->showFramesAsDetails(*again);
     const QRect solid = frame_editor_e2e::OpenFrame(x, *editor, *again, 0, SolidColour, 600);
     ASSERT_FALSE(solid.isNull()) << Shot("new-frames-solid-not-opened");
     // Sunset, the second row, opened in the same place shows the picture.

@@ -28,8 +28,9 @@ protected:
         project.makeCurrent();
         shell::ResetMainMenuState();
         storage::ResetRunningMode();
-        // The author has shown the folders once.
+        // The author has shown the folders once and lists the frames in the "Details" style.
         storage::WriteProjectSetting(storage::ProjectSectionKey::ViewFolder, "1");
+        storage::WriteProjectSetting(storage::ProjectSectionKey::View4, "1");
         frame_editor::FramesLinks().goBackToMenuScreen = [this](int panel) { calls << QString("panel|%1").arg(panel); };
         frame_editor::FramesLinks().testRunProject = [this](const QString& frame) {
             calls << "test|" + frame + "|" + QString::number(storage::RunningMode().TestStartedFromMenu);

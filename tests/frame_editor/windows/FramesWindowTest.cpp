@@ -221,6 +221,7 @@ TEST_F(FramesWindowTest, F2RenamesTheFrameItsFilesAndItsAssignment)
     QTRY_VERIFY(!frames.bEditingLabel); // the view commits after the key
 
     EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(later.calls.isEmpty()); // the Return that ends the edit opens nothing
     EXPECT_EQ(project.readFile("Frames/Lobby.fme"), "Hall");
     EXPECT_EQ(project.readFile("Frames/Lobby.chn"), "channels");
     EXPECT_EQ(project.readFile("FramesData/Lobby.fm1"), "pack");
