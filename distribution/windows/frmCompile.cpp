@@ -277,7 +277,10 @@ void frmCompile::Form_Load()
         Drive1->setCurrentIndex(home);
         Drive1_Change();
     }
-    Dir2->setPath(storage::GetSpecialFolder(storage::SpecialFolderDesktop));
+    // Without a desktop folder the tree opens at home, never at the volume's root, where a build
+    // would otherwise land unasked.
+    if (!Dir2->setPath(storage::GetSpecialFolder(storage::SpecialFolderDesktop)))
+        Dir2->setPath(QDir::homePath());
 }
 
 void frmCompile::Drive1_Change()

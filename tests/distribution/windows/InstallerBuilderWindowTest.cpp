@@ -118,6 +118,16 @@ TEST(InstallerBuilderWindow, OpensWithTheTitleTheHomeVolumeAndTheDesktop)
     PressEscape(&window);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(storage::EngineStatus().EditorStatus, "");
+
+    // A home without a desktop folder: the tree opens at home, not at the volume's root.
+    ASSERT_TRUE(QDir(fixture.root + "Desktop").removeRecursively());
+    storage::MultiCdPlaySeams().listDrives = [] {
+        return QList<storage::DriveInfo>{{"/", storage::DriveType::Fixed}};
+    };
+    frmCompile noDesktop;
+    noDesktop.show();
+    EXPECT_EQ(noDesktop.Drive1->currentIndex(), 0);
+    EXPECT_EQ(noDesktop.Dir2->path(), QDir::cleanPath(fixture.root));
     EXPECT_TRUE(fixture.boxes.shown().isEmpty());
 }
 

@@ -76,6 +76,7 @@ TEST_F(FramePropertiesEndToEnd, TheTimerSetInTheDialogOpensTheOtherFrameInTheGam
         },
         &project);
     ASSERT_TRUE(menu.has_value());
+    editor->showFramesAsDetails(*menu);
     const QString fme = project + "/Frames/Hall.fme";
 
     std::optional<XWindow> dialog = openHallsProperties(*menu);

@@ -88,6 +88,7 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
         },
         &project);
     ASSERT_TRUE(menu.has_value());
+    editor->showFramesAsDetails(*menu);
     const QRect hall = frame_editor_e2e::OpenFrame(x, *editor, *menu, 2, game3::HallColour);
     ASSERT_FALSE(hall.isNull()) << Shot("hotspot-properties-no-hall");
     const QPoint origin = hall.topLeft();
