@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+// A file's bytes; empty when it cannot be read.
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
 class TempFolder {
 public:
     QString path() const { return dir_.path() + '/'; }
@@ -20,12 +27,7 @@ public:
         return target;
     }
 
-    QByteArray read(const QString& relative) const
-    {
-        QFile in(file(relative));
-        in.open(QIODevice::ReadOnly);
-        return in.readAll();
-    }
+    QByteArray read(const QString& relative) const { return FileBytes(file(relative)); }
 
     QString mkdir(const QString& relative) const
     {

@@ -1,3 +1,4 @@
+#include "../fixtures_support/TempFolder.h"
 #include "WebGame.h"
 
 #include "platform/SkinnedMessageBox.h"
@@ -15,12 +16,6 @@
 using namespace publishing;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList FolderEntries(const QString& path)
 {
@@ -97,7 +92,7 @@ protected:
     }
     QString page(const QString& name, const QString& folder = QString()) const
     {
-        return QString::fromLatin1(ReadBytes((folder.isEmpty() ? output() : folder) + name));
+        return QString::fromLatin1(FileBytes((folder.isEmpty() ? output() : folder) + name));
     }
     QStringList titles() const
     {
@@ -126,23 +121,23 @@ TEST_F(HTMLExportTest, PagesMatchTheGoldenFiles)
     EXPECT_EQ(FolderEntries(output()),
               QStringList({"00005.a", "00006.a", "00008.htm", "00009.htm", "00010.htm", "blackscreen.png", "hourglass.png",
                            "index.html", "pngfix.js", "textbackground.png", "transparent.gif"}));
-    EXPECT_EQ(ReadBytes(output() + "00005.a"), project->readFile("Areas/door.jpg"));
-    EXPECT_EQ(ReadBytes(output() + "00006.a"), project->readFile("Frames/hall.jpg"));
-    EXPECT_EQ(ReadBytes(output() + "hourglass.png"), ReadBytes(QString(VH_APPLICATION_DIR) + "portablehrglss.a"));
-    EXPECT_EQ(ReadBytes(output() + "textbackground.png"), ReadBytes(QString(VH_APPLICATION_DIR) + "portabletxtbck.a"));
-    EXPECT_EQ(ReadBytes(output() + "blackscreen.png"), ReadBytes(QString(VH_APPLICATION_DIR) + "portableblk.a"));
+    EXPECT_EQ(FileBytes(output() + "00005.a"), project->readFile("Areas/door.jpg"));
+    EXPECT_EQ(FileBytes(output() + "00006.a"), project->readFile("Frames/hall.jpg"));
+    EXPECT_EQ(FileBytes(output() + "hourglass.png"), FileBytes(QString(VH_APPLICATION_DIR) + "portablehrglss.a"));
+    EXPECT_EQ(FileBytes(output() + "textbackground.png"), FileBytes(QString(VH_APPLICATION_DIR) + "portabletxtbck.a"));
+    EXPECT_EQ(FileBytes(output() + "blackscreen.png"), FileBytes(QString(VH_APPLICATION_DIR) + "portableblk.a"));
 
     const bool update = qEnvironmentVariableIsSet("VH_UPDATE_GOLDEN");
     for (const char* name : {"index.html", "00008.htm", "00009.htm", "00010.htm"}) {
         SCOPED_TRACE(name);
         const QString golden = QStringLiteral(VH_PUBLISHING_GOLDEN_DIR "/") + name;
-        const QByteArray written = ReadBytes(output() + name);
+        const QByteArray written = FileBytes(output() + name);
         if (update) {
             QFile file(golden);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(written);
         }
-        EXPECT_EQ(written, ReadBytes(golden));
+        EXPECT_EQ(written, FileBytes(golden));
     }
 }
 

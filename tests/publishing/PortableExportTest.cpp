@@ -1,3 +1,4 @@
+#include "../fixtures_support/TempFolder.h"
 #include "PortableGame.h"
 #include "WebGame.h"
 
@@ -19,12 +20,6 @@
 using namespace publishing;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList FolderEntries(const QString& path)
 {
@@ -81,7 +76,7 @@ protected:
     }
     QString page(const QString& name, const QString& folder = QString()) const
     {
-        return QString::fromLatin1(ReadBytes((folder.isEmpty() ? output() : folder) + name));
+        return QString::fromLatin1(FileBytes((folder.isEmpty() ? output() : folder) + name));
     }
     QStringList titles() const
     {
@@ -109,14 +104,14 @@ TEST_F(PortableExportTest, PackageIsNumberedAndMatchesTheGoldenPages)
               QStringList({"00001.a", "00002.a", "00003.a", "00004.a", "00005.a", "00006.a", "00007.a", "00008.a", "00009.a",
                            "00010.a", "00011.a", "_Setup.exe", "_Setup.exe.manifest"}));
     const std::pair<const char*, QByteArray> copies[] = {
-        {"00002.a", ReadBytes(Shipped("portablehrglss.a"))}, {"00003.a", ReadBytes(Shipped("portabletxtbck.a"))},
-        {"00004.a", ReadBytes(Shipped("portableblk.a"))},    {"00005.a", project->readFile("Areas/door.jpg")},
+        {"00002.a", FileBytes(Shipped("portablehrglss.a"))}, {"00003.a", FileBytes(Shipped("portabletxtbck.a"))},
+        {"00004.a", FileBytes(Shipped("portableblk.a"))},    {"00005.a", project->readFile("Areas/door.jpg")},
         {"00006.a", project->readFile("Frames/hall.jpg")},   {"00007.a", project->readFile("Icons/hand.png")},
-        {"00011.a", ReadBytes(Shipped("portablebkm.a"))},    {"_Setup.exe", ReadBytes(Shipped("portablestp.a"))},
-        {"_Setup.exe.manifest", ReadBytes(Shipped("portablemfst.a"))}};
+        {"00011.a", FileBytes(Shipped("portablebkm.a"))},    {"_Setup.exe", FileBytes(Shipped("portablestp.a"))},
+        {"_Setup.exe.manifest", FileBytes(Shipped("portablemfst.a"))}};
     for (const auto& [name, bytes] : copies) {
         EXPECT_FALSE(bytes.isEmpty()) << name;
-        EXPECT_EQ(ReadBytes(output() + name), bytes) << name;
+        EXPECT_EQ(FileBytes(output() + name), bytes) << name;
     }
     EXPECT_TRUE(QFileInfo(output() + "_Setup.exe").isExecutable());
 
@@ -136,16 +131,16 @@ TEST_F(PortableExportTest, PackageIsNumberedAndMatchesTheGoldenPages)
     for (const char* name : {"00008.a", "00009.a", "00010.a"}) {
         SCOPED_TRACE(name);
         const QString golden = QStringLiteral(VH_PUBLISHING_GOLDEN_DIR "/portable/") + name;
-        const QByteArray written = ReadBytes(output() + name);
+        const QByteArray written = FileBytes(output() + name);
         if (update) {
             QFile file(golden);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(written);
         }
-        EXPECT_EQ(written, ReadBytes(golden));
+        EXPECT_EQ(written, FileBytes(golden));
     }
     // The engine closes the start page unchanged.
-    EXPECT_TRUE(ReadBytes(output() + "00008.a").endsWith(ReadBytes(Shipped("portable.a")) + "\r\n"));
+    EXPECT_TRUE(FileBytes(output() + "00008.a").endsWith(FileBytes(Shipped("portable.a")) + "\r\n"));
     EXPECT_TRUE(page("00010.a").contains("\r\nhotspot[1] = new parent.hotspotClass('00009.a',parent.c00007.src,'',null,new "
                                          "Array('v00001'),null,null,null,\"\");\r\n"));
 }
@@ -430,7 +425,7 @@ TEST_F(PortableExportTest, SetupCopiesThePackageAndRefusesForeignFiles)
     ASSERT_EQ(setup(target), 0);
     EXPECT_EQ(FolderEntries(target), FolderEntries(output()));
     for (const QString& entry : FolderEntries(output()))
-        EXPECT_EQ(ReadBytes(target + '/' + entry), ReadBytes(output() + entry)) << entry.toStdString();
+        EXPECT_EQ(FileBytes(target + '/' + entry), FileBytes(output() + entry)) << entry.toStdString();
     // Copying again over its own files works.
     EXPECT_EQ(setup(target), 0);
 
@@ -442,7 +437,7 @@ TEST_F(PortableExportTest, SetupCopiesThePackageAndRefusesForeignFiles)
     note.write("my own notes");
     note.close();
     EXPECT_NE(setup(foreign), 0);
-    EXPECT_EQ(ReadBytes(foreign + "/00005.a"), "my own notes");
+    EXPECT_EQ(FileBytes(foreign + "/00005.a"), "my own notes");
     EXPECT_EQ(FolderEntries(foreign), QStringList({"00005.a"}));
     EXPECT_NE(setup(""), 0);
 }

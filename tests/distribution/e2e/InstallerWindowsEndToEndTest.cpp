@@ -5,6 +5,7 @@
 // silent install takes from separate folders, and the installed game plays to its second frame.
 // Without an options file the same button opens Distribution Options first; OK there keeps the
 // single setup file, which the build puts on the desktop under the game's title.
+#include "../../fixtures_support/TempFolder.h"
 #include "EditorSession.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
@@ -51,12 +52,6 @@ QList<QByteArray> WithoutDate(const QByteArray& bytes)
     if (lines.size() > 4)
         lines.removeAt(4);
     return lines;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class InstallerWindowsEndToEnd : public ::testing::Test {
@@ -165,7 +160,7 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     QThread::msleep(500);
     SaveScreenshot(x.screenshot(), "installer-options-texts");
     ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
-    const QByteArray saved = ReadAll(options);
+    const QByteArray saved = FileBytes(options);
     ASSERT_FALSE(saved.isEmpty()) << "no options file";
     const QList<QByteArray> lines = saved.split('\n');
     ASSERT_GT(lines.size(), 24);
@@ -176,7 +171,7 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     window = openOptions(*menu, "installer-options-reopened");
     ASSERT_TRUE(window);
     ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
-    EXPECT_EQ(WithoutDate(ReadAll(options)), WithoutDate(saved));
+    EXPECT_EQ(WithoutDate(FileBytes(options)), WithoutDate(saved));
 
     // The build: OK in the builder, the confirmation, then the question about the folder.
     x.click(*menu + StartCompilationButton);
@@ -218,7 +213,7 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     QString log;
     ASSERT_EQ(install(temp.filePath("disk1/SETUP"), arguments, &log), 0) << log.toStdString();
     const QString installed = temp.filePath("installed");
-    EXPECT_EQ(ReadAll(installed + "/ReadMe.txt"), ReadAll(editor->documents() + "/Shared/Messages/Information.txt"));
+    EXPECT_EQ(FileBytes(installed + "/ReadMe.txt"), FileBytes(editor->documents() + "/Shared/Messages/Information.txt"));
 
     // The installed program plays the title screen and the first two frames.
     const QString title = sample_game::GameTitle;

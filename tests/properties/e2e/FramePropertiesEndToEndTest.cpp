@@ -4,6 +4,7 @@
 // pressed. The frame file is read back with the game's reader, reopening the dialog and pressing
 // OK leaves it byte for byte, and `run`, copied beside the game, shows Hall and then Cellar
 // without a click.
+#include "../../fixtures_support/TempFolder.h"
 #include "EditorSession.h"
 #include "FrameEditorScreen.h"
 #include "RunningGame.h"
@@ -38,12 +39,6 @@ constexpr QPoint SecondsText(123, 274);
 constexpr QPoint DestinationList(224, 303);
 constexpr QPoint TransitionBox(43, 331);
 constexpr QPoint OkLink(271, 430);
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class FramePropertiesEndToEnd : public frame_editor_e2e::EditorEndToEndTest {
 protected:
@@ -105,7 +100,7 @@ TEST_F(FramePropertiesEndToEnd, TheTimerSetInTheDialogOpensTheOtherFrameInTheGam
     ASSERT_TRUE(pressOk(*dialog)) << Shot("frame-properties-ok-refused");
     pause(500);
 
-    const QByteArray written = Bytes(fme);
+    const QByteArray written = FileBytes(fme);
     {
         const storage::FrameSettings settings = storage::LoadFrameSettingsFile(fme);
         EXPECT_TRUE(settings.TimerEnabled);
@@ -119,7 +114,7 @@ TEST_F(FramePropertiesEndToEnd, TheTimerSetInTheDialogOpensTheOtherFrameInTheGam
     pause(600);
     ASSERT_TRUE(pressOk(*dialog));
     pause(500);
-    EXPECT_EQ(Bytes(fme), written);
+    EXPECT_EQ(FileBytes(fme), written);
     editor->stop();
 
     // `run` starts on Hall, which gives way to Cellar about a second later.

@@ -4,6 +4,7 @@
 // working files are read back with the game's readers, reopening the dialog and pressing OK
 // leaves them byte for byte, and `run`, copied beside the game, shows the message for a click on
 // the new hotspot and then Cellar.
+#include "../../fixtures_support/TempFolder.h"
 #include "EditorSession.h"
 #include "FrameEditorScreen.h"
 #include "RunningGame.h"
@@ -49,12 +50,6 @@ constexpr QPoint OkLink(271, 638);
 QPoint PickerRow(int n)
 {
     return frame_editor_e2e::FramesListFirstRow - QPoint(0, 64) + QPoint(0, n * frame_editor_e2e::FramesRowHeight);
-}
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class HotspotPropertiesEndToEnd : public frame_editor_e2e::EditorEndToEndTest {
@@ -147,8 +142,8 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
 
     // The working files as the game reads them.
     const QString working = project + "/Temp/";
-    const QByteArray appearance = Bytes(working + "4a.dat");
-    const QByteArray action = Bytes(working + "4b.dat");
+    const QByteArray appearance = FileBytes(working + "4a.dat");
+    const QByteArray action = FileBytes(working + "4b.dat");
     ASSERT_FALSE(appearance.isEmpty());
     ASSERT_FALSE(action.isEmpty());
     {
@@ -169,8 +164,8 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
     run_e2e::SaveScreenshot(x.screenshot(), "hotspot-properties-reopened");
     ASSERT_TRUE(pressOk(*dialog));
     pause(500);
-    EXPECT_EQ(Bytes(working + "4a.dat"), appearance);
-    EXPECT_EQ(Bytes(working + "4b.dat"), action);
+    EXPECT_EQ(FileBytes(working + "4a.dat"), appearance);
+    EXPECT_EQ(FileBytes(working + "4b.dat"), action);
 
     ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall, game3::HallColour)) << Shot("hotspot-properties-hall-stays");
     pause(500);

@@ -1,6 +1,7 @@
 // The editor started with a package: a package built from a small project plays up to its title
 // screen and leaves nothing behind when its game ends; bad packages and bad command lines give
 // their messages and leave nothing behind either.
+#include "../../fixtures_support/TempFolder.h"
 #include "ProjectFixture.h"
 
 #include "distribution/CompiledProject.h"
@@ -32,12 +33,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteAll(const QString& path, const QByteArray& bytes)
 {
@@ -218,7 +213,7 @@ TEST_F(EditorStartUpTest, WithoutAPackageTheEditorPreparesItsFoldersAndOpensTheM
 
 TEST_F(EditorStartUpTest, BadCommandLinesAndBadPackagesEndTheProgramWithTheirMessageAndLeaveNothing)
 {
-    const QByteArray built = ReadAll(package);
+    const QByteArray built = FileBytes(package);
     QByteArray damaged = built;
     damaged[built.size() / 2] = static_cast<char>(damaged[built.size() / 2] ^ 0x20);
     QByteArray newer = built;
