@@ -3,6 +3,9 @@
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace vb {
@@ -38,9 +41,44 @@ void RefCounted::free(RefCounted* object)
     }
 }
 
-Value Value::string(std::u16string text)
+StringData* StringData::create(std::size_t length, std::size_t capacity)
 {
-    return string(new StringData(std::move(text)));
+    capacity = std::max(capacity, length);
+    if (capacity > UINT32_MAX / 2)
+        throw std::bad_alloc();
+    void* block = ::operator new(sizeof(StringData) + capacity * sizeof(char16_t));
+    return new (block) StringData(static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(capacity));
+}
+
+StringData* StringData::create(std::u16string_view text)
+{
+    StringData* data = create(text.size());
+    if (!text.empty())
+        std::memcpy(data->data(), text.data(), text.size() * sizeof(char16_t));
+    return data;
+}
+
+Value Value::string(std::u16string_view text)
+{
+    return string(StringData::create(text));
+}
+
+void Value::appendString(std::u16string_view tail)
+{
+    StringData* text = data_.string;
+    const std::size_t size = text->size() + tail.size();
+    if (text->references() == 1 && size <= text->capacity()) {
+        if (!tail.empty())
+            std::memcpy(text->data() + text->size(), tail.data(), tail.size() * sizeof(char16_t));
+        text->size_ = static_cast<std::uint32_t>(size);
+        return;
+    }
+    // A text that is appended to is likely to be appended to again: room to double.
+    StringData* grown = StringData::create(size, text->references() == 1 ? size * 2 : size);
+    std::memcpy(grown->data(), text->data(), text->size() * sizeof(char16_t));
+    if (!tail.empty())
+        std::memcpy(grown->data() + text->size(), tail.data(), tail.size() * sizeof(char16_t));
+    *this = string(grown);
 }
 
 Value Value::string(StringData* data)

@@ -726,7 +726,7 @@ void Engine::dispatch(std::size_t baseDepth)
             Value& left = sp_[-1];
             if (left.isString() && right.deref().isString() && left.stringData()->references() == 1
                 && left.asString().size() + right.deref().asString().size() <= kMaxStringLength) {
-                left.stringData()->text += right.deref().asString();   // sole owner: append in place
+                left.appendString(right.deref().asString());   // sole owner: append in place
                 break;
             }
             left = Concatenate(left, right);
@@ -887,7 +887,7 @@ void Engine::dispatch(std::size_t baseDepth)
             const Value& tail = sp_[-1].deref();
             if (target.isString() && tail.isString() && target.stringData()->references() == 1
                 && target.asString().size() + tail.asString().size() <= kMaxStringLength) {
-                target.stringData()->text += tail.asString();   // sole owner: append in place
+                target.appendString(tail.asString());   // sole owner: append in place
             } else {
                 Value joined = Concatenate(target, tail);
                 storeLet(target, joined, false);
