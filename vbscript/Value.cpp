@@ -13,30 +13,30 @@ namespace vb {
 namespace {
 
 thread_local bool freeing = false;
-thread_local std::vector<RefCounted*>* pendingFrees = nullptr;
+// Kept between frees, so that freeing an array of strings or objects allocates nothing.
+thread_local std::vector<RefCounted*> pendingFrees;
 
 } // namespace
 
 void RefCounted::free(RefCounted* object)
 {
     if (freeing) {
-        pendingFrees->push_back(object);
+        pendingFrees.push_back(object);
         return;
     }
-    std::vector<RefCounted*> pending;
-    pendingFrees = &pending;
     freeing = true;
     struct Done {
         ~Done()
         {
+            // Empty unless a destructor threw: what is left then leaks rather than being freed twice.
+            pendingFrees.clear();
             freeing = false;
-            pendingFrees = nullptr;
         }
     } done;
     delete object;
-    while (!pending.empty()) {
-        RefCounted* next = pending.back();
-        pending.pop_back();
+    while (!pendingFrees.empty()) {
+        RefCounted* next = pendingFrees.back();
+        pendingFrees.pop_back();
         delete next;
     }
 }
@@ -100,6 +100,13 @@ Value Value::object(Object* object)
 
 void Value::releaseCounted()
 {
+    if (type_ == Type::String) {
+        // A string refers to nothing else: it is freed at once, without the queue.
+        StringData* text = data_.string;
+        if (--text->references_ == 0)
+            delete text;
+        return;
+    }
     if (data_.counted)
         data_.counted->release();
 }

@@ -73,6 +73,7 @@ public:
 
 private:
     StringData(std::uint32_t size, std::uint32_t capacity) : size_(size), capacity_(capacity) {}
+    void lastReleased() override { delete this; }   // holds no references: nothing to queue
     friend class Value;
     std::uint32_t size_;
     std::uint32_t capacity_;

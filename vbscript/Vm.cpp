@@ -567,9 +567,8 @@ void Engine::dispatch(std::size_t baseDepth)
             }
             sync();
             Value result = builtin.function(*this, std::span<Value>(args, in.b));
-            while (sp_ > args)
-                *--sp_ = Value();
-            *sp_++ = std::move(result);
+            clearDown(sp_, args);
+            (sp_++)->swap(result);   // the free slot is Empty
             reload();
             break;
         }
