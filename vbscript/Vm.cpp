@@ -200,6 +200,7 @@ void Engine::dispatch(std::size_t baseDepth)
     };
     // The common call of a script procedure or method: the `count` arguments on the stack are
     // plain values and both stacks have room. False (nothing done) where pushFrame is needed.
+    // With popExtra 1 the slot under the arguments holds `me` itself.
     auto enterPlain = [&](const Function* function, int count, ClassInstance* me, std::uint32_t popExtra) VB_INLINE {
         Value* args = sp_ - count;
         if (count != function->paramCount || frames_.size() >= kMaxFrames || pollCountdown_ <= 1
@@ -210,7 +211,12 @@ void Engine::dispatch(std::size_t baseDepth)
                 return false;
         }
         --pollCountdown_;
-        frames_.emplace_back(function, args, nullptr, me ? Value::object(me) : Value(), popExtra, locks_.size(), true);
+        Value meValue;
+        if (me && popExtra == 1)
+            meValue.swap(args[-1]);   // the object under the arguments: taken over, not counted again
+        else if (me)
+            meValue = Value::object(me);
+        frames_.emplace_back(function, args, nullptr, std::move(meValue), popExtra, locks_.size(), true);
         sp_ = args + function->localCount;
         return true;
     };
@@ -376,7 +382,7 @@ void Engine::dispatch(std::size_t baseDepth)
             *sp_++ = Value(); break;
         VB_END_OP
         VB_OP(Pop)
-            --sp_; *sp_ = Value(); break;
+            drop(); break;
         VB_END_OP
         VB_OP(LoadLocal)
             (sp_++)->initializeFrom(locals[in.a].deref()); break;
@@ -840,8 +846,9 @@ void Engine::dispatch(std::size_t baseDepth)
                 const int resultSlot = frame->function->resultSlot;
                 Value result;
                 if (wantResult && resultSlot >= 0)
-                    result = std::move(frame->locals[resultSlot]);
-                const Value me = std::move(frame->me);   // released last, as popFrame does
+                    result.swap(frame->locals[resultSlot]);
+                Value me;
+                me.swap(frame->me);   // released last, as popFrame does
                 frames_.pop_back();
                 clearDown(sp_, base);
                 if (wantResult)
