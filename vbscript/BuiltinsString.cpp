@@ -6,30 +6,53 @@
 #include "vbscript/Operators.h"
 #include "vbscript/VbError.h"
 
+#include <algorithm>
+
 namespace vb {
 namespace {
 
 bool Optional(std::span<Value> a, std::size_t i) { return i < a.size() && !IsMissing(a[i]); }
 
-// The text of an argument, without a copy when it already is a string.
+// The text of an argument, without a copy when it already is a string. Others are converted
+// as CStr does, or with `asConcatenated` as & does (Null reads as "").
 class Text {
 public:
-    explicit Text(const Value& value)
+    explicit Text(const Value& value, bool asConcatenated = false)
     {
         if (value.isString()) {
-            text_ = &value.asString();
+            text_ = value.asString();
         } else {
-            copy_ = ToString(value);
-            text_ = &copy_;
+            copy_ = asConcatenated ? ToText(value) : ToString(value);
+            text_ = copy_;
         }
     }
-    const std::u16string& operator*() const { return *text_; }
-    const std::u16string* operator->() const { return text_; }
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    std::u16string_view operator*() const { return text_; }
+    const std::u16string_view* operator->() const { return &text_; }
 
 private:
     std::u16string copy_;
-    const std::u16string* text_;
+    std::u16string_view text_;
 };
+
+// The text of an optional argument (converted into `copy` when no string), or the fallback.
+std::u16string_view OptionalText(std::span<Value> a, std::size_t i, std::u16string_view fallback, std::u16string& copy)
+{
+    if (!Optional(a, i))
+        return fallback;
+    if (a[i].isString())
+        return a[i].asString();
+    copy = ToString(a[i]);
+    return copy;
+}
+
+// A new string of `length` characters for the caller to fill.
+StringData* NewText(std::size_t length)
+{
+    CheckStringLength(length);
+    return StringData::create(length);
+}
 
 std::int32_t Count(const Value& v)
 {
@@ -83,19 +106,25 @@ Value BuiltinUCase(Engine&, std::span<Value> a)
 {
     if (a[0].isNull())
         return Value::null();
-    std::u16string text = ToString(a[0]);
-    for (char16_t& c : text) {
+    const Text text(a[0]);
+    StringData* upper = NewText(text->size());
+    char16_t* out = upper->data();
+    for (char16_t c : *text) {
         if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
             c = static_cast<char16_t>(c - 32);
+        *out++ = c;
     }
-    return Value::string(std::move(text));
+    return Value::string(upper);
 }
 
 Value BuiltinLCase(Engine&, std::span<Value> a)
 {
     if (a[0].isNull())
         return Value::null();
-    return Value::string(FoldCase(ToString(a[0])));
+    const Text text(a[0]);
+    StringData* lower = NewText(text->size());
+    std::transform(text->begin(), text->end(), lower->data(), FoldChar);
+    return Value::string(lower);
 }
 
 Value Trimmed(const Value& v, bool left, bool right)
@@ -116,11 +145,17 @@ Value BuiltinTrim(Engine&, std::span<Value> a) { return Trimmed(a[0], true, true
 Value BuiltinLTrim(Engine&, std::span<Value> a) { return Trimmed(a[0], true, false); }
 Value BuiltinRTrim(Engine&, std::span<Value> a) { return Trimmed(a[0], false, true); }
 
-std::size_t Find(const std::u16string& text, const std::u16string& what, std::size_t from, bool textCompare)
+std::size_t Find(std::u16string_view text, std::u16string_view what, std::size_t from, bool textCompare)
 {
     if (!textCompare)
         return text.find(what, from);
-    return FoldCase(text).find(FoldCase(what), from);
+    if (from > text.size())
+        return std::u16string_view::npos;
+    const auto at = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), what.begin(), what.end(),
+                                [](char16_t x, char16_t y) { return FoldChar(x) == FoldChar(y); });
+    if (at == text.end() && !what.empty())
+        return std::u16string_view::npos;
+    return static_cast<std::size_t>(at - text.begin());
 }
 
 Value BuiltinInStr(Engine&, std::span<Value> a)
@@ -137,21 +172,27 @@ Value BuiltinInStr(Engine&, std::span<Value> a)
     if (static_cast<std::size_t>(start) > text->size())
         return Value::lng(0);
     const std::size_t at = Find(*text, *what, static_cast<std::size_t>(start - 1), textCompare);
-    return Value::lng(at == std::u16string::npos ? 0 : static_cast<std::int32_t>(at + 1));
+    return Value::lng(at == std::u16string_view::npos ? 0 : static_cast<std::int32_t>(at + 1));
 }
 
 Value BuiltinInStrRev(Engine&, std::span<Value> a)
 {
     if (a[0].isNull() || a[1].isNull())
         return Value::null();
-    std::u16string text = ToString(a[0]);
-    std::u16string what = ToString(a[1]);
+    const Text textArgument(a[0]);
+    const Text whatArgument(a[1]);
+    std::u16string_view text = *textArgument;
+    std::u16string_view what = *whatArgument;
     std::int32_t start = Optional(a, 2) ? ToLong(a[2]) : -1;
     if (start == 0 || start < -1)
         throw VbError(InvalidProcedureCall);
+    std::u16string foldedText;
+    std::u16string foldedWhat;
     if (Optional(a, 3) && ToLong(a[3]) == 1) {
-        text = FoldCase(text);
-        what = FoldCase(what);
+        foldedText = FoldCase(text);
+        foldedWhat = FoldCase(what);
+        text = foldedText;
+        what = foldedWhat;
     }
     if (start == -1)
         start = static_cast<std::int32_t>(text.size());
@@ -162,7 +203,7 @@ Value BuiltinInStrRev(Engine&, std::span<Value> a)
     if (what.size() > static_cast<std::size_t>(start))
         return Value::lng(0);
     const std::size_t at = text.rfind(what, static_cast<std::size_t>(start) - what.size());
-    return Value::lng(at == std::u16string::npos ? 0 : static_cast<std::int32_t>(at + 1));
+    return Value::lng(at == std::u16string_view::npos ? 0 : static_cast<std::int32_t>(at + 1));
 }
 
 Value BuiltinReplace(Engine&, std::span<Value> a)
@@ -172,9 +213,9 @@ Value BuiltinReplace(Engine&, std::span<Value> a)
     const Text textArgument(a[0]);
     const Text findArgument(a[1]);
     const Text withArgument(a[2]);
-    const std::u16string& text = *textArgument;
-    const std::u16string& find = *findArgument;
-    const std::u16string& with = *withArgument;
+    const std::u16string_view text = *textArgument;
+    const std::u16string_view find = *findArgument;
+    const std::u16string_view with = *withArgument;
     const std::int32_t start = Optional(a, 3) ? ToLong(a[3]) : 1;
     std::int32_t count = Optional(a, 4) ? ToLong(a[4]) : -1;
     const bool textCompare = Optional(a, 5) && ToLong(a[5]) == 1;
@@ -182,29 +223,39 @@ Value BuiltinReplace(Engine&, std::span<Value> a)
         throw VbError(InvalidProcedureCall);
     if (static_cast<std::size_t>(start) > text.size())
         return Value::string(u"");
-    std::u16string result;
-    std::size_t pos = static_cast<std::size_t>(start - 1);
+    const std::size_t from = static_cast<std::size_t>(start - 1);
     if (find.empty())
-        return Value::string(text.substr(pos));
-    while (count != 0) {
+        return Value::string(text.substr(from));
+    // The replacements are counted first, so that the result is made once at its full length.
+    std::size_t replacements = 0;
+    for (std::size_t pos = from; count < 0 || replacements < static_cast<std::size_t>(count); ++replacements) {
         const std::size_t at = Find(text, find, pos, textCompare);
-        if (at == std::u16string::npos)
+        if (at == std::u16string_view::npos)
             break;
-        CheckStringLength(result.size() + (at - pos) + with.size());
-        result += text.substr(pos, at - pos);
-        result += with;
         pos = at + find.size();
-        if (count > 0)
-            --count;
     }
-    result += text.substr(pos);
-    return Value::string(std::move(result));
+    const std::size_t length = text.size() - from - replacements * find.size() + replacements * with.size();
+    if (replacements * with.size() > kMaxStringLength)
+        CheckStringLength(kMaxStringLength + 1);
+    StringData* result = NewText(length);
+    char16_t* out = result->data();
+    std::size_t pos = from;
+    for (std::size_t i = 0; i < replacements; ++i) {
+        const std::size_t at = Find(text, find, pos, textCompare);
+        out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(pos), text.begin() + static_cast<std::ptrdiff_t>(at), out);
+        out = std::copy(with.begin(), with.end(), out);
+        pos = at + find.size();
+    }
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), out);
+    return Value::string(result);
 }
 
 Value BuiltinSplit(Engine&, std::span<Value> a)
 {
-    const std::u16string text = ToText(a[0]);
-    const std::u16string delimiter = Optional(a, 1) ? ToString(a[1]) : u" ";
+    const Text textArgument(a[0], true);
+    const std::u16string_view text = *textArgument;
+    std::u16string delimiterCopy;
+    const std::u16string_view delimiter = OptionalText(a, 1, u" ", delimiterCopy);
     std::int32_t limit = Optional(a, 2) ? ToLong(a[2]) : -1;
     const bool textCompare = Optional(a, 3) && ToLong(a[3]) == 1;
     auto* array = new ArrayData;
@@ -213,7 +264,7 @@ Value BuiltinSplit(Engine&, std::span<Value> a)
         std::size_t pos = 0;
         while (limit != 1 && !delimiter.empty()) {
             const std::size_t at = Find(text, delimiter, pos, textCompare);
-            if (at == std::u16string::npos)
+            if (at == std::u16string_view::npos)
                 break;
             array->items.push_back(Value::string(text.substr(pos, at - pos)));
             pos = at + delimiter.size();
@@ -230,10 +281,29 @@ Value BuiltinJoin(Engine&, std::span<Value> a)
 {
     if (!a[0].isArray() || a[0].asArray()->bounds.size() != 1)
         throw VbError(TypeMismatch);
-    const std::u16string delimiter = Optional(a, 1) ? ToString(a[1]) : u" ";
+    std::u16string delimiterCopy;
+    const std::u16string_view delimiter = OptionalText(a, 1, u" ", delimiterCopy);
+    const std::vector<Value>& items = a[0].asArray()->items;
+    if (std::all_of(items.begin(), items.end(), [](const Value& item) { return item.isString(); })) {
+        // All strings (as Split makes them): the result is made once at its full length.
+        std::size_t length = items.empty() ? 0 : delimiter.size() * (items.size() - 1);
+        for (const Value& item : items)
+            length += item.asString().size();
+        if (items.size() > kMaxStringLength || delimiter.size() * items.size() > kMaxStringLength)
+            CheckStringLength(kMaxStringLength + 1);
+        StringData* result = NewText(length);
+        char16_t* out = result->data();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i > 0)
+                out = std::copy(delimiter.begin(), delimiter.end(), out);
+            const std::u16string_view item = items[i].asString();
+            out = std::copy(item.begin(), item.end(), out);
+        }
+        return Value::string(result);
+    }
     std::u16string result;
     bool first = true;
-    for (const Value& item : a[0].asArray()->items) {
+    for (const Value& item : items) {
         if (!first) {
             CheckStringLength(result.size() + delimiter.size());
             result += delimiter;
@@ -278,17 +348,18 @@ Value BuiltinStrComp(Engine&, std::span<Value> a)
 
 Value BuiltinStrReverse(Engine&, std::span<Value> a)
 {
-    std::u16string text = ToString(a[0]);
-    std::reverse(text.begin(), text.end());
-    return Value::string(std::move(text));
+    const Text text(a[0]);
+    StringData* reversed = NewText(text->size());
+    std::reverse_copy(text->begin(), text->end(), reversed->data());
+    return Value::string(reversed);
 }
 
 Value BuiltinAsc(Engine&, std::span<Value> a)
 {
-    const std::u16string text = ToString(a[0]);
-    if (text.empty())
+    const Text text(a[0]);
+    if (text->empty())
         throw VbError(InvalidProcedureCall);
-    return Value::integer(static_cast<std::int16_t>(text[0]));
+    return Value::integer(static_cast<std::int16_t>((*text)[0]));
 }
 
 Value BuiltinChr(Engine&, std::span<Value> a)

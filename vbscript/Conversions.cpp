@@ -142,7 +142,7 @@ std::u16string ToString(const Value& value)
     case Type::Double: return DoubleToText(v.asDouble());
     case Type::Currency: return CurrencyToText(v.asCurrency());
     case Type::Date: return DateToText(v.asDouble());
-    case Type::String: return v.asString();
+    case Type::String: return std::u16string(v.asString());
     case Type::Object: return ToString(Primitive(v));
     default: throw VbError(TypeMismatch);
     }
@@ -154,7 +154,7 @@ std::u16string ToText(const Value& value)
     if (v.isNull())
         return {};
     if (v.isString())
-        return v.asString();
+        return std::u16string(v.asString());
     return ToString(v);
 }
 

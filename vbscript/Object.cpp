@@ -7,10 +7,8 @@ namespace vb {
 std::u16string FoldCase(std::u16string_view name)
 {
     std::u16string folded(name);
-    for (char16_t& c : folded) {
-        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            c = static_cast<char16_t>(c + 32);
-    }
+    for (char16_t& c : folded)
+        c = FoldChar(c);
     return folded;
 }
 

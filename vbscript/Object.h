@@ -22,6 +22,11 @@ enum class Invoke : std::uint8_t {
 
 // Lower-cases a name the way the engine compares identifiers.
 std::u16string FoldCase(std::u16string_view name);
+// The same for one character.
+inline char16_t FoldChar(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ? static_cast<char16_t>(c + 32) : c;
+}
 
 class Object : public RefCounted {
 public:

@@ -5,6 +5,7 @@
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -271,14 +272,20 @@ Value Concatenate(const Value& left, const Value& right)
     const Value& b = right.deref();
     if (a.isNull() && b.isNull())
         return Value::null();
-    if (a.isString() && b.isString()) {
-        CheckStringLength(a.asString().size() + b.asString().size());
-        return Value::string(a.asString() + b.asString());
-    }
-    std::u16string leftText = ToText(Primitive(a));
-    const std::u16string rightText = ToText(Primitive(b));
-    CheckStringLength(leftText.size() + rightText.size());
-    return Value::string(leftText + rightText);
+    // Strings are read in place; other values are converted first, the left one before the right.
+    std::u16string leftCopy;
+    std::u16string rightCopy;
+    if (!a.isString())
+        leftCopy = ToText(Primitive(a));
+    if (!b.isString())
+        rightCopy = ToText(Primitive(b));
+    const std::u16string_view x = a.isString() ? a.asString() : std::u16string_view(leftCopy);
+    const std::u16string_view y = b.isString() ? b.asString() : std::u16string_view(rightCopy);
+    CheckStringLength(x.size() + y.size());
+    StringData* joined = StringData::create(x.size() + y.size());
+    std::copy(x.begin(), x.end(), joined->data());
+    std::copy(y.begin(), y.end(), joined->data() + x.size());
+    return Value::string(joined);
 }
 
 Value Negate(const Value& value)
@@ -319,16 +326,20 @@ Value Xor(const Value& a, const Value& b) { return Logical(Logic::Xor, a, b); }
 Value Eqv(const Value& a, const Value& b) { return Logical(Logic::Eqv, a, b); }
 Value Imp(const Value& a, const Value& b) { return Logical(Logic::Imp, a, b); }
 
-int CompareStrings(const std::u16string& a, const std::u16string& b, bool textCompare)
+int CompareStrings(std::u16string_view a, std::u16string_view b, bool textCompare)
 {
     if (!textCompare) {
         const int r = a.compare(b);
         return r < 0 ? -1 : r > 0 ? 1 : 0;
     }
-    const std::u16string x = FoldCase(a);
-    const std::u16string y = FoldCase(b);
-    const int r = x.compare(y);
-    return r < 0 ? -1 : r > 0 ? 1 : 0;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const char16_t x = FoldChar(a[i]);
+        const char16_t y = FoldChar(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 namespace {
@@ -364,7 +375,7 @@ int CompareValues(const Value& left, const Value& right, int literals, bool text
         const Value& text = stringLeft ? a : b;
         const Value& other = stringLeft ? b : a;
         if (other.isEmpty()) {
-            const int r = CompareStrings(text.asString(), std::u16string(), textCompare);
+            const int r = CompareStrings(text.asString(), std::u16string_view(), textCompare);
             return stringLeft ? r : -r;
         }
         const bool textIsLiteral = (literals & (stringLeft ? LeftLiteral : RightLiteral)) != 0;

@@ -3,6 +3,8 @@
 // and the comparison rules between strings and numbers.
 #include "vbscript/Value.h"
 
+#include <string_view>
+
 namespace vb {
 
 Value Add(const Value& a, const Value& b);
@@ -31,7 +33,7 @@ Value Compare(Comparison op, const Value& a, const Value& b, int literals = NoLi
 // -1, 0 or 1; sets isNull instead when either side is Null. textCompare ignores case.
 int CompareValues(const Value& a, const Value& b, int literals, bool textCompare, bool& isNull);
 // Compares two strings in binary or text mode.
-int CompareStrings(const std::u16string& a, const std::u16string& b, bool textCompare);
+int CompareStrings(std::u16string_view a, std::u16string_view b, bool textCompare);
 
 // "Is": object identity (both Nothing is True); 424 when either side is no object.
 bool SameObject(const Value& a, const Value& b);

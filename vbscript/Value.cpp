@@ -3,6 +3,9 @@
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace vb {
@@ -10,37 +13,72 @@ namespace vb {
 namespace {
 
 thread_local bool freeing = false;
-thread_local std::vector<RefCounted*>* pendingFrees = nullptr;
+// Kept between frees, so that freeing an array of strings or objects allocates nothing.
+thread_local std::vector<RefCounted*> pendingFrees;
 
 } // namespace
 
 void RefCounted::free(RefCounted* object)
 {
     if (freeing) {
-        pendingFrees->push_back(object);
+        pendingFrees.push_back(object);
         return;
     }
-    std::vector<RefCounted*> pending;
-    pendingFrees = &pending;
     freeing = true;
     struct Done {
         ~Done()
         {
+            // Empty unless a destructor threw: what is left then leaks rather than being freed twice.
+            pendingFrees.clear();
             freeing = false;
-            pendingFrees = nullptr;
         }
     } done;
     delete object;
-    while (!pending.empty()) {
-        RefCounted* next = pending.back();
-        pending.pop_back();
+    while (!pendingFrees.empty()) {
+        RefCounted* next = pendingFrees.back();
+        pendingFrees.pop_back();
         delete next;
     }
 }
 
-Value Value::string(std::u16string text)
+StringData* StringData::create(std::size_t length, std::size_t capacity)
 {
-    return string(new StringData(std::move(text)));
+    capacity = std::max(capacity, length);
+    if (capacity > UINT32_MAX / 2)
+        throw std::bad_alloc();
+    void* block = ::operator new(sizeof(StringData) + capacity * sizeof(char16_t));
+    return new (block) StringData(static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(capacity));
+}
+
+StringData* StringData::create(std::u16string_view text)
+{
+    StringData* data = create(text.size());
+    if (!text.empty())
+        std::memcpy(data->data(), text.data(), text.size() * sizeof(char16_t));
+    return data;
+}
+
+Value Value::string(std::u16string_view text)
+{
+    return string(StringData::create(text));
+}
+
+void Value::appendString(std::u16string_view tail)
+{
+    StringData* text = data_.string;
+    const std::size_t size = text->size() + tail.size();
+    if (text->references() == 1 && size <= text->capacity()) {
+        if (!tail.empty())
+            std::memcpy(text->data() + text->size(), tail.data(), tail.size() * sizeof(char16_t));
+        text->size_ = static_cast<std::uint32_t>(size);
+        return;
+    }
+    // A text that is appended to is likely to be appended to again: room to double.
+    StringData* grown = StringData::create(size, text->references() == 1 ? size * 2 : size);
+    std::memcpy(grown->data(), text->data(), text->size() * sizeof(char16_t));
+    if (!tail.empty())
+        std::memcpy(grown->data() + text->size(), tail.data(), tail.size() * sizeof(char16_t));
+    *this = string(grown);
 }
 
 Value Value::string(StringData* data)
@@ -62,6 +100,13 @@ Value Value::object(Object* object)
 
 void Value::releaseCounted()
 {
+    if (type_ == Type::String) {
+        // A string refers to nothing else: it is freed at once, without the queue.
+        StringData* text = data_.string;
+        if (--text->references_ == 0)
+            delete text;
+        return;
+    }
     if (data_.counted)
         data_.counted->release();
 }

@@ -52,10 +52,31 @@ protected:
     int references_ = 0;
 };
 
+// A string's characters live in the same block as its reference count, right after the
+// header, so that a string costs one allocation. The block may hold more characters than the
+// string's length: appending to a string nothing else refers to then needs no new block.
 class StringData final : public RefCounted {
 public:
-    explicit StringData(std::u16string text) : text(std::move(text)) {}
-    std::u16string text;
+    // A new string of `length` characters, left for the caller to fill, with room for at least
+    // `capacity` of them. Throws std::bad_alloc when out of memory.
+    static StringData* create(std::size_t length, std::size_t capacity = 0);
+    static StringData* create(std::u16string_view text);
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    const char16_t* data() const { return reinterpret_cast<const char16_t*>(this + 1); }
+    char16_t* data() { return reinterpret_cast<char16_t*>(this + 1); }
+    std::u16string_view view() const { return {data(), size_}; }
+
+    // Blocks come from create(); delete hands them back whole.
+    static void operator delete(void* block) { ::operator delete(block); }
+
+private:
+    StringData(std::uint32_t size, std::uint32_t capacity) : size_(size), capacity_(capacity) {}
+    void lastReleased() override { delete this; }   // holds no references: nothing to queue
+    friend class Value;
+    std::uint32_t size_;
+    std::uint32_t capacity_;
 };
 
 class Object;
@@ -104,7 +125,9 @@ public:
     static Value currency(std::int64_t scaled) { Value v(Type::Currency); v.data_.int64 = scaled; return v; }
     static Value date(double value) { Value v(Type::Date); v.data_.dbl = value; return v; }
     static Value error(std::int32_t code) { return Value(Type::Error, static_cast<std::uint32_t>(code)); }
-    static Value string(std::u16string text);
+    static Value string(std::u16string_view text);
+    static Value string(const std::u16string& text) { return string(std::u16string_view(text)); }
+    static Value string(const char16_t* text) { return string(std::u16string_view(text)); }
     static Value string(StringData* data);
     static Value object(Object* object);   // nullptr gives Nothing
     static Value nothing();
@@ -129,8 +152,11 @@ public:
     float asSingle() const { return data_.single; }
     double asDouble() const { return data_.dbl; }
     std::int64_t asCurrency() const { return data_.int64; }
-    const std::u16string& asString() const { return data_.string->text; }
+    std::u16string_view asString() const { return data_.string->view(); }
     StringData* stringData() const { return data_.string; }
+    // Appends to a String value: in place when nothing else refers to its text and there is
+    // room (the block grows by doubling otherwise); a shared text is copied first.
+    void appendString(std::u16string_view tail);
     Object* asObject() const { return data_.object; }
     ArrayData* asArray() const { return data_.array; }
     Value* target() const { return data_.target; }

@@ -200,6 +200,7 @@ void Engine::dispatch(std::size_t baseDepth)
     };
     // The common call of a script procedure or method: the `count` arguments on the stack are
     // plain values and both stacks have room. False (nothing done) where pushFrame is needed.
+    // With popExtra 1 the slot under the arguments holds `me` itself.
     auto enterPlain = [&](const Function* function, int count, ClassInstance* me, std::uint32_t popExtra) VB_INLINE {
         Value* args = sp_ - count;
         if (count != function->paramCount || frames_.size() >= kMaxFrames || pollCountdown_ <= 1
@@ -210,7 +211,12 @@ void Engine::dispatch(std::size_t baseDepth)
                 return false;
         }
         --pollCountdown_;
-        frames_.emplace_back(function, args, nullptr, me ? Value::object(me) : Value(), popExtra, locks_.size(), true);
+        Value meValue;
+        if (me && popExtra == 1)
+            meValue.swap(args[-1]);   // the object under the arguments: taken over, not counted again
+        else if (me)
+            meValue = Value::object(me);
+        frames_.emplace_back(function, args, nullptr, std::move(meValue), popExtra, locks_.size(), true);
         sp_ = args + function->localCount;
         return true;
     };
@@ -376,7 +382,7 @@ void Engine::dispatch(std::size_t baseDepth)
             *sp_++ = Value(); break;
         VB_END_OP
         VB_OP(Pop)
-            --sp_; *sp_ = Value(); break;
+            drop(); break;
         VB_END_OP
         VB_OP(LoadLocal)
             (sp_++)->initializeFrom(locals[in.a].deref()); break;
@@ -567,9 +573,8 @@ void Engine::dispatch(std::size_t baseDepth)
             }
             sync();
             Value result = builtin.function(*this, std::span<Value>(args, in.b));
-            while (sp_ > args)
-                *--sp_ = Value();
-            *sp_++ = std::move(result);
+            clearDown(sp_, args);
+            (sp_++)->swap(result);   // the free slot is Empty
             reload();
             break;
         }
@@ -726,7 +731,7 @@ void Engine::dispatch(std::size_t baseDepth)
             Value& left = sp_[-1];
             if (left.isString() && right.deref().isString() && left.stringData()->references() == 1
                 && left.asString().size() + right.deref().asString().size() <= kMaxStringLength) {
-                left.stringData()->text += right.deref().asString();   // sole owner: append in place
+                left.appendString(right.deref().asString());   // sole owner: append in place
                 break;
             }
             left = Concatenate(left, right);
@@ -841,8 +846,9 @@ void Engine::dispatch(std::size_t baseDepth)
                 const int resultSlot = frame->function->resultSlot;
                 Value result;
                 if (wantResult && resultSlot >= 0)
-                    result = std::move(frame->locals[resultSlot]);
-                const Value me = std::move(frame->me);   // released last, as popFrame does
+                    result.swap(frame->locals[resultSlot]);
+                Value me;
+                me.swap(frame->me);   // released last, as popFrame does
                 frames_.pop_back();
                 clearDown(sp_, base);
                 if (wantResult)
@@ -887,7 +893,7 @@ void Engine::dispatch(std::size_t baseDepth)
             const Value& tail = sp_[-1].deref();
             if (target.isString() && tail.isString() && target.stringData()->references() == 1
                 && target.asString().size() + tail.asString().size() <= kMaxStringLength) {
-                target.stringData()->text += tail.asString();   // sole owner: append in place
+                target.appendString(tail.asString());   // sole owner: append in place
             } else {
                 Value joined = Concatenate(target, tail);
                 storeLet(target, joined, false);

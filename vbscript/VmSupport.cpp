@@ -110,7 +110,7 @@ void Engine::checkStop()
 
 void Engine::storeLet(Value& slot, Value& value, bool raw)
 {
-    Value v = std::move(value.isReference() ? Value(value.deref()) : value);
+    Value v = value.isReference() ? Value(value.deref()) : std::move(value);
     if (!raw && v.isObject())
         v = Primitive(v);
     if (v.isArray() && v.asArray()->references() > 1)

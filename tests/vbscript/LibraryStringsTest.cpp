@@ -54,6 +54,59 @@ TEST(LibraryStrings, TextFunctions)
     });
 }
 
+// Results built straight at their length, text comparison without folded copies, and
+// operands of every type on either side.
+TEST(LibraryStrings, BuiltTextsAndComparisons)
+{
+    ExpectValues({
+        {"Replace(\"aXbxcX\", \"x\", \"--\", 2, 2, vbTextCompare)", "String:--b--cX"},
+        {"Replace(\"abcabc\", \"bc\", \"\")", "String:aa"},
+        {"Replace(\"abc\", \"z\", \"y\")", "String:abc"},
+        {"Replace(\"abc\", \"\", \"y\", 2)", "String:bc"},
+        {"Replace(\"aaaa\", \"aa\", \"b\")", "String:bb"},
+        {"Replace(\"abc\", \"b\", \"y\", 4)", "String:"},
+        {"Replace(1234, 23, 0)", "String:104"},
+        {"Join(Array(1, \"a\", True), \"\")", "String:1aTrue"},
+        {"Join(Array(\"a\", \"b\", \"c\"))", "String:a b c"},
+        {"Join(Array(\"a\", \"b\"), 0)", "String:a0b"},
+        {"Join(Array())", "String:"},
+        {"Join(Split(1020, 2), \"|\")", "String:10|0"},
+        {"UBound(Split(Null))", "Long:-1"},
+        {"InStr(1, \"aBcAbC\", \"ABC\", vbTextCompare)", "Long:1"},
+        {"InStr(2, \"aBcAbC\", \"ABC\", vbTextCompare)", "Long:4"},
+        {"InStr(3, \"abc\", \"\", vbTextCompare)", "Long:3"},
+        {"InStr(1, \"abc\", \"abcd\", vbTextCompare)", "Long:0"},
+        {"InStrRev(\"aBcAbC\", \"bc\", -1, vbTextCompare)", "Long:5"},
+        {"InStrRev(12312, 12)", "Long:4"},
+        {"StrComp(\"abc\", \"ABCD\", vbTextCompare)", "Integer:-1"},
+        {"StrComp(\"abcd\", \"ABC\", vbTextCompare)", "Integer:1"},
+        {"StrComp(\"ÀB\", \"àb\", vbTextCompare)", "Integer:0"},
+        {"StrComp(\"b\", \"A\", vbTextCompare)", "Integer:1"},
+        {"UCase(12) & LCase(True) & StrReverse(123) & StrReverse(\"\")", "String:12true321"},
+        {"UCase(Null)", "Null:"},
+        {"1 & \"a\" & Empty & Null & 2.5", "String:1a2.5"},
+        {"Null & Null", "Null:"},
+        {"Len(String(20, \"x\") & String(30, \"y\"))", "Long:50"},
+    });
+}
+
+// Appending in place must never change another variable or element holding the same text.
+TEST(LibraryStrings, AppendingLeavesSharedTextsAlone)
+{
+    const vbtest::ScriptResult result = vbtest::RunScript(
+        "Dim s, t, u, i, a(1)\n"
+        "For i = 1 To 100\n"
+        "    s = s & Chr(64 + i Mod 26)\n"
+        "    If i = 40 Then t = s\n"
+        "Next\n"
+        "u = s : s = s & s : s = s & \"!\"\n"
+        "a(0) = \"ab\" : a(1) = a(0) : a(0) = a(0) & \"c\"\n"
+        "WScript.Echo Len(t), Right(t, 3), Len(u), Len(s), Right(s, 2), Left(s, 3) = Left(u, 3)\n"
+        "WScript.Echo a(0), a(1)\n");
+    EXPECT_EQ(result.errorNumber, 0) << result.description;
+    EXPECT_EQ(result.output, "40 LMN 100 201 V! True\nabc ab\n");
+}
+
 TEST(LibraryStrings, ByteFunctions)
 {
     ExpectValues({
