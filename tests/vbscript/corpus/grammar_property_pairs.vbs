@@ -25,5 +25,3 @@ g.Cell(1, 2) = 7
 Set g.Cell(0, 0) = g
 g.Only = "x"
 WScript.Echo g.Cell(1, 2), TypeName(g.Cell(0, 0)), g.Kept
-' The grid holds itself: emptying that cell frees it.
-Set g.Cell(0, 0) = Nothing
