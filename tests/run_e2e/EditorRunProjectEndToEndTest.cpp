@@ -2,7 +2,7 @@
 // the sample through the Load Project dialog, runs it from its title screen to its second frame,
 // quits the game, and shows its main window again; then it builds the sample's package, which the
 // editor started with it plays to the same frame. The sample's files stay as they were.
-#include "EditorSession.h"
+#include "EditorEndToEndTest.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -27,18 +26,8 @@ using run_e2e::XWindow;
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 constexpr int SceneTimeoutMs = 20000;
 
-class EditorRunProjectEndToEnd : public ::testing::Test {
+class EditorRunProjectEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    void SetUp() override
-    {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
-    }
     // Plays from the title screen to the walkthrough's second frame; the game window.
     std::optional<XWindow> PlayToTheSecondFrame(const XWindow& title, const QString& name)
     {
@@ -60,9 +49,6 @@ protected:
         }
         return game;
     }
-    QTemporaryDir temp;
-    XSession x;
-    std::unique_ptr<EditorSession> editor;
 };
 
 } // namespace

@@ -13,7 +13,7 @@
 //   and saved unchanged but for its date, copied encrypted by "Create Encrypted Copy...", enabled
 //   for the sample through the project's plugin list and compiled into the ".cp" that a game loads;
 //   `run` with it in the project shows the plugin's message "Fog" on the first frame.
-#include "EditorSession.h"
+#include "EditorEndToEndTest.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
@@ -40,7 +40,6 @@
 #include <QImage>
 #include <QMap>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <memory>
@@ -165,21 +164,8 @@ std::optional<QRect> MessageBarText(const QImage& screen, QPoint sceneOrigin)
     return text;
 }
 
-class EditorToolsEndToEnd : public ::testing::Test {
+class EditorToolsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    void SetUp() override
-    {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
-    }
-
-    void TearDown() override { editor.reset(); }
-
     std::optional<QPoint> startEditorOnTheSample(bool firstStart = true)
     {
         return editor->startOnTheFirstProject(firstStart);
@@ -210,9 +196,7 @@ protected:
     std::optional<XWindow> openByLink(QPoint menu, QPoint link, const QString& title)
     {
         x.click(menu + link);
-        const std::optional<XWindow> window = x.waitForWindow(title, WindowTimeoutMs);
-        EXPECT_TRUE(window) << title.toStdString() << " does not open; "
-                            << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-window").toStdString();
+        const std::optional<XWindow> window = WaitForWindow(title, "editor-no-window");
         QThread::msleep(800);
         return window;
     }
@@ -220,16 +204,8 @@ protected:
     // Clicks a link at a place from the window's bottom right corner and waits for it to close.
     bool closeBy(const XWindow& window, QPoint fromCorner, const QString& title)
     {
-        x.click(window.geometry.bottomRight() - fromCorner);
-        const bool closed = x.waitForNoWindow(title, WindowTimeoutMs);
-        EXPECT_TRUE(closed) << title.toStdString() << " stays open; "
-                            << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-window-not-closed").toStdString();
-        return closed;
+        return ClickToClose(window.geometry.bottomRight() - fromCorner, title, "editor-window-not-closed");
     }
-
-    XSession x;
-    QTemporaryDir temp;
-    std::unique_ptr<EditorSession> editor;
 };
 
 TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)

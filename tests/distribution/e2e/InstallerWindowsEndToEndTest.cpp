@@ -6,6 +6,7 @@
 // Without an options file the same button opens Distribution Options first; OK there keeps the
 // single setup file, which the build puts on the desktop under the game's title.
 #include "../../fixtures_support/TempFolder.h"
+#include "EditorEndToEndTest.h"
 #include "EditorSession.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
@@ -54,20 +55,8 @@ QList<QByteArray> WithoutDate(const QByteArray& bytes)
     return lines;
 }
 
-class InstallerWindowsEndToEnd : public ::testing::Test {
+class InstallerWindowsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    void SetUp() override
-    {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
-    }
-    void TearDown() override { editor.reset(); }
-
     // A system box with this title that is not the backdrop (which is titled "Varnholt" too),
     // nor the box of that id.
     std::optional<XWindow> waitForBox(const QString& titlePattern, int timeoutMs, const QString& notId = QString())
@@ -117,10 +106,6 @@ protected:
         *log = QString::fromLocal8Bit(process.readAll());
         return process.exitCode();
     }
-
-    QTemporaryDir temp;
-    XSession x;
-    std::unique_ptr<EditorSession> editor;
 };
 
 } // namespace

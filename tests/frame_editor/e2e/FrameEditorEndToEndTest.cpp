@@ -66,31 +66,27 @@ using FrameEditorEndToEnd = frame_editor_e2e::EditorEndToEndTest;
 // A started game's scene: the red rectangle of Hall on the screen.
 QRect WaitForHall(const XSession& x, QImage* screen)
 {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        *screen = x.screenshot();
-        const QRect hall = ColourBox(*screen, screen->rect(), game3::HallColour);
-        if (hall.width() >= 300 && hall.height() >= 150)
-            return QRect(hall.topLeft(), QSize(320, 200));
-        QThread::msleep(100);
-    } while (clock.elapsed() < SceneTimeoutMs);
-    return {};
+    QRect hall;
+    const bool shown = run_e2e::WaitUntil(
+        [&] {
+            *screen = x.screenshot();
+            hall = ColourBox(*screen, screen->rect(), game3::HallColour);
+            return hall.width() >= 300 && hall.height() >= 150;
+        },
+        SceneTimeoutMs);
+    return shown ? QRect(hall.topLeft(), QSize(320, 200)) : QRect();
 }
 
 // Polls the screen until the area shows the expected pixels (within a tolerance per channel);
 // the last screenshot either way.
 bool WaitForPixels(const XSession& x, const QRect& area, const QImage& expected, int timeoutMs, QImage* screen)
 {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        *screen = x.screenshot();
-        if (ChangedBox(screen->copy(area), expected, QRect(QPoint(0, 0), area.size())).isNull())
-            return true;
-        QThread::msleep(50);
-    } while (clock.elapsed() < timeoutMs);
-    return false;
+    return run_e2e::WaitUntil(
+        [&] {
+            *screen = x.screenshot();
+            return ChangedBox(screen->copy(area), expected, QRect(QPoint(0, 0), area.size())).isNull();
+        },
+        timeoutMs, 50);
 }
 
 } // namespace
@@ -154,7 +150,7 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
     QThread::msleep(300);
     screen = x.screenshot();
     run_e2e::SaveScreenshot(screen, "frame-editor-frmText");
-    x.click(text->geometry.topLeft() + QPoint(text->geometry.width() - TextOkFromRight, text->geometry.height() - 16));
+    x.click(BoxButton(*text, TextOkFromRight));
     const std::optional<XWindow> font = x.waitForWindow("^Font$", WindowTimeoutMs);
     ASSERT_TRUE(font.has_value()) << Shot("frame-editor-no-font-dialog");
     QThread::msleep(400);

@@ -2,6 +2,7 @@
 // What the frame-editor end-to-end tests share: finding a frame's surface on the screen by its
 // colour, opening a frame from the Frames window's list and leaving it, and the project's files
 // for byte-for-byte comparisons. Every wait is bounded.
+#include "EditorEndToEndTest.h"
 #include "EditorSession.h"
 #include "ProjectFixture.h"
 #include "GameScreen.h"
@@ -10,17 +11,12 @@
 #include "XSession.h"
 
 #include <QColor>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
 #include <QRect>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
-#include <functional>
-#include <gtest/gtest.h>
-#include <memory>
 #include <optional>
 
 namespace frame_editor_e2e {
@@ -96,13 +92,13 @@ inline bool AnswerTip(const run_e2e::XSession& x)
     return true;
 }
 
-// Selects the row of the Frames window's list and opens its frame with Return. The frame editor
-// lies inside the editor's backdrop: it is found by the frame's colour. The surface's rectangle
-// of that colour (at least minWidth wide), or an empty one.
-inline QRect OpenFrame(const run_e2e::XSession& x, const run_e2e::EditorSession& editor, QPoint menu, int row,
-                       const QColor& colour, int minWidth = 250)
+// Selects the frame at a place of the Frames window (a row of its list, a card) and opens it with
+// Return. The frame editor lies inside the editor's backdrop: it is found by the frame's colour.
+// The surface's rectangle of that colour (at least minWidth wide), or an empty one.
+inline QRect OpenFrameAt(const run_e2e::XSession& x, const run_e2e::EditorSession& editor, QPoint place,
+                         const QColor& colour, int minWidth = 250)
 {
-    x.click(menu + FramesFromMenu + FramesListFirstRow + QPoint(0, row * FramesRowHeight));
+    x.click(place);
     QThread::msleep(400);
     editor.xdotool({"key", "Return"});
     QElapsedTimer clock;
@@ -117,6 +113,14 @@ inline QRect OpenFrame(const run_e2e::XSession& x, const run_e2e::EditorSession&
     QThread::msleep(500);
     AnswerTip(x);
     return surface.width() < minWidth ? QRect() : surface;
+}
+
+// Opens the frame of the row of the Frames window's list, as OpenFrameAt.
+inline QRect OpenFrame(const run_e2e::XSession& x, const run_e2e::EditorSession& editor, QPoint menu, int row,
+                       const QColor& colour, int minWidth = 250)
+{
+    return OpenFrameAt(x, editor, menu + FramesFromMenu + FramesListFirstRow + QPoint(0, row * FramesRowHeight), colour,
+                       minWidth);
 }
 
 // Leaves the frame with Backspace, pressed after a click on the editor's strip above the
@@ -137,61 +141,7 @@ inline bool LeaveFrame(const run_e2e::XSession& x, const run_e2e::EditorSession&
     return false;
 }
 
-// A private X server and the editor in a temporary home.
-class EditorEndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const QStringList missing = run_e2e::XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<run_e2e::EditorSession>(x, temp.path());
-    }
-
-    // Saves the screen for a look after a failure; its path.
-    std::string Shot(const QString& name) const { return run_e2e::SaveForDiagnosis(x.screenshot(), name).toStdString(); }
-
-    // Starts the editor (first use), puts the project that write makes, named name, in place of
-    // the sample and loads it; the main menu's corner, or nothing. *folder gets the project's.
-    std::optional<QPoint> StartOnProject(const QString& name, const std::function<void(ProjectFixture&)>& write,
-                                         QString* folder)
-    {
-        const std::optional<QPoint> menu = editor->start(true);
-        if (!menu || !QDir(editor->sampleFolder()).removeRecursively())
-            return std::nullopt;
-        const QString projects = editor->documents() + "/Projects";
-        {
-            ProjectFixture project(projects, name);
-            write(project);
-        }
-        *folder = projects + "/" + name;
-        if (!editor->loadFirstProject(*menu))
-            return std::nullopt;
-        return menu;
-    }
-
-    // Starts the game (`run` copied into a copy of the project) and presses Start on its title
-    // screen, whose title is the project's name; false (with a failure recorded) when it fails.
-    bool StartGame(run_e2e::RunningGame& game, const QString& title)
-    {
-        EXPECT_TRUE(game.ok()) << game.error().toStdString();
-        if (!game.ok() || !game.start(x.display()))
-            return false;
-        const std::optional<run_e2e::XWindow> screen
-            = x.waitForWindow("^" + title + "$", run_e2e::EditorSession::WindowTimeoutMs);
-        EXPECT_TRUE(screen.has_value()) << game.errorOutput().toStdString();
-        if (!screen)
-            return false;
-        x.click(screen->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
-        return true;
-    }
-
-    QTemporaryDir temp;
-    run_e2e::XSession x;
-    std::unique_ptr<run_e2e::EditorSession> editor;
-};
+// The editor's end-to-end fixture, by the name these tests know it.
+using EditorEndToEndTest = run_e2e::EditorEndToEndTest;
 
 } // namespace frame_editor_e2e

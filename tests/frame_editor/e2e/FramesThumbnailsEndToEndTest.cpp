@@ -8,7 +8,6 @@
 #include "XSession.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -43,16 +42,12 @@ protected:
     }
     bool waitForThumbnails() const
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < WindowTimeoutMs) {
-            if (std::all_of(Frames.begin(), Frames.end(), [this](const QString& frame) {
-                    return QFileInfo::exists(thumbnail(frame));
-                }))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
+        return run_e2e::WaitUntil(
+            [this] {
+                return std::all_of(Frames.begin(), Frames.end(),
+                                   [this](const QString& frame) { return QFileInfo::exists(thumbnail(frame)); });
+            },
+            WindowTimeoutMs);
     }
     // The cards of the three colours within the Frames window, each as its thumbnail file draws
     // it: a frame's colour spilling over the backdrop, or a card cut, changes the size of its box.
@@ -95,28 +90,13 @@ TEST_F(FramesThumbnailsEndToEnd, CardsShowEachFrameAndLeavingAFrameRenewsOnlyIts
     const QImage screen = x.screenshot();
     const QRect hallCard = ColourBox(screen, QRect(*menu + FramesFromMenu, QSize(700, 720)), game3::HallColour, 2);
     ASSERT_FALSE(hallCard.isEmpty());
-    x.click(hallCard.center());
-    QThread::msleep(400);
-    editor->xdotool({"key", "Return"});
-    QElapsedTimer clock;
-    clock.start();
-    QRect surface;
-    do {
-        QThread::msleep(200);
-        if (frame_editor_e2e::AnswerTip(x))
-            continue;
-        surface = ColourBox(x.screenshot(), frame_editor_e2e::WorkArea, game3::HallColour, 2);
-    } while (surface.width() < 250 && clock.elapsed() < WindowTimeoutMs);
-    ASSERT_GE(surface.width(), 250) << Shot("thumbnails-hall-not-opened");
-    QThread::msleep(500);
-    frame_editor_e2e::AnswerTip(x);
+    const QRect surface = frame_editor_e2e::OpenFrameAt(x, *editor, hallCard.center(), game3::HallColour);
+    ASSERT_FALSE(surface.isEmpty()) << Shot("thumbnails-hall-not-opened");
     ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, surface, game3::HallColour)) << Shot("thumbnails-hall-stays");
 
     // Hall's thumbnail is written anew (the same picture); the others are left as they were.
-    clock.restart();
-    while (clock.elapsed() < WindowTimeoutMs
-           && thumbnails().value("Hall").second == made.value("Hall").second)
-        QThread::msleep(100);
+    run_e2e::WaitUntil([&] { return thumbnails().value("Hall").second != made.value("Hall").second; },
+                       WindowTimeoutMs);
     const QMap<QString, QPair<QByteArray, QDateTime>> left = thumbnails();
     EXPECT_NE(left.value("Hall").second, made.value("Hall").second);
     EXPECT_EQ(left.value("Hall").first, made.value("Hall").first);

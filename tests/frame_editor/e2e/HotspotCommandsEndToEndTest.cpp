@@ -2,28 +2,23 @@
 // three-frame game is opened, its door resized through "Resize" and duplicated, and its key
 // brought to the top. `run`, copied beside the game, answers a click in the door's new extent and
 // one on the duplicate with the door's message, and the frame's packs hold the new numbering.
-#include "EditorSession.h"
+#include "EditorEndToEndTest.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "ThreeFrameGame.h"
-#include "XSession.h"
 #include "storage/FramePacking.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HotspotAppearance.h"
 #include "storage/ProjectPaths.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 using run_e2e::EditorSession;
-using run_e2e::XSession;
+using run_e2e::SaveScreenshot;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
@@ -33,13 +28,6 @@ constexpr QPoint HallRow(301, 156);
 // the main menu's corner.
 constexpr QPoint SurfaceFromMenu(256, 21);
 constexpr QPoint BackToProjectMenu(102, 62);
-
-void SaveScreenshot(const QImage& image, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("VH_SCREENSHOT_DIR");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        image.save(QDir(folder).filePath(name + ".png"));
-}
 
 // The bounding box of the pure red pixels: Hall's scene.
 QRect RedArea(const QImage& screen)
@@ -52,25 +40,12 @@ QRect RedArea(const QImage& screen)
     return box;
 }
 
-class HotspotCommandsEndToEnd : public ::testing::Test {
+class HotspotCommandsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    void SetUp() override
-    {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
-    }
-    // xdotool on the session's display.
+    // xdotool on the session's display, then a pause for the editor to answer.
     void xdo(const QStringList& arguments, int settleMs = 400)
     {
-        QProcess tool;
-        tool.setProcessEnvironment(editor->environment());
-        tool.start("xdotool", arguments);
-        tool.waitForFinished(10000);
+        editor->xdotool(arguments);
         QThread::msleep(settleMs);
     }
     void rightClick(QPoint at) { xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"}, 700); }
@@ -94,10 +69,6 @@ protected:
         return true;
     }
     void moveTo(QPoint at) { xdo({"mousemove", QString::number(at.x()), QString::number(at.y())}); }
-
-    QTemporaryDir temp;
-    XSession x;
-    std::unique_ptr<EditorSession> editor;
 };
 
 } // namespace

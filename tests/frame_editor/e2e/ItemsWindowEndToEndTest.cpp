@@ -3,28 +3,24 @@
 // pressed; "Create New Item..." makes the item "Coin" (its name typed, its icon chosen in the Open
 // dialog). The item file then names the copied icon for the game's reader, every file the project
 // had is as it was, and the restarted editor lists Coin beside the game's Key.
-#include "EditorSession.h"
+#include "EditorEndToEndTest.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "ThreeFrameGame.h"
-#include "XSession.h"
 
 #include "storage/InventoryFiles.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 using run_e2e::EditorSession;
 using run_e2e::SaveForDiagnosis;
 using run_e2e::SaveScreenshot;
-using run_e2e::XSession;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
@@ -70,19 +66,8 @@ int ListedRows(const QImage& screen, QPoint menu)
     return rows;
 }
 
-class ItemsWindowEndToEnd : public ::testing::Test {
+class ItemsWindowEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    void SetUp() override
-    {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
-    }
-
     // Opens Hall from the Frames window (its third row, selected, then "Edit Selected Frame...")
     // and then the Manage Items panel, which shows the items window.
     bool openItemsWindow(QPoint menu)
@@ -95,18 +80,11 @@ protected:
         QThread::msleep(500);
         x.click(menu + ManageItemsButton);
         // The list shows at least the game's Key.
-        for (int wait = 0; wait < 100; ++wait) {
-            if (ListedRows(x.screenshot(), menu) > 0)
-                return true;
-            QThread::msleep(200);
-        }
+        if (run_e2e::WaitUntil([&] { return ListedRows(x.screenshot(), menu) > 0; }, 20000, 200))
+            return true;
         ADD_FAILURE() << SaveForDiagnosis(x.screenshot(), "items-no-window").toStdString();
         return false;
     }
-
-    QTemporaryDir temp;
-    XSession x;
-    std::unique_ptr<EditorSession> editor;
 };
 
 } // namespace
@@ -156,9 +134,8 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     ASSERT_TRUE(x.waitForNoWindow("^Open$", WindowTimeoutMs));
 
     // The item file is written at once; the game's reader finds the copied icon through it.
-    for (int wait = 0; wait < 100 && !QFile::exists(folder + "Areas/Coin.obj"); ++wait)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFile::exists(folder + "Areas/Coin.obj")) << SaveForDiagnosis(x.screenshot(), "items-no-file").toStdString();
+    ASSERT_TRUE(run_e2e::WaitUntil([&] { return QFile::exists(folder + "Areas/Coin.obj"); }, 10000))
+        << SaveForDiagnosis(x.screenshot(), "items-no-file").toStdString();
     EXPECT_EQ(storage::ReadItemIconName(folder + "Areas/", "Coin"), "Coin.ico");
     QFile copied(folder + "Areas/Coin.ico");
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
@@ -169,9 +146,8 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     // Back on the Project Menu the frame is packed and its working folder emptied.
     x.click(*menu + BackToProjectMenuLink);
     const QDir working(folder + "Temp");
-    for (int wait = 0; wait < 100 && !working.entryList(QDir::Files).isEmpty(); ++wait)
-        QThread::msleep(100);
-    EXPECT_TRUE(working.entryList(QDir::Files).isEmpty()) << SaveForDiagnosis(x.screenshot(), "items-not-packed").toStdString();
+    EXPECT_TRUE(run_e2e::WaitUntil([&] { return working.entryList(QDir::Files).isEmpty(); }, 10000))
+        << SaveForDiagnosis(x.screenshot(), "items-not-packed").toStdString();
     editor->stop();
 
     // Every file the project had before is as it was.

@@ -15,7 +15,6 @@
 #include "XSession.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
@@ -84,18 +83,13 @@ protected:
     // centre lies `fromRight` pixels left of the box's right edge (16 pixels above its bottom).
     bool AnswerBox(const QString& title, int fromRight, const QString& screenshot)
     {
-        const std::optional<XWindow> box = x.waitForWindow(title, WindowTimeoutMs);
-        EXPECT_TRUE(box.has_value()) << Shot(screenshot + "-missing");
+        const std::optional<XWindow> box = WaitForWindow(title, screenshot + "-missing");
         if (!box)
             return false;
         QThread::msleep(500);
         run_e2e::SaveScreenshot(x.screenshot(), screenshot);
-        x.click(box->geometry.topLeft() + QPoint(box->geometry.width() - fromRight, box->geometry.height() - 16));
-        const bool closed = x.waitForNoWindow(title, WindowTimeoutMs);
-        EXPECT_TRUE(closed) << Shot(screenshot + "-stays");
-        return closed;
+        return ClickToClose(BoxButton(*box, fromRight), title, screenshot + "-stays");
     }
-
 };
 
 } // namespace
@@ -137,27 +131,19 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     // Sunset.jpg, answered Yes at the resize question.
     ASSERT_TRUE(ChoosePicture(*menu, sunset));
     ASSERT_TRUE(AnswerBox("^Question$", QuestionYesFromRight, "new-frames-resize-question"));
-    QElapsedTimer clock;
-    clock.start();
-    while (!QFileInfo::exists(project + "/Frames/Sunset.fme") && clock.elapsed() < WindowTimeoutMs)
-        QThread::msleep(100);
+    run_e2e::WaitUntil([&] { return QFileInfo::exists(project + "/Frames/Sunset.fme"); }, WindowTimeoutMs);
     QThread::msleep(800);
     run_e2e::SaveScreenshot(x.screenshot(), "new-frames-sunset-row");
     EXPECT_EQ(QImageReader(project + "/Frames/Sunset.jpg").size(), QSize(640, 480));
     // The new row shows its thumbnail: the card of Thumbnails/Sunset.bmp within the Frames window.
-    clock.restart();
-    while (!QFileInfo::exists(project + "/Thumbnails/Sunset.bmp") && clock.elapsed() < WindowTimeoutMs)
-        QThread::msleep(100);
+    run_e2e::WaitUntil([&] { return QFileInfo::exists(project + "/Thumbnails/Sunset.bmp"); }, WindowTimeoutMs);
     const QImage thumbnail = QImage(project + "/Thumbnails/Sunset.bmp").convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(thumbnail.size(), QSize(114, 84));
     const QRect framesArea(*menu + FramesFromMenu, QSize(700, 700));
-    std::optional<QPoint> card;
-    clock.restart();
-    do {
-        QThread::msleep(200);
-        card = frame_editor_e2e::FindPicture(x.screenshot(), framesArea, thumbnail.copy(10, 10, 90, 60));
-    } while (!card && clock.elapsed() < WindowTimeoutMs);
-    EXPECT_TRUE(card.has_value()) << Shot("new-frames-no-thumbnail");
+    const bool card = run_e2e::WaitUntil(
+        [&] { return frame_editor_e2e::FindPicture(x.screenshot(), framesArea, thumbnail.copy(10, 10, 90, 60)).has_value(); },
+        WindowTimeoutMs, 200);
+    EXPECT_TRUE(card) << Shot("new-frames-no-thumbnail");
 
     // "Create blank frame...": the colour typed into the colour dialog, the proposed name kept.
     x.click(*menu + EditorSession::ProjectMenuLink(2));
@@ -175,10 +161,8 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     QThread::msleep(400);
     x.pressKey(*name, "Return");
     ASSERT_TRUE(x.waitForNoWindow("^New Frame Creation$", WindowTimeoutMs)) << Shot("new-frames-name-stays");
-    clock.restart();
-    while (!QFileInfo::exists(project + "/Frames/Solid01.fme") && clock.elapsed() < WindowTimeoutMs)
-        QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(project + "/Frames/Solid01.fme"));
+    ASSERT_TRUE(
+        run_e2e::WaitUntil([&] { return QFileInfo::exists(project + "/Frames/Solid01.fme"); }, WindowTimeoutMs));
     QThread::msleep(800);
     run_e2e::SaveScreenshot(x.screenshot(), "new-frames-both-rows");
     editor->stop();
@@ -191,12 +175,13 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
         const QRect scene(QPoint((XSession::ScreenWidth - 640) / 2, (XSession::ScreenHeight - 480) / 2), QSize(640, 480));
         QImage screen;
         double psnr = 0;
-        clock.restart();
-        do {
-            QThread::msleep(200);
-            screen = x.screenshot();
-            psnr = Psnr(screen.copy(scene).convertToFormat(QImage::Format_RGB32), expected);
-        } while (psnr < 30 && clock.elapsed() < SceneTimeoutMs);
+        run_e2e::WaitUntil(
+            [&] {
+                screen = x.screenshot();
+                psnr = Psnr(screen.copy(scene).convertToFormat(QImage::Format_RGB32), expected);
+                return psnr >= 30;
+            },
+            SceneTimeoutMs, 200);
         EXPECT_GE(psnr, 30) << run_e2e::SaveForDiagnosis(screen, "new-frames-game").toStdString();
         run_e2e::SaveScreenshot(screen, "new-frames-game");
         game.killGroup();
@@ -218,13 +203,14 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     editor->xdotool({"key", "Return"});
     QImage screen;
     double psnr = 0;
-    clock.restart();
-    do {
-        QThread::msleep(200);
-        if (frame_editor_e2e::AnswerTip(x))
-            continue;
-        screen = x.screenshot();
-        psnr = Psnr(screen.copy(QRect(solid.topLeft(), QSize(640, 480))).convertToFormat(QImage::Format_RGB32), expected);
-    } while (psnr < 30 && clock.elapsed() < WindowTimeoutMs);
+    run_e2e::WaitUntil(
+        [&] {
+            if (frame_editor_e2e::AnswerTip(x))
+                return false;
+            screen = x.screenshot();
+            psnr = Psnr(screen.copy(QRect(solid.topLeft(), QSize(640, 480))).convertToFormat(QImage::Format_RGB32), expected);
+            return psnr >= 30;
+        },
+        WindowTimeoutMs, 200);
     EXPECT_GE(psnr, 30) << run_e2e::SaveForDiagnosis(screen, "new-frames-editor-sunset").toStdString();
 }

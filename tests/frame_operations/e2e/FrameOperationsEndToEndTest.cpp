@@ -3,11 +3,10 @@
 // questions (the second hidden until the first is asked) and makes one item on another add a
 // third; `run`, copied beside the project, then plays both. Merging, resume locations and folder
 // assignments set through the dialog, reopened and confirmed unchanged, leave every file as it was.
-#include "EditorSession.h"
+#include "EditorEndToEndTest.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
-#include "XSession.h"
 
 #include "storage/FrameFolders.h"
 #include "storage/FrameMerging.h"
@@ -20,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -174,26 +172,11 @@ void SaveScreenshot(const XSession& x, const QString& name)
     run_e2e::SaveScreenshot(x.screenshot(), "frame-operations-" + name);
 }
 
-class FrameOperationsEndToEnd : public ::testing::Test {
+class FrameOperationsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    void SetUp() override
-    {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
-    }
-
     void xdo(const QStringList& arguments) const
     {
-        QProcess tool;
-        tool.setProcessEnvironment(editor->environment());
-        tool.start("xdotool", arguments);
-        if (!tool.waitForFinished(20000))
-            tool.kill();
+        editor->xdotool(arguments);
         QThread::msleep(300);
     }
 
@@ -215,9 +198,7 @@ protected:
 
     std::optional<XWindow> waitFor(const QString& title, const QString& diagnosis) const
     {
-        const std::optional<XWindow> window = x.waitForWindow(title, WindowTimeoutMs);
-        EXPECT_TRUE(window.has_value()) << title.toStdString() << " did not open; "
-                                        << run_e2e::SaveForDiagnosis(x.screenshot(), diagnosis).toStdString();
+        const std::optional<XWindow> window = WaitForWindow(title, diagnosis);
         if (window)
             QThread::msleep(500);
         return window;
@@ -226,10 +207,7 @@ protected:
     // Presses the dialog's OK and waits for it to close.
     bool confirm(const XWindow& dialog, QPoint ok, const QString& title) const
     {
-        clickIn(dialog, ok);
-        const bool closed = x.waitForNoWindow(title, WindowTimeoutMs);
-        EXPECT_TRUE(closed) << title.toStdString() << " stayed open; "
-                            << run_e2e::SaveForDiagnosis(x.screenshot(), "frame-operations-stayed").toStdString();
+        const bool closed = ClickToClose(dialog.geometry.topLeft() + ok, title, "frame-operations-stayed");
         QThread::msleep(500);
         return closed;
     }
@@ -254,10 +232,6 @@ protected:
         x.click(row + OrganizeFramesItem);
         return waitFor("^Organize Frames$", "frame-operations-no-organize");
     }
-
-    QTemporaryDir temp;
-    XSession x;
-    std::unique_ptr<EditorSession> editor;
 };
 
 } // namespace

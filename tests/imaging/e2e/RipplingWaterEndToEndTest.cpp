@@ -2,7 +2,7 @@
 // sample's first frame (a picture background) the author draws the water's rectangle, paints the
 // water, raises the waves and finishes; the main menu's REMOVE link then answers, and `run`, copied
 // beside the project, shows water that moves inside the rectangle and nothing else that changes.
-#include "EditorSession.h"
+#include "EditorEndToEndTest.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
@@ -13,7 +13,6 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -43,36 +42,19 @@ constexpr QPoint WavesSizeSlider(15, 194);
 // The water's rectangle, in pixels of the frame's picture.
 constexpr QRect Water(58, 282, 200, 80);
 
-class RipplingWaterEndToEnd : public ::testing::Test {
+class RipplingWaterEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    void SetUp() override
-    {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
-    }
-
     // The wizard as it stands now (each step gives it another size).
     std::optional<XWindow> wizard() const
     {
         QThread::msleep(600);
-        const std::optional<XWindow> window = x.waitForWindow(WizardTitle, WindowTimeoutMs);
-        EXPECT_TRUE(window.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "water-no-wizard").toStdString();
-        return window;
+        return WaitForWindow(WizardTitle, "water-no-wizard");
     }
 
     void clickFromBottom(const XWindow& window, int fromBottom) const
     {
         x.click(window.geometry.topLeft() + QPoint(40, window.geometry.height() - fromBottom));
     }
-
-    QTemporaryDir temp;
-    XSession x;
-    std::unique_ptr<EditorSession> editor;
 };
 
 // The pixels of the scene that differ between two screenshots, and whether any lies outside the

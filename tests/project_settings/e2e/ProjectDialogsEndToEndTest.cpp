@@ -2,16 +2,14 @@
 // temporary home: a project is created for Windows through the main menu's "New Project...", the
 // project dialog takes an author and the windowed option, OK without a change leaves the settings
 // files byte for byte, and `run` copied into the project shows its title screen in a window.
-#include "EditorSession.h"
+#include "EditorEndToEndTest.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
-#include "XSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -36,25 +34,13 @@ constexpr QPoint FirstTextBox(188, 266);
 constexpr QPoint MenuTab(216, 48);
 constexpr QPoint NewSchemeButton(227, 83);
 
-class ProjectDialogsEndToEnd : public ::testing::Test {
+class ProjectDialogsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    void SetUp() override
-    {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
-    }
     // Clicks the row button of a skinned box that ends `fromRight` pixels from its right edge.
     void ClickBoxButton(const QString& title, int fromRight)
     {
-        const std::optional<XWindow> box = x.waitForWindow(title, WindowTimeoutMs);
-        ASSERT_TRUE(box.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-box").toStdString();
-        x.click(box->geometry.topLeft() + QPoint(box->geometry.width() - fromRight, box->geometry.height() - 16));
-        ASSERT_TRUE(x.waitForNoWindow(title, WindowTimeoutMs)) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-box-stays").toStdString();
+        if (const std::optional<XWindow> box = WaitForWindow(title, "project-no-box"))
+            ClickToClose(BoxButton(*box, fromRight), title, "project-box-stays");
     }
     // Clicks the project dialog's OK until the dialog has gone (a click while the window is still
     // settling is lost); false when it stays.
@@ -71,10 +57,6 @@ protected:
     {
         return editor->documents() + "/Projects/" + name + "/";
     }
-
-    QTemporaryDir temp;
-    XSession x;
-    std::unique_ptr<EditorSession> editor;
 };
 
 } // namespace

@@ -8,7 +8,7 @@
 // - the publication: the sample made an iPhone project, the wizard walked through (the service and
 //   its account answer served by Python's web server on loopback), the pages uploaded to
 //   pyftpdlib on loopback byte for byte with both pictures; one account request, no cancel.
-#include "EditorSession.h"
+#include "EditorEndToEndTest.h"
 #include "GameScreen.h"
 #include "PortableGame.h"
 #include "SampleGameWalkthrough.h"
@@ -64,27 +64,20 @@ constexpr QPoint ResourceFirstRow(359, 120);
 constexpr int ResourceRowHeight = 18;
 constexpr QPoint UseSelectedFile(257, 52);
 
-class EditorExportsEndToEnd : public ::testing::Test {
+class EditorExportsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
     void SetUp() override
     {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
         if (ChromiumBinary().isEmpty() || QStandardPaths::findExecutable("chromedriver").isEmpty())
             GTEST_SKIP() << "needs chromium and chromium-driver (scripts/install-deps.sh)";
-        ASSERT_TRUE(temp.isValid() && profile.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
+        ASSERT_TRUE(profile.isValid());
+        EditorEndToEndTest::SetUp();
     }
-    void TearDown() override { editor.reset(); }
 
     // Types folder into the folder dialog titled by the pattern and confirms it.
     bool chooseFolder(const QString& titlePattern, const QString& folder, const QString& picture)
     {
-        const std::optional<XWindow> dialog = x.waitForWindow(titlePattern, WindowTimeoutMs);
-        EXPECT_TRUE(dialog) << run_e2e::SaveForDiagnosis(x.screenshot(), "no-folder-dialog").toStdString();
+        const std::optional<XWindow> dialog = WaitForWindow(titlePattern, "no-folder-dialog");
         if (!dialog)
             return false;
         QThread::msleep(800);
@@ -115,17 +108,14 @@ protected:
     bool pickResource(QPoint place, int row, const QString& picture)
     {
         x.click(place);
-        const std::optional<XWindow> picker = x.waitForWindow("^Resources$", WindowTimeoutMs);
-        EXPECT_TRUE(picker) << run_e2e::SaveForDiagnosis(x.screenshot(), "no-picker").toStdString();
+        const std::optional<XWindow> picker = WaitForWindow("^Resources$", "no-picker");
         if (!picker)
             return false;
         QThread::msleep(1000);
         x.click(picker->geometry.topLeft() + ResourceFirstRow + QPoint(0, row * ResourceRowHeight));
         QThread::msleep(300);
         SaveScreenshot(x.screenshot(), picture);
-        x.click(picker->geometry.topLeft() + UseSelectedFile);
-        const bool closed = x.waitForNoWindow("^Resources$", WindowTimeoutMs);
-        EXPECT_TRUE(closed) << run_e2e::SaveForDiagnosis(x.screenshot(), "picker-stays").toStdString();
+        const bool closed = ClickToClose(picker->geometry.topLeft() + UseSelectedFile, "^Resources$", "picker-stays");
         QThread::msleep(500);
         return closed;
     }
@@ -133,23 +123,15 @@ protected:
     // Waits for a skinned notice, keeps a picture of it and clicks its first button.
     bool answer(const QString& title, const QString& picture)
     {
-        const std::optional<XWindow> box = x.waitForWindow(title, WindowTimeoutMs);
-        EXPECT_TRUE(box) << "no box " << title.toStdString() << "; "
-                         << run_e2e::SaveForDiagnosis(x.screenshot(), "web-no-" + picture).toStdString();
+        const std::optional<XWindow> box = WaitForWindow(title, "web-no-" + picture);
         if (!box)
             return false;
         QThread::msleep(600);
         SaveScreenshot(x.screenshot(), picture);
-        x.click(box->geometry.bottomRight() - FirstOfTwoButtons);
-        const bool closed = x.waitForNoWindow(title, WindowTimeoutMs);
-        EXPECT_TRUE(closed) << title.toStdString() << " stays; "
-                            << run_e2e::SaveForDiagnosis(x.screenshot(), "web-stays-" + picture).toStdString();
-        return closed;
+        return ClickToClose(box->geometry.bottomRight() - FirstOfTwoButtons, title, "web-stays-" + picture);
     }
 
-    XSession x;
-    QTemporaryDir temp, profile;
-    std::unique_ptr<EditorSession> editor;
+    QTemporaryDir profile;
     BrowserRig browser;
 };
 

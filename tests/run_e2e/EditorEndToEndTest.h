@@ -1,0 +1,124 @@
+#pragma once
+// The fixture of the editor's end-to-end tests: a private X server and the editor in a temporary
+// home, skipped where the X tools are missing, with the steps most of those tests take. Every wait
+// is bounded.
+#include "EditorSession.h"
+#include "GameScreen.h"
+#include "ProjectFixture.h"
+#include "RunningGame.h"
+#include "SampleGameWalkthrough.h"
+#include "XSession.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPoint>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace run_e2e {
+
+// Polls every pollMs until done() holds (a file written, a picture shown); false when it still
+// does not after timeoutMs.
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs = 100)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() >= timeoutMs)
+            return false;
+        QThread::msleep(pollMs);
+    }
+    return true;
+}
+
+class EditorEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
+        ASSERT_TRUE(temp.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        editor = std::make_unique<EditorSession>(x, temp.path());
+    }
+    // The editor ends with the test, before the fixture's own members go.
+    void TearDown() override { editor.reset(); }
+
+    // Saves the screen for a look after a failure; its path.
+    std::string Shot(const QString& name) const { return SaveForDiagnosis(x.screenshot(), name).toStdString(); }
+
+    // Waits for a window whose title matches the pattern; nothing (with a failure recorded and
+    // the screen saved under diagnosis) when none shows.
+    std::optional<XWindow> WaitForWindow(const QString& titlePattern, const QString& diagnosis) const
+    {
+        const std::optional<XWindow> window = x.waitForWindow(titlePattern, EditorSession::WindowTimeoutMs);
+        EXPECT_TRUE(window.has_value()) << titlePattern.toStdString() << " did not open; " << Shot(diagnosis);
+        return window;
+    }
+
+    // Clicks at a place on the screen (a window's OK, say) and waits for the windows whose title
+    // matches the pattern to close; false (with a failure recorded and the screen saved under
+    // diagnosis) when one stays.
+    bool ClickToClose(QPoint at, const QString& titlePattern, const QString& diagnosis) const
+    {
+        x.click(at);
+        const bool closed = x.waitForNoWindow(titlePattern, EditorSession::WindowTimeoutMs);
+        EXPECT_TRUE(closed) << titlePattern.toStdString() << " stays open; " << Shot(diagnosis);
+        return closed;
+    }
+
+    // A button in the row at the bottom of a skinned message box, by where it ends: fromRight
+    // pixels from the box's right edge.
+    static QPoint BoxButton(const XWindow& box, int fromRight)
+    {
+        return box.geometry.topLeft() + QPoint(box.geometry.width() - fromRight, box.geometry.height() - 16);
+    }
+
+    // Starts the editor (first use), puts the project that write makes, named name, in place of
+    // the sample and loads it; the main menu's corner, or nothing. *folder gets the project's.
+    std::optional<QPoint> StartOnProject(const QString& name, const std::function<void(ProjectFixture&)>& write,
+                                         QString* folder)
+    {
+        const std::optional<QPoint> menu = editor->start(true);
+        if (!menu || !QDir(editor->sampleFolder()).removeRecursively())
+            return std::nullopt;
+        const QString projects = editor->documents() + "/Projects";
+        {
+            ProjectFixture project(projects, name);
+            write(project);
+        }
+        *folder = projects + "/" + name;
+        if (!editor->loadFirstProject(*menu))
+            return std::nullopt;
+        return menu;
+    }
+
+    // Starts the game (`run` copied into a copy of the project) and presses Start on its title
+    // screen, whose title is the project's name; false (with a failure recorded) when it fails.
+    bool StartGame(RunningGame& game, const QString& title)
+    {
+        EXPECT_TRUE(game.ok()) << game.error().toStdString();
+        if (!game.ok() || !game.start(x.display()))
+            return false;
+        const std::optional<XWindow> screen = x.waitForWindow("^" + title + "$", EditorSession::WindowTimeoutMs);
+        EXPECT_TRUE(screen.has_value()) << game.errorOutput().toStdString();
+        if (!screen)
+            return false;
+        x.click(screen->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+        return true;
+    }
+
+    QTemporaryDir temp;
+    XSession x;
+    std::unique_ptr<EditorSession> editor;
+};
+
+} // namespace run_e2e
