@@ -4,6 +4,7 @@
 // the mode gives the window back to the desktop at its place.
 #include "GameScreen.h"
 #include "XSession.h"
+#include "XSessionTest.h"
 
 #include <QDir>
 #include <QProcess>
@@ -19,18 +20,15 @@ using run_e2e::XWindow;
 
 using run_e2e::SaveScreenshot;
 
-class BackdropEndToEnd : public ::testing::TestWithParam<bool> {
+class BackdropEndToEnd : public run_e2e::XSessionTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
         if (GetParam() && QStandardPaths::findExecutable("openbox").isEmpty())
             GTEST_SKIP() << "needs openbox";
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        XSessionTest::SetUp();
+        if (!Ready())
+            return;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", x.display());
         environment.insert("HOME", temp.filePath("home"));
@@ -82,8 +80,6 @@ protected:
 
     QString Suffix() const { return GetParam() ? "-openbox" : "-bare"; }
 
-    QTemporaryDir temp;
-    XSession x;
     QProcess windowManager;
     QProcess demo;
 };

@@ -1,19 +1,18 @@
 #pragma once
 // The fixture of the editor's end-to-end tests: a private X server and the editor in a temporary
-// home, skipped where the X tools are missing, with the steps most of those tests take. Every wait
-// is bounded.
+// home, with the steps most of those tests take. Every wait is bounded.
 #include "EditorSession.h"
 #include "GameScreen.h"
 #include "ProjectFixture.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
+#include "XSessionTest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QString>
-#include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -37,17 +36,13 @@ inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int poll
     return true;
 }
 
-class EditorEndToEndTest : public ::testing::Test {
+class EditorEndToEndTest : public XSessionTest {
 protected:
     void SetUp() override
     {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-        editor = std::make_unique<EditorSession>(x, temp.path());
+        XSessionTest::SetUp();
+        if (Ready())
+            editor = std::make_unique<EditorSession>(x, temp.path());
     }
     // The editor ends with the test, before the fixture's own members go.
     void TearDown() override { editor.reset(); }
@@ -116,8 +111,6 @@ protected:
         return true;
     }
 
-    QTemporaryDir temp;
-    XSession x;
     std::unique_ptr<EditorSession> editor;
 };
 

@@ -7,6 +7,7 @@
 #include "ProjectFixture.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
+#include "XSessionTest.h"
 
 #include "distribution/PackageBuildJob.h"
 #include "platform/Clock.h"
@@ -49,18 +50,15 @@ int PieFillPixels(const QImage& screen, QRect window)
 
 using run_e2e::SaveScreenshot;
 
-class EditorPackageEndToEnd : public ::testing::TestWithParam<bool> {
+class EditorPackageEndToEnd : public run_e2e::XSessionTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
         if (GetParam() && QStandardPaths::findExecutable("openbox").isEmpty())
             GTEST_SKIP() << "needs openbox";
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        XSessionTest::SetUp();
+        if (!Ready())
+            return;
         if (GetParam()) {
             windowManager.setProgram("openbox");
             auto environment = QProcessEnvironment::systemEnvironment();
@@ -137,8 +135,6 @@ protected:
     }
     QString Suffix() const { return GetParam() ? "-openbox" : "-bare"; }
 
-    QTemporaryDir temp;
-    XSession x;
     QProcess windowManager;
     QProcess editor;
     QString package;

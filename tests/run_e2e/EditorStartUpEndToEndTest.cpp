@@ -7,6 +7,7 @@
 #include "GameScreen.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
+#include "XSessionTest.h"
 
 #include "distribution/PackageBuildJob.h"
 #include "platform/Clock.h"
@@ -52,16 +53,13 @@ const QPoint MenuCorner(30, 18);
 const int MenuWidth = 236;
 const QPoint CloseGlyph = MenuCorner + QPoint(MenuWidth - 17 + 8, 3 + 8);
 
-class EditorStartUpEndToEnd : public ::testing::Test {
+class EditorStartUpEndToEnd : public run_e2e::XSessionTest {
 protected:
     void SetUp() override
     {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        XSessionTest::SetUp();
+        if (!Ready())
+            return;
         QDir().mkpath(temp.filePath("runtime"));
         QFile::setPermissions(temp.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         LayOutApplicationFolder();
@@ -143,8 +141,6 @@ protected:
         return input.packagePath;
     }
 
-    QTemporaryDir temp;
-    XSession x;
     QString app;
     QProcess editor;
     QProcess launcher;

@@ -5,6 +5,7 @@
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
+#include "XSessionTest.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -36,17 +37,8 @@ QString TestName()
            QString::fromLatin1(info->name()).replace(u'/', u'_');
 }
 
-class RunEndToEnd : public ::testing::Test {
+class RunEndToEnd : public run_e2e::XSessionTest {
 protected:
-    void SetUp() override
-    {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(QStringLiteral(", ")).toStdString()
-                         << " (bash scripts/install-deps.sh installs them)";
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
-    }
 
     std::unique_ptr<RunningGame> StartRun(const QString& folder, const QStringList& arguments = {})
     {
@@ -91,7 +83,6 @@ protected:
         EXPECT_EQ(game.livingProcessesInGroup(), 0) << "processes of the program outlived it";
     }
 
-    XSession x;
 };
 
 // ---- Start: title screen to the first frame ----

@@ -9,6 +9,7 @@
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
+#include "XSessionTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,16 +49,13 @@ void SaveScreenshot(const QImage& image, const QString& name)
         image.save(QDir(folder).filePath(name + ".png"));
 }
 
-class FramesWindowEndToEnd : public ::testing::Test {
+class FramesWindowEndToEnd : public run_e2e::XSessionTest {
 protected:
     void SetUp() override
     {
-        const QStringList missing = XSession::MissingTools();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "needs " << missing.join(", ").toStdString();
-        ASSERT_TRUE(temp.isValid());
-        QString error;
-        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+        XSessionTest::SetUp();
+        if (!Ready())
+            return;
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", x.display());
         environment.insert("HOME", temp.filePath("home"));
@@ -153,8 +151,6 @@ protected:
         QThread::msleep(600);
     }
 
-    QTemporaryDir temp;
-    XSession x;
     QProcessEnvironment environment;
     QProcess editor;
 };

@@ -1,0 +1,34 @@
+#pragma once
+// The fixture of the end-to-end tests that drive programs on a private X server: a temporary
+// folder and the server, started for each test, which is skipped where the X tools are missing.
+#include "XSession.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace run_e2e {
+
+class XSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QStringList missing = XSession::MissingTools();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << "needs " << missing.join(", ").toStdString()
+                         << " (bash scripts/install-deps.sh installs them)";
+        ASSERT_TRUE(temp.isValid());
+        QString error;
+        ASSERT_TRUE(x.start(&error)) << error.toStdString();
+    }
+
+    // Whether the set-up so far went through (not skipped, nothing fatal): a fixture's own
+    // set-up goes on only then.
+    static bool Ready() { return !IsSkipped() && !HasFatalFailure(); }
+
+    QTemporaryDir temp;
+    XSession x;
+};
+
+} // namespace run_e2e
