@@ -46,13 +46,13 @@ public:
         std::int32_t b = 0;     // Split: second choice; Look: instruction after the look-ahead
         bool possessive = false;   // Star: no shorter repeat can lead to a match, so none is tried
     };
-    struct CharClass {
-        std::vector<std::pair<char16_t, char16_t>> ranges;
-        bool negate = false;
-        std::array<std::uint64_t, 4> latin {};   // membership of characters below 256, negation applied
-    };
     // A set of characters below 256 as bits.
     using LatinSet = std::array<std::uint64_t, 4>;
+    struct CharClass {
+        std::vector<std::pair<char16_t, char16_t>> ranges;   // sorted and joined once compiled
+        bool negate = false;
+        LatinSet latin {};   // membership of characters below 256, negation applied
+    };
 
 private:
     friend class RegexCompiler;
@@ -66,8 +66,10 @@ private:
     bool multiline_ = false;
     bool anchoredStart_ = false;   // starts with ^ outside multiline mode
     int literalFirst_ = -1;        // a character every match starts with, or -1
-    bool firstFilter_ = false;     // every match starts with a character of firstLatin_ (or one above 255
-    bool firstHigh_ = false;       // when firstHigh_): other start positions are skipped
+    // Every match starts with a character of firstLatin_, or one above 255 when firstHigh_:
+    // the search loop skips other start positions.
+    bool firstFilter_ = false;
+    bool firstHigh_ = false;
     LatinSet firstLatin_ {};
     // A greedy repeat that every match starts with, preceded by nothing that reads the text or
     // branches, in a program without back-references: when a search from p fails, the searches
