@@ -15,6 +15,39 @@ void ExpectArguments(const std::vector<Value>& args, std::size_t count)
         throw VbError(WrongNumberOfArguments);
 }
 
+// True when name is `lower` in any case; member names are compared without building a folded copy.
+bool Named(std::u16string_view name, std::u16string_view lower)
+{
+    if (name.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (FoldChar(name[i]) != lower[i])
+            return false;
+    }
+    return true;
+}
+
+// A string argument's text: the string's own characters when it is one, else its conversion
+// kept in storage.
+std::u16string_view TextArgument(const Value& value, std::u16string& storage)
+{
+    const Value& text = value.deref();
+    if (text.isString())
+        return text.asString();
+    storage = ToString(text);
+    return storage;
+}
+
+// Item(index) of a fixed list: index from 0, 5 when out of range.
+Value ItemOf(const std::vector<Value>& items, std::vector<Value>& args)
+{
+    ExpectArguments(args, 1);
+    const std::int32_t index = ToLong(args[0]);
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
+        throw VbError(InvalidProcedureCall);
+    return items[static_cast<std::size_t>(index)];
+}
+
 // Property read or Let of a Boolean member.
 Value BooleanMember(bool& field, Invoke kind, std::vector<Value>& args)
 {
@@ -32,15 +65,13 @@ Value BooleanMember(bool& field, Invoke kind, std::vector<Value>& args)
 
 bool RegExpObject::hasMember(std::u16string_view name) const
 {
-    const std::u16string folded = FoldCase(name);
-    return folded == u"pattern" || folded == u"ignorecase" || folded == u"global" || folded == u"multiline"
-        || folded == u"test" || folded == u"execute" || folded == u"replace";
+    return Named(name, u"pattern") || Named(name, u"ignorecase") || Named(name, u"global") || Named(name, u"multiline")
+        || Named(name, u"test") || Named(name, u"execute") || Named(name, u"replace");
 }
 
 Value RegExpObject::invoke(std::u16string_view name, Invoke kind, std::vector<Value>& args)
 {
-    const std::u16string member = FoldCase(name);
-    if (member == u"pattern") {
+    if (Named(name, u"pattern")) {
         if (kind == Invoke::Let) {
             ExpectArguments(args, 1);
             pattern_ = ToString(args.back());
@@ -51,29 +82,33 @@ Value RegExpObject::invoke(std::u16string_view name, Invoke kind, std::vector<Va
             throw VbError(WrongNumberOfArguments);
         return Value::string(pattern_);
     }
-    if (member == u"ignorecase" || member == u"multiline") {
-        bool& field = member == u"ignorecase" ? ignoreCase_ : multiline_;
+    const bool ignoreCase = Named(name, u"ignorecase");
+    if (ignoreCase || Named(name, u"multiline")) {
+        bool& field = ignoreCase ? ignoreCase_ : multiline_;
         const bool before = field;
         Value result = BooleanMember(field, kind, args);
         if (field != before)
             compiled_.reset();
         return result;
     }
-    if (member == u"global")
+    if (Named(name, u"global"))
         return BooleanMember(global_, kind, args);
     if (!IsGet(kind))
         throw VbError(ObjectDoesNotSupportMember);
-    if (member == u"test") {
+    std::u16string storage;
+    if (Named(name, u"test")) {
         ExpectArguments(args, 1);
-        return Value::boolean(test(ToString(args[0])));
+        return Value::boolean(test(TextArgument(args[0], storage)));
     }
-    if (member == u"execute") {
+    if (Named(name, u"execute")) {
         ExpectArguments(args, 1);
-        return execute(ToString(args[0]));
+        return execute(TextArgument(args[0], storage));
     }
-    if (member == u"replace") {
+    if (Named(name, u"replace")) {
         ExpectArguments(args, 2);
-        return Value::string(replace(ToString(args[0]), ToString(args[1])));
+        std::u16string replacementStorage;
+        const std::u16string_view text = TextArgument(args[0], storage);
+        return Value::string(replace(text, TextArgument(args[1], replacementStorage)));
     }
     throw VbError(ObjectDoesNotSupportMember);
 }
@@ -85,13 +120,13 @@ const CompiledRegex& RegExpObject::compiled()
     return *compiled_;
 }
 
-bool RegExpObject::test(const std::u16string& text)
+bool RegExpObject::test(std::u16string_view text)
 {
     std::vector<std::ptrdiff_t> captures;
     return compiled().search(text, 0, captures);
 }
 
-Value RegExpObject::execute(const std::u16string& text)
+Value RegExpObject::execute(std::u16string_view text)
 {
     const CompiledRegex& regex = compiled();
     std::vector<Value> matches;
@@ -108,8 +143,8 @@ Value RegExpObject::execute(const std::u16string& text)
             groups.push_back(s >= 0 && e >= s ? Value::string(text.substr(static_cast<std::size_t>(s), static_cast<std::size_t>(e - s)))
                                               : Value());
         }
-        matches.push_back(Value::object(new MatchObject(text.substr(start, end - start), static_cast<std::int32_t>(start),
-                                                        std::move(groups))));
+        matches.push_back(Value::object(new MatchObject(Value::string(text.substr(start, end - start)),
+                                                        static_cast<std::int32_t>(start), std::move(groups))));
         if (!global_)
             break;
         from = end > start ? end : end + 1;
@@ -117,7 +152,7 @@ Value RegExpObject::execute(const std::u16string& text)
     return Value::object(new ResultList(u"IMatchCollection2", std::move(matches)));
 }
 
-std::u16string RegExpObject::replace(const std::u16string& text, const std::u16string& replacement)
+std::u16string RegExpObject::replace(std::u16string_view text, std::u16string_view replacement)
 {
     const CompiledRegex& regex = compiled();
     std::u16string result;
@@ -191,51 +226,43 @@ std::u16string RegExpObject::replace(const std::u16string& text, const std::u16s
 
 bool MatchObject::hasMember(std::u16string_view name) const
 {
-    const std::u16string folded = FoldCase(name);
-    return folded == u"value" || folded == u"firstindex" || folded == u"length" || folded == u"submatches";
+    return Named(name, u"value") || Named(name, u"firstindex") || Named(name, u"length") || Named(name, u"submatches");
 }
 
 Value MatchObject::invoke(std::u16string_view name, Invoke kind, std::vector<Value>& args)
 {
     if (!IsGet(kind))
         throw VbError(ObjectDoesNotSupportMember);
-    const std::u16string member = name.empty() ? u"value" : FoldCase(name);
-    if (member == u"submatches" && !args.empty())
-        return ResultList(u"ISubMatches", subMatches_).invoke(u"item", kind, args);
+    const bool subMatches = Named(name, u"submatches");
+    if (subMatches && !args.empty())
+        return ItemOf(subMatches_, args);
     ExpectArguments(args, 0);
-    if (member == u"value")
-        return Value::string(value_);
-    if (member == u"firstindex")
+    if (name.empty() || Named(name, u"value"))
+        return value_;
+    if (Named(name, u"firstindex"))
         return Value::lng(firstIndex_);
-    if (member == u"length")
-        return Value::lng(static_cast<std::int32_t>(value_.size()));
-    if (member == u"submatches")
+    if (Named(name, u"length"))
+        return Value::lng(static_cast<std::int32_t>(value_.asString().size()));
+    if (subMatches)
         return Value::object(new ResultList(u"ISubMatches", subMatches_));
     throw VbError(ObjectDoesNotSupportMember);
 }
 
 bool ResultList::hasMember(std::u16string_view name) const
 {
-    const std::u16string folded = FoldCase(name);
-    return folded == u"count" || folded == u"item";
+    return Named(name, u"count") || Named(name, u"item");
 }
 
 Value ResultList::invoke(std::u16string_view name, Invoke kind, std::vector<Value>& args)
 {
     if (!IsGet(kind))
         throw VbError(ObjectDoesNotSupportMember);
-    const std::u16string member = name.empty() ? u"item" : FoldCase(name);
-    if (member == u"count") {
+    if (Named(name, u"count")) {
         ExpectArguments(args, 0);
         return Value::lng(static_cast<std::int32_t>(items_.size()));
     }
-    if (member == u"item") {
-        ExpectArguments(args, 1);
-        const std::int32_t index = ToLong(args[0]);
-        if (index < 0 || static_cast<std::size_t>(index) >= items_.size())
-            throw VbError(InvalidProcedureCall);
-        return items_[static_cast<std::size_t>(index)];
-    }
+    if (name.empty() || Named(name, u"item"))
+        return ItemOf(items_, args);
     throw VbError(ObjectDoesNotSupportMember);
 }
 

@@ -15,9 +15,9 @@ public:
     Value invoke(std::u16string_view name, Invoke kind, std::vector<Value>& args) override;
     bool hasMember(std::u16string_view name) const override;
 
-    bool test(const std::u16string& text);
-    Value execute(const std::u16string& text);
-    std::u16string replace(const std::u16string& text, const std::u16string& replacement);
+    bool test(std::u16string_view text);
+    Value execute(std::u16string_view text);
+    std::u16string replace(std::u16string_view text, std::u16string_view replacement);
 
 private:
     const CompiledRegex& compiled();
@@ -32,14 +32,15 @@ private:
 // A match: Value (default), FirstIndex, Length, SubMatches.
 class MatchObject final : public Object {
 public:
-    MatchObject(std::u16string value, std::int32_t firstIndex, std::vector<Value> subMatches)
+    // value is a String.
+    MatchObject(Value value, std::int32_t firstIndex, std::vector<Value> subMatches)
         : value_(std::move(value)), firstIndex_(firstIndex), subMatches_(std::move(subMatches)) {}
     std::u16string typeName() const override { return u"IMatch2"; }
     Value invoke(std::u16string_view name, Invoke kind, std::vector<Value>& args) override;
     bool hasMember(std::u16string_view name) const override;
 
 private:
-    std::u16string value_;
+    Value value_;
     std::int32_t firstIndex_;
     std::vector<Value> subMatches_;   // strings, Empty for groups that took no part
 };

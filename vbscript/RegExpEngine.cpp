@@ -2,6 +2,7 @@
 
 #include "vbscript/VbError.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vb {
@@ -84,6 +85,51 @@ bool InClass(const CharClass& cls, char16_t c)
     return false;
 }
 
+using Ranges = std::vector<std::pair<char16_t, char16_t>>;
+
+// Sorted ranges with overlapping and adjacent ones joined.
+Ranges Normalized(Ranges ranges)
+{
+    std::sort(ranges.begin(), ranges.end());
+    Ranges result;
+    for (const auto& [low, high] : ranges) {
+        if (!result.empty() && static_cast<std::uint32_t>(low) <= static_cast<std::uint32_t>(result.back().second) + 1)
+            result.back().second = std::max(result.back().second, high);
+        else
+            result.emplace_back(low, high);
+    }
+    return result;
+}
+
+// True when two normalized range lists share a character.
+bool Overlap(const Ranges& x, const Ranges& y)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < x.size() && j < y.size()) {
+        if (x[i].second < y[j].first)
+            ++i;
+        else if (y[j].second < x[i].first)
+            ++j;
+        else
+            return true;
+    }
+    return false;
+}
+
+void AddToLatin(CompiledRegex::LatinSet& set, const Ranges& ranges)
+{
+    for (const auto& [low, high] : ranges) {
+        for (std::uint32_t c = low; c <= high && c < 256; ++c)
+            set[c >> 6] |= std::uint64_t(1) << (c & 63);
+    }
+}
+
+bool InLatin(const CompiledRegex::LatinSet& set, char16_t c)
+{
+    return (set[c >> 6] >> (c & 63)) & 1;
+}
+
 struct Node {
     enum class Kind { Empty, Char, Any, Class, Bol, Eol, WordBoundary, NotWordBoundary, Group, Look, BackReference,
                       Concat, Alternation, Repeat };
@@ -125,10 +171,96 @@ public:
             target_.anchoredStart_ = true;
         if (first->kind == Node::Kind::Char && !target_.ignoreCase_)
             target_.literalFirst_ = first->c;
+        analyse();
     }
 
 private:
     [[noreturn]] void fail(int number) const { throw VbError(number); }
+
+    // The characters of the text a one-character matcher (or a Star's) accepts, normalized.
+    Ranges accepted(const Instruction& in) const
+    {
+        switch (in.op == Op::Star ? in.single : in.op) {
+        case Op::Char: {
+            if (!target_.ignoreCase_)
+                return {{in.c, in.c}};
+            // The folded character and those that fold to it.
+            Ranges ranges;
+            for (const int delta : {0, 32, 80}) {
+                const int c = static_cast<int>(in.c) - delta;
+                if (c >= 0 && FoldCharacter(static_cast<char16_t>(c)) == in.c)
+                    ranges.emplace_back(static_cast<char16_t>(c), static_cast<char16_t>(c));
+            }
+            return Normalized(std::move(ranges));
+        }
+        case Op::Any: return Complement({{u'\n', u'\n'}});
+        default: {
+            const CharClass& cls = target_.classes_[static_cast<std::size_t>(in.a)];
+            return cls.negate ? Complement(cls.ranges) : cls.ranges;
+        }
+        }
+    }
+
+    // True when, after the Star at `star` took its longest run, no shorter run can lead to a
+    // match: what follows it, read at any character the Star accepts, fails at once.
+    bool noShorterRun(std::size_t star) const
+    {
+        const std::vector<Instruction>& code = target_.code_;
+        const Ranges mine = accepted(code[star]);
+        std::size_t pc = star + 1;
+        for (std::size_t guard = 0; guard < code.size(); ++guard) {
+            const Instruction& in = code[pc];
+            switch (in.op) {
+            case Op::Save: case Op::Clear: ++pc; break;
+            case Op::Jump: pc = static_cast<std::size_t>(in.a); break;
+            case Op::Char: case Op::Any: case Op::Class: return !Overlap(mine, accepted(in));
+            case Op::Star:
+                // An optional run of other characters takes none of these and lets the next one decide.
+                if (Overlap(mine, accepted(in)))
+                    return false;
+                if (in.b > 0)
+                    return true;
+                ++pc;
+                break;
+            case Op::Eol: return !target_.multiline_ || !Overlap(mine, {{u'\n', u'\n'}, {u'\r', u'\r'}});
+            case Op::Match: return true;   // the longest run matches: nothing is taken back
+            default: return false;
+            }
+        }
+        return false;
+    }
+
+    // Class bitmaps, possessive repeats and the search loop's start tests.
+    void analyse()
+    {
+        for (CharClass& cls : target_.classes_) {
+            cls.ranges = Normalized(std::move(cls.ranges));
+            AddToLatin(cls.latin, cls.ranges);
+            if (cls.negate) {
+                for (std::uint64_t& word : cls.latin)
+                    word = ~word;
+            }
+        }
+        std::vector<Instruction>& code = target_.code_;
+        bool backReferences = false;
+        for (std::size_t pc = 0; pc < code.size(); ++pc) {
+            if (code[pc].op == Op::Star)
+                code[pc].possessive = noShorterRun(pc);
+            backReferences = backReferences || code[pc].op == Op::BackReference;
+        }
+        std::size_t pc = 0;
+        while (code[pc].op == Op::Save)
+            ++pc;
+        const Instruction& first = code[pc];
+        if (first.op == Op::Char || first.op == Op::Any || first.op == Op::Class || (first.op == Op::Star && first.b > 0)) {
+            const Ranges ranges = accepted(first);
+            target_.firstFilter_ = true;
+            target_.firstHigh_ = !ranges.empty() && ranges.back().second >= 256;
+            AddToLatin(target_.firstLatin_, ranges);
+        }
+        if (first.op == Op::Star && !backReferences)
+            target_.leadingStar_ = static_cast<int>(pc);
+    }
 
     bool more() const { return at_ < pattern_.size(); }
     char16_t peek() const { return pattern_[at_]; }
@@ -652,21 +784,6 @@ namespace vb {
 // Runs a compiled program over one text.
 class RegexMatcher {
 public:
-    RegexMatcher(const CompiledRegex& regex, std::u16string_view text, std::vector<std::ptrdiff_t>& captures,
-                 std::uint64_t& steps)
-        : regex_(regex), code_(regex.code_.data()), text_(text), captures_(captures),
-          registers_(static_cast<std::size_t>(regex.registers_), -1), steps_(steps)
-    {
-    }
-
-    bool matchAt(std::size_t start)
-    {
-        std::fill(captures_.begin(), captures_.end(), -1);
-        stack_.clear();
-        return run(0, static_cast<std::ptrdiff_t>(start), 0);
-    }
-
-private:
     enum class Kind : std::uint8_t { Branch, RestoreCapture, RestoreRegister, StarBack };
     struct Entry {
         Kind kind;
@@ -675,14 +792,65 @@ private:
         std::ptrdiff_t c = 0;  // StarBack: current position
     };
 
+    RegexMatcher(const CompiledRegex& regex, std::u16string_view text, std::vector<std::ptrdiff_t>& captures,
+                 std::uint64_t& steps)
+        : regex_(regex), code_(regex.code_.data()), text_(text), captures_(captures),
+          registers_(static_cast<std::size_t>(regex.registers_), -1), steps_(steps)
+    {
+        // The stack's memory is kept from one search to the next on this thread.
+        stack_.swap(SpareStack());
+    }
+    ~RegexMatcher()
+    {
+        stack_.clear();
+        if (stack_.capacity() <= kKeptStack)
+            stack_.swap(SpareStack());
+    }
+    RegexMatcher(const RegexMatcher&) = delete;
+    RegexMatcher& operator=(const RegexMatcher&) = delete;
+
+    bool matchAt(std::size_t start)
+    {
+        std::fill(captures_.begin(), captures_.end(), -1);
+        stack_.clear();
+        choices_ = 0;
+        leadingEnd_ = -1;
+        return run(0, static_cast<std::ptrdiff_t>(start), 0);
+    }
+
+    // Where the program's leading repeat ended in the last matchAt, or -1.
+    std::ptrdiff_t leadingEnd() const { return leadingEnd_; }
+
+private:
     static constexpr std::size_t kMaxStack = std::size_t(1) << 22;
+    static constexpr std::size_t kKeptStack = std::size_t(1) << 12;
     static constexpr std::uint64_t kMaxSteps = 100'000'000;
+
+    static std::vector<Entry>& SpareStack()
+    {
+        static thread_local std::vector<Entry> spare;
+        return spare;
+    }
+
+    [[noreturn]] static void StackFull() { throw VbError(OutOfMemory); }
 
     void push(const Entry& entry)
     {
-        if (stack_.size() >= kMaxStack)
-            throw VbError(OutOfMemory);
+        if (stack_.size() >= kMaxStack) [[unlikely]]
+            StackFull();
         stack_.push_back(entry);
+    }
+    void pushChoice(const Entry& entry)
+    {
+        push(entry);
+        ++choices_;
+    }
+    // Saves a capture's old value for backtracking. With no choice point to go back to and
+    // outside look-aheads, a failure ends the attempt, and the next one clears every capture.
+    void saveCapture(std::int32_t slot)
+    {
+        if (choices_ > 0 || looks_ > 0)
+            push({Kind::RestoreCapture, slot, captures_[static_cast<std::size_t>(slot)]});
     }
 
     char16_t fold(char16_t c) const { return regex_.ignoreCase_ ? FoldCharacter(c) : c; }
@@ -694,6 +862,8 @@ private:
         case Op::Any: return c != u'\n';
         default: {
             const CharClass& cls = regex_.classes_[static_cast<std::size_t>(in.a)];
+            if (c < 256)
+                return InLatin(cls.latin, c);
             return InClass(cls, c) != cls.negate;
         }
         }
@@ -704,13 +874,17 @@ private:
         return pos >= 0 && pos < static_cast<std::ptrdiff_t>(text_.size()) && IsWord(text_[static_cast<std::size_t>(pos)]);
     }
 
+    static bool IsChoice(Kind kind) { return kind == Kind::Branch || kind == Kind::StarBack; }
+
     // Drops the choice points above base but keeps what undoes captures made since,
     // so that a look-ahead's groups stay set until an outer choice is taken back.
     void keepRestores(std::size_t base)
     {
         std::size_t out = base;
         for (std::size_t i = base; i < stack_.size(); ++i) {
-            if (stack_[i].kind == Kind::RestoreCapture || stack_[i].kind == Kind::RestoreRegister)
+            if (IsChoice(stack_[i].kind))
+                --choices_;
+            else
                 stack_[out++] = stack_[i];
         }
         stack_.resize(out);
@@ -726,6 +900,8 @@ private:
                 captures_[static_cast<std::size_t>(entry.a)] = entry.b;
             else if (entry.kind == Kind::RestoreRegister)
                 registers_[static_cast<std::size_t>(entry.a)] = entry.b;
+            else
+                --choices_;
         }
     }
 
@@ -749,12 +925,14 @@ private:
                 const std::ptrdiff_t start = pos;
                 while (pos < length && single(in, text_[static_cast<std::size_t>(pos)]))
                     ++pos;
+                if (pc == regex_.leadingStar_)
+                    leadingEnd_ = pos;
                 if (pos - start < in.b) {
                     ok = false;
                     break;
                 }
-                if (pos > start + in.b)
-                    push({Kind::StarBack, pc + 1, start + in.b, pos});
+                if (pos > start + in.b && !in.possessive)
+                    pushChoice({Kind::StarBack, pc + 1, start + in.b, pos});
                 ++pc;
                 break;
             }
@@ -773,19 +951,19 @@ private:
                 ++pc;
                 break;
             case Op::Split:
-                push({Kind::Branch, in.b, pos});
+                pushChoice({Kind::Branch, in.b, pos});
                 pc = in.a;
                 break;
             case Op::Jump:
                 pc = in.a;
                 break;
             case Op::Save:
-                push({Kind::RestoreCapture, in.a, captures_[static_cast<std::size_t>(in.a)]});
+                saveCapture(in.a);
                 captures_[static_cast<std::size_t>(in.a)] = pos;
                 ++pc;
                 break;
             case Op::Clear:
-                push({Kind::RestoreCapture, in.a, captures_[static_cast<std::size_t>(in.a)]});
+                saveCapture(in.a);
                 captures_[static_cast<std::size_t>(in.a)] = -1;
                 ++pc;
                 break;
@@ -814,7 +992,9 @@ private:
             }
             case Op::Look: {
                 const std::size_t mark = stack_.size();
+                ++looks_;
                 const bool found = run(in.a, pos, mark);
+                --looks_;
                 if (found && !in.negate)
                     keepRestores(mark);
                 else if (found)
@@ -846,13 +1026,16 @@ private:
                     pc = entry.a;
                     pos = entry.b;
                     stack_.pop_back();
+                    --choices_;
                     resumed = true;
                     break;
                 case Kind::StarBack:
                     pc = entry.a;
                     pos = --entry.c;
-                    if (entry.c <= entry.b)
+                    if (entry.c <= entry.b) {
                         stack_.pop_back();
+                        --choices_;
+                    }
                     resumed = true;
                     break;
                 }
@@ -869,7 +1052,10 @@ private:
     std::vector<std::ptrdiff_t> registers_;
     std::vector<Entry> stack_;
     std::uint64_t& steps_;
+    std::size_t choices_ = 0;   // Branch and StarBack entries on the stack
+    int looks_ = 0;             // look-aheads being tried
     std::ptrdiff_t matchEnd_ = 0;
+    std::ptrdiff_t leadingEnd_ = -1;
 };
 
 bool CompiledRegex::search(std::u16string_view text, std::size_t from, std::vector<std::ptrdiff_t>& captures,
@@ -886,9 +1072,18 @@ bool CompiledRegex::search(std::u16string_view text, std::size_t from, std::vect
             if (next == std::u16string_view::npos)
                 return false;
             start = next;
+        } else if (firstFilter_) {
+            while (start < text.size() && !(text[start] < 256 ? InLatin(firstLatin_, text[start]) : firstHigh_))
+                ++start;
+            if (start >= text.size())
+                return false;
         }
         if (matcher.matchAt(start))
             return true;
+        // A failed search from inside the leading repeat's run would fail the same way.
+        const std::ptrdiff_t runEnd = matcher.leadingEnd();
+        if (runEnd > static_cast<std::ptrdiff_t>(start) + 1)
+            start = static_cast<std::size_t>(runEnd) - 1;
     }
     return false;
 }

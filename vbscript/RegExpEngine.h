@@ -7,6 +7,7 @@
 // Errors are VbError 5017..5021 for bad patterns, 7 "Out of memory" when the
 // backtracking stack grows past its bound, and 5017 with its own description when a
 // search takes more steps than a pattern can sensibly need.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,10 +44,14 @@ public:
         char16_t c = 0;
         std::int32_t a = 0;     // Split: first choice; Jump: target; Save/Clear/Mark/Progress/BackReference: slot; Class: index
         std::int32_t b = 0;     // Split: second choice; Look: instruction after the look-ahead
+        bool possessive = false;   // Star: no shorter repeat can lead to a match, so none is tried
     };
+    // A set of characters below 256 as bits.
+    using LatinSet = std::array<std::uint64_t, 4>;
     struct CharClass {
-        std::vector<std::pair<char16_t, char16_t>> ranges;
+        std::vector<std::pair<char16_t, char16_t>> ranges;   // sorted and joined once compiled
         bool negate = false;
+        LatinSet latin {};   // membership of characters below 256, negation applied
     };
 
 private:
@@ -61,6 +66,15 @@ private:
     bool multiline_ = false;
     bool anchoredStart_ = false;   // starts with ^ outside multiline mode
     int literalFirst_ = -1;        // a character every match starts with, or -1
+    // Every match starts with a character of firstLatin_, or one above 255 when firstHigh_:
+    // the search loop skips other start positions.
+    bool firstFilter_ = false;
+    bool firstHigh_ = false;
+    LatinSet firstLatin_ {};
+    // A greedy repeat that every match starts with, preceded by nothing that reads the text or
+    // branches, in a program without back-references: when a search from p fails, the searches
+    // from inside the run it took fail too, so the next start is where that run ended.
+    int leadingStar_ = -1;
 };
 
 // Simple case folding used by IgnoreCase: ASCII, Latin-1, Greek and Cyrillic letters.

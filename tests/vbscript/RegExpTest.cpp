@@ -151,3 +151,95 @@ TEST(RegExp, HostilePatternsAndTextsEndWithAnErrorOrAResult)
     EXPECT_THROW(vb::CompiledRegex(std::u16string(5000, u'(') + std::u16string(5000, u')'), false, false), vb::VbError);
     EXPECT_THROW(vb::CompiledRegex(u"(abc){1000000}", false, false), vb::VbError);
 }
+
+namespace {
+
+// The first match of a pattern as "start-end" followed by " start-end" (or " -") for each group,
+// or "none".
+std::string FirstMatch(std::u16string_view pattern, bool ignoreCase, bool multiline, std::u16string_view text)
+{
+    std::vector<std::ptrdiff_t> captures;
+    if (!vb::CompiledRegex(pattern, ignoreCase, multiline).search(text, 0, captures))
+        return "none";
+    std::string result = std::to_string(captures[0]) + "-" + std::to_string(captures[1]);
+    for (std::size_t g = 2; g + 1 < captures.size(); g += 2) {
+        result += captures[g] >= 0 && captures[g + 1] >= captures[g]
+                      ? " " + std::to_string(captures[g]) + "-" + std::to_string(captures[g + 1])
+                      : std::string(" -");
+    }
+    return result;
+}
+
+} // namespace
+
+TEST(RegExp, SearchShortcutsKeepEveryMatchAndGroup)
+{
+    struct Case {
+        const char16_t* pattern;
+        bool ignoreCase;
+        bool multiline;
+        const char16_t* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // A repeat gives back characters when what follows can take them.
+        {u"\\d+5", false, false, u"12345", "0-5"},
+        {u"a*\\s*a", false, false, u"aa", "0-2"},
+        {u"k+K", true, false, u"kKk", "0-3"},
+        {u"\\u0400+\\u0450", true, false, u"\u0450\u0400\u0450", "0-3"},
+        {u"[^x]*$\\s", false, true, u"ab\ncd", "0-3"},
+        {u"[a-c]+(?:b|d)", false, false, u"abcb", "0-4"},
+        // A failed search from a run's start does not hide a match starting later in it,
+        // and a back-reference can make a later start succeed.
+        {u"(\\w+)@(\\w+)\\.com", false, false, u"contact alice@example.com", "8-25 8-13 14-21"},
+        {u"\\w+:", false, false, u"abc def:", "4-8"},
+        {u"\\w*:", false, false, u"ab :", "3-4"},
+        {u"(\\w+)-\\1", false, false, u"xab-ab", "1-6 1-3"},
+        // Start positions are only skipped for characters no match can start with.
+        {u"[^a]+", false, false, u"aa\u4e00", "2-3"},
+        {u"[^\\u4e00]", false, false, u"\u4e00\u4e01", "1-2"},
+        {u".", false, false, u"\n\u4e00", "1-2"},
+        {u"\\u0410", true, false, u"x\u0430", "1-2"},
+        {u"\\S+", false, false, u" \u4e00b", "1-3"},
+        {u"[^\\d\\s]+", false, false, u"1 ab2", "2-4"},
+        {u"\\d+", false, false, u"abc", "none"},
+        // Groups set on a path that failed are unset again.
+        {u"(a)|b", false, false, u"b", "0-1 -"},
+        {u"(a)b|ac", false, false, u"ac", "0-2 -"},
+        {u"(?!(a)c)(\\w)", false, false, u"ab", "0-1 - 0-1"},
+        {u"(?=(a+))a*b\\1", false, false, u"baaabac", "3-6 3-4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstMatch(c.pattern, c.ignoreCase, c.multiline, c.text), c.expected) << vb::ToUtf8(c.pattern);
+}
+
+TEST(RegExp, ChangedPropertiesApplyToTheNextCallAndArgumentsAreConverted)
+{
+    const vbtest::ScriptResult result = RunScript(
+        "Set re = New RegExp\n"
+        "re.Pattern = \"a\"\n"
+        "WScript.Echo re.Test(\"A\"), re.Replace(\"aXa\", \"-\")\n"
+        "re.IgnoreCase = True\n"
+        "WScript.Echo re.Test(\"A\")\n"
+        "re.Global = True\n"
+        "WScript.Echo re.Replace(\"AxA\", \"-\")\n"
+        "re.Pattern = \"^b\"\n"
+        "WScript.Echo re.Test(\"a\" & vbLf & \"b\")\n"
+        "re.Multiline = True\n"
+        "WScript.Echo re.Test(\"a\" & vbLf & \"b\"), re.Execute(\"b\" & vbLf & \"B\").Count\n"
+        "re.IgnoreCase = False\n"
+        "WScript.Echo re.Execute(\"b\" & vbLf & \"B\").Count\n"
+        "re.Pattern = \"\\d\"\n"
+        "n = 1234.5\n"
+        "WScript.Echo re.Replace(n, 7), re.Execute(n).Count, re.Execute(n)(1).Length, re.Test(True)\n"
+        "Set m = re.Execute(\"x9\")(0)\n"
+        "WScript.Echo m, m.Value, m.FirstIndex, m.Length, m.SubMatches.Count\n"
+        "On Error Resume Next\n"
+        "x = m.SubMatches(0)\n"
+        "WScript.Echo Err.Number\n"
+        "Err.Clear\n"
+        "x = re.Test(Null)\n"
+        "WScript.Echo Err.Number\n");
+    EXPECT_EQ(result.errorNumber, 0) << result.description;
+    EXPECT_EQ(result.output, "False -Xa\nTrue\n-x-\nFalse\nTrue 2\n1\n7777.7 5 1 False\n9 9 1 1 0\n5\n94\n");
+}
