@@ -160,8 +160,6 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
     // `run` starts on Hall's picture, which gives way to Cellar about a second later.
     run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
     ASSERT_TRUE(StartGame(game, ProjectName));
-    QElapsedTimer sinceStart;
-    sinceStart.start();
     const QImage picture = HallPicture();
     const QImage corner16 = picture.copy(0, 0, 16, 16);
     QImage screen;
@@ -187,8 +185,9 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
         cellar = Near(screen.pixel(middle), game3::CellarColour, 8);
     }
     EXPECT_TRUE(cellar) << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-no-cellar").toStdString();
-    // Not at once: the timer waits its second after Start.
-    EXPECT_GE(sinceStart.elapsed(), 900);
+    // Not at once: the timer waits its second (less what finding the picture took), and the
+    // transition blends the frames.
+    EXPECT_GE(clock.elapsed(), 500);
     run_e2e::SaveScreenshot(screen, "frame-properties-game-cellar");
     game.killGroup();
 }
