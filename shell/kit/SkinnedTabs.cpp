@@ -10,21 +10,28 @@
 namespace kit {
 namespace {
 
+// A piece of the raised tab: a gradient with its top line and, at an end, the edge going down.
+// An end between two captions lies over the 10-pixel gap beside the next caption, the left end
+// reaching to that caption: its edge is drawn half way across the gap, and the right end's at its
+// first column, with what lies beyond left clear, so that no edge crosses a caption. Border ends,
+// at the row's ends, have no caption beyond them and draw their edge at their outer column.
 QPixmap TabPicture(int width, bool leftEdge, bool rightEdge, bool border)
 {
     QImage image(width, 52, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    const int left = leftEdge && !border ? width / 2 : 0;
+    const int right = rightEdge && !border ? 0 : width - 1;
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, 0, 52);
     gradient.setColorAt(0, QColor(0xff, 0xff, 0xff));
     gradient.setColorAt(1, QColor(0xe6, 0xec, 0xf2));
-    painter.fillRect(image.rect(), gradient);
+    painter.fillRect(QRect(left, 0, right - left + 1, 52), gradient);
     painter.setPen(QColor(0xa8, 0xb4, 0xc0));
-    painter.drawLine(0, 0, width - 1, 0);
+    painter.drawLine(left, 0, right, 0);
     if (leftEdge)
-        painter.drawLine(0, 0, 0, border ? 51 : 40);
+        painter.drawLine(left, 0, left, border ? 51 : 40);
     if (rightEdge)
-        painter.drawLine(width - 1, 0, width - 1, border ? 51 : 40);
+        painter.drawLine(right, 0, right, border ? 51 : 40);
     return QPixmap::fromImage(image);
 }
 

@@ -246,9 +246,14 @@ void ZOrderForm(QWidget* window)
 {
     if (!window || window->isHidden())
         return;
-    if (FullScreen())
-        Backdrop().raise();
-    else
+    if (!FullScreen()) {
+        window->raise();
+        return;
+    }
+    Backdrop().raise();
+    // A window of its own over the backdrop (a dialog that is not put inside it) would be buried
+    // under it, and a modal one would then hold the editor unseen.
+    if (window->isWindow() && window != backdrop)
         window->raise();
 }
 

@@ -1,17 +1,21 @@
 // The frame properties dialog in the real editor on a private X server with a temporary home:
-// Hall of the three-frame game is selected in the Frames window and F6 opens its properties; the
-// timer is ticked, set to one second with Cellar as its destination and a transition, and OK
-// pressed. The frame file is read back with the game's reader, reopening the dialog and pressing
-// OK leaves it byte for byte, and `run`, copied beside the game, shows Hall and then Cellar
-// without a click.
+// Hall of the three-frame game is selected in the Frames window and F6 opens its properties; a
+// picture of the project's frame backgrounds is chosen in the resources window, the timer is
+// ticked, set to one second with Cellar as its destination and a transition, and OK pressed. The
+// frame file is read back with the game's reader, reopening the dialog and pressing OK leaves it
+// byte for byte, and `run`, copied beside the game, shows Hall's picture and then Cellar without
+// a click.
+#include "../../fixtures_support/PictureComparison.h"
 #include "../../fixtures_support/TempFolder.h"
 #include "EditorSession.h"
 #include "FrameEditorScreen.h"
+#include "PropertyDialogScreen.h"
 #include "RunningGame.h"
 #include "ThreeFrameGame.h"
 #include "XSession.h"
 #include "storage/FrameSettingsFile.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -22,51 +26,65 @@ namespace {
 using run_e2e::EditorSession;
 using run_e2e::XWindow;
 namespace game3 = three_frame_game;
-using frame_editor_e2e::ColourBox;
 using frame_editor_e2e::Near;
+using properties_e2e::Pause;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 const QString ProjectName = QStringLiteral("Manor");
 constexpr int HallRow = 2;
 
-// The dialog's controls, from its top-left corner: the tabs' captions, the timer's box, seconds,
-// destination list and transition box on the "General" tab, and the status bar's OK.
+// The dialog's controls on the "General" tab, from its top-left corner: the "Picture" option and,
+// with a picture, its picker, then the timer's box, seconds, destination list and transition box.
+// The tab captions and the status bar's OK are found on the screen (PropertyDialogScreen.h).
 constexpr int TabCount = 5;
-constexpr int TabCentres[TabCount] = {31, 78, 121, 172, 227};
-QPoint Tab(int n) { return QPoint(TabCentres[n - 1], 47); }
-constexpr QPoint TimerBox(21, 250);
-constexpr QPoint SecondsText(123, 274);
-constexpr QPoint DestinationList(224, 303);
-constexpr QPoint TransitionBox(43, 331);
-constexpr QPoint OkLink(271, 430);
+constexpr QPoint PictureOption(115, 179);
+constexpr QPoint PictureSelect(117, 205);
+constexpr QPoint TimerBox(21, 276);
+constexpr QPoint SecondsText(123, 300);
+constexpr QPoint DestinationList(224, 329);
+constexpr QPoint TransitionBox(43, 357);
+
+// The resources window, from its corner: the list's first row and "Use the selected file".
+constexpr QPoint ResourceFirstRow(359, 120);
+constexpr QPoint UseSelectedFile(257, 52);
+
+// Hall's picture among the project's frame backgrounds: the scene's size, with smooth colours and
+// sharp marks.
+const QString PictureName = QStringLiteral("Gallery.bmp");
+QImage HallPicture()
+{
+    return picture_comparison::Gradient(320, 200);
+}
 
 class FramePropertiesEndToEnd : public frame_editor_e2e::EditorEndToEndTest {
 protected:
-    void pause(int ms) const { QThread::msleep(ms); }
     // Hall's row selected in the Frames window, then F6.
     std::optional<XWindow> openHallsProperties(QPoint menu)
     {
         x.click(menu + frame_editor_e2e::FramesFromMenu + frame_editor_e2e::FramesListFirstRow
                 + QPoint(0, HallRow * frame_editor_e2e::FramesRowHeight));
-        pause(400);
+        Pause(400);
         editor->xdotool({"key", "F6"});
-        return x.waitForWindow("^Frame Properties$", WindowTimeoutMs);
+        return x.waitForWindow(DialogTitle, WindowTimeoutMs);
     }
-    bool pressOk(const XWindow& dialog)
-    {
-        x.click(dialog.geometry.topLeft() + OkLink);
-        return x.waitForNoWindow("^Frame Properties$", WindowTimeoutMs);
-    }
+    bool pressOk(const XWindow& dialog) { return properties_e2e::PressOk(x, dialog, DialogTitle, WindowTimeoutMs); }
+
+    const QString DialogTitle = QStringLiteral("^Frame Properties$");
 };
 
 } // namespace
 
-TEST_F(FramePropertiesEndToEnd, TheTimerSetInTheDialogOpensTheOtherFrameInTheGame)
+TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
 {
     QString project;
     const std::optional<QPoint> menu = StartOnProject(
         ProjectName, [](ProjectFixture& fixture) {
             game3::Write(fixture);
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            HallPicture().save(&buffer, "BMP");
+            fixture.writeFile("Frames/" + PictureName, bytes);
             fixture.sign();
         },
         &project);
@@ -76,33 +94,54 @@ TEST_F(FramePropertiesEndToEnd, TheTimerSetInTheDialogOpensTheOtherFrameInTheGam
 
     std::optional<XWindow> dialog = openHallsProperties(*menu);
     ASSERT_TRUE(dialog.has_value()) << Shot("frame-properties-no-dialog");
-    pause(600);
+    Pause(600);
     const QPoint corner = dialog->geometry.topLeft();
+    const QList<QPoint> tabs = properties_e2e::TabCaptions(x.screenshot(), *dialog);
+    ASSERT_EQ(tabs.size(), TabCount) << Shot("frame-properties-tabs");
     for (int n = TabCount; n >= 1; --n) {
-        x.click(corner + Tab(n));
-        pause(400);
+        x.click(tabs[n - 1]);
+        Pause(400);
         run_e2e::SaveScreenshot(x.screenshot(), QStringLiteral("frame-properties-tab-%1").arg(n));
     }
+
+    // The picture, the only frame background of the project, chosen in the resources window.
+    x.click(corner + PictureOption);
+    Pause(300);
+    run_e2e::SaveScreenshot(x.screenshot(), "frame-properties-picture");
+    x.click(corner + PictureSelect);
+    const std::optional<XWindow> picker = x.waitForWindow("^Resources$", WindowTimeoutMs);
+    ASSERT_TRUE(picker.has_value()) << Shot("frame-properties-no-picker");
+    Pause(1000);
+    x.click(picker->geometry.topLeft() + ResourceFirstRow);
+    Pause(300);
+    run_e2e::SaveScreenshot(x.screenshot(), "frame-properties-picker");
+    x.click(picker->geometry.topLeft() + UseSelectedFile);
+    ASSERT_TRUE(x.waitForNoWindow("^Resources$", WindowTimeoutMs)) << Shot("frame-properties-picker-stays");
+    Pause(500);
+
     x.click(corner + TimerBox);
-    pause(300);
+    Pause(300);
     // The seconds typed over the proposed ones; Cellar chosen in the destination list by its name.
     x.click(corner + SecondsText);
     editor->xdotool({"key", "ctrl+a"});
     editor->type(*dialog, "1");
     x.click(corner + DestinationList);
-    pause(500);
+    Pause(500);
     editor->xdotool({"type", "--delay", "50", "Cellar"});
     editor->xdotool({"key", "Return"});
-    pause(400);
+    Pause(400);
     x.click(corner + TransitionBox);
-    pause(300);
+    Pause(300);
     run_e2e::SaveScreenshot(x.screenshot(), "frame-properties-timer");
     ASSERT_TRUE(pressOk(*dialog)) << Shot("frame-properties-ok-refused");
-    pause(500);
+    Pause(500);
 
     const QByteArray written = FileBytes(fme);
     {
         const storage::FrameSettings settings = storage::LoadFrameSettingsFile(fme);
+        EXPECT_EQ(settings.FrameStyle, 1);
+        EXPECT_EQ(settings.FrameBackground, PictureName);
+        EXPECT_FALSE(settings.FrameTiled);
         EXPECT_TRUE(settings.TimerEnabled);
         EXPECT_EQ(settings.TimerSeconds, "1");
         EXPECT_EQ(settings.TimerDestination, "Cellar");
@@ -111,35 +150,43 @@ TEST_F(FramePropertiesEndToEnd, TheTimerSetInTheDialogOpensTheOtherFrameInTheGam
     // Opened again, OK changes no byte.
     dialog = openHallsProperties(*menu);
     ASSERT_TRUE(dialog.has_value()) << Shot("frame-properties-no-reopen");
-    pause(600);
+    Pause(600);
+    run_e2e::SaveScreenshot(x.screenshot(), "frame-properties-reopened");
     ASSERT_TRUE(pressOk(*dialog));
-    pause(500);
+    Pause(500);
     EXPECT_EQ(FileBytes(fme), written);
     editor->stop();
 
-    // `run` starts on Hall, which gives way to Cellar about a second later.
+    // `run` starts on Hall's picture, which gives way to Cellar about a second later.
     run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
     ASSERT_TRUE(StartGame(game, ProjectName));
+    const QImage picture = HallPicture();
+    const QImage corner16 = picture.copy(0, 0, 16, 16);
     QImage screen;
-    QRect scene;
+    std::optional<QPoint> scene;
     QElapsedTimer clock;
     clock.start();
-    do {
-        pause(50);
+    while (!scene && clock.elapsed() < WindowTimeoutMs) {
+        Pause(50);
         screen = x.screenshot();
-        scene = ColourBox(screen, screen.rect(), game3::HallColour);
-    } while ((scene.width() < 300 || scene.height() < 150) && clock.elapsed() < WindowTimeoutMs);
-    ASSERT_GE(scene.width(), 300) << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-no-hall").toStdString();
-    const QPoint middle = scene.topLeft() + QPoint(160, 100);
+        scene = frame_editor_e2e::FindPicture(screen, screen.rect(), corner16, 4);
+    }
+    ASSERT_TRUE(scene.has_value()) << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-no-hall").toStdString();
+    const QImage shown = screen.copy(QRect(*scene, picture.size())).convertToFormat(picture.format());
+    run_e2e::SaveScreenshot(screen, "frame-properties-game-hall");
+    EXPECT_GE(picture_comparison::Psnr(shown, picture), 35.0)
+        << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-hall-differs").toStdString();
+    const QPoint middle = *scene + QPoint(160, 100);
     clock.restart();
     bool cellar = false;
     while (!cellar && clock.elapsed() < 20000) {
-        pause(50);
+        Pause(50);
         screen = x.screenshot();
         cellar = Near(screen.pixel(middle), game3::CellarColour, 8);
     }
     EXPECT_TRUE(cellar) << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-no-cellar").toStdString();
-    // Not at once: the timer waits its second (less what the first screenshot took).
+    // Not at once: the timer waits its second (less what finding the picture took), and the
+    // transition blends the frames.
     EXPECT_GE(clock.elapsed(), 500);
     run_e2e::SaveScreenshot(screen, "frame-properties-game-cellar");
     game.killGroup();

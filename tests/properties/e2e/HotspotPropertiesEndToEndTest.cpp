@@ -1,12 +1,15 @@
-// The hotspot properties dialog in the real editor on a private X server with a temporary home: a
-// hotspot is drawn on Hall of the three-frame game, and in its dialog "Go to another frame" is
+// The hotspot properties dialog in the real editor on a private X server with a temporary home.
+// A hotspot is drawn on Hall of the three-frame game, and in its dialog "Go to another frame" is
 // ticked, Cellar picked in the Frames window, the transition ticked and a message typed. The
 // working files are read back with the game's readers, reopening the dialog and pressing OK
 // leaves them byte for byte, and `run`, copied beside the game, shows the message for a click on
-// the new hotspot and then Cellar.
+// the new hotspot and then Cellar. The game's Key, dragged from the items window onto a new
+// hotspot, opens the dialog for that item: its drop goes to Attic and removes the Key from the
+// inventory, which `run` plays when the player drags the Key there.
 #include "../../fixtures_support/TempFolder.h"
 #include "EditorSession.h"
 #include "FrameEditorScreen.h"
+#include "PropertyDialogScreen.h"
 #include "RunningGame.h"
 #include "ThreeFrameGame.h"
 #include "XSession.h"
@@ -27,6 +30,7 @@ using run_e2e::XWindow;
 namespace game3 = three_frame_game;
 using frame_editor_e2e::ColourBox;
 using frame_editor_e2e::Near;
+using properties_e2e::Pause;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 const QString ProjectName = QStringLiteral("Manor");
@@ -34,41 +38,151 @@ const QString ProjectName = QStringLiteral("Manor");
 // hotspots: this one is number 4.
 constexpr QRect NewSpot(270, 20, 40, 60);
 const QString Message = QStringLiteral("The way down.");
+// The Key's inventory icon is of one colour.
+const QColor KeyIconColour(255, 215, 0);
 
-// The dialog's controls, from its top-left corner: the tabs' captions, the boxes of the "General"
-// and "Action" pages, the message's text and the status bar's OK.
+// The dialog's controls, from its top-left corner: the boxes of the "General" and "Action" pages
+// and the message's text. The pages' controls stand from the top down; the tab captions and the
+// status bar's OK are found on the screen (PropertyDialogScreen.h).
 constexpr int PageCount = 7;
-constexpr int TabCentres[PageCount] = {31, 78, 121, 157, 202, 261, 316};
-QPoint Tab(int n) { return QPoint(TabCentres[n - 1], 47); }
 constexpr QPoint GoToAnotherFrameBox(30, 123);
 constexpr QPoint TransitionBox(30, 203); // below the picker that the destination shows
 constexpr QPoint ShowMessageBox(30, 207);
 constexpr QPoint MessageText(190, 295);
-constexpr QPoint OkLink(271, 638);
+// The first box of the "Action" page: "Hide and disable this hotspot (permanently)." for a click,
+// "Remove the dragged item from the inventory." for an item drop.
+constexpr QPoint FirstActionBox(30, 105);
 // The Frames window as the destination picker has no toolbar: its rows lie 64 pixels higher than
 // in the Frames window itself.
 QPoint PickerRow(int n)
 {
     return frame_editor_e2e::FramesListFirstRow - QPoint(0, 64) + QPoint(0, n * frame_editor_e2e::FramesRowHeight);
 }
+constexpr int AtticPickerRow = 0;
+constexpr int CellarPickerRow = 1;
+
+// The Frame Editor panel's "Manage Inventory Items..." button, the Manage Items panel's "Go back to
+// frame editor" and the items window's list beside the main menu, from the main menu's corner.
+constexpr QPoint ManageItemsButton(117, 262);
+constexpr QPoint BackToFrameEditorLink(100, 85);
+constexpr QRect ItemsListRows(239, 23, 100, 140);
+
+// The middle of the items list's first row of dark text on the screen, or nothing.
+std::optional<QPoint> FirstItemRow(const QImage& screen, QPoint menu)
+{
+    const QRect area = ItemsListRows.translated(menu);
+    int top = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x)
+            ink = qGray(screen.pixel(x, y)) < 100;
+        if (ink && top < 0)
+            top = y;
+        if (!ink && top >= 0)
+            return QPoint(area.left() + 20, (top + y) / 2);
+    }
+    return std::nullopt;
+}
 
 class HotspotPropertiesEndToEnd : public frame_editor_e2e::EditorEndToEndTest {
 protected:
-    void pause(int ms) const { QThread::msleep(ms); }
+    // The three-frame game in place of the sample, loaded, its Frames window as details and Hall
+    // open in the frame editor; Hall's surface on the screen, or an empty rectangle.
+    QRect OpenHall(QString* project, std::optional<QPoint>* menu)
+    {
+        *menu = StartOnProject(
+            ProjectName, [](ProjectFixture& fixture) {
+                game3::Write(fixture);
+                fixture.sign();
+            },
+            project);
+        if (!menu->has_value())
+            return QRect();
+        editor->showFramesAsDetails(**menu);
+        return frame_editor_e2e::OpenFrame(x, *editor, **menu, 2, game3::HallColour);
+    }
+    // Draws NewSpot with the left button held; the dialog that opens for the new hotspot.
+    std::optional<XWindow> DrawNewSpot(QPoint origin)
+    {
+        const QPoint from = origin + NewSpot.topLeft();
+        const QPoint to = origin + NewSpot.topLeft() + QPoint(NewSpot.width(), NewSpot.height());
+        if (!editor->xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "sleep", "0.2",
+                              "mousedown", "1"}))
+            return std::nullopt;
+        for (int i = 1; i <= 6; ++i) {
+            const QPoint step = from + (to - from) * i / 6;
+            editor->xdotool({"mousemove", QString::number(step.x()), QString::number(step.y()), "sleep", "0.05"});
+        }
+        if (!editor->xdotool({"mouseup", "1"}))
+            return std::nullopt;
+        return x.waitForWindow(DialogTitle, WindowTimeoutMs);
+    }
     // The dialog of the hotspot at point, opened with the first entry of its menu.
-    std::optional<XWindow> openFromMenu(QPoint point)
+    std::optional<XWindow> OpenFromMenu(QPoint point)
     {
         editor->xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "sleep", "0.2", "click", "3"});
-        pause(700);
+        Pause(700);
         x.pressKey("Down");
         x.pressKey("Return");
-        return x.waitForWindow("^Hotspot Properties$", WindowTimeoutMs);
+        return x.waitForWindow(DialogTitle, WindowTimeoutMs);
     }
-    bool pressOk(const XWindow& dialog)
+    // The tab captions of the shown dialog; every page shown in turn for a look at its texts.
+    QList<QPoint> ShowEveryPage(const XWindow& dialog, const QString& pictures)
     {
-        x.click(dialog.geometry.topLeft() + OkLink);
-        return x.waitForNoWindow("^Hotspot Properties$", WindowTimeoutMs);
+        const QList<QPoint> tabs = properties_e2e::TabCaptions(x.screenshot(), dialog);
+        for (qsizetype n = tabs.size(); n >= 1; --n) {
+            x.click(tabs[n - 1]);
+            Pause(400);
+            run_e2e::SaveScreenshot(x.screenshot(), pictures.arg(n));
+        }
+        return tabs;
     }
+    // Ticks "Go to another frame", which opens the Frames window as the picker at once, and picks
+    // its row; false when no picker opened or it stayed.
+    bool PickDestination(QPoint corner, int row, const QString& picture)
+    {
+        const qsizetype framesWindows = x.visibleWindows("^Frames$").size();
+        x.click(corner + GoToAnotherFrameBox);
+        QElapsedTimer clock;
+        clock.start();
+        while (x.visibleWindows("^Frames$").size() <= framesWindows && clock.elapsed() < WindowTimeoutMs)
+            Pause(100);
+        const QList<XWindow> frames = x.visibleWindows("^Frames$");
+        if (frames.size() <= framesWindows)
+            return false;
+        Pause(600);
+        run_e2e::SaveScreenshot(x.screenshot(), picture);
+        x.click(frames.last().geometry.topLeft() + PickerRow(row));
+        clock.restart();
+        while (x.visibleWindows("^Frames$").size() > framesWindows && clock.elapsed() < WindowTimeoutMs)
+            Pause(100);
+        Pause(400);
+        return x.visibleWindows("^Frames$").size() == framesWindows;
+    }
+    bool PressOk(const XWindow& dialog) { return properties_e2e::PressOk(x, dialog, DialogTitle, WindowTimeoutMs); }
+    // `run` on the project, started from its title screen; Hall's scene on the screen, or an empty
+    // rectangle.
+    QRect StartOnHall(run_e2e::RunningGame& game)
+    {
+        if (!StartGame(game, ProjectName))
+            return QRect();
+        QRect scene;
+        QImage screen;
+        QElapsedTimer clock;
+        clock.start();
+        do {
+            Pause(150);
+            screen = x.screenshot();
+            scene = ColourBox(screen, screen.rect(), game3::HallColour);
+        } while ((scene.width() < 300 || scene.height() < 150) && clock.elapsed() < WindowTimeoutMs);
+        if (scene.width() < 300) {
+            ADD_FAILURE() << run_e2e::SaveForDiagnosis(screen, "hotspot-properties-game-no-hall").toStdString();
+            return QRect();
+        }
+        return QRect(scene.topLeft(), QSize(320, 200));
+    }
+
+    const QString DialogTitle = QStringLiteral("^Hotspot Properties$");
 };
 
 } // namespace
@@ -76,69 +190,36 @@ protected:
 TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame)
 {
     QString project;
-    const std::optional<QPoint> menu = StartOnProject(
-        ProjectName, [](ProjectFixture& fixture) {
-            game3::Write(fixture);
-            fixture.sign();
-        },
-        &project);
+    std::optional<QPoint> menu;
+    const QRect hall = OpenHall(&project, &menu);
     ASSERT_TRUE(menu.has_value());
-    editor->showFramesAsDetails(*menu);
-    const QRect hall = frame_editor_e2e::OpenFrame(x, *editor, *menu, 2, game3::HallColour);
     ASSERT_FALSE(hall.isNull()) << Shot("hotspot-properties-no-hall");
     const QPoint origin = hall.topLeft();
 
-    // The hotspot drawn with the left button held.
-    const QPoint from = origin + NewSpot.topLeft();
-    const QPoint to = origin + NewSpot.topLeft() + QPoint(NewSpot.width(), NewSpot.height());
-    ASSERT_TRUE(editor->xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "sleep", "0.2",
-                                 "mousedown", "1"}));
-    for (int i = 1; i <= 6; ++i) {
-        const QPoint step = from + (to - from) * i / 6;
-        editor->xdotool({"mousemove", QString::number(step.x()), QString::number(step.y()), "sleep", "0.05"});
-    }
-    ASSERT_TRUE(editor->xdotool({"mouseup", "1"}));
-    std::optional<XWindow> dialog = x.waitForWindow("^Hotspot Properties$", WindowTimeoutMs);
+    std::optional<XWindow> dialog = DrawNewSpot(origin);
     ASSERT_TRUE(dialog.has_value()) << Shot("hotspot-properties-no-dialog");
-    pause(600);
+    Pause(600);
     const QPoint corner = dialog->geometry.topLeft();
-    // Every page, for a look at its texts.
-    for (int n = PageCount; n >= 1; --n) {
-        x.click(corner + Tab(n));
-        pause(400);
-        run_e2e::SaveScreenshot(x.screenshot(), QStringLiteral("hotspot-properties-page-%1").arg(n));
-    }
+    const QList<QPoint> tabs = ShowEveryPage(*dialog, QStringLiteral("hotspot-properties-page-%1"));
+    ASSERT_EQ(tabs.size(), PageCount) << Shot("hotspot-properties-tabs");
 
-    // "Go to another frame" opens the Frames window as the picker at once; Cellar is its second row.
-    const int framesWindows = x.visibleWindows("^Frames$").size();
-    x.click(corner + GoToAnotherFrameBox);
-    QElapsedTimer clock;
-    clock.start();
-    while (x.visibleWindows("^Frames$").size() <= framesWindows && clock.elapsed() < WindowTimeoutMs)
-        pause(100);
-    const QList<XWindow> frames = x.visibleWindows("^Frames$");
-    ASSERT_GT(frames.size(), framesWindows) << Shot("hotspot-properties-no-picker");
-    pause(600);
-    run_e2e::SaveScreenshot(x.screenshot(), "hotspot-properties-picker");
-    x.click(frames.last().geometry.topLeft() + PickerRow(1));
-    clock.restart();
-    while (x.visibleWindows("^Frames$").size() > framesWindows && clock.elapsed() < WindowTimeoutMs)
-        pause(100);
-    pause(400);
+    // Cellar is the picker's second row.
+    ASSERT_TRUE(PickDestination(corner, CellarPickerRow, "hotspot-properties-picker"))
+        << Shot("hotspot-properties-no-picker");
     x.click(corner + TransitionBox);
-    pause(300);
+    Pause(300);
     run_e2e::SaveScreenshot(x.screenshot(), "hotspot-properties-general");
-    x.click(corner + Tab(2));
-    pause(400);
+    x.click(tabs[1]);
+    Pause(400);
     x.click(corner + ShowMessageBox);
-    pause(300);
+    Pause(300);
     x.click(corner + MessageText);
-    pause(300);
+    Pause(300);
     editor->type(*dialog, Message);
-    pause(300);
+    Pause(300);
     run_e2e::SaveScreenshot(x.screenshot(), "hotspot-properties-action");
-    ASSERT_TRUE(pressOk(*dialog)) << Shot("hotspot-properties-ok-refused");
-    pause(500);
+    ASSERT_TRUE(PressOk(*dialog)) << Shot("hotspot-properties-ok-refused");
+    Pause(500);
 
     // The working files as the game reads them.
     const QString working = project + "/Temp/";
@@ -158,33 +239,24 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
     }
 
     // Reopened from the hotspot's menu, OK changes no byte.
-    dialog = openFromMenu(origin + NewSpot.center());
+    dialog = OpenFromMenu(origin + NewSpot.center());
     ASSERT_TRUE(dialog.has_value()) << Shot("hotspot-properties-no-reopen");
-    pause(600);
+    Pause(600);
     run_e2e::SaveScreenshot(x.screenshot(), "hotspot-properties-reopened");
-    ASSERT_TRUE(pressOk(*dialog));
-    pause(500);
+    ASSERT_TRUE(PressOk(*dialog));
+    Pause(500);
     EXPECT_EQ(FileBytes(working + "4a.dat"), appearance);
     EXPECT_EQ(FileBytes(working + "4b.dat"), action);
 
     ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall, game3::HallColour)) << Shot("hotspot-properties-hall-stays");
-    pause(500);
+    Pause(500);
     editor->stop();
 
     // `run`: the message for a click on the new hotspot, then Cellar.
     run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
-    ASSERT_TRUE(StartGame(game, ProjectName));
-    QRect scene;
-    QImage screen;
-    clock.restart();
-    do {
-        pause(150);
-        screen = x.screenshot();
-        scene = ColourBox(screen, screen.rect(), game3::HallColour);
-    } while ((scene.width() < 300 || scene.height() < 150) && clock.elapsed() < WindowTimeoutMs);
-    ASSERT_GE(scene.width(), 300) << run_e2e::SaveForDiagnosis(screen, "hotspot-properties-game-no-hall").toStdString();
-    scene = QRect(scene.topLeft(), QSize(320, 200));
-    pause(500);
+    const QRect scene = StartOnHall(game);
+    ASSERT_FALSE(scene.isNull());
+    Pause(500);
     x.click(scene.topLeft() + NewSpot.center());
     // The message bar covers the scene's lower part while the transition to Cellar (green) runs.
     const QPoint bar = scene.topLeft() + QPoint(160, 175);
@@ -192,9 +264,11 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
     bool messageShown = false;
     bool cellar = false;
     bool clickedAway = false;
-    clock.restart();
+    QImage screen;
+    QElapsedTimer clock;
+    clock.start();
     while (!cellar && clock.elapsed() < 30000) {
-        pause(100);
+        Pause(100);
         screen = x.screenshot();
         cellar = Near(screen.pixel(middle), game3::CellarColour, 8);
         // The bar stands out from the scene above it, Hall's, Cellar's or a blend of both.
@@ -211,5 +285,120 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
     run_e2e::SaveScreenshot(screen, "hotspot-properties-game-end");
     EXPECT_TRUE(messageShown) << run_e2e::SaveForDiagnosis(screen, "hotspot-properties-game-no-message").toStdString();
     EXPECT_TRUE(cellar) << run_e2e::SaveForDiagnosis(screen, "hotspot-properties-game-no-cellar").toStdString();
+    game.killGroup();
+}
+
+TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeavesTheInventory)
+{
+    QString project;
+    std::optional<QPoint> menu;
+    const QRect hall = OpenHall(&project, &menu);
+    ASSERT_TRUE(menu.has_value());
+    ASSERT_FALSE(hall.isNull()) << Shot("item-drop-no-hall");
+    const QPoint origin = hall.topLeft();
+
+    // A new hotspot that does nothing when clicked.
+    std::optional<XWindow> dialog = DrawNewSpot(origin);
+    ASSERT_TRUE(dialog.has_value()) << Shot("item-drop-no-new-hotspot");
+    Pause(600);
+    ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-new-hotspot-refused");
+    Pause(500);
+
+    // The Key dragged from the items window onto it opens the dialog for the drop.
+    x.click(*menu + ManageItemsButton);
+    std::optional<QPoint> key;
+    QElapsedTimer clock;
+    clock.start();
+    while (!key && clock.elapsed() < WindowTimeoutMs) {
+        Pause(200);
+        key = FirstItemRow(x.screenshot(), *menu);
+    }
+    ASSERT_TRUE(key.has_value()) << Shot("item-drop-no-items-window");
+    run_e2e::SaveScreenshot(x.screenshot(), "item-drop-items-window");
+    x.drag(*key, origin + NewSpot.center());
+    dialog = x.waitForWindow(DialogTitle, WindowTimeoutMs);
+    ASSERT_TRUE(dialog.has_value()) << Shot("item-drop-no-dialog");
+    Pause(600);
+    const QPoint corner = dialog->geometry.topLeft();
+    const QList<QPoint> tabs = ShowEveryPage(*dialog, QStringLiteral("item-drop-page-%1"));
+    ASSERT_EQ(tabs.size(), PageCount) << Shot("item-drop-tabs");
+
+    // The drop goes to Attic, the picker's first row, and takes the Key out of the inventory.
+    ASSERT_TRUE(PickDestination(corner, AtticPickerRow, "item-drop-picker")) << Shot("item-drop-no-picker");
+    x.click(tabs[1]);
+    Pause(400);
+    x.click(corner + FirstActionBox);
+    Pause(300);
+    run_e2e::SaveScreenshot(x.screenshot(), "item-drop-action");
+    ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-ok-refused");
+    Pause(500);
+
+    const QString drop = project + "/Temp/4_Key.drg";
+    const QByteArray written = FileBytes(drop);
+    ASSERT_FALSE(written.isEmpty()) << "no item-drop file";
+    {
+        const storage::HotspotAction action = storage::LoadHotspotActionFile(drop);
+        EXPECT_EQ(action.GoToFrame, 1);
+        EXPECT_EQ(action.TargetFrame, "Attic");
+        EXPECT_EQ(action.HideHotspot, 1); // for a drop: the dragged item is removed
+    }
+    // Dropped again, the dialog shows the drop as written and OK changes no byte.
+    x.drag(*key, origin + NewSpot.center());
+    dialog = x.waitForWindow(DialogTitle, WindowTimeoutMs);
+    ASSERT_TRUE(dialog.has_value()) << Shot("item-drop-no-second-dialog");
+    Pause(600);
+    ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-second-ok-refused");
+    Pause(500);
+    EXPECT_EQ(FileBytes(drop), written);
+
+    x.click(*menu + BackToFrameEditorLink);
+    Pause(1000);
+    ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall, game3::HallColour)) << Shot("item-drop-hall-stays");
+    Pause(500);
+    editor->stop();
+
+    // `run`: the Key picked up, its icon in the bar that the pointer brings down, dragged onto the
+    // new hotspot: Attic, and the bar without the Key.
+    run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
+    const QRect scene = StartOnHall(game);
+    ASSERT_FALSE(scene.isNull());
+    Pause(500);
+    x.click(scene.topLeft() + game3::KeySpot);
+    const QPoint tab = scene.topLeft() + QPoint(5, 5);
+    const QRect bar(scene.topLeft(), QSize(scene.width(), 60));
+    QImage screen;
+    QRect icon;
+    clock.restart();
+    while (icon.width() < 20 && clock.elapsed() < WindowTimeoutMs) {
+        editor->xdotool({"mousemove", QString::number(tab.x()), QString::number(tab.y())});
+        Pause(300);
+        screen = x.screenshot();
+        icon = ColourBox(screen, bar, KeyIconColour, 8);
+    }
+    ASSERT_GE(icon.width(), 20) << run_e2e::SaveForDiagnosis(screen, "item-drop-game-no-key").toStdString();
+    run_e2e::SaveScreenshot(screen, "item-drop-game-inventory");
+    x.drag(icon.center(), scene.topLeft() + NewSpot.center());
+    const QPoint middle = scene.topLeft() + QPoint(160, 100);
+    bool attic = false;
+    clock.restart();
+    while (!attic && clock.elapsed() < WindowTimeoutMs) {
+        Pause(100);
+        screen = x.screenshot();
+        attic = Near(screen.pixel(middle), game3::AtticColour, 8);
+    }
+    ASSERT_TRUE(attic) << run_e2e::SaveForDiagnosis(screen, "item-drop-game-no-attic").toStdString();
+    // The bar comes down again (it covers Attic's blue at its top) without the Key.
+    bool barDown = false;
+    clock.restart();
+    while (!barDown && clock.elapsed() < WindowTimeoutMs) {
+        editor->xdotool({"mousemove", QString::number(tab.x()), QString::number(tab.y())});
+        Pause(300);
+        screen = x.screenshot();
+        barDown = !Near(screen.pixel(scene.topLeft() + QPoint(160, 20)), game3::AtticColour, 8);
+    }
+    run_e2e::SaveScreenshot(screen, "item-drop-game-attic");
+    EXPECT_TRUE(barDown) << run_e2e::SaveForDiagnosis(screen, "item-drop-game-no-bar").toStdString();
+    EXPECT_TRUE(ColourBox(screen, bar, KeyIconColour, 8).isEmpty())
+        << run_e2e::SaveForDiagnosis(screen, "item-drop-game-key-stays").toStdString();
     game.killGroup();
 }

@@ -4,6 +4,7 @@
 #include "shell/kit/ScrollingViewPort.h"
 #include "shell/kit/SkinnedTabs.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -86,6 +87,39 @@ TEST(SkinnedTabs, TheRaisedTabsEndsFollowItsPlaceInTheRow)
         EXPECT_EQ(!s->imgTabRightForBorder->isHidden(), c.rightBorder) << c.pages << "/" << c.select;
         EXPECT_EQ(s->imgTabCenter->x(), s->lblTab[c.select]->x());
     }
+}
+
+// The raised tab's ends lie over the gaps beside it: what they draw stays off the neighbouring
+// captions.
+TEST(SkinnedTabs, TheRaisedTabsEndsLeaveTheNeighbouringCaptionsClear)
+{
+    TabbedDialog tabbed(3, -1);
+    CreateTabsFromSSTab(&tabbed.dialog);
+    SelectTab(&tabbed.dialog, 2);
+    TabStrip* s = tabbed.strip;
+    // The columns of the strip where an end draws anything.
+    const auto drawnColumns = [](const QLabel* end) {
+        const QImage picture = end->pixmap().toImage();
+        QList<int> columns;
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (qAlpha(picture.pixel(x, y)) > 0) {
+                    columns.append(end->x() + x * end->width() / picture.width());
+                    break;
+                }
+        return columns;
+    };
+    const QList<int> left = drawnColumns(s->imgTabLeft);
+    const QList<int> right = drawnColumns(s->imgTabRight);
+    ASSERT_FALSE(left.isEmpty());
+    ASSERT_FALSE(right.isEmpty());
+    for (int x : left)
+        EXPECT_GT(x, s->lblTab[1]->geometry().right()) << "the left end crosses the caption before";
+    for (int x : right)
+        EXPECT_LT(x, s->lblTab[3]->x()) << "the right end crosses the caption after";
+    // The raised tab still reaches beyond its own caption on both sides.
+    EXPECT_LT(left.first(), s->lblTab[2]->x());
+    EXPECT_GT(right.last(), s->lblTab[2]->geometry().right());
 }
 
 TEST(Viewport, BarsShowByModeAndNeed)

@@ -130,6 +130,43 @@ TEST_F(WindowManager, BringToFrontLeavesAnOpenModalWindowOnTop)
     EXPECT_FALSE(raised);
 }
 
+// After a picker or common dialog: in full-screen mode the backdrop comes to the top, and a
+// dialog of its own over it (not put inside the backdrop) comes back above it, while a window
+// inside the backdrop comes forward with it.
+TEST_F(WindowManager, ZOrderKeepsADialogOfItsOwnAboveTheBackdrop)
+{
+    auto menu = makeWindow("frmMenu");
+    ShowForm(menu.get());
+    EnableFullScreenMode();
+    auto dialog = makeWindow("frmFrameProperties");
+    dialog->show();
+
+    struct RaiseLog : QObject {
+        QList<QObject*> raised;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::ZOrderChange)
+                raised.append(watched);
+            return false;
+        }
+    } log;
+    for (QObject* window : {static_cast<QObject*>(&Backdrop()), static_cast<QObject*>(dialog.get()),
+                            static_cast<QObject*>(menu.get())})
+        window->installEventFilter(&log);
+
+    ZOrderForm(dialog.get());
+    EXPECT_EQ(log.raised, (QList<QObject*>{&Backdrop(), dialog.get()}));
+
+    log.raised.clear();
+    ZOrderForm(menu.get()); // inside the backdrop
+    EXPECT_EQ(log.raised, QList<QObject*>{&Backdrop()});
+
+    log.raised.clear();
+    dialog->hide();
+    ZOrderForm(dialog.get()); // hidden: nothing
+    EXPECT_TRUE(log.raised.isEmpty());
+}
+
 TEST_F(WindowManager, ShadowPiecesStartTwentyPixelsInsideTheWindow)
 {
     const ShadowPieces pieces = ShadowPiecesFor(QRect(100, 50, 300, 200));
