@@ -1,7 +1,7 @@
 // The frame properties dialog in the real editor on a private X server with a temporary home:
 // Hall of the three-frame game is selected in the Frames window and F6 opens its properties; a
 // picture of the project's frame backgrounds is chosen in the resources window, the timer is
-// ticked, set to one second with Cellar as its destination and a transition, and OK pressed. The
+// ticked, set to three seconds with Cellar as its destination and a transition, and OK pressed. The
 // frame file is read back with the game's reader, reopening the dialog and pressing OK leaves it
 // byte for byte, and `run`, copied beside the game, shows Hall's picture and then Cellar without
 // a click.
@@ -124,7 +124,7 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
     // The seconds typed over the proposed ones; Cellar chosen in the destination list by its name.
     x.click(corner + SecondsText);
     editor->xdotool({"key", "ctrl+a"});
-    editor->type(*dialog, "1");
+    editor->type(*dialog, "3");
     x.click(corner + DestinationList);
     Pause(500);
     editor->xdotool({"type", "--delay", "50", "Cellar"});
@@ -143,7 +143,7 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
         EXPECT_EQ(settings.FrameBackground, PictureName);
         EXPECT_FALSE(settings.FrameTiled);
         EXPECT_TRUE(settings.TimerEnabled);
-        EXPECT_EQ(settings.TimerSeconds, "1");
+        EXPECT_EQ(settings.TimerSeconds, "3");
         EXPECT_EQ(settings.TimerDestination, "Cellar");
         EXPECT_TRUE(settings.UseTransition);
     }
@@ -157,7 +157,7 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
     EXPECT_EQ(FileBytes(fme), written);
     editor->stop();
 
-    // `run` starts on Hall's picture, which gives way to Cellar about a second later.
+    // `run` starts on Hall's picture, which gives way to Cellar about three seconds later.
     run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
     ASSERT_TRUE(StartGame(game, ProjectName));
     const QImage picture = HallPicture();
@@ -185,9 +185,9 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
         cellar = Near(screen.pixel(middle), game3::CellarColour, 8);
     }
     EXPECT_TRUE(cellar) << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-no-cellar").toStdString();
-    // Not at once: the timer waits its second (less what finding the picture took), and the
+    // Not at once: the timer waits its three seconds (less what finding the picture took), and the
     // transition blends the frames.
-    EXPECT_GE(clock.elapsed(), 500);
+    EXPECT_GE(clock.elapsed(), 1500);
     run_e2e::SaveScreenshot(screen, "frame-properties-game-cellar");
     game.killGroup();
 }
