@@ -84,6 +84,9 @@ void BM_ShowFramesWindowAsThumbnails(benchmark::State& state)
 {
     storage::WriteProjectSetting(storage::ProjectSectionKey::View4, QStringLiteral("0"));
     frame_editor::frmFrames window;
+    // The first showing also pays once for fresh memory under its 1,000 pictures, several times
+    // what a showing costs later; it is left out, so the runs agree.
+    ShowAndSwitch(window);
     for (auto _ : state) {
         ShowAndSwitch(window);
         benchmark::DoNotOptimize(window.ImgListThumbs.size());
