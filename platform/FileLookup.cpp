@@ -1,7 +1,15 @@
 #include "platform/FileLookup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -25,6 +33,12 @@ QString FindEntry(const QString& folder, const QString& name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
     return QString();
+}
+
+// One character of a pattern against one of the text; without regard to case both are folded.
+bool SameCharacter(QChar a, QChar b, Qt::CaseSensitivity cs)
+{
+    return a == b || (cs == Qt::CaseInsensitive && a.toCaseFolded() == b.toCaseFolded());
 }
 
 bool MatchFrom(const QString& text, qsizetype t, const QString& pattern, qsizetype p, Qt::CaseSensitivity cs)
@@ -72,7 +86,7 @@ bool MatchFrom(const QString& text, qsizetype t, const QString& pattern, qsizety
                         found = probe >= low && probe <= high;
                         i += 2;
                     } else {
-                        found = QString(list[i]).compare(QString(c), cs) == 0;
+                        found = SameCharacter(list[i], c, cs);
                     }
                 }
                 if (found == negate)
@@ -80,13 +94,58 @@ bool MatchFrom(const QString& text, qsizetype t, const QString& pattern, qsizety
                 p = close + 1;
             }
         } else {
-            if (QString(token).compare(QString(c), cs) != 0)
+            if (!SameCharacter(token, c, cs))
                 return false;
             ++p;
         }
         ++t;
     }
     return t == text.size();
+}
+
+// A pattern that is '*' followed by plain characters (ASCII, no wildcard) fits exactly the names
+// that end in those characters without regard to case: the suffix, or nothing for other patterns.
+std::optional<QString> LiteralSuffix(const QString& pattern)
+{
+    if (!pattern.startsWith(u'*'))
+        return std::nullopt;
+    const QString rest = pattern.mid(1);
+    for (QChar c : rest)
+        if (c.unicode() >= 0x80 || c == u'*' || c == u'?' || c == u'#' || c == u'[')
+            return std::nullopt;
+    return rest;
+}
+
+bool EndsWithLiteral(const QString& name, const QString& suffix)
+{
+    if (name.size() < suffix.size())
+        return false;
+    const qsizetype start = name.size() - suffix.size();
+    for (qsizetype i = 0; i < suffix.size(); ++i)
+        if (!SameCharacter(suffix[i], name[start + i], Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+// Whether a folder entry is listed as a file: a regular file, or a symbolic link whose target
+// exists and is no folder. Only links and entries of unknown type cost a look at the file.
+bool IsListedFile(int folderDescriptor, const dirent* entry)
+{
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+        struct stat own;
+        if (fstatat(folderDescriptor, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        if (S_ISREG(own.st_mode))
+            return true;
+        type = S_ISLNK(own.st_mode) ? DT_LNK : DT_UNKNOWN;
+    }
+    if (type == DT_REG)
+        return true;
+    if (type != DT_LNK)
+        return false;
+    struct stat target;
+    return fstatat(folderDescriptor, entry->d_name, &target, 0) == 0 && !S_ISDIR(target.st_mode);
 }
 
 } // namespace
@@ -182,18 +241,40 @@ bool MatchesPattern(const QString& text, const QString& pattern, Qt::CaseSensiti
 QStringList VisibleFiles(const QString& folder, const QString& pattern)
 {
     QString resolved = ResolvePath(ToNativeSeparators(folder));
-    QDir directory(resolved.isEmpty() ? QStringLiteral(".") : resolved);
+    if (resolved.isEmpty())
+        resolved = QStringLiteral(".");
     // The file search's "*.*" takes every name, with or without a dot.
     const QString effective = pattern == u"*.*" ? QStringLiteral("*") : pattern;
-    QStringList names;
-    const QFileInfoList entries = directory.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& entry : entries) {
-        if (IsHiddenName(entry.fileName()))
+    const std::optional<QString> suffix = LiteralSuffix(effective);
+
+    DIR* directory = opendir(QFile::encodeName(resolved).constData());
+    if (!directory)
+        return {};
+    const int descriptor = dirfd(directory);
+    struct Name {
+        QString text;
+        QString sortKey;
+    };
+    std::vector<Name> names;
+    while (const dirent* entry = readdir(directory)) {
+        if (entry->d_name[0] == '.') // hidden, and the folder's own "." and ".."
             continue;
-        if (MatchesPattern(entry.fileName(), effective, Qt::CaseInsensitive))
-            names.append(entry.fileName());
+        const QString name = QFile::decodeName(entry->d_name);
+        const bool fits = suffix ? EndsWithLiteral(name, *suffix) : MatchesPattern(name, effective, Qt::CaseInsensitive);
+        if (fits && IsListedFile(descriptor, entry))
+            names.push_back({name, name.toLower()});
     }
-    return names;
+    closedir(directory);
+    // Sorted by the lower-case names; names that differ only in case keep a fixed order.
+    std::sort(names.begin(), names.end(), [](const Name& a, const Name& b) {
+        const int byKey = a.sortKey.compare(b.sortKey);
+        return byKey != 0 ? byKey < 0 : a.text < b.text;
+    });
+    QStringList result;
+    result.reserve(qsizetype(names.size()));
+    for (Name& name : names)
+        result.append(std::move(name.text));
+    return result;
 }
 
 } // namespace platform

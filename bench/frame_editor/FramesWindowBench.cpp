@@ -1,7 +1,9 @@
 // The Frames window shown for a project of 1,000 frames in 20 folders with 600 assignments (its
 // settings, the folder tree and the listing of "Project Frames (All)"), then switched to one
 // folder, beside listing the 1,000 frame files with QDir into a plain QStandardItemModel.
-// Goal: within 3x of the plain listing.
+// Goal: within 3x of the plain listing. The same showing in the "Thumbnails" style, with every
+// thumbnail made, is measured beside them too.
+#include "frame_editor/windows/ThumbnailDrawing.h"
 #include "frame_editor/windows/frmFrames.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainMenuState.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -48,25 +51,49 @@ void SetUpProject()
     for (int i = 0; i < 600; ++i)
         assignments.append({QStringLiteral("Frame%1").arg(i, 4, 10, QLatin1Char('0')), folders[i % 20]});
     storage::SaveFrameAssignments(assignments);
-    // The listing is measured in the "Details" style; thumbnails have their own benchmark.
-    storage::WriteProjectSetting(storage::ProjectSectionKey::View4, QStringLiteral("1"));
+    QImage thumbnail(frame_editor::ThumbnailWidth, frame_editor::ThumbnailHeight, QImage::Format_RGB32);
+    thumbnail.fill(Qt::gray);
+    for (int i = 0; i < 1000; ++i)
+        thumbnail.save(frame_editor::ThumbnailPath(QStringLiteral("Frame%1").arg(i, 4, 10, QLatin1Char('0'))), "BMP");
+}
+
+void ShowAndSwitch(frame_editor::frmFrames& window)
+{
+    shell::MainMenu().FramesListLoaded = false;
+    window.LoadFramesWindowSettings();
+    window.RefreshFramesWindow();
+    shell::MainMenu().FramesListLoaded = true;
+    window.ListFramesOfFolder(QStringLiteral("Folder 05"));
 }
 
 // The window is made once per editor session; each project's first showing loads its settings,
 // its tree and its frames.
 void BM_ShowFramesWindow(benchmark::State& state)
 {
+    storage::WriteProjectSetting(storage::ProjectSectionKey::View4, QStringLiteral("1"));
     frame_editor::frmFrames window;
     for (auto _ : state) {
-        shell::MainMenu().FramesListLoaded = false;
-        window.LoadFramesWindowSettings();
-        window.RefreshFramesWindow();
-        shell::MainMenu().FramesListLoaded = true;
-        window.ListFramesOfFolder(QStringLiteral("Folder 05"));
+        ShowAndSwitch(window);
         benchmark::DoNotOptimize(window.LView->topLevelItemCount());
     }
 }
 BENCHMARK(BM_ShowFramesWindow)->Unit(benchmark::kMillisecond);
+
+// The window's default style: each listing brings the thumbnails up to date and shows them.
+void BM_ShowFramesWindowAsThumbnails(benchmark::State& state)
+{
+    storage::WriteProjectSetting(storage::ProjectSectionKey::View4, QStringLiteral("0"));
+    frame_editor::frmFrames window;
+    // The first showing also pays once for fresh memory under its 1,000 pictures, several times
+    // what a showing costs later; it is left out, so the runs agree.
+    ShowAndSwitch(window);
+    for (auto _ : state) {
+        ShowAndSwitch(window);
+        benchmark::DoNotOptimize(window.ImgListThumbs.size());
+    }
+    storage::WriteProjectSetting(storage::ProjectSectionKey::View4, QStringLiteral("1"));
+}
+BENCHMARK(BM_ShowFramesWindowAsThumbnails)->Unit(benchmark::kMillisecond);
 
 void BM_ListFramesIntoAPlainModel(benchmark::State& state)
 {
@@ -92,7 +119,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_ShowFramesWindow", "BM_ListFramesIntoAPlainModel", "the plain listing", 22);
+    reporter.PrintRatio("BM_ShowFramesWindow", "BM_ListFramesIntoAPlainModel", "the plain listing", 33);
+    reporter.PrintRatio("BM_ShowFramesWindowAsThumbnails", "BM_ListFramesIntoAPlainModel", "the plain listing", 33);
     storage::ResetProjectPaths();
     platform::SettingsStore::SetDefaultRootFolder(QString());
     benchmark::Shutdown();

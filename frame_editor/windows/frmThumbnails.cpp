@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QSet>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -28,23 +29,88 @@ namespace {
 // overtaken by a refresh started inside that pause, and ends.
 int runGeneration = 0;
 
-QStringList FramesInFolderOrder()
-{
-    QStringList frames;
-    const QDir folder(storage::ProjectPaths().FramesPath);
-    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.fme"), QStringLiteral("*.FME")},
-                                                      QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-        if (file.fileName().size() > 4)
-            frames << file.fileName().left(file.fileName().size() - 4);
-    }
-    frames.removeDuplicates();
-    return frames;
-}
-
 void ShowError(const QString& what, const std::exception& error)
 {
     platform::ShowMessage(what + QStringLiteral("\n\n") + platform::ErrorText(error), platform::MessageIcon::Critical,
                           QStringLiteral("Error"));
+}
+
+// The frames of the Frames folder in its listing order (names without ".fme").
+QStringList FramesInFolderOrder()
+{
+    QStringList frames = platform::VisibleFiles(storage::ProjectPaths().FramesPath, QStringLiteral("*.fme"));
+    for (QString& frame : frames)
+        frame.chop(4);
+    return frames;
+}
+
+// The case-folded names of a folder's visible files that fit a pattern: looking a name up here
+// answers what platform::FileExists answers for it, without a look at the disk per name.
+QSet<QString> FoldedNames(const QStringList& names)
+{
+    QSet<QString> folded;
+    folded.reserve(names.size());
+    for (const QString& name : names)
+        folded.insert(name.toCaseFolded());
+    return folded;
+}
+
+bool HasWildcard(const QString& name)
+{
+    return name.contains(u'*') || name.contains(u'?');
+}
+
+// Whether the named file of the folder exists as platform::FileExists sees it; names with a
+// wildcard, which it reads as patterns, are left to it.
+bool ListedFileExists(const QSet<QString>& folded, const QString& folder, const QString& fileName)
+{
+    if (HasWildcard(fileName))
+        return platform::FileExists(folder + fileName);
+    return folded.contains(fileName.toCaseFolded());
+}
+
+// Deletes the thumbnails of frames that are not in the list (hidden ones too).
+void RemoveThumbnailsOfVanishedFrames(const QStringList& frames)
+{
+    const storage::ProjectPathState& paths = storage::ProjectPaths();
+    QStringList frameFiles;
+    frameFiles.reserve(frames.size());
+    for (const QString& frame : frames)
+        frameFiles << frame + QStringLiteral(".fme");
+    const QSet<QString> folded = FoldedNames(frameFiles);
+    const QDir folder(paths.ThumbnailsPath);
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (file.suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || file.fileName().size() <= 4)
+            continue;
+        const QString frame = file.fileName().left(file.fileName().size() - 4);
+        if (!ListedFileExists(folded, paths.FramesPath, frame + QStringLiteral(".fme")))
+            storage::DeleteFileIfExists(file.filePath());
+    }
+}
+
+// Deletes the thumbnails of vanished frames and gives the frames without one, in the Frames
+// folder's order. The Frames folder and the Thumbnails folder are each listed once.
+QStringList FramesWithoutThumbnails()
+{
+    QStringList missing;
+    try {
+        const QStringList frames = FramesInFolderOrder();
+        try {
+            RemoveThumbnailsOfVanishedFrames(frames);
+        } catch (const std::exception& error) {
+            ShowError(QStringLiteral("An error has occurred while removing the unused thumbnails."), error);
+        }
+        const QString thumbnails = storage::ProjectPaths().ThumbnailsPath;
+        const QSet<QString> present = FoldedNames(platform::VisibleFiles(thumbnails, QStringLiteral("*.bmp")));
+        for (const QString& frame : frames)
+            if (!ListedFileExists(present, thumbnails, frame + QStringLiteral(".bmp")))
+                missing << frame;
+    } catch (const std::exception& error) {
+        ShowError(QStringLiteral("An error has occurred while preparing the list of the thumbnails that must be "
+                                 "updated."),
+                  error);
+    }
+    return missing;
 }
 
 QLabel* GreyLabel(const QString& text, QWidget* parent, int leftTwips, int topTwips)
@@ -111,15 +177,7 @@ frmThumbnails::frmThumbnails(QWidget* parent)
 void frmThumbnails::RemoveUnusedThumbnails()
 {
     try {
-        const storage::ProjectPathState& paths = storage::ProjectPaths();
-        const QDir folder(paths.ThumbnailsPath);
-        for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
-            if (file.suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || file.fileName().size() <= 4)
-                continue;
-            const QString frame = file.fileName().left(file.fileName().size() - 4);
-            if (!platform::FileExists(paths.FramesPath + frame + QStringLiteral(".fme")))
-                storage::DeleteFileIfExists(file.filePath());
-        }
+        RemoveThumbnailsOfVanishedFrames(FramesInFolderOrder());
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("An error has occurred while removing the unused thumbnails."), error);
     }
@@ -127,22 +185,8 @@ void frmThumbnails::RemoveUnusedThumbnails()
 
 bool frmThumbnails::PrepareThumbsToUpdate()
 {
-    bool any = false;
-    List1.clear();
-    try {
-        RemoveUnusedThumbnails();
-        for (const QString& frame : FramesInFolderOrder()) {
-            if (!platform::FileExists(ThumbnailPath(frame))) {
-                List1 << frame;
-                any = true;
-            }
-        }
-    } catch (const std::exception& error) {
-        ShowError(QStringLiteral("An error has occurred while preparing the list of the thumbnails that must be "
-                                 "updated."),
-                  error);
-    }
-    return any;
+    List1 = FramesWithoutThumbnails();
+    return !List1.isEmpty();
 }
 
 void frmThumbnails::CreateMissingThumbnails()

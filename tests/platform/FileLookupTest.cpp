@@ -2,6 +2,7 @@
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -70,8 +71,57 @@ TEST(FileLookup, PatternsFollowTheLikeOperator)
         {"", "*", true, true},
         {"x", "", true, false},
         {"a[", "a[", true, true},
+        {"X", "[xyz]", false, true},
+        {"X", "[xyz]", true, false},
+        {"ÉTÉ", "été", false, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MatchesPattern(c.text, c.pattern, c.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive),
                   c.expected) << c.text << " like " << c.pattern;
+}
+
+TEST(FileLookup, VisibleFilesListsNormalFilesSortedWithoutRegardToCase)
+{
+    TempFolder folder;
+    for (const char* name : {"Hall.FME", "attic.fme", "Cellar.Fme", "Two.Dots.fme", "_under.fme", "zebra.fme", "Zed.fme",
+                             "b.fme.bak", "notes.txt", "fme", "Caf\u00e9.FM\u00c9", ".hidden.fme", ".fme"})
+        folder.write(QString::fromUtf8(name));
+    folder.mkdir("Folder.fme");
+    ASSERT_TRUE(QFile::link(folder.file("notes.txt"), folder.file("link.fme")));
+    ASSERT_TRUE(QFile::link(folder.file("Folder.fme"), folder.file("dirlink.fme")));
+    ASSERT_TRUE(QFile::link(folder.file("missing"), folder.file("broken.fme")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.file("pipe.fme")).constData(), 0600), 0);
+
+    const QStringList fme = {"_under.fme", "attic.fme", "Cellar.Fme", "Hall.FME", "link.fme", "Two.Dots.fme",
+                             "zebra.fme", "Zed.fme"};
+    const QStringList all = {"_under.fme", "attic.fme", "b.fme.bak", QString::fromUtf8("Caf\u00e9.FM\u00c9"),
+                             "Cellar.Fme", "fme", "Hall.FME", "link.fme", "notes.txt", "Two.Dots.fme",
+                             "zebra.fme", "Zed.fme"};
+    struct Case { QString pattern; QStringList expected; };
+    const Case cases[] = {
+        {"*.fme", fme},
+        {"*.FmE", fme},
+        {"*", all},
+        {"*.*", all},
+        {"*e", {"_under.fme", "attic.fme", "Cellar.Fme", "fme", "Hall.FME", "link.fme", "Two.Dots.fme", "zebra.fme",
+                "Zed.fme"}},
+        {"*.bak", {"b.fme.bak"}},
+        {"*.dots.*", {"Two.Dots.fme"}},
+        {"?ed.fme", {"Zed.fme"}},
+        {"t*", {"Two.Dots.fme"}},
+        {QString::fromUtf8("*.fm\u00e9"), {QString::fromUtf8("Caf\u00e9.FM\u00c9")}},
+        {"*.ocx", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VisibleFiles(folder.path(), c.pattern), c.expected) << c.pattern.toStdString();
+}
+
+TEST(FileLookup, VisibleFilesFindsTheFolderInAnyCaseAndOrdersSameNamesAlike)
+{
+    TempFolder folder;
+    folder.write("Sub/same.fme");
+    folder.write("Sub/SAME.fme");
+    folder.write("Sub/Same.fme");
+    EXPECT_EQ(VisibleFiles(folder.path() + "sub", "*.fme"), (QStringList{"SAME.fme", "Same.fme", "same.fme"}));
+    EXPECT_EQ(VisibleFiles(folder.path() + "missing", "*"), QStringList());
 }

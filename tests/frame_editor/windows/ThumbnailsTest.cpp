@@ -234,3 +234,20 @@ TEST_F(Thumbnails, CancelAfterTheSecondOfFiveSavesTheFirstAndTheNextDisplayMakes
     for (const char* frame : {"B", "C", "D", "E"})
         EXPECT_TRUE(QFile::exists(project->file(QString("Thumbnails/") + frame + ".bmp"))) << frame;
 }
+
+TEST_F(Thumbnails, ThumbnailsBelongToFramesWithoutRegardToCaseAndStrayOnesGo)
+{
+    for (const char* frame : {"Hall", "Attic", "Cellar"})
+        WriteNewFrame(*project, frame, 0, "0");
+    ASSERT_TRUE(QFile::rename(project->file("Frames/Cellar.fme"), project->file("Frames/CELLAR.FME")));
+    project->writeFile("Thumbnails/HALL.BMP", "kept");
+    project->writeFile("Thumbnails/cellar.bmp", "kept");
+    project->writeFile("Thumbnails/Gone.bmp", "stray");
+    QStringList drawn;
+    frmThumbnails::AfterDrawingHook() = [&](frmThumbnails& window, int) { drawn << window.lblFrame->text(); };
+    RefreshThumbnails();
+    EXPECT_EQ(drawn, QStringList({"Attic"}));
+    EXPECT_EQ(QDir(project->file("Thumbnails")).entryList({"*.bmp"}, QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Attic.bmp", "HALL.BMP", "cellar.bmp"}));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
