@@ -231,20 +231,24 @@ void ShowCdLocations(QTreeWidget* view, const QList<CdFileRow>& rows)
         view->topLevelItem(i)->setText(1, rows[i].location);
 }
 
-// The frame and folder columns of the resume and merging lists: at least their usual widths, and
-// wide enough for their longest entry, so that no name is cut short.
+// A column at least `minimum` wide, and wide enough for its longest entry, so that no name is cut
+// short.
+void SizeColumnToTexts(QTreeWidget* view, int column, int minimum)
+{
+    // The cell's margins and the tree's indentation come on top of the text.
+    const int margins = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) * 2 + 12;
+    int width = minimum;
+    for (int row = 0; row < view->topLevelItemCount(); ++row)
+        width = std::max(width, view->fontMetrics().horizontalAdvance(view->topLevelItem(row)->text(column)) + margins);
+    view->header()->resizeSection(column, width);
+}
+
+// The frame and folder columns of the resume and merging lists: at least their usual widths.
 void SizeFrameColumns(QTreeWidget* view)
 {
     const int usual = int(view->header()->defaultSectionSize() * 1.3);
-    const int minimum[] = {usual, int(usual * 0.7)};
-    // The cell's margins and the tree's indentation come on top of the text.
-    const int margins = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) * 2 + 12;
-    for (int column : {0, 1}) {
-        int width = minimum[column];
-        for (int row = 0; row < view->topLevelItemCount(); ++row)
-            width = std::max(width, view->fontMetrics().horizontalAdvance(view->topLevelItem(row)->text(column)) + margins);
-        view->header()->resizeSection(column, width);
-    }
+    SizeColumnToTexts(view, 0, usual);
+    SizeColumnToTexts(view, 1, int(usual * 0.7));
 }
 
 void FillCombo(QComboBox* combo, const QStringList& entries, int selected)
@@ -314,6 +318,7 @@ void frmFramesOperations::SetMultiCDMode()
             item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
     applySort();
+    SizeColumnToTexts(LView, 0, LView->header()->sectionSize(0));
     FillCombo(Combo2, LocationChoices(iNumberOfCDs), 0);
 }
 

@@ -77,9 +77,11 @@ void frmRunFromCD::showEvent(QShowEvent* event)
 QString frmRunFromCD::chosenFolder() const
 {
     const QString text = Combo1->currentText().trimmed();
+    // A typed folder confirmed with Enter becomes an entry of its own, without a mount folder.
     for (int i = 0; i < Combo1->count(); ++i) {
-        if (Combo1->itemText(i) == text)
-            return Combo1->itemData(i).toString();
+        const QString root = Combo1->itemData(i).toString();
+        if (Combo1->itemText(i) == text && !root.isEmpty())
+            return root;
     }
     return text;
 }

@@ -5,6 +5,11 @@
 // silent install takes from separate folders, and the installed game plays to its second frame.
 // Without an options file the same button opens Distribution Options first; OK there keeps the
 // single setup file, which the build puts on the desktop under the game's title.
+// A CD set: the builder's location is the desktop; in the file locations window the first frame's
+// background goes to CD 1; the set installs from "Write_this_on_CD#1", and the installed game asks
+// for the disc once, remembers the folder the player typed and, started again, shows that
+// background from the disc without asking.
+#include "../../fixtures_support/PictureComparison.h"
 #include "../../fixtures_support/TempFolder.h"
 #include "EditorEndToEndTest.h"
 #include "EditorSession.h"
@@ -257,4 +262,147 @@ TEST_F(InstallerWindowsEndToEnd, WithoutOptionsTheSingleSetupFileLandsOnTheDeskt
     QString log;
     ASSERT_EQ(install(setup, {"--silent", "--dir", temp.filePath("installed")}, &log), 0) << log.toStdString();
     EXPECT_TRUE(QFileInfo(temp.filePath("installed") + "/" + sample_game::GameTitle).isExecutable());
+}
+
+namespace {
+
+// The file locations window (fixed in size), from its corner: the list's first row and the
+// panel's "Assign" under its drop-down; its OK link from the bottom right corner.
+constexpr QPoint LocationsFirstRow(40, 53);
+constexpr QPoint AssignButton(468, 122);
+constexpr QPoint LocationsOk(93, 17);
+// The game's insert-disc dialog has no title of its own, which leaves its window's plain name
+// empty.
+const QString InsertDiscDialog = "^$";
+
+// The scene of a screenshot, at the scene's size.
+QImage SceneOf(const QImage& screen, QPoint origin)
+{
+    return screen.copy(QRect(origin, QSize(sample_game::SceneWidth, sample_game::SceneHeight)));
+}
+
+} // namespace
+
+TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroundFromTheRememberedDisc)
+{
+    const QString desktop = temp.filePath("home/Desktop");
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    const std::optional<QPoint> menu = editor->startOnTheFirstProject(true);
+    ASSERT_TRUE(menu.has_value());
+    const QString options = editor->sampleFolder() + "/Config/Distribution";
+    QFile::remove(options);
+    QFile::remove(editor->sampleFolder() + "/Config/CDContents");
+
+    // Distribution Options: the last mode button, two below the second.
+    x.click(*menu + EditorSession::ProjectMenuLink(0));
+    QThread::msleep(800);
+    std::optional<XWindow> window = openOptions(*menu, "installer-cd-options-general");
+    ASSERT_TRUE(window);
+    x.click(window->geometry.topLeft() + SplitModeButton);
+    QThread::msleep(200);
+    x.pressKey(*window, "Down");
+    x.pressKey(*window, "Down");
+    QThread::msleep(400);
+    SaveScreenshot(x.screenshot(), "installer-cd-options-mode");
+    ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
+    EXPECT_TRUE(FileBytes(options).endsWith("\r\n3\r\n10\r\n#FALSE#\r\n")) << FileBytes(options).toStdString();
+
+    // The builder starts at the desktop, the location of the set.
+    x.click(*menu + StartCompilationButton);
+    window = x.waitForWindow("^Create Installation$", WindowTimeoutMs);
+    ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-cd-no-builder").toStdString();
+    QThread::msleep(600);
+    SaveScreenshot(x.screenshot(), "installer-cd-builder");
+    x.click(window->geometry.bottomRight() - OkLink);
+
+    // File locations: the first frame's background on CD 1, the drop-down's first choice.
+    const std::optional<XWindow> locations = x.waitForWindow("^File Location$", WindowTimeoutMs);
+    ASSERT_TRUE(locations) << SaveForDiagnosis(x.screenshot(), "installer-cd-no-locations").toStdString();
+    QThread::msleep(800);
+    SaveScreenshot(x.screenshot(), "installer-cd-locations");
+    x.click(locations->geometry.topLeft() + LocationsFirstRow);
+    editor->type(*locations, "Courtyard.jpg");
+    QThread::msleep(300);
+    x.click(locations->geometry.topLeft() + AssignButton);
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "installer-cd-locations-assigned");
+    x.click(locations->geometry.bottomRight() - LocationsOk);
+    ASSERT_TRUE(x.waitForNoWindow("^File Location$", WindowTimeoutMs))
+        << SaveForDiagnosis(x.screenshot(), "installer-cd-locations-stay").toStdString();
+
+    // The two instructions, then the box before the copy and the one naming the discs.
+    std::optional<XWindow> box;
+    for (const char* name : {"installer-cd-instructions", "installer-cd-notes"}) {
+        box = waitForBox("^Instructions$", WindowTimeoutMs, box ? box->id : QString());
+        ASSERT_TRUE(box) << name << ": " << SaveForDiagnosis(x.screenshot(), name).toStdString();
+        QThread::msleep(500);
+        SaveScreenshot(x.screenshot(), name);
+        x.pressKey(*box, "Return");
+    }
+    for (const char* name : {"installer-cd-copy", "installer-cd-built"}) {
+        box = waitForBox(ProgramBox, 120000, box->id);
+        ASSERT_TRUE(box) << name << ": " << SaveForDiagnosis(x.screenshot(), name).toStdString();
+        QThread::msleep(500);
+        SaveScreenshot(x.screenshot(), name);
+        x.pressKey(*box, "Return");
+    }
+    ASSERT_TRUE(x.waitForNoWindow("^Create Installation$", WindowTimeoutMs))
+        << SaveForDiagnosis(x.screenshot(), "installer-cd-builder-stays").toStdString();
+    editor->stop();
+
+    // The set installs from the first disc; the background stays there.
+    const QString title = sample_game::GameTitle;
+    const QString disc = desktop + "/Write_this_on_CD#1";
+    ASSERT_TRUE(QFileInfo(disc + "/" + title).isExecutable()) << QDir(desktop).entryList().join(", ").toStdString();
+    QString log;
+    ASSERT_EQ(install(disc + "/" + title, {"--silent", "--dir", temp.filePath("installed")}, &log), 0) << log.toStdString();
+    const QString installed = temp.filePath("installed");
+    EXPECT_TRUE(QFileInfo::exists(installed + "/RunFromCD.dat"));
+    EXPECT_EQ(QDir(installed + "/Frames").entryList({"Courtyard.*"}, QDir::Files),
+              QStringList({"Courtyard.fme", "Courtyard.lks"}));
+    const QStringList onDisc = QDir(disc + "/Data/" + title + "/Frames").entryList(QDir::Files);
+    ASSERT_EQ(onDisc.size(), 1) << onDisc.join(", ").toStdString();
+    EXPECT_EQ(FileBytes(disc + "/Data/" + title + "/Frames/" + onDisc[0]),
+              FileBytes(editor->sampleFolder() + "/Frames/Courtyard.jpg"));
+
+    // First play: no disc where the game looks, so it asks; the player types the disc folder.
+    run_e2e::RunningGame game(installed + "/" + title, installed, title);
+    ASSERT_TRUE(game.ok()) << game.error().toStdString();
+    ASSERT_TRUE(game.start(x.display()));
+    const std::optional<XWindow> titleScreen = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    ASSERT_TRUE(titleScreen) << game.errorOutput().toStdString();
+    x.click(titleScreen->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+    const std::optional<XWindow> insertDisc = waitForBox(InsertDiscDialog, WindowTimeoutMs);
+    ASSERT_TRUE(insertDisc) << SaveForDiagnosis(x.screenshot(), "installer-cd-no-insert-disc").toStdString();
+    QThread::msleep(500);
+    SaveScreenshot(x.screenshot(), "installer-cd-insert-disc");
+    x.pressKey(*insertDisc, "ctrl+a");
+    editor->type(*insertDisc, disc);
+    x.pressKey(*insertDisc, "Return");
+    std::optional<XWindow> gameWindow = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
+    ASSERT_TRUE(gameWindow) << SaveForDiagnosis(x.screenshot(), "installer-cd-no-game").toStdString();
+    QImage screen;
+    EXPECT_TRUE(run_e2e::WaitForScene(x, run_e2e::SceneOrigin(*gameWindow), "Courtyard", -1, 15000, &screen))
+        << SaveForDiagnosis(screen, "installer-cd-first-play").toStdString();
+    game.killGroup();
+
+    // Started again, the game finds the disc where the player put it and asks nothing.
+    ASSERT_TRUE(game.start(x.display()));
+    const QString failure = run_e2e::PlayFromTheTitleScreen(x, game, 0, "installer-cd-remembered");
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_FALSE(waitForBox(InsertDiscDialog, 1000))
+        << SaveForDiagnosis(x.screenshot(), "installer-cd-asked-again").toStdString();
+    gameWindow = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
+    ASSERT_TRUE(gameWindow);
+    screen = x.screenshot();
+    SaveScreenshot(screen, "installer-cd-remembered");
+    const QImage background =
+        QImage(editor->sampleFolder() + "/Frames/Courtyard.jpg").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(background.isNull());
+    const QImage scene = SceneOf(screen, run_e2e::SceneOrigin(*gameWindow)).convertToFormat(QImage::Format_RGB32);
+    const double psnr = picture_comparison::Psnr(scene, background);
+    // Another frame's background gives about 10 dB; the hotspot pictures drawn over this one keep
+    // it below equal.
+    EXPECT_GT(psnr, 25) << SaveForDiagnosis(screen, "installer-cd-background").toStdString();
+    game.killGroup();
 }

@@ -349,6 +349,7 @@ TEST_F(FramesOperationsWindowTest, ASmallWindowKeepsItsPanelWhole)
 TEST_F(FramesOperationsWindowTest, NoModeCutsItsTextsAtTheDefaultSize)
 {
     file("Frames/theme.asf", "x");
+    file("Areas/ChestClosedOnTheLanding.bmp", "x");
     storage::CurrentFrame().CurrentFrameName = "Hall";
     const std::pair<void (frmFramesOperations::*)(), const char*> modes[] = {
         {&frmFramesOperations::SetFramesMode, "organize"}, {&frmFramesOperations::SetMultiCDMode, "cd-locations"},

@@ -287,6 +287,22 @@ TEST_F(SavedGamesWindowsTest, TheInsertDiscDialogTakesAMountedFolderThatHoldsFil
     EXPECT_TRUE(storage::EngineStatus().GameStopping);
 }
 
+// The player types the folder and presses Enter: the editable list takes the text in as an entry
+// of its own, which names the folder as typed.
+TEST_F(SavedGamesWindowsTest, TheInsertDiscDialogTakesATypedFolderConfirmedWithEnter)
+{
+    TempFolder disc;
+    disc.write("Data/readme.txt", "x");
+    player::frmRunFromCD dialog;
+    dialog.show();
+    dialog.Combo1->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.Combo1->lineEdit(), disc.path());
+    QTest::keyClick(dialog.Combo1->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).text.toStdString();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::DriveLetter), disc.path());
+}
+
 TEST_F(SavedGamesWindowsTest, AMissingDiscIsAskedForAndATemporaryFolderStandsInForIt)
 {
     project->writeFile("RunFromCD.dat", {});
