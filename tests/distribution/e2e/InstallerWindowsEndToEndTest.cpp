@@ -66,22 +66,26 @@ protected:
     // nor the box of that id.
     std::optional<XWindow> waitForBox(const QString& titlePattern, int timeoutMs, const QString& notId = QString())
     {
-        for (int waited = 0; waited < timeoutMs; waited += 200) {
-            for (const XWindow& window : x.visibleWindows(titlePattern)) {
-                if (window.geometry.width() < XSession::ScreenWidth - 100 && window.id != notId)
-                    return window;
-            }
-            QThread::msleep(200);
-        }
-        return std::nullopt;
+        std::optional<XWindow> found;
+        run_e2e::WaitUntil(
+            [&] {
+                for (const XWindow& window : x.visibleWindows(titlePattern)) {
+                    if (window.geometry.width() < XSession::ScreenWidth - 100 && window.id != notId) {
+                        found = window;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            timeoutMs, 200);
+        return found;
     }
 
     // Opens Distribution Options from the panel; the window, after a picture of it.
     std::optional<XWindow> openOptions(QPoint menu, const QString& picture)
     {
         x.click(menu + OptionsButton);
-        const std::optional<XWindow> window = x.waitForWindow("^Distribution Options$", WindowTimeoutMs);
-        EXPECT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "options-not-open").toStdString();
+        const std::optional<XWindow> window = WaitForWindow("^Distribution Options$", "options-not-open");
         if (window) {
             QThread::msleep(600);
             SaveScreenshot(x.screenshot(), picture);
@@ -91,11 +95,7 @@ protected:
 
     bool clickOk(const XWindow& window, const QString& title)
     {
-        x.click(window.geometry.bottomRight() - OkLink);
-        const bool closed = x.waitForNoWindow(title, WindowTimeoutMs);
-        EXPECT_TRUE(closed) << title.toStdString() << " stays; "
-                            << SaveForDiagnosis(x.screenshot(), "window-stays").toStdString();
-        return closed;
+        return ClickToClose(window.geometry.bottomRight() - OkLink, title, "window-stays");
     }
 
     int install(const QString& setup, const QStringList& arguments, QString* log)
