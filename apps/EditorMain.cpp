@@ -3,6 +3,7 @@
 #include "apps/EditorWindows.h"
 #include "shell/windows/MainMenuWiring.h"
 #include "platform/MediaBackend.h"
+#include "platform/MediaEngine.h"
 #include "platform/Version.h"
 #include "shell/kit/frmMessageBox.h"
 #include "shell/kit/frmStatusDisplay.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     platform::KeepMediaBackendLean();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnholt v") + platform::VersionNumberText());
+    // Sound and video come from the module beside the editor, loaded when the first one plays.
+    platform::UseMediaModule(QCoreApplication::applicationDirPath());
     // The editor's own message box and progress window behind their seams.
     kit::InstallSkinnedMessageBox();
     kit::InstallStatusDisplay();

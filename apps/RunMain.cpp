@@ -1,5 +1,6 @@
 // The game runtime: plays the game in the folder of its own executable, starting at its title screen.
 #include "platform/MediaBackend.h"
+#include "platform/media/QtMediaLibrary.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/frmWelcome.h"
 #include "runtime/GameSession.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     // `run` reads no command line: not even the options Qt itself would take from it.
     int qtArgumentCount = argc > 0 ? 1 : 0;
     platform::KeepMediaBackendLean();
+    // Linked in: `run` is copied into game folders, and loads no native code from there.
+    platform::UseLinkedMediaLibrary();
     QApplication application(qtArgumentCount, argv);
     QApplication::setApplicationName("Varnholt");
     QApplication::setQuitOnLastWindowClosed(false);

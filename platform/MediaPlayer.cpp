@@ -1,13 +1,9 @@
 #include "platform/MediaPlayer.h"
 
 #include "platform/Clock.h"
+#include "platform/MediaEngine.h"
 #include "platform/RegularFile.h"
 
-#include <QAudioOutput>
-#include <QMediaMetaData>
-#include <QMediaPlayer>
-#include <QUrl>
-#include <QVideoSink>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -34,8 +30,8 @@ float VolumeToLinearGain(int hundredthsOfDecibel)
 // ---- QtMediaPlayer ----
 
 struct QtMediaPlayer::Private {
-    QMediaPlayer player;
-    QAudioOutput output;
+    // Nothing when the program has no media library: the player then stays stopped.
+    std::unique_ptr<MediaEngine> engine;
     QString fileName;
     bool autoStart = true;
     bool autoRewind = true;
@@ -43,26 +39,28 @@ struct QtMediaPlayer::Private {
     bool contextMenu = true;
     int playCount = 1;
     int volume = 0;
+    double rate = 1;
     QString lastError;
 };
 
 QtMediaPlayer::QtMediaPlayer() : d_(std::make_unique<Private>())
 {
-    d_->player.setAudioOutput(&d_->output);
-    d_->output.setVolume(1.0f);
-    QObject::connect(&d_->player, &QMediaPlayer::errorOccurred, &d_->player,
-                     [this](QMediaPlayer::Error, const QString& text) { d_->lastError = text; });
+    d_->engine = NewMediaEngine();
+    if (!d_->engine)
+        return;
+    d_->engine->setGain(1.0f);
+    d_->engine->setErrorHandler([this](const QString& text) { d_->lastError = text; });
     // A file that played to its end goes back to the start unless AutoRewind is off.
-    QObject::connect(&d_->player, &QMediaPlayer::mediaStatusChanged, &d_->player,
-                     [this](QMediaPlayer::MediaStatus status) {
-                         if (status == QMediaPlayer::EndOfMedia && d_->autoRewind)
-                             d_->player.setPosition(0);
-                     });
+    d_->engine->setEndHandler([this] {
+        if (d_->autoRewind)
+            d_->engine->setPositionMilliseconds(0);
+    });
 }
 
 QtMediaPlayer::~QtMediaPlayer()
 {
-    d_->player.stop();
+    if (d_->engine)
+        d_->engine->stop();
 }
 
 QString QtMediaPlayer::FileName() const { return d_->fileName; }
@@ -71,14 +69,19 @@ void QtMediaPlayer::setFileName(const QString& path)
 {
     d_->fileName = path;
     d_->lastError.clear();
-    d_->player.stop();
     // A pipe or a device under a media name would hold the player's pipeline; it counts as missing.
     const bool playable = !path.isEmpty() && IsRegularFile(path);
     if (!path.isEmpty() && !playable)
         d_->lastError = NotRegularFileReason();
-    d_->player.setSource(playable ? QUrl::fromLocalFile(path) : QUrl());
+    if (!d_->engine) {
+        if (playable)
+            d_->lastError = MediaLibraryError();
+        return;
+    }
+    d_->engine->stop();
+    d_->engine->setSource(playable ? path : QString());
     if (playable && d_->autoStart)
-        d_->player.play();
+        d_->engine->play();
 }
 
 bool QtMediaPlayer::AutoStart() const { return d_->autoStart; }
@@ -94,7 +97,8 @@ int QtMediaPlayer::PlayCount() const { return d_->playCount; }
 void QtMediaPlayer::setPlayCount(int count)
 {
     d_->playCount = std::max(count, 0);
-    d_->player.setLoops(d_->playCount == 0 ? int(QMediaPlayer::Infinite) : d_->playCount);
+    if (d_->engine)
+        d_->engine->setLoops(d_->playCount == 0 ? -1 : d_->playCount);
 }
 
 int QtMediaPlayer::Volume() const { return d_->volume; }
@@ -102,49 +106,64 @@ int QtMediaPlayer::Volume() const { return d_->volume; }
 void QtMediaPlayer::setVolume(int hundredthsOfDecibel)
 {
     d_->volume = ClampVolume(hundredthsOfDecibel);
-    d_->output.setVolume(VolumeToLinearGain(d_->volume));
+    if (d_->engine)
+        d_->engine->setGain(VolumeToLinearGain(d_->volume));
 }
 
 int QtMediaPlayer::PlayState() const
 {
-    switch (d_->player.playbackState()) {
-    case QMediaPlayer::PlayingState: return PlayStatePlaying;
-    case QMediaPlayer::PausedState: return PlayStatePaused;
-    default: return PlayStateStopped;
-    }
+    return d_->engine ? d_->engine->state() : PlayStateStopped;
 }
 
-double QtMediaPlayer::CurrentPosition() const { return d_->player.position() / 1000.0; }
+double QtMediaPlayer::CurrentPosition() const
+{
+    return d_->engine ? d_->engine->positionMilliseconds() / 1000.0 : 0.0;
+}
 
 void QtMediaPlayer::setCurrentPosition(double seconds)
 {
-    d_->player.setPosition(qint64(std::max(seconds, 0.0) * 1000.0));
+    if (d_->engine)
+        d_->engine->setPositionMilliseconds(qint64(std::max(seconds, 0.0) * 1000.0));
 }
 
-double QtMediaPlayer::Rate() const { return d_->player.playbackRate(); }
-void QtMediaPlayer::setRate(double rate) { d_->player.setPlaybackRate(rate); }
+double QtMediaPlayer::Rate() const { return d_->engine ? d_->engine->rate() : d_->rate; }
+
+void QtMediaPlayer::setRate(double rate)
+{
+    d_->rate = rate;
+    if (d_->engine)
+        d_->engine->setRate(rate);
+}
 
 std::optional<QSize> QtMediaPlayer::ImageSourceSize() const
 {
-    if (const QVideoSink* sink = d_->player.videoSink(); sink && sink->videoSize().isValid()
-                                                         && !sink->videoSize().isEmpty())
-        return sink->videoSize();
-    const QSize resolution = d_->player.metaData().value(QMediaMetaData::Resolution).toSize();
-    if (resolution.isValid() && !resolution.isEmpty())
-        return resolution;
-    return std::nullopt;
+    return d_->engine ? d_->engine->videoSize() : std::nullopt;
 }
 
-void QtMediaPlayer::setVideoOutput(QObject* output) { d_->player.setVideoOutput(output); }
+void QtMediaPlayer::setVideoOutput(QObject* output)
+{
+    if (d_->engine)
+        d_->engine->setVideoOutput(output);
+}
 
 void QtMediaPlayer::Play()
 {
-    if (!d_->fileName.isEmpty())
-        d_->player.play();
+    if (!d_->fileName.isEmpty() && d_->engine)
+        d_->engine->play();
 }
 
-void QtMediaPlayer::Pause() { d_->player.pause(); }
-void QtMediaPlayer::Stop() { d_->player.stop(); }
+void QtMediaPlayer::Pause()
+{
+    if (d_->engine)
+        d_->engine->pause();
+}
+
+void QtMediaPlayer::Stop()
+{
+    if (d_->engine)
+        d_->engine->stop();
+}
+
 QString QtMediaPlayer::lastError() const { return d_->lastError; }
 
 // ---- RecordingMediaPlayer ----

@@ -4,8 +4,9 @@
 // in hundredths of a decibel (0 = full volume, -10000 = silent), a play state (0 stopped,
 // 1 paused, 2 playing), the position in seconds, the rate and the picture size of a video.
 //
-// QtMediaPlayer plays through Qt Multimedia; RecordingMediaPlayer plays nothing and keeps a log
-// of what was asked of it, with the clock's time, for tests.
+// QtMediaPlayer plays through the program's media library (MediaEngine.h, over Qt Multimedia);
+// RecordingMediaPlayer plays nothing and keeps a log of what was asked of it, with the clock's
+// time, for tests.
 #include <QList>
 #include <QStringList>
 #include <QSize>
@@ -61,8 +62,9 @@ float VolumeToLinearGain(int hundredthsOfDecibel);
 
 using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
 
-// Plays through Qt Multimedia (QMediaPlayer with a QAudioOutput). Errors of the media backend
-// leave the player stopped; a sound that cannot play is silent, never fatal.
+// Plays through the program's media library (a QMediaPlayer with a QAudioOutput). Errors of the
+// media backend leave the player stopped; a sound that cannot play is silent, never fatal. Without
+// a media library the player stays stopped, and a file given to it reports the library's absence.
 class QtMediaPlayer : public MediaPlayer {
 public:
     QtMediaPlayer();

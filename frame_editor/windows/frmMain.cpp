@@ -51,7 +51,6 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
-#include <QVideoWidget>
 #include <algorithm>
 #include <cmath>
 

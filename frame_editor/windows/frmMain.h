@@ -25,7 +25,6 @@
 
 class QMenu;
 class QAction;
-class QVideoWidget;
 
 namespace kit { class ScrollingViewPort; }
 
@@ -61,7 +60,7 @@ public:
 // A looping video's control: its player and the widget it plays into.
 struct LoopingVideoControl {
     std::unique_ptr<platform::MediaPlayer> player;
-    QPointer<QVideoWidget> widget;
+    QPointer<QWidget> widget;
 };
 
 // How the window reaches the main menu: leaving for a panel, opening the Frame Editor panel, the

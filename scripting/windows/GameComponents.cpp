@@ -1,11 +1,12 @@
 #include "scripting/windows/GameComponents.h"
 
+#include "platform/MediaEngine.h"
 #include "player/windows/Game.h"
 #include "scripting/components/MediaPlayerComponent.h"
 #include "scripting/windows/GameTransitions.h"
 #include "scripting/windows/GameWindowScriptHost.h"
 
-#include <QVideoWidget>
+#include <QWidget>
 #include <stdexcept>
 
 namespace scripting {
@@ -82,7 +83,7 @@ std::shared_ptr<ComponentView> GameComponents::AddControl(const QString& name, R
         throw std::runtime_error("A control named \"" + name.toStdString() + "\" already exists.");
     QWidget* widget = nullptr;
     if (component.viewKind() == RuntimeComponent::ViewKind::Video) {
-        auto* video = new QVideoWidget(game_.PictureBox);
+        QWidget* video = platform::NewVideoWidget(game_.PictureBox);
         component.setVideoOutput(video);
         widget = video;
     } else {

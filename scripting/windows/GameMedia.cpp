@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Error.h"
+#include "platform/MediaEngine.h"
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
 #include "storage/GameErrorBox.h"
@@ -14,7 +15,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
-#include <QVideoWidget>
+#include <QWidget>
 #include <limits>
 #include <stdexcept>
 
@@ -22,7 +23,7 @@ namespace scripting {
 
 struct GameMedia::LoopingVideo {
     std::unique_ptr<platform::MediaPlayer> player;
-    QPointer<QVideoWidget> widget;
+    QPointer<QWidget> widget;
 };
 
 namespace {
@@ -88,9 +89,8 @@ void GameMedia::InitializeMediaPlayers()
     oneTimeVideo_ = videoFactory_();
     oneTimeVideo_->setEnableContextMenu(false);
     if (!videoWidget_) {
-        videoWidget_ = new QVideoWidget(game_.fmeVideoContainer);
+        videoWidget_ = platform::NewVideoWidget(game_.fmeVideoContainer, Qt::IgnoreAspectRatio);
         videoWidget_->setObjectName(QStringLiteral("OneTimeVideoPlayer"));
-        videoWidget_->setAspectRatioMode(Qt::IgnoreAspectRatio);
     }
     oneTimeVideo_->setVideoOutput(videoWidget_);
 }

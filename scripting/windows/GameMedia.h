@@ -12,7 +12,6 @@
 #include <memory>
 
 namespace player { class Game; }
-class QVideoWidget;
 class QWidget;
 
 namespace scripting {
@@ -67,7 +66,7 @@ public:
 
     void TimerAudioFade_Timer();
     void IfVideoIsPausedThenResumeIt();
-    QVideoWidget* videoWidget() const { return videoWidget_; }
+    QWidget* videoWidget() const { return videoWidget_; }
 
     // The looping-video player of a hotspot; nullptr when it has none.
     platform::MediaPlayer* LoopingVideoPlayer(int index) const;
@@ -81,7 +80,7 @@ private:
     MediaPlayerBank players_;
     SoundChannels channels_;
     std::unique_ptr<platform::MediaPlayer> oneTimeVideo_;
-    QVideoWidget* videoWidget_ = nullptr;
+    QWidget* videoWidget_ = nullptr;
     std::map<int, std::unique_ptr<LoopingVideo>> loopingVideos_;
     bool playingOneTimeVideo_ = false;
 };

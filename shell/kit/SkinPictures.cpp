@@ -17,9 +17,11 @@ QImage Blank(int width, int height, QColor fill)
     return image;
 }
 
-QImage Gradient(int width, int height, QColor top, QColor bottom)
+// The opaque gradient covers every pixel, so the picture needs no fill first.
+QImage Gradient(int width, int height, QColor top, QColor bottom,
+                QImage::Format format = QImage::Format_ARGB32_Premultiplied)
 {
-    QImage image = Blank(width, height, Qt::white);
+    QImage image(width, height, format);
     QPainter painter(&image);
     QLinearGradient gradient(0, 0, 0, height);
     gradient.setColorAt(0, top);
@@ -157,8 +159,7 @@ QImage ShadowMask(int width, int height, bool fadeStartX, bool fadeStartY)
 
 QImage Background()
 {
-    QImage image = Gradient(1280, 1024, QColor(0x2f, 0x4f, 0x6f), QColor(0x0d, 0x18, 0x26));
-    return image.convertToFormat(QImage::Format_RGB32);
+    return Gradient(1280, 1024, QColor(0x2f, 0x4f, 0x6f), QColor(0x0d, 0x18, 0x26), QImage::Format_RGB32);
 }
 
 // The message box's tall picture: a coloured panel 100 pixels wide with a sign on a disc, fading

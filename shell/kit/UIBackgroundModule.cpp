@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <map>
+#include <utility>
 
 namespace kit {
 namespace {
@@ -121,14 +123,16 @@ QWidget* FindForm(const QString& name)
     return nullptr;
 }
 
-// The black of picShadowColor, as large as the largest mask.
-const QImage& ShadowColour()
+// The black of picShadowColor, as large as the mask it is laid through (a mask never reads the
+// colour beyond its own size). One picture a mask size, made on first use.
+const QImage& ShadowColour(const QImage& mask)
 {
-    static const QImage black = [] {
-        QImage image(1200, 1000, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        return image;
-    }();
+    static std::map<std::pair<int, int>, QImage> blacks;
+    QImage& black = blacks[{mask.width(), mask.height()}];
+    if (black.isNull()) {
+        black = QImage(mask.size(), QImage::Format_RGB32);
+        black.fill(Qt::black);
+    }
     return black;
 }
 
@@ -138,13 +142,13 @@ void LayShadow(QImage& surface, QRect piece, const QImage& mask)
     const QRgb key = qRgb(255, 0, 255);
     const int width = std::min(piece.width(), mask.width());
     const int height = std::min(piece.height(), mask.height());
-    platform::FoxAlphaMask(surface, piece.x(), piece.y(), width, height, ShadowColour(), 0, 0, mask, 0, 0, key, 1);
+    platform::FoxAlphaMask(surface, piece.x(), piece.y(), width, height, ShadowColour(mask), 0, 0, mask, 0, 0, key, 1);
     for (int x = width; x < piece.width(); x += mask.width() / 2)
         platform::FoxAlphaMask(surface, piece.x() + x, piece.y(), std::min(mask.width() / 2, piece.width() - x),
-                               height, ShadowColour(), 0, 0, mask, mask.width() / 2, 0, key, 1);
+                               height, ShadowColour(mask), 0, 0, mask, mask.width() / 2, 0, key, 1);
     for (int y = height; y < piece.height(); y += mask.height() / 2)
         platform::FoxAlphaMask(surface, piece.x(), piece.y() + y, width, std::min(mask.height() / 2, piece.height() - y),
-                               ShadowColour(), 0, 0, mask, 0, mask.height() / 2, key, 1);
+                               ShadowColour(mask), 0, 0, mask, 0, mask.height() / 2, key, 1);
 }
 
 } // namespace

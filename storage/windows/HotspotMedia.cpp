@@ -1,12 +1,12 @@
 #include "storage/windows/HotspotMedia.h"
 
+#include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
 #include "platform/RegularFile.h"
 
 #include <QLabel>
 #include <QMovie>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 namespace storage {
 
@@ -32,9 +32,8 @@ LoopingVideoSetUp SetUpLoopingVideo(platform::MediaPlayer& player, QWidget* cont
                                     double rate, int playCount)
 {
     LoopingVideoSetUp result;
-    result.widget = new QVideoWidget(container);
+    result.widget = platform::NewVideoWidget(container, Qt::IgnoreAspectRatio);
     result.widget->setObjectName(QStringLiteral("%1LoopingVideoControl").arg(index));
-    result.widget->setAspectRatioMode(Qt::IgnoreAspectRatio);
     // The picture fills the container, whatever size the caller gives it.
     if (!container->layout()) {
         auto* layout = new QVBoxLayout(container);

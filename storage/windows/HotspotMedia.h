@@ -8,7 +8,6 @@
 
 class QLabel;
 class QMovie;
-class QVideoWidget;
 class QWidget;
 
 namespace platform { class MediaPlayer; }
@@ -27,7 +26,7 @@ QMovie* StartAnimatedGif(QLabel* gif, const QString& fileName, int speed);
 // player is set not to start by itself, to the file, to the rate (0 plays at 1), the play count
 // and no context menu. The player's picture size once it knows it.
 struct LoopingVideoSetUp {
-    QVideoWidget* widget = nullptr;
+    QWidget* widget = nullptr;
     std::optional<QSize> sourceSize;
 };
 LoopingVideoSetUp SetUpLoopingVideo(platform::MediaPlayer& player, QWidget* container, int index, const QString& path,

@@ -1,0 +1,77 @@
+#pragma once
+// What the media players ask of the library that really plays sound and video, and where a program
+// finds that library. The library (platform/media/, over Qt Multimedia) is linked into `run` and
+// the tests; the editor loads it from a module beside its own program file the first time a sound
+// or a video plays, so that its start does not load Qt Multimedia, GStreamer and the sound server's
+// libraries. Until a program names a library, or when its module cannot load, nothing plays: the
+// players stay stopped and report why.
+#include "platform/MediaPlayer.h"
+
+#include <QSize>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QObject;
+class QWidget;
+
+namespace platform {
+
+// One playing file, as the media library plays it.
+class MediaEngine {
+public:
+    virtual ~MediaEngine() = default;
+
+    // The local file to play; an empty path unloads.
+    virtual void setSource(const QString& path) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    // How many times the file plays; -1 without end.
+    virtual void setLoops(int count) = 0;
+    // 0 (silent) to 1 (full volume).
+    virtual void setGain(float gain) = 0;
+    virtual MediaPlayState state() const = 0;
+    virtual qint64 positionMilliseconds() const = 0;
+    virtual void setPositionMilliseconds(qint64 milliseconds) = 0;
+    virtual double rate() const = 0;
+    virtual void setRate(double rate) = 0;
+    // The picture size of the loaded video, once known.
+    virtual std::optional<QSize> videoSize() const = 0;
+    // A widget made by the same library's NewVideoWidget, or nullptr for none.
+    virtual void setVideoOutput(QObject* output) = 0;
+    // The library's error messages, and the end of a file that played to its end.
+    virtual void setErrorHandler(std::function<void(const QString&)> handler) = 0;
+    virtual void setEndHandler(std::function<void()> handler) = 0;
+};
+
+class MediaLibrary {
+public:
+    virtual ~MediaLibrary() = default;
+    virtual std::unique_ptr<MediaEngine> NewEngine() = 0;
+    // A widget that shows a video; with IgnoreAspectRatio the picture fills it.
+    virtual QWidget* NewVideoWidget(QWidget* parent, Qt::AspectRatioMode mode) = 0;
+};
+
+// Names the program's media library: `find` is asked once, when a player or a video widget is
+// first made, and may answer nullptr (nothing plays). Replaces what was named before.
+void SetMediaLibrary(std::function<MediaLibrary*()> find);
+// Finds the library in the module file MediaModuleFileName in that folder (the program's own
+// folder, never a game's): loaded on first use, and kept loaded.
+void UseMediaModule(const QString& folder);
+inline constexpr const char* MediaModuleFileName = "varnholt-media.so";
+// The function the module exports, answering its library.
+inline constexpr const char* MediaModuleEntry = "VarnholtMediaLibrary";
+
+// The library named, found now if not yet; nullptr when there is none.
+MediaLibrary* CurrentMediaLibrary();
+// Why there is no library (the module's load error); empty while there is one.
+QString MediaLibraryError();
+// A new engine of the library; nullptr when there is none.
+std::unique_ptr<MediaEngine> NewMediaEngine();
+// A video widget of the library; a plain widget, which shows nothing, when there is none.
+QWidget* NewVideoWidget(QWidget* parent, Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
+
+} // namespace platform

@@ -1,0 +1,122 @@
+// The editor's media module, loaded from a folder on first use, against the library linked in.
+#include "platform/MediaEngine.h"
+#include "platform/MediaPlayer.h"
+#include "platform/media/QtMediaLibrary.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+const QString ModuleFolder = QStringLiteral(VH_BINARY_DIR "/apps");
+
+// A mono 16-bit PCM WAV file of 0.3 seconds of silence.
+void WriteShortWav(const QString& path)
+{
+    const quint32 rate = 8000;
+    const quint32 dataBytes = rate * 2 * 3 / 10;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    file.write(QByteArray(int(dataBytes), '\0'));
+}
+
+bool PlaysToItsEnd(QtMediaPlayer& player, const QString& file)
+{
+    player.setFileName(file);
+    QElapsedTimer waited;
+    waited.start();
+    bool sawPlaying = false;
+    while (waited.elapsed() < 20000) {
+        sawPlaying = sawPlaying || player.PlayState() == PlayStatePlaying;
+        if (sawPlaying && player.PlayState() == PlayStateStopped)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+class MediaModule : public ::testing::Test {
+protected:
+    void TearDown() override { UseLinkedMediaLibrary(); }
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_F(MediaModule, LoadsOnFirstUseFromItsFolderAndPlaysASoundToItsEnd)
+{
+    if (!QFile::exists(ModuleFolder + "/" + MediaModuleFileName))
+        GTEST_SKIP() << "this build makes no media module (the sanitizer build)";
+    int asked = 0;
+    SetMediaLibrary([&asked] {
+        ++asked;
+        return nullptr;
+    });
+    EXPECT_EQ(asked, 0); // naming a library finds nothing yet
+    EXPECT_EQ(CurrentMediaLibrary(), nullptr);
+    EXPECT_EQ(CurrentMediaLibrary(), nullptr);
+    EXPECT_EQ(asked, 1); // asked once, however often used
+
+    UseMediaModule(ModuleFolder);
+    MediaLibrary* library = CurrentMediaLibrary();
+    ASSERT_NE(library, nullptr) << qPrintable(MediaLibraryError());
+    EXPECT_EQ(MediaLibraryError(), "");
+    QWidget parent;
+    QWidget* video = NewVideoWidget(&parent, Qt::IgnoreAspectRatio);
+    EXPECT_STREQ(video->metaObject()->className(), "QVideoWidget");
+    EXPECT_EQ(video->parentWidget(), &parent);
+
+    const QString sound = folder.filePath("quiet.wav");
+    WriteShortWav(sound);
+    QtMediaPlayer player;
+    player.setVolume(-3000);
+    EXPECT_TRUE(PlaysToItsEnd(player, sound));
+    EXPECT_EQ(player.lastError(), "");
+}
+
+// A module that is not there, or a file that is no module: nothing plays, the player stays
+// stopped and says why, and a video gets a plain widget.
+TEST_F(MediaModule, WithoutAModuleNothingPlaysAndThePlayerSaysWhy)
+{
+    QFile notAModule(folder.filePath(MediaModuleFileName));
+    ASSERT_TRUE(notAModule.open(QIODevice::WriteOnly));
+    notAModule.write("not a shared object");
+    notAModule.close();
+    QTemporaryDir empty;
+    const QString sound = folder.filePath("quiet.wav");
+    WriteShortWav(sound);
+    for (const QString& where : {empty.path(), folder.path()}) {
+        SCOPED_TRACE(qPrintable(where));
+        UseMediaModule(where);
+        EXPECT_EQ(CurrentMediaLibrary(), nullptr);
+        EXPECT_TRUE(MediaLibraryError().contains(MediaModuleFileName)) << qPrintable(MediaLibraryError());
+        QWidget parent;
+        QWidget* video = NewVideoWidget(&parent);
+        EXPECT_STREQ(video->metaObject()->className(), "QWidget");
+
+        QtMediaPlayer player;
+        player.setFileName(sound);
+        EXPECT_EQ(player.PlayState(), PlayStateStopped);
+        EXPECT_EQ(player.lastError(), MediaLibraryError());
+        player.Play();
+        player.setCurrentPosition(2);
+        EXPECT_EQ(player.PlayState(), PlayStateStopped);
+        EXPECT_EQ(player.CurrentPosition(), 0.0);
+        EXPECT_EQ(player.ImageSourceSize(), std::nullopt);
+    }
+}
