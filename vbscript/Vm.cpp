@@ -407,6 +407,7 @@ void Engine::dispatch(std::size_t baseDepth)
             &&op_IntegerDivideLocal,
             &&op_ModuloLocal,
             &&op_AddStoreLocal,
+            &&op_AddToLocal,
         };
         VB_NEXT;
 #else
@@ -777,6 +778,23 @@ void Engine::dispatch(std::size_t baseDepth)
             spill();
             storeLet(locals[in.a], sp[-1], in.flags & FlagRaw);
             *--sp = Value();
+            break;
+        }
+        VB_END_OP
+        VB_OP(AddToLocal)
+        {
+            Value& target = locals[in.a].deref();
+            if (FastArithmetic<Fast::Add>(target, sp[-1])) {   // both numbers: the sum goes in place
+                (--sp)->clearTrivial();
+                break;
+            }
+            spill();
+            {
+                Value sum = Add(target, sp[-1]);
+                storeLet(locals[in.a], sum, in.flags & FlagRaw);
+            }
+            fill();
+            drop();
             break;
         }
         VB_END_OP
