@@ -78,6 +78,7 @@ enum class Op : std::uint8_t {
     IntegerDivideLocal,
     ModuloLocal,
     AddStoreLocal,   // [left, right]: locals[a] = left + right (Add and StoreLocal in one)
+    AddToLocal,      // [value]: locals[a] = locals[a] + value (x = x + y where y calls nothing)
 };
 
 // Flags of instructions; the comment names the instructions that read each one.

@@ -422,6 +422,31 @@ void Compiler::compileAddress(const Expr& target)
     }
 }
 
+bool Compiler::readsOnlyLocals(const Expr& e)
+{
+    switch (e.kind) {
+    case Expr::Kind::Literal:
+        return true;
+    case Expr::Kind::Identifier: {
+        // A variable or constant of this procedure: nothing else can reach the procedure's variables.
+        return !e.hasParens && e.args.empty()
+            && (state_.constants.count(e.name) > 0 || state_.locals.count(e.name) > 0);
+    }
+    case Expr::Kind::Negate:
+        return readsOnlyLocals(*e.object);
+    case Expr::Kind::Binary:
+        switch (e.op) {
+        case BinaryOp::Add: case BinaryOp::Subtract: case BinaryOp::Multiply: case BinaryOp::Divide:
+        case BinaryOp::IntDivide: case BinaryOp::Mod: case BinaryOp::Power: case BinaryOp::Concat:
+            return readsOnlyLocals(*e.object) && readsOnlyLocals(*e.right);
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
 void Compiler::compileStore(const Expr& target, bool isSet, bool raw)
 {
     const std::uint8_t rawFlag = raw ? FlagRaw : 0;
@@ -465,6 +490,17 @@ void Compiler::compileAssignment(const Expr& target, const Expr& value, bool isS
                 compileAddress(target);
                 compileValue(*value.right);
                 emit(Op::AppendString);
+                return;
+            }
+            // x = x + y on a local, where y reads only this procedure's variables and constants
+            // (no call can change x before the sum): y, then the sum in place.
+            const bool accumulates = !isSet && r.kind == NameKind::Local && value.kind == Expr::Kind::Binary
+                && value.op == BinaryOp::Add && value.object->kind == Expr::Kind::Identifier
+                && value.object->name == target.name && !value.object->hasParens && value.object->args.empty()
+                && !value.object->parenthesized && readsOnlyLocals(*value.right);
+            if (accumulates) {
+                compileValue(*value.right);
+                emit(Op::AddToLocal, r.index);
                 return;
             }
             compileValue(value);

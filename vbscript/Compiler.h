@@ -82,6 +82,9 @@ private:
     void compileArguments(const std::vector<ExprPtr>& args, bool asReferences);
     void compileAssignment(const Expr& target, const Expr& value, bool isSet);
     void compileStore(const Expr& target, bool isSet, bool raw);   // the value is already on the stack
+    // True when the expression is made of literals, this procedure's variables and constants, and
+    // arithmetic or concatenation only.
+    bool readsOnlyLocals(const Expr& e);
     void compileAddress(const Expr& target);                      // reference to a variable
     void compileCallStatement(const Expr& target);
     void compileBinary(const Expr& e);

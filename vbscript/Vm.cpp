@@ -29,6 +29,14 @@
 #define VB_OP(name) case Op::name: { [[maybe_unused]] const Instruction& in = *ip++; do {
 #endif
 #define VB_END_OP } while (false); } VB_NEXT;
+// Operations that keep the stack top in the engine (sp_) for their whole length: it is
+// written back before them and read again after.
+#if VB_THREADED
+#define VB_COLD_OP(name) op_##name: { sp_ = sp; [[maybe_unused]] const Instruction& in = *ip++; do {
+#else
+#define VB_COLD_OP(name) case Op::name: { sp_ = sp; [[maybe_unused]] const Instruction& in = *ip++; do {
+#endif
+#define VB_COLD_END } while (false); sp = sp_; } VB_NEXT;
 
 namespace vb {
 
@@ -187,12 +195,21 @@ void Engine::dispatch(std::size_t baseDepth)
     // before every operation that may push a frame or reload, and by the catch below
     // when an error leaves the loop.
     const Instruction* ip = code + frame->pc;
+    // So does the stack top, and the fast paths keep it there: every call out of the loop,
+    // every release of a value that may free an object (whose Class_Terminate runs more code
+    // on the stack above sp_) and every throw comes after sp_ was written back (spill), and sp
+    // is read again from sp_ afterwards (fill). It is then never live across a call, so the
+    // compiler can keep it in a register the calls may clobber.
+    Value* sp = sp_;
+    auto spill = [&]() VB_INLINE { sp_ = sp; };
+    auto fill = [&]() VB_INLINE { sp = sp_; };
     auto reload = [&]() VB_INLINE {
         frame = &frames_.back();
         code = frame->function->code.data();
         ip = code + frame->pc;
         locals = frame->locals;
         constants = frame->function->constants.data();
+        sp = sp_;
     };
     // A local of the procedure that ran Execute/Eval, or a variable its Execute code declared.
     auto outer = [&](std::int32_t a) -> Value& {
@@ -221,13 +238,16 @@ void Engine::dispatch(std::size_t baseDepth)
         return true;
     };
     auto sync = [&]() VB_INLINE { frame->pc = static_cast<std::uint32_t>(ip - code); };
-    auto pop = [&]() -> Value { return std::move(*--sp_); };
+    auto pop = [&]() VB_INLINE -> Value { return std::move(*--sp); };
     auto drop = [&]() VB_INLINE {
-        Value& top = *--sp_;
-        if (top.isCounted())
+        Value& top = *--sp;
+        if (top.isCounted()) {
+            spill();
             top = Value();
-        else
+            fill();
+        } else {
             top.clearTrivial();
+        }
     };
     // One Integer or Long subscript of a one-dimensional array: the element, or null.
     auto element = [&](Value& base, const Value& subscript) VB_INLINE -> Value* {
@@ -245,38 +265,52 @@ void Engine::dispatch(std::size_t baseDepth)
     };
     auto arithmetic = [&](const Instruction& in, auto fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
         if (in.flags & FlagConstantRight) {
-            Value& operand = sp_[-1];
+            Value& operand = sp[-1];
             const Value& constant = constants[in.a];
-            if (!fast(operand, constant))
+            if (!fast(operand, constant)) {
+                spill();
                 operand = op(operand, constant);
+                fill();
+            }
             return;
         }
-        Value& left = sp_[-2];
-        Value& right = sp_[-1];
+        Value& left = sp[-2];
+        Value& right = sp[-1];
         if (fast(left, right)) {
-            drop();
+            (--sp)->clearTrivial();   // a number
             return;
         }
-        Value rightValue = pop();
-        left = op(left, rightValue);
+        {
+            Value rightValue = pop();
+            spill();
+            left = op(left, rightValue);
+        }
+        fill();
     };
     // A local with a constant: the result goes straight into a new stack slot.
     auto localArithmetic = [&](const Instruction& in, auto fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
-        Value& operand = *sp_++;
+        Value& operand = *sp++;
         operand.initializeFrom(locals[in.a].deref());
         const Value& constant = constants[in.b];
-        if (!fast(operand, constant))
+        if (!fast(operand, constant)) {
+            spill();
             operand = op(operand, constant);
+            fill();
+        }
     };
-    auto binary = [&](Value (*op)(const Value&, const Value&)) {
-        Value right = pop();
-        Value& left = sp_[-1];
-        left = op(left, right);
+    auto binary = [&](Value (*op)(const Value&, const Value&)) VB_INLINE {
+        {
+            Value right = pop();
+            spill();
+            Value& left = sp[-1];
+            left = op(left, right);
+        }
+        fill();
     };
     auto compare = [&](Comparison comparison, std::uint8_t literals) VB_INLINE {
-        Value& left = sp_[-2];
+        Value& left = sp[-2];
         const Value& a = left.deref();
-        const Value& b = sp_[-1].deref();
+        const Value& b = sp[-1].deref();
         std::int64_t x, y;
         bool bothInteger;
         if (IntegerOperands(a, b, x, y, bothInteger)) {
@@ -284,8 +318,12 @@ void Engine::dispatch(std::size_t baseDepth)
             drop();
             return;
         }
-        Value right = pop();
-        left = Compare(comparison, left, right, literals);
+        {
+            Value right = pop();
+            spill();
+            left = Compare(comparison, left, right, literals);
+        }
+        fill();
     };
 
     try {
@@ -369,6 +407,7 @@ void Engine::dispatch(std::size_t baseDepth)
             &&op_IntegerDivideLocal,
             &&op_ModuloLocal,
             &&op_AddStoreLocal,
+            &&op_AddToLocal,
         };
         VB_NEXT;
 #else
@@ -376,63 +415,67 @@ void Engine::dispatch(std::size_t baseDepth)
         switch (ip->op) {
 #endif
         VB_OP(Constant)
-            (sp_++)->initializeFrom(constants[in.a]); break;
+            (sp++)->initializeFrom(constants[in.a]); break;
         VB_END_OP
         VB_OP(PushEmpty)
-            *sp_++ = Value(); break;
+            (sp++)->clearTrivial(); break;   // the free slot is Empty
         VB_END_OP
         VB_OP(Pop)
             drop(); break;
         VB_END_OP
         VB_OP(LoadLocal)
-            (sp_++)->initializeFrom(locals[in.a].deref()); break;
+            (sp++)->initializeFrom(locals[in.a].deref()); break;
         VB_END_OP
         VB_OP(StoreLocal)
         {
-            Value& value = sp_[-1];
+            Value& value = sp[-1];
             Value& target = locals[in.a].deref();
             if (!value.isObject() && !value.isArray() && !value.isReference() && !target.isObject()) {
                 if (!target.isCounted()) {
                     target.clearTrivial();   // nothing to release: the value moves in
                     target.swap(value);
                 } else {
+                    spill();
                     target = std::move(value);
+                    fill();
                 }
-                --sp_;
+                --sp;
                 break;
             }
+            spill();
             storeLet(locals[in.a], value, in.flags & FlagRaw);
-            *--sp_ = Value();
+            fill();
+            (--sp)->clearTrivial();   // moved out, or a reference
             break;
         }
         VB_END_OP
-        VB_OP(SetLocal)
+        VB_COLD_OP(SetLocal)
             storeSet(locals[in.a], sp_[-1]); *--sp_ = Value(); break;
-        VB_END_OP
-        VB_OP(AddrLocal)
+        VB_COLD_END
+        VB_COLD_OP(AddrLocal)
         {
             Value& slot = locals[in.a];
             *sp_++ = slot.isReference() ? slot : Value::reference(&slot);
             break;
         }
-        VB_END_OP
-        VB_OP(LoadOuter)
+        VB_COLD_END
+        VB_COLD_OP(LoadOuter)
             (sp_++)->initializeFrom(outer(in.a).deref()); break;
-        VB_END_OP
-        VB_OP(StoreOuter)
+        VB_COLD_END
+        VB_COLD_OP(StoreOuter)
             storeLet(outer(in.a), sp_[-1], in.flags & FlagRaw); *--sp_ = Value(); break;
-        VB_END_OP
-        VB_OP(SetOuter)
+        VB_COLD_END
+        VB_COLD_OP(SetOuter)
             storeSet(outer(in.a), sp_[-1]); *--sp_ = Value(); break;
-        VB_END_OP
-        VB_OP(AddrOuter)
+        VB_COLD_END
+        VB_COLD_OP(AddrOuter)
         {
             Value& slot = outer(in.a);
             *sp_++ = slot.isReference() ? slot : Value::reference(&slot);
             break;
         }
-        VB_END_OP
-        VB_OP(LoadGlobal)
+        VB_COLD_END
+        VB_COLD_OP(LoadGlobal)
         {
             Global& global = globals_[in.a];
             if (!global.function && (global.declared || (!(in.flags & FlagExplicit) && hostMembers_.empty()))
@@ -449,8 +492,8 @@ void Engine::dispatch(std::size_t baseDepth)
             *sp_++ = loadGlobal(in.a, in.flags);
             break;
         }
-        VB_END_OP
-        VB_OP(StoreGlobal)
+        VB_COLD_END
+        VB_COLD_OP(StoreGlobal)
         {
             Global& plain = globals_[in.a];
             if (plain.declared && !plain.isConst && !plain.function && !plain.classInfo && !sp_[-1].isObject()
@@ -468,8 +511,8 @@ void Engine::dispatch(std::size_t baseDepth)
             *--sp_ = Value();
             break;
         }
-        VB_END_OP
-        VB_OP(SetGlobal)
+        VB_COLD_END
+        VB_COLD_OP(SetGlobal)
         {
             if (globals_[in.a].hostObject)
                 throw VbError(IllegalAssignment, StandardErrorText(IllegalAssignment) + u": '" + globals_[in.a].display + u"'");
@@ -482,8 +525,8 @@ void Engine::dispatch(std::size_t baseDepth)
             *--sp_ = Value();
             break;
         }
-        VB_END_OP
-        VB_OP(AddrGlobal)
+        VB_COLD_END
+        VB_COLD_OP(AddrGlobal)
         {
             Global& global = globals_[in.a];
             if (global.function && (in.flags & FlagCallProcedure)) {
@@ -508,39 +551,41 @@ void Engine::dispatch(std::size_t baseDepth)
             *sp_++ = Value::reference(&checked.value);
             break;
         }
-        VB_END_OP
+        VB_COLD_END
         VB_OP(LoadField)
-            (sp_++)->initializeFrom(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a].deref());
+            (sp++)->initializeFrom(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a].deref());
             break;
         VB_END_OP
         VB_OP(StoreField)
         {
             Value& field = static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a];
-            Value& value = sp_[-1];
+            Value& value = sp[-1];
+            spill();
             if (!value.isObject() && !value.isArray() && !value.isReference() && !field.isObject() && !field.isReference()) {
                 field = std::move(value);
-                --sp_;
-                break;
+            } else {
+                storeLet(field, value, in.flags & FlagRaw);
             }
-            storeLet(field, value, in.flags & FlagRaw);
-            *--sp_ = Value();
+            fill();
+            (--sp)->clearTrivial();   // moved out, or a reference
             break;
         }
         VB_END_OP
-        VB_OP(SetField)
+        VB_COLD_OP(SetField)
             storeSet(static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a], sp_[-1]);
             *--sp_ = Value();
             break;
-        VB_END_OP
-        VB_OP(AddrField)
+        VB_COLD_END
+        VB_COLD_OP(AddrField)
             *sp_++ = Value::reference(&static_cast<ClassInstance*>(frame->me.asObject())->fields()[in.a]);
             break;
-        VB_END_OP
-        VB_OP(LoadMe)
+        VB_COLD_END
+        VB_COLD_OP(LoadMe)
             *sp_++ = frame->me; break;
-        VB_END_OP
+        VB_COLD_END
         VB_OP(CallGlobal)
         {
+            spill();
             sync();
             const Global& global = globals_[in.a];
             if (const Function* function = global.function) {
@@ -552,7 +597,7 @@ void Engine::dispatch(std::size_t baseDepth)
             break;
         }
         VB_END_OP
-        VB_OP(CallMethod)
+        VB_COLD_OP(CallMethod)
         {
             auto* me = static_cast<ClassInstance*>(frame->me.asObject());
             sync();
@@ -560,9 +605,10 @@ void Engine::dispatch(std::size_t baseDepth)
             reload();
             break;
         }
-        VB_END_OP
+        VB_COLD_END
         VB_OP(CallBuiltin)
         {
+            spill();
             const Builtin& builtin = builtins_.at(in.a);
             if (in.b < builtin.minArgs || in.b > builtin.maxArgs)
                 throw VbError(WrongNumberOfArguments);
@@ -582,6 +628,7 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_OP(CallMember)
         {
             // Script objects: a per-name cache of the last class and its member index.
+            spill();
             Value& target = sp_[-1 - in.b];
             if (target.isObject() && target.asObject()) {
                 if (ClassInstance* instance = target.asObject()->asClassInstance()) {
@@ -608,46 +655,65 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_END_OP
         VB_OP(Index)
             if (in.b == 1) {
-                if (Value* item = element(sp_[-2], sp_[-1])) {
-                    Value copy = *item;
-                    drop();
-                    sp_[-1] = std::move(copy);
+                if (Value* item = element(sp[-2], sp[-1])) {
+                    (--sp)->clearTrivial();   // the subscript, an Integer or Long
+                    Value& base = sp[-1];
+                    if (!base.isCounted()) {
+                        base.clearTrivial();   // a reference to the array
+                        base.initializeFrom(*item);
+                        break;
+                    }
+                    {
+                        Value copy = *item;
+                        spill();
+                        base = std::move(copy);
+                    }
+                    fill();
                     break;
                 }
             }
+            spill();
             sync();
             index(in.b, false);
             reload();
             break;
         VB_END_OP
-        VB_OP(IndexRef)
+        VB_COLD_OP(IndexRef)
             sync(); index(in.b, true); reload(); break;
-        VB_END_OP
+        VB_COLD_END
         VB_OP(LetIndexed)
-            if (in.b == 1 && !sp_[-1].isCounted() && !sp_[-1].isReference()) {
-                if (Value* item = element(sp_[-3], sp_[-2])) {
-                    *item = std::move(sp_[-1]);
-                    drop();
-                    drop();
+            if (in.b == 1 && !sp[-1].isCounted() && !sp[-1].isReference()) {
+                if (Value* item = element(sp[-3], sp[-2])) {
+                    if (item->isCounted()) {
+                        spill();
+                        *item = std::move(sp[-1]);
+                        fill();
+                    } else {
+                        item->clearTrivial();
+                        item->swap(sp[-1]);
+                    }
+                    (--sp)->clearTrivial();   // moved out
+                    (--sp)->clearTrivial();   // the subscript, an Integer or Long
                     drop();
                     break;
                 }
             }
+            spill();
             sync();
             assignIndexed(in.b, false);
             reload();
             break;
         VB_END_OP
-        VB_OP(SetIndexed)
+        VB_COLD_OP(SetIndexed)
             sync(); assignIndexed(in.b, true); reload(); break;
-        VB_END_OP
-        VB_OP(LetMember)
+        VB_COLD_END
+        VB_COLD_OP(LetMember)
             sync(); callMember(frame->function->names[in.a], in.b + 1, Invoke::Let); reload(); break;
-        VB_END_OP
-        VB_OP(SetMember)
+        VB_COLD_END
+        VB_COLD_OP(SetMember)
             sync(); callMember(frame->function->names[in.a], in.b + 1, Invoke::Set); reload(); break;
-        VB_END_OP
-        VB_OP(New)
+        VB_COLD_END
+        VB_COLD_OP(New)
         {
             Global& global = globals_[in.a];
             if (!global.classInfo) {
@@ -666,7 +732,7 @@ void Engine::dispatch(std::size_t baseDepth)
             reload();
             break;
         }
-        VB_END_OP
+        VB_COLD_END
         VB_OP(Add)
             arithmetic(in, FastArithmetic<Fast::Add>, Add); break;
         VB_END_OP
@@ -693,23 +759,42 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_END_OP
         VB_OP(AddStoreLocal)
         {
-            Value& left = sp_[-2];
-            if (FastArithmetic<Fast::Add>(left, sp_[-1])) {
-                sp_[-1].clearTrivial();   // a number
+            Value& left = sp[-2];
+            if (FastArithmetic<Fast::Add>(left, sp[-1])) {
+                sp[-1].clearTrivial();   // a number
                 Value& target = locals[in.a].deref();
                 if (!target.isCounted()) {
                     target.clearTrivial();   // nothing to release: the sum moves in
                     target.swap(left);
-                    sp_ -= 2;
+                    sp -= 2;
                     break;
                 }
-                --sp_;
+                --sp;
             } else {
                 Value right = pop();
+                spill();
                 left = Add(left, right);
             }
-            storeLet(locals[in.a], sp_[-1], in.flags & FlagRaw);
-            *--sp_ = Value();
+            spill();
+            storeLet(locals[in.a], sp[-1], in.flags & FlagRaw);
+            *--sp = Value();
+            break;
+        }
+        VB_END_OP
+        VB_OP(AddToLocal)
+        {
+            Value& target = locals[in.a].deref();
+            if (FastArithmetic<Fast::Add>(target, sp[-1])) {   // both numbers: the sum goes in place
+                (--sp)->clearTrivial();
+                break;
+            }
+            spill();
+            {
+                Value sum = Add(target, sp[-1]);
+                storeLet(locals[in.a], sum, in.flags & FlagRaw);
+            }
+            fill();
+            drop();
             break;
         }
         VB_END_OP
@@ -727,14 +812,17 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_END_OP
         VB_OP(Concatenate)
         {
-            Value right = pop();
-            Value& left = sp_[-1];
-            if (left.isString() && right.deref().isString() && left.stringData()->references() == 1
-                && left.asString().size() + right.deref().asString().size() <= kMaxStringLength) {
-                left.appendString(right.deref().asString());   // sole owner: append in place
-                break;
+            {
+                Value right = pop();
+                spill();
+                Value& left = sp[-1];
+                if (left.isString() && right.deref().isString() && left.stringData()->references() == 1
+                    && left.asString().size() + right.deref().asString().size() <= kMaxStringLength)
+                    left.appendString(right.deref().asString());   // sole owner: append in place
+                else
+                    left = Concatenate(left, right);
             }
-            left = Concatenate(left, right);
+            fill();
             break;
         }
         VB_END_OP
@@ -756,13 +844,13 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_OP(GreaterEqual)
             compare(Comparison::GreaterEqual, in.flags & kLiteralSides); break;
         VB_END_OP
-        VB_OP(Is)
+        VB_COLD_OP(Is)
         {
-            Value right = pop();
+            Value right = std::move(*--sp_);
             sp_[-1] = Value::boolean(SameObject(sp_[-1], right));
             break;
         }
-        VB_END_OP
+        VB_COLD_END
         VB_OP(And)
             binary(And); break;
         VB_END_OP
@@ -778,18 +866,25 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_OP(Imp)
             binary(Imp); break;
         VB_END_OP
-        VB_OP(Negate)
+        VB_COLD_OP(Negate)
             sp_[-1] = Negate(sp_[-1]); break;
-        VB_END_OP
-        VB_OP(Not)
+        VB_COLD_END
+        VB_COLD_OP(Not)
             sp_[-1] = Not(sp_[-1]); break;
-        VB_END_OP
+        VB_COLD_END
         VB_OP(Jump)
             ip = code + in.a; break;
         VB_END_OP
         VB_OP(JumpIfFalse)
         {
-            const bool condition = ConditionTrue(sp_[-1]);
+            bool condition;
+            if (sp[-1].type() == Type::Boolean) {
+                condition = sp[-1].asBoolean();
+            } else {
+                spill();
+                condition = ConditionTrue(sp[-1]);
+                fill();
+            }
             drop();
             if (!condition)
                 ip = code + in.a;
@@ -798,14 +893,21 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_END_OP
         VB_OP(JumpIfTrue)
         {
-            const bool condition = ConditionTrue(sp_[-1]);
+            bool condition;
+            if (sp[-1].type() == Type::Boolean) {
+                condition = sp[-1].asBoolean();
+            } else {
+                spill();
+                condition = ConditionTrue(sp[-1]);
+                fill();
+            }
             drop();
             if (condition)
                 ip = code + in.a;
             break;
         }
         VB_END_OP
-        VB_OP(ForCheck)
+        VB_COLD_OP(ForCheck)
         {
             Value& ready = locals[in.b + 2];
             bool done = true;
@@ -817,16 +919,16 @@ void Engine::dispatch(std::size_t baseDepth)
                     throw;
                 }
             }
-            drop();
+            *--sp_ = Value();
             if (done)
                 ip = code + in.a;
             break;
         }
-        VB_END_OP
-        VB_OP(ForEachStart)
+        VB_COLD_END
+        VB_COLD_OP(ForEachStart)
             startForEach(locals[in.b]); break;
-        VB_END_OP
-        VB_OP(ForEachNext)
+        VB_COLD_END
+        VB_COLD_OP(ForEachNext)
         {
             // Not an enumeration when For Each failed to start under On Error Resume
             // Next: the body has run once and the loop ends.
@@ -837,8 +939,9 @@ void Engine::dispatch(std::size_t baseDepth)
                 ip = code + in.a;
             break;
         }
-        VB_END_OP
+        VB_COLD_END
         VB_OP(Return)
+            spill();
             if (!frame->ownDynamic && locks_.size() == frame->lockMark) {
                 // A frame that holds no element locks or variables of Execute: popped here.
                 Value* base = frame->locals - frame->popExtra;
@@ -861,33 +964,34 @@ void Engine::dispatch(std::size_t baseDepth)
             reload();
             break;
         VB_END_OP
-        VB_OP(OnErrorResumeNext)
+        VB_COLD_OP(OnErrorResumeNext)
             frame->resumeNext = true; error_.clear(); break;
-        VB_END_OP
-        VB_OP(OnErrorGoto0)
+        VB_COLD_END
+        VB_COLD_OP(OnErrorGoto0)
             frame->resumeNext = false; error_.clear(); break;
-        VB_END_OP
-        VB_OP(DimArray)
+        VB_COLD_END
+        VB_COLD_OP(DimArray)
             dimArray(in.b, false, false); break;
-        VB_END_OP
-        VB_OP(ReDim)
+        VB_COLD_END
+        VB_COLD_OP(ReDim)
             dimArray(in.b, true, in.flags & FlagPreserve); break;
-        VB_END_OP
-        VB_OP(Erase)
+        VB_COLD_END
+        VB_COLD_OP(Erase)
             erase(); break;
-        VB_END_OP
-        VB_OP(Randomize)
+        VB_COLD_END
+        VB_COLD_OP(Randomize)
         {
             if (in.flags & FlagSeed) {
-                const double seed = ToDouble(pop());
+                const Value seedValue = std::move(*--sp_);
+                const double seed = ToDouble(seedValue);
                 random_.seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(seed * 1000.0)));
             } else {
                 random_.seed(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
             }
             break;
         }
-        VB_END_OP
-        VB_OP(AppendString)
+        VB_COLD_END
+        VB_COLD_OP(AppendString)
         {
             Value& target = sp_[-2].deref();
             const Value& tail = sp_[-1].deref();
@@ -902,19 +1006,20 @@ void Engine::dispatch(std::size_t baseDepth)
             *--sp_ = Value();
             break;
         }
-        VB_END_OP
+        VB_COLD_END
         VB_OP(IndexLocal)
         {
             Value& base = locals[in.a];
-            if (Value* item = element(base, sp_[-1])) {
-                sp_[-1].clearTrivial();   // the subscript, an Integer or Long
-                sp_[-1].initializeFrom(*item);
+            if (Value* item = element(base, sp[-1])) {
+                sp[-1].clearTrivial();   // the subscript, an Integer or Long
+                sp[-1].initializeFrom(*item);
                 break;
             }
             // General case: put a reference to the variable below the subscript.
-            *sp_ = std::move(sp_[-1]);
-            sp_[-1] = base.isReference() ? base : Value::reference(&base);
-            ++sp_;
+            *sp = std::move(sp[-1]);
+            sp[-1] = base.isReference() ? base : Value::reference(&base);
+            ++sp;
+            spill();
             sync();
             index(1, false);
             reload();
@@ -924,18 +1029,26 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_OP(LetIndexedLocal)
         {
             Value& base = locals[in.a];
-            if (!sp_[-1].isCounted() && !sp_[-1].isReference()) {
-                if (Value* item = element(base, sp_[-2])) {
-                    *item = std::move(sp_[-1]);
-                    drop();
-                    drop();
+            if (!sp[-1].isCounted() && !sp[-1].isReference()) {
+                if (Value* item = element(base, sp[-2])) {
+                    if (item->isCounted()) {
+                        spill();
+                        *item = std::move(sp[-1]);
+                        fill();
+                    } else {
+                        item->clearTrivial();
+                        item->swap(sp[-1]);
+                    }
+                    (--sp)->clearTrivial();   // moved out
+                    (--sp)->clearTrivial();   // the subscript, an Integer or Long
                     break;
                 }
             }
-            *sp_ = std::move(sp_[-1]);
-            sp_[-1] = std::move(sp_[-2]);
-            sp_[-2] = base.isReference() ? base : Value::reference(&base);
-            ++sp_;
+            *sp = std::move(sp[-1]);
+            sp[-1] = std::move(sp[-2]);
+            sp[-2] = base.isReference() ? base : Value::reference(&base);
+            ++sp;
+            spill();
             sync();
             assignIndexed(1, false);
             reload();
@@ -945,8 +1058,8 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_OP(CompareJump)
         {
             const bool constantRight = in.flags & FlagConstantRight;
-            const Value& a = (constantRight ? sp_[-1] : sp_[-2]).deref();
-            const Value& b = constantRight ? constants[in.b] : sp_[-1].deref();
+            const Value& a = (constantRight ? sp[-1] : sp[-2]).deref();
+            const Value& b = constantRight ? constants[in.b] : sp[-1].deref();
             const auto comparison = static_cast<Comparison>((in.flags & kComparisonBits) >> kComparisonShift);
             bool condition;
             std::int64_t x, y;
@@ -954,8 +1067,10 @@ void Engine::dispatch(std::size_t baseDepth)
             if (IntegerOperands(a, b, x, y, bothInteger)) {
                 condition = CompareIntegers(comparison, x, y);
             } else {
+                spill();
                 const Value result = Compare(comparison, a, b, in.flags & kLiteralSides);
                 condition = result.type() == Type::Boolean && result.asBoolean();
+                fill();
             }
             drop();
             if (!constantRight)
@@ -967,8 +1082,11 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_END_OP
         VB_OP(ForNextLocal)
         {
-            if (--pollCountdown_ <= 0)
+            if (--pollCountdown_ <= 0) {
+                spill();
                 checkStop();
+                fill();
+            }
             Value& slot = locals[ip->a];
             Value& counter = slot.deref();
             const Value& end = locals[in.b];
@@ -989,6 +1107,7 @@ void Engine::dispatch(std::size_t baseDepth)
                     ip = code + in.a;
                 break;
             }
+            spill();
             if (IntegerOperands(counter, step, c, st, bothInteger)) {
                 SetFitted(counter, c + st, bothInteger);
             } else {
@@ -999,12 +1118,16 @@ void Engine::dispatch(std::size_t baseDepth)
                 ++ip;
             else
                 ip = code + in.a;
+            fill();
             break;
         }
         VB_END_OP
         VB_OP(CheckTime)
-            if (--pollCountdown_ <= 0)
+            if (--pollCountdown_ <= 0) {
+                spill();
                 checkStop();
+                fill();
+            }
             break;
         VB_END_OP
 #if !VB_THREADED
@@ -1012,7 +1135,7 @@ void Engine::dispatch(std::size_t baseDepth)
     }
 #endif
     } catch (...) {
-        frames_.back().pc = static_cast<std::uint32_t>(ip - code);
+        frames_.back().pc = static_cast<std::uint32_t>(ip - code);   // sp_ is current: see above
         throw;
     }
 }

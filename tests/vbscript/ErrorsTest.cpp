@@ -102,6 +102,8 @@ TEST(RuntimeErrors, CarryStandardNumbersAndLines)
         {"Sub R(n)\nR n + 1\nEnd Sub\nR 1", 28, 2, 0},
         {"Function F\nF = F2()\nEnd Function\nFunction F2\nx = 1 / 0\nEnd Function\ny = F()", 11, 5, 0},
         {"Sub S(a)\nReDim a(5)\nEnd Sub\nReDim b(1)\nS b(0)", 0, 0, 0},
+        {"Sub S\nDim x\nx = \"a\"\n  x = x + 1\nEnd Sub\nS", 13, 4, 3},
+        {"Function F(n)\nF = 32767\nF = F + n * 2 \nEnd Function\nx = CInt(F(1))", 6, 5, 0},
     };
     for (const ErrorCase& c : cases) {
         const auto result = RunScript(c.script);

@@ -124,6 +124,40 @@ TEST(HostileInput, RecursionThroughDefaultPropertiesEndsWithOutOfStackSpace)
     EXPECT_EQ(terminate.output, "done\n");
 }
 
+// Default properties and Class_Terminate run more code while an expression still has values
+// on the stack, from each place the loop can meet them: operators, conditions, element and
+// variable stores and element reads. That code calls procedures of its own and must leave the
+// values under it intact.
+TEST(HostileInput, CodeRunInsideAnExpressionLeavesItsValuesIntact)
+{
+    const std::string prelude =
+        "Dim log\n"
+        "Function Pad(a, b, c)\nPad = a & b & c\nEnd Function\n"
+        "Class T\nPublic N\n"
+        "Public Default Property Get V\nV = Pad(\"\", N, \"\")\nEnd Property\n"
+        "Private Sub Class_Terminate\nlog = log & Pad(\"[\", N, \"]\")\nEnd Sub\nEnd Class\n"
+        "Function Make(n)\nSet Make = New T\nMake.N = n\nEnd Function\n"
+        "Function Pair(n)\nPair = Array(Make(n), \"k\")\nEnd Function\n";
+    const struct {
+        const char* body;   // of Function F, whose result is echoed with the log
+        const char* expected;
+    } cases[] = {
+        {"Dim o\nSet o = Make(4)\nF = \"a\" & (o + 1) & (\"b\" & (2 * o)) & (\"c\" & (o - 1)) & \"d\"", "a5b8c3d [4]\n"},
+        {"Dim o, s\nSet o = Make(4)\ns = \"c\" & (o > 3) & (\"e\" & (o = \"4\")) & (\"f\" & (1 < o))\n"
+         "If o > 3 Then s = s & \"gt\"\nIf o Then s = s & \"t\"\nIf Not o = 5 Then s = s & \"ne\"\nF = s & (\"g\" & o & \"!\")",
+         "cTrueeTruefTruegttneg4! [4]\n"},
+        {"Dim a(1), s\nSet a(0) = Make(5)\na(0) = 7\ns = \"e\" & a(0) & log\nF = s", "e7[5] [5]\n"},
+        {"Dim v, s\nv = Pair(6)\nv = 0\nF = \"v\" & v & log", "v0[6] [6]\n"},
+        {"F = \"x\" & 10 & Pair(2)(1) & (3 + 4) & \"y\" & log", "x10k7y[2] [2]\n"},
+        {"Dim i, t\nFor i = 1 To 3\nt = t & Pair(i)(1) & i\nNext\nF = t & \"|\" & log", "k1k2k3|[1][2][3] [1][2][3]\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = vbtest::RunScript(prelude + "Function F\n" + c.body + "\nEnd Function\nWScript.Echo F(), log");
+        EXPECT_EQ(result.errorNumber, 0) << c.body << ": " << result.description;
+        EXPECT_EQ(result.output, c.expected) << c.body;
+    }
+}
+
 TEST(HostileInput, LongObjectChainsAreFreedWithoutDeepRecursion)
 {
     const auto result = vbtest::RunScript(

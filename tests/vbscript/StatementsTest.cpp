@@ -115,6 +115,18 @@ const StatementCase kStatements[] = {
     {"ErrorInCalleeResumesInCaller",
      "Sub Bad\nWScript.Echo \"before\"\nx = 1 / 0\nWScript.Echo \"not here\"\nEnd Sub\nOn Error Resume Next\nBad\nWScript.Echo \"caller\", Err.Number",
      "before\ncaller 11\n"},
+    // x = x + y inside a procedure: the sum keeps the operator's types, order and assignment rules.
+    {"AddToVariableInProcedure",
+     "Function F\nDim i, l, d, s, t, e, n\ni = 32767 : i = i + 1 : l = 2147483647 : l = l + 1\nd = 1.5 : d = d + i\n"
+     "s = \"3\" : s = s + 4 : t = \"a\" : t = t + \"b\" : t = t + (\"c\" & d) : e = e + 1 : n = Null : n = n + 1\n"
+     "F = TypeName(i) & i & \" \" & TypeName(l) & l & \" \" & d & \" \" & TypeName(s) & s & \" \" & t & \" \" & TypeName(e) & e & \" \" & IsNull(n)\n"
+     "F = F + \"!\"\nEnd Function\nWScript.Echo F()",
+     "Long32768 Double2147483648 32769.5 Double7 abc32769.5 Integer1 True!\n"},
+    {"AddToVariableThroughReferenceAndDefaultProperty",
+     "Class Box\nPrivate v\nPublic Default Property Get Value\nValue = v\nEnd Property\nPublic Property Let Value(x)\nv = x\nEnd Property\nEnd Class\n"
+     "Sub Grow(total, ByVal k)\nDim b\nSet b = New Box\nb.Value = 10\nb = b + k\ntotal = total + k * 2\nWScript.Echo TypeName(b), b.Value\nEnd Sub\n"
+     "t = 1\nGrow t, 3\nWScript.Echo t",
+     "Box 13\n7\n"},
 };
 
 class Statements : public ::testing::TestWithParam<StatementCase> {};
