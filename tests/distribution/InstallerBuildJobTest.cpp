@@ -1,6 +1,7 @@
 // The installer build job from the OK click to the installed game: name and place checks, the
 // confirmation and result boxes, the clean-up on every way out, the CD set assembly, and real
 // installers built by Data/setup-compiler and installed silently by the program at their head.
+#include "../fixtures_support/InstallerProcess.h"
 #include "InstallerBuildFixture.h"
 
 #include "distribution/InstallerBuildJob.h"
@@ -27,17 +28,9 @@ namespace {
 
 int RunInstaller(const QString& setup, const QStringList& arguments, const QString& dataHome, QString* log)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_HOME", dataHome);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(setup, arguments);
-    if (!process.waitForFinished(120000))
-        return -1;
-    *log = QString::fromLocal8Bit(process.readAll());
-    return process.exitCode();
+    return RunInstaller(setup, arguments, environment, dataHome, log);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // - A CD set: installed from "Write_this_on_CD#1"; with that disc folder remembered, the first
 //   frame's background, placed on CD 1, is shown from the disc.
 #include "GameScreen.h"
+#include "InstallerProcess.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
@@ -68,16 +69,7 @@ distribution::InstallerBuildInput SampleBuildInput(const QString& root)
 
 int Install(const QString& setup, const QStringList& arguments, const QString& root, QString* log)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("xdg"));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(setup, arguments);
-    if (!process.waitForFinished(120000))
-        return -1;
-    *log = QString::fromLocal8Bit(process.readAll());
-    return process.exitCode();
+    return RunInstaller(setup, arguments, QProcessEnvironment::systemEnvironment(), root + QStringLiteral("xdg"), log);
 }
 
 } // namespace

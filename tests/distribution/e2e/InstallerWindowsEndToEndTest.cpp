@@ -9,6 +9,7 @@
 // background goes to CD 1; the set installs from "Write_this_on_CD#1", and the installed game asks
 // for the disc once, remembers the folder the player typed and, started again, shows that
 // background from the disc without asking.
+#include "../../fixtures_support/InstallerProcess.h"
 #include "../../fixtures_support/PictureComparison.h"
 #include "../../fixtures_support/TempFolder.h"
 #include "EditorEndToEndTest.h"
@@ -98,18 +99,33 @@ protected:
         return ClickToClose(window.geometry.bottomRight() - OkLink, title, "window-stays");
     }
 
+    // OK in the open builder, Return on the confirmation, then answer on the box that reports the
+    // build; true once the builder has closed. Pictures go under name-confirmation and name-built.
+    bool confirmBuild(const XWindow& builder, const QString& name, const QString& answer)
+    {
+        x.click(builder.geometry.bottomRight() - OkLink);
+        std::optional<XWindow> box = waitForBox(ProgramBox, WindowTimeoutMs);
+        EXPECT_TRUE(box) << SaveForDiagnosis(x.screenshot(), name + "-no-confirmation").toStdString();
+        if (!box)
+            return false;
+        QThread::msleep(500);
+        SaveScreenshot(x.screenshot(), name + "-confirmation");
+        x.pressKey(*box, "Return");
+        box = waitForBox(ProgramBox, 120000, box->id);
+        EXPECT_TRUE(box) << SaveForDiagnosis(x.screenshot(), name + "-no-result").toStdString();
+        if (!box)
+            return false;
+        QThread::msleep(500);
+        SaveScreenshot(x.screenshot(), name + "-built");
+        x.pressKey(*box, answer);
+        const bool closed = x.waitForNoWindow("^Create Installation$", WindowTimeoutMs);
+        EXPECT_TRUE(closed) << SaveForDiagnosis(x.screenshot(), name + "-builder-stays").toStdString();
+        return closed;
+    }
+
     int install(const QString& setup, const QStringList& arguments, QString* log)
     {
-        QProcess process;
-        QProcessEnvironment environment = editor->environment();
-        environment.insert("XDG_DATA_HOME", temp.filePath("xdg"));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(setup, arguments);
-        if (!process.waitForFinished(120000))
-            return -1;
-        *log = QString::fromLocal8Bit(process.readAll());
-        return process.exitCode();
+        return RunInstaller(setup, arguments, editor->environment(), temp.filePath("xdg"), log);
     }
 };
 
@@ -169,20 +185,8 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-no-builder").toStdString();
     QThread::msleep(600);
     SaveScreenshot(x.screenshot(), "installer-builder");
-    x.click(window->geometry.bottomRight() - OkLink);
-    std::optional<XWindow> box = waitForBox(ProgramBox, WindowTimeoutMs);
-    ASSERT_TRUE(box) << SaveForDiagnosis(x.screenshot(), "installer-no-confirmation").toStdString();
-    QThread::msleep(500);
-    SaveScreenshot(x.screenshot(), "installer-confirmation");
-    x.pressKey(*box, "Return");
     // The question names the Output folder; No opens nothing.
-    box = waitForBox(ProgramBox, 120000, box->id);
-    ASSERT_TRUE(box) << SaveForDiagnosis(x.screenshot(), "installer-no-result").toStdString();
-    QThread::msleep(500);
-    SaveScreenshot(x.screenshot(), "installer-built");
-    x.pressKey(*box, "Escape");
-    ASSERT_TRUE(x.waitForNoWindow("^Create Installation$", WindowTimeoutMs))
-        << SaveForDiagnosis(x.screenshot(), "installer-builder-stays").toStdString();
+    ASSERT_TRUE(confirmBuild(*window, "installer", "Escape"));
     editor->stop();
 
     // SETUP and SETUP.1 on the first "disk", each further part on one of its own.
@@ -239,19 +243,7 @@ TEST_F(InstallerWindowsEndToEnd, WithoutOptionsTheSingleSetupFileLandsOnTheDeskt
     ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-no-builder-after-options").toStdString();
     QThread::msleep(600);
     SaveScreenshot(x.screenshot(), "installer-builder-desktop");
-    x.click(window->geometry.bottomRight() - OkLink);
-    std::optional<XWindow> box = waitForBox(ProgramBox, WindowTimeoutMs);
-    ASSERT_TRUE(box) << SaveForDiagnosis(x.screenshot(), "installer-no-single-confirmation").toStdString();
-    QThread::msleep(500);
-    SaveScreenshot(x.screenshot(), "installer-single-confirmation");
-    x.pressKey(*box, "Return");
-    box = waitForBox(ProgramBox, 120000, box->id);
-    ASSERT_TRUE(box) << SaveForDiagnosis(x.screenshot(), "installer-no-single-result").toStdString();
-    QThread::msleep(500);
-    SaveScreenshot(x.screenshot(), "installer-single-built");
-    x.pressKey(*box, "Return");
-    ASSERT_TRUE(x.waitForNoWindow("^Create Installation$", WindowTimeoutMs))
-        << SaveForDiagnosis(x.screenshot(), "installer-single-builder-stays").toStdString();
+    ASSERT_TRUE(confirmBuild(*window, "installer-single", "Return"));
     editor->stop();
 
     const QString setup = desktop + "/" + sample_game::GameTitle;
