@@ -92,11 +92,8 @@ QString PlaySample()
 {
     if (!Sample->start(X->display()))
         return {};
-    const auto title = X->waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
-    if (!title)
-        return {};
-    X->click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
-    const auto window = X->waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
+    QString failure;
+    const auto window = run_e2e::StartFromTheTitleScreen(*X, Sample, &failure);
     if (!window)
         return {};
     const QPoint origin = run_e2e::SceneOrigin(*window);

@@ -107,7 +107,7 @@ protected:
         EXPECT_TRUE(screen.has_value()) << game.errorOutput().toStdString();
         if (!screen)
             return false;
-        x.click(screen->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+        PressStart(x, *screen);
         return true;
     }
 

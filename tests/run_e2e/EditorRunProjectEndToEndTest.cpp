@@ -31,7 +31,7 @@ protected:
     // Plays from the title screen to the walkthrough's second frame; the game window.
     std::optional<XWindow> PlayToTheSecondFrame(const XWindow& title, const QString& name)
     {
-        x.click(title.geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+        run_e2e::PressStart(x, title);
         const std::optional<XWindow> game = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
         EXPECT_TRUE(game.has_value());
         if (!game)

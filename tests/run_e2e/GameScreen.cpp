@@ -94,15 +94,31 @@ QString SaveForDiagnosis(const QImage& screen, const QString& name)
     return path;
 }
 
-QString PlayFromTheTitleScreen(const XSession& x, RunningGame& game, int steps, const QString& diagnosisName)
+void PressStart(const XSession& x, const XWindow& titleScreen)
+{
+    x.click(titleScreen.geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+}
+
+std::optional<XWindow> StartFromTheTitleScreen(const XSession& x, RunningGame* game, QString* failure)
 {
     const auto title = x.waitForWindow(TitleScreenPattern(), 20000);
-    if (!title)
-        return QStringLiteral("no title screen: ") + game.errorOutput();
-    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
-    const auto window = x.waitForWindow(GameWindowPattern(), 20000);
+    if (!title) {
+        *failure = QStringLiteral("no title screen: ") + (game ? game->errorOutput() : QString());
+        return std::nullopt;
+    }
+    PressStart(x, *title);
+    auto window = x.waitForWindow(GameWindowPattern(), 20000);
     if (!window)
-        return QStringLiteral("no game window after Start");
+        *failure = QStringLiteral("no game window after Start: ") + (game ? game->errorOutput() : QString());
+    return window;
+}
+
+QString PlayFromTheTitleScreen(const XSession& x, RunningGame& game, int steps, const QString& diagnosisName)
+{
+    QString failure;
+    const auto window = StartFromTheTitleScreen(x, &game, &failure);
+    if (!window)
+        return failure;
     const QPoint origin = SceneOrigin(*window);
     QImage screen;
     if (!WaitForScene(x, origin, QString::fromLatin1(sample_game::TitleStart.frameAfter), -1, 15000, &screen))

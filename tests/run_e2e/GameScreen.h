@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
+
 namespace run_e2e {
 
 // Titles of the windows as xdotool patterns. The sample runs in a window, whose caption is the
@@ -37,6 +39,12 @@ void SaveScreenshot(const QImage& screen, const QString& name);
 QString SaveForDiagnosis(const QImage& screen, const QString& name);
 
 class RunningGame;
+// Presses Start on the sample's title screen.
+void PressStart(const XSession& x, const XWindow& titleScreen);
+// With the sample started (by game, or by the editor when null): waits for its title screen,
+// presses Start and waits for the game window. The game window, or nothing with what failed in
+// *failure.
+std::optional<XWindow> StartFromTheTitleScreen(const XSession& x, RunningGame* game, QString* failure);
 // With the sample started: Start on its title screen, then the first frame and, for each of the
 // first `steps` walkthrough steps, the frame after it. An empty text when all were shown, else
 // what failed (with a screenshot saved under diagnosisName).

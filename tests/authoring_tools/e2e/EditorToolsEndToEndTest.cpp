@@ -283,12 +283,9 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
     RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QString::fromLatin1(sample_game::GameTitle));
     ASSERT_TRUE(game.ok()) << game.error().toStdString();
     ASSERT_TRUE(game.start(x.display()));
-    const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
-    ASSERT_TRUE(title) << game.errorOutput().toStdString();
-    QThread::msleep(800);
-    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
-    const std::optional<XWindow> window = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
-    ASSERT_TRUE(window) << game.errorOutput().toStdString();
+    QString failure;
+    const std::optional<XWindow> window = run_e2e::StartFromTheTitleScreen(x, &game, &failure);
+    ASSERT_TRUE(window) << failure.toStdString();
     const QPoint origin = run_e2e::SceneOrigin(*window);
     QImage screen;
     ASSERT_TRUE(run_e2e::WaitForScene(x, origin, "Courtyard", -1, 15000, &screen));
@@ -379,12 +376,10 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     // Run Project: the game's Debug menu, "Execute VBScript Code...", the call typed in the script
     // editor; the procedure's message shows in the bar at the bottom of the scene.
     x.click(*menu + EditorSession::RunProjectButton);
-    const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
-    ASSERT_TRUE(title) << run_e2e::SaveForDiagnosis(x.screenshot(), "tools-no-title").toStdString();
-    QThread::msleep(800);
-    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
-    const std::optional<XWindow> game = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
-    ASSERT_TRUE(game);
+    QString failure;
+    const std::optional<XWindow> game = run_e2e::StartFromTheTitleScreen(x, nullptr, &failure);
+    ASSERT_TRUE(game) << failure.toStdString() << " "
+                      << run_e2e::SaveForDiagnosis(x.screenshot(), "tools-no-game").toStdString();
     const QPoint origin = run_e2e::SceneOrigin(*game);
     QImage scene;
     ASSERT_TRUE(run_e2e::WaitForScene(x, origin, "Courtyard", -1, 20000, &scene))
@@ -592,12 +587,9 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QString::fromLatin1(sample_game::GameTitle));
     ASSERT_TRUE(game.ok()) << game.error().toStdString();
     ASSERT_TRUE(game.start(x.display()));
-    const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
-    ASSERT_TRUE(title) << game.errorOutput().toStdString();
-    QThread::msleep(800);
-    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
-    const std::optional<XWindow> window = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
-    ASSERT_TRUE(window) << game.errorOutput().toStdString();
+    QString failure;
+    const std::optional<XWindow> window = run_e2e::StartFromTheTitleScreen(x, &game, &failure);
+    ASSERT_TRUE(window) << failure.toStdString();
     const QPoint origin = run_e2e::SceneOrigin(*window);
     // The bar shows for a little over a second: look at the screen until it shows.
     QImage screen;

@@ -363,7 +363,7 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     ASSERT_TRUE(game.start(x.display()));
     const std::optional<XWindow> titleScreen = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
     ASSERT_TRUE(titleScreen) << game.errorOutput().toStdString();
-    x.click(titleScreen->geometry.topLeft() + QPoint(sample_game::TitleStart.x, sample_game::TitleStart.y));
+    run_e2e::PressStart(x, *titleScreen);
     const std::optional<XWindow> insertDisc = waitForBox(InsertDiscDialog, WindowTimeoutMs);
     ASSERT_TRUE(insertDisc) << SaveForDiagnosis(x.screenshot(), "installer-cd-no-insert-disc").toStdString();
     QThread::msleep(500);
