@@ -117,6 +117,34 @@ protected:
             return std::nullopt;
         return x.waitForWindow(DialogTitle, WindowTimeoutMs);
     }
+    struct NewSpotOnHall {
+        QString project;
+        QPoint menu;
+        QRect surface;   // Hall's surface on the screen
+        XWindow dialog;  // the new hotspot's dialog
+    };
+    // OpenHall, then DrawNewSpot; nothing (with a failure recorded and the screen saved under
+    // name) when either fails.
+    std::optional<NewSpotOnHall> OpenHallAndDrawNewSpot(const QString& name)
+    {
+        NewSpotOnHall opened;
+        std::optional<QPoint> menu;
+        const QRect hall = OpenHall(&opened.project, &menu);
+        if (!menu || hall.isNull()) {
+            ADD_FAILURE() << "Hall not open; " << Shot(name + "-no-hall");
+            return std::nullopt;
+        }
+        opened.menu = *menu;
+        opened.surface = hall;
+        const std::optional<XWindow> dialog = DrawNewSpot(hall.topLeft());
+        if (!dialog) {
+            ADD_FAILURE() << "no dialog for the new hotspot; " << Shot(name + "-no-dialog");
+            return std::nullopt;
+        }
+        opened.dialog = *dialog;
+        Pause(600);
+        return opened;
+    }
     // The dialog of the hotspot at point, opened with the first entry of its menu.
     std::optional<XWindow> OpenFromMenu(QPoint point)
     {
@@ -189,16 +217,11 @@ protected:
 
 TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame)
 {
-    QString project;
-    std::optional<QPoint> menu;
-    const QRect hall = OpenHall(&project, &menu);
-    ASSERT_TRUE(menu.has_value());
-    ASSERT_FALSE(hall.isNull()) << Shot("hotspot-properties-no-hall");
-    const QPoint origin = hall.topLeft();
-
-    std::optional<XWindow> dialog = DrawNewSpot(origin);
-    ASSERT_TRUE(dialog.has_value()) << Shot("hotspot-properties-no-dialog");
-    Pause(600);
+    const std::optional<NewSpotOnHall> hall = OpenHallAndDrawNewSpot("hotspot-properties");
+    ASSERT_TRUE(hall.has_value());
+    const QString& project = hall->project;
+    const QPoint origin = hall->surface.topLeft();
+    std::optional<XWindow> dialog = hall->dialog;
     const QPoint corner = dialog->geometry.topLeft();
     const QList<QPoint> tabs = ShowEveryPage(*dialog, QStringLiteral("hotspot-properties-page-%1"));
     ASSERT_EQ(tabs.size(), PageCount) << Shot("hotspot-properties-tabs");
@@ -248,7 +271,7 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
     EXPECT_EQ(FileBytes(working + "4a.dat"), appearance);
     EXPECT_EQ(FileBytes(working + "4b.dat"), action);
 
-    ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall, game3::HallColour)) << Shot("hotspot-properties-hall-stays");
+    ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall->surface, game3::HallColour)) << Shot("hotspot-properties-hall-stays");
     Pause(500);
     editor->stop();
 
@@ -290,28 +313,24 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
 
 TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeavesTheInventory)
 {
-    QString project;
-    std::optional<QPoint> menu;
-    const QRect hall = OpenHall(&project, &menu);
-    ASSERT_TRUE(menu.has_value());
-    ASSERT_FALSE(hall.isNull()) << Shot("item-drop-no-hall");
-    const QPoint origin = hall.topLeft();
-
     // A new hotspot that does nothing when clicked.
-    std::optional<XWindow> dialog = DrawNewSpot(origin);
-    ASSERT_TRUE(dialog.has_value()) << Shot("item-drop-no-new-hotspot");
-    Pause(600);
+    const std::optional<NewSpotOnHall> hall = OpenHallAndDrawNewSpot("item-drop");
+    ASSERT_TRUE(hall.has_value());
+    const QString& project = hall->project;
+    const QPoint menu = hall->menu;
+    const QPoint origin = hall->surface.topLeft();
+    std::optional<XWindow> dialog = hall->dialog;
     ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-new-hotspot-refused");
     Pause(500);
 
     // The Key dragged from the items window onto it opens the dialog for the drop.
-    x.click(*menu + ManageItemsButton);
+    x.click(menu + ManageItemsButton);
     std::optional<QPoint> key;
     QElapsedTimer clock;
     clock.start();
     while (!key && clock.elapsed() < WindowTimeoutMs) {
         Pause(200);
-        key = FirstItemRow(x.screenshot(), *menu);
+        key = FirstItemRow(x.screenshot(), menu);
     }
     ASSERT_TRUE(key.has_value()) << Shot("item-drop-no-items-window");
     run_e2e::SaveScreenshot(x.screenshot(), "item-drop-items-window");
@@ -351,9 +370,9 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
     Pause(500);
     EXPECT_EQ(FileBytes(drop), written);
 
-    x.click(*menu + BackToFrameEditorLink);
+    x.click(menu + BackToFrameEditorLink);
     Pause(1000);
-    ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall, game3::HallColour)) << Shot("item-drop-hall-stays");
+    ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall->surface, game3::HallColour)) << Shot("item-drop-hall-stays");
     Pause(500);
     editor->stop();
 
