@@ -35,7 +35,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QListWidget>
 #include <QLockFile>
 #include <QPainter>
@@ -45,6 +44,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <exception>
+#include <utility>
 
 namespace shell {
 namespace {
@@ -58,12 +58,8 @@ const QPixmap& PanelBackground()
 {
     static const QPixmap picture = [] {
         QImage image(frmMenu::PanelWidth, 900, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient gradient(0, 0, 0, image.height());
-        gradient.setColorAt(0, QColor(0xff, 0xff, 0xff));
-        gradient.setColorAt(1, QColor(0xe8, 0xee, 0xf6));
-        painter.fillRect(image.rect(), gradient);
-        return QPixmap::fromImage(image);
+        kit::FillRows(image, kit::VerticalGradientRows(image.height(), QColor(0xff, 0xff, 0xff), QColor(0xe8, 0xee, 0xf6)));
+        return QPixmap::fromImage(std::move(image));
     }();
     return picture;
 }
