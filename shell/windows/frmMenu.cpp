@@ -43,8 +43,10 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -53,15 +55,16 @@ const QColor LinkColour(0, 0x40, 0xa0);
 const QColor GreyedLinkColour(0xa0, 0xa0, 0xa0);
 const QColor HeaderColour(0xe4, 0xe8, 0xf0);
 
-// The panels' background picture: a soft vertical gradient, painted once.
-const QPixmap& PanelBackground()
+// The panels' background picture: a soft vertical gradient over 900 pixels, of which each panel
+// shows the top part. The picture keeps only the rows that the tallest panel shows.
+QPixmap PanelBackground(int height)
 {
-    static const QPixmap picture = [] {
-        QImage image(frmMenu::PanelWidth, 900, QImage::Format_RGB32);
-        kit::FillRows(image, kit::VerticalGradientRows(image.height(), QColor(0xff, 0xff, 0xff), QColor(0xe8, 0xee, 0xf6)));
-        return QPixmap::fromImage(std::move(image));
-    }();
-    return picture;
+    constexpr int GradientHeight = 900;
+    static const std::vector<QRgb> rows =
+        kit::VerticalGradientRows(GradientHeight, QColor(0xff, 0xff, 0xff), QColor(0xe8, 0xee, 0xf6));
+    QImage image(frmMenu::PanelWidth, std::clamp(height, 1, GradientHeight), QImage::Format_RGB32);
+    kit::FillRows(image, rows);
+    return QPixmap::fromImage(std::move(image));
 }
 
 // The header bar's arrow: a small left-pointing triangle.
@@ -185,6 +188,12 @@ void frmMenu::BuildPanels()
 {
     for (const PanelDesign& design : MainMenuPanelDesigns())
         BuildPanel(design);
+    int tallest = 0;
+    for (const Panel& panel : Menu)
+        tallest = std::max(tallest, panel.Menu->height());
+    const QPixmap background = PanelBackground(tallest);
+    for (const Panel& panel : Menu)
+        panel.BackgroundImage->setPixmap(background);
 }
 
 void frmMenu::BuildPanel(const PanelDesign& design)
@@ -198,7 +207,6 @@ void frmMenu::BuildPanel(const PanelDesign& design)
 
     panel.BackgroundImage = new QLabel(panel.Menu);
     panel.BackgroundImage->setObjectName(QStringLiteral("BackgroundImage(%1)").arg(n));
-    panel.BackgroundImage->setPixmap(PanelBackground());
 
     panel.BackButton = new QWidget(panel.Menu);
     panel.BackButton->setObjectName(QStringLiteral("BackButton(%1)").arg(n));

@@ -350,6 +350,9 @@ TEST_F(MainMenuPanelsTest, NoCaptionOfAnyPanelIsClippedOrOverlapping)
             window.GoToMenuScreen(design.n);
         const QStringList problems = problemsShown();
         EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+        // The background picture reaches every corner of the panel.
+        const shell::frmMenu::Panel& panel = window.Menu[design.n];
+        EXPECT_TRUE(panel.BackgroundImage->geometry().contains(panel.Menu->rect()));
         kit_test::SaveScreenshot(&window, QString("main-menu-panel-%1").arg(design.n));
         // The large buttons wrap their lines: all of them must fit the face.
         for (const shell::PanelButton& b : design.buttons) {
