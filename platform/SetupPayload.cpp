@@ -9,7 +9,11 @@
 #include <QtEndian>
 #include <openssl/evp.h>
 #include <atomic>
+#include <dlfcn.h>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
 #include <thread>
 #include <vector>
 
@@ -86,8 +90,50 @@ QString ConfinedOrEmptyPath(ByteReader& reader, const QString& path, bool allowE
     return path;
 }
 
+// libcrypto's SHA-256 uses the processor's SHA instructions. It is loaded when the first digest is
+// made, so that a program that never hashes (the editor at its start) does not load it; Qt's hash
+// stands in where it cannot be loaded.
+struct LibCrypto {
+    decltype(&EVP_MD_CTX_new) MD_CTX_new = nullptr;
+    decltype(&EVP_MD_CTX_free) MD_CTX_free = nullptr;
+    decltype(&EVP_DigestInit_ex) DigestInit_ex = nullptr;
+    decltype(&EVP_DigestUpdate) DigestUpdate = nullptr;
+    decltype(&EVP_DigestFinal_ex) DigestFinal_ex = nullptr;
+    decltype(&EVP_Digest) Digest = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+};
+
+// The library's functions, or nullptr when it or one of them is missing. It stays loaded.
+const LibCrypto* Crypto()
+{
+    static const std::optional<LibCrypto> crypto = []() -> std::optional<LibCrypto> {
+        void* library = dlopen("libcrypto.so." QT_STRINGIFY(OPENSSL_VERSION_MAJOR), RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return std::nullopt;
+        LibCrypto functions;
+        bool complete = true;
+        const auto resolve = [library, &complete](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            complete = complete && function;
+        };
+        resolve(functions.MD_CTX_new, "EVP_MD_CTX_new");
+        resolve(functions.MD_CTX_free, "EVP_MD_CTX_free");
+        resolve(functions.DigestInit_ex, "EVP_DigestInit_ex");
+        resolve(functions.DigestUpdate, "EVP_DigestUpdate");
+        resolve(functions.DigestFinal_ex, "EVP_DigestFinal_ex");
+        resolve(functions.Digest, "EVP_Digest");
+        resolve(functions.sha256, "EVP_sha256");
+        if (!complete) {
+            dlclose(library);
+            return std::nullopt;
+        }
+        return functions;
+    }();
+    return crypto ? &*crypto : nullptr;
+}
+
 struct DigestContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+    void operator()(EVP_MD_CTX* context) const { Crypto()->MD_CTX_free(context); }
 };
 using DigestContext = std::unique_ptr<EVP_MD_CTX, DigestContextFree>;
 
@@ -101,30 +147,32 @@ QByteArray HashFileRange(QIODevice& file, qint64 offset, qint64 length)
 {
     if (!file.seek(offset))
         return {};
-    const DigestContext context(EVP_MD_CTX_new());
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        return {};
     QByteArray buffer(qMin<qint64>(qMax<qint64>(length, 1), 4 * SetupChunkSize), Qt::Uninitialized);
-    while (length > 0) {
-        const qint64 got = file.read(buffer.data(), qMin<qint64>(length, buffer.size()));
-        if (got <= 0 || EVP_DigestUpdate(context.get(), buffer.constData(), size_t(got)) != 1)
-            return {};
-        length -= got;
-    }
-    QByteArray digest(32, '\0');
-    unsigned int size = 0;
-    if (EVP_DigestFinal_ex(context.get(), reinterpret_cast<unsigned char*>(digest.data()), &size) != 1 || size != 32)
+    try {
+        SetupSha256Hasher hash;
+        while (length > 0) {
+            const qint64 got = file.read(buffer.data(), qMin<qint64>(length, buffer.size()));
+            if (got <= 0)
+                return {};
+            hash.addData(buffer.constData(), got);
+            length -= got;
+        }
+        return hash.result();
+    } catch (const std::runtime_error&) {
         return {};
-    return digest;
+    }
 }
 
 } // namespace
 
 QByteArray SetupSha256(const QByteArray& bytes)
 {
+    const LibCrypto* crypto = Crypto();
     QByteArray digest(32, '\0');
     unsigned int length = 0;
-    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(digest.data()), &length, EVP_sha256(), nullptr) != 1
+    if (!crypto
+        || crypto->Digest(bytes.constData(), size_t(bytes.size()), reinterpret_cast<unsigned char*>(digest.data()), &length,
+                          crypto->sha256(), nullptr) != 1
         || length != 32)
         return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return digest;
@@ -138,8 +186,10 @@ struct SetupSha256Hasher::Context {
 
 SetupSha256Hasher::SetupSha256Hasher() : context_(std::make_unique<Context>())
 {
-    context_->digest.reset(EVP_MD_CTX_new());
-    if (!context_->digest || EVP_DigestInit_ex(context_->digest.get(), EVP_sha256(), nullptr) != 1) {
+    const LibCrypto* crypto = Crypto();
+    if (crypto)
+        context_->digest.reset(crypto->MD_CTX_new());
+    if (!context_->digest || crypto->DigestInit_ex(context_->digest.get(), crypto->sha256(), nullptr) != 1) {
         context_->digest.reset();
         context_->fallback = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha256);
     }
@@ -151,7 +201,7 @@ void SetupSha256Hasher::addData(const char* data, qint64 size)
 {
     if (context_->fallback)
         context_->fallback->addData(QByteArrayView(data, size));
-    else if (EVP_DigestUpdate(context_->digest.get(), data, size_t(size)) != 1)
+    else if (Crypto()->DigestUpdate(context_->digest.get(), data, size_t(size)) != 1)
         throw std::runtime_error("SHA-256 failed");
 }
 
@@ -161,7 +211,7 @@ QByteArray SetupSha256Hasher::result()
         return context_->fallback->result();
     QByteArray digest(32, '\0');
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context_->digest.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1 || length != 32)
+    if (Crypto()->DigestFinal_ex(context_->digest.get(), reinterpret_cast<unsigned char*>(digest.data()), &length) != 1 || length != 32)
         throw std::runtime_error("SHA-256 failed");
     return digest;
 }

@@ -157,11 +157,6 @@ QImage ShadowMask(int width, int height, bool fadeStartX, bool fadeStartY)
     return image;
 }
 
-QImage Background()
-{
-    return Gradient(1280, 1024, QColor(0x2f, 0x4f, 0x6f), QColor(0x0d, 0x18, 0x26), QImage::Format_RGB32);
-}
-
 // The message box's tall picture: a coloured panel 100 pixels wide with a sign on a disc, fading
 // to white towards the bottom, where the box's check box may lie over it; the rest is white, so
 // the text beside it keeps its margin.
@@ -213,10 +208,44 @@ const SkinPictures& Skin()
         p.picShadowBottomRight = ShadowMask(40, 40, false, false);
         p.picShadowTopRight = ShadowMask(40, 1000, false, true);
         p.picShadowBottomLeft = ShadowMask(1200, 40, true, false);
-        p.DefaultBackground = Background();
         return p;
     }();
     return pictures;
+}
+
+std::vector<QRgb> VerticalGradientRows(int height, QColor top, QColor bottom)
+{
+    // Along a row a vertical gradient keeps its colour, so a picture one pixel wide holds what
+    // QPainter fills into every column.
+    const QImage column = Gradient(1, std::max(height, 0), top, bottom, QImage::Format_RGB32);
+    std::vector<QRgb> rows(size_t(column.height()));
+    for (int y = 0; y < column.height(); ++y)
+        rows[size_t(y)] = column.pixel(0, y);
+    return rows;
+}
+
+void FillRows(QImage& image, const std::vector<QRgb>& rows)
+{
+    Q_ASSERT(image.depth() == 32);
+    const int height = std::min(image.height(), int(rows.size()));
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line, line + image.width(), rows[size_t(y)]);
+    }
+}
+
+const std::vector<QRgb>& DefaultBackgroundRows()
+{
+    static const std::vector<QRgb> rows =
+        VerticalGradientRows(DefaultBackgroundSize.height(), QColor(0x2f, 0x4f, 0x6f), QColor(0x0d, 0x18, 0x26));
+    return rows;
+}
+
+QImage DefaultBackground()
+{
+    QImage picture(DefaultBackgroundSize, QImage::Format_RGB32);
+    FillRows(picture, DefaultBackgroundRows());
+    return picture;
 }
 
 QCursor HandCursor()

@@ -5,9 +5,11 @@
 //   22 x 28, white-frame corners 20 x 20, top and bottom edges 220 x 8, side edges 8 x 228,
 //   close and minimise glyphs 16 x 17, hand cursor 32 x 32, check mark 18 x 18, the backdrop's
 //   shadow masks (corner 40 x 40, right edge 40 x 1000, bottom edge 1200 x 40; grey level =
-//   opacity) and the default backdrop picture 1280 x 1024.
+//   opacity). The default backdrop picture (1280 x 1024) is a vertical gradient, kept as the colour
+//   of each row and made whole only when asked for.
 #include <QCursor>
 #include <QImage>
+#include <vector>
 
 namespace kit {
 
@@ -22,11 +24,21 @@ struct SkinPictures {
     QImage ButtonClose, ButtonMinimize;
     QImage CheckMark;
     QImage picShadowBottomRight, picShadowTopRight, picShadowBottomLeft;
-    QImage DefaultBackground;
 };
 
 // The one picture set of the program (made on first use; needs a QGuiApplication).
 const SkinPictures& Skin();
+
+// The colour of each row, top first, of a rectangle `height` pixels high that QPainter fills with a
+// vertical linear gradient from top to bottom (opaque colours).
+std::vector<QRgb> VerticalGradientRows(int height, QColor top, QColor bottom);
+// Fills each row of a 32-bit image with its colour from rows; rows beyond the list stay as they are.
+void FillRows(QImage& image, const std::vector<QRgb>& rows);
+
+// The default backdrop picture: its size, the colours of its rows, and the whole picture (RGB32).
+inline constexpr QSize DefaultBackgroundSize(1280, 1024);
+const std::vector<QRgb>& DefaultBackgroundRows();
+QImage DefaultBackground();
 
 // The hand-shaped pointer of links, glyphs and row buttons.
 QCursor HandCursor();

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileError.h"
+#include "platform/LargeImage.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/WaterEffect.h"
@@ -423,14 +424,21 @@ BackPictureBox::BackPictureBox(QWidget* parent)
 {
     setObjectName(QStringLiteral("BackPicture"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    picture_ = Skin().DefaultBackground;
 }
 
 void BackPictureBox::setPicture(const QImage& picture)
 {
     picture_ = picture.convertToFormat(QImage::Format_RGB32);
+    defaultPicture_ = false;
     Cls();
     update();
+}
+
+const QImage& BackPictureBox::picture() const
+{
+    if (defaultPicture_ && picture_.isNull())
+        picture_ = DefaultBackground();
+    return picture_;
 }
 
 QImage& BackPictureBox::surface()
@@ -443,7 +451,7 @@ QImage& BackPictureBox::surface()
 void BackPictureBox::Cls()
 {
     if (surface_.size() != size().expandedTo(QSize(1, 1)) || surface_.format() != QImage::Format_RGB32)
-        surface_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        surface_ = platform::MakeLargeImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     restore(surface_.rect());
     drawn_ = QRegion();
 }
@@ -464,20 +472,24 @@ QRegion BackPictureBox::ClearDrawn()
 void BackPictureBox::restore(const QRect& area)
 {
     // Both images are RGB32, so the picture (unscaled at the corner) is copied row by row, which
-    // is cheaper than a painter.
+    // is cheaper than a painter; the default picture changes colour only from row to row.
     const QRect part = area.intersected(surface_.rect());
     if (part.isEmpty())
         return;
-    if (picture_.format() != QImage::Format_RGB32)
+    if (!defaultPicture_ && picture_.format() != QImage::Format_RGB32)
         picture_ = picture_.convertToFormat(QImage::Format_RGB32);
-    const QRect covered = part.intersected(picture_.rect());
+    const std::vector<QRgb>* rowColours = defaultPicture_ ? &DefaultBackgroundRows() : nullptr;
+    const QRect covered = part.intersected(QRect(QPoint(), defaultPicture_ ? DefaultBackgroundSize : picture_.size()));
     for (int y = part.top(); y <= part.bottom(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(surface_.scanLine(y));
         int x = part.left();
         if (y >= covered.top() && y <= covered.bottom() && !covered.isEmpty()) {
             std::fill(row + x, row + covered.left(), qRgb(0, 0, 0));
-            std::memcpy(row + covered.left(), picture_.constScanLine(y) + qsizetype(covered.left()) * 4,
-                        size_t(covered.width()) * 4);
+            if (rowColours)
+                std::fill(row + covered.left(), row + covered.right() + 1, (*rowColours)[size_t(y)]);
+            else
+                std::memcpy(row + covered.left(), picture_.constScanLine(y) + qsizetype(covered.left()) * 4,
+                            size_t(covered.width()) * 4);
             x = covered.right() + 1;
         }
         std::fill(row + x, row + part.right() + 1, qRgb(0, 0, 0));

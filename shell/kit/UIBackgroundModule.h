@@ -108,7 +108,8 @@ class BackPictureBox : public QWidget {
 public:
     explicit BackPictureBox(QWidget* parent);
     void setPicture(const QImage& picture);
-    const QImage& picture() const { return picture_; }
+    // The picture set last, else the default backdrop picture (made whole on the first call).
+    const QImage& picture() const;
     // The retained drawing (picture plus shadows), the size of the box.
     // (Re-made from the picture when the box's size changed.)
     QImage& surface();
@@ -129,7 +130,9 @@ private:
     // Copies the picture into that part of the drawing, black where the picture does not reach.
     void restore(const QRect& area);
 
-    QImage picture_;
+    // Null while the default picture shows: restore() then fills rows with its row colours.
+    mutable QImage picture_;
+    bool defaultPicture_ = true;
     QImage surface_;
     QRegion drawn_;
 };

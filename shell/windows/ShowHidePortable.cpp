@@ -111,6 +111,9 @@ void Variables(QWidget* window, bool handheld)
 
 QWidget* FindControl(QWidget* window, const QString& name, int index)
 {
+    // The main menu builds its panels when first reached; a look-up by name needs them all.
+    if (auto* menu = qobject_cast<frmMenu*>(window))
+        menu->BuildAllPanels();
     if (!window)
         return nullptr;
     if (index >= 0)

@@ -33,9 +33,9 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QListWidget>
 #include <QLockFile>
 #include <QPainter>
@@ -44,7 +44,10 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -53,19 +56,62 @@ const QColor LinkColour(0, 0x40, 0xa0);
 const QColor GreyedLinkColour(0xa0, 0xa0, 0xa0);
 const QColor HeaderColour(0xe4, 0xe8, 0xf0);
 
-// The panels' background picture: a soft vertical gradient, painted once.
-const QPixmap& PanelBackground()
+// The panels' background picture: a soft vertical gradient over 900 pixels, of which each panel
+// shows the top part. A picture keeps only the rows its panel shows (one a panel height).
+QPixmap PanelBackground(int height)
 {
-    static const QPixmap picture = [] {
-        QImage image(frmMenu::PanelWidth, 900, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QLinearGradient gradient(0, 0, 0, image.height());
-        gradient.setColorAt(0, QColor(0xff, 0xff, 0xff));
-        gradient.setColorAt(1, QColor(0xe8, 0xee, 0xf6));
-        painter.fillRect(image.rect(), gradient);
-        return QPixmap::fromImage(image);
-    }();
+    constexpr int GradientHeight = 900;
+    static const std::vector<QRgb> rows =
+        kit::VerticalGradientRows(GradientHeight, QColor(0xff, 0xff, 0xff), QColor(0xe8, 0xee, 0xf6));
+    static QHash<int, QPixmap> pictures;
+    height = std::clamp(height, 1, GradientHeight);
+    QPixmap& picture = pictures[height];
+    if (picture.isNull()) {
+        QImage image(frmMenu::PanelWidth, height, QImage::Format_RGB32);
+        kit::FillRows(image, rows);
+        picture = QPixmap::fromImage(std::move(image));
+    }
     return picture;
+}
+
+// Where each control of the designs lives: its panel, or -1.
+int PanelOfPanel(const int& n)
+{
+    return FindPanelDesign(n) ? n : -1;
+}
+
+int PanelOfLink(const int& index)
+{
+    for (const PanelDesign& design : MainMenuPanelDesigns())
+        for (const PanelLink& link : design.links)
+            if (link.index == index)
+                return design.n;
+    return -1;
+}
+
+int PanelOfButton(const QString& name)
+{
+    for (const PanelDesign& design : MainMenuPanelDesigns())
+        for (const PanelButton& button : design.buttons)
+            if (button.name == name)
+                return design.n;
+    return -1;
+}
+
+int PanelOfExternalProgram(const int& index)
+{
+    for (const PanelDesign& design : MainMenuPanelDesigns())
+        if (index >= 0 && index < design.externalProgramButtons)
+            return design.n;
+    return -1;
+}
+
+int PanelWithList(const QString& name)
+{
+    for (const PanelDesign& design : MainMenuPanelDesigns())
+        if (design.listName == name)
+            return design.n;
+    return -1;
 }
 
 // The header bar's arrow: a small left-pointing triangle.
@@ -118,7 +164,16 @@ bool ProjectHasFrames()
 } // namespace
 
 frmMenu::frmMenu(MenuSideWindows* side, std::function<void()> endProgram)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), side_(side), endProgram_(std::move(endProgram))
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      Menu(this, PanelOfPanel),
+      lblLink(this, PanelOfLink),
+      Buttons(this, PanelOfButton),
+      ExternalProgram(this, PanelOfExternalProgram),
+      EventsList(this, PanelWithList(QStringLiteral("EventsList"))),
+      ItemOnItemList(this, PanelWithList(QStringLiteral("ItemOnItemList"))),
+      PluginsList(this, PanelWithList(QStringLiteral("PluginsList"))),
+      side_(side),
+      endProgram_(std::move(endProgram))
 {
     if (!side_) {
         noSide_ = std::make_unique<MenuSideWindows>();
@@ -148,7 +203,8 @@ frmMenu::frmMenu(MenuSideWindows* side, std::function<void()> endProgram)
     TimerDetectWorkAreaChange->setInterval(1000);
     connect(TimerDetectWorkAreaChange, &QTimer::timeout, this, &frmMenu::DetectWorkAreaChange);
 
-    BuildPanels();
+    // The Main Menu panel shows first; the others are built when first reached.
+    EnsurePanel(9);
 
     VHTitleBarControl1 = new kit::VHTitleBarControl(this);
     VHTitleBarControl1->setObjectName(QStringLiteral("VHTitleBarControl1"));
@@ -185,10 +241,40 @@ frmMenu::~frmMenu()
         kit::SetMainMenuWindow(nullptr);
 }
 
-void frmMenu::BuildPanels()
+void frmMenu::EnsurePanel(int n)
+{
+    if (Menu.ifBuilt(n).Menu)
+        return;
+    const PanelDesign* design = FindPanelDesign(n);
+    if (!design)
+        return;
+    BuildPanel(*design);
+    const Panel panel = Menu.ifBuilt(n);
+    if (backgroundsFitted_)
+        FitPanelBackground(panel);
+    if (headersPrepared_)
+        PreparePanelHeader(panel, *design);
+}
+
+void frmMenu::BuildAllPanels()
 {
     for (const PanelDesign& design : MainMenuPanelDesigns())
-        BuildPanel(design);
+        EnsurePanel(design.n);
+}
+
+void frmMenu::FitPanelBackground(const Panel& panel)
+{
+    panel.BackgroundImage->move(0, 0);
+    storage::FitImageToPicture(panel.BackgroundImage);
+}
+
+void frmMenu::PreparePanelHeader(const Panel& panel, const PanelDesign& design)
+{
+    panel.BackButton->move(0, 0);
+    QFont bold = panel.BackToMenu->font();
+    bold.setBold(true);
+    panel.BackToMenu->setFont(bold);
+    panel.BackToMenu->setText(QStringLiteral("Go back to ") + design.header.toLower());
 }
 
 void frmMenu::BuildPanel(const PanelDesign& design)
@@ -202,7 +288,6 @@ void frmMenu::BuildPanel(const PanelDesign& design)
 
     panel.BackgroundImage = new QLabel(panel.Menu);
     panel.BackgroundImage->setObjectName(QStringLiteral("BackgroundImage(%1)").arg(n));
-    panel.BackgroundImage->setPixmap(PanelBackground());
 
     panel.BackButton = new QWidget(panel.Menu);
     panel.BackButton->setObjectName(QStringLiteral("BackButton(%1)").arg(n));
@@ -292,7 +377,7 @@ void frmMenu::BuildPanel(const PanelDesign& design)
         button->setGeometry(22, y, PanelWidth - 44, 26);
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         y += button->height() + 4;
-        ExternalProgram.append(button);
+        ExternalProgram.insert(i, button);
         connect(button, &QPushButton::clicked, this, [this, i] {
             if (externalClick_)
                 externalClick_(i);
@@ -322,7 +407,9 @@ void frmMenu::BuildPanel(const PanelDesign& design)
         if (!design.hidden)
             previous = link;
         lblLink.insert(design.index, link);
-        linkEnabled_.insert(design.index, true);
+        // A link greyed before its panel was built shows greyed.
+        if (!IsLinkEnabled(design.index))
+            SetTextColour(link, GreyedLinkColour);
         const int index = design.index;
         connect(link, &kit::ClickableLabel::clicked, this, [this, index] { lblLink_Click(index); });
     }
@@ -342,6 +429,7 @@ void frmMenu::BuildPanel(const PanelDesign& design)
     }
 
     panel.Menu->resize(PanelWidth, y + 10);
+    panel.BackgroundImage->setPixmap(PanelBackground(panel.Menu->height()));
     panel.BackgroundImage->lower();
     Menu.insert(n, panel);
 }
@@ -404,10 +492,9 @@ bool frmMenu::Form_Load()
         }
     }
     RunStep(lastError, [this] {
-        for (const Panel& panel : Menu) {
-            panel.BackgroundImage->move(0, 0);
-            storage::FitImageToPicture(panel.BackgroundImage);
-        }
+        backgroundsFitted_ = true;
+        for (const Panel& panel : Menu)
+            FitPanelBackground(panel);
     });
     RunStep(lastError, [] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -434,14 +521,9 @@ bool frmMenu::Form_Load()
     RunStep(lastError, [this] { InitializePosition(); });
     RunStep(lastError, [] { storage::ResetProjectInformation(); });
     RunStep(lastError, [this] {
-        for (const PanelDesign& design : MainMenuPanelDesigns()) {
-            Panel& panel = Menu[design.n];
-            panel.BackButton->move(0, 0);
-            QFont bold = panel.BackToMenu->font();
-            bold.setBold(true);
-            panel.BackToMenu->setFont(bold);
-            panel.BackToMenu->setText(QStringLiteral("Go back to ") + design.header.toLower());
-        }
+        headersPrepared_ = true;
+        for (const Panel& panel : Menu)
+            PreparePanelHeader(panel, *FindPanelDesign(panel.n));
     });
     RunStep(lastError, [this] {
         // Opening a project covers the panel while it works.
@@ -644,7 +726,8 @@ void frmMenu::SetWorkAreaWatch(bool on)
 
 void frmMenu::SetFullScreenButtonCaption(const QString& caption)
 {
-    if (kit::cpvButton* button = Buttons.value(QStringLiteral("cpvQuitFullScreen")))
+    // A panel built later takes the caption from the window manager's state.
+    if (kit::cpvButton* button = Buttons.ifBuilt(QStringLiteral("cpvQuitFullScreen")))
         button->setText(caption);
 }
 
@@ -915,8 +998,9 @@ void frmMenu::CloseMenuScreen(int n)
 
 void frmMenu::ClearAllBoxes()
 {
-    EventsList->clear();
-    ItemOnItemList->clear();
+    for (QListWidget* list : {EventsList.ifBuilt(), ItemOnItemList.ifBuilt()})
+        if (list)
+            list->clear();
     MainMenu().BrowserFilled = false;
     side_->UnloadFramesWindow();
     MainMenu().FramesListLoaded = false;
@@ -976,7 +1060,7 @@ bool frmMenu::IsLinkEnabled(int index) const
 void frmMenu::SetLinkEnabled(int index, bool enabled)
 {
     linkEnabled_.insert(index, enabled);
-    if (kit::ClickableLabel* link = lblLink.value(index))
+    if (kit::ClickableLabel* link = lblLink.ifBuilt(index))
         SetTextColour(link, enabled ? LinkColour : GreyedLinkColour);
 }
 

@@ -105,6 +105,69 @@ public:
     int PanelTopTwips(int n) const;
 
     // ---- controls (by the names the commands use) ----
+    // The panels are built when first reached: at the start only the Main Menu panel exists.
+    // Asking one of the tables below for an entry builds the panel that holds it; contains()
+    // answers from the panels' designs, built or not, and a loop visits the built entries only.
+    template <typename Key, typename Value>
+    class OnDemand {
+    public:
+        using PanelOf = int (*)(const Key&); // the panel that holds the entry, or -1 for none
+        OnDemand(frmMenu* menu, PanelOf panelOf) : menu_(menu), panelOf_(panelOf) {}
+        Value& operator[](const Key& key)
+        {
+            if (!contains(key)) {
+                static Value none;
+                none = Value();
+                return none;
+            }
+            menu_->EnsurePanel(panelOf_(key));
+            return built_[key];
+        }
+        Value value(const Key& key) const
+        {
+            if (contains(key))
+                menu_->EnsurePanel(panelOf_(key));
+            return built_.value(key);
+        }
+        bool contains(const Key& key) const { return panelOf_(key) >= 0; }
+        // The entry if its panel is built, without building it.
+        Value ifBuilt(const Key& key) const { return built_.value(key); }
+        void insert(const Key& key, const Value& value) { built_.insert(key, value); }
+        auto begin() { return built_.begin(); }
+        auto end() { return built_.end(); }
+        auto begin() const { return built_.begin(); }
+        auto end() const { return built_.end(); }
+
+    private:
+        frmMenu* menu_;
+        PanelOf panelOf_;
+        QMap<Key, Value> built_;
+    };
+    // One control of a panel, built with its panel when first used.
+    template <typename Control>
+    class OnDemandControl {
+    public:
+        OnDemandControl(frmMenu* menu, int panel) : menu_(menu), panel_(panel) {}
+        Control* get() const
+        {
+            menu_->EnsurePanel(panel_);
+            return control_;
+        }
+        Control* operator->() const { return get(); }
+        operator Control*() const { return get(); }
+        Control* ifBuilt() const { return control_; }
+        OnDemandControl& operator=(Control* control)
+        {
+            control_ = control;
+            return *this;
+        }
+
+    private:
+        frmMenu* menu_;
+        int panel_;
+        Control* control_ = nullptr;
+    };
+
     struct Panel {
         int n = 0;
         QWidget* Menu = nullptr;
@@ -115,24 +178,30 @@ public:
         QLabel* BackgroundImage = nullptr;
     };
     kit::VHTitleBarControl* VHTitleBarControl1 = nullptr;
-    QMap<int, Panel> Menu;
-    QMap<int, kit::ClickableLabel*> lblLink;
-    QMap<QString, kit::cpvButton*> Buttons;
-    QList<QPushButton*> ExternalProgram;
+    OnDemand<int, Panel> Menu;
+    OnDemand<int, kit::ClickableLabel*> lblLink;
+    OnDemand<QString, kit::cpvButton*> Buttons;
+    OnDemand<int, QPushButton*> ExternalProgram;
+    OnDemandControl<QListWidget> EventsList;
+    OnDemandControl<QListWidget> ItemOnItemList;
+    OnDemandControl<QListWidget> PluginsList;
+    // The notes of the panels built so far.
     QMap<QString, QLabel*> Notes;
-    QListWidget* EventsList = nullptr;
-    QListWidget* ItemOnItemList = nullptr;
-    QListWidget* PluginsList = nullptr;
     QListWidget* MenuTree = nullptr;
     QWidget* HeaderSize = nullptr;
     QWidget* fmePleaseWait = nullptr;
     QTimer* TimerDetectWorkAreaChange = nullptr;
+    // The version labels of panel 6, once it is built.
     QLabel* Version = nullptr;
     QLabel* Revision = nullptr;
     // The folder the main window's file dialogs open in (the tutorial graphics, set at load).
     QString CDialogInitDir;
 
     kit::cpvButton* button(const QString& name) const { return Buttons.value(name); }
+    // Builds panel n (a panel of the designs) unless it exists.
+    void EnsurePanel(int n);
+    // Builds every panel that does not exist yet (for code that looks controls up by name).
+    void BuildAllPanels();
 
     // The messages of the load, as shown.
     static QString SecondInstanceQuestion();
@@ -164,8 +233,9 @@ protected:
     void RestoreTutorial() override;
 
 private:
-    void BuildPanels();
     void BuildPanel(const PanelDesign& design);
+    void FitPanelBackground(const Panel& panel);
+    void PreparePanelHeader(const Panel& panel, const PanelDesign& design);
     void FillDefaultActions();
     void ShowTip(int n);
     void StartTutorial();
@@ -187,6 +257,9 @@ private:
     std::unique_ptr<QLockFile> instanceLock_;
     bool quitting_ = false;
     bool ended_ = false;
+    // Steps of the load that a panel built afterwards takes at once.
+    bool backgroundsFitted_ = false;
+    bool headersPrepared_ = false;
 };
 
 } // namespace shell

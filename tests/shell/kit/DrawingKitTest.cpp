@@ -4,6 +4,7 @@
 #include "shell/kit/UIModule.h"
 
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 
 using namespace kit;
@@ -118,4 +119,34 @@ TEST(DrawingKit, SkinPicturesHaveTheirLayoutSizes)
     EXPECT_EQ(skin.picShadowBottomRight.size(), QSize(40, 40));
     EXPECT_EQ(skin.picShadowTopRight.size(), QSize(40, 1000));
     EXPECT_EQ(skin.picShadowBottomLeft.size(), QSize(1200, 40));
+}
+
+// The row colours must give exactly what QPainter fills a rectangle with: the backdrop's default
+// picture and the menu panels' background are drawn from them.
+TEST(DrawingKit, GradientRowsFillAsQPainterFillsTheGradient)
+{
+    struct Case { QSize size; QColor top; QColor bottom; };
+    const Case cases[] = {
+        {DefaultBackgroundSize, QColor(0x2f, 0x4f, 0x6f), QColor(0x0d, 0x18, 0x26)},
+        {QSize(236, 900), QColor(0xff, 0xff, 0xff), QColor(0xe8, 0xee, 0xf6)},
+        {QSize(7, 3), QColor(0, 0, 0), QColor(0xff, 0x80, 0x10)},
+        {QSize(5, 1), QColor(0x10, 0x20, 0x30), QColor(0xf0, 0xe0, 0xd0)},
+    };
+    for (const Case& c : cases) {
+        QImage painted(c.size, QImage::Format_RGB32);
+        {
+            QPainter painter(&painted);
+            QLinearGradient gradient(0, 0, 0, c.size.height());
+            gradient.setColorAt(0, c.top);
+            gradient.setColorAt(1, c.bottom);
+            painter.fillRect(painted.rect(), gradient);
+        }
+        QImage filled(c.size, QImage::Format_RGB32);
+        FillRows(filled, VerticalGradientRows(c.size.height(), c.top, c.bottom));
+        EXPECT_EQ(filled, painted) << c.size.width() << "x" << c.size.height();
+    }
+    QImage reference(DefaultBackgroundSize, QImage::Format_RGB32);
+    FillRows(reference, VerticalGradientRows(1024, QColor(0x2f, 0x4f, 0x6f), QColor(0x0d, 0x18, 0x26)));
+    EXPECT_EQ(DefaultBackground(), reference);
+    EXPECT_NE(reference.pixel(0, 0), reference.pixel(0, 1023));
 }

@@ -1,5 +1,6 @@
 #include "KitFixture.h"
 
+#include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 
@@ -260,6 +261,26 @@ TEST_F(WindowManager, ABackgroundPictureNamingNoFileChangesNothing)
     platform::SettingsStore().SaveSetting("Settings", "A", "BackgroundPicture2", settings.filePath("red.png"));
     LoadBackgroundPicture();
     EXPECT_EQ(Backdrop().BackPicture->picture().pixel(0, 0), qRgb(255, 0, 0));
+}
+
+TEST_F(WindowManager, TheDefaultPictureShowsAtTheCornerWithBlackBeyondIt)
+{
+    BackPictureBox* box = Backdrop().BackPicture;
+    box->resize(1400, 1100);
+    const QImage& surface = box->surface();
+    ASSERT_EQ(surface.size(), QSize(1400, 1100));
+    EXPECT_EQ(surface.copy(0, 0, 1280, 1024), box->picture());
+    EXPECT_EQ(box->picture(), DefaultBackground());
+    for (const QPoint point : {QPoint(1280, 0), QPoint(1399, 500), QPoint(0, 1024), QPoint(1399, 1099)})
+        EXPECT_EQ(surface.pixel(point), qRgb(0, 0, 0)) << point.x() << "," << point.y();
+
+    // A cleared shadow gives back the picture's own pixels.
+    box->surface().fill(qRgb(255, 255, 255));
+    box->MarkDrawn(QRect(1200, 1000, 150, 60));
+    box->ClearDrawn();
+    EXPECT_EQ(surface.copy(1200, 1000, 80, 24), DefaultBackground().copy(1200, 1000, 80, 24));
+    EXPECT_EQ(surface.pixel(1300, 1050), qRgb(0, 0, 0));
+    EXPECT_EQ(surface.pixel(1199, 999), qRgb(255, 255, 255));
 }
 
 TEST_F(WindowManager, MinimizeNeedsFullScreenMode)

@@ -12,6 +12,7 @@
 
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -322,6 +323,39 @@ TEST_F(MainMenuPanelsTest, ButtonsAndLinksReachTheInstalledCommands)
     EXPECT_EQ(menu->VHTitleBarControl1->Title(), "Preferences");
 }
 
+// Only the Main Menu panel is built at the start; a panel built later takes what happened before:
+// the load's header and background steps, greyed links and the full-screen button's caption.
+TEST_F(MainMenuPanelsTest, APanelBuiltWhenFirstReachedTakesWhatHappenedBefore)
+{
+    shell::frmMenu& window = *menu;
+    const auto builtPanels = [&window] {
+        return window.findChildren<QWidget*>(QRegularExpression("^Menu\\(\\d+\\)$"), Qt::FindDirectChildrenOnly).size();
+    };
+    EXPECT_EQ(builtPanels(), 1);
+    window.ClearAllBoxes();
+    EXPECT_EQ(builtPanels(), 1);
+    EXPECT_TRUE(window.lblLink.contains(shell::FindPanelDesign(3)->links.first().index));
+    EXPECT_FALSE(window.lblLink.contains(999));
+
+    const int link = shell::FindPanelDesign(3)->links.first().index;
+    window.SetLinkEnabled(link, false);
+    EXPECT_EQ(builtPanels(), 1);
+    window.GoToMenuScreen(0);
+    window.GoToMenuScreen(3);
+    EXPECT_EQ(builtPanels(), 3);
+    EXPECT_EQ(window.lblLink[link]->palette().color(QPalette::WindowText), QColor(0xa0, 0xa0, 0xa0));
+    EXPECT_FALSE(window.IsLinkEnabled(link));
+    const shell::frmMenu::Panel& panel = window.Menu[3];
+    EXPECT_EQ(panel.BackToMenu->text(), "Go back to " + shell::FindPanelDesign(3)->header.toLower());
+    EXPECT_TRUE(panel.BackToMenu->font().bold());
+    EXPECT_EQ(panel.BackgroundImage->size(), panel.BackgroundImage->pixmap().size());
+    ASSERT_FALSE(kit::UIBackground().FullScreenButtonCaption.isEmpty());
+    EXPECT_EQ(window.button("cpvQuitFullScreen")->text(), kit::UIBackground().FullScreenButtonCaption);
+
+    window.BuildAllPanels();
+    EXPECT_EQ(builtPanels(), shell::MainMenuPanelDesigns().size());
+}
+
 TEST_F(MainMenuPanelsTest, NoCaptionOfAnyPanelIsClippedOrOverlapping)
 {
     shell::frmMenu& window = *menu;
@@ -350,6 +384,9 @@ TEST_F(MainMenuPanelsTest, NoCaptionOfAnyPanelIsClippedOrOverlapping)
             window.GoToMenuScreen(design.n);
         const QStringList problems = problemsShown();
         EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+        // The background picture reaches every corner of the panel.
+        const shell::frmMenu::Panel& panel = window.Menu[design.n];
+        EXPECT_TRUE(panel.BackgroundImage->geometry().contains(panel.Menu->rect()));
         kit_test::SaveScreenshot(&window, QString("main-menu-panel-%1").arg(design.n));
         // The large buttons wrap their lines: all of them must fit the face.
         for (const shell::PanelButton& b : design.buttons) {
