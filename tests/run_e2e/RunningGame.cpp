@@ -15,6 +15,15 @@
 namespace run_e2e {
 namespace {
 
+// A desktop session's runtime folder lives in memory (/run/user/<uid>); /dev/shm stands in for it
+// where it can be written, so that the programs' lock files cost what they cost for players.
+QString RuntimeFolderTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString folder = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return folder + QStringLiteral("/vh-runtime-XXXXXX");
+}
+
 bool CopyFolder(const QString& from, const QString& to, QString* error)
 {
     if (!QDir().mkpath(to)) {
@@ -71,9 +80,10 @@ QMap<QString, QByteArray> FolderDigests(const QString& folder)
 }
 
 RunningGame::RunningGame(const QString& runProgram, const QString& sourceFolder, const QString& programName)
+    : runtime_(RuntimeFolderTemplate())
 {
-    if (!root_.isValid()) {
-        error_ = QStringLiteral("No temporary folder: ") + root_.errorString();
+    if (!root_.isValid() || !runtime_.isValid()) {
+        error_ = QStringLiteral("No temporary folder: ") + root_.errorString() + runtime_.errorString();
         return;
     }
     gameFolder_ = root_.filePath(sourceFolder.isEmpty() ? QStringLiteral("NoGame") : QFileInfo(sourceFolder).fileName());
@@ -88,8 +98,6 @@ RunningGame::RunningGame(const QString& runProgram, const QString& sourceFolder,
     }
     QFile::setPermissions(program_, QFile::permissions(program_) | QFile::ExeOwner | QFile::ReadOwner);
     QDir().mkpath(root_.filePath(QStringLiteral("home")));
-    QDir().mkpath(root_.filePath(QStringLiteral("runtime")));
-    QFile::setPermissions(root_.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 RunningGame::~RunningGame()
@@ -104,7 +112,7 @@ bool RunningGame::start(const QString& display, const QStringList& arguments)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("HOME"), root_.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root_.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root_.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(root_.path());
     process_.setProgram(program_);

@@ -45,6 +45,7 @@ public:
 
 private:
     QTemporaryDir root_;
+    QTemporaryDir runtime_;   // XDG_RUNTIME_DIR: in memory where the system has such a folder
     QString gameFolder_;
     QString program_;
     QString error_;
