@@ -408,6 +408,7 @@ void Engine::dispatch(std::size_t baseDepth)
             &&op_ModuloLocal,
             &&op_AddStoreLocal,
             &&op_AddToLocal,
+            &&op_CompareJumpLocal,
         };
         VB_NEXT;
 #else
@@ -1077,6 +1078,29 @@ void Engine::dispatch(std::size_t baseDepth)
                 drop();
             if (condition == ((in.flags & FlagJumpWhenTrue) != 0))
                 ip = code + in.a;
+            break;
+        }
+        VB_END_OP
+        VB_OP(CompareJumpLocal)
+        {
+            const Value& a = locals[in.a].deref();
+            const Value& b = constants[in.b];
+            const Instruction& jump = *ip++;   // past it now: an error is reported where it stands
+            bool condition;
+            std::int64_t x, y;
+            bool bothInteger;
+            if (IntegerOperands(a, b, x, y, bothInteger)) {
+                condition = CompareIntegers(static_cast<Comparison>((in.flags & kComparisonBits) >> kComparisonShift), x, y);
+            } else {
+                spill();
+                const Value left = a;   // held: a default member the comparison calls may assign the local
+                const Value result = Compare(static_cast<Comparison>((in.flags & kComparisonBits) >> kComparisonShift), left, b,
+                                             in.flags & kLiteralSides);
+                condition = result.type() == Type::Boolean && result.asBoolean();
+                fill();
+            }
+            if (condition == ((in.flags & FlagJumpWhenTrue) != 0))
+                ip = code + jump.a;
             break;
         }
         VB_END_OP
