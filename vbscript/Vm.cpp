@@ -948,6 +948,29 @@ void Engine::dispatch(std::size_t baseDepth)
                 Value* base = frame->locals - frame->popExtra;
                 const bool wantResult = frame->wantResult;
                 const int resultSlot = frame->function->resultSlot;
+                Value* resultValue = resultSlot >= 0 ? frame->locals + resultSlot : nullptr;
+                if (wantResult && resultValue != base && !base->isCounted()) {
+                    // The common return: the result (Empty for a Sub) moves straight to where the
+                    // caller finds it, over a slot that holds nothing to release.
+                    base->clearTrivial();
+                    if (resultValue)
+                        base->swap(*resultValue);
+                    if (frame->me.isCounted()) {
+                        Value me;
+                        me.swap(frame->me);   // released last, as popFrame does
+                        frames_.pop_back();
+                        clearDown(sp_, base + 1);
+                        sp_ = base + 1;   // a procedure without locals had nothing above base
+                    } else {
+                        frames_.pop_back();
+                        clearDown(sp_, base + 1);
+                        sp_ = base + 1;
+                    }
+                    if (frames_.size() == baseDepth)
+                        return;
+                    reload();
+                    break;
+                }
                 Value result;
                 if (wantResult && resultSlot >= 0)
                     result.swap(frame->locals[resultSlot]);
