@@ -103,15 +103,15 @@ inline bool ForDone(const Value& counter, const Value& end, const Value& step)
 // result then stays Integer when it fits, as VB's promotion rules say).
 inline bool IntegerOperands(const Value& a, const Value& b, std::int64_t& x, std::int64_t& y, bool& bothInteger)
 {
-    const Type ta = a.type();
-    const Type tb = b.type();
+    const auto ta = static_cast<unsigned>(a.type());
+    const auto tb = static_cast<unsigned>(b.type());
     static_assert(static_cast<int>(Type::Long) == static_cast<int>(Type::Integer) + 1);
-    constexpr auto integral = [](Type t) { return static_cast<unsigned>(t) - static_cast<unsigned>(Type::Integer) < 2u; };
-    if (!integral(ta) || !integral(tb))
+    constexpr auto integer = static_cast<unsigned>(Type::Integer);
+    if (((ta - integer) | (tb - integer)) >= 2u)   // one test for both: Integer or Long each
         return false;
-    x = ta == Type::Integer ? a.asInteger() : a.asLong();
-    y = tb == Type::Integer ? b.asInteger() : b.asLong();
-    bothInteger = ta == Type::Integer && tb == Type::Integer;
+    x = a.integral();
+    y = b.integral();
+    bothInteger = (ta | tb) == integer;
     return true;
 }
 
@@ -257,8 +257,7 @@ void Engine::dispatch(std::size_t baseDepth)
         ArrayData* array = target.asArray();
         if (array->bounds.size() != 1)
             return nullptr;
-        const std::int64_t index = (subscript.type() == Type::Integer ? subscript.asInteger() : subscript.asLong())
-                                 - array->bounds[0].lower;
+        const std::int64_t index = std::int64_t {subscript.integral()} - array->bounds[0].lower;
         if (index < 0 || index >= array->bounds[0].count)
             return nullptr;
         return &array->items[static_cast<std::size_t>(index)];
