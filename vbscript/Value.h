@@ -174,6 +174,12 @@ public:
     // the next whole copy of the value wait until both reach memory.
     void setInteger(std::int16_t value) { type_ = Type::Integer; data_.int64 = static_cast<std::uint32_t>(std::int32_t {value}); }
     void setLong(std::int32_t value) { type_ = Type::Long; data_.int64 = static_cast<std::uint32_t>(value); }
+    // An Integer (when `integer`, and the value fits) or a Long: the bits are the same.
+    void setIntegral(std::int32_t value, bool integer)
+    {
+        type_ = integer ? Type::Integer : Type::Long;
+        data_.int64 = static_cast<std::uint32_t>(value);
+    }
     void setDouble(double value) { type_ = Type::Double; data_.dbl = value; }
     void setBoolean(bool value) { type_ = Type::Boolean; data_.int64 = value ? 1 : 0; }
     // Copies into a slot known to be Empty (the free part of the VM stack).

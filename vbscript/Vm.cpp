@@ -130,20 +130,19 @@ inline bool CompareIntegers(Comparison comparison, std::int64_t x, std::int64_t 
 
 inline void SetFitted(Value& target, std::int64_t r, bool integerRank)
 {
-    if (integerRank && r >= -32768 && r <= 32767)
-        target.setInteger(static_cast<std::int16_t>(r));
-    else if (r >= INT32_MIN && r <= INT32_MAX)
-        target.setLong(static_cast<std::int32_t>(r));
+    if (r == static_cast<std::int32_t>(r))
+        target.setIntegral(static_cast<std::int32_t>(r), integerRank && r == static_cast<std::int16_t>(r));
     else
         target.setDouble(static_cast<double>(r));
 }
 
 enum class Fast { Add, Subtract, Multiply, IntegerDivide, Modulo };
 
-// The common cases of arithmetic without the general conversion path; false when
-// the operands need it. Operands on the stack are never references here.
+// The common cases of arithmetic without the general conversion path: the result goes to
+// `out` (which may be `left`, or a slot that holds nothing counted); false when the operands
+// need the general path. Operands on the stack are never references here.
 template <Fast op>
-inline bool FastArithmetic(Value& left, const Value& right)
+inline bool FastArithmetic(const Value& left, const Value& right, Value& out)
 {
     std::int64_t x, y;
     bool bothInteger;
@@ -166,7 +165,7 @@ inline bool FastArithmetic(Value& left, const Value& right)
             else
                 r = static_cast<std::int32_t>(x) % static_cast<std::int32_t>(y);
         }
-        SetFitted(left, r, bothInteger);
+        SetFitted(out, r, bothInteger);
         return true;
     }
     if constexpr (op == Fast::Add || op == Fast::Subtract || op == Fast::Multiply) {
@@ -175,7 +174,7 @@ inline bool FastArithmetic(Value& left, const Value& right)
                            : op == Fast::Subtract ? left.asDouble() - right.asDouble() : left.asDouble() * right.asDouble();
             if (!std::isfinite(r))
                 return false;
-            left.setDouble(r);
+            out.setDouble(r);
             return true;
         }
     }
@@ -266,7 +265,7 @@ void Engine::dispatch(std::size_t baseDepth)
         if (in.flags & FlagConstantRight) {
             Value& operand = sp[-1];
             const Value& constant = constants[in.a];
-            if (!fast(operand, constant)) {
+            if (!fast(operand, constant, operand)) {
                 spill();
                 operand = op(operand, constant);
                 fill();
@@ -275,7 +274,7 @@ void Engine::dispatch(std::size_t baseDepth)
         }
         Value& left = sp[-2];
         Value& right = sp[-1];
-        if (fast(left, right)) {
+        if (fast(left, right, left)) {
             (--sp)->clearTrivial();   // a number
             return;
         }
@@ -289,9 +288,10 @@ void Engine::dispatch(std::size_t baseDepth)
     // A local with a constant: the result goes straight into a new stack slot.
     auto localArithmetic = [&](const Instruction& in, auto fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
         Value& operand = *sp++;
-        operand.initializeFrom(locals[in.a].deref());
+        const Value& local = locals[in.a].deref();
         const Value& constant = constants[in.b];
-        if (!fast(operand, constant)) {
+        if (!fast(local, constant, operand)) {   // numbers: the result is written to the free slot
+            operand.initializeFrom(local);
             spill();
             operand = op(operand, constant);
             fill();
@@ -760,7 +760,7 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_OP(AddStoreLocal)
         {
             Value& left = sp[-2];
-            if (FastArithmetic<Fast::Add>(left, sp[-1])) {
+            if (FastArithmetic<Fast::Add>(left, sp[-1], left)) {
                 sp[-1].clearTrivial();   // a number
                 Value& target = locals[in.a].deref();
                 if (!target.isCounted()) {
@@ -784,7 +784,7 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_OP(AddToLocal)
         {
             Value& target = locals[in.a].deref();
-            if (FastArithmetic<Fast::Add>(target, sp[-1])) {   // both numbers: the sum goes in place
+            if (FastArithmetic<Fast::Add>(target, sp[-1], target)) {   // both numbers: the sum goes in place
                 (--sp)->clearTrivial();
                 break;
             }
