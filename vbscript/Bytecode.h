@@ -79,6 +79,8 @@ enum class Op : std::uint8_t {
     ModuloLocal,
     AddStoreLocal,   // [left, right]: locals[a] = left + right (Add and StoreLocal in one)
     AddToLocal,      // [value]: locals[a] = locals[a] + value (x = x + y where y calls nothing)
+    CompareJumpLocal,// CompareJump of locals[a] with constants[b] (flags as CompareJump's); the jump
+                     // target is the a of the next instruction, a Jump, which is skipped when not taken
 };
 
 // Flags of instructions; the comment names the instructions that read each one.

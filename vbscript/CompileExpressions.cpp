@@ -66,6 +66,17 @@ std::size_t Compiler::emit(Op op, std::int32_t a, std::uint16_t b, std::uint8_t 
                 previous.flags |= FlagConstantRight;
                 code[at - 1] = previous;
                 code.pop_back();
+                // A local compared with it: the load takes the comparison's place, and the jump
+                // stays behind it as its own word, so that an error there reports the position
+                // and resumes at the statement it did before.
+                const std::size_t compare = code.size() - 1;
+                if (compare >= 1 && code[compare - 1].op == Op::LoadLocal && code[compare - 1].a >= 0
+                    && (starts.empty() || starts.back() < compare)) {
+                    Instruction& load = code[compare - 1];
+                    const Instruction fused = code[compare];
+                    code[compare] = Instruction{Op::Jump, 0, 0, fused.a};
+                    load = Instruction{Op::CompareJumpLocal, fused.flags, fused.b, load.a};
+                }
             }
             return code.size() - 1;
         }

@@ -117,7 +117,8 @@ public:
     static Value null() { return Value(Type::Null); }
     static Value boolean(bool value) { return Value(Type::Boolean, value ? 1 : 0); }
     static Value byte(std::uint8_t value) { return Value(Type::Byte, value); }
-    static Value integer(std::int16_t value) { return Value(Type::Integer, static_cast<std::uint16_t>(value)); }
+    // An Integer is held sign-extended to 32 bits, so that integral() reads Integer and Long alike.
+    static Value integer(std::int16_t value) { return Value(Type::Integer, static_cast<std::uint32_t>(std::int32_t {value})); }
     static Value lng(std::int32_t value) { return Value(Type::Long, static_cast<std::uint32_t>(value)); }
     static Value single(float value) { Value v(Type::Single); v.data_.single = value; return v; }
     static Value dbl(double value) { Value v(Type::Double); v.data_.dbl = value; return v; }
@@ -149,6 +150,8 @@ public:
     std::uint8_t asByte() const { return data_.byte; }
     std::int16_t asInteger() const { return data_.integer; }
     std::int32_t asLong() const { return data_.lng; }
+    // The value of an Integer or a Long.
+    std::int32_t integral() const { return data_.lng; }
     float asSingle() const { return data_.single; }
     double asDouble() const { return data_.dbl; }
     std::int64_t asCurrency() const { return data_.int64; }
@@ -169,8 +172,14 @@ public:
     // hold no reference-counted data (numbers and references).
     // The small types are written as one 64-bit store: a narrow store over a wide one makes
     // the next whole copy of the value wait until both reach memory.
-    void setInteger(std::int16_t value) { type_ = Type::Integer; data_.int64 = static_cast<std::uint16_t>(value); }
+    void setInteger(std::int16_t value) { type_ = Type::Integer; data_.int64 = static_cast<std::uint32_t>(std::int32_t {value}); }
     void setLong(std::int32_t value) { type_ = Type::Long; data_.int64 = static_cast<std::uint32_t>(value); }
+    // An Integer (when `integer`, and the value fits) or a Long: the bits are the same.
+    void setIntegral(std::int32_t value, bool integer)
+    {
+        type_ = integer ? Type::Integer : Type::Long;
+        data_.int64 = static_cast<std::uint32_t>(value);
+    }
     void setDouble(double value) { type_ = Type::Double; data_.dbl = value; }
     void setBoolean(bool value) { type_ = Type::Boolean; data_.int64 = value ? 1 : 0; }
     // Copies into a slot known to be Empty (the free part of the VM stack).

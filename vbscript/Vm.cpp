@@ -103,15 +103,15 @@ inline bool ForDone(const Value& counter, const Value& end, const Value& step)
 // result then stays Integer when it fits, as VB's promotion rules say).
 inline bool IntegerOperands(const Value& a, const Value& b, std::int64_t& x, std::int64_t& y, bool& bothInteger)
 {
-    const Type ta = a.type();
-    const Type tb = b.type();
+    const auto ta = static_cast<unsigned>(a.type());
+    const auto tb = static_cast<unsigned>(b.type());
     static_assert(static_cast<int>(Type::Long) == static_cast<int>(Type::Integer) + 1);
-    constexpr auto integral = [](Type t) { return static_cast<unsigned>(t) - static_cast<unsigned>(Type::Integer) < 2u; };
-    if (!integral(ta) || !integral(tb))
+    constexpr auto integer = static_cast<unsigned>(Type::Integer);
+    if (((ta - integer) | (tb - integer)) >= 2u)   // one test for both: Integer or Long each
         return false;
-    x = ta == Type::Integer ? a.asInteger() : a.asLong();
-    y = tb == Type::Integer ? b.asInteger() : b.asLong();
-    bothInteger = ta == Type::Integer && tb == Type::Integer;
+    x = a.integral();
+    y = b.integral();
+    bothInteger = (ta | tb) == integer;
     return true;
 }
 
@@ -130,20 +130,19 @@ inline bool CompareIntegers(Comparison comparison, std::int64_t x, std::int64_t 
 
 inline void SetFitted(Value& target, std::int64_t r, bool integerRank)
 {
-    if (integerRank && r >= -32768 && r <= 32767)
-        target.setInteger(static_cast<std::int16_t>(r));
-    else if (r >= INT32_MIN && r <= INT32_MAX)
-        target.setLong(static_cast<std::int32_t>(r));
+    if (r == static_cast<std::int32_t>(r))
+        target.setIntegral(static_cast<std::int32_t>(r), integerRank && r == static_cast<std::int16_t>(r));
     else
         target.setDouble(static_cast<double>(r));
 }
 
 enum class Fast { Add, Subtract, Multiply, IntegerDivide, Modulo };
 
-// The common cases of arithmetic without the general conversion path; false when
-// the operands need it. Operands on the stack are never references here.
+// The common cases of arithmetic without the general conversion path: the result goes to
+// `out` (which may be `left`, or a slot that holds nothing counted); false when the operands
+// need the general path. Operands on the stack are never references here.
 template <Fast op>
-inline bool FastArithmetic(Value& left, const Value& right)
+inline bool FastArithmetic(const Value& left, const Value& right, Value& out)
 {
     std::int64_t x, y;
     bool bothInteger;
@@ -166,7 +165,7 @@ inline bool FastArithmetic(Value& left, const Value& right)
             else
                 r = static_cast<std::int32_t>(x) % static_cast<std::int32_t>(y);
         }
-        SetFitted(left, r, bothInteger);
+        SetFitted(out, r, bothInteger);
         return true;
     }
     if constexpr (op == Fast::Add || op == Fast::Subtract || op == Fast::Multiply) {
@@ -175,7 +174,7 @@ inline bool FastArithmetic(Value& left, const Value& right)
                            : op == Fast::Subtract ? left.asDouble() - right.asDouble() : left.asDouble() * right.asDouble();
             if (!std::isfinite(r))
                 return false;
-            left.setDouble(r);
+            out.setDouble(r);
             return true;
         }
     }
@@ -257,8 +256,7 @@ void Engine::dispatch(std::size_t baseDepth)
         ArrayData* array = target.asArray();
         if (array->bounds.size() != 1)
             return nullptr;
-        const std::int64_t index = (subscript.type() == Type::Integer ? subscript.asInteger() : subscript.asLong())
-                                 - array->bounds[0].lower;
+        const std::int64_t index = std::int64_t {subscript.integral()} - array->bounds[0].lower;
         if (index < 0 || index >= array->bounds[0].count)
             return nullptr;
         return &array->items[static_cast<std::size_t>(index)];
@@ -267,7 +265,7 @@ void Engine::dispatch(std::size_t baseDepth)
         if (in.flags & FlagConstantRight) {
             Value& operand = sp[-1];
             const Value& constant = constants[in.a];
-            if (!fast(operand, constant)) {
+            if (!fast(operand, constant, operand)) {
                 spill();
                 operand = op(operand, constant);
                 fill();
@@ -276,7 +274,7 @@ void Engine::dispatch(std::size_t baseDepth)
         }
         Value& left = sp[-2];
         Value& right = sp[-1];
-        if (fast(left, right)) {
+        if (fast(left, right, left)) {
             (--sp)->clearTrivial();   // a number
             return;
         }
@@ -290,9 +288,10 @@ void Engine::dispatch(std::size_t baseDepth)
     // A local with a constant: the result goes straight into a new stack slot.
     auto localArithmetic = [&](const Instruction& in, auto fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
         Value& operand = *sp++;
-        operand.initializeFrom(locals[in.a].deref());
+        const Value& local = locals[in.a].deref();
         const Value& constant = constants[in.b];
-        if (!fast(operand, constant)) {
+        if (!fast(local, constant, operand)) {   // numbers: the result is written to the free slot
+            operand.initializeFrom(local);
             spill();
             operand = op(operand, constant);
             fill();
@@ -408,6 +407,7 @@ void Engine::dispatch(std::size_t baseDepth)
             &&op_ModuloLocal,
             &&op_AddStoreLocal,
             &&op_AddToLocal,
+            &&op_CompareJumpLocal,
         };
         VB_NEXT;
 #else
@@ -760,7 +760,7 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_OP(AddStoreLocal)
         {
             Value& left = sp[-2];
-            if (FastArithmetic<Fast::Add>(left, sp[-1])) {
+            if (FastArithmetic<Fast::Add>(left, sp[-1], left)) {
                 sp[-1].clearTrivial();   // a number
                 Value& target = locals[in.a].deref();
                 if (!target.isCounted()) {
@@ -784,7 +784,7 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_OP(AddToLocal)
         {
             Value& target = locals[in.a].deref();
-            if (FastArithmetic<Fast::Add>(target, sp[-1])) {   // both numbers: the sum goes in place
+            if (FastArithmetic<Fast::Add>(target, sp[-1], target)) {   // both numbers: the sum goes in place
                 (--sp)->clearTrivial();
                 break;
             }
@@ -947,6 +947,29 @@ void Engine::dispatch(std::size_t baseDepth)
                 Value* base = frame->locals - frame->popExtra;
                 const bool wantResult = frame->wantResult;
                 const int resultSlot = frame->function->resultSlot;
+                Value* resultValue = resultSlot >= 0 ? frame->locals + resultSlot : nullptr;
+                if (wantResult && resultValue != base && !base->isCounted()) {
+                    // The common return: the result (Empty for a Sub) moves straight to where the
+                    // caller finds it, over a slot that holds nothing to release.
+                    base->clearTrivial();
+                    if (resultValue)
+                        base->swap(*resultValue);
+                    if (frame->me.isCounted()) {
+                        Value me;
+                        me.swap(frame->me);   // released last, as popFrame does
+                        frames_.pop_back();
+                        clearDown(sp_, base + 1);
+                        sp_ = base + 1;   // a procedure without locals had nothing above base
+                    } else {
+                        frames_.pop_back();
+                        clearDown(sp_, base + 1);
+                        sp_ = base + 1;
+                    }
+                    if (frames_.size() == baseDepth)
+                        return;
+                    reload();
+                    break;
+                }
                 Value result;
                 if (wantResult && resultSlot >= 0)
                     result.swap(frame->locals[resultSlot]);
@@ -1077,6 +1100,29 @@ void Engine::dispatch(std::size_t baseDepth)
                 drop();
             if (condition == ((in.flags & FlagJumpWhenTrue) != 0))
                 ip = code + in.a;
+            break;
+        }
+        VB_END_OP
+        VB_OP(CompareJumpLocal)
+        {
+            const Value& a = locals[in.a].deref();
+            const Value& b = constants[in.b];
+            const Instruction& jump = *ip++;   // past it now: an error is reported where it stands
+            bool condition;
+            std::int64_t x, y;
+            bool bothInteger;
+            if (IntegerOperands(a, b, x, y, bothInteger)) {
+                condition = CompareIntegers(static_cast<Comparison>((in.flags & kComparisonBits) >> kComparisonShift), x, y);
+            } else {
+                spill();
+                const Value left = a;   // held: a default member the comparison calls may assign the local
+                const Value result = Compare(static_cast<Comparison>((in.flags & kComparisonBits) >> kComparisonShift), left, b,
+                                             in.flags & kLiteralSides);
+                condition = result.type() == Type::Boolean && result.asBoolean();
+                fill();
+            }
+            if (condition == ((in.flags & FlagJumpWhenTrue) != 0))
+                ip = code + jump.a;
             break;
         }
         VB_END_OP
