@@ -261,6 +261,27 @@ void Engine::dispatch(std::size_t baseDepth)
             return nullptr;
         return &array->items[static_cast<std::size_t>(index)];
     };
+    // Stores a plain value (not counted, not a reference) from the top into the element of base
+    // that the subscript below it names, and pops both; false, with nothing done, when the general
+    // assignment must run instead.
+    auto storeElement = [&](Value& base) VB_INLINE -> bool {
+        if (sp[-1].isCounted() || sp[-1].isReference())
+            return false;
+        Value* item = element(base, sp[-2]);
+        if (!item)
+            return false;
+        if (item->isCounted()) {
+            spill();
+            *item = std::move(sp[-1]);
+            fill();
+        } else {
+            item->clearTrivial();
+            item->swap(sp[-1]);
+        }
+        (--sp)->clearTrivial();   // moved out
+        (--sp)->clearTrivial();   // the subscript, an Integer or Long
+        return true;
+    };
     auto arithmetic = [&](const Instruction& in, auto fast, Value (*op)(const Value&, const Value&)) VB_INLINE {
         if (in.flags & FlagConstantRight) {
             Value& operand = sp[-1];
@@ -682,21 +703,9 @@ void Engine::dispatch(std::size_t baseDepth)
             sync(); index(in.b, true); reload(); break;
         VB_COLD_END
         VB_OP(LetIndexed)
-            if (in.b == 1 && !sp[-1].isCounted() && !sp[-1].isReference()) {
-                if (Value* item = element(sp[-3], sp[-2])) {
-                    if (item->isCounted()) {
-                        spill();
-                        *item = std::move(sp[-1]);
-                        fill();
-                    } else {
-                        item->clearTrivial();
-                        item->swap(sp[-1]);
-                    }
-                    (--sp)->clearTrivial();   // moved out
-                    (--sp)->clearTrivial();   // the subscript, an Integer or Long
-                    drop();
-                    break;
-                }
+            if (in.b == 1 && storeElement(sp[-3])) {
+                drop();
+                break;
             }
             spill();
             sync();
@@ -1052,21 +1061,8 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_OP(LetIndexedLocal)
         {
             Value& base = locals[in.a];
-            if (!sp[-1].isCounted() && !sp[-1].isReference()) {
-                if (Value* item = element(base, sp[-2])) {
-                    if (item->isCounted()) {
-                        spill();
-                        *item = std::move(sp[-1]);
-                        fill();
-                    } else {
-                        item->clearTrivial();
-                        item->swap(sp[-1]);
-                    }
-                    (--sp)->clearTrivial();   // moved out
-                    (--sp)->clearTrivial();   // the subscript, an Integer or Long
-                    break;
-                }
-            }
+            if (storeElement(base))
+                break;
             *sp = std::move(sp[-1]);
             sp[-1] = std::move(sp[-2]);
             sp[-2] = base.isReference() ? base : Value::reference(&base);
