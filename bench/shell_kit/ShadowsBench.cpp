@@ -51,7 +51,7 @@ void BM_RenderAllShadows(benchmark::State& state)
     kit::frmUIBackground& backdrop = kit::Backdrop();
     for (auto _ : state) {
         backdrop.StartRenderMenuShadow();
-        benchmark::DoNotOptimize(backdrop.BackPicture->surface().constBits());
+        benchmark::DoNotOptimize(backdrop.BackPicture->drawn());
     }
 }
 BENCHMARK(BM_RenderAllShadows)->Unit(benchmark::kMillisecond);

@@ -2,7 +2,6 @@
 
 #include "platform/Error.h"
 #include "platform/FileError.h"
-#include "platform/LargeImage.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/WaterEffect.h"
@@ -441,49 +440,58 @@ const QImage& BackPictureBox::picture() const
     return picture_;
 }
 
-QImage& BackPictureBox::surface()
+QImage BackPictureBox::drawing(const QRect& area) const
 {
-    if (surface_.size() != size().expandedTo(QSize(1, 1)))
-        Cls();
-    return surface_;
+    const QRect part = area.intersected(rect());
+    if (part.isEmpty())
+        return QImage();
+    QImage image(part.size(), QImage::Format_RGB32);
+    pictureInto(image, part.topLeft());
+    for (const DrawnPart& drawn : parts_) {
+        const QRect common = drawn.area.intersected(part);
+        for (int y = common.top(); y <= common.bottom(); ++y)
+            std::memcpy(image.scanLine(y - part.top()) + qsizetype(common.left() - part.left()) * 4,
+                        drawn.image.constScanLine(y - drawn.area.top()) + qsizetype(common.left() - drawn.area.left()) * 4,
+                        size_t(common.width()) * 4);
+    }
+    return image;
+}
+
+void BackPictureBox::drawOver(const QRect& area, const std::function<void(QImage& part, QPoint corner)>& draw)
+{
+    const QRect part = area.intersected(rect());
+    if (part.isEmpty())
+        return;
+    DrawnPart drawn{part, drawing(part)};
+    draw(drawn.image, part.topLeft());
+    parts_.push_back(std::move(drawn));
+    drawn_ += part;
 }
 
 void BackPictureBox::Cls()
 {
-    if (surface_.size() != size().expandedTo(QSize(1, 1)) || surface_.format() != QImage::Format_RGB32)
-        surface_ = platform::MakeLargeImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    restore(surface_.rect());
+    parts_.clear();
     drawn_ = QRegion();
 }
 
 QRegion BackPictureBox::ClearDrawn()
 {
-    if (surface_.size() != size().expandedTo(QSize(1, 1)) || surface_.format() != QImage::Format_RGB32) {
-        Cls();
-        return QRegion(surface_.rect());
-    }
     const QRegion cleared = drawn_;
-    for (const QRect& area : cleared)
-        restore(area);
-    drawn_ = QRegion();
+    Cls();
     return cleared;
 }
 
-void BackPictureBox::restore(const QRect& area)
+void BackPictureBox::pictureInto(QImage& part, QPoint corner) const
 {
-    // Both images are RGB32, so the picture (unscaled at the corner) is copied row by row, which
-    // is cheaper than a painter; the default picture changes colour only from row to row.
-    const QRect part = area.intersected(surface_.rect());
-    if (part.isEmpty())
-        return;
     if (!defaultPicture_ && picture_.format() != QImage::Format_RGB32)
         picture_ = picture_.convertToFormat(QImage::Format_RGB32);
     const std::vector<QRgb>* rowColours = defaultPicture_ ? &DefaultBackgroundRows() : nullptr;
-    const QRect covered = part.intersected(QRect(QPoint(), defaultPicture_ ? DefaultBackgroundSize : picture_.size()));
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(surface_.scanLine(y));
-        int x = part.left();
-        if (y >= covered.top() && y <= covered.bottom() && !covered.isEmpty()) {
+    const QRect area(corner, part.size());
+    const QRect covered = area.intersected(QRect(QPoint(), defaultPicture_ ? DefaultBackgroundSize : picture_.size()));
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y - area.top())) - area.left();
+        int x = area.left();
+        if (!covered.isEmpty() && y >= covered.top() && y <= covered.bottom()) {
             std::fill(row + x, row + covered.left(), qRgb(0, 0, 0));
             if (rowColours)
                 std::fill(row + covered.left(), row + covered.right() + 1, (*rowColours)[size_t(y)]);
@@ -492,19 +500,44 @@ void BackPictureBox::restore(const QRect& area)
                             size_t(covered.width()) * 4);
             x = covered.right() + 1;
         }
-        std::fill(row + x, row + part.right() + 1, qRgb(0, 0, 0));
+        std::fill(row + x, row + area.right() + 1, qRgb(0, 0, 0));
     }
+}
+
+void BackPictureBox::paintPicture(QPainter& painter, const QRect& area) const
+{
+    const QRect covered = area.intersected(QRect(QPoint(), defaultPicture_ ? DefaultBackgroundSize : picture().size()));
+    if (covered.isEmpty()) {
+        painter.fillRect(area, Qt::black);
+        return;
+    }
+    if (defaultPicture_) {
+        // The default picture changes colour only from row to row: one fill per run of equal rows.
+        const std::vector<QRgb>& rows = DefaultBackgroundRows();
+        for (int y = covered.top(); y <= covered.bottom();) {
+            int end = y + 1;
+            while (end <= covered.bottom() && rows[size_t(end)] == rows[size_t(y)])
+                ++end;
+            painter.fillRect(QRect(covered.left(), y, covered.width(), end - y), QColor::fromRgb(rows[size_t(y)]));
+            y = end;
+        }
+    } else {
+        painter.drawImage(covered.topLeft(), picture(), covered);
+    }
+    for (const QRect& beyond : QRegion(area).subtracted(covered))
+        painter.fillRect(beyond, Qt::black);
 }
 
 void BackPictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.drawImage(event->rect(), surface(), event->rect());
-}
-
-void BackPictureBox::resizeEvent(QResizeEvent*)
-{
-    Cls();
+    for (const QRect& area : event->region())
+        paintPicture(painter, area);
+    for (const DrawnPart& drawn : parts_)
+        if (event->region().intersects(drawn.area)) {
+            painter.setClipRegion(event->region());
+            painter.drawImage(drawn.area.topLeft(), drawn.image);
+        }
 }
 
 frmUIBackground::frmUIBackground()
@@ -540,13 +573,15 @@ void frmUIBackground::RenderFormShadow(QWidget* window)
     if (window->parentWidget() != BackPicture)
         place = QRect(BackPicture->mapFromGlobal(window->frameGeometry().topLeft()), window->frameGeometry().size());
     const ShadowPieces pieces = ShadowPiecesFor(place);
-    QImage& surface = BackPicture->surface();
-    LayShadow(surface, pieces.corner, Skin().picShadowBottomRight);
-    LayShadow(surface, pieces.bottom, Skin().picShadowBottomLeft);
-    LayShadow(surface, pieces.right, Skin().picShadowTopRight);
-    BackPicture->MarkDrawn(pieces.corner);
-    BackPicture->MarkDrawn(pieces.bottom);
-    BackPicture->MarkDrawn(pieces.right);
+    BackPicture->drawOver(pieces.corner, [&](QImage& part, QPoint corner) {
+        LayShadow(part, pieces.corner.translated(-corner), Skin().picShadowBottomRight);
+    });
+    BackPicture->drawOver(pieces.bottom, [&](QImage& part, QPoint corner) {
+        LayShadow(part, pieces.bottom.translated(-corner), Skin().picShadowBottomLeft);
+    });
+    BackPicture->drawOver(pieces.right, [&](QImage& part, QPoint corner) {
+        LayShadow(part, pieces.right.translated(-corner), Skin().picShadowTopRight);
+    });
 }
 
 void frmUIBackground::changeEvent(QEvent* event)

@@ -15,6 +15,10 @@
 #include <QRegion>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <vector>
+
+class QPainter;
 
 namespace kit {
 
@@ -102,7 +106,8 @@ ShadowPieces ShadowPiecesFor(QRect window);
 const QStringList& ShadowedFormNames();
 
 // The picture box that the listed windows live in while the mode is on. Its drawing is retained:
-// shadows stay until cleared.
+// shadows stay until cleared. The drawing is the picture plus the parts drawn over it, kept apart,
+// so a box the size of the screen holds no copy of the picture.
 class BackPictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -110,30 +115,35 @@ public:
     void setPicture(const QImage& picture);
     // The picture set last, else the default backdrop picture (made whole on the first call).
     const QImage& picture() const;
-    // The retained drawing (picture plus shadows), the size of the box.
-    // (Re-made from the picture when the box's size changed.)
-    QImage& surface();
+    // That part of the drawing (the part of `area` inside the box), as it shows: the picture
+    // unscaled at the corner, black where it does not reach, and what was drawn over it.
+    QImage drawing(const QRect& area) const;
+    // Draws over the drawing in `area` (kept within the box): `draw` gets that part of the drawing
+    // with the part's top left corner in box coordinates. The part stays until cleared.
+    void drawOver(const QRect& area, const std::function<void(QImage& part, QPoint corner)>& draw);
     // Clears the drawing: the picture shows again without shadows.
     void Cls();
-    // Clears only what was drawn since the last full clear; answers the area that changed (the
-    // whole box when the drawing had to be re-made).
+    // Clears what was drawn since the last clear; answers the area that changed.
     QRegion ClearDrawn();
-    // Notes an area of the drawing that no longer shows the picture.
-    void MarkDrawn(const QRect& area) { drawn_ += area.intersected(surface_.rect()); }
     const QRegion& drawn() const { return drawn_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Copies the picture into that part of the drawing, black where the picture does not reach.
-    void restore(const QRect& area);
+    struct DrawnPart {
+        QRect area;
+        QImage image;
+    };
+    // Copies the picture into `part`, whose top left corner is `corner` in the box; black where
+    // the picture does not reach.
+    void pictureInto(QImage& part, QPoint corner) const;
+    void paintPicture(QPainter& painter, const QRect& area) const;
 
-    // Null while the default picture shows: restore() then fills rows with its row colours.
+    // Null while the default picture shows, which is then drawn from its row colours.
     mutable QImage picture_;
     bool defaultPicture_ = true;
-    QImage surface_;
+    std::vector<DrawnPart> parts_; // in drawing order; each holds what was under it
     QRegion drawn_;
 };
 

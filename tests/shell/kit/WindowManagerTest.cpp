@@ -31,7 +31,14 @@ protected:
 
 QRgb SurfacePixel(int x, int y)
 {
-    return Backdrop().BackPicture->surface().pixel(x, y);
+    return Backdrop().BackPicture->drawing(QRect(x, y, 1, 1)).pixel(0, 0);
+}
+
+// What the widget paints, as plain RGB32 pixels (a grab also carries the screen's colour space).
+QImage PaintedPixels(QWidget& widget)
+{
+    const QImage painted = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return QImage(painted.constBits(), painted.width(), painted.height(), painted.bytesPerLine(), QImage::Format_RGB32).copy();
 }
 
 } // namespace
@@ -267,20 +274,60 @@ TEST_F(WindowManager, TheDefaultPictureShowsAtTheCornerWithBlackBeyondIt)
 {
     BackPictureBox* box = Backdrop().BackPicture;
     box->resize(1400, 1100);
-    const QImage& surface = box->surface();
-    ASSERT_EQ(surface.size(), QSize(1400, 1100));
-    EXPECT_EQ(surface.copy(0, 0, 1280, 1024), box->picture());
+    const QImage drawing = box->drawing(box->rect());
+    ASSERT_EQ(drawing.size(), QSize(1400, 1100));
+    EXPECT_EQ(drawing.copy(0, 0, 1280, 1024), box->picture());
     EXPECT_EQ(box->picture(), DefaultBackground());
     for (const QPoint point : {QPoint(1280, 0), QPoint(1399, 500), QPoint(0, 1024), QPoint(1399, 1099)})
-        EXPECT_EQ(surface.pixel(point), qRgb(0, 0, 0)) << point.x() << "," << point.y();
+        EXPECT_EQ(drawing.pixel(point), qRgb(0, 0, 0)) << point.x() << "," << point.y();
+    EXPECT_EQ(box->drawing(QRect(1270, 1020, 500, 500)), drawing.copy(1270, 1020, 130, 80));
 
-    // A cleared shadow gives back the picture's own pixels.
-    box->surface().fill(qRgb(255, 255, 255));
-    box->MarkDrawn(QRect(1200, 1000, 150, 60));
-    box->ClearDrawn();
-    EXPECT_EQ(surface.copy(1200, 1000, 80, 24), DefaultBackground().copy(1200, 1000, 80, 24));
-    EXPECT_EQ(surface.pixel(1300, 1050), qRgb(0, 0, 0));
-    EXPECT_EQ(surface.pixel(1199, 999), qRgb(255, 255, 255));
+    // What is drawn over the picture is kept, later parts over earlier ones; a part reaching
+    // beyond the box keeps only what lies inside it.
+    box->drawOver(QRect(1200, 1000, 150, 60), [](QImage& part, QPoint corner) {
+        EXPECT_EQ(corner, QPoint(1200, 1000));
+        part.fill(qRgb(255, 255, 255));
+    });
+    box->drawOver(QRect(1300, 1050, 200, 200), [](QImage& part, QPoint corner) {
+        EXPECT_EQ(part.size(), QSize(100, 50));
+        EXPECT_EQ(part.pixel(0, 0), qRgb(255, 255, 255)); // the part starts from the drawing as it is
+        part.setPixel(1349 - corner.x(), 1059 - corner.y(), qRgb(0, 0, 255));
+    });
+    EXPECT_EQ(box->drawn(), QRegion(QRect(1200, 1000, 150, 60)) + QRect(1300, 1050, 100, 50));
+    EXPECT_EQ(SurfacePixel(1200, 1000), qRgb(255, 255, 255));
+    EXPECT_EQ(SurfacePixel(1349, 1059), qRgb(0, 0, 255));
+    EXPECT_EQ(SurfacePixel(1199, 999), DefaultBackground().pixel(1199, 999));
+
+    // A cleared drawing gives back the picture's own pixels and answers where it changed.
+    EXPECT_EQ(box->ClearDrawn(), QRegion(QRect(1200, 1000, 150, 60)) + QRect(1300, 1050, 100, 50));
+    EXPECT_EQ(box->drawing(box->rect()), drawing);
+    EXPECT_TRUE(box->drawn().isEmpty());
+}
+
+TEST_F(WindowManager, TheBoxPaintsItsDrawing)
+{
+    BackPictureBox standalone(nullptr);
+    BackPictureBox* box = &standalone;
+    box->resize(1300, 1040);
+    const auto drawStripes = [box] {
+        box->drawOver(QRect(-10, 1000, 400, 60), [](QImage& part, QPoint) { part.fill(qRgb(10, 200, 30)); });
+        box->drawOver(QRect(300, 900, 50, 50), [](QImage& part, QPoint) { part.invertPixels(); });
+    };
+    drawStripes();
+    EXPECT_EQ(PaintedPixels(*box), box->drawing(box->rect()));
+    ASSERT_EQ(box->size(), QSize(1300, 1040));
+
+    QImage picture(700, 500, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba(x % 256, y % 256, (x + y) % 256, 255));
+    box->setPicture(picture);
+    EXPECT_TRUE(box->drawn().isEmpty());
+    drawStripes();
+    const QImage drawing = box->drawing(box->rect());
+    EXPECT_EQ(drawing.pixel(699, 499), qRgb(699 % 256, 499 % 256, (699 + 499) % 256));
+    EXPECT_EQ(drawing.pixel(700, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(PaintedPixels(*box), drawing);
 }
 
 TEST_F(WindowManager, MinimizeNeedsFullScreenMode)
