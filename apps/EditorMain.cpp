@@ -2,6 +2,7 @@
 // with its game; otherwise it opens its main window.
 #include "apps/EditorWindows.h"
 #include "shell/windows/MainMenuWiring.h"
+#include "platform/FontWarmUp.h"
 #include "platform/MediaBackend.h"
 #include "platform/MediaEngine.h"
 #include "platform/Version.h"
@@ -22,7 +23,10 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
     platform::KeepMediaBackendLean();
+    // The font configuration is read while the application connects to the display.
+    platform::FontConfigurationWarmUp fontConfiguration;
     QApplication application(argc, argv);
+    fontConfiguration.wait();
     QApplication::setApplicationName(QStringLiteral("Varnholt v") + platform::VersionNumberText());
     // Sound and video come from the module beside the editor, loaded when the first one plays.
     platform::UseMediaModule(QCoreApplication::applicationDirPath());
