@@ -223,8 +223,8 @@ frmMenu::frmMenu(MenuSideWindows* side, std::function<void()> endProgram)
     waitFont.setPointSize(10);
     waitFont.setBold(true);
     pleaseWait->setFont(waitFont);
-    pleaseWait->adjustSize();
-    pleaseWait->move((PanelWidth - pleaseWait->width()) / 2, 40);
+    // Its font is loaded, and the caption sized, when the cover first shows.
+    pleaseWait->hide();
     fmePleaseWait->hide();
 
     FillDefaultActions();
@@ -1010,6 +1010,11 @@ void frmMenu::ShowPleaseWait()
 {
     const int top = MenuTree->count() > 0 ? Menu[GetCurrentMenuScreen()].Menu->y() : 0;
     fmePleaseWait->setGeometry(0, top, width(), std::max(height() - top, 0));
+    if (auto* caption = fmePleaseWait->findChild<QLabel*>(QStringLiteral("lblPleaseWait")); caption && caption->isHidden()) {
+        caption->adjustSize();
+        caption->move((PanelWidth - caption->width()) / 2, 40);
+        caption->show();
+    }
     fmePleaseWait->raise();
     fmePleaseWait->show();
     repaint();

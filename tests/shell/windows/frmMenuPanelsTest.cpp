@@ -11,9 +11,11 @@
 #include "storage/ScreenUnits.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <cstdlib>
 
 namespace {
 
@@ -280,6 +282,11 @@ TEST_F(MainMenuPanelsTest, ThePleaseWaitCoverCoversTheTopPanel)
     EXPECT_TRUE(window.fmePleaseWait->isVisible());
     EXPECT_EQ(window.fmePleaseWait->geometry(),
               QRect(0, window.Menu[0].Menu->y(), window.width(), window.height() - window.Menu[0].Menu->y()));
+    const auto* caption = window.fmePleaseWait->findChild<QLabel*>("lblPleaseWait");
+    ASSERT_TRUE(caption && caption->isVisible());
+    EXPECT_EQ(caption->text(), "Please wait...");
+    EXPECT_GE(caption->width(), caption->sizeHint().width());
+    EXPECT_LE(std::abs(caption->geometry().center().x() - window.fmePleaseWait->width() / 2), 1);
     window.HidePleaseWait();
     EXPECT_FALSE(window.fmePleaseWait->isVisible());
 
