@@ -3,15 +3,15 @@
 // program's start to the appearance of its window, measured as manual benchmark time.
 #include "RunningGame.h"
 #include "XSession.h"
+#include "support/WindowMapWatch.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace bench {
-
-constexpr int WindowPollMs = 2;
 
 // Starts the X session, or prints why the benchmark named benchName cannot run and answers false.
 inline bool StartXSession(run_e2e::XSession& session, const char* benchName)
@@ -29,19 +29,21 @@ inline bool StartXSession(run_e2e::XSession& session, const char* benchName)
     return true;
 }
 
-// Start to a visible window matching pattern, in seconds; a negative value when none showed. The
-// program is ended again before this returns.
+// Start to a shown window whose name matches pattern, in seconds, as the X server reports it; a
+// negative value when none showed. The program is ended again before this returns.
 inline double StartToWindow(run_e2e::XSession& session, run_e2e::RunningGame& program, const QString& pattern, int timeoutMs)
 {
+    WindowMapWatch watch(session.display());
+    if (!watch.ok())
+        return -1;
     QElapsedTimer clock;
     clock.start();
     if (!program.start(session.display()))
         return -1;
-    const bool shown = session.waitForWindow(pattern, timeoutMs, WindowPollMs).has_value();
-    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const std::optional<qint64> shown = watch.waitForWindow(QRegularExpression(pattern), clock, timeoutMs);
     program.killGroup();
     session.waitForNoWindow(pattern, timeoutMs);
-    return shown ? seconds : -1;
+    return shown ? double(*shown) / 1e9 : -1;
 }
 
 inline void MeasureStarts(benchmark::State& state, run_e2e::XSession& session, run_e2e::RunningGame& program, const QString& pattern,
