@@ -483,24 +483,25 @@ QRegion BackPictureBox::ClearDrawn()
 
 void BackPictureBox::pictureInto(QImage& part, QPoint corner) const
 {
-    if (!defaultPicture_ && picture_.format() != QImage::Format_RGB32)
-        picture_ = picture_.convertToFormat(QImage::Format_RGB32);
+    // setPicture keeps a set picture as RGB32, so its rows copy straight into the part.
     const std::vector<QRgb>* rowColours = defaultPicture_ ? &DefaultBackgroundRows() : nullptr;
     const QRect area(corner, part.size());
-    const QRect covered = area.intersected(QRect(QPoint(), defaultPicture_ ? DefaultBackgroundSize : picture_.size()));
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y - area.top())) - area.left();
-        int x = area.left();
+    const QRect covered =
+        area.intersected(QRect(QPoint(), defaultPicture_ ? DefaultBackgroundSize : picture_.size())).translated(-corner);
+    for (int y = 0; y < part.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+        int x = 0;
         if (!covered.isEmpty() && y >= covered.top() && y <= covered.bottom()) {
-            std::fill(row + x, row + covered.left(), qRgb(0, 0, 0));
+            std::fill(row, row + covered.left(), qRgb(0, 0, 0));
             if (rowColours)
-                std::fill(row + covered.left(), row + covered.right() + 1, (*rowColours)[size_t(y)]);
+                std::fill(row + covered.left(), row + covered.right() + 1, (*rowColours)[size_t(y + corner.y())]);
             else
-                std::memcpy(row + covered.left(), picture_.constScanLine(y) + qsizetype(covered.left()) * 4,
+                std::memcpy(row + covered.left(),
+                            picture_.constScanLine(y + corner.y()) + qsizetype(covered.left() + corner.x()) * 4,
                             size_t(covered.width()) * 4);
             x = covered.right() + 1;
         }
-        std::fill(row + x, row + area.right() + 1, qRgb(0, 0, 0));
+        std::fill(row + x, row + part.width(), qRgb(0, 0, 0));
     }
 }
 
@@ -533,11 +534,10 @@ void BackPictureBox::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     for (const QRect& area : event->region())
         paintPicture(painter, area);
+    // The painter is already clipped to the region being painted.
     for (const DrawnPart& drawn : parts_)
-        if (event->region().intersects(drawn.area)) {
-            painter.setClipRegion(event->region());
+        if (event->region().intersects(drawn.area))
             painter.drawImage(drawn.area.topLeft(), drawn.image);
-        }
 }
 
 frmUIBackground::frmUIBackground()

@@ -75,6 +75,15 @@ QPixmap PanelBackground(int height)
 }
 
 // Where each control of the designs lives: its panel, or -1.
+template <typename Holds>
+int FirstPanelWhere(Holds holds)
+{
+    for (const PanelDesign& design : MainMenuPanelDesigns())
+        if (holds(design))
+            return design.n;
+    return -1;
+}
+
 int PanelOfPanel(const int& n)
 {
     return FindPanelDesign(n) ? n : -1;
@@ -82,36 +91,29 @@ int PanelOfPanel(const int& n)
 
 int PanelOfLink(const int& index)
 {
-    for (const PanelDesign& design : MainMenuPanelDesigns())
-        for (const PanelLink& link : design.links)
-            if (link.index == index)
-                return design.n;
-    return -1;
+    return FirstPanelWhere([index](const PanelDesign& design) {
+        return std::any_of(design.links.begin(), design.links.end(),
+                           [index](const PanelLink& link) { return link.index == index; });
+    });
 }
 
 int PanelOfButton(const QString& name)
 {
-    for (const PanelDesign& design : MainMenuPanelDesigns())
-        for (const PanelButton& button : design.buttons)
-            if (button.name == name)
-                return design.n;
-    return -1;
+    return FirstPanelWhere([&name](const PanelDesign& design) {
+        return std::any_of(design.buttons.begin(), design.buttons.end(),
+                           [&name](const PanelButton& button) { return button.name == name; });
+    });
 }
 
 int PanelOfExternalProgram(const int& index)
 {
-    for (const PanelDesign& design : MainMenuPanelDesigns())
-        if (index >= 0 && index < design.externalProgramButtons)
-            return design.n;
-    return -1;
+    return FirstPanelWhere(
+        [index](const PanelDesign& design) { return index >= 0 && index < design.externalProgramButtons; });
 }
 
 int PanelWithList(const QString& name)
 {
-    for (const PanelDesign& design : MainMenuPanelDesigns())
-        if (design.listName == name)
-            return design.n;
-    return -1;
+    return FirstPanelWhere([&name](const PanelDesign& design) { return design.listName == name; });
 }
 
 // The header bar's arrow: a small left-pointing triangle.

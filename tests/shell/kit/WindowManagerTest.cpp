@@ -327,6 +327,7 @@ TEST_F(WindowManager, TheBoxPaintsItsDrawing)
     const QImage drawing = box->drawing(box->rect());
     EXPECT_EQ(drawing.pixel(699, 499), qRgb(699 % 256, 499 % 256, (699 + 499) % 256));
     EXPECT_EQ(drawing.pixel(700, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(box->drawing(QRect(650, 450, 100, 100)), drawing.copy(650, 450, 100, 100));
     EXPECT_EQ(PaintedPixels(*box), drawing);
 }
 
