@@ -5,6 +5,7 @@
 #include "platform/FontWarmUp.h"
 #include "platform/MediaBackend.h"
 #include "platform/MediaEngine.h"
+#include "platform/SessionBusWarmUp.h"
 #include "platform/Version.h"
 #include "shell/kit/frmMessageBox.h"
 #include "shell/kit/frmStatusDisplay.h"
@@ -23,8 +24,10 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
 
     platform::KeepMediaBackendLean();
-    // The font configuration is read while the application connects to the display.
+    // The font configuration is read, and the session bus connected to, while the application
+    // connects to the display.
     platform::FontConfigurationWarmUp fontConfiguration;
+    platform::SessionBusWarmUp sessionBus;
     QApplication application(argc, argv);
     fontConfiguration.wait();
     QApplication::setApplicationName(QStringLiteral("Varnholt v") + platform::VersionNumberText());

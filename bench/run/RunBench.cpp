@@ -142,7 +142,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QApplication application(argc, argv);
     XSession x;
-    if (!bench::StartXSession(x, "run_bench"))
+    SessionBus bus;
+    if (!bench::StartXSession(x, bus, "run_bench"))
         return 1;
     X = &x;
     RunningGame sample(QStringLiteral(VH_RUN_PROGRAM), SampleFolder(), QString::fromLatin1(sample_game::GameTitle));

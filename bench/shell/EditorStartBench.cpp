@@ -93,7 +93,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QApplication application(argc, argv);
     XSession x;
-    if (!bench::StartXSession(x, "shell_bench"))
+    SessionBus bus;
+    if (!bench::StartXSession(x, bus, "shell_bench"))
         return 1;
     X = &x;
     RunningGame editor(QStringLiteral(VH_EDITOR_PROGRAM), QString(), QStringLiteral("Varnholt v4.7.1"));

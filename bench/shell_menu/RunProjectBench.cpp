@@ -110,7 +110,8 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     QApplication application(argc, argv);
     XSession x;
-    if (!bench::StartXSession(x, "run_project_bench"))
+    SessionBus bus;
+    if (!bench::StartXSession(x, bus, "run_project_bench"))
         return 1;
     X = &x;
     const QString sampleFolder = QStringLiteral(VH_SAMPLES_DIR "/") + QString::fromLatin1(sample_game::GameFolder);

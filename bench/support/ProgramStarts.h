@@ -2,6 +2,7 @@
 // Timing real programs on a private X server: the session every such benchmark starts, and a
 // program's start to the appearance of its window, measured as manual benchmark time.
 #include "RunningGame.h"
+#include "SessionBus.h"
 #include "XSession.h"
 #include "support/WindowMapWatch.h"
 
@@ -13,9 +14,15 @@
 
 namespace bench {
 
-// Starts the X session, or prints why the benchmark named benchName cannot run and answers false.
-inline bool StartXSession(run_e2e::XSession& session, const char* benchName)
+// Starts the X session with a session bus of its own, as a desktop session has (without one, the
+// bus library of every Qt program that makes a widget first tries to start a bus), or prints why
+// the benchmark named benchName cannot run and answers false.
+inline bool StartXSession(run_e2e::XSession& session, SessionBus& bus, const char* benchName)
 {
+    if (bus.address().isEmpty()) {
+        std::printf("%s needs a session bus: %s\n", benchName, qPrintable(bus.error()));
+        return false;
+    }
     const QStringList missing = run_e2e::XSession::MissingTools();
     if (!missing.isEmpty()) {
         std::printf("%s needs %s (bash scripts/install-deps.sh)\n", benchName, qPrintable(missing.join(", ")));
