@@ -1,6 +1,7 @@
 #include "shell/windows/frmMenu.h"
 
 #include "platform/Error.h"
+#include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
@@ -37,7 +38,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QLockFile>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -483,9 +483,8 @@ bool frmMenu::Form_Load()
 {
     QString lastError;
     // A second editor is asked about before anything is shown.
-    instanceLock_ = std::make_unique<QLockFile>(InstanceLockPath());
-    instanceLock_->setStaleLockTime(0);
-    if (!instanceLock_->tryLock(0) && instanceLock_->error() == QLockFile::LockFailedError) {
+    instanceLock_ = std::make_unique<platform::InstanceLock>(InstanceLockPath());
+    if (instanceLock_->tryLock() == platform::InstanceLock::Result::HeldElsewhere) {
         if (platform::ShowMessage(SecondInstanceQuestion(), platform::MessageIcon::Question, QString(),
                                   platform::MessageButtons::YesNo)
             == platform::AnswerNo) {

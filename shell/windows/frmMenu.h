@@ -17,9 +17,12 @@
 
 class QLabel;
 class QListWidget;
-class QLockFile;
 class QPushButton;
 class QTimer;
+
+namespace platform {
+class InstanceLock;
+} // namespace platform
 
 namespace kit {
 class ClickableLabel;
@@ -254,7 +257,7 @@ private:
     std::function<void(int)> externalRightClick_;
     Action pluginsDoubleClick_;
     QMap<int, bool> linkEnabled_;
-    std::unique_ptr<QLockFile> instanceLock_;
+    std::unique_ptr<platform::InstanceLock> instanceLock_;
     bool quitting_ = false;
     bool ended_ = false;
     // Steps of the load that a panel built afterwards takes at once.

@@ -1,12 +1,12 @@
 // The main menu's load, quitting and resetting: the second-instance question, the position, the
 // welcome notice, the error reported at the end, the plugin components, the work-area watch.
 #include "MenuFixture.h"
+#include "platform/InstanceLock.h"
 
 #include "shell/kit/VHTitleBarControl.h"
 #include "shell/kit/ClickableLabel.h"
 #include "storage/EngineSeams.h"
 
-#include <QLockFile>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -88,8 +88,8 @@ TEST_F(MainMenuLoadTest, TheWelcomeNoticeShowsUntilSuppressedAndAgainAfterTheSet
 
 TEST_F(MainMenuLoadTest, ASecondInstanceIsAskedAboutAndNoEndsItBeforeAnyWindowShows)
 {
-    QLockFile running(shell::frmMenu::InstanceLockPath());
-    ASSERT_TRUE(running.tryLock(0));
+    platform::InstanceLock running(shell::frmMenu::InstanceLockPath());
+    ASSERT_EQ(running.tryLock(), platform::InstanceLock::Result::Locked);
 
     messages.queueAnswer(platform::AnswerNo);
     menu = std::make_unique<shell::frmMenu>(&side, [this] { ++programEnds; });
