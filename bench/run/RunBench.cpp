@@ -3,7 +3,7 @@
 // run; then the peak resident memory of `run` while it plays the sample, beside the empty window's.
 //
 // The starts are real processes on a private X server (Xvfb), timed from the start to the
-// window's appearance. The frame change runs in this process on the offscreen platform, in a game
+// window's appearance, taken in turns and compared by their medians. The frame change runs in this process on the offscreen platform, in a game
 // window built as `run` builds it. Needs Xvfb, xdotool and xwd (scripts/install-deps.sh).
 #include "GameScreen.h"
 #include "RunningGame.h"
@@ -48,14 +48,19 @@ QString SampleFolder()
     return QStringLiteral(VH_SAMPLES_DIR "/") + QString::fromLatin1(sample_game::GameFolder);
 }
 
+// Starts of each program, taken in turns before the benchmarks report them.
+constexpr int StartRounds = 15;
+std::vector<double> RunStarts;
+std::vector<double> EmptyWindowStarts;
+
 void BM_RunStartsToTitleScreen(benchmark::State& state)
 {
-    bench::MeasureStarts(state, *X, *Sample, run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    bench::ReportMedianStart(state, RunStarts);
 }
 
 void BM_EmptyQtWindowStarts(benchmark::State& state)
 {
-    bench::MeasureStarts(state, *X, *EmptyWindow, QStringLiteral("^Empty Qt window$"), WindowTimeoutMs);
+    bench::ReportMedianStart(state, EmptyWindowStarts);
 }
 
 // Step 1 captures the scene, the frame opens and step 2 renders the transition. Step 2 belongs to
@@ -82,8 +87,8 @@ void BM_FrameChangeWithTransition(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_RunStartsToTitleScreen)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyQtWindowStarts)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunStartsToTitleScreen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyQtWindowStarts)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameChangeWithTransition)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // Plays the sample from its title screen as far as the walkthrough goes in this build (a step
@@ -154,6 +159,16 @@ int main(int argc, char** argv)
     }
     Sample = &sample;
     EmptyWindow = &emptyWindow;
+    bench::InterleavedStarts starts(x, WindowTimeoutMs);
+    const int runStarts = starts.add(sample, run_e2e::TitleScreenPattern());
+    const int emptyWindowStarts = starts.add(emptyWindow, QStringLiteral("^Empty Qt window$"));
+    QString failed;
+    if (!starts.take(StartRounds, &failed)) {
+        std::printf("a window did not show (%s): %s\n", qPrintable(failed), qPrintable(sample.errorOutput()));
+        return 1;
+    }
+    RunStarts = starts.seconds(runStarts);
+    EmptyWindowStarts = starts.seconds(emptyWindowStarts);
 
     // The in-process game window, built as `run` builds it, at the sample's first frame.
     platform::ScopedRecordingMessageBox boxes;
@@ -177,9 +192,9 @@ int main(int argc, char** argv)
 
     std::printf("\n");
     constexpr int Width = 60;
-    reporter.PrintRatio("BM_RunStartsToTitleScreen/iterations:10/manual_time",
-                        "BM_EmptyQtWindowStarts/iterations:10/manual_time", "an empty Qt window's start", Width);
-    reporter.PrintRatio("BM_FrameChangeWithTransition/iterations:6", "BM_EmptyQtWindowStarts/iterations:10/manual_time",
+    reporter.PrintRatio("BM_RunStartsToTitleScreen/iterations:1/manual_time",
+                        "BM_EmptyQtWindowStarts/iterations:1/manual_time", "an empty Qt window's start", Width);
+    reporter.PrintRatio("BM_FrameChangeWithTransition/iterations:6", "BM_EmptyQtWindowStarts/iterations:1/manual_time",
                         "an empty Qt window's start", Width);
     // Every benchmark here reports in milliseconds.
     if (const auto change = reporter.nanoseconds.find("BM_FrameChangeWithTransition/iterations:6");

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -53,17 +55,68 @@ inline double StartToWindow(run_e2e::XSession& session, run_e2e::RunningGame& pr
     return shown ? double(*shown) / 1e9 : -1;
 }
 
-inline void MeasureStarts(benchmark::State& state, run_e2e::XSession& session, run_e2e::RunningGame& program, const QString& pattern,
-                          int timeoutMs)
-{
-    for (auto _ : state) {
-        const double seconds = StartToWindow(session, program, pattern, timeoutMs);
-        if (seconds < 0) {
-            state.SkipWithError("the window did not show");
-            break;
-        }
-        state.SetIterationTime(seconds);
+// Start times of programs taken in rounds, one start of each program a round, so that a slow
+// spell of the machine falls on all of them alike; each program is then reported by its median.
+class InterleavedStarts {
+public:
+    InterleavedStarts(run_e2e::XSession& session, int timeoutMs) : session_(session), timeoutMs_(timeoutMs) {}
+
+    // Adds a program whose window's name matches pattern; its index.
+    int add(run_e2e::RunningGame& program, const QString& pattern)
+    {
+        programs_.push_back({&program, pattern, {}});
+        return int(programs_.size()) - 1;
     }
+    // Takes the rounds; false, with the failing program's window pattern, when a window did not show.
+    bool take(int rounds, QString* failedPattern)
+    {
+        for (int round = 0; round < rounds; ++round)
+            for (Program& program : programs_) {
+                const double seconds = StartToWindow(session_, *program.program, program.pattern, timeoutMs_);
+                if (seconds < 0) {
+                    if (failedPattern)
+                        *failedPattern = program.pattern;
+                    return false;
+                }
+                program.seconds.push_back(seconds);
+            }
+        return true;
+    }
+    const std::vector<double>& seconds(int index) const { return programs_[size_t(index)].seconds; }
+
+private:
+    struct Program {
+        run_e2e::RunningGame* program;
+        QString pattern;
+        std::vector<double> seconds;
+    };
+    run_e2e::XSession& session_;
+    int timeoutMs_;
+    std::vector<Program> programs_;
+};
+
+inline double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Reports the median of starts taken beforehand as the benchmark's one iteration, with the fastest
+// and the slowest start beside it.
+inline void ReportMedianStart(benchmark::State& state, const std::vector<double>& seconds)
+{
+    if (seconds.empty()) {
+        state.SkipWithError("no start was measured");
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(Median(seconds));
+    state.counters["starts"] = double(seconds.size());
+    state.counters["fastest_ms"] = *std::min_element(seconds.begin(), seconds.end()) * 1000;
+    state.counters["slowest_ms"] = *std::max_element(seconds.begin(), seconds.end()) * 1000;
 }
 
 } // namespace bench
