@@ -188,28 +188,26 @@ QImage BoxPicture(int width, int height, QColor colour, const QString& sign)
 
 const SkinPictures& Skin()
 {
-    static const SkinPictures pictures = [] {
-        SkinPictures p;
-        p.imgGradientTitleBar = Gradient(400, 21, QColor(0xfd, 0xfd, 0xfd), QColor(0xc8, 0xd3, 0xdf));
-        p.imgEmptyToolbar = Gradient(100, 21, QColor(0xfb, 0xfb, 0xfb), QColor(0xe0, 0xe0, 0xe0));
-        p.imgEmptyStatusBar = StatusStrip(600);
-        p.imgResizable = Grip();
-        p.imgWF_TopLeft = Corner(false, false);
-        p.imgWF_TopRight = Corner(true, false);
-        p.imgWF_BottomLeft = Corner(false, true);
-        p.imgWF_BottomRight = Corner(true, true);
-        p.imgWF_Top = Edge(220, 8, true, true);
-        p.imgWF_Bottom = Edge(220, 8, true, false);
-        p.imgWF_Left = Edge(8, 228, false, true);
-        p.imgWF_Right = Edge(8, 228, false, false);
-        p.ButtonClose = Glyph(true);
-        p.ButtonMinimize = Glyph(false);
-        p.CheckMark = Tick();
-        p.picShadowBottomRight = ShadowMask(40, 40, false, false);
-        p.picShadowTopRight = ShadowMask(40, 1000, false, true);
-        p.picShadowBottomLeft = ShadowMask(1200, 40, true, false);
-        return p;
-    }();
+    static const SkinPictures pictures{
+        SkinPicture([] { return Gradient(400, 21, QColor(0xfd, 0xfd, 0xfd), QColor(0xc8, 0xd3, 0xdf)); }),
+        SkinPicture([] { return Gradient(100, 21, QColor(0xfb, 0xfb, 0xfb), QColor(0xe0, 0xe0, 0xe0)); }),
+        SkinPicture([] { return StatusStrip(600); }),
+        SkinPicture([] { return Grip(); }),
+        SkinPicture([] { return Corner(false, false); }),
+        SkinPicture([] { return Corner(true, false); }),
+        SkinPicture([] { return Corner(false, true); }),
+        SkinPicture([] { return Corner(true, true); }),
+        SkinPicture([] { return Edge(220, 8, true, true); }),
+        SkinPicture([] { return Edge(220, 8, true, false); }),
+        SkinPicture([] { return Edge(8, 228, false, true); }),
+        SkinPicture([] { return Edge(8, 228, false, false); }),
+        SkinPicture([] { return Glyph(true); }),
+        SkinPicture([] { return Glyph(false); }),
+        SkinPicture([] { return Tick(); }),
+        SkinPicture([] { return ShadowMask(40, 40, false, false); }),
+        SkinPicture([] { return ShadowMask(40, 1000, false, true); }),
+        SkinPicture([] { return ShadowMask(1200, 40, true, false); }),
+    };
     return pictures;
 }
 

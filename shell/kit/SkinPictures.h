@@ -9,24 +9,56 @@
 //   of each row and made whole only when asked for.
 #include <QCursor>
 #include <QImage>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace kit {
 
-struct SkinPictures {
-    QImage imgGradientTitleBar;
-    QImage imgEmptyToolbar;
-    QImage imgEmptyStatusBar;
-    QImage imgResizable;
-    QImage imgWF_TopLeft, imgWF_TopRight, imgWF_BottomLeft, imgWF_BottomRight;
-    QImage imgWF_Top, imgWF_Bottom;
-    QImage imgWF_Left, imgWF_Right;
-    QImage ButtonClose, ButtonMinimize;
-    QImage CheckMark;
-    QImage picShadowBottomRight, picShadowTopRight, picShadowBottomLeft;
+// One picture of the set, painted when it is first used: a window shows only the few it draws
+// with. It stands for the picture wherever a QImage is taken.
+class SkinPicture {
+public:
+    explicit SkinPicture(QImage (*paint)()) : paint_(paint) {}
+    SkinPicture(const SkinPicture&) = delete;
+    SkinPicture& operator=(const SkinPicture&) = delete;
+
+    const QImage& image() const
+    {
+        std::call_once(painted_, [this] { image_ = paint_(); });
+        return image_;
+    }
+    operator const QImage&() const { return image(); }
+    int width() const { return image().width(); }
+    int height() const { return image().height(); }
+    QSize size() const { return image().size(); }
+    QRgb pixel(int x, int y) const { return image().pixel(x, y); }
+    template <typename... Arguments>
+    QImage scaled(Arguments&&... arguments) const
+    {
+        return image().scaled(std::forward<Arguments>(arguments)...);
+    }
+
+private:
+    QImage (*paint_)();
+    mutable std::once_flag painted_;
+    mutable QImage image_;
 };
 
-// The one picture set of the program (made on first use; needs a QGuiApplication).
+struct SkinPictures {
+    SkinPicture imgGradientTitleBar;
+    SkinPicture imgEmptyToolbar;
+    SkinPicture imgEmptyStatusBar;
+    SkinPicture imgResizable;
+    SkinPicture imgWF_TopLeft, imgWF_TopRight, imgWF_BottomLeft, imgWF_BottomRight;
+    SkinPicture imgWF_Top, imgWF_Bottom;
+    SkinPicture imgWF_Left, imgWF_Right;
+    SkinPicture ButtonClose, ButtonMinimize;
+    SkinPicture CheckMark;
+    SkinPicture picShadowBottomRight, picShadowTopRight, picShadowBottomLeft;
+};
+
+// The one picture set of the program (each picture painted on first use; needs a QGuiApplication).
 const SkinPictures& Skin();
 
 // The colour of each row, top first, of a rectangle `height` pixels high that QPainter fills with a

@@ -121,6 +121,29 @@ TEST(DrawingKit, SkinPicturesHaveTheirLayoutSizes)
     EXPECT_EQ(skin.picShadowBottomLeft.size(), QSize(1200, 40));
 }
 
+int PaintedPictures = 0;
+QImage PaintCountedPicture()
+{
+    ++PaintedPictures;
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    return picture;
+}
+
+TEST(DrawingKit, ASkinPictureIsPaintedOnceWhenFirstUsed)
+{
+    PaintedPictures = 0;
+    const SkinPicture picture(PaintCountedPicture);
+    EXPECT_EQ(PaintedPictures, 0);
+    const QImage& first = picture;
+    EXPECT_EQ(PaintedPictures, 1);
+    EXPECT_EQ(picture.size(), QSize(3, 2));
+    EXPECT_EQ(picture.pixel(2, 1), QColor(Qt::red).rgba());
+    EXPECT_EQ(picture.scaled(6, 4).size(), QSize(6, 4));
+    EXPECT_EQ(&picture.image(), &first);
+    EXPECT_EQ(PaintedPictures, 1);
+}
+
 // The row colours must give exactly what QPainter fills a rectangle with: the backdrop's default
 // picture and the menu panels' background are drawn from them.
 TEST(DrawingKit, GradientRowsFillAsQPainterFillsTheGradient)
