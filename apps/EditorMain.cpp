@@ -14,6 +14,7 @@
 #include "storage/SpecialFolders.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QStringList>
 
 int main(int argc, char** argv)
@@ -29,7 +30,10 @@ int main(int argc, char** argv)
     platform::FontConfigurationWarmUp fontConfiguration;
     platform::SessionBusWarmUp sessionBus;
     QApplication application(argc, argv);
-    fontConfiguration.wait();
+    // The font database is filled beside the making of the first window, and done with before
+    // the application object goes.
+    fontConfiguration.applicationMade();
+    const auto fontDatabaseFilled = qScopeGuard([&fontConfiguration] { fontConfiguration.finish(); });
     QApplication::setApplicationName(QStringLiteral("Varnholt v") + platform::VersionNumberText());
     // Sound and video come from the module beside the editor, loaded when the first one plays.
     platform::UseMediaModule(QCoreApplication::applicationDirPath());
