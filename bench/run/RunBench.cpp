@@ -2,9 +2,10 @@
 // alpha-blending transition, beside an empty Qt window's start measured the same way in the same
 // run; then the peak resident memory of `run` while it plays the sample, beside the empty window's.
 //
-// The starts are real processes on a private X server (Xvfb), timed from the start to the
-// window's appearance, taken in turns and compared by their medians. The frame change runs in this process on the offscreen platform, in a game
-// window built as `run` builds it. Needs Xvfb, xdotool and xwd (scripts/install-deps.sh).
+// The starts are real processes on a private X server (Xvfb) with a session bus, timed from the
+// start to the window's appearance, taken in turns and compared by their medians. The frame
+// change runs in this process on the offscreen platform, in a game window built as `run` builds
+// it. Needs Xvfb, xdotool, xwd and dbus-daemon (scripts/install-deps.sh).
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"

@@ -1,7 +1,8 @@
 // The editor's start to its shown main window (first use already done, warm cache) beside an
-// empty Qt window program's start, both real processes on a private X server timed from the start
-// to the window's appearance, taken in turns and compared by their medians; and the first-use copy of the application folder beside `cp -r` of
-// the same folders, in the same run. Needs Xvfb, xdotool and xwd (scripts/install-deps.sh).
+// empty Qt window program's start, both real processes on a private X server with a session bus,
+// timed from the start to the window's appearance, taken in turns and compared by their medians;
+// and the first-use copy of the application folder beside `cp -r` of the same folders, in the
+// same run. Needs Xvfb, xdotool, xwd and dbus-daemon (scripts/install-deps.sh).
 #include "RunningGame.h"
 #include "XSession.h"
 #include "support/ProgramStarts.h"

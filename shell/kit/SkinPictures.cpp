@@ -188,25 +188,26 @@ QImage BoxPicture(int width, int height, QColor colour, const QString& sign)
 
 const SkinPictures& Skin()
 {
+    // Each picture is bound to its field by name.
     static const SkinPictures pictures{
-        SkinPicture([] { return Gradient(400, 21, QColor(0xfd, 0xfd, 0xfd), QColor(0xc8, 0xd3, 0xdf)); }),
-        SkinPicture([] { return Gradient(100, 21, QColor(0xfb, 0xfb, 0xfb), QColor(0xe0, 0xe0, 0xe0)); }),
-        SkinPicture([] { return StatusStrip(600); }),
-        SkinPicture([] { return Grip(); }),
-        SkinPicture([] { return Corner(false, false); }),
-        SkinPicture([] { return Corner(true, false); }),
-        SkinPicture([] { return Corner(false, true); }),
-        SkinPicture([] { return Corner(true, true); }),
-        SkinPicture([] { return Edge(220, 8, true, true); }),
-        SkinPicture([] { return Edge(220, 8, true, false); }),
-        SkinPicture([] { return Edge(8, 228, false, true); }),
-        SkinPicture([] { return Edge(8, 228, false, false); }),
-        SkinPicture([] { return Glyph(true); }),
-        SkinPicture([] { return Glyph(false); }),
-        SkinPicture([] { return Tick(); }),
-        SkinPicture([] { return ShadowMask(40, 40, false, false); }),
-        SkinPicture([] { return ShadowMask(40, 1000, false, true); }),
-        SkinPicture([] { return ShadowMask(1200, 40, true, false); }),
+        .imgGradientTitleBar = SkinPicture([] { return Gradient(400, 21, QColor(0xfd, 0xfd, 0xfd), QColor(0xc8, 0xd3, 0xdf)); }),
+        .imgEmptyToolbar = SkinPicture([] { return Gradient(100, 21, QColor(0xfb, 0xfb, 0xfb), QColor(0xe0, 0xe0, 0xe0)); }),
+        .imgEmptyStatusBar = SkinPicture([] { return StatusStrip(600); }),
+        .imgResizable = SkinPicture([] { return Grip(); }),
+        .imgWF_TopLeft = SkinPicture([] { return Corner(false, false); }),
+        .imgWF_TopRight = SkinPicture([] { return Corner(true, false); }),
+        .imgWF_BottomLeft = SkinPicture([] { return Corner(false, true); }),
+        .imgWF_BottomRight = SkinPicture([] { return Corner(true, true); }),
+        .imgWF_Top = SkinPicture([] { return Edge(220, 8, true, true); }),
+        .imgWF_Bottom = SkinPicture([] { return Edge(220, 8, true, false); }),
+        .imgWF_Left = SkinPicture([] { return Edge(8, 228, false, true); }),
+        .imgWF_Right = SkinPicture([] { return Edge(8, 228, false, false); }),
+        .ButtonClose = SkinPicture([] { return Glyph(true); }),
+        .ButtonMinimize = SkinPicture([] { return Glyph(false); }),
+        .CheckMark = SkinPicture([] { return Tick(); }),
+        .picShadowBottomRight = SkinPicture([] { return ShadowMask(40, 40, false, false); }),
+        .picShadowTopRight = SkinPicture([] { return ShadowMask(40, 1000, false, true); }),
+        .picShadowBottomLeft = SkinPicture([] { return ShadowMask(1200, 40, true, false); }),
     };
     return pictures;
 }
