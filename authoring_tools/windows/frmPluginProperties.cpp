@@ -11,6 +11,7 @@
 #include "scripting/plugins/PluginParameterTypes.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/StoredTextBox.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "storage/FileHelpers.h"
@@ -68,19 +69,6 @@ QPlainTextEdit* CodeBox()
     box->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
     return box;
-}
-
-// The text of a box as the plugin file stores it: lines joined by CR LF.
-QString StoredText(const QPlainTextEdit* box)
-{
-    return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-}
-
-void ShowStored(QPlainTextEdit* box, const QString& text)
-{
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    box->setPlainText(shown);
 }
 
 // A tab's page that holds one titled frame (and, below it, what the caller adds to its layout).
@@ -369,12 +357,12 @@ void frmPluginProperties::LoadPlugin(const QString& sFileName)
     txtPluginFileName->setText(storage::RemoveExtension(sFileName));
     txtConfigurationUtility->setText(plugin.ConfigurationUtility);
     txtPluginName->setText(plugin.Name);
-    ShowStored(txtPluginDescription, plugin.Description);
+    kit::ShowStoredText(txtPluginDescription, plugin.Description);
     txtPluginInternalName->setText(plugin.InternalName);
-    ShowStored(txtOnLoad, plugin.OnLoadCode);
-    ShowStored(txtOnFrameBefore, plugin.OnFrameBeforeCode);
-    ShowStored(txtGlobalProcedures, plugin.GlobalProcedures);
-    ShowStored(txtOnFrameAfter, plugin.OnFrameAfterCode);
+    kit::ShowStoredText(txtOnLoad, plugin.OnLoadCode);
+    kit::ShowStoredText(txtOnFrameBefore, plugin.OnFrameBeforeCode);
+    kit::ShowStoredText(txtGlobalProcedures, plugin.GlobalProcedures);
+    kit::ShowStoredText(txtOnFrameAfter, plugin.OnFrameAfterCode);
     ListInteger->addItems(plugin.IntegerVariables);
     ListVariant->addItems(plugin.VariantVariables);
     chkHotspot->setChecked(plugin.HasHotspotCommand);
@@ -399,11 +387,11 @@ scripting::PluginInfo frmPluginProperties::PluginFromFields() const
     plugin.ConfigurationUtility = txtConfigurationUtility->text();
     plugin.FileName = txtPluginFileName->text();
     plugin.Name = txtPluginName->text();
-    plugin.Description = StoredText(txtPluginDescription);
+    plugin.Description = kit::StoredText(txtPluginDescription);
     plugin.InternalName = txtPluginInternalName->text();
-    plugin.OnLoadCode = StoredText(txtOnLoad);
-    plugin.OnFrameBeforeCode = StoredText(txtOnFrameBefore);
-    plugin.GlobalProcedures = StoredText(txtGlobalProcedures);
+    plugin.OnLoadCode = kit::StoredText(txtOnLoad);
+    plugin.OnFrameBeforeCode = kit::StoredText(txtOnFrameBefore);
+    plugin.GlobalProcedures = kit::StoredText(txtGlobalProcedures);
     plugin.IntegerVariables = Entries(ListInteger);
     plugin.VariantVariables = Entries(ListVariant);
     plugin.HasHotspotCommand = chkHotspot->isChecked();
@@ -421,7 +409,7 @@ scripting::PluginInfo frmPluginProperties::PluginFromFields() const
         plugin.ParameterFolders << row->text(3);
     }
     plugin.Components = Entries(ListComponents);
-    plugin.OnFrameAfterCode = StoredText(txtOnFrameAfter);
+    plugin.OnFrameAfterCode = kit::StoredText(txtOnFrameAfter);
     plugin.UsesDirectX7 = chkDirectX7->isChecked();
     return plugin;
 }
@@ -495,12 +483,12 @@ int frmPluginProperties::CheckValidity()
     if (txtPluginInternalName->text().isEmpty())
         return Refuse(0, QStringLiteral("No Internal Name Entered"), QStringLiteral("The plugin must have an Internal Name."));
     const QString invalid = QStringLiteral("Invalid Character");
-    if (StoredText(txtOnLoad).contains(Tilde) || StoredText(txtOnFrameBefore).contains(Tilde)
-        || StoredText(txtOnFrameAfter).contains(Tilde))
+    if (kit::StoredText(txtOnLoad).contains(Tilde) || kit::StoredText(txtOnFrameBefore).contains(Tilde)
+        || kit::StoredText(txtOnFrameAfter).contains(Tilde))
         return Refuse(1, invalid, QStringLiteral("VBScript code must not contain the following character: ~"));
-    if (StoredText(txtGlobalProcedures).contains(Tilde))
+    if (kit::StoredText(txtGlobalProcedures).contains(Tilde))
         return Refuse(2, invalid, QStringLiteral("VBScript code must not contain the following character: ~"));
-    if (StoredText(txtPluginDescription).contains(Tilde))
+    if (kit::StoredText(txtPluginDescription).contains(Tilde))
         return Refuse(0, invalid, QStringLiteral("The plugin description must not contain the following character: ~"));
     for (int i = 0; i < ListParameters->topLevelItemCount(); ++i)
         if (ListParameters->topLevelItem(i)->text(0).contains(Tilde))

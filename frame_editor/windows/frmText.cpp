@@ -3,6 +3,7 @@
 #include "frame_editor/windows/WindowButtons.h"
 #include "platform/MessageBox.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/StoredTextBox.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "storage/ScreenUnits.h"
@@ -74,7 +75,7 @@ frmText::frmText(int mode, const QString& text, QWidget* parent)
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setPlainText(text);
+    kit::ShowStoredText(Text1, text);
 
     Label2 = new QLabel(QStringLiteral("TIPS: To paste text, press Ctrl+P. To copy text, press Ctrl+C. To cut text, "
                                        "press Ctrl+X. To undo, press Ctrl+Z     NOTE: To assure compatibility with "
@@ -118,7 +119,7 @@ QString frmText::Ask(int mode, const QString& text)
 
 void frmText::ClickOK()
 {
-    const QString text = Text1->toPlainText();
+    const QString text = kit::StoredText(Text1);
     if (text.isEmpty()) {
         platform::ShowMessage(QStringLiteral("No text entered."), platform::MessageIcon::Information);
         return;

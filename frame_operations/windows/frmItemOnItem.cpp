@@ -10,6 +10,7 @@
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/SkinnedTabs.h"
+#include "shell/kit/StoredTextBox.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHTitleBarControl.h"
@@ -60,17 +61,6 @@ QLabel* Note(const QString& text, QWidget* parent = nullptr)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
-}
-
-// The files keep CR LF line breaks; the boxes show plain line feeds.
-QString FromBox(const QPlainTextEdit* box)
-{
-    return box->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-}
-
-void ToBox(QPlainTextEdit* box, const QString& text)
-{
-    box->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 // A check box whose caption wraps: a label beside the box carries the caption and ticks the box
@@ -565,7 +555,7 @@ ItemOnItemForm frmItemOnItem::EventFromControls() const
     form.event.addItem = Check3->isChecked();
     form.event.itemToAdd = Combo[3]->currentText();
     form.event.runScript = checkVBScript->isChecked();
-    form.event.script = FromBox(txtVBScript);
+    form.event.script = kit::StoredText(txtVBScript);
     return form;
 }
 
@@ -587,7 +577,7 @@ void frmItemOnItem::LoadEvent(const QString& sFileName)
     Check3->setChecked(event.addItem);
     Combo[3]->setCurrentIndex(kit::FindComboBoxItem(Combo[3], event.itemToAdd));
     checkVBScript->setChecked(event.runScript);
-    ToBox(txtVBScript, event.script);
+    kit::ShowStoredText(txtVBScript, event.script);
     sEditedEventFile = sFileName;
     fmeItems->hide();
     RefreshEnabled();
@@ -654,10 +644,10 @@ QuestionList frmItemOnItem::listOf(const QListWidget* list, const QListWidget* i
 QuestionForm frmItemOnItem::QuestionFromControls() const
 {
     QuestionForm form;
-    form.question = FromBox(txtQuestion);
-    form.answer = FromBox(txtAnswer);
+    form.question = kit::StoredText(txtQuestion);
+    form.answer = kit::StoredText(txtAnswer);
     for (int i = 0; i < 3; ++i)
-        form.scripts[std::size_t(i)] = FromBox(txtVBS[std::size_t(i + 1)]);
+        form.scripts[std::size_t(i)] = kit::StoredText(txtVBS[std::size_t(i + 1)]);
     form.customDuration = optAnswerDuration[1]->isChecked();
     form.duration = txtAnswerDuration->text();
     form.visibleAtStart = chkDefaultIsVisible->isChecked();
@@ -671,10 +661,10 @@ QuestionForm frmItemOnItem::QuestionFromControls() const
 
 void frmItemOnItem::showQuestion(const QuestionForm& form)
 {
-    ToBox(txtQuestion, form.question);
-    ToBox(txtAnswer, form.answer);
+    kit::ShowStoredText(txtQuestion, form.question);
+    kit::ShowStoredText(txtAnswer, form.answer);
     for (int i = 0; i < 3; ++i)
-        ToBox(txtVBS[std::size_t(i + 1)], form.scripts[std::size_t(i)]);
+        kit::ShowStoredText(txtVBS[std::size_t(i + 1)], form.scripts[std::size_t(i)]);
     optAnswerDuration[form.customDuration ? 1 : 0]->setChecked(true);
     txtAnswerDuration->setText(form.duration);
     chkDefaultIsVisible->setChecked(form.visibleAtStart);

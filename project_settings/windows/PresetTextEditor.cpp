@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/TextCodec.h"
+#include "shell/kit/StoredTextBox.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -33,7 +34,8 @@ bool ShowEditorWindow(const QString& path, QWidget* owner)
     window.setWindowTitle(QFileInfo(path).fileName());
     window.resize(560, 480);
     auto* layout = new QVBoxLayout(&window);
-    auto* editor = new QPlainTextEdit(text, &window);
+    auto* editor = new QPlainTextEdit(&window);
+    kit::ShowStoredText(editor, text);
     editor->setObjectName(QStringLiteral("PresetText"));
     editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     editor->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -43,7 +45,7 @@ bool ShowEditorWindow(const QString& path, QWidget* owner)
     bool saved = true;
     QObject::connect(buttons, &QDialogButtonBox::accepted, &window, [&] {
         try {
-            platform::WriteFileAtomically(path, platform::EncodeWindows1252(editor->toPlainText()));
+            platform::WriteFileAtomically(path, platform::EncodeWindows1252(kit::StoredText(editor)));
             editor->document()->setModified(false);
         } catch (const std::exception&) {
             saved = false;

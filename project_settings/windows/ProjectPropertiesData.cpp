@@ -9,6 +9,7 @@
 #include "project_settings/windows/ProjectPluginsPage.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/SkinnedTabs.h"
+#include "shell/kit/StoredTextBox.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "storage/EngineStatus.h"
 #include "storage/InterfaceTexts.h"
@@ -171,13 +172,13 @@ void frmProjectProperties::LoadProject()
     SetChecked(chkHideDisableEffects, s.HideDisableEffectsOption);
     SetChecked(ChkDisableDropDownMenu, s.NeverDisplayMenus);
     SetChecked(chkVBScript[0], s.ExecuteScriptOnLoad);
-    txtVBScript[0]->setPlainText(s.ScriptOnLoad);
+    kit::ShowStoredText(txtVBScript[0], s.ScriptOnLoad);
     SetChecked(chkVBScript[1], s.ExecuteScriptOnFrame);
-    txtVBScript[1]->setPlainText(s.ScriptOnFrame);
+    kit::ShowStoredText(txtVBScript[1], s.ScriptOnFrame);
     optTargetPlatform[std::size_t(storage::TargetPlatformToOptionButtonNumber(s.TargetPlatform))]->setChecked(true);
     SetChecked(chkRightClickOpensInventory, s.RightClickOpensInventory);
     SetChecked(chkVBScript[2], s.ExecuteScriptOnMenu);
-    txtVBScript[2]->setPlainText(s.ScriptOnMenu);
+    kit::ShowStoredText(txtVBScript[2], s.ScriptOnMenu);
     SetInventoryPicker(2, PictureCaption(s.MenuIconPicture));
     SetChecked(chkShowOptionToToggleFullScreen, s.ShowToggleFullScreenOption);
     SetChecked(chkHideCursorDuringVideoPlayback, s.HideCursorDuringVideo);
@@ -254,15 +255,15 @@ void frmProjectProperties::CopyControlsTo(storage::ProjectSettingsState& s) cons
     s.HideDisableEffectsOption = chkHideDisableEffects->isChecked();
     s.NeverDisplayMenus = ChkDisableDropDownMenu->isChecked();
     s.ExecuteScriptOnLoad = chkVBScript[0]->isChecked();
-    s.ScriptOnLoad = txtVBScript[0]->toPlainText();
+    s.ScriptOnLoad = kit::StoredText(txtVBScript[0]);
     s.ExecuteScriptOnFrame = chkVBScript[1]->isChecked();
-    s.ScriptOnFrame = txtVBScript[1]->toPlainText();
+    s.ScriptOnFrame = kit::StoredText(txtVBScript[1]);
     for (int i = 0; i < 4; ++i)
         if (optTargetPlatform[std::size_t(i)]->isChecked())
             s.TargetPlatform = storage::OptionButtonNumberToTargetPlatform(qint16(i));
     s.RightClickOpensInventory = chkRightClickOpensInventory->isChecked();
     s.ExecuteScriptOnMenu = chkVBScript[2]->isChecked();
-    s.ScriptOnMenu = txtVBScript[2]->toPlainText();
+    s.ScriptOnMenu = kit::StoredText(txtVBScript[2]);
     s.MenuIconPicture = kit::StripPlaceholderText(ARInventorySelect[2]->text());
     s.ShowToggleFullScreenOption = chkShowOptionToToggleFullScreen->isChecked();
     s.HideCursorDuringVideo = chkHideCursorDuringVideoPlayback->isChecked();

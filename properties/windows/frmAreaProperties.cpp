@@ -16,6 +16,7 @@
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/SkinnedTabs.h"
+#include "shell/kit/StoredTextBox.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHTitleBarControl.h"
@@ -787,7 +788,7 @@ HotspotDialogValues frmAreaProperties::ValuesFromControls() const
         v.videoRectangle[i] = txtVideo[i]->text();
     v.showMessage = Action.value(1)->isChecked();
     v.messageAtBottom = OptionPopupWindow[1]->isChecked();
-    v.message = TextMessage->toPlainText();
+    v.message = kit::StoredText(TextMessage);
     for (size_t i = 0; i < 7; ++i) {
         const SoundRowControls& row = AudioRows[i];
         v.sounds[i] = {row.ComboAudio->currentIndex(), SoundRowFile(row), row.chkAudioFade->isChecked(),
@@ -803,7 +804,7 @@ HotspotDialogValues frmAreaProperties::ValuesFromControls() const
             v.variables[i] << SmallLists[i]->item(r)->text();
     }
     v.runScript = checkVBScript->isChecked();
-    v.script = txtVBScript->toPlainText();
+    v.script = kit::StoredText(txtVBScript);
     v.pluginData = plugins_ ? plugins_->GetPluginsData() : loadedPluginData_;
     return v;
 }
@@ -839,7 +840,7 @@ void frmAreaProperties::SetControls(const HotspotDialogValues& v)
         txtVideo[i]->setText(v.videoRectangle[i]);
     Action[1]->setChecked(v.showMessage);
     OptionPopupWindow[v.messageAtBottom ? 1 : 0]->setChecked(true);
-    TextMessage->setPlainText(v.message);
+    kit::ShowStoredText(TextMessage, v.message);
     for (size_t i = 0; i < 7; ++i) {
         const HotspotSoundRow& row = v.sounds[i];
         SetSoundRow(this, int(i), AudioRows[i], row.selected, row.file, row.fade, row.loop, row.volume);
@@ -854,7 +855,7 @@ void frmAreaProperties::SetControls(const HotspotDialogValues& v)
         SmallLists[i]->addItems(v.variables[i]);
     }
     checkVBScript->setChecked(v.runScript);
-    txtVBScript->setPlainText(v.script);
+    kit::ShowStoredText(txtVBScript, v.script);
     loadedPluginData_ = v.pluginData;
     if (plugins_ && !v.pluginData.isEmpty())
         plugins_->SetPluginsData(v.pluginData);

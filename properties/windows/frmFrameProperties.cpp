@@ -17,6 +17,7 @@
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinnedTabs.h"
+#include "shell/kit/StoredTextBox.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "shell/windows/ShowHidePortable.h"
@@ -173,7 +174,7 @@ FramePropertiesValues frmFrameProperties::Values() const
         channel.volume = AudioVolume[k]->value();
     }
     v.runScript = checkVBScript->isChecked();
-    v.script = txtVBScript->toPlainText();
+    v.script = kit::StoredText(txtVBScript);
     v.pluginData = pluginPage_ ? pluginPage_->GetPluginsData() : storedPluginData_;
     return v;
 }
@@ -205,7 +206,7 @@ void frmFrameProperties::SetValues(const FramePropertiesValues& v)
     for (int i = 0; i < ChannelCount; ++i)
         setChannel(i, v.channels[std::size_t(i)]);
     checkVBScript->setChecked(v.runScript);
-    txtVBScript->setPlainText(v.script);
+    kit::ShowStoredText(txtVBScript, v.script);
     storedPluginData_ = v.pluginData;
     if (pluginPage_)
         pluginPage_->SetPluginsData(v.pluginData);

@@ -533,3 +533,26 @@ TEST_F(ProjectProperties, NoTextOfAnyPageIsClipped)
 }
 
 } // namespace
+
+TEST_F(ProjectProperties, OkWithoutAChangeKeepsTheMultiLineScriptsWithTheirCrLfByteForByte)
+{
+    storage::ProjectSettingsState& s = project.settings();
+    s.ExecuteScriptOnLoad = s.ExecuteScriptOnFrame = s.ExecuteScriptOnMenu = true;
+    s.ScriptOnLoad = "Score = 0\r\nLives = 3";
+    s.ScriptOnFrame = "If Score = 5 Then\r\n  Action.GoToFrame \"Start\", 0, 0\r\nEnd If";
+    s.ScriptOnMenu = "Paused = 1\r\n";
+    s.InitialFrame.clear(); // a frame the project lacks would be cleared by OK
+    project.writeGeneral();
+    const QByteArray before = project.readFile("Config/General");
+    auto dialog = open();
+    EXPECT_EQ(dialog->txtVBScript[0]->toPlainText(), "Score = 0\nLives = 3");
+    dialog->ClickOK();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(project.readFile("Config/General"), before);
+
+    dialog = open();
+    dialog->txtVBScript[2]->setPlainText("Paused = 1\nShown = 0");
+    dialog->ClickOK();
+    EXPECT_EQ(saved().ScriptOnMenu, "Paused = 1\r\nShown = 0");
+    EXPECT_EQ(saved().ScriptOnLoad, "Score = 0\r\nLives = 3");
+}

@@ -416,3 +416,32 @@ TEST_F(FrameDialog, ThePluginPageFillsThePluginsTabWithoutScrolling)
     EXPECT_GE(page->height(), page->picPlugins()->height());
     EXPECT_EQ(kit_test::TextFitProblems(dialog.get()), QStringList());
 }
+
+TEST_F(FrameDialog, OkWithoutAChangeKeepsAMultiLineScriptWithItsCrLfByteForByte)
+{
+    const QString script = QStringLiteral("If Score = 5 Then\r\n  Action.PlaySound |Bell.wav|\r\nEnd If");
+    storage::FrameSettings settings = storage::LoadFrameSettingsFile(project->file(QStringLiteral("Frames/Hall.fme")));
+    settings.FadeDuration = 1500;
+    settings.TransitionDuration = 500;
+    settings.RunScript = true;
+    settings.Script = script;
+    storage::SaveFrameSettingsFile(project->file(QStringLiteral("Frames/Hall.fme")), settings);
+    const auto savedScript = [this] {
+        return storage::LoadFrameSettingsFile(project->file(QStringLiteral("Frames/Hall.fme"))).Script;
+    };
+    auto dialog = open();
+    EXPECT_EQ(dialog->txtVBScript->toPlainText(), "If Score = 5 Then\n  Action.PlaySound \"Bell.wav\"\nEnd If");
+    dialog->ClickOK();
+    ASSERT_EQ(dialog->result(), QDialog::Accepted) << qPrintable(boxes.shown().isEmpty() ? QString() : boxes.shown()[0].text);
+    EXPECT_EQ(savedScript().toStdString(), script.toStdString());
+    // From then on OK without a change leaves the whole file as it is.
+    const QByteArray before = hallFile();
+    open()->ClickOK();
+    EXPECT_EQ(hallFile(), before);
+
+    // A changed script is stored with CR LF too.
+    dialog = open();
+    dialog->txtVBScript->appendPlainText(QStringLiteral("Score = 0"));
+    dialog->ClickOK();
+    EXPECT_EQ(savedScript().toStdString(), (script + QStringLiteral("\r\nScore = 0")).toStdString());
+}
