@@ -6,6 +6,7 @@
 #include "platform/SequentialFile.h"
 #include "scripting/RipplingWater.h"
 #include "storage/DialogueWizard.h"
+#include "storage/GameFolderConfinement.h"
 #include "storage/ProjectPaths.h"
 #include "storage/RecordItems.h"
 
@@ -79,6 +80,8 @@ void RemoveDialogue(const QString& frame)
 
 void RemoveOrphanEffectFiles()
 {
+    if (storage::LeadsOutsideProject(storage::ProjectPaths().FramesPath))
+        return; // the files there are not the project's
     const QDir frames(storage::ProjectPaths().FramesPath);
     const QFileInfoList files = frames.entryInfoList(QDir::Files | QDir::Hidden);
     // Names without their extension, lower-cased, of each kind.

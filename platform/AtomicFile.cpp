@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/FileError.h"
+#include "platform/FolderConfinement.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -95,10 +96,18 @@ QString WriteAll(int file, const QByteArray& bytes, const QString& target)
     return QString();
 }
 
+// A target in the confined folder whose folder leads outside it through a link is never written.
+void RefuseOutsideConfinement(const QString& target, const QString& step)
+{
+    if (LeadsOutsideFolder(target, WriteConfinementFolder()))
+        throw FileError(target, step, LeadsOutsideDescription());
+}
+
 // Writes the bytes to a new hidden file beside the target, checking every write, and syncs it to
 // the disk. Returns its path; throws FileError (nothing left behind) on any failure.
 QString WriteTemporary(const QString& target, const QByteArray& bytes, const QString& step)
 {
+    RefuseOutsideConfinement(target, step);
     const QFileInfo info(target);
     QByteArray name = Native(info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".XXXXXX")));
     QString injected = InjectedFailure(AtomicWriteStep::Create, target);
@@ -194,6 +203,7 @@ bool WriteNewFileAtomically(const QString& path, const QByteArray& bytes)
 
 bool WriteNewFileUnsynced(const QString& path, const QByteArray& bytes)
 {
+    RefuseOutsideConfinement(path, SavingStep);
     const QByteArray name = Native(path);
     QString reason = InjectedFailure(AtomicWriteStep::Create, path);
     if (!reason.isEmpty())
@@ -271,6 +281,7 @@ void StagedFiles::stage(const QString& path, const QByteArray& bytes)
 
 void StagedFiles::stageRemoval(const QString& path)
 {
+    RefuseOutsideConfinement(path, step_);
     entries_.push_back({path, QString()});
 }
 

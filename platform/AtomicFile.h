@@ -2,6 +2,8 @@
 // Saving files whole. Every writer here puts the bytes in a temporary file beside the target,
 // checks every write, flushes and syncs it to the disk, and only then gives it the target's name,
 // so a failed save (a full disk, a missing folder) leaves the old file byte for byte and throws.
+// Inside the folder set by ConfineWritesTo (FolderConfinement.h), a target whose folder leads
+// outside through a link is refused with a FileError before anything is written.
 //
 //   WriteFileAtomically   replaces the file (or creates it)
 //   WriteNewFileAtomically creates the file only when nothing of that name exists

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
@@ -103,6 +104,48 @@ QString PlainFileWriteRefusal(const QString& path, const QString& folder)
     if (!IsInsideFolder(normal, folder))
         return OutsideFolderDescription();
     return QString();
+}
+
+bool LeadsOutsideFolder(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    QString spelled = path;
+    spelled.replace(u'\\', u'/');
+    QString root = folder;
+    root.replace(u'\\', u'/');
+    const QString normal = QDir::cleanPath(spelled);
+    root = QDir::cleanPath(root);
+    if (normal == root || !normal.startsWith(root == u"/" ? root : root + u'/', Qt::CaseInsensitive))
+        return false;
+    const QString place = spelled.endsWith(u'/') ? normal : QFileInfo(normal).path();
+    return !IsInsideFolder(place, folder);
+}
+
+namespace {
+
+QString& ConfinementFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+void ConfineWritesTo(const QString& folder)
+{
+    ConfinementFolder() = folder;
+}
+
+QString WriteConfinementFolder()
+{
+    return ConfinementFolder();
+}
+
+QString LeadsOutsideDescription()
+{
+    return QStringLiteral("The folder leads outside the project folder through a link; files are changed only inside "
+                          "the project folder.");
 }
 
 bool IsSymbolicLink(const QString& path)

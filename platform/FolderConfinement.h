@@ -35,4 +35,18 @@ QString PlainFileWriteRefusal(const QString& path, const QString& folder);
 // True when the entry itself is a symbolic link (whatever it points to).
 bool IsSymbolicLink(const QString& path);
 
+// True when path is spelled inside folder (without regard to case), but the folder that holds it
+// leads outside folder through a link. The entry itself is not followed, since replacing,
+// renaming or removing a link touches only the link; a path that ends with '/' names a folder
+// whose files are meant, and is followed itself. False for a path spelled elsewhere.
+bool LeadsOutsideFolder(const QString& path, const QString& folder);
+
+// The folder that whole-file writes (AtomicFile.h) keep to: a write whose target is spelled inside
+// it but leads outside through a link is refused. An empty folder lifts the rule.
+void ConfineWritesTo(const QString& folder);
+QString WriteConfinementFolder();
+
+// The description of such a refused write.
+QString LeadsOutsideDescription();
+
 } // namespace platform

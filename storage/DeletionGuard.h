@@ -5,7 +5,8 @@
 
 namespace storage {
 
-// True for an absolute path (separators of either kind) that is not the root itself.
+// True for an absolute path (separators of either kind) that is not the root itself, and that
+// does not lead out of the open project through a link (LeadsOutsideProject).
 bool IsDeletablePath(const QString& path);
 
 } // namespace storage

@@ -3,6 +3,7 @@
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "storage/DeletionGuard.h"
+#include "storage/GameFolderConfinement.h"
 #include "storage/PathHelpers.h"
 
 #include <QDir>
@@ -39,7 +40,9 @@ bool RemoveFile(const QString& path)
 bool RenameFile(const QString& from, const QString& to)
 {
     const QString source = ExistingPath(from);
-    return !source.isEmpty() && QFile::rename(source, platform::ResolvePath(to));
+    if (source.isEmpty() || LeadsOutsideProject(source) || LeadsOutsideProject(to))
+        return false;
+    return QFile::rename(source, platform::ResolvePath(to));
 }
 
 void ShowFileSizeError()
@@ -75,7 +78,7 @@ void DeleteFileIfExists(const QString& path)
 void CopyFileIfMissing(const QString& source, const QString& target)
 {
     const QString existingSource = ExistingPath(source);
-    if (existingSource.isEmpty() || platform::FileExists(target) || HasWildcard(target))
+    if (existingSource.isEmpty() || platform::FileExists(target) || HasWildcard(target) || LeadsOutsideProject(target))
         return;
     // QFile::copy writes a temporary file beside the target and renames it when complete.
     QFile::copy(existingSource, platform::ResolvePath(target));
@@ -84,7 +87,7 @@ void CopyFileIfMissing(const QString& source, const QString& target)
 void RenameFileIfExists(const QString& oldName, const QString& newName, bool replace)
 {
     const QString oldPath = ExistingPath(oldName);
-    if (oldPath.isEmpty() || HasWildcard(newName))
+    if (oldPath.isEmpty() || HasWildcard(newName) || LeadsOutsideProject(oldPath) || LeadsOutsideProject(newName))
         return;
     const QString newPath = ExistingPath(newName);
     if (!newPath.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "storage/DeletionGuard.h"
+#include "storage/GameFolderConfinement.h"
 #include "storage/PathHelpers.h"
 
 #include <QDir>
@@ -51,7 +52,7 @@ qint16 RemoveTree(const QString& folder, const QString& shownPath)
 void MakeFolder(const QString& path)
 {
     const QString resolved = platform::ResolvePath(path);
-    if (!resolved.isEmpty())
+    if (!resolved.isEmpty() && !LeadsOutsideProject(RemoveTrailingBackslash(resolved)))
         QDir().mkdir(resolved);
 }
 

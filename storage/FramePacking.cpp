@@ -9,8 +9,14 @@
 #include "storage/FolderHelpers.h"
 #include "storage/FramePacks.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/GameFolderConfinement.h"
+#include "storage/HotspotAction.h"
+#include "storage/HotspotAppearance.h"
+#include "storage/LoadErrorWords.h"
+#include "storage/LoadFailures.h"
 #include "storage/PathHelpers.h"
 #include "storage/ProjectPaths.h"
+#include "storage/RecordItems.h"
 #include "storage/TextBoxFile.h"
 
 #include <QDateTime>
@@ -153,6 +159,8 @@ QString WorkingFileName(int kind, const FramePack::Record& record)
 // them stayed behind.
 bool MoveWorkingFilesAside(const QString& folder, const QStringList& files)
 {
+    if (LeadsOutsideProject(folder))
+        return false;
     const QString backup = MakeTempBackupFolder();
     if (backup.isEmpty())
         return false;
@@ -163,6 +171,93 @@ bool MoveWorkingFilesAside(const QString& folder, const QStringList& files)
             allMoved = false;
     }
     return allMoved;
+}
+
+// The first of the folders that leads out of the project through a link; empty when none does.
+QString OutsideProjectFolderOf(const QStringList& folders)
+{
+    for (const QString& folder : folders)
+        if (LeadsOutsideProject(EnsureTrailingBackslash(folder)))
+            return folder;
+    return QString();
+}
+
+void ShowOutsideProjectFolder(const QString& folder)
+{
+    platform::ShowMessage(QStringLiteral("The following folder leads outside the project folder through a link, and "
+                                         "Varnholt changes files only inside the project folder:\n")
+                              + folder + QStringLiteral("\n\nThe frame data was left as it was."),
+                          MessageIcon::Critical, QStringLiteral("Error"));
+}
+
+struct DamagedRecord {
+    QString record;
+    FileError error;
+};
+
+// Reads a record with the reader of its kind; the error when the record can't be read whole.
+// The legacy kinds are copied as they stand and read only by the dialogs that convert them.
+std::optional<FileError> RecordDamage(int kind, platform::SequentialReader reader)
+{
+    RecordItems items(reader, RecordSource::Pack);
+    try {
+        if (kind == TextPack) {
+            TextBoxFile text;
+            ReadTextBox(items, text);
+        } else if (kind == AppearancePack) {
+            HotspotAppearance appearance;
+            ReadHotspotAppearance(items, appearance);
+        } else if (kind == ClickPack || kind == ItemDropPack) {
+            HotspotAction action;
+            ReadHotspotAction(items, action);
+        }
+    } catch (const FileError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// The editor's box for a frame whose packs hold records that can't be read whole: the records
+// are opened with what they hold, and each damaged pack is kept as it was (".damaged") before
+// leaving the frame packs the working files over it.
+void ReportDamagedRecords(const QString& frame, const QList<DamagedRecord>& damaged, const QStringList& copies)
+{
+    QString text = QStringLiteral("Some records of the frame \"") + frame
+                   + QStringLiteral("\" could not be read whole. The frame opens with what they hold; when you leave "
+                                    "it, its data is saved as the frame editor shows it.");
+    if (!copies.isEmpty())
+        text += QStringLiteral("\n\nA copy of each damaged file is kept beside it:\n") + copies.join(u'\n');
+    constexpr int shown = 5;
+    for (int i = 0; i < damaged.size() && i < shown; ++i)
+        text += QStringLiteral("\n\n") + EditorLoadErrorText(QStringLiteral("Record ") + EscapedExcerpt(damaged[i].record) + u':',
+                                                             damaged[i].error)
+                                         .trimmed();
+    if (damaged.size() > shown)
+        text += QStringLiteral("\n\n(%1 more)").arg(damaged.size() - shown);
+    platform::ShowMessage(text, MessageIcon::Warning, QStringLiteral("Damaged Frame Data"));
+}
+
+// The pack's ".damaged" copy: one kept before with the same bytes, else a new one (empty when the
+// copy failed). Opening the frame again before it is repaired keeps no second copy.
+QString KeptCopyOf(const QString& pack)
+{
+    const QString existing = platform::ResolvePath(pack);
+    QByteArray bytes;
+    try {
+        bytes = platform::ReadWholeFileBytes(existing);
+    } catch (const FileError&) {
+        return QString();
+    }
+    QString copy = existing + QStringLiteral(".damaged");
+    for (int number = 2; QFileInfo::exists(copy); ++number) {
+        try {
+            if (platform::ReadWholeFileBytes(copy) == bytes)
+                return copy;
+        } catch (const FileError&) {
+        }
+        copy = existing + QStringLiteral(".damaged%1").arg(number);
+    }
+    return SetAsideDamagedFile(pack);
 }
 
 class BusyPointer {
@@ -198,7 +293,7 @@ QString MakeTempBackupFolder()
     QString backup = base;
     for (int n = 2; QFileInfo::exists(backup); ++n)
         backup = base + QStringLiteral("-%1").arg(n);
-    if (!QDir().mkpath(backup))
+    if (LeadsOutsideProject(backup) || !QDir().mkpath(backup))
         return QString();
     return backup + u'/';
 }
@@ -214,6 +309,10 @@ bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFo
     if (folderText.size() < 2)
         return false;
     const QString folder = EnsureTrailingBackslash(platform::ResolvePath(platform::ToNativeSeparators(folderText)));
+    if (const QString outside = OutsideProjectFolderOf({folder, ProjectPaths().FramesDataPath, ProjectPaths().FramesPath}); !outside.isEmpty()) {
+        ShowOutsideProjectFolder(outside);
+        return false;
+    }
     try {
         const std::optional<qint16> working = WorkingCount(frame, folder);
         const qint16 count = HotspotCountForPacking(frame, working);
@@ -253,6 +352,10 @@ bool ExtractFrameData(const QString& frame, UnpackedWorkingFiles* unpacked)
     const QString folder = ProjectPaths().ProjectTempPath;
     if (folder.isEmpty() || ProjectPaths().ProjectPath.isEmpty())
         return false; // no project open: there is no working folder to fill
+    if (LeadsOutsideProject(folder)) {
+        ShowOutsideProjectFolder(folder);
+        return false;
+    }
     MakeFolder(folder);
     const QStringList leftovers = platform::VisibleFiles(folder);
     if (!leftovers.isEmpty()) {
@@ -272,6 +375,8 @@ bool ExtractFrameData(const QString& frame, UnpackedWorkingFiles* unpacked)
         }
     }
     QStringList refused;
+    QList<DamagedRecord> damaged;
+    QStringList damagedPacks;
     try {
         for (int kind = ItemDropPack; kind <= LegacySoundPack; ++kind) {
             const QString path = FramePackPath(frame, kind);
@@ -283,6 +388,11 @@ bool ExtractFrameData(const QString& frame, UnpackedWorkingFiles* unpacked)
                 if (name.isEmpty()) {
                     refused.append(pack.records()[i].name);
                     continue;
+                }
+                if (std::optional<FileError> damage = RecordDamage(kind, pack.readerAt(i))) {
+                    damaged.append({pack.records()[i].name, *damage});
+                    if (!damagedPacks.contains(path))
+                        damagedPacks.append(path);
                 }
                 platform::SequentialWriter writer;
                 for (const platform::SequentialItem& item : pack.contentItems(i))
@@ -313,6 +423,15 @@ bool ExtractFrameData(const QString& frame, UnpackedWorkingFiles* unpacked)
                 + folder + QStringLiteral("\n\n") + platform::ErrorText(error),
             MessageIcon::Critical, QStringLiteral("Error"));
         return false;
+    }
+    if (!damaged.isEmpty()) {
+        QStringList copies;
+        for (const QString& pack : damagedPacks) {
+            const QString copy = KeptCopyOf(pack);
+            if (!copy.isEmpty())
+                copies.append(copy);
+        }
+        ReportDamagedRecords(frame, damaged, copies);
     }
     return true;
 }

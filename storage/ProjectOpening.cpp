@@ -2,11 +2,14 @@
 
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
+#include "platform/FolderConfinement.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "storage/FileHelpers.h"
 #include "storage/FolderHelpers.h"
 #include "storage/FramePacking.h"
+#include "storage/GameFolderConfinement.h"
+#include "storage/LoadErrorWords.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
@@ -140,10 +143,21 @@ qint16 OpenProjectSteps(const QString& folder)
                               MessageIcon::Information);
         return ProjectRefused;
     }
+    // The editor writes, moves and deletes in these folders: through a link it would change files
+    // that belong elsewhere.
+    if (const QString outside = SubfolderLeadingOutside(paths.ProjectPath); !outside.isEmpty()) {
+        platform::ShowMessage(QStringLiteral("The project cannot be opened: its folder \"") + outside
+                                  + QStringLiteral("\" is a link that leads outside the project folder, and Varnholt "
+                                                   "changes files only inside the project folder.\n\nReplace the link "
+                                                   "with a folder of its own (a copy of what it holds) and open the "
+                                                   "project again."),
+                              MessageIcon::Warning, QStringLiteral("Project Not Opened"));
+        return ProjectRefused;
+    }
     if (!AcceptProjectVersion(ReadProjectVersion(paths.ProjectPath)))
         return ProjectRefused;
 
-    LoadProjectInformation();
+    LoadProjectInformation(LoadErrorWords::Editor);
 
     const ProjectOpeningSteps& steps = OpeningSteps();
     if (!CheckProjectSignature()) {
@@ -213,6 +227,8 @@ qint16 OpenProject(const QString& folder)
     const qint16 result = OpenProjectSteps(folder);
     if (result != ProjectOpened)
         before.restore();
+    else
+        platform::ConfineWritesTo(ProjectPaths().ProjectPath);
     return result;
 }
 

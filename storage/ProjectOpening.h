@@ -19,7 +19,10 @@ ProjectOpeningSteps& OpeningSteps();
 
 // 1 when the project is open, 2 when a check or the author refused it. The project paths and the
 // loaded project settings change only when the result is 1; a refusal leaves those of the
-// project that was open before.
+// project that was open before. A project whose own subfolder (Temp, Frames, FramesData,
+// Thumbnails, Icons, Areas, Config, ...) leads outside it through a link is refused with a box
+// naming the folder. An opened project's folder confines the whole-file writes from then on
+// (platform::ConfineWritesTo).
 qint16 OpenProject(const QString& folder);
 
 // 6 when folder/Config/General exists, else 7 (also for a folder that can't be read).

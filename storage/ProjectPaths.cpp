@@ -1,6 +1,7 @@
 #include "storage/ProjectPaths.h"
 
 #include "platform/FileLookup.h"
+#include "platform/FolderConfinement.h"
 
 namespace storage {
 QString ProjectSubfolder(const QString& projectPath, const QString& name)
@@ -61,6 +62,7 @@ void SetGamePaths(const QString& gameFolder, const QString& applicationFolder)
 void ResetProjectPaths()
 {
     ProjectPaths() = ProjectPathState();
+    platform::ConfineWritesTo(QString());
 }
 
 } // namespace storage

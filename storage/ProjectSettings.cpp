@@ -67,7 +67,7 @@ void ClearProjectSettings()
     ProjectSettings() = ProjectSettingsState();
 }
 
-std::optional<platform::FileError> LoadProjectInformation()
+std::optional<platform::FileError> LoadProjectInformation(LoadErrorWords words)
 {
     ResetProjectInformation();
     const QString path = platform::ResolveInFolder(ProjectPaths().ConfigPath, "General");
@@ -81,6 +81,12 @@ std::optional<platform::FileError> LoadProjectInformation()
         return std::nullopt;
     } catch (const platform::FileError& error) {
         MarkLoadFailed(path, error);
+        if (words == LoadErrorWords::Editor) {
+            ShowEditorLoadError(QStringLiteral("The project's settings could not be read whole. The settings read "
+                                               "before the damage are used; the others keep their usual values."),
+                                error);
+            return error;
+        }
         platform::ShowMessage(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) +
                                   QStringLiteral(" Error loading project information."),
                               platform::MessageIcon::Critical, InterfaceText(29));

@@ -2,6 +2,7 @@
 // The project settings (Config/General) as the editor and the game hold them in memory, their
 // reset, their loading, and the target-platform queries.
 #include "platform/FileError.h"
+#include "storage/LoadErrorWords.h"
 
 #include <QString>
 #include <optional>
@@ -70,10 +71,11 @@ void ResetProjectInformation();
 void ClearProjectSettings();
 
 // Resets, then reads ConfigPath/General. A file that ends at a guard loads silently. Any other
-// failure shows the game's error box ("... Error loading project information.") and keeps the
-// values read before it; the error is returned (file and item) and the file is marked as failed,
-// so the settings writer will not replace it.
-std::optional<platform::FileError> LoadProjectInformation();
+// failure shows the game's error box ("... Error loading project information."), or with the
+// editor's words a box naming the file and the item, and keeps the values read before it; the
+// error is returned (file and item) and the file is marked as failed, so the settings writer will
+// not replace it.
+std::optional<platform::FileError> LoadProjectInformation(LoadErrorWords words = LoadErrorWords::Game);
 
 // True when a picture or cursor setting (InventoryButtonPicture, InventoryBackgroundPicture,
 // MenuIconPicture, DefaultCursor) means the built-in one: the empty text or "DEFAULT" in any case.

@@ -1,18 +1,21 @@
 #include "frame_editor/windows/frmThumbnails.h"
 
 #include "frame_editor/windows/ThumbnailDrawing.h"
+#include "platform/AtomicFile.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/FileHelpers.h"
+#include "storage/GameFolderConfinement.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ScreenUnits.h"
 #include "storage/windows/FormHelpers.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -194,6 +197,9 @@ void frmThumbnails::CreateMissingThumbnails()
     const int generation = ++runGeneration;
     running_ = true;
     try {
+        if (storage::LeadsOutsideProject(storage::ProjectPaths().ThumbnailsPath))
+            throw platform::Error(QStringLiteral("The folder leads outside the project folder through a link."),
+                                  storage::ProjectPaths().ThumbnailsPath);
         platform::SequentialWriter version;
         version.writeString(storage::EditorVersionText());
         version.save(storage::ProjectPaths().ThumbnailsPath + QStringLiteral("Version"));
@@ -211,8 +217,14 @@ void frmThumbnails::CreateMissingThumbnails()
                 AfterDrawingHook()(*this, i);
             if (bAbortGeneration || generation != runGeneration)
                 break;
-            if (!thumbnail.save(ThumbnailPath(frame), "BMP"))
+            // Written whole beside its place and renamed: a link in the thumbnail's place is replaced,
+            // never written through.
+            QByteArray picture;
+            QBuffer buffer(&picture);
+            buffer.open(QIODevice::WriteOnly);
+            if (!thumbnail.save(&buffer, "BMP"))
                 throw platform::Error(QStringLiteral("The thumbnail could not be saved."), ThumbnailPath(frame));
+            platform::WriteFileAtomically(ThumbnailPath(frame), picture);
         }
     } catch (const std::exception& error) {
         ShowError(QStringLiteral("An error has occurred while generating thumbnails."), error);

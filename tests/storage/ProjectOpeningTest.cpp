@@ -5,12 +5,17 @@
 #include "platform/SequentialFile.h"
 #include "platform/SettingsStore.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/LoadFailures.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectOpening.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMap>
+#include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 
 using platform::AnswerCancel;
@@ -31,6 +36,7 @@ protected:
         storage::OpeningSteps() = {};
         platform::SettingsStore::SetDefaultRootFolder(QString());
         storage::ResetProjectPaths();
+        storage::ResetLoadFailures();
     }
 
     // A signed project made by the editor, with the given version text (none when empty).
@@ -218,3 +224,79 @@ TEST(IsValidProjectFolder, AnswersYesOnlyForAFolderWithItsSettingsFile)
 }
 
 } // namespace
+
+TEST_F(OpenProjectTest, ASubfolderLinkedOutsideIsRefusedWithABoxNamingItAndNothingOutsideChanges)
+{
+    TempFolder outside;
+    outside.write("Decoy.rwe", "decoy effect");
+    outside.write("General", "decoy settings"); // a linked Config still looks like a project's
+    outside.write("Version", "decoy version");
+    outside.write("default.ico", "decoy icon");
+    const auto snapshot = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(outside.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot))
+            files.insert(name, outside.read(name));
+        return files;
+    };
+    const QMap<QString, QByteArray> decoys = snapshot();
+    std::vector<std::unique_ptr<TempFolder>> folders; // a fresh project folder for each case
+    const auto freshProject = [&] {
+        folders.push_back(std::make_unique<TempFolder>());
+        project = std::make_unique<ProjectFixture>(folders.back()->path());
+        project->createAsEditor();
+    };
+    for (const char* name : {"Temp", "TempBackup", "Frames", "FramesData", "Thumbnails", "Icons", "Areas", "Config",
+                             "External", "Root", "Components"}) {
+        SCOPED_TRACE(name);
+        freshProject();
+        QDir(project->file(name)).removeRecursively();
+        ASSERT_TRUE(QFile::link(QDir::cleanPath(outside.path()), project->file(name)));
+        boxes.clear();
+        EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectRefused);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(QString("\"") + name + "\"")) << qPrintable(boxes.shown()[0].text);
+        EXPECT_EQ(snapshot(), decoys);
+    }
+    // A link that leads nowhere is refused too; one that stays inside the project is not.
+    freshProject();
+    QDir(project->file("Thumbnails")).removeRecursively();
+    ASSERT_TRUE(QFile::link(outside.file("missing"), project->file("Thumbnails")));
+    boxes.clear();
+    EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectRefused);
+    EXPECT_EQ(boxes.shown().size(), 1);
+    QFile::remove(project->file("Thumbnails"));
+    QDir().mkpath(project->file("Own/Thumbs"));
+    ASSERT_TRUE(QFile::link(project->file("Own/Thumbs"), project->file("Thumbnails")));
+    boxes.clear();
+    EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectOpened);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(OpenProjectTest, DamagedSettingsAreReportedInTheEditorsWordsAndTheProjectOpens)
+{
+    struct Case {
+        const char* name;
+        QByteArray afterThirdItem;
+    };
+    const Case cases[] = {
+        {"truncated", ""},
+        {"garbled", QByteArray("\x01\x02\x03\x7f junk\r\n", 11)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage::ResetLoadFailures();
+        makeProject("Version 4.7.1");
+        // The name (item 1) stays, so the signature still holds.
+        const QByteArray name = platform::SequentialReader::fromFile(project->file("Config/General")).readItem().text.toLatin1();
+        project->writeFile("Config/General", '"' + name + "\"\r\n\"\"\r\n\"Title\"\r\n" + c.afterThirdItem);
+        boxes.clear();
+        EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectOpened);
+        ASSERT_FALSE(boxes.shown().isEmpty());
+        const QString text = boxes.shown()[0].text;
+        EXPECT_TRUE(text.contains("Config/General")) << qPrintable(text);
+        EXPECT_TRUE(text.contains("Item: 4")) << qPrintable(text);
+        EXPECT_FALSE(text.contains("Ctrl+Q")) << qPrintable(text);
+        for (const QChar ch : text)
+            EXPECT_TRUE(ch == u'\n' || ch.isPrint()) << "an unescaped character " << int(ch.unicode());
+    }
+}
