@@ -7,8 +7,10 @@
 #include "scripting/TransitionsModule.h"
 #include "storage/FileHelpers.h"
 #include "storage/FolderHelpers.h"
+#include "storage/FramePacks.h"
 #include "storage/HotspotAction.h"
 #include "storage/HotspotAppearance.h"
+#include "storage/LoadFailures.h"
 #include "storage/MediaNames.h"
 #include "storage/RecordItems.h"
 
@@ -18,6 +20,39 @@ namespace properties {
 namespace {
 
 constexpr int StopSoundEntry = 2;  // "Stop Sound" in a row's list
+
+// The dialog's names for the settings of the action record's groups A to M, in file order.
+const char* const ActionGroupSettings[] = {
+    "the variables to change, the message, hiding the hotspot, closing the program and the frame to go to",
+    "stopping all sounds and the video",
+    "the older sound settings",
+    "going back to the previous frame",
+    "the message's place",
+    "the lists of variables",
+    "the older sound's looping",
+    "the transition",
+    "the script",
+    "the transition effect",
+    "the fade duration and the sounds",
+    "the item to pick up",
+    "the plugins' settings",
+};
+
+// The action settings from the group after the last one read whole.
+QStringList ActionSettingsFrom(int groupsRead)
+{
+    QStringList settings;
+    for (int group = std::max(0, groupsRead); group < int(std::size(ActionGroupSettings)); ++group)
+        settings << QString::fromLatin1(ActionGroupSettings[group]);
+    return settings;
+}
+
+void NoteDamage(HotspotLoadReport& report, const QString& file, int packKind, const QStringList& lost)
+{
+    report.damagedFile = file;
+    report.damagedPackKind = packKind;
+    report.lostSettings = lost;
+}
 constexpr int Channel6 = 5;
 constexpr int Channel7 = 6;
 
@@ -360,6 +395,8 @@ HotspotLoadReport LoadAreaFiles(const QString& tempPath, const QString& number, 
     } catch (const platform::Error& error) {
         report.failed = true;
         report.failure = error.words();
+        NoteDamage(report, AppearanceFilePath(tempPath, number), storage::AppearancePack,
+                   QStringList{QStringLiteral("the appearance settings from the damaged item on")} + ActionSettingsFrom(0));
         return report;
     }
 
@@ -367,8 +404,10 @@ HotspotLoadReport LoadAreaFiles(const QString& tempPath, const QString& number, 
     storage::HotspotAction action = ReadAction(ClickActionFilePath(tempPath, number), storage::HotspotActionRules{true},
                                                itemsRead, report.failed, report.failure);
     const bool atBottom = ApplyAction(action, itemsRead, report.failed, false, values, obsolete);
-    if (report.failed)
+    if (report.failed) {
+        NoteDamage(report, ClickActionFilePath(tempPath, number), storage::ClickPack, ActionSettingsFrom(action.groupsRead));
         return report;
+    }
     values.messageAtBottom = atBottom;
 
     const QString legacyItem = tempPath + number + QStringLiteral("c.dat");
@@ -386,12 +425,37 @@ HotspotLoadReport LoadAreaFiles(const QString& tempPath, const QString& number, 
         } catch (const platform::Error& error) {
             report.failed = true;
             report.failure = error.words();
+            QStringList lost{QStringLiteral("the item to pick up")};
+            if (platform::FileExists(tempPath + number + QStringLiteral("d.dat")))
+                lost << QStringLiteral("the older sound settings");
+            NoteDamage(report, legacyItem, storage::LegacyItemPack, lost);
             return report;
         }
     }
     report.legacyChannelsFailed = !LoadLegacyChannels(tempPath + number + QStringLiteral("d.dat"), values, obsolete);
     report.obsoleteAudio = obsolete;
     return report;
+}
+
+QString ReplaceDamagedHotspotQuestion(const HotspotLoadReport& report)
+{
+    QString text = QStringLiteral("Some of this hotspot's settings could not be read");
+    if (!report.damagedFile.isEmpty())
+        text += QStringLiteral(" (") + report.damagedFile + (report.failure.isEmpty() ? QString() : QStringLiteral(": ") + report.failure)
+                + u')';
+    text += QStringLiteral(". If you go on, they will be replaced by what the window shows now.");
+    if (!report.lostSettings.isEmpty())
+        text += QStringLiteral("\n\nThese settings will be lost: ") + report.lostSettings.join(QStringLiteral("; ")) + u'.';
+    text += QStringLiteral("\n\nA copy of the frame's data as it is now is kept beside it, ending with \".damaged\".");
+    return text + QStringLiteral("\n\nDo you want to continue?");
+}
+
+QString SetAsideDamagedHotspotPack(const QString& frame, const HotspotLoadReport& report)
+{
+    if (frame.isEmpty() || report.damagedPackKind < 0)
+        return QString();
+    const QString pack = storage::FramePackPath(frame, report.damagedPackKind);
+    return platform::FileExists(pack) ? storage::SetAsideDamagedFile(pack) : QString();
 }
 
 void SaveAreaFiles(const QString& tempPath, const QString& number, const HotspotDialogValues& values,

@@ -9,6 +9,7 @@
 #include "properties/HotspotDialogValues.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace storage {
 struct HotspotAction;
@@ -23,7 +24,21 @@ struct HotspotLoadReport {
     QString failure;                  // the failure's description
     bool legacyChannelsFailed = false; // "Unable to load old sound system information."
     bool obsoleteAudio = false;       // the obsolete-data notice is due
+    // When failed: the working file that could not be read, the pack kind it came from, and the
+    // settings that were not read (and so are replaced by the window's values on OK).
+    QString damagedFile;
+    int damagedPackKind = -1;
+    QStringList lostSettings;
 };
+
+// The question OK asks before replacing a hotspot whose files could not be read whole: it names
+// the file and the settings that will be lost, and says that a copy is kept.
+QString ReplaceDamagedHotspotQuestion(const HotspotLoadReport& report);
+
+// Copies the frame's pack that the damaged working file came from to "<pack>.damaged" beside it
+// (see storage::SetAsideDamagedFile); returns the copy's path, empty when there is no such pack
+// or the copy failed.
+QString SetAsideDamagedHotspotPack(const QString& frame, const HotspotLoadReport& report);
 
 // The hotspot's rectangle as a.dat stores it (pixels × 15).
 struct HotspotRectangle {

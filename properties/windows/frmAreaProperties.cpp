@@ -13,6 +13,7 @@
 #include "scripting/AudioFunctions.h"
 #include "scripting/TransitionsModule.h"
 #include "scripting/windows/ActionLists.h"
+#include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/SkinnedTabs.h"
@@ -865,6 +866,7 @@ void frmAreaProperties::showLoadReport(const HotspotLoadReport& report)
 {
     if (report.failed) {
         loadFailed_ = true;
+        damage_ = report;
         ShowError(QStringLiteral("Error while loading hotspot properties."), report.failure);
     }
     if (report.legacyChannelsFailed)
@@ -994,12 +996,14 @@ void frmAreaProperties::ClickOK()
         kit::SelectTabByNumber(this, PagePlugins);
         return;
     }
-    if (loadFailed_
-        && platform::ShowMessage(QStringLiteral("Some of this hotspot's settings could not be read. If you go on, they will be replaced "
-                                                "by what the window shows now.\n\nDo you want to continue?"),
-                                 platform::MessageIcon::Warning, QString(), platform::MessageButtons::YesNo)
-               != platform::AnswerYes)
-        return;
+    if (loadFailed_) {
+        if (platform::ShowMessage(ReplaceDamagedHotspotQuestion(damage_), platform::MessageIcon::Warning, QString(),
+                                  platform::MessageButtons::YesNo)
+            != platform::AnswerYes)
+            return;
+        // The frame's pack still holds the damaged record: it is kept before the record is replaced.
+        SetAsideDamagedHotspotPack(shell::MainMenu().CurrentFrameName, damage_);
+    }
     try {
         if (!itemName_.isEmpty()) {
             SaveObjectOnArea();

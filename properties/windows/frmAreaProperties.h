@@ -186,6 +186,7 @@ private:
     QString itemName_;                    // the dropped item in mode 1, empty in mode 0
     QString loadedPluginData_;            // kept as loaded while no plugin page is installed
     bool loadFailed_ = false;             // OK first asks to replace what could not be read
+    HotspotLoadReport damage_;            // what could not be read, for that question
     std::unique_ptr<PluginsPage> plugins_;
     bool closing_ = false;
 };

@@ -2,12 +2,16 @@
 
 #include "ProjectFixture.h"
 #include "TempFolder.h"
+#include "platform/Error.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
-#include "properties/windows/AreaPropertiesSeams.h"
 #include "properties/HotspotLiveUpdate.h"
-#include "platform/Error.h"
+#include "properties/windows/AreaPropertiesSeams.h"
+#include "shell/MainMenuState.h"
 #include "storage/EngineStatus.h"
+#include "storage/FramePacks.h"
+#include "storage/HotspotAction.h"
+#include "storage/HotspotAppearance.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
@@ -319,4 +323,66 @@ TEST_F(AreaWindow, HandheldProjectsLoseWhatTheirPlayerLacks)
     auto windows = open();
     EXPECT_TRUE(windows->Action[4]->isEnabled());
     EXPECT_TRUE(windows->chkRestartAnimation->isHidden());
+}
+
+TEST_F(AreaWindow, OkWithoutAChangeKeepsTheMultiLineMessageAndScriptWithTheirCrLfByteForByte)
+{
+    storage::HotspotAction action;
+    action.ShowMessage = 1;
+    action.MessageText = "The door is locked.\r\nFind the key.";
+    action.RunScript = true;
+    action.Script = "If Score = 5 Then\r\n  Action.GoToFrame |Start|, 0, 0\r\nEnd If";
+    action.groupsRead = 13;
+    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    storage::SaveHotspotAppearanceFile(temp + "3a.dat", storage::HotspotAppearance{});
+    storage::SaveHotspotActionFile(temp + "3b.dat", action);
+    // The dialog writes its own appearance record once; from then on OK leaves both files alone.
+    auto first = open();
+    first->LoadAreaProperties();
+    first->ClickOK();
+    const QByteArray aBytes = project.readFile("Temp/3a.dat");
+    const QByteArray bBytes = project.readFile("Temp/3b.dat");
+    EXPECT_TRUE(bBytes.contains("\"The door is locked.\r\nFind the key.\"")) << bBytes.constData();
+    EXPECT_TRUE(bBytes.contains("If Score = 5 Then\r\n  Action.GoToFrame |Start|, 0, 0\r\nEnd If")) << bBytes.constData();
+
+    storage::EngineStatus().EditorStatus = "3";
+    auto again = open();
+    again->LoadAreaProperties();
+    EXPECT_EQ(again->TextMessage->toPlainText(), "The door is locked.\nFind the key.");
+    again->ClickOK();
+    EXPECT_EQ(project.readFile("Temp/3a.dat"), aBytes);
+    EXPECT_EQ(project.readFile("Temp/3b.dat"), bBytes);
+}
+
+TEST_F(AreaWindow, ReplacingAnUnreadableRecordNamesTheLostSettingsAndKeepsTheFramesPackAside)
+{
+    // A click record cut inside its first group: the message, the script and the rest are lost.
+    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    storage::SaveHotspotAppearanceFile(temp + "3a.dat", storage::HotspotAppearance{});
+    project.writeFile("Temp/3b.dat", "0\r\n\"\"\r\n#FALSE#\r\n#FALSE#\r\n#FALSE#\r\n1\r\n");
+    const QByteArray pack = storage::PackRecordBytes("3", "0\r\n\"\"\r\n#FALSE#\r\n#FALSE#\r\n#FALSE#\r\n1\r\n");
+    project.writeFile("FramesData/Hall.fm3", pack);
+    shell::MainMenu().CurrentFrameName = "Hall";
+
+    auto w = open();
+    w->LoadAreaProperties();
+    boxes.clear();
+    boxes.queueAnswer(platform::AnswerNo);
+    w->ClickOK();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString question = boxes.shown()[0].text;
+    EXPECT_TRUE(question.startsWith("Some of this hotspot's settings could not be read")) << qPrintable(question);
+    EXPECT_TRUE(question.contains("3b.dat")) << qPrintable(question);
+    for (const char* lost : {"the message", "the lists of variables", "the script", "the item to pick up"})
+        EXPECT_TRUE(question.contains(lost)) << lost;
+    EXPECT_TRUE(question.contains(".damaged"));
+    // No: nothing written, nothing kept.
+    EXPECT_EQ(project.readFile("Temp/3b.dat"), QByteArray("0\r\n\"\"\r\n#FALSE#\r\n#FALSE#\r\n#FALSE#\r\n1\r\n"));
+    EXPECT_FALSE(QFile::exists(project.file("FramesData/Hall.fm3.damaged")));
+
+    boxes.queueAnswer(platform::AnswerYes);
+    w->ClickOK();
+    EXPECT_EQ(project.readFile("FramesData/Hall.fm3.damaged"), pack);
+    EXPECT_NO_THROW(storage::LoadHotspotActionFile(temp + "3b.dat"));
+    shell::MainMenu().CurrentFrameName.clear();
 }
