@@ -25,4 +25,18 @@ void ReadFrameHeader(const QString& frame)
     current.FrameHotspotCount = ReadHotspotsCount(frame);
 }
 
+void ReadFrameHeaderForEditing(const QString& frame)
+{
+    ResetCurrentFrame();
+    CurrentFrame().CurrentFrameName = frame;
+    platform::SequentialReader reader = platform::SequentialReader::fromFile(FrameSettingsPath(frame));
+    RecordItems items(reader, RecordSource::WorkingFile);
+    // All three or none: a half-read header would mix the file's values with the empty ones.
+    CurrentFrameState read = CurrentFrame();
+    read.FrameStyle = items.integer();
+    read.FrameBackground = items.text();
+    read.FrameTiled = items.boolean();
+    CurrentFrame() = read;
+}
+
 } // namespace storage

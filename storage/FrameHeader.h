@@ -10,4 +10,10 @@ namespace storage {
 // keep their new values.
 void ReadFrameHeader(const QString& frame);
 
+// The frame editor's reading: the header fields go back to their empty values first, so a frame
+// whose settings can't be read shows none of the frame opened before it. CurrentFrameName is set;
+// a failure leaves every other field empty and throws platform::FileError (file and item) for the
+// editor's own box.
+void ReadFrameHeaderForEditing(const QString& frame);
+
 } // namespace storage

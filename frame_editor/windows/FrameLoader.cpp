@@ -2,12 +2,14 @@
 
 #include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/frmMain.h"
+#include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "shell/MainMenuState.h"
 #include "storage/FrameHeader.h"
 #include "storage/FrameMerging.h"
 #include "storage/FramePacking.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/LoadErrorWords.h"
 #include "storage/ProjectPaths.h"
 
 #include <QApplication>
@@ -21,7 +23,16 @@ void OpenFrameInEditor(const QString& name)
     frmMain& window = frmMain::Instance();
     window.GoBackToMenuScreen(0);
     shell::MainMenu().CurrentFrameName = name;
-    storage::ReadFrameHeader(name);
+    try {
+        storage::ReadFrameHeaderForEditing(name);
+    } catch (const platform::FileError& error) {
+        // The frame opens with an empty header (the background's usual colour), never with the
+        // previous frame's.
+        storage::ShowEditorLoadError(QStringLiteral("The settings of the frame \"") + name
+                                         + QStringLiteral("\" could not be read. The frame opens with its usual "
+                                                          "background."),
+                                     error);
+    }
     // The files unpacked now are built from as written, not read back.
     storage::UnpackedWorkingFiles unpacked;
     const bool unpacking = !shell::MainMenu().KeepTempFiles;

@@ -19,6 +19,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 
 namespace frame_editor {
@@ -27,11 +28,16 @@ namespace {
 constexpr double T = 15.0; // twips a pixel
 constexpr int CardLeft = 10, CardTop = 10, CardWidth = 90, CardHeight = 60;
 
-// A twip position to the pixel that holds it.
+// A twip position to the pixel that holds it. Positions far off the card (a damaged record's
+// numbers) stop at a bound that every int holds.
 int Pixel(double twips)
 {
-    return int(std::floor(twips / T));
+    return int(std::clamp(std::floor(twips / T), -1e6, 1e6));
 }
+
+// A hotspot's picture is scaled only while it stays within this many cards: a hotspot of the
+// frame's size is one card, and a rectangle far larger than the frame is a damaged record.
+constexpr int LargestPictureInCards = 4;
 
 double WholeTwips(double twips)
 {
@@ -43,6 +49,8 @@ QImage Halftone(const QImage& picture, int width, int height)
 {
     const QImage source = picture.convertToFormat(QImage::Format_RGB888);
     QImage scaled(width, height, QImage::Format_RGB888);
+    if (source.isNull() || scaled.isNull())
+        return QImage();
     imaging::AreaAverageResize(source.constBits(), source.width(), source.height(), std::size_t(source.bytesPerLine()),
                                scaled.bits(), width, height, std::size_t(scaled.bytesPerLine()));
     return scaled;
@@ -178,7 +186,8 @@ void DrawHotspots(QPainter& painter, const QString& frame, double projectWidth, 
             const QImage picture = storage::LoadPictureByContent(picturePath, error);
             const int width = std::max(1, Pixel(right) - Pixel(left));
             const int height = std::max(1, Pixel(bottom) - Pixel(top));
-            if (!picture.isNull()) {
+            if (!picture.isNull() && width <= LargestPictureInCards * CardWidth
+                && height <= LargestPictureInCards * CardHeight) {
                 const QImage scaled = picture.hasAlphaChannel()
                                         ? picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                         : Halftone(picture, width, height);

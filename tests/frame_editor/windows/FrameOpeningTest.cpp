@@ -186,3 +186,61 @@ TEST_F(FrameEditorTest, ReloadShowsAChangedWorkingFileAndPacksNothing)
     EXPECT_TRUE(QFileInfo::exists(temp("1a.dat")));
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
+
+TEST_F(FrameEditorTest, AnUnreadableSettingsFileOpensWithTheUsualBackgroundAndNamesFileAndItem)
+{
+    colourFrame("Red", {}, {}, 0x0000FF);
+    WriteNewFrame(*project, "Garbled", 0, "0");
+    project->writeFile("Frames/Garbled.fme", QByteArray("0\r\n\x01\x02\x7f\"\r\n", 9));
+    project->writeFile("Frames/Cut.fme", "0\r\n");
+    WriteFramePacks(*project, "Cut", {});
+    OpenFrameInEditor("Red");
+    ASSERT_EQ(surfacePixels().pixelColor(10, 10), QColor(Qt::red));
+
+    for (const char* frame : {"Garbled", "Cut"}) {
+        SCOPED_TRACE(frame);
+        boxes.clear();
+        OpenFrameInEditor(frame);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        const QString text = boxes.shown()[0].text;
+        EXPECT_TRUE(text.contains(QString("Frames/") + frame + ".fme")) << qPrintable(text);
+        EXPECT_TRUE(text.contains("Item: ")) << qPrintable(text);
+        EXPECT_FALSE(text.contains("Ctrl+Q")) << qPrintable(text);
+        for (const QChar c : text)
+            EXPECT_TRUE(c == u'\n' || c.isPrint()) << "an unescaped character " << int(c.unicode());
+        // The previous frame's red is gone: the header is the empty one.
+        EXPECT_EQ(storage::CurrentFrame().FrameBackground, "");
+        EXPECT_NE(surfacePixels().pixelColor(10, 10), QColor(Qt::red));
+        EXPECT_TRUE(window().PanelOpen());
+    }
+}
+
+TEST_F(FrameEditorTest, ADamagedRecordIsReportedOnOpeningAndItsPackIsKeptBeforeLeavingRewritesIt)
+{
+    colourFrame("Hall", {{HotspotRect(10, 10, 50, 50), GoToAction("Yard"), {}}});
+    // The click record loses its items after the first: the reader stops inside group A.
+    const QByteArray damaged = storage::PackRecordBytes("1", "0\r\n\"\"\r\n#FALSE#\r\n\x01garbage\x02\r\n");
+    project->writeFile("FramesData/Hall.fm3", damaged);
+
+    OpenFrameInEditor("Hall");
+    ASSERT_TRUE(window().PanelOpen());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString text = boxes.shown()[0].text;
+    EXPECT_TRUE(text.contains("Hall.fm3")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Item: ")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("\\x01garbage\\x02")) << qPrintable(text);
+    EXPECT_EQ(project->readFile("FramesData/Hall.fm3.damaged"), damaged);
+
+    // Leaving packs the working files over the pack; the copy stays as it was, and opening the
+    // frame again and again keeps no further copy of bytes already kept.
+    const QDir framesData(project->file("FramesData"));
+    const auto copies = [&] { return framesData.entryList({"Hall.fm3.damaged*"}, QDir::Files); };
+    window().GoBackToMenuScreen(0);
+    OpenFrameInEditor("Hall");
+    window().GoBackToMenuScreen(0);
+    const QStringList kept = copies();
+    OpenFrameInEditor("Hall");
+    window().GoBackToMenuScreen(0);
+    EXPECT_EQ(copies(), kept);
+    EXPECT_EQ(project->readFile("FramesData/Hall.fm3.damaged"), damaged);
+}

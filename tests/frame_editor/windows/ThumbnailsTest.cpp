@@ -172,6 +172,41 @@ TEST_F(Thumbnails, TextsAndHotspotsAreOutlinedAndCutAtTheCard)
     EXPECT_TRUE(Fills(DrawFrameThumbnail("Bare"), QRect(QPoint(10, 10), QPoint(99, 69)), 0xFFFFFFFF));
 }
 
+TEST_F(Thumbnails, AHotspotRectangleFarBeyondTheFrameIsADamagedRecordAndDrawsNoPicture)
+{
+    Solid(QSize(64, 64), Blue).save(project->file("Areas/door.png"));
+    WriteNewFrame(*project, "Hall", 0, Stored(0xFFFFFFFF));
+    struct Case {
+        double left, top, width, height;
+    };
+    const Case cases[] = {
+        {0, 0, 2147483647.0, -2147483648.0},
+        {0, 0, 2147483647.0, 2147483647.0},
+        {-2147483648.0, -2147483648.0, 2147483647.0, 2147483647.0},
+        {1e300, 1e300, 1e300, 1e300},
+        {0, 0, 640 * 15 * 5, 480 * 15 * 5}, // five frames wide and high
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        FixtureHotspot hotspot;
+        hotspot.appearance.Left = c.left;
+        hotspot.appearance.Top = c.top;
+        hotspot.appearance.Width = c.width;
+        hotspot.appearance.Height = c.height;
+        hotspot.appearance.HasPicture = true;
+        hotspot.appearance.PictureFile = "door.png";
+        WriteFramePacks(*project, "Hall", {hotspot});
+        const QImage thumbnail = DrawFrameThumbnail("Hall");
+        ASSERT_EQ(thumbnail.size(), QSize(114, 84));
+        int blue = 0;
+        for (int y = 10; y < 70; ++y)
+            for (int x = 10; x < 100; ++x)
+                blue += thumbnail.pixel(x, y) == Blue;
+        EXPECT_EQ(blue, 0);
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
 TEST_F(Thumbnails, RunsMakeOnlyMissingThumbnailsAndShowProgressFromThree)
 {
     // No frames: nothing drawn, no "Version".
