@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang python3 lua5.4
     xvfb xauth x11-utils xdotool x11-apps dbus-daemon libjpeg-turbo-progs imagemagick libjpeg62-turbo-dev
     sox gstreamer1.0-tools chromium chromium-driver openbox fonts-liberation
-    python3-pyftpdlib
+    python3-pyftpdlib poppler-utils
 )
 missing=()
 for package in "${packages[@]}"; do
