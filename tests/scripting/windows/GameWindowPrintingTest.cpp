@@ -109,6 +109,29 @@ TEST_F(GameWindowPrintingTest, ADocumentNotEndedIsPrintedWhenTheScriptObjectsGo)
     EXPECT_EQ(PageText(pdf, 1).trimmed(), QStringLiteral("Left in the tray"));
 }
 
+TEST_F(GameWindowPrintingTest, ALineThatPassesTheBottomStartsANewPageAndBadSettingsAreRefused)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("long.pdf"));
+    platform::FixedPrinterList printers({{"File printer", "PDF", "file", pdf}});
+    scripting::GameWindowScriptHost& service = startHost();
+    EXPECT_FALSE(service.ExecuteVBScript(
+        QStringLiteral("PrinterObject.FontSize = 20\r\n"
+                       "PrinterObject.CurrentY = PrinterObject.ScaleHeight - PrinterObject.TextHeight(\"x\") / 2\r\n"
+                       "PrinterObject.Print \"Overleaf\"\r\n"
+                       "Note = PrinterObject.Page & \"|\" & (PrinterObject.CurrentY < 2 * PrinterObject.TextHeight(\"x\"))\r\n"
+                       "On Error Resume Next\r\n"
+                       "PrinterObject.FontSize = 0\r\n Note = Note & \"|\" & Err.Number : Err.Clear\r\n"
+                       "PrinterObject.Orientation = 3\r\n Note = Note & \"|\" & Err.Number : Err.Clear\r\n"
+                       "PrinterObject.Copies = 0\r\n Note = Note & \"|\" & Err.Number : Err.Clear\r\n"
+                       "PrinterObject.PaintPicture \"not a picture\", 0, 0\r\n Note = Note & \"|\" & Err.Number : Err.Clear\r\n"
+                       "PrinterObject.EndDoc"),
+        false));
+    EXPECT_EQ(note(), QStringLiteral("2|True|5|5|5|13"));
+    EXPECT_TRUE(PageText(pdf, 1).trimmed().isEmpty());
+    EXPECT_EQ(PageText(pdf, 2).trimmed(), QStringLiteral("Overleaf"));
+}
+
 TEST_F(GameWindowPrintingTest, WithoutPrintersTheCollectionIsEmptyAndPrintingRaisesPrinterError)
 {
     platform::FixedPrinterList none(QList<platform::PrinterDescription>{});
