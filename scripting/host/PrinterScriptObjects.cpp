@@ -129,10 +129,12 @@ PrinterObject::PrinterObject()
                  d->copies = copies;
              });
     Property(*object, u"Page", [d] { return Value::integer(std::int16_t(d->Page())); });
-    Property(*object, u"Width", [d] { return Value::lng(std::int32_t(std::lround(Printing([d] { return d->PageSize(); }).width()))); });
-    Property(*object, u"Height", [d] { return Value::lng(std::int32_t(std::lround(Printing([d] { return d->PageSize(); }).height()))); });
-    Property(*object, u"ScaleWidth", [d] { return Twips(Printing([d] { return d->PrintableSize(); }).width()); });
-    Property(*object, u"ScaleHeight", [d] { return Twips(Printing([d] { return d->PrintableSize(); }).height()); });
+    auto page = [d] { return Printing([d] { return d->PageSize(); }); };
+    auto printable = [d] { return Printing([d] { return d->PrintableSize(); }); };
+    Property(*object, u"Width", [page] { return Value::lng(std::int32_t(std::lround(page().width()))); });
+    Property(*object, u"Height", [page] { return Value::lng(std::int32_t(std::lround(page().height()))); });
+    Property(*object, u"ScaleWidth", [printable] { return Twips(printable().width()); });
+    Property(*object, u"ScaleHeight", [printable] { return Twips(printable().height()); });
     object->addMethod(u"TextWidth", [d](Args& args) {
         if (args.size() != 1)
             throw vb::VbError(vb::WrongNumberOfArguments);

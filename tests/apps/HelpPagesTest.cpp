@@ -36,7 +36,8 @@ QStringList Pages()
 // The targets of href and src attributes.
 QStringList Links(const QString& html)
 {
-    static const QRegularExpression attribute(R"re((?:href|src)\s*=\s*"([^"]*)")re", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attribute(R"re((?:href|src)\s*=\s*"([^"]*)")re",
+                                              QRegularExpression::CaseInsensitiveOption);
     QStringList links;
     for (auto it = attribute.globalMatch(html); it.hasNext();)
         links << it.next().captured(1);
@@ -105,7 +106,8 @@ TEST(HelpPages, PagesArePlainWindows1252HtmlWithTitles)
         for (char c : bytes) {
             const auto b = static_cast<unsigned char>(c);
             // Bytes that windows-1252 leaves undefined, and control characters other than tab and line ends.
-            EXPECT_FALSE(b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D || (b < 0x20 && b != '\t' && b != '\r' && b != '\n'))
+            const bool undefined = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+            EXPECT_FALSE(undefined || (b < 0x20 && b != '\t' && b != '\r' && b != '\n'))
                 << page.toStdString() << " holds byte " << int(b);
         }
         const QString html = QString::fromLatin1(bytes);
