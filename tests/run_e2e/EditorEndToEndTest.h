@@ -155,11 +155,13 @@ protected:
         EXPECT_TRUE(game.ok()) << game.error().toStdString();
         if (!game.ok() || !game.start(x.display()))
             return false;
-        const std::optional<XWindow> screen = x.waitForWindow("^" + title + "$", EditorSession::WindowTimeoutMs);
-        EXPECT_TRUE(screen.has_value()) << game.errorOutput().toStdString();
-        if (!screen)
+        // The title screen takes the click once it stands still.
+        XWindow screen;
+        const ::testing::AssertionResult shown = WaitForSteadyWindow(x, "^" + title + "$", &screen);
+        EXPECT_TRUE(shown) << game.errorOutput().toStdString();
+        if (!shown)
             return false;
-        PressStart(x, *screen);
+        PressStart(x, screen);
         return true;
     }
 

@@ -102,12 +102,13 @@ void PressStart(const XSession& x, const XWindow& titleScreen)
 
 std::optional<XWindow> StartFromTheTitleScreen(const XSession& x, RunningGame* game, QString* failure)
 {
-    const auto title = x.waitForWindow(TitleScreenPattern(), EffectTimeoutMs);
-    if (!title) {
+    // The title screen takes the click once it stands still.
+    XWindow title;
+    if (!WaitForSteadyWindow(x, TitleScreenPattern(), &title)) {
         *failure = QStringLiteral("no title screen: ") + (game ? game->errorOutput() : QString());
         return std::nullopt;
     }
-    PressStart(x, *title);
+    PressStart(x, title);
     auto window = x.waitForWindow(GameWindowPattern(), EffectTimeoutMs);
     if (!window)
         *failure = QStringLiteral("no game window after Start: ") + (game ? game->errorOutput() : QString());
