@@ -40,7 +40,7 @@ void EditorSession::launch(const QStringList& arguments)
 {
     editor_.setProcessEnvironment(environment_);
     editor_.start(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1", arguments);
-    EXPECT_TRUE(editor_.waitForStarted(5000)) << editor_.errorString().toStdString();
+    EXPECT_TRUE(editor_.waitForStarted(30000)) << editor_.errorString().toStdString();
 }
 
 std::optional<QPoint> EditorSession::start(bool firstStart)

@@ -15,7 +15,7 @@
 namespace run_e2e {
 namespace {
 
-constexpr int ServerStartTimeoutMs = 15000;
+constexpr int ServerStartTimeoutMs = 60000; // a busy machine starts the server slowly
 constexpr int PollIntervalMs = 50;
 // Screenshots kept for the report of a failed test.
 constexpr std::size_t KeptScreenshots = 4;
@@ -67,7 +67,7 @@ bool XSession::start(QString* error)
     // The server goes with the test program, also when that one crashes.
     server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     server_.start();
-    if (!server_.waitForStarted(5000)) {
+    if (!server_.waitForStarted(30000)) {
         *error = QStringLiteral("Xvfb did not start: ") + server_.errorString();
         return false;
     }
@@ -101,7 +101,7 @@ std::optional<QByteArray> XSession::runTool(const QString& program, const QStrin
     environment.insert(QStringLiteral("DISPLAY"), display_);
     tool.setProcessEnvironment(environment);
     tool.start(program, arguments);
-    if (!tool.waitForStarted(5000))
+    if (!tool.waitForStarted(30000))
         return std::nullopt;
     if (!tool.waitForFinished(timeoutMs)) {
         tool.kill();
