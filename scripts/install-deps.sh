@@ -9,6 +9,7 @@ packages=(
     xvfb xauth x11-utils xdotool x11-apps dbus-daemon libjpeg-turbo-progs imagemagick libjpeg62-turbo-dev
     sox gstreamer1.0-tools chromium chromium-driver openbox fonts-liberation
     python3-pyftpdlib poppler-utils
+    stress-ng
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 // project dialog takes an author and the windowed option, OK without a change leaves the settings
 // files byte for byte, and `run` copied into the project shows its title screen in a window.
 #include "EditorEndToEndTest.h"
+#include "EditorWindows.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 
@@ -10,7 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,9 +22,6 @@ using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 
-// The main menu's buttons, from its corner.
-constexpr QPoint NewProjectButton(117, 111);
-constexpr QPoint ProjectPropertiesButton(117, 187);
 // Places in the project dialog, from its corner.
 constexpr QPoint AuthorBox(259, 196);
 constexpr QPoint OptionsTab(82, 48);
@@ -46,12 +44,18 @@ protected:
     // settling is lost); false when it stays.
     bool ClickOkUntilClosed(const XWindow& dialog, QPoint ok)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            x.click(dialog.geometry.topLeft() + ok);
-            if (x.waitForNoWindow("^Project Properties$", 5000))
-                return true;
-        }
-        return false;
+        return ClickUntil(dialog.geometry.topLeft() + ok, "the Project Properties dialog closed",
+                                    [&] { return x.visibleWindows("^Project Properties$").isEmpty(); });
+    }
+
+    // Opens Project Properties from the Project panel, which slides in after its tip; the dialog
+    // once still.
+    std::optional<XWindow> OpenProperties(QPoint menu)
+    {
+        if (!ClickUntil(menu + run_e2e::main_menu::PanelSecondButton, "the Project Properties dialog open",
+                                  [&] { return !x.visibleWindows("^Project Properties$").isEmpty(); }))
+            return std::nullopt;
+        return SteadyWindow("^Project Properties$");
     }
     QString ProjectFolder(const QString& name) const
     {
@@ -67,7 +71,7 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     ASSERT_TRUE(start.has_value());
     const QPoint menu = *start;
 
-    x.click(menu + NewProjectButton);
+    x.click(menu + run_e2e::main_menu::NewProjectButton);
     const std::optional<XWindow> dialog = x.waitForWindow("^New Project$", WindowTimeoutMs);
     ASSERT_TRUE(dialog.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-new").toStdString();
     editor->type(*dialog, "Castle");
@@ -89,33 +93,21 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     EXPECT_TRUE(before.contains("\"Castle\"\r\n"));
     EXPECT_TRUE(before.contains("\r\n2\r\n")) << "640 x 480";
 
-    // The Project panel slides in after its tip; a click before it stands is lost.
-    std::optional<XWindow> properties;
-    for (int attempt = 0; attempt < 3 && !properties; ++attempt) {
-        QThread::msleep(1000);
-        x.click(menu + ProjectPropertiesButton);
-        properties = x.waitForWindow("^Project Properties$", 5000);
-    }
-    ASSERT_TRUE(properties.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-properties").toStdString();
-    QThread::msleep(500);
+    std::optional<XWindow> properties = OpenProperties(menu);
+    ASSERT_TRUE(properties.has_value());
     const QPoint corner = properties->geometry.topLeft();
     // The status-bar link "OK" stands left of "Cancel" at the window's bottom right.
     const QPoint ok(properties->geometry.width() - 103, properties->geometry.height() - 17);
     x.click(corner + AuthorBox);
     editor->type(*properties, "Ann Author");
-    x.click(corner + OptionsTab);
-    QThread::msleep(300);
-    x.click(corner + RunInWindowBox);
-    QThread::msleep(300);
-    x.click(corner + TextTab);
-    QThread::msleep(300);
-    x.click(corner + OtherTextsOption);
-    QThread::msleep(300);
+    ClickAndWaitForChange(corner + OptionsTab, properties->geometry, "the Options tab");
+    ClickAndWaitForChange(corner + RunInWindowBox, properties->geometry, "the windowed option ticked");
+    ClickAndWaitForChange(corner + TextTab, properties->geometry, "the Text tab");
+    ClickAndWaitForChange(corner + OtherTextsOption, properties->geometry, "the other texts shown");
     x.click(corner + FirstTextBox);
     x.pressKey(*properties, "ctrl+a");
     editor->type(*properties, "Begin");
-    x.click(corner + MenuTab);
-    QThread::msleep(300);
+    ClickAndWaitForChange(corner + MenuTab, properties->geometry, "the Menu tab");
     x.click(corner + NewSchemeButton);
     const std::optional<XWindow> createScheme = x.waitForWindow("^Create New Scheme$", WindowTimeoutMs);
     ASSERT_TRUE(createScheme.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-scheme-box").toStdString();
@@ -125,9 +117,9 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     editor->type(*schemeName, "Night");
     x.pressKey(*schemeName, "Return");
     ASSERT_TRUE(x.waitForNoWindow("^Enter Scheme Name$", WindowTimeoutMs));
-    QThread::msleep(300);
-    run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-menu");
     const QString scheme = editor->documents() + "/Shared/Schemes/Night/";
+    run_e2e::WaitForFile(x, scheme + "Scheme.txt");
+    PictureOnceSteady(properties->geometry, "project-properties-menu");
     EXPECT_TRUE(QFileInfo::exists(scheme + "Scheme.txt")) << "written at once";
     ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-stays").toStdString();
@@ -144,14 +136,8 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     EXPECT_TRUE(editedTexts.contains("\"Begin\""));
 
     // Reopened and left with OK unchanged, the files stay byte for byte.
-    properties.reset();
-    for (int attempt = 0; attempt < 3 && !properties; ++attempt) {
-        QThread::msleep(1000);
-        x.click(menu + ProjectPropertiesButton);
-        properties = x.waitForWindow("^Project Properties$", 5000);
-    }
+    properties = OpenProperties(menu);
     ASSERT_TRUE(properties.has_value());
-    QThread::msleep(500);
     ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-reopened").toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -166,9 +152,8 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QStringLiteral("Castle"));
     ASSERT_TRUE(game.ok()) << game.error().toStdString();
     ASSERT_TRUE(game.start(x.display()));
-    const std::optional<XWindow> title = x.waitForWindow("^Castle$", WindowTimeoutMs);
+    const std::optional<XWindow> title = SteadyWindow("^Castle$");
     ASSERT_TRUE(title.has_value()) << game.errorOutput().toStdString();
-    QThread::msleep(800);
     EXPECT_LT(title->geometry.width(), XSession::ScreenWidth) << "windowed";
     run_e2e::SaveForDiagnosis(x.screenshot(), "project-title-screen");
     game.killGroup();
