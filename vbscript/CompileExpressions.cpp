@@ -412,9 +412,9 @@ void Compiler::compileBinary(const Expr& e)
         Op::Concatenate, Op::Add, Op::Subtract, Op::Modulo, Op::IntegerDivide, Op::Multiply, Op::Divide, Op::Power,
     };
     std::uint8_t literals = 0;
-    if (e.object->kind == Expr::Kind::Literal)
+    if (IsLiteralOperand(*e.object))
         literals |= 1;
-    if (e.right->kind == Expr::Kind::Literal)
+    if (IsLiteralOperand(*e.right))
         literals |= 2;
     emit(ops[static_cast<int>(e.op)], 0, 0, literals);
 }
