@@ -37,6 +37,8 @@ struct ErrorState {
     int number = 0;
     std::u16string description;
     std::u16string source;
+    std::u16string helpFile;
+    std::int32_t helpContext = 0;
     void clear() { *this = ErrorState{}; }
 };
 
@@ -96,6 +98,8 @@ public:
     ErrorState& errorState() { return error_; }
     std::mt19937& random() { return random_; }
     float& lastRandom() { return lastRandom_; }
+    // The locale SetLocale chose (GetLocale): a Windows locale id.
+    std::int32_t& locale() { return locale_; }
 
     // --- used by built-ins and objects -------------------------------------
     // Calls a compiled procedure with arguments (Me may be null) and returns its result.
@@ -197,6 +201,7 @@ private:
     ErrorState error_;
     std::mt19937 random_{12345};
     float lastRandom_ = 0.0f;
+    std::int32_t locale_ = 1033;
 
     std::unique_ptr<Value[]> stack_;
     Value* stackEnd_ = nullptr;
