@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -203,7 +204,12 @@ private:
     float lastRandom_ = 0.0f;
     std::int32_t locale_ = 1033;
 
-    std::unique_ptr<Value[]> stack_;
+    // The value stack: zeroed memory (all Empty values) that the system maps a page at a time as
+    // the stack first reaches it, so that an engine starts without touching all of it.
+    struct FreeStack {
+        void operator()(Value* stack) const { std::free(stack); }
+    };
+    std::unique_ptr<Value, FreeStack> stack_;
     Value* stackEnd_ = nullptr;
     Value* sp_ = nullptr;
     // Reserved once and never grown past: the dispatch loop keeps pointers to frames
