@@ -27,7 +27,7 @@ int StackEffect(Op op, int b, int flags)
     case Op::LetIndexedLocal: return -2;
     case Op::Add: case Op::Subtract: case Op::Multiply: case Op::IntegerDivide: case Op::Modulo:
         return (flags & FlagConstantRight) ? 0 : -1;
-    case Op::ForNextLocal: return 0;
+    case Op::ForNextLocal: case Op::ForNextGlobal: return 0;
     case Op::AddLocal: case Op::SubtractLocal: case Op::MultiplyLocal: case Op::IntegerDivideLocal:
     case Op::ModuloLocal:
         return 1;

@@ -557,6 +557,29 @@ void Compiler::compileFor(const Stmt& stmt)
         state_.loops.pop_back();
         return;
     }
+    if (stmt.target->kind == Expr::Kind::Identifier && resolve(*stmt.target, true).kind == NameKind::Global) {
+        // A global variable the script declared: stepped, tested and jumped back in one instruction.
+        const int slot = globals_.find(stmt.target->name);
+        const Global* global = slot >= 0 ? &globals_[slot] : nullptr;
+        if (global && global->declared && !global->isConst && !global->function && !global->classInfo
+            && !global->hostObject) {
+            storeBounds();
+            compileValue(*stmt.target);
+            const std::size_t check = emit(Op::ForCheck, 0, static_cast<std::uint16_t>(limits));
+            const std::size_t body = here();
+            state_.loops.push_back(Loop{Loop::For, {}});
+            compileBlock(stmt.body);
+            markPosition(stmt.position);
+            emit(Op::ForNextGlobal, static_cast<std::int32_t>(body), static_cast<std::uint16_t>(limits));
+            emit(Op::Pop, slot);   // the counter's slot; never executed
+            ++state_.depth;
+            patch(check, here());
+            for (const std::size_t exit : state_.loops.back().exits)
+                patch(exit, here());
+            state_.loops.pop_back();
+            return;
+        }
+    }
     storeBounds();
     const std::size_t top = here();
     emit(Op::CheckTime);

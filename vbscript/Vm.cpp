@@ -429,6 +429,7 @@ void Engine::dispatch(std::size_t baseDepth)
             &&op_AddStoreLocal,
             &&op_AddToLocal,
             &&op_CompareJumpLocal,
+            &&op_ForNextGlobal,
         };
         VB_NEXT;
 #else
@@ -1157,6 +1158,43 @@ void Engine::dispatch(std::size_t baseDepth)
                 storeLet(slot, sum, false);
             }
             if (ForDone(slot.deref(), end, step))
+                ++ip;
+            else
+                ip = code + in.a;
+            fill();
+            break;
+        }
+        VB_END_OP
+        VB_OP(ForNextGlobal)
+        {
+            if (--pollCountdown_ <= 0) {
+                spill();
+                checkStop();
+                fill();
+            }
+            Value& counter = globals_[ip->a].value;
+            const Value& end = locals[in.b];
+            const Value& step = locals[in.b + 1];
+            if (locals[in.b + 2].type() != Type::Boolean) {
+                ++ip;   // the header failed under On Error Resume Next
+                break;
+            }
+            std::int64_t c, st, e, unused;
+            bool bothInteger, endInteger;
+            if (IntegerOperands(counter, step, c, st, bothInteger) && IntegerOperands(end, end, e, unused, endInteger)) {
+                c += st;
+                SetFitted(counter, c, bothInteger);
+                if (st >= 0 ? c > e : c < e)
+                    ++ip;
+                else
+                    ip = code + in.a;
+                break;
+            }
+            // Any other counter (a Double, an object with a default property): as Counter = Counter + Step.
+            spill();
+            Value sum = Add(counter, step);
+            storeLet(counter, sum, false);
+            if (ForDone(counter.deref(), end, step))
                 ++ip;
             else
                 ip = code + in.a;
