@@ -83,6 +83,7 @@ enum class Op : std::uint8_t {
                      // target is the a of the next instruction, a Jump, which is skipped when not taken
     ForNextGlobal,   // ForNextLocal for a counter that is a declared global variable (globals[a] of the
                      // next instruction)
+    AddToGlobal,     // [value]: globals[a] = globals[a] + value, on a declared global variable
 };
 
 // Flags of instructions; the comment names the instructions that read each one.

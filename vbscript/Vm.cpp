@@ -430,6 +430,7 @@ void Engine::dispatch(std::size_t baseDepth)
             &&op_AddToLocal,
             &&op_CompareJumpLocal,
             &&op_ForNextGlobal,
+            &&op_AddToGlobal,
         };
         VB_NEXT;
 #else
@@ -827,6 +828,23 @@ void Engine::dispatch(std::size_t baseDepth)
             {
                 Value sum = Add(target, sp[-1]);
                 storeLet(locals[in.a], sum, in.flags & FlagRaw);
+            }
+            fill();
+            drop();
+            break;
+        }
+        VB_END_OP
+        VB_OP(AddToGlobal)
+        {
+            Value& target = globals_[in.a].value;
+            if (!target.isReference() && FastArithmetic<Fast::Add>(target, sp[-1], target)) {
+                (--sp)->clearTrivial();
+                break;
+            }
+            spill();
+            {
+                Value sum = Add(target, sp[-1]);
+                storeLet(target, sum, false);
             }
             fill();
             drop();
