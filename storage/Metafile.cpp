@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -115,7 +116,7 @@ QColor ColourRef(quint32 value)
 
 // A device-independent bitmap (its header, colour table and pixels) as a picture; a null picture
 // for a bitmap that is too large, inconsistent or of a kind not drawn.
-QImage DibImage(Bytes info, Bytes bits)
+QImage DibImage(Bytes info, Bytes bits, const std::function<void(qint64)>& charge)
 {
     if (!info.has(0, 12))
         return QImage();
@@ -151,6 +152,7 @@ QImage DibImage(Bytes info, Bytes bits)
         if (!size.isValid() || size.width() > MaxBitmapSide || size.height() > MaxBitmapSide
             || qint64(size.width()) * size.height() > MaxBitmapPixels)
             return QImage();
+        charge(qint64(size.width()) * size.height());
         return reader.read();
     }
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
@@ -162,6 +164,7 @@ QImage DibImage(Bytes info, Bytes bits)
         tableSize += 12;
     if (compression == 0 && ((width * bitCount + 31) / 32) * 4 * rows > bits.size())
         return QImage();
+    charge(width * rows);
     // As a BMP file: its 14-byte file header, then the header and the colour table as given.
     const qint64 infoSize = std::min<qint64>(info.size(), headerSize + tableSize);
     QByteArray file;
@@ -310,14 +313,19 @@ public:
             || std::abs(bounds.top()) > FarAway || std::abs(bounds.bottom()) > FarAway)
             return false;
         const QRectF on = bounds.intersected(QRectF(picture_.rect()));
-        used_ += elements + 1 + (on.isEmpty() ? 0 : qint64(on.width() * on.height()));
+        // A point costs a few pixels' work; drawing through a clipping region each of its rectangles.
+        used_ += 4 * elements + 1 + (on.isEmpty() ? 0 : qint64(on.width() * on.height()))
+               + (dc.clipped ? dc.clip.rectCount() : 0);
         if (used_ > allowance_)
             Fail(QStringLiteral("it asks for more drawing than a picture may take"));
         return !on.isEmpty() || bounds.width() == 0 || bounds.height() == 0;
     }
-    void ChargeRecord()
+    void ChargeRecord() { ChargeWork(1); }
+    // Work of another kind, in pixels: bitmaps decoded, clipping regions combined.
+    void ChargeWork(qint64 units)
     {
-        if (++used_ > allowance_)
+        used_ += units;
+        if (used_ > allowance_)
             Fail(QStringLiteral("it asks for more drawing than a picture may take"));
     }
 
@@ -458,6 +466,7 @@ public:
         case 4: dc.clip = current.subtracted(region); break;
         default: dc.clip = region; break;
         }
+        ChargeWork(current.rectCount() + region.rectCount() + dc.clip.rectCount());
         dc.clipped = true;
         ApplyClip();
     }
@@ -505,6 +514,7 @@ public:
             return;
         dc = saved_[size_t(index)];
         saved_.resize(size_t(index));
+        ChargeWork(dc.clipped ? dc.clip.rectCount() : 0);
         ApplyClip();
     }
 
@@ -567,7 +577,7 @@ public:
         const double turn = -dc.font.escapement / 10.0;
         QTransform place = QTransform().translate(at.x(), at.y()).rotate(turn);
         const QRectF extent = place.mapRect(QRectF(x, y - metrics.ascent(), width, metrics.height()));
-        if (!Charge(extent, text.size()))
+        if (!Charge(extent, 64 * text.size())) // a glyph costs more than a point
             return;
         painter_.save();
         painter_.setTransform(place);
@@ -858,13 +868,14 @@ private:
             objects_[index] = object;
     }
 
-    QImage Bitmap(const Bytes& r, qint64 infoAt, qint64 bitsAt)
+    QImage Bitmap(Player& p, const Bytes& r, qint64 infoAt, qint64 bitsAt)
     {
         const quint32 infoOffset = r.u32(infoAt), infoSize = r.u32(infoAt + 4);
         const quint32 bitsOffset = r.u32(bitsAt), bitsSize = r.u32(bitsAt + 4);
         if (infoSize == 0 || !r.has(infoOffset, infoSize) || !r.has(bitsOffset, bitsSize))
             return QImage();
-        return DibImage(r.sub(infoOffset, infoSize), r.sub(bitsOffset, bitsSize));
+        return DibImage(r.sub(infoOffset, infoSize), r.sub(bitsOffset, bitsSize),
+                        [&p](qint64 pixels) { p.ChargeWork(pixels); });
     }
 
     void Polyline(Player& p, const std::vector<QPointF>& points, bool closed)
@@ -1032,7 +1043,7 @@ private:
         case U_EMR_CREATEMONOBRUSH: {
             GdiObject brush;
             brush.kind = GdiObject::Brush;
-            const QImage pattern = Bitmap(r, 16, 24);
+            const QImage pattern = Bitmap(p, r, 16, 24);
             brush.brush = pattern.isNull() ? QBrush(Qt::gray) : QBrush(pattern);
             Store(r.u32(8), brush);
             break;
@@ -1131,7 +1142,7 @@ private:
             break;
         }
         case U_EMR_STRETCHDIBITS: {
-            const QImage image = Bitmap(r, 48, 56);
+            const QImage image = Bitmap(p, r, 48, 56);
             const QRectF target(r.i32(24), r.i32(28), r.i32(72), r.i32(76));
             QRectF source(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
             if (!image.isNull())
@@ -1140,7 +1151,7 @@ private:
             break;
         }
         case U_EMR_SETDIBITSTODEVICE: {
-            const QImage image = Bitmap(r, 48, 56);
+            const QImage image = Bitmap(p, r, 48, 56);
             const QRectF target(r.i32(24), r.i32(28), r.i32(40), r.i32(44));
             QRectF source(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
             if (!image.isNull())
@@ -1151,7 +1162,7 @@ private:
         case U_EMR_BITBLT:
         case U_EMR_STRETCHBLT: {
             const QRectF target(r.i32(24), r.i32(28), r.i32(32), r.i32(36));
-            const QImage image = Bitmap(r, 84, 92);
+            const QImage image = Bitmap(p, r, 84, 92);
             QRectF source(r.i32(44), r.i32(48), target.width(), target.height());
             if (type == U_EMR_STRETCHBLT)
                 source.setSize(QSizeF(r.i32(100), r.i32(104)));
@@ -1267,7 +1278,7 @@ private:
     }
 
     // The bitmap of a record from the word at offset to its end.
-    static QImage PackedDib(const Bytes& r, qint64 offset)
+    static QImage PackedDib(Player& p, const Bytes& r, qint64 offset)
     {
         if (!r.has(offset, 12))
             return QImage();
@@ -1286,7 +1297,8 @@ private:
         const qint64 infoSize = headerSize + table;
         if (!dib.has(0, infoSize))
             return QImage();
-        return DibImage(dib.sub(0, infoSize), dib.sub(infoSize, dib.size() - infoSize));
+        return DibImage(dib.sub(0, infoSize), dib.sub(infoSize, dib.size() - infoSize),
+                        [&p](qint64 pixels) { p.ChargeWork(pixels); });
     }
 
     static QRectF Rect16(const Bytes& r, qint64 offset)
@@ -1444,7 +1456,7 @@ private:
         case 0x0142: {
             GdiObject brush;
             brush.kind = GdiObject::Brush;
-            const QImage pattern = PackedDib(r, 10);
+            const QImage pattern = PackedDib(p, r, 10);
             brush.brush = pattern.isNull() ? QBrush(Qt::gray) : QBrush(pattern);
             Create(brush);
             break;
@@ -1486,7 +1498,7 @@ private:
             const QRectF target(r.i16(at + 6), r.i16(at + 4), r.i16(at + 2), r.i16(at));
             if (function == 0x0940)
                 source.setSize(target.size());
-            const QImage image = noBitmap ? QImage() : PackedDib(r, at + 8);
+            const QImage image = noBitmap ? QImage() : PackedDib(p, r, at + 8);
             if (!image.isNull())
                 source.moveTop(image.height() - source.bottom());
             p.Blit(target, image, source, rop);

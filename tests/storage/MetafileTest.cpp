@@ -110,6 +110,20 @@ TEST(Metafile, TheFixturesDrawTheirDrawingAtTheirOwnSize)
     }
 }
 
+TEST(Metafile, BitmapsInTheFixturesAreDrawnTheRightWayUp)
+{
+    for (const char* name : {"bitmap.wmf", "bitmap.emf"}) {
+        SCOPED_TRACE(name);
+        QString reason;
+        const QImage picture = DrawMetafile(Fixture(name), reason);
+        ASSERT_FALSE(picture.isNull()) << reason.toStdString();
+        EXPECT_TRUE(Near(picture.pixelColor(10, 10), QColor(0x80, 0x80, 0x80)));
+        EXPECT_TRUE(Near(picture.pixelColor(80, 35), QColor(0xff, 0, 0xff))); // the bitmap's upper half
+        EXPECT_TRUE(Near(picture.pixelColor(80, 85), QColor(0, 0xff, 0xff))); // its lower half
+        EXPECT_TRUE(Near(picture.pixelColor(130, 60), QColor(0x80, 0x80, 0x80)));
+    }
+}
+
 TEST(Metafile, EveryCutOfTheFixturesIsADamagedPicture)
 {
     for (const char* name : {"scene.wmf", "scene.emf"}) {
@@ -192,6 +206,17 @@ TEST(Metafile, HostileMetafilesFailWithAReasonAndNoHugeAllocation)
          [&] { return Emf(EmfRecord(35, {FloatBits(NAN), 0, 0, 1, 0, 0})); }, "not a number"},
         {"an EMF painting the whole picture a hundred thousand times", [&] { return Emf(manyRects); },
          "more drawing"},
+        {"an EMF decoding a bitmap of 16 million pixels again and again into one pixel",
+         [&] {
+             // A run-length bitmap of 4096 x 4096 pixels in four bytes: the end of the bitmap.
+             const QByteArray info = U32s({40, 4096, 4096, 0x00080001, 1, 4, 0, 0, 1, 0}) + U32s({0x00FF0000});
+             QByteArray blit = EmfRecord(81, {0, 0, 1, 1, 0, 0, 0, 0, 4096, 4096, 80, quint32(info.size()), 124, 4, 0,
+                                              0x00CC0020, 1, 1})
+                             + info + U32s({0x00000100});
+             PutU32(blit, 4, quint32(blit.size()));
+             return Emf(blit.repeated(50));
+         },
+         "more drawing"},
         {"an EMF of two million and one records", [&] { return Emf(manyRecords); }, "more than 2000000 records"},
         {"an EMF without its end", [&] { return emf.left(emf.size() - 20); }, "ends before"},
         {"no metafile at all", [&] { return QByteArray("GIF89a and more"); }, "no WMF or EMF"},
@@ -206,10 +231,10 @@ TEST(Metafile, HostileMetafilesFailWithAReasonAndNoHugeAllocation)
 TEST(Metafile, MutatedFixturesGiveAPictureOrAReason)
 {
     // A thousand damaged copies on every test run; tools/fuzz/metafile_fuzzer searches further.
-    const QByteArray seeds[] = {Fixture("scene.wmf"), Fixture("scene.emf")};
+    const QByteArray seeds[] = {Fixture("scene.wmf"), Fixture("scene.emf"), Fixture("bitmap.wmf"), Fixture("bitmap.emf")};
     QRandomGenerator random(1999);
     for (int round = 0; round < 1000; ++round) {
-        QByteArray bytes = seeds[round % 2];
+        QByteArray bytes = seeds[round % 4];
         for (int edit = 0, edits = 1 + int(random.bounded(4)); edit < edits; ++edit) {
             const qsizetype at = qsizetype(random.bounded(quint32(bytes.size())));
             switch (random.bounded(3)) {
