@@ -277,6 +277,14 @@ TEST(Metafile, OddButWellFormedRecordsDrawWhatTheyCan)
     ASSERT_FALSE(drawn.isNull()) << reason.toStdString();
     EXPECT_EQ(drawn.size(), QSize(100, 80));
     EXPECT_TRUE(Near(drawn.pixelColor(50, 40), QColor(0xFF, 0, 0)));
+
+    // Without the placeable header the first window extent gives the size in pixels.
+    const QByteArray bare = Wmf(WmfRecord(0x020C, {80, 100}) + wmf).mid(22);
+    ASSERT_EQ(MetafileTypeOf(bare), MetafileType::Wmf);
+    const QImage unplaced = DrawMetafile(bare, reason);
+    ASSERT_FALSE(unplaced.isNull()) << reason.toStdString();
+    EXPECT_EQ(unplaced.size(), QSize(100, 80));
+    EXPECT_TRUE(Near(unplaced.pixelColor(50, 40), QColor(0xFF, 0, 0)));
 }
 
 } // namespace
