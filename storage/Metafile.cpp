@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -669,10 +670,17 @@ void CheckSize(qint64 width, qint64 height)
 QImage NewPicture(qint64 width, qint64 height)
 {
     CheckSize(width, height);
-    QImage picture(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
+    // Zeroed memory is transparent already, and the system hands out its pages only where the
+    // drawing reaches: a large picture that draws little costs little.
+    void* pixels = std::calloc(size_t(height), size_t(width) * 4);
+    if (!pixels)
         Fail(QStringLiteral("there is not enough memory for its picture"));
-    picture.fill(Qt::transparent);
+    QImage picture(static_cast<uchar*>(pixels), int(width), int(height), qsizetype(width) * 4,
+                   QImage::Format_ARGB32_Premultiplied, [](void* memory) { std::free(memory); }, pixels);
+    if (picture.isNull()) {
+        std::free(pixels);
+        Fail(QStringLiteral("there is not enough memory for its picture"));
+    }
     return picture;
 }
 
