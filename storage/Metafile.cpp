@@ -254,6 +254,45 @@ QBrush BrushFromStyle(quint32 style, const QColor& colour, quint32 hatch)
     }
 }
 
+// The part of a polygon inside a rectangle, one edge of the rectangle after the other. The
+// parts outside become stretches along the edges, so every point inside keeps its winding.
+QPolygonF ClipToRect(const QPolygonF& polygon, const QRectF& rect)
+{
+    QPolygonF out = polygon;
+    for (int edge = 0; edge < 4 && !out.isEmpty(); ++edge) {
+        const QPolygonF in = out;
+        out.clear();
+        auto inside = [&](const QPointF& p) {
+            switch (edge) {
+            case 0: return p.x() >= rect.left();
+            case 1: return p.x() <= rect.right();
+            case 2: return p.y() >= rect.top();
+            default: return p.y() <= rect.bottom();
+            }
+        };
+        auto crossing = [&](const QPointF& a, const QPointF& b) {
+            if (edge < 2) {
+                const double x = edge == 0 ? rect.left() : rect.right();
+                return QPointF(x, a.y() + (x - a.x()) / (b.x() - a.x()) * (b.y() - a.y()));
+            }
+            const double y = edge == 2 ? rect.top() : rect.bottom();
+            return QPointF(a.x() + (y - a.y()) / (b.y() - a.y()) * (b.x() - a.x()), y);
+        };
+        QPointF previous = in.last();
+        for (const QPointF& point : in) {
+            if (inside(point)) {
+                if (!inside(previous))
+                    out << crossing(previous, point);
+                out << point;
+            } else if (inside(previous)) {
+                out << crossing(previous, point);
+            }
+            previous = point;
+        }
+    }
+    return out;
+}
+
 // The state and drawing shared by both formats. Shapes are mapped to picture pixels and drawn
 // there, so that every shape is measured against the drawing allowance before it is drawn.
 class Player {
@@ -476,10 +515,16 @@ public:
         if (inPath_)
             return;
         const QRectF bounds = path_.boundingRect();
-        if (Charge(bounds, path_.elementCount()))
-            Clip(QRegion(path_.toFillPolygon().toPolygon(), dc.fillRule), mode);
-        else
-            Clip(QRegion(), mode);
+        QRegion region;
+        if (Charge(bounds, path_.elementCount())) {
+            // Cut to the picture first: Qt's region of a polygon reaching far beyond it keeps
+            // memory, and only the part over the picture clips anything.
+            const QPolygon polygon =
+                ClipToRect(path_.toFillPolygon(), QRectF(picture_.rect()).adjusted(-2, -2, 2, 2)).toPolygon();
+            if (polygon.size() > 2)
+                region = QRegion(polygon, dc.fillRule);
+        }
+        Clip(region, mode);
         path_ = QPainterPath();
     }
     void NoClip()

@@ -249,6 +249,21 @@ TEST(Metafile, MutatedFixturesGiveAPictureOrAReason)
     }
 }
 
+TEST(Metafile, AClippingPathCutsTheDrawingEvenWhenItReachesFarBeyondThePicture)
+{
+    // The fixture's device has 12.5 units a pixel: the path covers the left half of the picture
+    // and runs a million pixels down; then a red rectangle over everything.
+    const QByteArray emf = EmfRecord(59, {}) + EmfRecord(3, {0, 0, 0, 0, 4, 0, 0, 2000, 0, 2000, 12500000, 0, 12500000})
+                         + EmfRecord(60, {}) + EmfRecord(67, {5}) + EmfRecord(39, {1, 0, 0x0000FF, 0})
+                         + EmfRecord(37, {1}) + EmfRecord(37, {0x80000008}) + EmfRecord(43, {0, 0, 15000, 15000});
+    QString reason;
+    const QImage picture = DrawMetafile(Emf(emf), reason);
+    ASSERT_FALSE(picture.isNull()) << reason.toStdString();
+    EXPECT_TRUE(Near(picture.pixelColor(40, 120), QColor(0xFF, 0, 0)));
+    EXPECT_TRUE(Near(picture.pixelColor(150, 230), QColor(0xFF, 0, 0)));
+    EXPECT_EQ(picture.pixelColor(200, 120).alpha(), 0);
+}
+
 TEST(Metafile, OddButWellFormedRecordsDrawWhatTheyCan)
 {
     // Nested states past the limit, objects in every slot, a shape far outside the picture and a
