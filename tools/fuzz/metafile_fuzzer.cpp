@@ -41,6 +41,13 @@ QByteArray WithHeader(bool emf, const QByteArray& records)
 
 } // namespace
 
+// Qt's font database keeps what fontconfig gives it until the program ends; that is no leak of
+// the player's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
