@@ -391,8 +391,8 @@ void frmMain::PaintBackground()
             QString error;
             const QImage picture = storage::LoadPictureByContent(path, error);
             if (picture.isNull()) {
-                // A picture Qt cannot show (WMF, EMF, damaged) leaves the surface black: the frame
-                // stays editable.
+                // A picture that cannot be read (a damaged one) leaves the surface black: the
+                // frame stays editable.
                 picBack->setPicture(QImage());
                 platform::ShowMessage(error + QStringLiteral("\n\nThe frame background will be black."),
                                       platform::MessageIcon::Warning, QStringLiteral("Unreadable Picture"));

@@ -5,6 +5,7 @@
 
 #include "platform/EngineText.h"
 #include "platform/RegularFile.h"
+#include "storage/Metafile.h"
 #include "storage/StoredColour.h"
 
 #include <QFile>
@@ -22,6 +23,18 @@ QImage LoadPictureByContent(const QString& path, QString& error)
     if (!platform::OpenRegularFileForReading(file, path, &reason)) {
         error = QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reason);
         return QImage();
+    }
+    // WMF and EMF pictures are drawn by the metafile player; Qt reads every other kind.
+    if (MetafileTypeOf(file.peek(44)) != MetafileType::None) {
+        QString reason;
+        QImage picture;
+        if (file.size() > MetafileMaxBytes)
+            reason = QStringLiteral("the metafile is larger than %1 MB").arg(MetafileMaxBytes >> 20);
+        else
+            picture = DrawMetafile(file.readAll(), reason);
+        if (picture.isNull())
+            error = QStringLiteral("Cannot load the picture \"%1\": %2").arg(path, reason);
+        return picture;
     }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);

@@ -10,7 +10,8 @@
 
 namespace storage {
 
-// A picture file, its type found from its content (a distributed game hides it in the name).
+// A picture file, its type found from its content (a distributed game hides it in the name):
+// WMF and EMF metafiles drawn at their own size (storage/Metafile.h), every other kind read by Qt.
 // A null picture, and the reason in error, when it cannot be read.
 QImage LoadPictureByContent(const QString& path, QString& error);
 
