@@ -545,6 +545,18 @@ void frmProjectProperties::buildPluginsPage()
     plugins_ = MakeProjectPluginsList(Frame1);
     PluginsList = plugins_.get();
     frameLayout->addWidget(PluginsList->widget());
+    lblViewDescription = Link(QStringLiteral("lblViewDescription"),
+                              QStringLiteral("View the description of the selected plugin ( = double click)..."), Frame1);
+    Label15 = Link(QStringLiteral("Label15"), QStringLiteral("Configure the selected plugin..."), Frame1);
+    lblDownloadPlugins = Link(QStringLiteral("lblDownloadPlugins"), QStringLiteral("Download more plugins..."), Frame1);
+    for (kit::ClickableLabel* link : {lblViewDescription, Label15, lblDownloadPlugins}) {
+        link->setWordWrap(true);
+        frameLayout->addWidget(link);
+    }
+    connect(lblViewDescription, &kit::ClickableLabel::clicked, this, &frmProjectProperties::lblViewDescription_Click);
+    connect(Label15, &kit::ClickableLabel::clicked, this, &frmProjectProperties::Label15_Click);
+    connect(lblDownloadPlugins, &kit::ClickableLabel::clicked, this, &frmProjectProperties::lblDownloadPlugins_Click);
+    PluginsList->SetDoubleClickHandler([this] { lblViewDescription_Click(); });
     layout->setStretchFactor(Frame1, 1);
 }
 
