@@ -256,12 +256,14 @@ TEST_F(ProjectDialogsEndToEnd, PluginsPageShowsADescriptionAndStartsTheConfigura
     QList<QRect> links;
     ASSERT_TRUE(run_e2e::WaitUntil([&] { return (links = LinkLines(x.screenshot(), page)).size() >= 3; }, WindowTimeoutMs))
         << Shot("plugins-no-links");
+    // The list ends above the first link's first line (a link may wrap onto two lines).
+    const QPoint belowTheRows(links.first().center().x(), links.first().top() - 30);
     links = links.mid(links.size() - 3);
     const QPoint viewDescription = links[0].center();
     const QPoint configure = links[1].center();
 
     // The one plugin is selected with the keyboard from the list's empty part, above the links.
-    x.click(QPoint(viewDescription.x(), links[0].top() - 30));
+    x.click(belowTheRows);
     x.pressKey(*properties, "Home");
     x.click(viewDescription);
     const std::optional<XWindow> description = WaitForWindow("^Plugin Description$", "plugins-no-description");
