@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -181,6 +182,8 @@ private:
     void showLoadReport(const HotspotLoadReport& report);
     QString pickFile(int category, const QString& current);
     int hotspotNumber() const;
+    // Puts TextMessage in the video's row, right of FrameVideo, or back into FrameMessage.
+    void placeTextMessage(bool besideVideo);
 
     qint16 smallListNumber_ = 0;
     QString itemName_;                    // the dropped item in mode 1, empty in mode 0
@@ -188,6 +191,8 @@ private:
     bool loadFailed_ = false;             // OK first asks to replace what could not be read
     std::unique_ptr<PluginsPage> plugins_;
     bool closing_ = false;
+    QBoxLayout* videoRow_ = nullptr;       // FrameVideo and, beside it, TextMessage
+    QBoxLayout* messageLayout_ = nullptr;  // FrameMessage's own rows
 };
 
 } // namespace properties

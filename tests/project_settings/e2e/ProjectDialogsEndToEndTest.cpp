@@ -1,7 +1,9 @@
 // The New Project and Project Properties dialogs in the real editor on a private X server with a
 // temporary home: a project is created for Windows through the main menu's "New Project...", the
 // project dialog takes an author and the windowed option, OK without a change leaves the settings
-// files byte for byte, and `run` copied into the project shows its title screen in a window.
+// files byte for byte, and `run` copied into the project shows its title screen in a window. On
+// the Plugins page an installed plugin's description opens and its configuration utility starts.
+#include "../../properties/e2e/PropertyDialogScreen.h"
 #include "EditorEndToEndTest.h"
 #include "EditorWindows.h"
 #include "GameScreen.h"
@@ -13,6 +15,9 @@
 #include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include "scripting/plugins/PluginFile.h"
+#include "scripting/plugins/PluginInfo.h"
 
 namespace {
 
@@ -31,6 +36,31 @@ constexpr QPoint OtherTextsOption(33, 152);
 constexpr QPoint FirstTextBox(188, 266);
 constexpr QPoint MenuTab(216, 48);
 constexpr QPoint NewSchemeButton(227, 83);
+
+// The lines of link-coloured text (the link colour is pure blue, 0, 0, 192) in an area of the
+// screen, top to bottom, each as the box of its link-coloured pixels.
+QList<QRect> LinkLines(const QImage& screen, const QRect& area)
+{
+    QList<QRect> lines;
+    const QRect within = area.intersected(screen.rect());
+    int lastRow = -10;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        QRect row;
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            if (qRed(pixel) <= 60 && qGreen(pixel) <= 60 && qBlue(pixel) >= 150 && qBlue(pixel) <= 235)
+                row = row.united(QRect(x, y, 1, 1));
+        }
+        if (row.isNull())
+            continue;
+        if (!lines.isEmpty() && y - lastRow <= 2)
+            lines.last() = lines.last().united(row);
+        else
+            lines.append(row);
+        lastRow = y;
+    }
+    return lines;
+}
 
 class ProjectDialogsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
@@ -60,6 +90,17 @@ protected:
     QString ProjectFolder(const QString& name) const
     {
         return editor->documents() + "/Projects/" + name + "/";
+    }
+    // Clicks the main menu's Project Properties button until the dialog shows (a click while the
+    // Project panel still slides in is lost); the dialog, or nothing.
+    std::optional<XWindow> OpenProjectProperties(QPoint menu) const
+    {
+        std::optional<XWindow> properties;
+        for (int attempt = 0; attempt < 4 && !properties; ++attempt) {
+            x.click(menu + ProjectPropertiesButton);
+            properties = x.waitForWindow("^Project Properties$", 5000);
+        }
+        return properties;
     }
 };
 
@@ -157,4 +198,80 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     EXPECT_LT(title->geometry.width(), XSession::ScreenWidth) << "windowed";
     run_e2e::SaveForDiagnosis(x.screenshot(), "project-title-screen");
     game.killGroup();
+}
+
+TEST_F(ProjectDialogsEndToEnd, PluginsPageShowsADescriptionAndStartsTheConfigurationUtility)
+{
+    // A plugin with a description and a configuration utility: a script that writes its argument.
+    const QString plugins = temp.path() + "/home/Documents/Varnholt v4.7/Shared/Plugins/";
+    ASSERT_TRUE(QDir().mkpath(plugins));
+    const QString written = temp.path() + "/utility-argument.txt";
+    {
+        QFile utility(plugins + "fogsetup");
+        ASSERT_TRUE(utility.open(QIODevice::WriteOnly));
+        utility.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + written.toLocal8Bit() + "'\n");
+        utility.close();
+        utility.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    scripting::PluginInfo fog;
+    fog.Compiled = false;
+    fog.FileName = "Fog";
+    fog.Name = "Fog machine";
+    fog.InternalName = "fog";
+    fog.Description = "Thick fog over the frame.";
+    fog.ConfigurationUtility = "fogsetup";
+    scripting::WritePluginFile(plugins + "Fog.pl1", fog, QDate(2026, 3, 14));
+
+    QString project;
+    const std::optional<QPoint> menu = StartOnProject(
+        "Moor", [](ProjectFixture& fixture) { fixture.createAsEditor(); }, &project);
+    ASSERT_TRUE(menu.has_value());
+    const std::optional<XWindow> properties = OpenProjectProperties(*menu);
+    ASSERT_TRUE(properties.has_value()) << Shot("plugins-no-properties");
+
+    // The Plugins page is the last of the seven tab captions.
+    QList<QPoint> tabs;
+    ASSERT_TRUE(run_e2e::WaitUntil([&] { return (tabs = properties_e2e::TabCaptions(x.screenshot(), *properties)).size() == 7; },
+                                   WindowTimeoutMs))
+        << tabs.size() << " tab captions; " << Shot("plugins-no-tabs");
+    x.click(tabs.last());
+    // Its three links stand under the list, above the status bar's links.
+    const QRect& g = properties->geometry;
+    const QRect page(g.left() + 4, g.top() + 64, g.width() - 8, g.height() - 64 - 34);
+    QList<QRect> links;
+    ASSERT_TRUE(run_e2e::WaitUntil([&] { return (links = LinkLines(x.screenshot(), page)).size() >= 3; }, WindowTimeoutMs))
+        << Shot("plugins-no-links");
+    // The list ends above the first link's first line (a link may wrap onto two lines).
+    const QPoint belowTheRows(links.first().center().x(), links.first().top() - 30);
+    links = links.mid(links.size() - 3);
+    const QPoint viewDescription = links[0].center();
+    const QPoint configure = links[1].center();
+
+    // The one plugin is selected with the keyboard from the list's empty part, above the links.
+    x.click(belowTheRows);
+    x.pressKey(*properties, "Home");
+    x.click(viewDescription);
+    const std::optional<XWindow> description = WaitForWindow("^Plugin Description$", "plugins-no-description");
+    ASSERT_TRUE(description.has_value());
+    EXPECT_TRUE(x.visibleWindows("^No Plugin Selected$").isEmpty());
+    run_e2e::SaveForDiagnosis(x.screenshot(), "plugins-description");
+    x.pressKey(*description, "Escape");
+    ASSERT_TRUE(x.waitForNoWindow("^Plugin Description$", WindowTimeoutMs)) << Shot("plugins-description-stays");
+
+    // The utility runs with the project folder, with its trailing separator, as its argument.
+    x.click(configure);
+    QByteArray argument;
+    ASSERT_TRUE(run_e2e::WaitUntil(
+        [&] {
+            QFile file(written);
+            return file.open(QIODevice::ReadOnly) && !(argument = file.readAll()).isEmpty();
+        },
+        WindowTimeoutMs))
+        << Shot("plugins-utility-not-run");
+    const QString folder = QString::fromLocal8Bit(argument);
+    EXPECT_TRUE(folder.endsWith('/')) << folder.toStdString();
+    EXPECT_EQ(QFileInfo(folder).canonicalFilePath(), QFileInfo(project).canonicalFilePath());
+
+    x.pressKey(*properties, "Escape");
+    EXPECT_TRUE(x.waitForNoWindow("^Project Properties$", WindowTimeoutMs)) << Shot("plugins-properties-stays");
 }
