@@ -91,17 +91,6 @@ protected:
     {
         return editor->documents() + "/Projects/" + name + "/";
     }
-    // Clicks the main menu's Project Properties button until the dialog shows (a click while the
-    // Project panel still slides in is lost); the dialog, or nothing.
-    std::optional<XWindow> OpenProjectProperties(QPoint menu) const
-    {
-        std::optional<XWindow> properties;
-        for (int attempt = 0; attempt < 4 && !properties; ++attempt) {
-            x.click(menu + ProjectPropertiesButton);
-            properties = x.waitForWindow("^Project Properties$", 5000);
-        }
-        return properties;
-    }
 };
 
 } // namespace
@@ -226,7 +215,7 @@ TEST_F(ProjectDialogsEndToEnd, PluginsPageShowsADescriptionAndStartsTheConfigura
     const std::optional<QPoint> menu = StartOnProject(
         "Moor", [](ProjectFixture& fixture) { fixture.createAsEditor(); }, &project);
     ASSERT_TRUE(menu.has_value());
-    const std::optional<XWindow> properties = OpenProjectProperties(*menu);
+    const std::optional<XWindow> properties = OpenProperties(*menu);
     ASSERT_TRUE(properties.has_value()) << Shot("plugins-no-properties");
 
     // The Plugins page is the last of the seven tab captions.
