@@ -434,6 +434,9 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     LIcons->setModel(LView->model());
     LIcons->setSelectionModel(LView->selectionModel());
     LIcons->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A click selects the whole row, both columns, as the list's rows are selected: a row with
+    // only its name selected would show highlighted here while its item counts as unselected.
+    LIcons->setSelectionBehavior(QAbstractItemView::SelectRows);
     LIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LIcons->setMovement(QListView::Static);
     LIcons->setResizeMode(QListView::Adjust);
@@ -759,7 +762,7 @@ void frmFrames::ListFramesOfFolder(const QString& folder)
         LView->addTopLevelItems(items);
         LView->setSortingEnabled(true);
         if (LView->topLevelItemCount() > 0)
-            LView->topLevelItem(0)->setSelected(true);
+            SelectRow(LView->topLevelItem(0), QItemSelectionModel::ClearAndSelect);
         UpdateViewStyle();
     } catch (const std::exception& error) {
         LView->setSortingEnabled(true);
@@ -775,7 +778,14 @@ void frmFrames::AddFrameRow(const QString& frame, const QString& folder, bool se
     QTreeWidgetItem* item = NewFrameRow(frame, folder, kit::ListViewKeyExists(LView, key) ? QString() : key);
     LView->addTopLevelItem(item);
     if (select)
-        item->setSelected(true);
+        SelectRow(item, QItemSelectionModel::Select);
+}
+
+void frmFrames::SelectRow(QTreeWidgetItem* item, QItemSelectionModel::SelectionFlag how)
+{
+    // The row that shows highlighted is also the current one: a click or a double click on it
+    // then keeps it selected in every view style.
+    LView->setCurrentItem(item, 0, how | QItemSelectionModel::Rows);
 }
 
 QTreeWidgetItem* frmFrames::FindFrameRow(const QString& frame) const
@@ -1402,8 +1412,7 @@ QString frmFrames::OpenSelectFrame(QPoint topLeft, const QString& buttonCaption)
     const QString caption = kit::StripPlaceholderText(buttonCaption);
     if (!caption.isEmpty())
         if (QTreeWidgetItem* row = FindFrameRow(caption)) {
-            kit::DeselectAllListItems(LView);
-            row->setSelected(true);
+            SelectRow(row, QItemSelectionModel::ClearAndSelect);
             LView->scrollToItem(row);
             LIcons->scrollTo(LView->model()->index(LView->indexOfTopLevelItem(row), 0));
         }

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QItemSelectionModel>
 #include <QWidget>
 #include <functional>
 
@@ -179,6 +180,8 @@ private:
     void ShowFrameMenu(QPoint globalPos);
     void ShowFoldersMenu(QPoint globalPos);
     void AddFrameRow(const QString& frame, const QString& folder, bool select);
+    // Selects the row and makes it the current one.
+    void SelectRow(QTreeWidgetItem* item, QItemSelectionModel::SelectionFlag how);
     QTreeWidgetItem* FindFrameRow(const QString& frame) const;
     QString FolderForNewFrames() const;
     void SelectFolderNode(const QString& key);
