@@ -1444,6 +1444,9 @@ QString frmFrames::OpenSelectFrame(QPoint topLeft, const QString& buttonCaption)
     relayoutPending_ = true;
     if (wasVisible)
         kit::ShowForm(this);
+    // The chooser's shadow goes with it: the backdrop's shadows are drawn again for the windows
+    // that now show.
+    kit::RenderShadows();
     return pickedFrameName_;
 }
 
