@@ -63,6 +63,8 @@ using storage::AllFramesFolderName;
 using storage::DefaultFolderName;
 
 const QString PickerTitle = QStringLiteral("Choose the destination frame:");
+// The name the tips give the window, in its title tab while it lists the frames.
+const QString WindowCaption = QStringLiteral("Frames Management");
 const QString FramesMimeType = QStringLiteral("application/x-varnholt-frame-names");
 const QString RootKey = QStringLiteral("rootnode");
 const QString DefaultKey = QStringLiteral("default");
@@ -366,9 +368,6 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     titleFont.setPointSizeF(9);
     titleFont.setBold(true);
     lblChooseFrame->setFont(titleFont);
-    QPalette red = lblChooseFrame->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    lblChooseFrame->setPalette(red);
     lblChooseFrame->move(8, 3);
     lblChooseFrame->installEventFilter(this);
 
@@ -504,6 +503,7 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
 
     BuildMenus();
     InstallFramesListHooks();
+    ShowCaption(WindowCaption, Qt::black);
     resize(640, 480);
     ResizeAll();
 }
@@ -779,6 +779,15 @@ void frmFrames::AddFrameRow(const QString& frame, const QString& folder, bool se
     LView->addTopLevelItem(item);
     if (select)
         SelectRow(item, QItemSelectionModel::Select);
+}
+
+void frmFrames::ShowCaption(const QString& caption, const QColor& colour)
+{
+    QPalette palette = lblChooseFrame->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    lblChooseFrame->setPalette(palette);
+    lblChooseFrame->setText(caption);
+    lblChooseFrame->adjustSize();
 }
 
 void frmFrames::SelectRow(QTreeWidgetItem* item, QItemSelectionModel::SelectionFlag how)
@@ -1393,8 +1402,7 @@ QString frmFrames::OpenSelectFrame(QPoint topLeft, const QString& buttonCaption)
 {
     const QRect saved = geometry();
     const bool wasVisible = isVisible();
-    lblChooseFrame->setText(PickerTitle);
-    lblChooseFrame->adjustSize();
+    ShowCaption(PickerTitle, Qt::red);
     QRect place(topLeft, QSize(saved.width(), std::max(1, saved.height() - 120)));
     if (const QScreen* screen = QGuiApplication::screenAt(topLeft) ? QGuiApplication::screenAt(topLeft)
                                                                    : QGuiApplication::primaryScreen()) {
@@ -1438,7 +1446,7 @@ QString frmFrames::OpenSelectFrame(QPoint topLeft, const QString& buttonCaption)
         view->viewport()->unsetCursor();
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
-    lblChooseFrame->clear();
+    ShowCaption(WindowCaption, Qt::black);
     picButtons->show();
     setGeometry(saved);
     relayoutPending_ = true;
