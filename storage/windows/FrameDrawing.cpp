@@ -11,6 +11,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 namespace storage {
 
@@ -42,10 +43,10 @@ QColor FrameBackgroundColour(const QString& background)
     return StoredColour(std::isfinite(number) ? qint64(number) : 0);
 }
 
-QPixmap SceneBackground(const QImage& picture, const QSize& scene, bool tiled, const QColor& sceneColour)
+QPixmap SceneBackground(QImage picture, const QSize& scene, bool tiled, const QColor& sceneColour)
 {
     if (!tiled && picture.size() == scene)
-        return QPixmap::fromImage(picture);
+        return QPixmap::fromImage(std::move(picture));
     QPixmap shown(scene);
     shown.fill(tiled ? sceneColour : QColor(Qt::black));
     QPainter painter(&shown);

@@ -20,7 +20,7 @@ QColor FrameBackgroundColour(const QString& background);
 
 // The scene-sized picture of a picture background: a tiled picture repeated over the scene's
 // colour, another drawn once at the top-left corner on black. A picture of the scene's size that
-// is not tiled is taken as it is.
-QPixmap SceneBackground(const QImage& picture, const QSize& scene, bool tiled, const QColor& sceneColour);
+// is not tiled is taken as it is (without a copy when the caller hands its picture over).
+QPixmap SceneBackground(QImage picture, const QSize& scene, bool tiled, const QColor& sceneColour);
 
 } // namespace storage
