@@ -14,6 +14,10 @@ namespace storage {
 // A null picture, and the reason in error, when it cannot be read.
 QImage LoadPictureByContent(const QString& path, QString& error);
 
+// A picture file read as its name's extension says, as QImageReader reads it by default; a null
+// picture when it cannot be read.
+QImage LoadPictureByName(const QString& path);
+
 // The background colour of a frame whose background is a colour: the stored number in the
 // frame's background text (read as the language reads numbers; no number gives black).
 QColor FrameBackgroundColour(const QString& background);
