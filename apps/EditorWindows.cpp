@@ -3,7 +3,6 @@
 #include "authoring_tools/PluginCompilation.h"
 #include "authoring_tools/PluginPropertyQuery.h"
 #include "authoring_tools/windows/ScriptEditorEntries.h"
-#include "authoring_tools/windows/PluginListView.h"
 #include "authoring_tools/windows/PluginPage.h"
 #include "project_settings/windows/ProjectPluginsPage.h"
 #include "authoring_tools/windows/frmFileSelect.h"
@@ -102,19 +101,6 @@ private:
     authoring::PluginPage* page_; // owned by the dialog once placed on its tab
 };
 
-
-// The project's plugin list on the project properties' Plugins page.
-class ProjectPluginsListAdapter : public project_settings::ProjectPluginsList {
-public:
-    explicit ProjectPluginsListAdapter(QWidget* parent) : list_(new authoring::PluginListView(parent)) {}
-    QWidget* widget() override { return list_; }
-    void ListInstalledPlugins() override { list_->ListInstalledPlugins(); }
-    void LoadEnabledPluginsList() override { list_->LoadEnabledPluginsList(); }
-    void SaveEnabledPluginsList() override { list_->SaveEnabledPluginsList(); }
-
-private:
-    authoring::PluginListView* list_; // owned by the page
-};
 
 
 // The hotspot properties dialog, as the frame editor opens it.
@@ -458,9 +444,7 @@ shell::MenuSideWindows* InstallEditorWindows()
         return frames && frames->isVisible();
     };
     frameProperties.updateOneThumbnail = [](const QString& frame) { side.UpdateOneThumbnail(frame); };
-    project_settings::SetProjectPluginsListFactory([](QWidget* parent) -> std::unique_ptr<project_settings::ProjectPluginsList> {
-        return std::make_unique<ProjectPluginsListAdapter>(parent);
-    });
+    project_settings::SetProjectPluginsListFactory(project_settings::MakeInstalledPluginsList);
     // The hotspot dialog's frame-editor seams (surface, hotspot rectangle, frame picker) are
     // filled by ConnectToFrameEditor below.
     properties::AreaPropertiesSeams& hotspotProperties = properties::AreaPropertiesHooks();

@@ -79,6 +79,15 @@ int LeadingSeparators(const QString& keyword)
     return count;
 }
 
+// The separators a keyword ends with.
+int TrailingSeparators(const QString& keyword)
+{
+    int count = 0;
+    while (count < keyword.size() && keyword.at(keyword.size() - 1 - count).isSpace())
+        ++count;
+    return count;
+}
+
 bool IsWholeWord(const QString& text, int start, int length)
 {
     const bool startsClean = start == 0 || !IsWordCharacter(text.at(start - 1)) || !IsWordCharacter(text.at(start));
@@ -224,8 +233,37 @@ ColouringResult ColourText(const QString& text, int startIndex, int endIndex, co
         const char16_t first = foldedKeywords[k].at(0).unicode();
         (first < 128 ? asciiStarts[first] : otherStarts[first]).append(k);
     }
+    // The text's start stands for the separators an entry asks for before its word, and the
+    // text's end for those it asks for after it, so a word that opens or closes the script counts.
+    // Such an occurrence covers the word without the missing separators.
+    struct Hit {
+        int entry;
+        int at;      // in folded
+        int length;
+        int skipped; // leading separators of the keyword that the text's start stood for
+    };
+    std::vector<Hit> hits;
     std::vector<qsizetype> nextFrom(static_cast<std::size_t>(entryCount), 0);
-    std::vector<std::pair<int, int>> hits; // entry, position in folded
+    const bool searchedToTheEnd = searchedEnd == length;
+    if (base == 0)
+        for (int k = 0; k < entryCount; ++k) {
+            const QString& keyword = foldedKeywords[k];
+            const int lead = LeadingSeparators(keyword);
+            const int trail = TrailingSeparators(keyword);
+            if (lead == 0 || lead == keyword.size())
+                continue;
+            const QStringView word = QStringView(keyword).sliced(lead);
+            qsizetype matched = 0;
+            if (QStringView(folded).startsWith(word))
+                matched = word.size();
+            else if (searchedToTheEnd && trail > 0 && QStringView(folded) == word.first(word.size() - trail))
+                matched = folded.size();
+            if (matched > 0) {
+                hits.push_back({k, 0, int(matched), lead});
+                nextFrom[static_cast<std::size_t>(k)] = matched;
+            }
+        }
+
     const qsizetype lastStart = std::min<qsizetype>(folded.size(), qsizetype(endIndex) - base);
     for (qsizetype at = 0; at < lastStart; ++at) {
         const char16_t c = folded.at(at).unicode();
@@ -241,19 +279,33 @@ ColouringResult ColourText(const QString& text, int startIndex, int endIndex, co
             if (at < nextFrom[static_cast<std::size_t>(k)] || at + keyword.size() > folded.size()
                 || QStringView(folded).mid(at, keyword.size()) != keyword)
                 continue;
-            hits.emplace_back(k, static_cast<int>(at));
+            hits.push_back({k, static_cast<int>(at), static_cast<int>(keyword.size()), 0});
             nextFrom[static_cast<std::size_t>(k)] = at + keyword.size();
         }
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [k, at] : hits) {
-        const KeywordEntry& entry = tables.Keywords[k];
-        const int keywordLength = static_cast<int>(entry.Keyword.size());
-        const int found = base + at;
-        paint(found, keywordLength, tables.KeywordColors[static_cast<std::size_t>(entry.ColorIndex)], false);
-        if (entry.CorrectCase && QStringView(text).mid(found, keywordLength) != entry.Keyword
-            && IsWholeWord(text, found, keywordLength) && IsInCode(text, found + LeadingSeparators(entry.Keyword)))
-            result.corrections.append({found, entry.Keyword});
+    if (searchedToTheEnd)
+        for (int k = 0; k < entryCount; ++k) {
+            const QString& keyword = foldedKeywords[k];
+            const int trail = TrailingSeparators(keyword);
+            if (trail == 0 || trail == keyword.size())
+                continue;
+            const QStringView word = QStringView(keyword).first(keyword.size() - trail);
+            const qsizetype at = folded.size() - word.size();
+            if (at >= nextFrom[static_cast<std::size_t>(k)] && at < qsizetype(endIndex) - base
+                && QStringView(folded).sliced(at) == word)
+                hits.push_back({k, int(at), int(word.size()), 0});
+        }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.entry != b.entry ? a.entry < b.entry : a.at < b.at;
+    });
+    for (const Hit& hit : hits) {
+        const KeywordEntry& entry = tables.Keywords[hit.entry];
+        const QString keyword = entry.Keyword.mid(hit.skipped, hit.length);
+        const int found = base + hit.at;
+        paint(found, hit.length, tables.KeywordColors[static_cast<std::size_t>(entry.ColorIndex)], false);
+        if (entry.CorrectCase && QStringView(text).mid(found, hit.length) != keyword
+            && IsWholeWord(text, found, hit.length) && IsInCode(text, found + LeadingSeparators(keyword)))
+            result.corrections.append({found, keyword});
     }
 
     WalkToLineEnd(text, QStringLiteral("'"), startIndex, endIndex, [&](int start, int count) {

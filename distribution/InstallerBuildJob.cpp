@@ -471,8 +471,7 @@ bool InstallerBuildJob::placeResult(qint16 mode, const QString& fileName, const 
             return false;
         }
         Inform(QStringLiteral("Operation Successfully Completed.") + Blank + QStringLiteral("The following file was successfully created:") + Crlf
-               + target + Blank
-               + QStringLiteral("IMPORTANT NOTE: If you want to try out the file now, make sure to close Varnholt before doing so, otherwise the setup wizard may be unable to register some system files."));
+               + target);
         return true;
     case 1:
     case 2: {

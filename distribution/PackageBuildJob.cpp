@@ -182,8 +182,8 @@ void PackageBuildJob::showCompleted()
     const QString text = QStringLiteral("Operation successfully completed!") + Break + Break
                          + QStringLiteral("Your project has been compiled. The compiled file (") + package.fileName()
                          + QStringLiteral(") was created in the following folder:") + Break + folder + Break + Break
-                         + QStringLiteral("To launch it, simply double-click it from the Windows Explorer.") + Break + Break
-                         + QStringLiteral("Do you want to open that folder with Explorer now?");
+                         + QStringLiteral("To launch it, simply double-click it from the file manager.") + Break + Break
+                         + QStringLiteral("Do you want to open that folder with the file manager now?");
     const platform::MessageAnswer answer = platform::ShowMessage(text, platform::MessageIcon::Information,
                                                                  QStringLiteral("Compilation Completed"), platform::MessageButtons::YesNo);
     if (answer == platform::AnswerYes && openFolder_)

@@ -19,20 +19,29 @@ bool HasWildcard(const QString& name)
     return name.contains(u'*') || name.contains(u'?');
 }
 
-// The entry of the folder that answers the name: the exact spelling first, else the first
-// entry in sorted order that differs only in case.
+// The entry of the folder that answers the name: the exact spelling first, else, of the entries
+// that differ from it only in case, the first in the order of a listing sorted by name.
 QString FindEntry(const QString& folder, const QString& name)
 {
-    QDir directory(folder.isEmpty() ? QStringLiteral(".") : folder);
-    if (QFileInfo::exists(directory.filePath(name)))
+    const QString base = folder.isEmpty() ? QStringLiteral(".") : folder;
+    const QString exact = base.endsWith(u'/') ? base + name : base + u'/' + name;
+    struct stat status {};
+    if (::stat(QFile::encodeName(exact).constData(), &status) == 0)
         return name;
-    const QStringList entries = directory.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                        | QDir::NoDotAndDotDot,
-                                                    QDir::Name);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return QString();
+    DIR* directory = opendir(QFile::encodeName(base).constData());
+    if (!directory)
+        return QString();
+    QString found;
+    while (const dirent* entry = readdir(directory)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        const QString candidate = QFile::decodeName(raw);
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || candidate < found))
+            found = candidate;
+    }
+    closedir(directory);
+    return found;
 }
 
 // One character of a pattern against one of the text; without regard to case both are folded.
@@ -167,7 +176,17 @@ QString ResolvePath(const QString& path)
     const QStringList parts = normal.split(u'/', Qt::SkipEmptyParts);
     QString current = absolute ? QStringLiteral("/") : QString();
     bool resolving = true;
-    for (const QString& part : parts) {
+    // Where the folder of the last part exists as spelled, every part before it answers with its
+    // own spelling: only the last part is looked for.
+    qsizetype start = 0;
+    if (parts.size() > 1) {
+        QString folder = current + parts.mid(0, parts.size() - 1).join(u'/');
+        if (QFileInfo::exists(folder)) {
+            current = std::move(folder);
+            start = parts.size() - 1;
+        }
+    }
+    for (const QString& part : parts.mid(start)) {
         QString name = part;
         if (resolving && part != u"." && part != u"..") {
             QString found = FindEntry(current, part);

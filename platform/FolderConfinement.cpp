@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace platform {
@@ -27,6 +28,56 @@ std::optional<QString> Canonical(const QByteArray& path)
     return QString::fromLocal8Bit(resolved);
 }
 
+// The folder that IsInsideFolder last resolved: its name as given, where it really leads, and
+// that folder's identity. A game asks about one folder for every file it reads.
+struct ResolvedFolder {
+    QString name;
+    QString real;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::mutex& ResolvedFolderLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+ResolvedFolder& LastResolvedFolder()
+{
+    static ResolvedFolder folder;
+    return folder;
+}
+
+// The real path of folder when it is an existing folder; nothing otherwise. The resolution of an
+// absolute name is kept while its real path still holds the same folder (one stat instead of a
+// walk through every part); should the name come to lead elsewhere meanwhile, its files no longer
+// reach the kept real path and count as outside, never the other way round.
+std::optional<QString> RealFolder(const QString& folder)
+{
+    // A relative name depends on the working folder: it is resolved each time.
+    const bool keep = folder.startsWith(u'/');
+    if (keep) {
+        std::lock_guard<std::mutex> hold(ResolvedFolderLock());
+        const ResolvedFolder& last = LastResolvedFolder();
+        struct stat status {};
+        if (!last.name.isEmpty() && last.name == folder && ::stat(QFile::encodeName(last.real).constData(), &status) == 0
+            && S_ISDIR(status.st_mode) && status.st_dev == last.device && status.st_ino == last.inode)
+            return last.real;
+    }
+    const std::optional<QString> real = RealPathOf(folder);
+    if (!real)
+        return std::nullopt;
+    struct stat status {};
+    if (::stat(QFile::encodeName(*real).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    if (keep) {
+        std::lock_guard<std::mutex> hold(ResolvedFolderLock());
+        LastResolvedFolder() = {folder, *real, status.st_dev, status.st_ino};
+    }
+    return real;
+}
+
 } // namespace
 
 std::optional<QString> RealPathOf(const QString& path)
@@ -37,6 +88,10 @@ std::optional<QString> RealPathOf(const QString& path)
         return std::nullopt;
     if (!normal.startsWith(u'/'))
         normal = QDir::currentPath() + u'/' + normal;
+    // A name that exists all the way is resolved by the system in one call; the walk below
+    // gives the same answer for it and is kept for names whose end does not exist yet.
+    if (std::optional<QString> whole = Canonical(QFile::encodeName(normal)))
+        return whole;
     // "." and empty parts change nothing; ".." is left to the system while the parts exist,
     // since after a link it climbs from where the link leads.
     QStringList parts;
@@ -69,11 +124,8 @@ std::optional<QString> RealPathOf(const QString& path)
 
 bool IsInsideFolder(const QString& path, const QString& folder)
 {
-    const std::optional<QString> realFolder = RealPathOf(folder);
+    const std::optional<QString> realFolder = RealFolder(folder);
     if (!realFolder)
-        return false;
-    struct stat status {};
-    if (::stat(realFolder->toLocal8Bit().constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         return false;
     const std::optional<QString> realPath = RealPathOf(path);
     if (!realPath)

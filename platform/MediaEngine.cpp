@@ -73,9 +73,35 @@ std::unique_ptr<MediaEngine> NewMediaEngine()
 
 QWidget* NewVideoWidget(QWidget* parent, Qt::AspectRatioMode mode)
 {
-    if (MediaLibrary* library = CurrentMediaLibrary())
-        return library->NewVideoWidget(parent, mode);
-    return new QWidget(parent);
+    return new VideoSurface(parent, mode);
+}
+
+VideoSurface::VideoSurface(QWidget* parent, Qt::AspectRatioMode mode) : QWidget(parent), mode_(mode) {}
+
+QWidget* VideoSurface::content()
+{
+    if (!content_) {
+        if (MediaLibrary* library = CurrentMediaLibrary()) {
+            content_ = library->NewVideoWidget(this, mode_);
+            content_->setGeometry(rect());
+            content_->show();
+        }
+    }
+    return content_;
+}
+
+void VideoSurface::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (content_)
+        content_->setGeometry(rect());
+}
+
+QObject* VideoOutputOf(QObject* output)
+{
+    if (auto* surface = dynamic_cast<VideoSurface*>(output))
+        return surface->content();
+    return output;
 }
 
 } // namespace platform

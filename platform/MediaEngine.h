@@ -9,13 +9,14 @@
 
 #include <QSize>
 #include <QString>
+#include <QWidget>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QObject;
-class QWidget;
+class QResizeEvent;
 
 namespace platform {
 
@@ -71,7 +72,28 @@ MediaLibrary* CurrentMediaLibrary();
 QString MediaLibraryError();
 // A new engine of the library; nullptr when there is none.
 std::unique_ptr<MediaEngine> NewMediaEngine();
-// A video widget of the library; a plain widget, which shows nothing, when there is none.
+// A place for a video (a VideoSurface): the library's video widget is made inside it when a player
+// first plays a file into it, so that making the place sets no library up.
 QWidget* NewVideoWidget(QWidget* parent, Qt::AspectRatioMode mode = Qt::KeepAspectRatio);
+
+// A plain widget until a video first plays in it; then it holds the library's video widget,
+// filling it (nothing, and it stays plain, when there is no library).
+class VideoSurface : public QWidget {
+public:
+    VideoSurface(QWidget* parent, Qt::AspectRatioMode mode);
+    // The library's widget, made now if not yet; nullptr when there is no library.
+    QWidget* content();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Qt::AspectRatioMode mode_;
+    QWidget* content_ = nullptr;
+};
+
+// What an engine shows a video in for a player's output: a surface's content, made now, or the
+// output itself.
+QObject* VideoOutputOf(QObject* output);
 
 } // namespace platform

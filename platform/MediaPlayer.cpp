@@ -4,6 +4,9 @@
 #include "platform/MediaEngine.h"
 #include "platform/RegularFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -30,8 +33,11 @@ float VolumeToLinearGain(int hundredthsOfDecibel)
 // ---- QtMediaPlayer ----
 
 struct QtMediaPlayer::Private {
-    // Nothing when the program has no media library: the player then stays stopped.
+    // Nothing until a playable file is given, and when the program has no media library: the
+    // player then stays stopped.
     std::unique_ptr<MediaEngine> engine;
+    bool silent = false;
+    QPointer<QObject> videoOutput;
     QString fileName;
     bool autoStart = true;
     bool autoRewind = true;
@@ -43,24 +49,39 @@ struct QtMediaPlayer::Private {
     QString lastError;
 };
 
-QtMediaPlayer::QtMediaPlayer() : d_(std::make_unique<Private>())
+QtMediaPlayer::QtMediaPlayer(Output output) : d_(std::make_unique<Private>())
 {
-    d_->engine = NewMediaEngine();
-    if (!d_->engine)
-        return;
-    d_->engine->setGain(1.0f);
-    d_->engine->setErrorHandler([this](const QString& text) { d_->lastError = text; });
-    // A file that played to its end goes back to the start unless AutoRewind is off.
-    d_->engine->setEndHandler([this] {
-        if (d_->autoRewind)
-            d_->engine->setPositionMilliseconds(0);
-    });
+    d_->silent = output == Output::Silent;
 }
 
 QtMediaPlayer::~QtMediaPlayer()
 {
     if (d_->engine)
         d_->engine->stop();
+}
+
+// The engine with everything asked of the player so far; false when there is no library.
+bool QtMediaPlayer::makeEngine()
+{
+    if (d_->engine)
+        return true;
+    d_->engine = NewMediaEngine();
+    if (!d_->engine)
+        return false;
+    d_->engine->setGain(VolumeToLinearGain(d_->volume));
+    if (d_->playCount != 1)
+        d_->engine->setLoops(d_->playCount == 0 ? -1 : d_->playCount);
+    if (d_->rate != 1)
+        d_->engine->setRate(d_->rate);
+    if (d_->videoOutput)
+        d_->engine->setVideoOutput(VideoOutputOf(d_->videoOutput));
+    d_->engine->setErrorHandler([this](const QString& text) { d_->lastError = text; });
+    // A file that played to its end goes back to the start unless AutoRewind is off.
+    d_->engine->setEndHandler([this] {
+        if (d_->autoRewind)
+            d_->engine->setPositionMilliseconds(0);
+    });
+    return true;
 }
 
 QString QtMediaPlayer::FileName() const { return d_->fileName; }
@@ -73,11 +94,14 @@ void QtMediaPlayer::setFileName(const QString& path)
     const bool playable = !path.isEmpty() && IsRegularFile(path);
     if (!path.isEmpty() && !playable)
         d_->lastError = NotRegularFileReason();
-    if (!d_->engine) {
-        if (playable)
-            d_->lastError = MediaLibraryError();
+    if (d_->silent)
+        return;
+    if (playable && !makeEngine()) {
+        d_->lastError = MediaLibraryError();
         return;
     }
+    if (!d_->engine)
+        return;
     d_->engine->stop();
     d_->engine->setSource(playable ? path : QString());
     if (playable && d_->autoStart)
@@ -142,8 +166,9 @@ std::optional<QSize> QtMediaPlayer::ImageSourceSize() const
 
 void QtMediaPlayer::setVideoOutput(QObject* output)
 {
+    d_->videoOutput = output;
     if (d_->engine)
-        d_->engine->setVideoOutput(output);
+        d_->engine->setVideoOutput(VideoOutputOf(output));
 }
 
 void QtMediaPlayer::Play()
@@ -165,6 +190,25 @@ void QtMediaPlayer::Stop()
 }
 
 QString QtMediaPlayer::lastError() const { return d_->lastError; }
+
+bool SoundOutputPresent()
+{
+    static const bool present = [] {
+        if (!qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            return true;
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (!runtime.isEmpty()) {
+            for (const char* socket : {"pulse/native", "pipewire-0"})
+                if (QFileInfo::exists(runtime + u'/' + QLatin1String(socket)))
+                    return true;
+        }
+        if (QFileInfo::exists(QStringLiteral("/run/pulse/native")) || QFileInfo::exists(QStringLiteral("/var/run/pulse/native")))
+            return true;
+        // ALSA's playback devices are named pcmC<card>D<device>p.
+        return !QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*D*p")}, QDir::System | QDir::Files).isEmpty();
+    }();
+    return present;
+}
 
 // ---- RecordingMediaPlayer ----
 

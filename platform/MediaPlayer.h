@@ -65,9 +65,13 @@ using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
 // Plays through the program's media library (a QMediaPlayer with a QAudioOutput). Errors of the
 // media backend leave the player stopped; a sound that cannot play is silent, never fatal. Without
 // a media library the player stays stopped, and a file given to it reports the library's absence.
+// The library and its engine are set up when the first playable file is given, never before: a
+// player that plays nothing costs nothing. A Silent player (sound on a machine without a sound
+// output) never sets the library up: its files play silently at once, as stopped, with no error.
 class QtMediaPlayer : public MediaPlayer {
 public:
-    QtMediaPlayer();
+    enum class Output { Audible, Silent };
+    explicit QtMediaPlayer(Output output = Output::Audible);
     ~QtMediaPlayer() override;
 
     QString FileName() const override;
@@ -99,9 +103,15 @@ public:
     QString lastError() const;
 
 private:
+    bool makeEngine();
     struct Private;
     std::unique_ptr<Private> d_;
 };
+
+// Whether this machine has somewhere to play sound: a sound server's socket (PulseAudio or
+// PipeWire, or a server named by PULSE_SERVER) or an ALSA playback device. Looked up once, from
+// files only: it never waits.
+bool SoundOutputPresent();
 
 // For tests: plays nothing. Setting a file with AutoStart on, or Play, makes it "playing" until
 // Stop or finish(); every call that changes what is heard is logged with the clock's time.

@@ -81,8 +81,9 @@ MessageAnswer DefaultAnswer(MessageButtons buttons)
 MessageAnswer StandardMessageBox::show(const MessageRequest& request)
 {
     QString title = request.title.isEmpty() ? QApplication::applicationName() : request.title;
-    QMessageBox box(IconOf(request.icon), title, request.text, ButtonsOf(request.buttons),
-                    QApplication::activeWindow());
+    // Over the dialog that asks, also where no window manager makes it the active window.
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    QMessageBox box(IconOf(request.icon), title, request.text, ButtonsOf(request.buttons), owner);
     return AnswerOf(box.exec(), request.buttons);
 }
 

@@ -7,6 +7,7 @@
 #include "vbscript/VbNumbers.h"
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -115,17 +116,26 @@ SequentialItem SequentialReader::readItem()
 {
     if (atEnd())
         fail(itemsRead_ + 1, QStringLiteral("Input past end of file"));
-    SequentialItem item = Scan(text_, position_);
     ++itemsRead_;
-    return item;
+    if (peekedAt_ == position_) {
+        peekedAt_ = -1;
+        position_ = peekedEnd_;
+        return std::move(peeked_);
+    }
+    return Scan(text_, position_);
 }
 
 SequentialItem SequentialReader::peekItem() const
 {
     if (atEnd())
         return SequentialItem();
-    qsizetype position = position_;
-    return Scan(text_, position);
+    if (peekedAt_ != position_) {
+        qsizetype position = position_;
+        peeked_ = Scan(text_, position);
+        peekedAt_ = position_;
+        peekedEnd_ = position;
+    }
+    return peeked_;
 }
 
 QString SequentialReader::readString()

@@ -59,6 +59,11 @@ private:
     QString fileName_;
     qsizetype position_ = 0;
     int itemsRead_ = 0;
+    // The item last peeked, where it starts and where the next one starts: readers peek at an
+    // item before they read it, and it is scanned once.
+    mutable SequentialItem peeked_;
+    mutable qsizetype peekedAt_ = -1;
+    mutable qsizetype peekedEnd_ = 0;
 };
 
 // Builds a file's content one item a line; bytes() gives it in Windows-1252.

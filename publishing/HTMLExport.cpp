@@ -279,10 +279,10 @@ bool CompileHTML(const QString& location, bool publishing)
         QStringLiteral("HTML Files Successfully Generated"),
         QStringLiteral("The \"") + folderName +
             QStringLiteral("\" folder has been successfully created. You should upload the files to a website if you want to "
-                           "make your software available online.\\\\Note: You can open the file \"index.html\" locally to "
-                           "preview the result. However, if you open the files locally with IE, you may see a message at the "
-                           "top of the page saying that the page uses javascript, and asking for the authorization to "
-                           "execute it. The message disappears when you put the files online."),
+                           "make your software available online.\\\\Note: To preview the result, serve the folder from a local "
+                           "web server (for example, run \"python3 -m http.server\" in the folder and open "
+                           "http://localhost:8000/ in a browser). Opened directly from the disk, \"index.html\" cannot "
+                           "play."),
         {QStringLiteral("Open output folder    "), QStringLiteral("Close")}, platform::SkinnedIcon::Success);
     if (answer == u"open output folder")
         storage::Shell().open(QUrl::fromLocalFile(output));

@@ -6,9 +6,10 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libgl-dev libssl-dev libfontconfig-dev libxcb1-dev
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav fluid-soundfont-gm
     libgtest-dev libgmock-dev libbenchmark-dev clang python3 lua5.4
-    xvfb xauth x11-utils xdotool x11-apps dbus-daemon libjpeg-turbo-progs imagemagick libjpeg62-turbo-dev
+    xvfb xauth x11-utils xdotool x11-apps dbus-daemon libjpeg-turbo-progs imagemagick libjpeg62-turbo-dev libuemf-dev
     sox gstreamer1.0-tools chromium chromium-driver openbox fonts-liberation
-    python3-pyftpdlib
+    python3-pyftpdlib poppler-utils
+    stress-ng
 )
 missing=()
 for package in "${packages[@]}"; do

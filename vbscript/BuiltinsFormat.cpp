@@ -5,6 +5,7 @@
 
 #include "vbscript/Calendar.h"
 #include "vbscript/Conversions.h"
+#include "vbscript/Engine.h"
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
@@ -277,26 +278,57 @@ Value BuiltinRgb(Engine&, std::span<Value> a)
     return Value::lng(parts[0] + parts[1] * 256 + parts[2] * 65536);
 }
 
-Value BuiltinGetLocale(Engine&, std::span<Value>) { return Value::lng(kEnglishUnitedStates); }
+Value BuiltinGetLocale(Engine& engine, std::span<Value>) { return Value::lng(engine.locale()); }
 
-// Only English (United States) is offered: the formatting built-ins know no other
-// conventions, so any other locale is refused rather than silently ignored.
-Value BuiltinSetLocale(Engine&, std::span<Value> a)
+// The locales SetLocale knows, by id and by name. The formatting built-ins keep English (United
+// States) conventions whichever is chosen.
+struct KnownLocale {
+    std::int32_t id;
+    const char16_t* name;
+};
+constexpr KnownLocale kLocales[] = {
+    {1025, u"ar-sa"}, {1028, u"zh-tw"}, {1029, u"cs-cz"}, {1030, u"da-dk"}, {1031, u"de-de"}, {1032, u"el-gr"},
+    {1033, u"en-us"}, {1034, u"es-es_tradnl"}, {1035, u"fi-fi"}, {1036, u"fr-fr"}, {1037, u"he-il"},
+    {1038, u"hu-hu"}, {1040, u"it-it"}, {1041, u"ja-jp"}, {1042, u"ko-kr"}, {1043, u"nl-nl"}, {1044, u"nb-no"},
+    {1045, u"pl-pl"}, {1046, u"pt-br"}, {1049, u"ru-ru"}, {1053, u"sv-se"}, {1055, u"tr-tr"}, {2052, u"zh-cn"},
+    {2055, u"de-ch"}, {2057, u"en-gb"}, {2058, u"es-mx"}, {2060, u"fr-be"}, {2067, u"nl-be"}, {2070, u"pt-pt"},
+    {3079, u"de-at"}, {3081, u"en-au"}, {3082, u"es-es"}, {3084, u"fr-ca"}, {4105, u"en-ca"}, {4108, u"fr-ch"},
+};
+
+// Sets the locale and returns the one it replaces; no argument (or 0, or 1024) is the
+// default, English (United States). A locale it doesn't know is refused.
+Value BuiltinSetLocale(Engine& engine, std::span<Value> a)
 {
+    const std::int32_t previous = engine.locale();
+    std::int32_t chosen = kEnglishUnitedStates;
     if (Given(a, 0)) {
         const Value v = Primitive(a[0]);
         bool accepted = false;
         if (v.isString()) {
             const std::u16string name = FoldCase(v.asString());
-            accepted = name == u"en-us" || name == u"en" || name.empty();
+            accepted = name.empty();
+            for (const KnownLocale& locale : kLocales) {
+                const std::u16string_view known(locale.name);
+                if (name == known || (name.size() == 2 && known.substr(0, 2) == name && !accepted)) {
+                    chosen = locale.id;
+                    accepted = true;
+                }
+            }
         } else {
             const std::int32_t id = ToLong(v);
-            accepted = id == 0 || id == 1024 || id == kEnglishUnitedStates;
+            accepted = id == 0 || id == 1024;
+            for (const KnownLocale& locale : kLocales) {
+                if (id == locale.id) {
+                    chosen = id;
+                    accepted = true;
+                }
+            }
         }
         if (!accepted)
             throw VbError(InvalidProcedureCall);
     }
-    return Value::lng(kEnglishUnitedStates);
+    engine.locale() = chosen;
+    return Value::lng(previous);
 }
 
 Value BuiltinBuildVersion(Engine&, std::span<Value>) { return Value::lng(1); }

@@ -8,20 +8,50 @@
 namespace vb {
 namespace {
 
+// The code given to Eval, Execute and ExecuteGlobal: a number is its text, Empty the empty
+// text, Null or an array a type mismatch.
+std::u16string CodeOf(const Value& argument)
+{
+    const Value v = Primitive(argument);
+    if (v.isNull() || v.isArray())
+        throw VbError(TypeMismatch);
+    return ToString(v);
+}
+
+// Code that doesn't parse fails at run time with the one error "Syntax error", wherever the
+// parser stopped; a name declared twice and errors while the code runs pass as they are.
+template <typename Run>
+auto CompiledAtRunTime(Run&& run)
+{
+    try {
+        return run();
+    } catch (VbError& error) {
+        if (!IsCompilationError(error.number()) || error.number() == NameRedefined
+            || error.source() != u"Microsoft VBScript compilation error")
+            throw;
+        VbError syntax(SyntaxError, StandardErrorText(SyntaxError));
+        syntax.setSource(u"Microsoft VBScript runtime error");
+        throw syntax;
+    }
+}
+
 Value BuiltinEval(Engine& engine, std::span<Value> a)
 {
-    return engine.evalInScope(ToString(a[0]));
+    const std::u16string code = CodeOf(a[0]);
+    return CompiledAtRunTime([&] { return engine.evalInScope(code); });
 }
 
 Value BuiltinExecute(Engine& engine, std::span<Value> a)
 {
-    engine.executeInScope(ToString(a[0]));
+    const std::u16string code = CodeOf(a[0]);
+    CompiledAtRunTime([&] { engine.executeInScope(code); return 0; });
     return {};
 }
 
 Value BuiltinExecuteGlobal(Engine& engine, std::span<Value> a)
 {
-    engine.executeGlobal(ToString(a[0]));
+    const std::u16string code = CodeOf(a[0]);
+    CompiledAtRunTime([&] { engine.executeGlobal(code); return 0; });
     return {};
 }
 

@@ -81,6 +81,9 @@ enum class Op : std::uint8_t {
     AddToLocal,      // [value]: locals[a] = locals[a] + value (x = x + y where y calls nothing)
     CompareJumpLocal,// CompareJump of locals[a] with constants[b] (flags as CompareJump's); the jump
                      // target is the a of the next instruction, a Jump, which is skipped when not taken
+    ForNextGlobal,   // ForNextLocal for a counter that is a declared global variable (globals[a] of the
+                     // next instruction)
+    AddToGlobal,     // [value]: globals[a] = globals[a] + value, on a declared global variable
 };
 
 // Flags of instructions; the comment names the instructions that read each one.

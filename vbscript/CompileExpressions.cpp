@@ -27,7 +27,8 @@ int StackEffect(Op op, int b, int flags)
     case Op::LetIndexedLocal: return -2;
     case Op::Add: case Op::Subtract: case Op::Multiply: case Op::IntegerDivide: case Op::Modulo:
         return (flags & FlagConstantRight) ? 0 : -1;
-    case Op::ForNextLocal: return 0;
+    case Op::ForNextLocal: case Op::ForNextGlobal: return 0;
+    case Op::AddToGlobal: return -1;
     case Op::AddLocal: case Op::SubtractLocal: case Op::MultiplyLocal: case Op::IntegerDivideLocal:
     case Op::ModuloLocal:
         return 1;
@@ -412,9 +413,9 @@ void Compiler::compileBinary(const Expr& e)
         Op::Concatenate, Op::Add, Op::Subtract, Op::Modulo, Op::IntegerDivide, Op::Multiply, Op::Divide, Op::Power,
     };
     std::uint8_t literals = 0;
-    if (e.object->kind == Expr::Kind::Literal)
+    if (IsLiteralOperand(*e.object))
         literals |= 1;
-    if (e.right->kind == Expr::Kind::Literal)
+    if (IsLiteralOperand(*e.right))
         literals |= 2;
     emit(ops[static_cast<int>(e.op)], 0, 0, literals);
 }
@@ -450,6 +451,41 @@ bool Compiler::readsOnlyLocals(const Expr& e)
         case BinaryOp::Add: case BinaryOp::Subtract: case BinaryOp::Multiply: case BinaryOp::Divide:
         case BinaryOp::IntDivide: case BinaryOp::Mod: case BinaryOp::Power: case BinaryOp::Concat:
             return readsOnlyLocals(*e.object) && readsOnlyLocals(*e.right);
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+bool Compiler::plainGlobal(int slot)
+{
+    if (slot < 0)
+        return false;
+    const Global& global = globals_[slot];
+    return global.declared && !global.isConst && !global.function && !global.classInfo && !global.hostObject;
+}
+
+bool Compiler::readsWithoutCalls(const Expr& e)
+{
+    switch (e.kind) {
+    case Expr::Kind::Literal:
+        return true;
+    case Expr::Kind::Identifier: {
+        if (e.hasParens || !e.args.empty())
+            return false;
+        const Resolved r = resolve(e, false);
+        return r.kind == NameKind::Local || r.kind == NameKind::Constant
+            || (r.kind == NameKind::Global && plainGlobal(r.index));
+    }
+    case Expr::Kind::Negate:
+        return readsWithoutCalls(*e.object);
+    case Expr::Kind::Binary:
+        switch (e.op) {
+        case BinaryOp::Add: case BinaryOp::Subtract: case BinaryOp::Multiply: case BinaryOp::Divide:
+        case BinaryOp::IntDivide: case BinaryOp::Mod: case BinaryOp::Power: case BinaryOp::Concat:
+            return readsWithoutCalls(*e.object) && readsWithoutCalls(*e.right);
         default:
             return false;
         }
@@ -512,6 +548,17 @@ void Compiler::compileAssignment(const Expr& target, const Expr& value, bool isS
             if (accumulates) {
                 compileValue(*value.right);
                 emit(Op::AddToLocal, r.index);
+                return;
+            }
+            // The same on a global variable the script declared, where y calls nothing.
+            const bool accumulatesGlobal = !isSet && r.kind == NameKind::Global && plainGlobal(r.index)
+                && value.kind == Expr::Kind::Binary && value.op == BinaryOp::Add
+                && value.object->kind == Expr::Kind::Identifier && value.object->name == target.name
+                && !value.object->hasParens && value.object->args.empty() && !value.object->parenthesized
+                && readsWithoutCalls(*value.right);
+            if (accumulatesGlobal) {
+                compileValue(*value.right);
+                emit(Op::AddToGlobal, r.index);
                 return;
             }
             compileValue(value);

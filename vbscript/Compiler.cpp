@@ -66,6 +66,12 @@ void Compiler::declareProgram(Program& program)
         saved_.emplace_back(slot, globals_[slot]);
         return slot;
     };
+    // A constant the script declared in an earlier unit can't be declared again.
+    auto scriptConstant = [&](const std::u16string& name) {
+        const int existing = globals_.find(name);
+        return existing >= 0 && globals_[existing].isConst && !globals_[existing].hostObject
+            && !globals_[existing].value.isObject();
+    };
     auto declare = [&](const std::u16string& name, const std::u16string& display, Position position) {
         if (!seen.insert(name).second)
             fail(NameRedefined, position);
@@ -104,6 +110,8 @@ void Compiler::declareProgram(Program& program)
                         declared.push_back(item.name);
                     continue;
                 }
+                if (stmt.kind == Stmt::Kind::Dim && !seen.count(item.name) && scriptConstant(item.name))
+                    fail(NameRedefined, item.position);
                 const int slot = remember(globals_.slot(item.name, item.display));
                 if (stmt.kind == Stmt::Kind::Dim)
                     seen.insert(item.name);
@@ -115,6 +123,10 @@ void Compiler::declareProgram(Program& program)
                 if (!LiteralValue(*item.bounds[0], value))
                     fail(1045, item.position);
                 if (!seen.insert(item.name).second)
+                    fail(NameRedefined, item.position);
+                // A name an earlier unit declared (a variable, constant, procedure or class) can't
+                // become a constant.
+                if (const int existing = globals_.find(item.name); existing >= 0 && globals_[existing].declared)
                     fail(NameRedefined, item.position);
                 const int slot = remember(globals_.slot(item.name, item.display));
                 globals_[slot].declared = true;
@@ -471,14 +483,14 @@ void Compiler::compileSelect(const Stmt& stmt)
     for (const CaseClause& clause : stmt.cases) {
         std::vector<std::size_t> toBody;
         for (const CaseItem& item : clause.items) {
-            const std::uint8_t literal = item.first->kind == Expr::Kind::Literal ? FlagLiteralRight : 0;
+            const std::uint8_t literal = IsLiteralOperand(*item.first) ? FlagLiteralRight : 0;
             if (item.kind == CaseItem::Kind::Range) {
                 emit(Op::LoadLocal, subject);
                 compileValue(*item.first);
                 emit(Op::GreaterEqual, 0, 0, literal);
                 emit(Op::LoadLocal, subject);
                 compileValue(*item.last);
-                emit(Op::LessEqual, 0, 0, item.last->kind == Expr::Kind::Literal ? FlagLiteralRight : 0);
+                emit(Op::LessEqual, 0, 0, IsLiteralOperand(*item.last) ? FlagLiteralRight : 0);
                 emit(Op::And);
             } else {
                 emit(Op::LoadLocal, subject);
@@ -544,6 +556,29 @@ void Compiler::compileFor(const Stmt& stmt)
             patch(exit, here());
         state_.loops.pop_back();
         return;
+    }
+    if (stmt.target->kind == Expr::Kind::Identifier && resolve(*stmt.target, true).kind == NameKind::Global) {
+        // A global variable the script declared: stepped, tested and jumped back in one instruction.
+        const int slot = globals_.find(stmt.target->name);
+        const Global* global = slot >= 0 ? &globals_[slot] : nullptr;
+        if (global && global->declared && !global->isConst && !global->function && !global->classInfo
+            && !global->hostObject) {
+            storeBounds();
+            compileValue(*stmt.target);
+            const std::size_t check = emit(Op::ForCheck, 0, static_cast<std::uint16_t>(limits));
+            const std::size_t body = here();
+            state_.loops.push_back(Loop{Loop::For, {}});
+            compileBlock(stmt.body);
+            markPosition(stmt.position);
+            emit(Op::ForNextGlobal, static_cast<std::int32_t>(body), static_cast<std::uint16_t>(limits));
+            emit(Op::Pop, slot);   // the counter's slot; never executed
+            ++state_.depth;
+            patch(check, here());
+            for (const std::size_t exit : state_.loops.back().exits)
+                patch(exit, here());
+            state_.loops.pop_back();
+            return;
+        }
     }
     storeBounds();
     const std::size_t top = here();

@@ -85,6 +85,10 @@ private:
     // True when the expression is made of literals, this procedure's variables and constants, and
     // arithmetic or concatenation only.
     bool readsOnlyLocals(const Expr& e);
+    // True for a global variable the script declared (no constant, procedure, class or host object).
+    bool plainGlobal(int slot);
+    // As readsOnlyLocals, also reading such global variables: nothing in e calls anything.
+    bool readsWithoutCalls(const Expr& e);
     void compileAddress(const Expr& target);                      // reference to a variable
     void compileCallStatement(const Expr& target);
     void compileBinary(const Expr& e);

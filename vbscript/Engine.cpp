@@ -6,6 +6,8 @@
 #include "vbscript/Parser.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace vb {
 namespace {
@@ -22,9 +24,12 @@ ScriptStopped::ScriptStopped(Reason reason)
 }
 
 Engine::Engine()
-    : stack_(new Value[kStackSize])
+    : stack_(static_cast<Value*>(std::calloc(kStackSize, sizeof(Value))))
     , link_(std::make_shared<Engine*>(this))
 {
+    static_assert(static_cast<int>(Type::Empty) == 0, "zeroed memory must read as Empty values");
+    if (!stack_)
+        throw std::bad_alloc();
     stackEnd_ = stack_.get() + kStackSize;
     sp_ = stack_.get();
     frames_.reserve(kMaxFrames);
@@ -40,6 +45,9 @@ Engine::~Engine()
         // Destroyed while running (a host bug): the globals are dropped below anyway.
     }
     globals_.clear();
+    // Slots above the stack pointer hold nothing to release: popping clears them.
+    for (Value* slot = stack_.get(); slot < sp_; ++slot)
+        *slot = Value();
     *link_ = nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,6 +38,8 @@ struct ErrorState {
     int number = 0;
     std::u16string description;
     std::u16string source;
+    std::u16string helpFile;
+    std::int32_t helpContext = 0;
     void clear() { *this = ErrorState{}; }
 };
 
@@ -96,6 +99,8 @@ public:
     ErrorState& errorState() { return error_; }
     std::mt19937& random() { return random_; }
     float& lastRandom() { return lastRandom_; }
+    // The locale SetLocale chose (GetLocale): a Windows locale id.
+    std::int32_t& locale() { return locale_; }
 
     // --- used by built-ins and objects -------------------------------------
     // Calls a compiled procedure with arguments (Me may be null) and returns its result.
@@ -197,8 +202,14 @@ private:
     ErrorState error_;
     std::mt19937 random_{12345};
     float lastRandom_ = 0.0f;
+    std::int32_t locale_ = 1033;
 
-    std::unique_ptr<Value[]> stack_;
+    // The value stack: zeroed memory (all Empty values) that the system maps a page at a time as
+    // the stack first reaches it, so that an engine starts without touching all of it.
+    struct FreeStack {
+        void operator()(Value* stack) const { std::free(stack); }
+    };
+    std::unique_ptr<Value, FreeStack> stack_;
     Value* stackEnd_ = nullptr;
     Value* sp_ = nullptr;
     // Reserved once and never grown past: the dispatch loop keeps pointers to frames

@@ -56,22 +56,20 @@ Value ErrObject::invoke(std::u16string_view name, Invoke kind, std::vector<Value
     }
     if (member == u"helpfile") {
         if (assigning) {
-            helpFile_ = ToString(args.back());
+            state.helpFile = ToString(args.back());
             return {};
         }
-        return Value::string(helpFile_);
+        return Value::string(state.helpFile);
     }
     if (member == u"helpcontext") {
         if (assigning) {
-            helpContext_ = ToLong(args.back());
+            state.helpContext = ToLong(args.back());
             return {};
         }
-        return Value::lng(helpContext_);
+        return Value::lng(state.helpContext);
     }
     if (member == u"clear" && !assigning) {
         state.clear();
-        helpFile_.clear();
-        helpContext_ = 0;
         return {};
     }
     if (member == u"raise" && !assigning) {
@@ -81,14 +79,17 @@ Value ErrObject::invoke(std::u16string_view name, Invoke kind, std::vector<Value
         const std::int32_t code = ToLong(*number);
         if (code == 0)
             throw VbError(InvalidProcedureCall);
+        // What Raise leaves out comes from what Err holds and was not cleared.
         const Value* description = argument(2);
-        VbError error(code, description ? ToString(*description) : StandardErrorText(code));
-        if (const Value* source = argument(1))
-            error.setSource(ToString(*source));
+        VbError error(code, description ? ToString(*description)
+                            : state.number == code && !state.description.empty() ? state.description
+                                                                                 : StandardErrorText(code));
+        const Value* source = argument(1);
+        error.setSource(source ? ToString(*source)
+                        : !state.source.empty() ? state.source : std::u16string(u"Microsoft VBScript runtime error"));
         const Value* helpFile = argument(3);
         const Value* helpContext = argument(4);
-        helpFile_ = helpFile ? ToString(*helpFile) : std::u16string();
-        helpContext_ = helpContext ? ToLong(*helpContext) : 0;
+        error.setHelp(helpFile ? ToString(*helpFile) : state.helpFile, helpContext ? ToLong(*helpContext) : state.helpContext);
         throw error;
     }
     throw VbError(ObjectDoesNotSupportMember);

@@ -18,8 +18,6 @@ public:
 
 private:
     std::shared_ptr<Engine*> engine_;
-    std::u16string helpFile_;
-    std::int32_t helpContext_ = 0;
 };
 
 } // namespace vb

@@ -261,10 +261,18 @@ ExprPtr ParserCore::unary()
     // Xor, Eqv or Imp.
     if (isWord(u"not"))
         return notLevel();
+    return power();
+}
+// A sign binds tighter than ^: -3 ^ 2 is (-3) ^ 2.
+ExprPtr ParserCore::signedOperand()
+{
+    NestingGuard guard(*this);
+    if (isWord(u"not"))
+        return notLevel();
     if (isOperator(u"-") || isOperator(u"+")) {
         const Position where = position();
         const bool negate = advance().text == u"-";
-        ExprPtr operand = unary();
+        ExprPtr operand = signedOperand();
         if (!negate)
             return operand;
         auto e = std::make_unique<Expr>();
@@ -274,22 +282,17 @@ ExprPtr ParserCore::unary()
         e->object = std::move(operand);
         return e;
     }
-    return power();
+    return primary();
 }
 ExprPtr ParserCore::power()
 {
-    ExprPtr left = primary();
+    ExprPtr left = signedOperand();
     while (isOperator(u"^")) {
         const Position where = position();
         advance();
         // A sign or Not may open the exponent; Not then takes what follows up to the
         // next And, Or, Xor, Eqv or Imp, as it does in any operand.
-        ExprPtr right;
-        if (isOperator(u"-") || isOperator(u"+") || isWord(u"not")) {
-            right = unary();
-        } else {
-            right = primary();
-        }
+        ExprPtr right = signedOperand();
         left = binary(BinaryOp::Power, std::move(left), std::move(right), where);
     }
     return left;

@@ -146,8 +146,6 @@ bool IntegerOperands(const Value& left, const Value& right, std::int64_t& x, std
     return true;
 }
 
-bool IsBooleanLike(const Value& v) { return v.type() == Type::Boolean; }
-
 enum class Logic { And, Or, Xor, Eqv, Imp };
 
 std::int64_t Bits(Logic op, std::int64_t x, std::int64_t y)
@@ -162,37 +160,68 @@ std::int64_t Bits(Logic op, std::int64_t x, std::int64_t y)
     return 0;
 }
 
+// The type of a logical result: Boolean with Boolean, Byte with Byte, Integer up to Integer,
+// else Long. Empty and Null take the other operand's type.
+Type LogicalType(const Value& a, const Value& b)
+{
+    const auto typeOf = [](const Value& v) {
+        switch (v.type()) {
+        case Type::Boolean: case Type::Byte: case Type::Integer: return v.type();
+        case Type::Empty: case Type::Null: return Type::Empty;
+        default: return Type::Long;
+        }
+    };
+    const Type x = typeOf(a);
+    const Type y = typeOf(b);
+    if (x == Type::Empty && y == Type::Empty)
+        return Type::Integer;
+    if (x == Type::Empty || y == Type::Empty) {
+        const Type other = x == Type::Empty ? y : x;
+        // Empty meets a Boolean as the Integer 0; Null leaves the Boolean as it is.
+        if (other == Type::Boolean && (a.isEmpty() || b.isEmpty()))
+            return Type::Integer;
+        return other;
+    }
+    if (x == y)
+        return x;
+    if (x == Type::Long || y == Type::Long)
+        return Type::Long;
+    return Type::Integer;
+}
+
+Value LogicalValue(Type type, std::int64_t bits)
+{
+    switch (type) {
+    case Type::Boolean: return Value::boolean(bits != 0);
+    case Type::Byte: return Value::byte(static_cast<std::uint8_t>(bits));
+    case Type::Integer: return Value::integer(static_cast<std::int16_t>(bits));
+    default: return Value::lng(static_cast<std::int32_t>(bits));
+    }
+}
+
 Value Logical(Logic op, const Value& left, const Value& right)
 {
     const Value a = Primitive(left);
     const Value b = Primitive(right);
+    const Type type = LogicalType(a, b);
     if (a.isNull() || b.isNull()) {
+        // Null is a value whose bits are unknown: the result is known only where the other
+        // operand decides it alone (0 And Null, all bits Or Null, 0 Imp Null, Null Imp all bits).
         const Value& other = a.isNull() ? b : a;
         if (other.isNull())
             return Value::null();
-        const std::int64_t bits = ToLong(ToArithmetic(other));
+        const std::int64_t width = type == Type::Byte ? 0xFF : -1;
+        const std::int64_t bits = ToLong(ToArithmetic(other)) & (type == Type::Byte ? 0xFF : -1);
         if (op == Logic::And && bits == 0)
-            return other.type() == Type::Boolean ? Value::boolean(false) : FitIntegral(0, Rank::Integer);
-        if (op == Logic::Or && bits == -1)
-            return other.type() == Type::Boolean ? Value::boolean(true) : FitIntegral(-1, Rank::Integer);
-        if (op == Logic::Imp) {
-            if (a.isNull() && bits == -1)
-                return other.type() == Type::Boolean ? Value::boolean(true) : FitIntegral(-1, Rank::Integer);
-            if (b.isNull() && bits == 0)
-                return other.type() == Type::Boolean ? Value::boolean(true) : FitIntegral(-1, Rank::Integer);
-        }
+            return LogicalValue(type, 0);
+        if (op == Logic::Or && bits == width)
+            return LogicalValue(type, width);
+        if (op == Logic::Imp && ((a.isNull() && bits == width) || (b.isNull() && bits == 0)))
+            return LogicalValue(type, width);
         return Value::null();
     }
-    if (IsBooleanLike(a) && IsBooleanLike(b))
-        return Value::boolean(Bits(op, a.asBoolean() ? -1 : 0, b.asBoolean() ? -1 : 0) != 0);
-    const Value x = ToArithmetic(a);
-    const Value y = ToArithmetic(b);
-    const std::int64_t r = Bits(op, ToLong(x), ToLong(y));
-    if (x.type() == Type::Byte && y.type() == Type::Byte)
-        return Value::byte(static_cast<std::uint8_t>(r));
-    if (SmallIntegral(x) && SmallIntegral(y))
-        return Value::integer(static_cast<std::int16_t>(r));
-    return Value::lng(static_cast<std::int32_t>(r));
+    const std::int64_t r = Bits(op, ToLong(ToArithmetic(a)), ToLong(ToArithmetic(b)));
+    return LogicalValue(type, r);
 }
 
 } // namespace
@@ -374,20 +403,31 @@ int CompareValues(const Value& left, const Value& right, int literals, bool text
         const bool stringLeft = a.isString();
         const Value& text = stringLeft ? a : b;
         const Value& other = stringLeft ? b : a;
-        if (other.isEmpty()) {
-            const int r = CompareStrings(text.asString(), std::u16string_view(), textCompare);
-            return stringLeft ? r : -r;
-        }
-        const bool textIsLiteral = (literals & (stringLeft ? LeftLiteral : RightLiteral)) != 0;
-        const bool numberIsLiteral = (literals & (stringLeft ? RightLiteral : LeftLiteral)) != 0;
         int r;
-        const NumericText number = ReadNumericText(text.asString());
-        if (textIsLiteral && number.status == NumericText::Status::Ok)
-            r = -CompareNumbers(other, Value::dbl(number.value));
-        else if (numberIsLiteral)
+        if (other.isEmpty()) {
+            r = CompareStrings(text.asString(), std::u16string_view(), textCompare);
+        } else if (other.type() == Type::Boolean) {
+            // A Boolean meets a string as its text: "0" = False is False.
             r = CompareStrings(text.asString(), ToString(other), textCompare);
-        else
-            r = 1;   // any number is less than any string
+        } else {
+            const bool numberIsLiteral = (literals & (stringLeft ? RightLiteral : LeftLiteral)) != 0;
+            const Type kind = other.type();
+            if (numberIsLiteral || kind == Type::Byte || kind == Type::Currency) {
+                // Against a number literal, a Byte or a Currency the string is read as a number:
+                // text that is no number is a type mismatch.
+                if (kind == Type::Date) {
+                    r = -CompareNumbers(other, Value::dbl(ToDate(text)));
+                } else {
+                    const NumericText number = ReadNumericText(text.asString());
+                    if (number.status != NumericText::Status::Ok)
+                        throw VbError(TypeMismatch);
+                    r = -CompareNumbers(other, Value::dbl(number.value));
+                }
+            } else {
+                // A computed number meets a string as its text.
+                r = CompareStrings(text.asString(), ToString(other), textCompare);
+            }
+        }
         return stringLeft ? r : -r;
     }
     return CompareNumbers(a, b);

@@ -100,8 +100,10 @@ private:
         const Token& name = identifier();
         decl.name = name.folded;
         decl.display = name.text;
+        bool hasParens = false;
         if (isOperator(u"(")) {
             advance();
+            hasParens = true;
             while (!isOperator(u")")) {
                 Parameter parameter;
                 if (isWord(u"byval") || isWord(u"byref"))
@@ -129,7 +131,9 @@ private:
         if (decl.isDefault && decl.kind != ProcedureDecl::Kind::PropertyGet && decl.kind != ProcedureDecl::Kind::Function
             && decl.kind != ProcedureDecl::Kind::Sub)
             failAt(1058, name);
-        endStatement();
+        // The body may start on the header's line: "Sub Greet() x = 7 End Sub".
+        if (!(hasParens && !atStatementEnd()))
+            endStatement();
         decl.body = block({u"end"});
         expectWord(u"end", 1014);
         if (!isWord(endWord))
@@ -218,7 +222,9 @@ private:
             if (isWord(u"class") || startsProcedure())
                 fail(1024);
             statement(body);
-            endStatement();
+            // The closing End may follow the block's last statement on its line: "x = 3 End If".
+            if (!(isWord(u"end") && std::find(terminators.begin(), terminators.end(), u"end") != terminators.end()))
+                endStatement();
         }
     }
 

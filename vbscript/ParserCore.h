@@ -133,6 +133,7 @@ private:
     ExprPtr multiplicative();
     ExprPtr unary();
     ExprPtr power();
+    ExprPtr signedOperand();
     ExprPtr literal(Value value, const Token& token);
     ExprPtr primary();
 };

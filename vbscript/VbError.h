@@ -53,6 +53,14 @@ public:
     // "Microsoft VBScript runtime error" / "...compilation error" unless set otherwise.
     const std::u16string& source() const { return source_; }
     void setSource(std::u16string source) { source_ = std::move(source); }
+    // The help file and topic Err.Raise gave (none for the engine's own errors).
+    const std::u16string& helpFile() const { return helpFile_; }
+    std::int32_t helpContext() const { return helpContext_; }
+    void setHelp(std::u16string file, std::int32_t context)
+    {
+        helpFile_ = std::move(file);
+        helpContext_ = context;
+    }
 
     // 1-based position in the script; 0 while unknown.
     int line() const { return line_; }
@@ -72,6 +80,8 @@ private:
     std::u16string description_;
     std::u16string source_;
     std::u16string scriptName_;
+    std::u16string helpFile_;
+    std::int32_t helpContext_ = 0;
     int line_ = 0;
     int column_ = 0;
     std::string what_;

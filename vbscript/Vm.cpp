@@ -429,6 +429,8 @@ void Engine::dispatch(std::size_t baseDepth)
             &&op_AddStoreLocal,
             &&op_AddToLocal,
             &&op_CompareJumpLocal,
+            &&op_ForNextGlobal,
+            &&op_AddToGlobal,
         };
         VB_NEXT;
 #else
@@ -496,14 +498,15 @@ void Engine::dispatch(std::size_t baseDepth)
             break;
         }
         VB_COLD_END
-        VB_COLD_OP(LoadGlobal)
+        VB_OP(LoadGlobal)
         {
             Global& global = globals_[in.a];
             if (!global.function && (global.declared || (!(in.flags & FlagExplicit) && hostMembers_.empty()))
                 && !global.classInfo) {
-                (sp_++)->initializeFrom(global.value);
+                (sp++)->initializeFrom(global.value);
                 break;
             }
+            spill();
             if (global.function) {
                 sync();
                 callGlobal(in.a, 0, in.flags);
@@ -511,28 +514,40 @@ void Engine::dispatch(std::size_t baseDepth)
                 break;
             }
             *sp_++ = loadGlobal(in.a, in.flags);
+            fill();
             break;
         }
-        VB_COLD_END
-        VB_COLD_OP(StoreGlobal)
+        VB_END_OP
+        VB_OP(StoreGlobal)
         {
             Global& plain = globals_[in.a];
-            if (plain.declared && !plain.isConst && !plain.function && !plain.classInfo && !sp_[-1].isObject()
-                && !sp_[-1].isArray() && !sp_[-1].isReference() && !plain.value.isObject()) {
-                plain.value = std::move(sp_[-1]);
-                *--sp_ = Value();
+            Value& value = sp[-1];
+            if (plain.declared && !plain.isConst && !plain.function && !plain.classInfo && !value.isObject()
+                && !value.isArray() && !value.isReference() && !plain.value.isObject()) {
+                if (!plain.value.isCounted()) {
+                    plain.value.clearTrivial();   // nothing to release: the value moves in
+                    plain.value.swap(value);
+                } else {
+                    spill();
+                    plain.value = std::move(value);
+                    fill();
+                }
+                --sp;
                 break;
             }
+            spill();
             if (!plain.declared && assignGlobalMember(plain, sp_[-1], Invoke::Let)) {
                 *--sp_ = Value();
+                fill();
                 break;
             }
             Global& global = checkedGlobal(in.a, in.flags);
             storeLet(global.value, sp_[-1], in.flags & FlagRaw);
             *--sp_ = Value();
+            fill();
             break;
         }
-        VB_COLD_END
+        VB_END_OP
         VB_COLD_OP(SetGlobal)
         {
             if (globals_[in.a].hostObject)
@@ -606,6 +621,18 @@ void Engine::dispatch(std::size_t baseDepth)
         VB_COLD_END
         VB_OP(CallGlobal)
         {
+            if (in.b == 1 && !(in.flags & (FlagWantReference | FlagStatement))) {
+                // An element of a global array with one Integer or Long subscript.
+                Global& array = globals_[in.a];
+                if (!array.function) {
+                    // The subscript comes as a reference when it names a variable.
+                    if (Value* item = element(array.value, sp[-1].deref())) {
+                        sp[-1].clearTrivial();   // the subscript: an Integer, a Long or a reference
+                        sp[-1].initializeFrom(*item);
+                        break;
+                    }
+                }
+            }
             spill();
             sync();
             const Global& global = globals_[in.a];
@@ -801,6 +828,23 @@ void Engine::dispatch(std::size_t baseDepth)
             {
                 Value sum = Add(target, sp[-1]);
                 storeLet(locals[in.a], sum, in.flags & FlagRaw);
+            }
+            fill();
+            drop();
+            break;
+        }
+        VB_END_OP
+        VB_OP(AddToGlobal)
+        {
+            Value& target = globals_[in.a].value;
+            if (!target.isReference() && FastArithmetic<Fast::Add>(target, sp[-1], target)) {
+                (--sp)->clearTrivial();
+                break;
+            }
+            spill();
+            {
+                Value sum = Add(target, sp[-1]);
+                storeLet(target, sum, false);
             }
             fill();
             drop();
@@ -1157,6 +1201,43 @@ void Engine::dispatch(std::size_t baseDepth)
                 storeLet(slot, sum, false);
             }
             if (ForDone(slot.deref(), end, step))
+                ++ip;
+            else
+                ip = code + in.a;
+            fill();
+            break;
+        }
+        VB_END_OP
+        VB_OP(ForNextGlobal)
+        {
+            if (--pollCountdown_ <= 0) {
+                spill();
+                checkStop();
+                fill();
+            }
+            Value& counter = globals_[ip->a].value;
+            const Value& end = locals[in.b];
+            const Value& step = locals[in.b + 1];
+            if (locals[in.b + 2].type() != Type::Boolean) {
+                ++ip;   // the header failed under On Error Resume Next
+                break;
+            }
+            std::int64_t c, st, e, unused;
+            bool bothInteger, endInteger;
+            if (IntegerOperands(counter, step, c, st, bothInteger) && IntegerOperands(end, end, e, unused, endInteger)) {
+                c += st;
+                SetFitted(counter, c, bothInteger);
+                if (st >= 0 ? c > e : c < e)
+                    ++ip;
+                else
+                    ip = code + in.a;
+                break;
+            }
+            // Any other counter (a Double, an object with a default property): as Counter = Counter + Step.
+            spill();
+            Value sum = Add(counter, step);
+            storeLet(counter, sum, false);
+            if (ForDone(counter.deref(), end, step))
                 ++ip;
             else
                 ip = code + in.a;

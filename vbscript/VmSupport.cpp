@@ -92,6 +92,8 @@ bool Engine::handleError(VbError& error, std::size_t baseDepth)
         error_.number = error.number();
         error_.description = error.description();
         error_.source = error.source();
+        error_.helpFile = error.helpFile();
+        error_.helpContext = error.helpContext();
         return true;
     }
     return false;
@@ -359,6 +361,12 @@ void Engine::dimArray(int count, bool redim, bool preserve)
 {
     Value* bounds = sp_ - count;
     Value& target = bounds[-1].deref();
+    if (!redim && target.isArray()) {
+        // A Dim run again (in a loop, or a later unit's Dim of the same global) keeps the array
+        // its variable holds.
+        clearDown(sp_, bounds - 1);
+        return;
+    }
     auto* array = new ArrayData;
     Value fresh = Value::array(array);
     std::size_t total = count > 0 ? 1 : 0;

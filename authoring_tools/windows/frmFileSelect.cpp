@@ -18,6 +18,7 @@
 #include "storage/ProjectSettings.h"
 #include "storage/ScreenUnits.h"
 #include "storage/TextHelpers.h"
+#include "storage/windows/FrameDrawing.h"
 #include "storage/windows/OpenFileDialog.h"
 
 #include <QApplication>
@@ -1080,8 +1081,8 @@ void frmFileSelect::PreviewSelected()
     if (item && platform::FileExists(path) && !storage::GetLowerCaseExtension(item->text(0)).isEmpty()) {
         const PreviewKind kind = PreviewKindOf(item->text(0));
         if (kind == PreviewKind::Picture) {
-            QImageReader reader(path);
-            const QImage picture = reader.read();
+            QString error;
+            const QImage picture = storage::LoadPictureByContent(path, error);
             if (picture.isNull()) {
                 QApplication::restoreOverrideCursor();
                 platform::ShowMessage(QStringLiteral("Unable to display a preview of the following file:\n\n") + path

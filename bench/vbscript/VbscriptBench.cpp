@@ -3,9 +3,14 @@
 // Every implementation times only the program's work, not interpreter start-up, in processor
 // time of its process (Lua's os.clock() measures nothing else), so that a loaded machine
 // does not count other processes' time against one side.
+// Then the programs of processes/ run as whole processes, the command-line host against
+// lua5.4, start-up included: processor time of each process as the system reports it, the
+// two programs taken in turns and their medians compared, and the same programs in-process.
 #include "vbscript/Conversions.h"
 #include "vbscript/Engine.h"
+#include "vbscript/Object.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -13,6 +18,14 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -26,6 +39,8 @@ double CpuMilliseconds()
 
 constexpr int kRuns = 5;   // best of: a loaded machine slows single runs by up to half
 const std::string kPrograms = VH_BENCH_PROGRAMS;
+const std::string kProcesses = VH_BENCH_PROCESSES;
+const std::string kHost = VH_BENCH_HOST;
 
 struct Timing {
     double milliseconds = -1;   // negative: peer not available
@@ -185,12 +200,153 @@ void ReportCompileTimes()
     }
 }
 
+// Runs a program as its own process (no shell) and returns the processor time the system
+// reports for it, user and system, with the first word it printed.
+Timing RunProcess(const std::vector<std::string>& argv)
+{
+    Timing timing;
+    int out[2];
+    if (pipe(out) != 0)
+        return timing;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    if (spawned != 0)
+        return timing;
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return timing;
+    timing.milliseconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+                        + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    if (!(std::istringstream(output) >> timing.result))
+        timing.result = "-";   // printed nothing
+    return timing;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// WScript for a program run in-process: Echo keeps the first word of the last line.
+class EchoSink final : public vb::Object {
+public:
+    std::u16string typeName() const override { return u"Object"; }
+    vb::Value invoke(std::u16string_view name, vb::Invoke, std::vector<vb::Value>& args) override
+    {
+        if (vb::FoldCase(name) != u"echo")
+            throw vb::VbError(vb::ObjectDoesNotSupportMember);
+        last = args.empty() ? std::u16string() : vb::ToText(args[0]);
+        return {};
+    }
+    std::u16string last;
+};
+
+// A program of processes/ in our engine inside this process, compile included.
+Timing RunOursInProcess(const std::string& name)
+{
+    const std::u16string code = vb::FromUtf8(ReadFile(kProcesses + "/" + name + ".vbs"));
+    Timing best;
+    for (int run = 0; run < kRuns; ++run) {
+        const double start = CpuMilliseconds();
+        vb::Engine engine;
+        auto* sink = new EchoSink;
+        engine.addObject(u"WScript", sink);
+        engine.addCode(code);
+        const double ms = CpuMilliseconds() - start;
+        if (best.milliseconds < 0 || ms < best.milliseconds)
+            best.milliseconds = ms;
+        best.result = sink->last.empty() ? "-" : vb::ToUtf8(sink->last);
+    }
+    return best;
+}
+
+// The same program in Lua inside one lua5.4 process (print kept aside), best of several runs.
+Timing RunLuaInProcess(const std::string& file)
+{
+    const std::string script = "local out = '' print = function(x) out = tostring(x) end local best "
+                               "for i = 1, " + std::to_string(kRuns) + " do local t = os.clock() dofile('" + kProcesses + "/" + file
+                               + ".lua') local d = (os.clock() - t) * 1000 if not best or d < best then best = d end end "
+                               "io.write(best, ' ', out == '' and '-' or out, '\\n')";
+    return RunPeer("lua5.4 -e \"" + script + "\" 2>/dev/null");
+}
+
+// Each program of processes/ as a whole process beside its Lua peer, and in-process.
+bool ReportProcesses()
+{
+    struct Pair {
+        const char* label;
+        const char* ours;
+        const char* lua;
+    };
+    const Pair pairs[] = {
+        {"start-up (empty)", "empty", "empty"},
+        {"loop, top level", "loop_top_level", "loop_top_level"},
+        {"  vs Lua global", "loop_top_level", "loop_global"},
+        {"loop in a Sub", "loop_in_sub", "loop_in_sub"},
+        {"fibonacci(25)", "fibonacci", "fibonacci"},
+        {"methods + sort", "methods_and_sort", "methods_and_sort"},
+    };
+    constexpr int kTurns = 9;
+    std::cout << "\nwhole process     vbscript ms   lua5.4 ms    vbs/lua | in-process vbscript ms   lua5.4 ms    vbs/lua\n";
+    bool consistent = true;
+    for (const Pair& pair : pairs) {
+        std::vector<double> ours;
+        std::vector<double> lua;
+        Timing oursLast;
+        Timing luaLast;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            oursLast = RunProcess({kHost, kProcesses + "/" + pair.ours + ".vbs"});
+            luaLast = RunProcess({"lua5.4", kProcesses + "/" + pair.lua + ".lua"});
+            if (oursLast.milliseconds < 0 || luaLast.milliseconds < 0)
+                break;
+            ours.push_back(oursLast.milliseconds);
+            lua.push_back(luaLast.milliseconds);
+        }
+        const double oursMs = oursLast.milliseconds < 0 ? -1 : Median(ours);
+        const double luaMs = luaLast.milliseconds < 0 ? -1 : Median(lua);
+        const Timing inOurs = RunOursInProcess(pair.ours);
+        Timing inLua = RunLuaInProcess(pair.lua);
+        std::printf("%-16s %s %s %s | %s %s %s\n", pair.label, Cell(oursMs, 12).c_str(), Cell(luaMs, 11).c_str(),
+                    Ratio(oursMs, luaMs).c_str(), Cell(inOurs.milliseconds, 21).c_str(), Cell(inLua.milliseconds, 11).c_str(),
+                    Ratio(inOurs.milliseconds, inLua.milliseconds).c_str());
+        for (const Timing* result : {&oursLast, &luaLast, &inLua}) {
+            if (result->milliseconds >= 0 && result->result != inOurs.result) {
+                std::cout << "  result differs: ours " << inOurs.result << ", other " << result->result << "\n";
+                consistent = false;
+            }
+        }
+    }
+    std::cout << "(processor time of each process, user and system, median of " << kTurns
+              << " runs taken in turns; in-process: best of " << kRuns << ", compile included)\n";
+    return consistent;
+}
+
 } // namespace
 
 // Arguments name the programs to run (all of them by default); with any, the compile
-// times are left out.
+// times and the whole processes are left out. "processes" alone runs only the whole processes.
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "processes")
+        return ReportProcesses() ? 0 : 1;
     std::vector<std::string> programs = {"numeric_loop", "fibonacci", "string_building", "array_sort", "method_calls",
                                          "string_functions", "regexp"};
     if (argc > 1)
@@ -212,7 +368,9 @@ int main(int argc, char** argv)
         }
     }
     std::cout << "(ratio below 1: our engine is faster)\n";
-    if (argc == 1)
+    if (argc == 1) {
         ReportCompileTimes();
+        consistent = ReportProcesses() && consistent;
+    }
     return consistent ? 0 : 1;
 }

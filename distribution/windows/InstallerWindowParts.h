@@ -5,7 +5,7 @@
 
 namespace distribution {
 
-using kit::MakeLinkGrey;
+using kit::ColourRowLink;
 using kit::MakeOkCancelLinks;
 using kit::PaintWindowWhite;
 

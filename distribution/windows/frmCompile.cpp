@@ -96,6 +96,14 @@ QString FolderListBox::entryPath(const QListWidgetItem* item)
     return item ? item->data(PathRole).toString() : QString();
 }
 
+QString FolderListBox::chosenPath() const
+{
+    const QListWidgetItem* item = currentItem();
+    if (item && item->isSelected())
+        return entryPath(item);
+    return path_;
+}
+
 bool FolderListBox::setPath(const QString& folder)
 {
     if (folder.isEmpty())
@@ -309,7 +317,7 @@ void frmCompile::ClickOK()
 {
     if (job_->isRunning())
         return;
-    QString location = Dir2->path();
+    QString location = Dir2->chosenPath();
     job_->ClickOK(txtFileName->text(), location);
 }
 
@@ -339,7 +347,7 @@ void frmCompile::EnableCommands()
     storage::EnableStatusBarLink(QStringLiteral("ok"), this);
     storage::EnableStatusBarLink(QStringLiteral("cancel"), this);
     for (kit::ClickableLabel* link : lblStatusBarLink)
-        kit::MakeLinkGrey(link);
+        kit::ColourRowLink(link);
     kit::PlaceStatusBarLinks(this, false);
 }
 

@@ -27,8 +27,8 @@ class VHTitleBarControl;
 namespace distribution {
 
 // A folder list as the classic dialogs show it: the opened folder's ancestors from the root, the
-// opened folder, then its sub-folders, indented. Activating an entry opens it; only the opened
-// folder counts, not a highlighted one.
+// opened folder, then its sub-folders, indented. Activating an entry opens it; the highlighted
+// entry is the folder chosen.
 class FolderListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -37,6 +37,9 @@ public:
     QString path() const { return path_; }
     // Opens the folder; false, with nothing changed, when it cannot be listed.
     bool setPath(const QString& folder);
+    // The highlighted entry's folder: the one the author sees chosen (the opened folder when none is
+    // highlighted).
+    QString chosenPath() const;
     // The folder that an entry stands for.
     static QString entryPath(const QListWidgetItem* item);
 

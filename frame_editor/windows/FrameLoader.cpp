@@ -1,6 +1,7 @@
 #include "frame_editor/windows/FrameLoader.h"
 
 #include "frame_editor/FrameEditorState.h"
+#include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmMain.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -53,6 +54,8 @@ void OpenFrameInEditor(const QString& name)
     window.CurrentFont = LoadTextFontSettings();
     window.LoadTextBoxesInEditor(unpacking ? &unpacked : nullptr);
     window.LoadAreasInEditor(unpacking ? &unpacked : nullptr);
+    // The title names the frame at once, not only once the pointer has moved over the picture.
+    frmCoordinates::Display(0, 0);
     window.GoToMenuScreen(3);
     const FrameEditorMenu& menu = frmMain::Menu();
     if (!menu.MenuVisible || menu.MenuVisible()) {

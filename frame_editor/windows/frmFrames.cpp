@@ -63,6 +63,8 @@ using storage::AllFramesFolderName;
 using storage::DefaultFolderName;
 
 const QString PickerTitle = QStringLiteral("Choose the destination frame:");
+// The name the tips give the window, in its title tab while it lists the frames.
+const QString WindowCaption = QStringLiteral("Frames Management");
 const QString FramesMimeType = QStringLiteral("application/x-varnholt-frame-names");
 const QString RootKey = QStringLiteral("rootnode");
 const QString DefaultKey = QStringLiteral("default");
@@ -366,9 +368,6 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     titleFont.setPointSizeF(9);
     titleFont.setBold(true);
     lblChooseFrame->setFont(titleFont);
-    QPalette red = lblChooseFrame->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    lblChooseFrame->setPalette(red);
     lblChooseFrame->move(8, 3);
     lblChooseFrame->installEventFilter(this);
 
@@ -434,6 +433,9 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
     LIcons->setModel(LView->model());
     LIcons->setSelectionModel(LView->selectionModel());
     LIcons->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A click selects the whole row, both columns, as the list's rows are selected: a row with
+    // only its name selected would show highlighted here while its item counts as unselected.
+    LIcons->setSelectionBehavior(QAbstractItemView::SelectRows);
     LIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LIcons->setMovement(QListView::Static);
     LIcons->setResizeMode(QListView::Adjust);
@@ -501,6 +503,7 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
 
     BuildMenus();
     InstallFramesListHooks();
+    ShowCaption(WindowCaption, Qt::black);
     resize(640, 480);
     ResizeAll();
 }
@@ -759,7 +762,7 @@ void frmFrames::ListFramesOfFolder(const QString& folder)
         LView->addTopLevelItems(items);
         LView->setSortingEnabled(true);
         if (LView->topLevelItemCount() > 0)
-            LView->topLevelItem(0)->setSelected(true);
+            SelectRow(LView->topLevelItem(0), QItemSelectionModel::ClearAndSelect);
         UpdateViewStyle();
     } catch (const std::exception& error) {
         LView->setSortingEnabled(true);
@@ -775,7 +778,23 @@ void frmFrames::AddFrameRow(const QString& frame, const QString& folder, bool se
     QTreeWidgetItem* item = NewFrameRow(frame, folder, kit::ListViewKeyExists(LView, key) ? QString() : key);
     LView->addTopLevelItem(item);
     if (select)
-        item->setSelected(true);
+        SelectRow(item, QItemSelectionModel::Select);
+}
+
+void frmFrames::ShowCaption(const QString& caption, const QColor& colour)
+{
+    QPalette palette = lblChooseFrame->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    lblChooseFrame->setPalette(palette);
+    lblChooseFrame->setText(caption);
+    lblChooseFrame->adjustSize();
+}
+
+void frmFrames::SelectRow(QTreeWidgetItem* item, QItemSelectionModel::SelectionFlag how)
+{
+    // The row that shows highlighted is also the current one: a click or a double click on it
+    // then keeps it selected in every view style.
+    LView->setCurrentItem(item, 0, how | QItemSelectionModel::Rows);
 }
 
 QTreeWidgetItem* frmFrames::FindFrameRow(const QString& frame) const
@@ -1383,8 +1402,7 @@ QString frmFrames::OpenSelectFrame(QPoint topLeft, const QString& buttonCaption)
 {
     const QRect saved = geometry();
     const bool wasVisible = isVisible();
-    lblChooseFrame->setText(PickerTitle);
-    lblChooseFrame->adjustSize();
+    ShowCaption(PickerTitle, Qt::red);
     QRect place(topLeft, QSize(saved.width(), std::max(1, saved.height() - 120)));
     if (const QScreen* screen = QGuiApplication::screenAt(topLeft) ? QGuiApplication::screenAt(topLeft)
                                                                    : QGuiApplication::primaryScreen()) {
@@ -1402,8 +1420,7 @@ QString frmFrames::OpenSelectFrame(QPoint topLeft, const QString& buttonCaption)
     const QString caption = kit::StripPlaceholderText(buttonCaption);
     if (!caption.isEmpty())
         if (QTreeWidgetItem* row = FindFrameRow(caption)) {
-            kit::DeselectAllListItems(LView);
-            row->setSelected(true);
+            SelectRow(row, QItemSelectionModel::ClearAndSelect);
             LView->scrollToItem(row);
             LIcons->scrollTo(LView->model()->index(LView->indexOfTopLevelItem(row), 0));
         }
@@ -1429,12 +1446,15 @@ QString frmFrames::OpenSelectFrame(QPoint topLeft, const QString& buttonCaption)
         view->viewport()->unsetCursor();
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
-    lblChooseFrame->clear();
+    ShowCaption(WindowCaption, Qt::black);
     picButtons->show();
     setGeometry(saved);
     relayoutPending_ = true;
     if (wasVisible)
         kit::ShowForm(this);
+    // The chooser's shadow goes with it: the backdrop's shadows are drawn again for the windows
+    // that now show.
+    kit::RenderShadows();
     return pickedFrameName_;
 }
 

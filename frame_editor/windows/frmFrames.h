@@ -6,11 +6,13 @@
 // (OpenSelectFrame). Frames open and their properties show through shell::LaterWindows().
 #include "storage/FrameFolders.h"
 
+#include <QColor>
 #include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QItemSelectionModel>
 #include <QWidget>
 #include <functional>
 
@@ -179,6 +181,10 @@ private:
     void ShowFrameMenu(QPoint globalPos);
     void ShowFoldersMenu(QPoint globalPos);
     void AddFrameRow(const QString& frame, const QString& folder, bool select);
+    // The text of the title tab (the window's name, or the chooser's instruction) in that colour.
+    void ShowCaption(const QString& caption, const QColor& colour);
+    // Selects the row and makes it the current one.
+    void SelectRow(QTreeWidgetItem* item, QItemSelectionModel::SelectionFlag how);
     QTreeWidgetItem* FindFrameRow(const QString& frame) const;
     QString FolderForNewFrames() const;
     void SelectFolderNode(const QString& key);

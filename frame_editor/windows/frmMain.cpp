@@ -16,6 +16,7 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/SkinnedMessageBox.h"
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
@@ -33,6 +34,7 @@
 #include "storage/ScreenUnits.h"
 #include "storage/StoredColour.h"
 #include "storage/TextBoxFile.h"
+#include "storage/windows/FormHelpers.h"
 #include "storage/windows/FrameDrawing.h"
 #include "storage/windows/HotspotMedia.h"
 #include "storage/windows/OpenFileDialog.h"
@@ -53,6 +55,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace frame_editor {
 
@@ -391,8 +394,8 @@ void frmMain::PaintBackground()
             QString error;
             const QImage picture = storage::LoadPictureByContent(path, error);
             if (picture.isNull()) {
-                // A picture Qt cannot show (WMF, EMF, damaged) leaves the surface black: the frame
-                // stays editable.
+                // A picture that cannot be read (a damaged one) leaves the surface black: the
+                // frame stays editable.
                 picBack->setPicture(QImage());
                 platform::ShowMessage(error + QStringLiteral("\n\nThe frame background will be black."),
                                       platform::MessageIcon::Warning, QStringLiteral("Unreadable Picture"));
@@ -751,16 +754,24 @@ void frmMain::SaveAreaPositionAndStretch(int n)
     SaveAreaRectangle(n, true);
 }
 
+namespace {
+
+// Rewrites the rectangle (and the stretch flag, when given) of hotspot n's working file.
+void WriteAreaRectangle(int n, const QWidget* area, std::optional<qint16> stretch)
+{
+    storage::RewriteHotspotRectangle(HotspotFilePath(Temp(), n, 'a'), StoredOf(area->x()), StoredOf(area->y()),
+                                     StoredOf(area->width()), StoredOf(area->height()), stretch);
+}
+
+} // namespace
+
 void frmMain::SaveAreaRectangle(int n, bool withStretch)
 {
     if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
         return;
     const HotspotControl* area = Area[size_t(n)];
     try {
-        storage::RewriteHotspotRectangle(
-            HotspotFilePath(Temp(), n, 'a'), StoredOf(area->x()), StoredOf(area->y()), StoredOf(area->width()),
-            StoredOf(area->height()),
-            withStretch ? std::optional<qint16>(area->hasScaledContents() ? 1 : 0) : std::nullopt);
+        WriteAreaRectangle(n, area, withStretch ? std::optional<qint16>(area->hasScaledContents() ? 1 : 0) : std::nullopt);
     } catch (const platform::FileError& error) {
         // After a resize the box names no cause.
         platform::ShowMessage(QStringLiteral("Unable to save hotspot information.")
@@ -973,7 +984,17 @@ void frmMain::DragDropAreaOnArea(QPoint point)
     HotspotControl* area = Area[size_t(d)];
     area->hide();
     area->move(point - DragOffset);
-    SaveAreaPosition(d);
+    try {
+        WriteAreaRectangle(d, area, std::nullopt);
+    } catch (const platform::FileError& error) {
+        // The drag stays unfinished (DraggedAreaIndex is kept) until the frame is reloaded.
+        area->show();
+        platform::ShowMessage(QStringLiteral("Error in DragDropAreaOnArea. Click \"Refresh All\" to reload the frame.\n\n")
+                                  + error.message(),
+                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        return;
+    }
+    UpdateAreaToolTip(d);
     area->show();
     if (area->MediaLink == -1 && size_t(d) < LoopingVideoContainer.size() && LoopingVideoContainer[size_t(d)]) {
         LoopingVideoContainer[size_t(d)]->move(area->pos() + QPoint(2, 2));
@@ -1011,9 +1032,20 @@ void frmMain::DropItem(const QString& itemName, QPoint point)
 
 namespace {
 
-// Opens the installed hotspot dialog, or the stand-in, as the properties or item-drop dialog.
-void RunAreaDialog(int mode, const QString& item, bool loadArea)
+// Opens the installed hotspot dialog, or the stand-in, as the properties or item-drop dialog. The
+// frame editor is busy and disabled while the dialog loads, and enabled again before it shows.
+void RunAreaDialog(QWidget* editor, int mode, const QString& item, bool loadArea)
 {
+    struct BusyWhileLoading {
+        QWidget* window;
+        explicit BusyWhileLoading(QWidget* w) : window(w) { storage::DisableFormBusy(window); }
+        ~BusyWhileLoading() { Done(); }
+        void Done()
+        {
+            if (window)
+                storage::EnableFormIdle(std::exchange(window, nullptr));
+        }
+    } busy(editor);
     const AreaPropertiesFactory& factory = InstalledAreaPropertiesFactory();
     std::unique_ptr<AreaPropertiesDialog> dialog = factory ? factory() : MakeAreaPropertiesStandIn();
     dialog->SetType(mode, item);
@@ -1022,6 +1054,7 @@ void RunAreaDialog(int mode, const QString& item, bool loadArea)
     else if (mode == 1)
         dialog->LoadObjectOnArea();
     dialog->RefreshEnabled();
+    busy.Done();
     dialog->ShowModal();
 }
 
@@ -1031,7 +1064,7 @@ void frmMain::DragItemOnArea(const QString& itemName, int areaIndex)
 {
     EditorState().CurrentDraggedItem = itemName;
     EditorState().EditorStatus = QString::number(areaIndex);
-    RunAreaDialog(1, itemName, false);
+    RunAreaDialog(this, 1, itemName, false);
     EditorState().EditorStatus = QStringLiteral("0");
     EditorState().CurrentDraggedItem.clear();
     ListFrameItemEvents();
@@ -1040,7 +1073,7 @@ void frmMain::DragItemOnArea(const QString& itemName, int areaIndex)
 void frmMain::ChangeAreaProperties()
 {
     EditorState().EditorStatus = QString::number(SelectedAreaIndex);
-    RunAreaDialog(0, QString(), true);
+    RunAreaDialog(this, 0, QString(), true);
     EditorState().EditorStatus = QStringLiteral("0");
 }
 
@@ -1255,7 +1288,7 @@ void frmMain::FinishDrawing()
         AbortDrawing();
         return;
     }
-    RunAreaDialog(0, QString(), false);
+    RunAreaDialog(this, 0, QString(), false);
     if (EditorState().EditorStatus == QStringLiteral("cancel")) {
         delete Area[size_t(n)];
         Area[size_t(n)] = nullptr;
@@ -1423,12 +1456,17 @@ QString AskText(int mode, const QString& text)
 void frmMain::CreateText(QPoint point)
 {
     if (storage::IsPortableTarget()) {
-        platform::ShowMessage(
-            QStringLiteral("Right-clicking on an empty area of the frame background should normally allow you to add "
-                           "some text.\n\nHowever, this feature is not available when creating software for ")
-                + storage::GetTargetPlatformName()
-                + QStringLiteral(". The feature is likely to be implemented in a future version."),
-            platform::MessageIcon::Information, QStringLiteral("Text creation currently disabled"));
+        platform::SkinnedMessageRequest request;
+        request.title = QStringLiteral("Text creation currently disabled");
+        request.text = QStringLiteral("Right-clicking on an empty area of the frame background should normally allow you "
+                                      "to add some text.\\\\\\\\However, this feature is not available when creating "
+                                      "software for ")
+            + storage::GetTargetPlatformName()
+            + QStringLiteral(". The feature is likely to be implemented in a future version.");
+        request.buttons = {QStringLiteral("Close")};
+        request.icon = platform::SkinnedIcon::Information;
+        request.placement = platform::SkinnedPlacement::ScreenCentre;
+        platform::ShowMessageBox(request);
         return;
     }
     const QString path = FreeTextIndex();

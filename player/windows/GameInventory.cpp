@@ -4,7 +4,6 @@
 #include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
-#include "platform/RegularFile.h"
 #include "player/windows/Game.h"
 #include "player/windows/GameTimer.h"
 #include "player/HotspotActionRecord.h"
@@ -19,6 +18,7 @@
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/SafeNames.h"
+#include "storage/windows/FrameDrawing.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -44,12 +44,12 @@ bool IsDefaultPicture(const QString& name)
     return name.isEmpty() || name.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0;
 }
 
+// Through the game's one picture reader: by content (a distributed game hides the type in the
+// name), WMF and EMF drawn.
 QPixmap LoadPicture(const QString& path)
 {
-    QPixmap picture;
-    if (platform::IsRegularFile(path))
-        picture.load(path);
-    return picture;
+    QString error;
+    return QPixmap::fromImage(storage::LoadPictureByContent(path, error));
 }
 
 } // namespace

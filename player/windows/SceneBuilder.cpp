@@ -97,7 +97,7 @@ bool SceneBuilder::PaintBackground(Game& game)
     game.BackImage->clear();
     const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().FramesPath + frame.FrameBackground);
     QString error;
-    const QImage picture = storage::LoadPictureByContent(path, error);
+    QImage picture = storage::LoadPictureByContent(path, error);
     if (picture.isNull()) {
         ShowFrameLoadBox(frame_, error);
         return false;
@@ -105,7 +105,7 @@ bool SceneBuilder::PaintBackground(Game& game)
     // BackImage covers the scene with a scene-sized picture (transitions and the water effect
     // draw it so): a tiled picture is painted over it, another drawn once at the top-left corner
     // on black. A picture of the scene's size is taken as it is.
-    const QPixmap shown = storage::SceneBackground(picture, scene->size(), frame.FrameTiled,
+    const QPixmap shown = storage::SceneBackground(std::move(picture), scene->size(), frame.FrameTiled,
                                                    scene->palette().color(QPalette::Window));
     if (!frame.FrameTiled)
         scene->setPalette(QPalette(Qt::black));

@@ -233,6 +233,12 @@ bool SceneBuilder::RunFrameScript(Game& game)
     // and the plugins' code after, each followed by a line break but the last.
     const QString lineBreak = QStringLiteral("\r\n");
     const QString code = onFrame + lineBreak + before + lineBreak + calls + lineBreak + script + lineBreak + after;
+    // The code runs once the frame has appeared: a game window that the first frame's opening came
+    // before is shown now, and the window is painted, so that a box the code shows stands over the
+    // frame.
+    if (!game.isVisible())
+        game.show();
+    game.repaint();
     host.ExecuteVBScript(code, true);
     // Of the script's requests only a stop is acted on here; it ends the opening.
     if (host.ActionRequests().bStopGame) {

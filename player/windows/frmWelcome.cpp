@@ -20,6 +20,7 @@
 #include "storage/SchemeFile.h"
 #include "storage/ScreenUnits.h"
 #include "storage/StoredColour.h"
+#include "storage/windows/FrameDrawing.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -339,7 +340,7 @@ void frmWelcome::UseScheme(const QString& SchemeName)
         }
         QPixmap picture;
         if (storage::IsPlainName(item) && platform::IsRegularFile(QDir(folder).filePath(item)))
-            picture.load(QDir(folder).filePath(item));
+            picture = QPixmap::fromImage(storage::LoadPictureByName(QDir(folder).filePath(item)));
         if (i == 3) {
             backgroundTile = picture;
             Img[3]->setPixmap(picture);

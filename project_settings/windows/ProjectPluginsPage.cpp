@@ -1,5 +1,8 @@
 #include "project_settings/windows/ProjectPluginsPage.h"
 
+#include "authoring_tools/windows/PluginListView.h"
+#include "shell/kit/DialogHelpers.h"
+
 #include <QLabel>
 
 namespace project_settings {
@@ -28,7 +31,35 @@ private:
     QLabel* label_;
 };
 
+class InstalledPluginsList : public ProjectPluginsList {
+public:
+    explicit InstalledPluginsList(QWidget* parent) : list_(new authoring::PluginListView(parent)) {}
+    QWidget* widget() override { return list_; }
+    void ListInstalledPlugins() override { list_->ListInstalledPlugins(); }
+    void LoadEnabledPluginsList() override { list_->LoadEnabledPluginsList(); }
+    void SaveEnabledPluginsList() override { list_->SaveEnabledPluginsList(); }
+    void Activated() override
+    {
+        kit::SaveListViewHeaderStyle(list_);
+        kit::ToggleListViewHeaderStyle(list_);
+    }
+    QString SelectedPluginFileName() const override { return list_->SelectedPluginFileName(); }
+    void SetDoubleClickHandler(std::function<void()> handler) override
+    {
+        QObject::connect(list_, &QTreeWidget::itemDoubleClicked, list_,
+                         [handler = std::move(handler)](QTreeWidgetItem*, int) { handler(); });
+    }
+
+private:
+    authoring::PluginListView* list_; // owned by the page
+};
+
 } // namespace
+
+std::unique_ptr<ProjectPluginsList> MakeInstalledPluginsList(QWidget* parent)
+{
+    return std::make_unique<InstalledPluginsList>(parent);
+}
 
 void SetProjectPluginsListFactory(ProjectPluginsListFactory factory)
 {

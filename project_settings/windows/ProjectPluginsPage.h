@@ -24,11 +24,18 @@ public:
     virtual void SaveEnabledPluginsList() = 0;
     // Once per opening of the dialog (the list's header style is flipped then).
     virtual void Activated() {}
+    // The selected row's plugin file name without ".pl1"; empty without a selection.
+    virtual QString SelectedPluginFileName() const { return QString(); }
+    // What a double click on a row does (the dialog shows the plugin's description).
+    virtual void SetDoubleClickHandler(std::function<void()> handler) { (void)handler; }
 };
 
 using ProjectPluginsListFactory = std::function<std::unique_ptr<ProjectPluginsList>(QWidget* parent)>;
 void SetProjectPluginsListFactory(ProjectPluginsListFactory factory);
 // The list made by the installed factory, or the stand-in that lists nothing.
 std::unique_ptr<ProjectPluginsList> MakeProjectPluginsList(QWidget* parent);
+// The plugin subsystem's list of installed plugins (authoring::PluginListView) as the page's
+// list: what the editor's factory makes.
+std::unique_ptr<ProjectPluginsList> MakeInstalledPluginsList(QWidget* parent);
 
 } // namespace project_settings

@@ -164,9 +164,10 @@ void frmProjectProperties::Command20_Click()
                               platform::MessageIcon::Information);
         return;
     }
-    if (platform::ShowMessage(QStringLiteral("This will open the selected preset with Notepad for easier editing. Please note that the "
-                                             "Project Properties window will be frozen until you close Notepad. Also, make sure not "
-                                             "to use any quotation marks in your sentences.\n\nClick 'OK' to continue..."),
+    // The preset opens in the editor's own text window, not in an outside program.
+    if (platform::ShowMessage(QStringLiteral("This will open the selected preset in a text editor for easier editing. Please note that "
+                                             "the Project Properties window will be frozen until you close the text editor. Also, make "
+                                             "sure not to use any quotation marks in your sentences.\n\nClick 'OK' to continue..."),
                               platform::MessageIcon::Information, QString(), platform::MessageButtons::OkCancel) != platform::AnswerOk)
         return;
     if (IsPresetReserved(Combo3->currentText())) {

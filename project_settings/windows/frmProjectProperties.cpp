@@ -545,6 +545,19 @@ void frmProjectProperties::buildPluginsPage()
     plugins_ = MakeProjectPluginsList(Frame1);
     PluginsList = plugins_.get();
     frameLayout->addWidget(PluginsList->widget());
+    lblViewDescription = Link(QStringLiteral("lblViewDescription"),
+                              QStringLiteral("View the description of the selected plugin ( = double click)..."), Frame1);
+    Label15 = Link(QStringLiteral("Label15"), QStringLiteral("Configure the selected plugin..."), Frame1);
+    lblDownloadPlugins = Link(QStringLiteral("lblDownloadPlugins"), QStringLiteral("Download more plugins..."), Frame1);
+    // The description link is wider than the page: it wraps.
+    lblViewDescription->setWordWrap(true);
+    frameLayout->addWidget(lblViewDescription);
+    frameLayout->addWidget(Label15, 0, Qt::AlignLeft);
+    frameLayout->addWidget(lblDownloadPlugins, 0, Qt::AlignLeft);
+    connect(lblViewDescription, &kit::ClickableLabel::clicked, this, &frmProjectProperties::lblViewDescription_Click);
+    connect(Label15, &kit::ClickableLabel::clicked, this, &frmProjectProperties::Label15_Click);
+    connect(lblDownloadPlugins, &kit::ClickableLabel::clicked, this, &frmProjectProperties::lblDownloadPlugins_Click);
+    PluginsList->SetDoubleClickHandler([this] { lblViewDescription_Click(); });
     layout->setStretchFactor(Frame1, 1);
 }
 

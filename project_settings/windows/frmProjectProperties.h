@@ -106,6 +106,12 @@ public:
     void ResetInventoryOptions(); // "Reset All"
     void EnlargeScript(int script);
 
+    // Plugins: the selected plugin's description (also a double click on the list), its
+    // configuration utility started with the project folder, and the plugins web page.
+    void lblViewDescription_Click();
+    void Label15_Click();
+    void lblDownloadPlugins_Click();
+
     // Whether the window counts as shown for the handlers that ask only then (the hidden
     // creation of a new project does not).
     bool isShownToAuthor() const { return isVisible(); }
@@ -223,6 +229,9 @@ public:
     // Plugins
     QWidget* Frame1 = nullptr;
     ProjectPluginsList* PluginsList = nullptr;
+    kit::ClickableLabel* lblViewDescription = nullptr;
+    kit::ClickableLabel* Label15 = nullptr;
+    kit::ClickableLabel* lblDownloadPlugins = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

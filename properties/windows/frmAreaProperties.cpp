@@ -440,7 +440,10 @@ void frmAreaProperties::buildActionPage()
     size->addStretch();
     video->addWidget(FrameVideoPosition);
     video->addWidget(frameVideoSize);
-    action->addWidget(FrameVideo);
+    // With a video and a message both ticked the message box shares this row, right of the video.
+    videoRow_ = new QHBoxLayout;
+    videoRow_->addWidget(FrameVideo);
+    action->addLayout(videoRow_);
     connect(ARVideoSelect, &QPushButton::clicked, this, [this] { PickVideo(ARVideoSelect); });
     connect(ARButton3, &QPushButton::clicked, this, &frmAreaProperties::UseHotspotCoordinates);
 
@@ -448,6 +451,7 @@ void frmAreaProperties::buildActionPage()
     FrameMessage = new QWidget(page);
     FrameMessage->setObjectName(QStringLiteral("FrameMessage"));
     auto* message = new QVBoxLayout(FrameMessage);
+    messageLayout_ = message;
     message->setContentsMargins(20, 0, 0, 0);
     auto* where = new QHBoxLayout;
     OptionPopupWindow[1] = Element(new QRadioButton(QStringLiteral("Bottom"), FrameMessage), QStringLiteral("OptionPopupWindow"), 1);
@@ -724,6 +728,7 @@ void frmAreaProperties::RefreshEnabled()
     fmeVBScript->setVisible(checkVBScript->isChecked());
     FrameMessage->setVisible(Action[1]->isChecked());
     FrameVideo->setVisible(Action[5]->isChecked());
+    placeTextMessage(Action[1]->isChecked() && Action[5]->isChecked());
     FrameVideoPosition->setVisible(!OptionVideo[0]->isChecked());
     frameVideoSize->setVisible(OptionVideo[2]->isChecked());
     fmePictureProperties->setVisible(AppearanceOption[1]->isChecked());
@@ -733,6 +738,17 @@ void frmAreaProperties::RefreshEnabled()
     Frame6->setVisible(ObjectOption0->isChecked());
     RefreshIsAnimatedGif();
     SyncWrappedCaptions(this);
+}
+
+void frmAreaProperties::placeTextMessage(bool besideVideo)
+{
+    QBoxLayout* into = besideVideo ? videoRow_ : messageLayout_;
+    if (into->indexOf(TextMessage) >= 0)
+        return;
+    // The message box is as wide as what the video frame leaves of the row.
+    TextMessage->setParent(besideVideo ? FrameVideo->parentWidget() : FrameMessage);
+    into->addWidget(TextMessage, besideVideo ? 1 : 0, besideVideo ? Qt::AlignTop : Qt::Alignment());
+    TextMessage->show();
 }
 
 void frmAreaProperties::RefreshIsAnimatedGif()

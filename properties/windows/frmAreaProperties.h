@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -181,6 +182,8 @@ private:
     void showLoadReport(const HotspotLoadReport& report);
     QString pickFile(int category, const QString& current);
     int hotspotNumber() const;
+    // Puts TextMessage in the video's row, right of FrameVideo, or back into FrameMessage.
+    void placeTextMessage(bool besideVideo);
 
     qint16 smallListNumber_ = 0;
     QString itemName_;                    // the dropped item in mode 1, empty in mode 0
@@ -189,6 +192,8 @@ private:
     HotspotLoadReport damage_;            // what could not be read, for that question
     std::unique_ptr<PluginsPage> plugins_;
     bool closing_ = false;
+    QBoxLayout* videoRow_ = nullptr;       // FrameVideo and, beside it, TextMessage
+    QBoxLayout* messageLayout_ = nullptr;  // FrameMessage's own rows
 };
 
 } // namespace properties

@@ -6,7 +6,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FileError.h"
-#include "platform/RegularFile.h"
 #include "player/windows/Game.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/SceneBuilder.h"
@@ -17,15 +16,14 @@
 #include "storage/DisplayModes.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/GameInitialisation.h"
+#include "storage/windows/FrameDrawing.h"
 #include "storage/windows/GameCursor.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QProcess>
 #include <QUrl>
@@ -232,14 +230,11 @@ vb::Value ActionGameWindow::LoadPicture(const QString& path)
 {
     if (path.isEmpty())
         return MakeScriptPicture(QImage());
-    QFile file;
+    // The game's one picture reader: by content, WMF and EMF drawn.
     QString reason;
-    if (!platform::OpenRegularFileForReading(file, path, &reason))
-        throw ActionGameError(QStringLiteral("Invalid picture (%1)").arg(reason));
-    QImageReader reader(&file);
-    const QImage image = reader.read();
+    const QImage image = storage::LoadPictureByContent(path, reason);
     if (image.isNull())
-        throw ActionGameError(QStringLiteral("Invalid picture (%1)").arg(reader.errorString()));
+        throw ActionGameError(QStringLiteral("Invalid picture (%1)").arg(reason));
     return MakeScriptPicture(image);
 }
 

@@ -58,13 +58,26 @@ platform::MediaPlayerFactory OrQt(platform::MediaPlayerFactory factory)
     return [] { return std::make_unique<platform::QtMediaPlayer>(); };
 }
 
+// The sound channels' players: silent on a machine without a sound output, so that a frame's
+// sounds never wait on a sound system that is not there.
+platform::MediaPlayerFactory OrQtSound(platform::MediaPlayerFactory factory)
+{
+    if (factory)
+        return factory;
+    return [] {
+        return std::make_unique<platform::QtMediaPlayer>(platform::SoundOutputPresent()
+                                                             ? platform::QtMediaPlayer::Output::Audible
+                                                             : platform::QtMediaPlayer::Output::Silent);
+    };
+}
+
 } // namespace
 
 GameMedia::GameMedia(player::Game& game, platform::MediaPlayerFactory soundPlayers, platform::MediaPlayerFactory videoPlayers)
     : QObject(&game)
     , game_(game)
     , videoFactory_(OrQt(std::move(videoPlayers)))
-    , players_(OrQt(std::move(soundPlayers)))
+    , players_(OrQtSound(std::move(soundPlayers)))
     , channels_(players_)
 {
     connect(game.TimerAudioFade, &player::GameTimer::Timer, this, &GameMedia::TimerAudioFade_Timer);

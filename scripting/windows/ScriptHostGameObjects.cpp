@@ -10,6 +10,7 @@
 #include "player/windows/GameServices.h"
 #include "scripting/components/ComponentControl.h"
 #include "scripting/host/GameScriptHost.h"
+#include "scripting/host/PrinterScriptObjects.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ScreenUnits.h"
@@ -36,7 +37,6 @@ using vb::Value;
 using Args = std::vector<Value>;
 
 constexpr int kControlArrayElementMissing = 340;
-constexpr int kPrinterError = 482;
 
 void Property(vb::HostObject& object, std::u16string_view name, std::function<Value()> read,
               std::function<void(const Value&)> write = {})
@@ -299,25 +299,6 @@ vb::Object* ClipboardObject()
     return object;
 }
 
-vb::Object* PrinterObject()
-{
-    auto* object = new vb::HostObject(u"Printer");
-    Property(*object, u"DeviceName", [] { return Value::string(u""); });
-    for (const char16_t* name : {u"Print", u"EndDoc", u"NewPage", u"KillDoc", u"PaintPicture"})
-        object->addMethod(name, [](Args&) -> Value { throw vb::VbError(kPrinterError, u"Printer error"); });
-    return object;
-}
-
-vb::Object* PrintersCollection()
-{
-    auto* object = new vb::HostObject(u"Printers");
-    Property(*object, u"Count", [] { return Value::integer(0); });
-    object->addMethod(u"Item", [](Args&) -> Value { throw vb::VbError(vb::SubscriptOutOfRange); });
-    object->setDefaultMember(u"Item");
-    object->setEnumerator([](std::vector<Value>&) {});
-    return object;
-}
-
 vb::Object* VideoPlayerObject(player::Game& game)
 {
     auto* object = new vb::HostObject(u"MediaPlayer");
@@ -469,8 +450,8 @@ void ScriptHostGameObjects::build()
     entry("Text", vb::Ref<vb::Object>(ControlArray(Widgets(g, &player::Game::Text))), true);
     entry("ScreenObject", vb::Ref<vb::Object>(ScreenObject()), true);
     entry("AppObject", vb::Ref<vb::Object>(AppObject()), true);
-    entry("PrinterObject", vb::Ref<vb::Object>(PrinterObject()), true);
-    entry("PrintersCollection", vb::Ref<vb::Object>(PrintersCollection()), true);
+    entry("PrinterObject", vb::Ref<vb::Object>(host::MakePrinterObject()), true);
+    entry("PrintersCollection", vb::Ref<vb::Object>(host::MakePrintersCollection()), true);
     entry("ClipboardObject", vb::Ref<vb::Object>(ClipboardObject()), true);
     entry("TimerObject", vb::Ref<vb::Object>(host_.scriptTimers().ScriptObject()), true);
     entry("VideoPlayerObject", vb::Ref<vb::Object>(VideoPlayerObject(g)), true);

@@ -13,8 +13,7 @@
 // - ScreenObject: Width, Height (twips), TwipsPerPixelX, TwipsPerPixelY;
 // - AppObject: Path, EXEName, Title, Major, Minor, Revision, PrevInstance, CompanyName;
 // - ClipboardObject: GetText, SetText(text), Clear;
-// - PrinterObject / PrintersCollection: DeviceName (empty) / Count (0): the game prints nothing,
-//   so every printing member raises 482 "Printer error";
+// - PrinterObject / PrintersCollection: the system's printers (scripting/host/PrinterScriptObjects.h);
 // - VideoPlayerObject: FileName, Visible, Stop (the one-time video's player);
 // - ScriptControlObject, ScriptControl2Object: the two script controls (platform/ScriptControlObject);
 // - TimedEventObject: the timed events' timers, Enabled and Interval (read only);

@@ -256,8 +256,13 @@ void RunExternalProgram(const QString& appPath, const QString& fileName)
     QString error;
     const bool started = StartProgram(program, {}, &error);
     if (!started)
-        platform::ShowMessage(QStringLiteral("Unable to run '") + program + QStringLiteral("'\n\n") + error,
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        ShowProgramNotRun(program, error);
+}
+
+void ShowProgramNotRun(const QString& program, const QString& reason)
+{
+    platform::ShowMessage(QStringLiteral("Unable to run '") + program + QStringLiteral("'\n\n") + reason,
+                          platform::MessageIcon::Critical, QStringLiteral("Error"));
 }
 
 void SetProgramStarter(ProgramStarter starter)

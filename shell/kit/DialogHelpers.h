@@ -76,6 +76,9 @@ void DisplayNoFramesMessage(const QString& framesPath, const QString& applicatio
 void ExploreFolder(const QString& name, const QString& path, const QString& extensions);
 // Starts appPath + fileName (no shell, no command line to parse); a failure is reported.
 void RunExternalProgram(const QString& appPath, const QString& fileName);
+// The box of a program that could not be started: "Unable to run '<program>'", a blank line and
+// the reason, titled "Error".
+void ShowProgramNotRun(const QString& program, const QString& reason);
 // How RunExternalProgram starts a program: true when it started, else false and why. Tests
 // install their own (nullptr restores the real one).
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments, QString* error)>;

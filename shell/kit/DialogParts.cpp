@@ -1,6 +1,7 @@
 #include "shell/kit/DialogParts.h"
 
 #include "shell/kit/ClickableLabel.h"
+#include "storage/windows/LinkLabels.h"
 
 #include <QAbstractButton>
 #include <QFrame>
@@ -20,11 +21,9 @@ void PaintWindowWhite(QWidget* window)
     window->setPalette(white);
 }
 
-void MakeLinkGrey(ClickableLabel* link)
+void ColourRowLink(ClickableLabel* link)
 {
-    QPalette grey = link->palette();
-    grey.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    link->setPalette(grey);
+    storage::ColourRowButton(link);
 }
 
 std::array<ClickableLabel*, 2> MakeOkCancelLinks(QWidget* window, std::function<void()> ok, std::function<void()> cancel)
@@ -42,7 +41,7 @@ std::array<ClickableLabel*, 2> MakeOkCancelLinks(QWidget* window, std::function<
         font.setPointSize(9);
         font.setBold(true);
         link->setFont(font);
-        MakeLinkGrey(link);
+        ColourRowLink(link);
         link->adjustSize();
         QObject::connect(link, &ClickableLabel::clicked, window, i == 0 ? ok : cancel);
         links[static_cast<std::size_t>(i)] = link;

@@ -23,8 +23,8 @@ void PaintWindowWhite(QWidget* window);
 // laid out.
 std::array<ClickableLabel*, 2> MakeOkCancelLinks(QWidget* window, std::function<void()> ok, std::function<void()> cancel);
 
-// Link labels keep their grey when they are enabled again.
-void MakeLinkGrey(ClickableLabel* link);
+// A row link in the link colour while enabled, grey while disabled (storage::ColourRowButton).
+void ColourRowLink(ClickableLabel* link);
 
 // A framed group: its caption above it in bold, wrapping when the page is too narrow for it.
 QFrame* Group(const QString& caption, QWidget* page, QVBoxLayout* pageLayout);

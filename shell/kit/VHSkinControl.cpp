@@ -5,6 +5,7 @@
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIModule.h"
+#include "storage/windows/LinkLabels.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -28,9 +29,7 @@ QFont RowButtonFont()
 void StyleRowButton(QLabel* label)
 {
     label->setFont(RowButtonFont());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    label->setPalette(palette);
+    storage::ColourRowButton(label);
     label->setAttribute(Qt::WA_TranslucentBackground);
 }
 

@@ -151,7 +151,7 @@ void frmMessageBox::Prepare(const platform::SkinnedMessageRequest& request)
     if (request.showOptionList && !request.options.isEmpty()) {
         int top = bodyBottom + 20;
         for (const QString& caption : request.options) {
-            auto* option = new QRadioButton(caption, WhiteFrame);
+            auto* option = new QRadioButton(platform::SkinnedLineBreaks(caption), WhiteFrame);
             option->setObjectName(QStringLiteral("Option1"));
             option->setFont(BoxFont());
             option->setAutoFillBackground(true);

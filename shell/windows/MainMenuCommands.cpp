@@ -14,6 +14,7 @@
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/MainMenuState.h"
 #include "shell/EditorPaths.h"
+#include "shell/ImageEditors.h"
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/MenuSideWindows.h"
 #include "shell/windows/ShowHidePortable.h"
@@ -44,7 +45,6 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 #include <memory>
@@ -249,14 +249,13 @@ void MainMenuCommands::cpvQuitFullScreen_Click()
 
 void MainMenuCommands::cpvButton18_Click()
 {
-    // The first of the two paint programs that exists starts; without either nothing happens.
-    for (const QString& name : {QStringLiteral("Pbrush"), QStringLiteral("MSPaint")}) {
-        QString program = QStandardPaths::findExecutable(name);
-        if (program.isEmpty())
-            program = QStandardPaths::findExecutable(name.toLower());
-        if (!program.isEmpty() && kit::StartProgram(program, {}))
+    // The first image editor of this desktop that starts; without one the author is told.
+    QString error;
+    for (const ProgramStart& editor : ImageEditorCandidates())
+        if (kit::StartProgram(editor.program, editor.arguments, &error))
             return;
-    }
+    kit::ShowProgramNotRun(QStringLiteral("MS Paint"),
+                           error.isEmpty() ? QStringLiteral("No image editor is installed.") : error);
 }
 
 void MainMenuCommands::cpvButton17_Click()

@@ -34,6 +34,15 @@ void ForEachTagged(const QString& tag, QWidget* window, Action action)
 
 } // namespace
 
+void ColourRowButton(QLabel* label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Active, QPalette::WindowText, LinkColour);
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, LinkColour);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, DisabledRowButtonColour);
+    label->setPalette(palette);
+}
+
 QList<QWidget*> StatusBarLinks(QWidget* window)
 {
     if (!window)

@@ -17,6 +17,12 @@ namespace storage {
 // The fixed link colour (dark blue).
 inline const QColor LinkColour = QColor(0, 0, 192);
 
+// The row buttons of the editor's dialogs ("OK", "Cancel", "Continue" on the grey status bar): in
+// the link colour while they take clicks, grey (&H808080) while disabled, so that one that can be
+// clicked never looks disabled.
+inline const QColor DisabledRowButtonColour = QColor(0x80, 0x80, 0x80);
+void ColourRowButton(QLabel* label);
+
 // Both set the text colour to the link colour (a disabled label still draws greyed).
 void DisableLinkLabel(QLabel* label);
 void EnableLinkLabel(QLabel* label);

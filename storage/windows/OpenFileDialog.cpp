@@ -6,10 +6,25 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QInputDialog>
 
 namespace storage {
 namespace {
+
+// The dialog's instruction as a line of its own above the buttons: a window manager cuts a long
+// title, and without one no title shows at all.
+void ShowTitleInside(QFileDialog& dialog, const QString& title)
+{
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (title.isEmpty() || !grid)
+        return;
+    auto* instruction = new QLabel(title, &dialog);
+    instruction->setObjectName(QStringLiteral("lblInstruction"));
+    instruction->setWordWrap(true);
+    grid->addWidget(instruction, grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 class QtDialogs : public OpenFileDialogService {
 public:
@@ -17,10 +32,15 @@ public:
     {
         const QString start = request.fileName.isEmpty() ? request.initialFolder
                                                          : QDir(request.initialFolder).filePath(request.fileName);
-        if (request.flags & AllowMultiSelect)
-            return QFileDialog::getOpenFileNames(QApplication::activeWindow(), request.title, start, request.filter);
-        const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, start, request.filter);
-        return file.isEmpty() ? QStringList() : QStringList{file};
+        QFileDialog dialog(QApplication::activeWindow(), request.title, start, request.filter);
+        dialog.setObjectName(QStringLiteral("OpenFileDialog"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode((request.flags & AllowMultiSelect) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        ShowTitleInside(dialog, request.title);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles();
     }
     QString chooseSaveFile(const OpenFileRequest& request) override
     {

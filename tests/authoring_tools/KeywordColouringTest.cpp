@@ -128,7 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
         ColouringCase{"Sub heading after indentation", "", "  Sub Main()", 1, 12, {Heading(2, 10)}},
         ColouringCase{"End Sub is no heading", "", "End Sub\nx", 1, 9, {}},
         ColouringCase{"keyword braces need a line break before", "{End,6,0", "x\nEnd\nEnd", 1, 9,
-                      {Colour(1, 8, 0x8080)}}),
+                      {Colour(1, 8, 0x8080)}},
+        ColouringCase{"the text's start stands for the line break before", "{End,6,0", "End\nx", 1, 5,
+                      {Colour(0, 3, 0x8080)}},
+        ColouringCase{"the text's end stands for the line break after", " Sub{,6,0", "End Sub", 1, 7,
+                      {Colour(3, 4, 0x8080)}},
+        ColouringCase{"a text that is the word alone", " Sub ,6,0", "sub", 1, 3, {Colour(0, 3, 0x8080)}},
+        ColouringCase{"the range's start is no text start", "{End,6,0", "xEnd", 2, 4, {}},
+        ColouringCase{"the text's end counts for a range that reaches it", " Sub{,6,0", "End Sub", 4, 4,
+                      {Colour(3, 4, 0x8080)}},
+        ColouringCase{"an occurrence starting after the range is left at the end too", " Sub{,6,0", "End Sub", 1, 3,
+                      {}}),
     [](const ::testing::TestParamInfo<ColouringCase>& info) { return std::to_string(info.index); });
 
 TEST(Colouring, WithoutKeywordFileCommentsAndHeadingsAreBlackButHeadingsStayBold)
@@ -148,6 +158,15 @@ TEST(Colouring, CorrectsLetterCaseOfWholeWordsInCodeOnly)
     EXPECT_EQ(result.corrections, expected);
     // Inside the word "dimension", the string and the comment the colour still applies.
     EXPECT_EQ(result.runs.first(), Colour(0, 3, Red));
+}
+
+TEST(Colouring, CorrectsLetterCaseAtTheTextsStartAndEnd)
+{
+    const KeywordTables tables = Tables("{Sub ,6,True\r\n End{,6,True");
+    const QString text = QStringLiteral("sub A()\nx end");
+    const ColouringResult result = ColourText(text, 1, text.size(), tables);
+    const QList<CaseCorrection> expected = {{0, "Sub "}, {9, " End"}};
+    EXPECT_EQ(result.corrections, expected);
 }
 
 TEST(LineRecolouring, SpansTheLineTheCaretLeaves)

@@ -114,8 +114,7 @@ TEST(InstallerBuildJob, SingleFileIsMovedToTheTargetAndInstallsSilently)
     ASSERT_EQ(fixture.build(0, "Hall Setup"), InstallerBuildJob::Outcome::Completed) << fixture.texts().join("\n|").toStdString();
     const QString target = fixture.desktop + "Hall Setup";
     EXPECT_EQ(fixture.texts().last(),
-              "Operation Successfully Completed.\r\n\r\nThe following file was successfully created:\r\n" + target
-                  + "\r\n\r\nIMPORTANT NOTE: If you want to try out the file now, make sure to close Varnholt before doing so, otherwise the setup wizard may be unable to register some system files.");
+              "Operation Successfully Completed.\r\n\r\nThe following file was successfully created:\r\n" + target);
     EXPECT_FALSE(QFileInfo::exists(fixture.output + "Setup"));
     EXPECT_EQ(fixture.closed, 1);
     EXPECT_EQ(fixture.phases, (QList<InstallerBuildJob::Phase>{InstallerBuildJob::Phase::Compiling, InstallerBuildJob::Phase::Idle}));

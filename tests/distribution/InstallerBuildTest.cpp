@@ -1,11 +1,13 @@
 // From the options to the installed game folder: the script that CreateFiles writes compiles, and
 // a silent install of the result gives the installed layout (compiled names, merged packs in
 // place of frame packs, the plugin folder, the multi-disc marker in CD mode).
+#include "../fixtures_support/MetafileFixtures.h"
 #include "InstallerFixture.h"
 
 #include "platform/MessageBox.h"
 #include "platform/SetupCompiler.h"
 #include "platform/SetupInstaller.h"
+#include "storage/MediaNames.h"
 
 #include <QDirIterator>
 #include <gtest/gtest.h>
@@ -60,6 +62,21 @@ TEST(InstallerBuild, SingleFileInstallsTheGameFolder)
     expected.sort();
     EXPECT_EQ(InstalledLayout(fixture), expected);
     EXPECT_EQ(distribution_test::ReadFile(fixture.root + "installed/Hall Game"), "runtime");
+}
+
+TEST(InstallerBuild, WmfAndEmfBackgroundsInstallUnchanged)
+{
+    InstallerFixture fixture;
+    for (const char* name : {"scene.wmf", "scene.emf"})
+        ASSERT_TRUE(metafile_fixtures::CopyTo(QLatin1String(name), fixture.root + "Hall Game/Frames/" + QLatin1String(name)));
+    const QStringList installed = InstalledLayout(fixture);
+    for (const char* name : {"scene.wmf", "scene.emf"}) {
+        const QString compiled = "Frames/" + storage::GetCompiledFileName(QLatin1String(name), false, false);
+        ASSERT_TRUE(installed.contains(compiled)) << compiled.toStdString();
+        EXPECT_EQ(distribution_test::ReadFile(fixture.root + "installed/" + compiled),
+                  distribution_test::ReadFile(metafile_fixtures::Path(QLatin1String(name))))
+            << name;
+    }
 }
 
 TEST(InstallerBuild, CdSetLeavesDiscFilesOutAndMarksTheFolder)

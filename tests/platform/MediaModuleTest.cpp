@@ -78,8 +78,15 @@ TEST_F(MediaModule, LoadsOnFirstUseFromItsFolderAndPlaysASoundToItsEnd)
     EXPECT_EQ(MediaLibraryError(), "");
     QWidget parent;
     QWidget* video = NewVideoWidget(&parent, Qt::IgnoreAspectRatio);
-    EXPECT_STREQ(video->metaObject()->className(), "QVideoWidget");
     EXPECT_EQ(video->parentWidget(), &parent);
+    // The library's video widget is made in the surface when a player first needs it.
+    auto* surface = dynamic_cast<VideoSurface*>(video);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(video->findChildren<QWidget*>().isEmpty());
+    video->resize(64, 48);
+    ASSERT_NE(surface->content(), nullptr);
+    EXPECT_STREQ(surface->content()->metaObject()->className(), "QVideoWidget");
+    EXPECT_EQ(surface->content()->geometry(), QRect(0, 0, 64, 48));
 
     const QString sound = folder.filePath("quiet.wav");
     WriteShortWav(sound);
@@ -106,8 +113,9 @@ TEST_F(MediaModule, WithoutAModuleNothingPlaysAndThePlayerSaysWhy)
         EXPECT_EQ(CurrentMediaLibrary(), nullptr);
         EXPECT_TRUE(MediaLibraryError().contains(MediaModuleFileName)) << qPrintable(MediaLibraryError());
         QWidget parent;
-        QWidget* video = NewVideoWidget(&parent);
-        EXPECT_STREQ(video->metaObject()->className(), "QWidget");
+        auto* video = dynamic_cast<VideoSurface*>(NewVideoWidget(&parent));
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->content(), nullptr); // stays a plain widget
 
         QtMediaPlayer player;
         player.setFileName(sound);
@@ -119,4 +127,40 @@ TEST_F(MediaModule, WithoutAModuleNothingPlaysAndThePlayerSaysWhy)
         EXPECT_EQ(player.CurrentPosition(), 0.0);
         EXPECT_EQ(player.ImageSourceSize(), std::nullopt);
     }
+}
+
+// Nothing of the library is set up before a file plays: making players and video places, and
+// setting them up, asks for no library. A silent player never asks, and plays nothing at once.
+TEST_F(MediaModule, TheLibraryIsSetUpOnlyWhenAFilePlays)
+{
+    QTemporaryDir folder;
+    const QString sound = folder.filePath("quiet.wav");
+    WriteShortWav(sound);
+    int asked = 0;
+    SetMediaLibrary([&asked]() -> MediaLibrary* {
+        ++asked;
+        return nullptr;
+    });
+    QWidget parent;
+    QWidget* video = NewVideoWidget(&parent);
+    QtMediaPlayer player;
+    player.setVolume(-2000);
+    player.setPlayCount(0);
+    player.setRate(1.5);
+    player.setVideoOutput(video);
+    player.Play();
+    player.setFileName(QString());
+    EXPECT_EQ(player.PlayState(), PlayStateStopped);
+    EXPECT_EQ(asked, 0);
+
+    QtMediaPlayer silent(QtMediaPlayer::Output::Silent);
+    silent.setFileName(sound);
+    silent.Play();
+    EXPECT_EQ(silent.PlayState(), PlayStateStopped);
+    EXPECT_EQ(silent.lastError(), "");
+    EXPECT_EQ(asked, 0);
+
+    player.setFileName(sound);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(player.lastError(), MediaLibraryError());
 }

@@ -4,15 +4,22 @@
 
 #include "../shell/kit/TextFit.h"
 #include "ProjectFixture.h"
+#include "tests/scripting/PluginFileFixture.h"
 #include "TempFolder.h"
 
+#include "authoring_tools/windows/frmVBScript.h"
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
+#include "project_settings/windows/PresetTextEditor.h"
+#include "project_settings/windows/ProjectPluginsPage.h"
+#include "scripting/plugins/PluginFile.h"
 #include "shell/EditorPaths.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/DialogHelpers.h"
 #include "shell/kit/SkinnedTabs.h"
+#include "storage/HelpAndWebLinks.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/InterfaceTextsFile.h"
 #include "storage/LoadFailures.h"
@@ -20,13 +27,16 @@
 #include "storage/ProjectSettings.h"
 #include "storage/ProjectSettingsFile.h"
 #include "storage/SchemeFile.h"
+#include "storage/ShellOpen.h"
 #include "storage/windows/OpenFileDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,6 +45,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -417,6 +429,153 @@ TEST_F(ProjectProperties, PresetsKeepReservedNamesAndReportOverlongFiles)
     EXPECT_EQ(table.Texts[1], "Short 1");
     // The overlong preset's texts that were read before its failure stay in the table.
     EXPECT_EQ(table.Texts[52], "Long 52");
+}
+
+TEST_F(ProjectProperties, EditingAPresetAsksWithoutNamingAnOutsideProgramThenOpensTheTextEditor)
+{
+    const QString presets = shell::EditorPaths().PresetsPath;
+    storage::WriteTextPreset(presets + "Few.pre", "Few", {"Short 1"});
+    QStringList edited;
+    project_settings::SetPresetTextEditor([&edited](const QString& path, QWidget*) {
+        edited << path;
+        return true;
+    });
+    auto dialog = open();
+    dialog->OptionTexts[2]->setChecked(true);
+    dialog->Combo3->setCurrentText("Few");
+
+    boxes.queueAnswer(platform::AnswerCancel);
+    dialog->Command20_Click();
+    EXPECT_TRUE(edited.isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString question = boxes.shown()[0].text;
+    EXPECT_FALSE(question.contains("Notepad", Qt::CaseInsensitive)) << question.toStdString();
+    EXPECT_TRUE(question.startsWith("This will open the selected preset in a text editor for easier editing."));
+    EXPECT_TRUE(question.endsWith("\n\nClick 'OK' to continue..."));
+
+    boxes.clear();
+    boxes.queueAnswer(platform::AnswerOk);
+    boxes.queueAnswer(platform::AnswerNo); // reload later
+    dialog->Command20_Click();
+    EXPECT_EQ(edited, QStringList{presets + "Few.pre"});
+    EXPECT_TRUE(shown("Do you want to reload it now?"));
+    EXPECT_FALSE(dialog->FrameWaiting->isVisible());
+    project_settings::SetPresetTextEditor(nullptr);
+}
+
+TEST_F(ProjectProperties, PluginLinksShowTheDescriptionStartTheUtilityAndOpenThePluginsPage)
+{
+    const QString plugins = QDir::cleanPath(shared.mkdir("Plugins")) + '/';
+    storage::ApplicationPaths().PluginsPath = plugins;
+    const auto install = [&](const QString& file, const QString& description, const QString& utility) {
+        scripting::PluginInfo plugin = plugin_fixture::PluginOf(plugin_fixture::PluginContent{});
+        plugin.Compiled = false;
+        plugin.Components.clear();
+        plugin.FileName = file;
+        plugin.Name = file;
+        plugin.InternalName = file.toLower();
+        plugin.Description = description;
+        plugin.ConfigurationUtility = utility;
+        scripting::WritePluginFile(plugins + file + ".pl1", plugin, QDate(2026, 3, 14));
+    };
+    install("Fog", "Thick \"grey\" fog.", "Tools\\FogSetup");
+    install("Hail", "", "../../outside");
+    install("Rain", "", "");
+    install("Snow", "Flakes", "SnowSetup");
+    QDir(plugins).mkpath("TOOLS");
+    QFile setup(plugins + "TOOLS/fogsetup");
+    ASSERT_TRUE(setup.open(QIODevice::WriteOnly));
+    setup.close();
+    QStringList started;
+    kit::SetProgramStarter([&started](const QString& program, const QStringList& arguments, QString*) {
+        started << program + '|' + arguments.join('|');
+        return true;
+    });
+    storage::RecordingShellOpener browser;
+    project_settings::SetProjectPluginsListFactory(project_settings::MakeInstalledPluginsList);
+
+    auto dialog = open();
+    dialog->show();
+    kit::SelectTabByNumber(dialog.get(), 6);
+    auto* list = dialog->findChild<QTreeWidget*>("PluginsList");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    const auto select = [&](const QString& file) {
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            list->topLevelItem(i)->setSelected(list->topLevelItem(i)->text(1) == file + ".pl1");
+    };
+    const auto click = [](QWidget* link) {
+        ASSERT_TRUE(link->isVisible());
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
+    };
+    const auto lastBox = [&]() { return boxes.shown().isEmpty() ? QString() : boxes.shown().last().title + ": " + boxes.shown().last().text; };
+
+    // Without a selection every plugin link asks for one.
+    click(dialog->lblViewDescription);
+    EXPECT_EQ(lastBox(), "No Plugin Selected: To view the description you must select a plugin.");
+    click(dialog->Label15);
+    EXPECT_TRUE(lastBox().startsWith("No Plugin Selected: "));
+
+    // The description opens read-only in the text viewer, by the link and by a double click.
+    select("Fog");
+    QStringList viewed;
+    const auto readViewer = [&viewed] {
+        auto* viewer = qobject_cast<authoring_tools::frmVBScript*>(QApplication::activeModalWidget());
+        ASSERT_NE(viewer, nullptr);
+        viewed << viewer->RTF1->toPlainText() + '|' + (viewer->RTF1->isReadOnly() ? "locked" : "open");
+        viewer->ClickCancel();
+    };
+    QTimer::singleShot(0, readViewer);
+    click(dialog->lblViewDescription);
+    QTimer::singleShot(0, readViewer);
+    const QList<QTreeWidgetItem*> fogRows = list->findItems("Fog.pl1", Qt::MatchExactly, 1);
+    ASSERT_EQ(fogRows.size(), 1);
+    const QRect row = list->visualItemRect(fogRows[0]);
+    // On the row's name, past its check box, inside the shown part of the wide row (the click
+    // before gives the double click the press that a user's double click starts with).
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(60, row.center().y()));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(60, row.center().y()));
+    EXPECT_EQ(viewed.join('\n').toStdString(), "Thick \"grey\" fog.|locked\nThick \"grey\" fog.|locked");
+    select("Rain");
+    click(dialog->lblViewDescription);
+    EXPECT_EQ(lastBox(), "Plugin Description: No description available.");
+
+    // The utility starts with the project folder as its one argument; names are found in any case.
+    select("Fog");
+    click(dialog->Label15);
+    EXPECT_EQ(started.join('\n').toStdString(), (plugins + "TOOLS/fogsetup|" + storage::ProjectPaths().ProjectPath).toStdString());
+    EXPECT_TRUE(storage::ProjectPaths().ProjectPath.endsWith('/'));
+    select("Rain");
+    click(dialog->Label15);
+    EXPECT_EQ(lastBox(), "Configuration Utility: The selected plugin has no external configuration utility.");
+    select("Snow");
+    click(dialog->Label15);
+    EXPECT_EQ(lastBox().toStdString(), ("File Not Found: The configuration utility of the selected plugin was not found.\n\n"
+                                        "The missing file is:\n" + plugins + "SnowSetup").toStdString());
+    select("Hail");
+    click(dialog->Label15);
+    EXPECT_TRUE(lastBox().startsWith("Error: Unable to run '")) << lastBox().toStdString();
+    EXPECT_EQ(started.size(), 1) << "nothing outside the plugins folder runs";
+
+    // "Download more plugins..." asks first, then opens the plugins page.
+    boxes.queueAnswer(platform::AnswerCancel);
+    click(dialog->lblDownloadPlugins);
+    EXPECT_TRUE(browser.opened.isEmpty());
+    boxes.queueAnswer(platform::AnswerOk);
+    click(dialog->lblDownloadPlugins);
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened[0].toString(), QString::fromUtf16(storage::ProductWebSite) + "plugins.htm");
+
+    // Each activation flips the list's header style.
+    const bool clickable = list->header()->sectionsClickable();
+    dialog->Form_Activate();
+    EXPECT_NE(list->header()->sectionsClickable(), clickable);
+    dialog->Form_Activate();
+    EXPECT_EQ(list->header()->sectionsClickable(), clickable);
+
+    dialog->ClickCancel();
+    kit::SetProgramStarter(nullptr);
+    project_settings::SetProjectPluginsListFactory(nullptr);
 }
 
 TEST_F(ProjectProperties, SchemesAreWrittenAtOnceAndReadStrictly)

@@ -118,6 +118,10 @@ TEST_F(HTMLExportTest, PagesMatchTheGoldenFiles)
     ASSERT_TRUE(exportAnswering());
     EXPECT_EQ(titles(), QStringList({"The project has some warnings:", "A new folder will be created",
                                      "HTML Files Successfully Generated"}));
+    // The closing box tells how to preview the pages: they do not play from the disk.
+    EXPECT_TRUE(boxes->shown().last().text.contains("serve the folder from a local web server"))
+        << boxes->shown().last().text.toStdString();
+    EXPECT_FALSE(boxes->shown().last().text.contains("IE"));
     EXPECT_EQ(FolderEntries(output()),
               QStringList({"00005.a", "00006.a", "00008.htm", "00009.htm", "00010.htm", "blackscreen.png", "hourglass.png",
                            "index.html", "pngfix.js", "textbackground.png", "transparent.gif"}));

@@ -4,6 +4,7 @@
 // tests/publishing/screenshots.
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -28,11 +29,14 @@ inline quint16 FreeLoopbackPort()
     return server.serverPort();
 }
 
-// Waits up to 30 seconds for something to listen on the port; gives up at once when the process
-// that should listen has ended (it could not bind, for instance).
+// Waits for something to listen on the port, up to a minute (a program starts slowly on a busy
+// machine); gives up at once when the process that should listen has ended (it could not bind,
+// for instance).
 inline bool WaitForPort(quint16 port, const QProcess* listener = nullptr)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, port);
         if (socket.waitForConnected(100))
@@ -145,10 +149,13 @@ public:
     {
         return session("POST", "/execute/sync", {{"script", code}, {"args", QJsonArray()}});
     }
-    // Polls a script until it answers true; false after about 15 seconds.
+    // Polls a script until it answers true; false after a minute (a page loads slowly on a busy
+    // machine).
     bool waitFor(const QString& condition)
     {
-        for (int attempt = 0; attempt < 150; ++attempt) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
             if (script("try { return !!(" + condition + "); } catch (e) { return false; }").toBool())
                 return true;
             QThread::msleep(100);

@@ -38,7 +38,7 @@ protected:
             windowManager.setProcessEnvironment(environment);
             windowManager.start("openbox", {});
             ASSERT_TRUE(windowManager.waitForStarted(5000));
-            QThread::msleep(500);
+            ASSERT_TRUE(run_e2e::WaitForWindowManager(x));
         }
         demo.setProcessEnvironment(environment);
         demo.start(VH_BACKDROP_DEMO, {});
@@ -47,6 +47,7 @@ protected:
 
     void TearDown() override
     {
+        XSessionTest::TearDown();
         for (QProcess* process : {&demo, &windowManager})
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
@@ -55,27 +56,25 @@ protected:
     }
 
     // Waits until the pixel's grey level satisfies the test; false when it never does.
-    bool waitForPixel(QPoint at, const std::function<bool(int)>& test, int timeoutMs = 10000)
+    bool waitForPixel(QPoint at, const std::function<bool(int)>& test, int timeoutMs = run_e2e::EffectTimeoutMs)
     {
-        for (int waited = 0; waited < timeoutMs; waited += 100) {
-            const QImage shot = x.screenshot();
-            if (!shot.isNull() && test(qGray(shot.pixel(at))))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
+        return run_e2e::WaitUntil(
+            [&] {
+                const QImage shot = x.screenshot();
+                return !shot.isNull() && test(qGray(shot.pixel(at)));
+            },
+            timeoutMs);
     }
 
     // Darker than the backdrop at the same height (its picture changes only from top to bottom).
     bool shadowAt(QPoint at)
     {
-        for (int waited = 0; waited < 10000; waited += 100) {
-            const QImage shot = x.screenshot();
-            if (!shot.isNull() && qGray(shot.pixel(at)) + 4 < qGray(shot.pixel(QPoint(1010, at.y()))))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
+        return run_e2e::WaitUntil(
+            [&] {
+                const QImage shot = x.screenshot();
+                return !shot.isNull() && qGray(shot.pixel(at)) + 4 < qGray(shot.pixel(QPoint(1010, at.y())));
+            },
+            run_e2e::EffectTimeoutMs);
     }
 
     QString Suffix() const { return GetParam() ? "-openbox" : "-bare"; }

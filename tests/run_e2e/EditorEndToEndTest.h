@@ -7,6 +7,7 @@
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
+#include "Waits.h"
 #include "XSessionTest.h"
 
 #include <QDir>
@@ -22,20 +23,6 @@
 
 namespace run_e2e {
 
-// Polls every pollMs until done() holds (a file written, a picture shown); false when it still
-// does not after timeoutMs.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs = 100)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() >= timeoutMs)
-            return false;
-        QThread::msleep(pollMs);
-    }
-    return true;
-}
-
 class EditorEndToEndTest : public XSessionTest {
 protected:
     void SetUp() override
@@ -45,7 +32,11 @@ protected:
             editor = std::make_unique<EditorSession>(x, temp.path());
     }
     // The editor ends with the test, before the fixture's own members go.
-    void TearDown() override { editor.reset(); }
+    void TearDown() override
+    {
+        XSessionTest::TearDown();
+        editor.reset();
+    }
 
     // Saves the screen for a look after a failure; its path.
     std::string Shot(const QString& name) const { return SaveForDiagnosis(x.screenshot(), name).toStdString(); }
@@ -68,6 +59,67 @@ protected:
         const bool closed = x.waitForNoWindow(titlePattern, EditorSession::WindowTimeoutMs);
         EXPECT_TRUE(closed) << titlePattern.toStdString() << " stays open; " << Shot(diagnosis);
         return closed;
+    }
+
+    // Waits for a window whose title matches the pattern to show and settle; the window (after a
+    // picture of the screen under picture, when named), or nothing with a failure recorded.
+    std::optional<XWindow> SteadyWindow(const QString& titlePattern, const QString& picture = {}) const
+    {
+        XWindow window;
+        const ::testing::AssertionResult shown = WaitForSteadyWindow(x, titlePattern, &window);
+        EXPECT_TRUE(shown);
+        if (!shown)
+            return std::nullopt;
+        if (!picture.isEmpty())
+            SaveScreenshot(x.screenshot(), picture);
+        return window;
+    }
+
+    // Keeps a picture of the screen once the area (all of it when empty) settled.
+    void PictureOnceSteady(const QRect& area, const QString& picture) const
+    {
+        QImage screen;
+        EXPECT_TRUE(WaitForSteadyScreen(x, picture, area, &screen));
+        SaveScreenshot(screen, picture);
+    }
+
+    // Clicks and waits for the area (all the screen when empty) to show the click's effect (a row
+    // selected, a page shown) and settle; false with a failure recorded when nothing changes.
+    bool ClickAndWaitForChange(QPoint at, const QRect& area, const QString& what) const
+    {
+        const ::testing::AssertionResult changed = ActAndWaitForChange(x, what, [&] { x.click(at); }, area);
+        EXPECT_TRUE(changed);
+        return bool(changed);
+    }
+
+    // Clicks at a place once the screen is still, until done() holds: a click while a window is
+    // still settling (a panel sliding in) is lost. It is repeated only when nothing came of it
+    // while the screen stayed still for a good while.
+    bool ClickUntil(QPoint at, const QString& what, const std::function<bool()>& done) const
+    {
+        constexpr int LostClickMs = 3000;
+        QImage previous;
+        QElapsedTimer sinceClick;
+        const ::testing::AssertionResult happened = WaitFor(
+            x, what,
+            [&] {
+                if (done())
+                    return true;
+                const QImage now = x.screenshot();
+                if (now != previous && sinceClick.isValid())
+                    sinceClick.start(); // something moves: the click may still come through
+                if (now == previous && (!sinceClick.isValid() || sinceClick.elapsed() > LostClickMs)) {
+                    x.click(at);
+                    sinceClick.start();
+                    previous = QImage();
+                    return false;
+                }
+                previous = now;
+                return false;
+            },
+            EffectTimeoutMs, 250);
+        EXPECT_TRUE(happened);
+        return bool(happened);
     }
 
     // A button in the row at the bottom of a skinned message box, by where it ends: fromRight
@@ -103,11 +155,13 @@ protected:
         EXPECT_TRUE(game.ok()) << game.error().toStdString();
         if (!game.ok() || !game.start(x.display()))
             return false;
-        const std::optional<XWindow> screen = x.waitForWindow("^" + title + "$", EditorSession::WindowTimeoutMs);
-        EXPECT_TRUE(screen.has_value()) << game.errorOutput().toStdString();
-        if (!screen)
+        // The title screen takes the click once it stands still.
+        XWindow screen;
+        const ::testing::AssertionResult shown = WaitForSteadyWindow(x, "^" + title + "$", &screen);
+        EXPECT_TRUE(shown) << game.errorOutput().toStdString();
+        if (!shown)
             return false;
-        PressStart(x, *screen);
+        PressStart(x, screen);
         return true;
     }
 

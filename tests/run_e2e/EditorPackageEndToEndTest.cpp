@@ -67,13 +67,14 @@ protected:
             windowManager.setProcessEnvironment(environment);
             windowManager.start();
             ASSERT_TRUE(windowManager.waitForStarted(5000));
-            QThread::msleep(500);
+            ASSERT_TRUE(run_e2e::WaitForWindowManager(x));
         }
         BuildPackage();
     }
 
     void TearDown() override
     {
+        XSessionTest::TearDown();
         for (QProcess* process : {&editor, &windowManager})
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
@@ -147,17 +148,14 @@ TEST_P(EditorPackageEndToEnd, ShowsTheSkinnedWindowWithItsPieThenTheTitleScreen)
     ASSERT_TRUE(window.has_value()) << editor.readAllStandardError().toStdString();
     // Watch the pie grow past 0 while the package unpacks.
     QImage shot;
-    QElapsedTimer watch;
-    watch.start();
     int fill = 0;
-    while (watch.elapsed() < 30000 && fill < 40) {
-        shot = x.screenshot();
-        fill = PieFillPixels(shot, window->geometry);
-        if (fill < 40)
-            QThread::msleep(50);
-        if (!x.visibleWindows("^Varnholt$").size())
-            break;
-    }
+    run_e2e::WaitUntil(
+        [&] {
+            shot = x.screenshot();
+            fill = PieFillPixels(shot, window->geometry);
+            return fill >= 40 || x.visibleWindows("^Varnholt$").isEmpty();
+        },
+        run_e2e::EffectTimeoutMs, 0);
     SaveScreenshot(shot, "editor-unpacking" + Suffix());
     EXPECT_GE(fill, 40) << "the pie never showed progress";
     // The skin's title bar: the gradient's light top row across the window.

@@ -81,7 +81,7 @@ TEST_F(EditorRunProjectEndToEnd, LoadsRunsAndPackagesTheSample)
 
     const std::optional<XWindow> back = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
     ASSERT_TRUE(back.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-not-back").toStdString();
-    QThread::msleep(500);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the editor back after the run"));
     const QString shot = run_e2e::SaveForDiagnosis(x.screenshot(), "editor-back-after-run");
     EXPECT_TRUE(x.visibleWindows(run_e2e::TitleScreenPattern()).isEmpty()) << shot.toStdString();
     EXPECT_EQ(editor->process().state(), QProcess::Running);

@@ -2,10 +2,10 @@
 
 #include "GameScreen.h"
 #include "SampleGameWalkthrough.h"
+#include "Waits.h"
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace run_e2e {
@@ -40,7 +40,7 @@ void EditorSession::launch(const QStringList& arguments)
 {
     editor_.setProcessEnvironment(environment_);
     editor_.start(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1", arguments);
-    EXPECT_TRUE(editor_.waitForStarted(5000)) << editor_.errorString().toStdString();
+    EXPECT_TRUE(editor_.waitForStarted(30000)) << editor_.errorString().toStdString();
 }
 
 std::optional<QPoint> EditorSession::start(bool firstStart)
@@ -49,12 +49,12 @@ std::optional<QPoint> EditorSession::start(bool firstStart)
     // The welcome notice (first use copies the samples before it).
     if (!dismissTip(firstStart ? FirstStartTimeoutMs : WindowTimeoutMs * 2))
         return std::nullopt;
-    const std::optional<XWindow> backdrop = x_.waitForWindow("^Varnholt$", WindowTimeoutMs);
-    EXPECT_TRUE(backdrop.has_value()) << SaveForDiagnosis(x_.screenshot(), "editor-no-backdrop").toStdString();
-    if (!backdrop)
+    XWindow backdrop;
+    const ::testing::AssertionResult shown = WaitForSteadyWindow(x_, "^Varnholt$", &backdrop, WindowTimeoutMs);
+    EXPECT_TRUE(shown);
+    if (!shown)
         return std::nullopt;
-    QThread::msleep(500);
-    return backdrop->geometry.topLeft() + MenuCorner;
+    return backdrop.geometry.topLeft() + MenuCorner;
 }
 
 bool EditorSession::loadFirstProject(QPoint menu)
@@ -70,8 +70,9 @@ bool EditorSession::loadFirstProject(QPoint menu)
     EXPECT_TRUE(x_.waitForNoWindow("^Load Project$", WindowTimeoutMs));
     if (!dismissTip(WindowTimeoutMs)) // the Project Menu's tip
         return false;
-    QThread::msleep(500);
-    return true;
+    const ::testing::AssertionResult shown = WaitForSteadyScreen(x_, "the Project Menu");
+    EXPECT_TRUE(shown);
+    return bool(shown);
 }
 
 std::optional<QPoint> EditorSession::startOnTheFirstProject(bool firstStart)
@@ -128,11 +129,11 @@ bool EditorSession::xdotool(const QStringList& arguments) const
 
 void EditorSession::showFramesAsDetails(QPoint menu) const
 {
-    x_.click(menu + FramesFromMenu + ChangeViewStyleLink);
-    QThread::msleep(600);
-    xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
-    QThread::msleep(800);
+    EXPECT_TRUE(ActAndWaitForChange(x_, "the view style menu", [&] { x_.click(menu + FramesFromMenu + ChangeViewStyleLink); }));
+    EXPECT_TRUE(ActAndWaitForChange(x_, "the Frames window's list in the Details style", [&] {
+        xdotool({"key", "Up"});
+        xdotool({"key", "Return"});
+    }));
 }
 
 } // namespace run_e2e

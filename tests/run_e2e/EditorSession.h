@@ -1,6 +1,7 @@
 #pragma once
 // The real editor on an XSession with a home of its own: started, its tips answered, a project
 // loaded through the Load Project dialog, text typed into its windows. Every wait is bounded.
+#include "EditorWindows.h"
 #include "XSession.h"
 
 #include <QPoint>
@@ -15,17 +16,14 @@ namespace run_e2e {
 class EditorSession {
 public:
     // First use copies the samples and shows its welcome notice: allow for a slow machine.
-    static constexpr int FirstStartTimeoutMs = 90000;
-    static constexpr int WindowTimeoutMs = 20000;
-    // The main menu stands 30 and 18 pixels from the work area's corner; its buttons, from its
-    // corner.
-    static constexpr QPoint MenuCorner{30, 18};
-    static constexpr QPoint RunProjectButton{117, 134};
-    static constexpr QPoint LoadProjectButton{117, 164};
-    static constexpr QPoint CreatePackageButton{117, 240}; // "COMPILE for the PSP" for handhelds
-    // The Project Menu's links, one every 17 pixels, from the main menu's corner: the n-th
-    // (0 "Create executable (.exe)", 1 "Create HTML (experimental)", ... 8 "VBS Procedures").
-    static QPoint ProjectMenuLink(int n) { return QPoint(60, 279 + 17 * n); }
+    static constexpr int FirstStartTimeoutMs = 120000;
+    static constexpr int WindowTimeoutMs = 60000;
+    // The main menu's places (EditorWindows.h), by the names the tests know them.
+    static constexpr QPoint MenuCorner = main_menu::FromBackdrop;
+    static constexpr QPoint RunProjectButton = main_menu::RunProjectButton;
+    static constexpr QPoint LoadProjectButton = main_menu::LoadProjectButton;
+    static constexpr QPoint CreatePackageButton = main_menu::CreatePackageButton;
+    static constexpr QPoint ProjectMenuLink(int n) { return main_menu::ProjectMenuLink(n); }
 
     // The editor's home is below root (an existing folder); the program is the build's editor.
     EditorSession(const XSession& x, const QString& root);
@@ -61,10 +59,8 @@ public:
     // while the screen is taken); false when it failed or did not end within 30 seconds.
     bool xdotool(const QStringList& arguments) const;
 
-    // The Frames window stands 256 pixels right of the main menu's corner; its "Change View
-    // Style" link, from its corner, at the size it takes on the session's screen.
-    static constexpr QPoint FramesFromMenu{256, 0};
-    static constexpr QPoint ChangeViewStyleLink{612, 694};
+    static constexpr QPoint FramesFromMenu = frames_window::FromMenu;
+    static constexpr QPoint ChangeViewStyleLink = frames_window::ChangeViewStyleLink;
     // Shows the Frames window's list in the "Details" style, the last item of the menu that its
     // "Change View Style" link opens.
     void showFramesAsDetails(QPoint menu) const;

@@ -67,6 +67,7 @@ protected:
 
     void TearDown() override
     {
+        XSessionTest::TearDown();
         for (QProcess* process : {&editor, &launcher})
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
@@ -157,8 +158,8 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
     const std::optional<XWindow> tips = x.waitForWindow("^Tips$", 60000);
     ASSERT_TRUE(tips.has_value()) << "no welcome notice: " << editor.readAllStandardError().toStdString();
     EXPECT_TRUE(x.visibleWindows("^Preparing for first use\\.\\.\\.$").isEmpty());
-    QThread::msleep(500);
-    QImage shot = x.screenshot();
+    QImage shot;
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the main menu with the welcome notice", {}, &shot));
     SaveScreenshot(shot, "editor-main-menu-welcome");
     // The main menu's title bar (the gradient's light top row) starts at the corner, on the
     // backdrop's dark picture.
@@ -167,12 +168,12 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
     EXPECT_LT(qGray(shot.pixel(MenuCorner + QPoint(-4, 100))), 150);
 
     // Tick "never display again", then Continue.
-    x.click(tips->geometry.topLeft() + QPoint(23, tips->geometry.height() - 49));
-    QThread::msleep(200);
+    EXPECT_TRUE(run_e2e::ActAndWaitForChange(
+        x, "\"never display again\" ticked",
+        [&] { x.click(tips->geometry.topLeft() + QPoint(23, tips->geometry.height() - 49)); }, tips->geometry));
     x.click(tips->geometry.topLeft() + QPoint(tips->geometry.width() - 45, tips->geometry.height() - 16));
-    ASSERT_TRUE(x.waitForNoWindow("^Tips$", 10000));
-    QThread::msleep(500);
-    shot = x.screenshot();
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Tips$"));
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the main menu", {}, &shot));
     SaveScreenshot(shot, "editor-main-menu");
     // The white panel, and its shadow on the right: darker than the backdrop further out.
     EXPECT_GT(qGray(shot.pixel(MenuCorner + QPoint(10, 60))), 230);
@@ -195,14 +196,17 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
     watch.start();
     bool backdropSeen = false;
     qint64 backdropAt = 0;
-    while (watch.elapsed() < 30000 && !(backdropSeen && watch.elapsed() - backdropAt > 2000)) {
-        EXPECT_TRUE(x.visibleWindows("^(Preparing for first use\\.\\.\\.|Tips)$").isEmpty());
-        if (!backdropSeen && !x.visibleWindows("^Varnholt$").isEmpty()) {
-            backdropSeen = true;
-            backdropAt = watch.elapsed();
-        }
-        QThread::msleep(20);
-    }
+    // Watched until the backdrop has shown for two seconds.
+    run_e2e::WaitUntil(
+        [&] {
+            EXPECT_TRUE(x.visibleWindows("^(Preparing for first use\\.\\.\\.|Tips)$").isEmpty());
+            if (!backdropSeen && !x.visibleWindows("^Varnholt$").isEmpty()) {
+                backdropSeen = true;
+                backdropAt = watch.elapsed();
+            }
+            return backdropSeen && watch.elapsed() - backdropAt > 2000;
+        },
+        run_e2e::EffectTimeoutMs, 20);
     ASSERT_TRUE(backdropSeen) << editor.readAllStandardError().toStdString();
     SaveScreenshot(x.screenshot(), "editor-second-start");
     x.click(CloseGlyph);

@@ -1,5 +1,7 @@
 #include "GameScreen.h"
 
+#include "Waits.h"
+
 #include "RunningGame.h"
 
 #include <QDir>
@@ -86,8 +88,7 @@ void SaveScreenshot(const QImage& screen, const QString& name)
 
 QString SaveForDiagnosis(const QImage& screen, const QString& name)
 {
-    const QString folder = QStringLiteral(VH_BINARY_DIR "/run_e2e_screens");
-    QDir().mkpath(folder);
+    const QString folder = TestScreensFolder();
     const QString path = folder + u'/' + name + QStringLiteral(".png");
     if (screen.isNull() || !screen.save(path))
         return QStringLiteral("(no screenshot)");
@@ -101,13 +102,14 @@ void PressStart(const XSession& x, const XWindow& titleScreen)
 
 std::optional<XWindow> StartFromTheTitleScreen(const XSession& x, RunningGame* game, QString* failure)
 {
-    const auto title = x.waitForWindow(TitleScreenPattern(), 20000);
-    if (!title) {
+    // The title screen takes the click once it stands still.
+    XWindow title;
+    if (!WaitForSteadyWindow(x, TitleScreenPattern(), &title)) {
         *failure = QStringLiteral("no title screen: ") + (game ? game->errorOutput() : QString());
         return std::nullopt;
     }
-    PressStart(x, *title);
-    auto window = x.waitForWindow(GameWindowPattern(), 20000);
+    PressStart(x, title);
+    auto window = x.waitForWindow(GameWindowPattern(), EffectTimeoutMs);
     if (!window)
         *failure = QStringLiteral("no game window after Start: ") + (game ? game->errorOutput() : QString());
     return window;
@@ -121,12 +123,12 @@ QString PlayFromTheTitleScreen(const XSession& x, RunningGame& game, int steps, 
         return failure;
     const QPoint origin = SceneOrigin(*window);
     QImage screen;
-    if (!WaitForScene(x, origin, QString::fromLatin1(sample_game::TitleStart.frameAfter), -1, 15000, &screen))
+    if (!WaitForScene(x, origin, QString::fromLatin1(sample_game::TitleStart.frameAfter), -1, EffectTimeoutMs, &screen))
         return QStringLiteral("first frame not shown; screenshot ") + SaveForDiagnosis(screen, diagnosisName + QStringLiteral(".first"));
     for (int i = 0; i < steps; ++i) {
         const sample_game::WalkthroughStep& step = sample_game::Walkthrough[i];
         PerformStep(x, origin, step);
-        if (!WaitForScene(x, origin, QString::fromLatin1(step.frameAfter), i, 15000, &screen))
+        if (!WaitForScene(x, origin, QString::fromLatin1(step.frameAfter), i, EffectTimeoutMs, &screen))
             return QStringLiteral("frame after step %1 not shown; screenshot ").arg(i)
                 + SaveForDiagnosis(screen, diagnosisName + QStringLiteral(".step%1").arg(i));
     }

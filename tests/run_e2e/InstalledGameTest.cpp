@@ -5,6 +5,7 @@
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
+#include "Waits.h"
 #include "XSession.h"
 
 #include "distribution/InstallerScript.h"
@@ -136,12 +137,20 @@ TEST(InstalledGame, WizardWalkedWithTheKeyboardInstallsTheGame)
     setup.start(input.application.UserDataPath + QStringLiteral("Output/Setup"), {});
     const auto window = x.waitForWindow(QStringLiteral("^Setup - "), 20000);
     ASSERT_TRUE(window) << "no wizard: " << setup.readAllStandardError().toStdString();
+    // Each page once it shows (the window changed from the page before) and stands still.
+    QImage before;
     auto page = [&](const QString& name) {
-        QThread::msleep(600);
-        const QImage screen = x.screenshot();
+        QImage screen;
+        if (before.isNull()) {
+            EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the wizard's page " + name, window->geometry, &screen));
+        } else {
+            EXPECT_TRUE(run_e2e::WaitForChangedScreen(x, "the wizard's page " + name, before, window->geometry, &screen));
+        }
+        before = screen;
         run_e2e::SaveForDiagnosis(screen.copy(window->geometry), QStringLiteral("InstalledGame.page-") + name);
         EXPECT_EQ(screen.pixelColor(window->geometry.topLeft() + QPoint(3, 3)), QColor(0, 0, 128)) << name.toStdString();
     };
+    const QString installedProgram = root + QStringLiteral("xdg/") + input.SoftwareTitle + u'/' + input.SoftwareTitle;
     page(QStringLiteral("1-welcome"));
     x.pressKey(*window, QStringLiteral("Return"));
     page(QStringLiteral("2-licence"));
@@ -149,7 +158,8 @@ TEST(InstalledGame, WizardWalkedWithTheKeyboardInstallsTheGame)
     x.pressKey(*window, QStringLiteral("Return"));
     page(QStringLiteral("3-folder"));
     x.pressKey(*window, QStringLiteral("Return"));
-    QThread::msleep(3000);
+    // The files are copied, then the last page shows.
+    EXPECT_TRUE(run_e2e::WaitFor(x, "the game installed", [&] { return QFileInfo(installedProgram).isExecutable(); }));
     page(QStringLiteral("4-finish"));
     x.pressKey(*window, QStringLiteral("alt+v")); // no README viewer on the test server
     x.pressKey(*window, QStringLiteral("Return"));

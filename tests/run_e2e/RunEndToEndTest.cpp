@@ -19,9 +19,9 @@ using run_e2e::RunningGame;
 using run_e2e::XSession;
 using run_e2e::XWindow;
 
-constexpr int WindowTimeoutMs = 20000;
-constexpr int SceneTimeoutMs = 15000;
-constexpr int ExitTimeoutMs = 10000;
+constexpr int WindowTimeoutMs = run_e2e::EffectTimeoutMs;
+constexpr int SceneTimeoutMs = run_e2e::EffectTimeoutMs;
+constexpr int ExitTimeoutMs = run_e2e::EffectTimeoutMs;
 // Playing the sample must stay well below 150 MB of peak resident memory.
 constexpr qint64 MemoryBoundKiB = 100 * 1024;
 
@@ -47,6 +47,15 @@ protected:
         if (game->ok())
             game->start(x.display(), arguments);
         return game;
+    }
+
+    // The title screen once it stands still (a click before it is drawn is lost).
+    std::optional<XWindow> WaitForTitleScreen() const
+    {
+        XWindow title;
+        if (!run_e2e::WaitForSteadyWindow(x, run_e2e::TitleScreenPattern(), &title))
+            return std::nullopt;
+        return title;
     }
 
     QPoint On(const XWindow& window, const sample_game::WalkthroughStep& step) const
@@ -76,10 +85,7 @@ protected:
         ASSERT_TRUE(exitCode.has_value()) << "the program is still running or crashed: "
                                           << game.errorOutput().toStdString();
         EXPECT_EQ(*exitCode, 0);
-        QElapsedTimer clock;
-        clock.start();
-        while (game.livingProcessesInGroup() > 0 && clock.elapsed() < 3000)
-            QThread::msleep(50);
+        run_e2e::WaitUntil([&] { return game.livingProcessesInGroup() == 0; }, run_e2e::EffectTimeoutMs);
         EXPECT_EQ(game.livingProcessesInGroup(), 0) << "processes of the program outlived it";
     }
 
@@ -104,7 +110,7 @@ TEST_P(RunStarts, AtTheTitleScreenWhoseStartOpensTheFirstFrame)
 {
     auto game = StartRun(SampleFolder(), GetParam().arguments);
     ASSERT_TRUE(game->ok()) << game->error().toStdString();
-    const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    const std::optional<XWindow> title = WaitForTitleScreen();
     ASSERT_TRUE(title) << "no title screen: " << game->errorOutput().toStdString();
     EXPECT_EQ(title->geometry.width(), 320) << "the title screen is 4800 twips wide";
     const sample_game::FrameProbe& probe = sample_game::TitleScreenProbe;
@@ -158,7 +164,7 @@ TEST_P(ClosingTheTitleScreen, EndsTheProgram)
 {
     auto game = StartRun(SampleFolder());
     ASSERT_TRUE(game->ok()) << game->error().toStdString();
-    const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    const std::optional<XWindow> title = WaitForTitleScreen();
     ASSERT_TRUE(title) << "no title screen: " << game->errorOutput().toStdString();
 
     if (GetParam() == CloseBy::ExitButton)
@@ -199,7 +205,7 @@ TEST_F(RunEndToEnd, PlaysTheSampleFromItsTitleScreenToItsEnd)
 {
     auto game = StartRun(SampleFolder());
     ASSERT_TRUE(game->ok()) << game->error().toStdString();
-    std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    std::optional<XWindow> title = WaitForTitleScreen();
     ASSERT_TRUE(title) << "no title screen: " << game->errorOutput().toStdString();
     x.click(On(*title, sample_game::TitleStart));
     const std::optional<XWindow> window = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
@@ -216,7 +222,7 @@ TEST_F(RunEndToEnd, PlaysTheSampleFromItsTitleScreenToItsEnd)
         const QString after = QString::fromLatin1(step.frameAfter);
         if (after.isEmpty()) {
             EXPECT_TRUE(x.waitForNoWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs)) << "the game window stays";
-            title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+            title = WaitForTitleScreen();
             ASSERT_TRUE(title) << "the title screen does not return";
         } else {
             ASSERT_TRUE(WaitForScene(origin, after, index, &screen))

@@ -122,7 +122,7 @@ bool RunningGame::start(const QString& display, const QStringList& arguments)
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     process_.start();
-    if (!process_.waitForStarted(10000)) {
+    if (!process_.waitForStarted(30000)) {
         error_ = QStringLiteral("The program did not start: ") + process_.errorString();
         return false;
     }

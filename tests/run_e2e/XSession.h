@@ -1,13 +1,20 @@
 #pragma once
 // A private X server (Xvfb on a display it picks itself) and the X tools that drive it: windows
 // found by name, pointer clicks and drags, key presses, and screenshots. Every wait is bounded.
+#include <QElapsedTimer>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <deque>
+#include <mutex>
 #include <optional>
+
+struct xcb_connection_t;
 
 namespace run_e2e {
 
@@ -42,9 +49,18 @@ public:
     // Polls until no visible window matches; false when one is still there after timeoutMs.
     bool waitForNoWindow(const QString& titlePattern, int timeoutMs) const;
 
-    // The whole screen; a null image when the capture failed.
-    QImage screenshot() const;
+    // Whether a window manager has announced itself on the root window.
+    bool windowManagerRunning() const;
 
+    // The whole screen, read straight from the server (fast enough to sample a short-lived
+    // message); a null image when the capture failed. The last few are kept for a failure's report.
+    QImage screenshot() const;
+    // The screenshots taken last, oldest first, with the milliseconds since the session started.
+    QList<QPair<qint64, QImage>> recentScreenshots() const;
+
+    // A press within this time of the last one, near it, would be taken as a double click.
+    static constexpr int DoubleClickIntervalMs = 400;
+    // Clicks there; a click close to the last press waits until it cannot make a double click.
     void click(QPoint screen) const;
     // Press at from, move in small steps and release at to (an item dragged onto a hotspot).
     void drag(QPoint from, QPoint to) const;
@@ -59,8 +75,18 @@ private:
     std::optional<QByteArray> runTool(const QString& program, const QStringList& arguments,
                                       int timeoutMs = 10000) const;
 
+    QImage dumpWithXwd() const;
+    // Waits until a press at this place cannot pair with the last one; notes this press.
+    void beforePress(QPoint at) const;
+
     QProcess server_;
     QString display_;
+    mutable xcb_connection_t* connection_ = nullptr;
+    mutable std::mutex screens_;
+    mutable std::deque<QPair<qint64, QImage>> recent_;
+    QElapsedTimer started_;
+    mutable QElapsedTimer lastPress_;
+    mutable QPoint lastPressAt_;
 };
 
 } // namespace run_e2e

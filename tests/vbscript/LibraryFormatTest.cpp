@@ -70,7 +70,11 @@ TEST(LibraryFormat, EscapeFilterRgbAndLocale)
         {"vbRed = RGB(255, 0, 0)", "Boolean:True"},
         {"GetLocale()", "Long:1033"},
         {"SetLocale(\"en-us\")", "Long:1033"},
-        {"SetLocale(1031)", "error 5"},
+        {"SetLocale(1031)", "Long:1033"},
+        {"GetLocale()", "Long:1031"},
+        {"SetLocale(12345)", "error 5"},
+        {"SetLocale(\"xx-yy\")", "error 5"},
+        {"SetLocale()", "Long:1031"},
         {"ScriptEngine & ScriptEngineMajorVersion & \".\" & ScriptEngineMinorVersion", "String:VBScript5.8"},
         {"TypeName(ScriptEngineBuildVersion)", "String:Long"},
     });

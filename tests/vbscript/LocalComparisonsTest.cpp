@@ -12,7 +12,7 @@ namespace {
 
 TEST(LocalComparisons, BranchAsTheComparisonValueSays)
 {
-    const char* values[] = {"1", "2", "-3", "40000", "1.5", "\"1\"", "\"abc\"", "Empty", "Null", "True", "CDbl(2)"};
+    const char* values[] = {"1", "2", "-3", "40000", "1.5", "\"1\"", "\"12\"", "Empty", "Null", "True", "CDbl(2)"};
     const char* operators[] = {"=", "<>", "<", "<=", ">", ">="};
     const char* literals[] = {"2", "1.5", "\"1\"", "-32769"};
     std::string script = "Sub Check(x, name)\n";

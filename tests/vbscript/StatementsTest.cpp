@@ -29,8 +29,8 @@ const StatementCase kStatements[] = {
     {"BlockIfElseIf", "For Each x In Array(1, 2, 3)\nIf x = 1 Then\nWScript.Echo \"a\"\nElseIf x = 2 Then\nWScript.Echo \"b\"\nElse\nWScript.Echo \"c\"\nEnd If\nNext",
      "a\nb\nc\n"},
     {"SelectCaseForms",
-     "For Each v In Array(1, 4, 9, 20, \"x\")\nSelect Case v\nCase 1, 2\nWScript.Echo \"small\"\nCase 3 To 5\nWScript.Echo \"range\"\n"
-     "Case \"x\"\nWScript.Echo \"text\"\nCase Is >= 10\nWScript.Echo \"big\"\nCase Else\nWScript.Echo \"else\"\nEnd Select\nNext",
+     "For Each v In Array(1, 4, 9, 20, \"x\")\nSelect Case v\nCase \"x\"\nWScript.Echo \"text\"\nCase 1, 2\nWScript.Echo \"small\"\n"
+     "Case 3 To 5\nWScript.Echo \"range\"\nCase Is >= 10\nWScript.Echo \"big\"\nCase Else\nWScript.Echo \"else\"\nEnd Select\nNext",
      "small\nrange\nelse\nbig\ntext\n"},
     {"ForStepDown", "For i = 10 To 1 Step -3\nWScript.Echo i\nNext\nWScript.Echo \"end\", i", "10\n7\n4\n1\nend -2\n"},
     {"ForWithFractionalStep", "For x = 0 To 1 Step 0.5\nWScript.Echo x\nNext", "0\n0.5\n1\n"},

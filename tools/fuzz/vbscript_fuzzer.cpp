@@ -51,6 +51,15 @@ public:
         if (pick(3) == 0)
             out_ += "Private Sub Class_Terminate\nV = CStr(Me)\nEnd Sub\n";
         out_ += "End Class\nSub S(ByRef x)\nx = x & 1\nEnd Sub\nDim a, b, o, arr(3), dyn()\n";
+        // Procedures whose statements share a line with the header or the End.
+        static const char* const oneLine[] = {
+            "Sub T() a = 7 End Sub\n", "Sub T() a = 8 : End Sub\n", "Sub T()a = 3:a = a + 1\nEnd Sub\n",
+            "Sub T(x) If x Then a = 1 End If End Sub\n"};
+        static const char* const oneLineFunction[] = {
+            "Function G(x) G = x End Function\n", "Function G(x) G = x : End Function\n",
+            "Function G(x)G = x:G = G & 1\nEnd Function\n"};
+        out_ += oneLine[pick(4)];
+        out_ += oneLineFunction[pick(3)];
         while (pos_ < size_ && lines_ < 60)
             statement(0);
         return out_;
@@ -121,7 +130,7 @@ private:
     {
         if (pick(6) == 0)
             line(pick(3) ? "On Error Resume Next" : "On Error GoTo 0");
-        const int kind = depth > 3 ? pick(4) : pick(20);
+        const int kind = depth > 3 ? pick(4) : pick(22);
         switch (kind) {
         case 0: line(variable() + " = " + expression(0)); break;
         case 1: line("Set " + variable() + " = " + expression(0)); break;
@@ -181,6 +190,16 @@ private:
         case 16: line("Execute \"Dim q : q = \" & CStr(" + expression(0) + ")"); break;
         case 17: line("x = CStr(o)"); break;
         case 18: line("o.P = " + expression(0)); break;
+        case 19: line(pick(2) ? "T" : "x = G(" + expression(0) + ")"); break;
+        case 20:
+            // A block If whose last branch ends on the line of its End If.
+            line("If " + expression(0) + " Then");
+            switch (pick(3)) {
+            case 0: line("a = " + expression(0) + " End If"); break;
+            case 1: line("a = 1"); line("Else b = " + expression(0) + " End If"); break;
+            default: line("a = 1"); line("ElseIf " + expression(0) + " Then b = 2 End If"); break;
+            }
+            break;
         default: line("Stop"); break;
         }
     }

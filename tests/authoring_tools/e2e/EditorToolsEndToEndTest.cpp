@@ -17,6 +17,7 @@
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
+#include "Waits.h"
 #include "XSession.h"
 
 #include "authoring_tools/PluginCompilation.h"
@@ -33,14 +34,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
-#include <QThread>
 #include <algorithm>
 #include <memory>
 #include <gtest/gtest.h>
@@ -174,17 +173,21 @@ protected:
     QString sampleFolder() const { return editor->sampleFolder(); }
     void type(const XWindow& window, const QString& text) { editor->type(window, text); }
 
-    // F7, the path typed into the open dialog and Return.
-    void importByKeyboard(const XWindow& manager, const QString& path)
+    // F7, the path typed into the open dialog and Return. The manager is disabled for the import's
+    // half-second pause, then copies the file and lists it: when a copy is expected (imported), the
+    // import is done once it exists and the manager stands still.
+    void importByKeyboard(const XWindow& manager, const QString& path, const QString& imported = {})
     {
         x.pressKey(manager, "F7");
-        const std::optional<XWindow> dialog = x.waitForWindow("^Open|Open File", WindowTimeoutMs);
-        ASSERT_TRUE(dialog) << "no open dialog after F7";
-        QThread::msleep(500);
-        type(*dialog, path);
-        x.pressKey(*dialog, "Return");
-        ASSERT_TRUE(x.waitForNoWindow("^Open|Open File", WindowTimeoutMs));
-        QThread::msleep(1200); // the import's half-second pause and the new listing
+        XWindow dialog;
+        ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Open|Open File", &dialog)) << "no open dialog after F7";
+        type(dialog, path);
+        x.pressKey(dialog, "Return");
+        ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Open|Open File"));
+        if (!imported.isEmpty()) {
+            ASSERT_TRUE(run_e2e::WaitForFile(x, imported, [](const QByteArray&) { return true; }));
+            ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the manager after the import of " + path, manager.geometry));
+        }
     }
 
     QPoint treeRow(const XWindow& manager, int row) const
@@ -196,9 +199,7 @@ protected:
     std::optional<XWindow> openByLink(QPoint menu, QPoint link, const QString& title)
     {
         x.click(menu + link);
-        const std::optional<XWindow> window = WaitForWindow(title, "editor-no-window");
-        QThread::msleep(800);
-        return window;
+        return SteadyWindow(title);
     }
 
     // Clicks a link at a place from the window's bottom right corner and waits for it to close.
@@ -227,50 +228,53 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
     }
 
     x.click(*menu + ManageResourcesLink);
-    const std::optional<XWindow> manager = x.waitForWindow("^Resources$", WindowTimeoutMs);
-    ASSERT_TRUE(manager) << "the manager does not open; "
-                         << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-manager").toStdString();
-    QThread::msleep(800);
+    XWindow found;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Resources$", &found)) << "the manager does not open";
+    const std::optional<XWindow> manager = found;
     SaveScreenshot(x.screenshot(), "manager-opened");
 
     // "Hotspot Graphic Files" is the first row under the project root.
-    x.click(treeRow(*manager, 1));
-    QThread::msleep(500);
+    ClickAndWaitForChange(treeRow(*manager, 1), manager->geometry, "\"Hotspot Graphic Files\" selected");
     importByKeyboard(*manager, redKey);
-    const std::optional<XWindow> question = x.waitForWindow("^File Already Listed$", WindowTimeoutMs);
-    ASSERT_TRUE(question) << "no \"File Already Listed\" question";
-    x.pressKey(*question, "alt+y");
-    ASSERT_TRUE(x.waitForNoWindow("^File Already Listed$", WindowTimeoutMs));
-    QThread::msleep(800);
+    XWindow question;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^File Already Listed$", &question))
+        << "no \"File Already Listed\" question";
+    x.pressKey(question, "alt+y");
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^File Already Listed$"));
+    const QString key = QDir(project).filePath("Areas/Key.bmp");
+    run_e2e::WaitFor(x, "the red key written", [&] { return QImage(key).pixelColor(0, 0) == QColor(230, 0, 0); });
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the manager after the import", manager->geometry));
     SaveScreenshot(x.screenshot(), "manager-imported-key");
-    EXPECT_EQ(QImage(QDir(project).filePath("Areas/Key.bmp")).pixelColor(0, 0), QColor(230, 0, 0));
+    EXPECT_EQ(QImage(key).pixelColor(0, 0), QColor(230, 0, 0));
 
     // "External Files" is the seventh row under the root.
-    x.click(treeRow(*manager, 7));
-    QThread::msleep(500);
-    importByKeyboard(*manager, temp.filePath("pictures/alpha.txt"));
-    importByKeyboard(*manager, temp.filePath("pictures/beta.txt"));
+    ClickAndWaitForChange(treeRow(*manager, 7), manager->geometry, "\"External Files\" selected");
+    importByKeyboard(*manager, temp.filePath("pictures/alpha.txt"), QDir(project).filePath("External/alpha.txt"));
+    importByKeyboard(*manager, temp.filePath("pictures/beta.txt"), QDir(project).filePath("External/beta.txt"));
     SaveScreenshot(x.screenshot(), "manager-two-imported");
     EXPECT_TRUE(QFile::exists(QDir(project).filePath("External/alpha.txt")));
     EXPECT_TRUE(QFile::exists(QDir(project).filePath("External/beta.txt")));
     // The last import is the selected file: rename it with F2.
-    x.pressKey(*manager, "F2");
-    QThread::msleep(500);
+    EXPECT_TRUE(run_e2e::ActAndWaitForChange(
+        x, "the name's editor after F2", [&] { x.pressKey(*manager, "F2"); }, manager->geometry));
     x.pressKey(*manager, "ctrl+a");
     type(*manager, "gamma.txt");
     x.pressKey(*manager, "Return");
-    QThread::msleep(800);
+    run_e2e::WaitFor(x, "External/beta.txt renamed gamma.txt", [&] {
+        return QFile::exists(QDir(project).filePath("External/gamma.txt"))
+            && !QFile::exists(QDir(project).filePath("External/beta.txt"));
+    });
     EXPECT_TRUE(QFile::exists(QDir(project).filePath("External/gamma.txt")));
     EXPECT_FALSE(QFile::exists(QDir(project).filePath("External/beta.txt")));
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the manager after the rename", manager->geometry));
     // Delete the other one, first in the list.
-    x.click(manager->geometry.topLeft() + ListFirstRow);
-    QThread::msleep(400);
+    ClickAndWaitForChange(manager->geometry.topLeft() + ListFirstRow, manager->geometry, "alpha.txt selected");
     x.pressKey(*manager, "Delete");
-    const std::optional<XWindow> confirm = x.waitForWindow(ConfirmPattern, WindowTimeoutMs);
-    ASSERT_TRUE(confirm) << "no question before deleting";
-    QThread::msleep(300);
-    x.pressKey(*confirm, "alt+y");
-    QThread::msleep(800);
+    XWindow confirm;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, ConfirmPattern, &confirm)) << "no question before deleting";
+    x.pressKey(confirm, "alt+y");
+    run_e2e::WaitForNoFile(x, QDir(project).filePath("External/alpha.txt"));
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the manager after the deletion", manager->geometry));
     SaveScreenshot(x.screenshot(), "manager-renamed-deleted");
     EXPECT_FALSE(QFile::exists(QDir(project).filePath("External/alpha.txt")));
     EXPECT_TRUE(QFile::exists(QDir(project).filePath("External/gamma.txt")));
@@ -288,17 +292,16 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
     ASSERT_TRUE(window) << failure.toStdString();
     const QPoint origin = run_e2e::SceneOrigin(*window);
     QImage screen;
-    ASSERT_TRUE(run_e2e::WaitForScene(x, origin, "Courtyard", -1, 15000, &screen));
-    const QPoint key = origin + QPoint(164, 414);
+    ASSERT_TRUE(run_e2e::WaitForScene(x, origin, "Courtyard", -1, run_e2e::EffectTimeoutMs, &screen));
+    const QPoint keyOnScreen = origin + QPoint(164, 414);
     const sample_game::ProbeColour redProbe{230, 0, 0};
-    QElapsedTimer clock;
-    clock.start();
-    do
+    run_e2e::WaitFor(x, "the red key on the first frame", [&] {
         screen = x.screenshot();
-    while (!run_e2e::ColourMatches(screen, key, redProbe) && clock.elapsed() < 10000);
+        return run_e2e::ColourMatches(screen, keyOnScreen, redProbe);
+    });
     SaveScreenshot(screen, "run-red-key");
-    EXPECT_TRUE(run_e2e::ColourMatches(screen, key, redProbe))
-        << "the key is " << run_e2e::ColourText(screen, key).toStdString() << "; screenshot "
+    EXPECT_TRUE(run_e2e::ColourMatches(screen, keyOnScreen, redProbe))
+        << "the key is " << run_e2e::ColourText(screen, keyOnScreen).toStdString() << "; screenshot "
         << run_e2e::SaveForDiagnosis(screen, "ResourceManagerEndToEnd").toStdString();
     game.killGroup();
 }
@@ -319,17 +322,22 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
         type(*scripts, QString::fromLatin1(line));
         x.pressKey(*scripts, "Return");
     }
-    QThread::msleep(500);
-    const QImage typed = x.screenshot();
-    SaveScreenshot(typed, "procedures-typed");
     // The keywords are coloured: the typed lines hold a clearly coloured pixel.
-    bool coloured = false;
     const QRect typedArea(scripts->geometry.topLeft() + TypedLinesCorner, QSize(290, 50));
-    for (int y = typedArea.top(); y <= typedArea.bottom() && !coloured; ++y)
-        for (int x0 = typedArea.left(); x0 <= typedArea.right() && !coloured; ++x0) {
-            const QColor c = typed.pixelColor(x0, y);
-            coloured = std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
-        }
+    const auto colouredIn = [&](const QImage& typed) {
+        for (int y = typedArea.top(); y <= typedArea.bottom(); ++y)
+            for (int x0 = typedArea.left(); x0 <= typedArea.right(); ++x0) {
+                const QColor c = typed.pixelColor(x0, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80)
+                    return true;
+            }
+        return false;
+    };
+    run_e2e::WaitFor(x, "a coloured keyword in the typed lines", [&] { return colouredIn(x.screenshot()); });
+    QImage typed;
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the typed procedures", scripts->geometry, &typed));
+    SaveScreenshot(typed, "procedures-typed");
+    const bool coloured = colouredIn(typed);
     EXPECT_TRUE(coloured) << run_e2e::SaveForDiagnosis(typed, "procedures-not-coloured").toStdString();
     ASSERT_TRUE(closeBy(*scripts, ScriptEditorOkBesideApplyFromCorner, ProceduresTitle));
 
@@ -347,14 +355,14 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     ASSERT_TRUE(variables);
     SaveScreenshot(x.screenshot(), "variables-opened");
     x.click(variables->geometry.topLeft() + NewIntegerButton);
-    const std::optional<XWindow> name = x.waitForWindow("^NEW VARIABLE$", WindowTimeoutMs);
-    ASSERT_TRUE(name) << run_e2e::SaveForDiagnosis(x.screenshot(), "variables-no-input-box").toStdString();
-    QThread::msleep(300);
-    type(*name, "Score");
-    x.pressKey(*name, "Return");
-    ASSERT_TRUE(x.waitForNoWindow("^NEW VARIABLE$", WindowTimeoutMs));
-    QThread::msleep(500);
-    SaveScreenshot(x.screenshot(), "variables-score");
+    XWindow name;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^NEW VARIABLE$", &name));
+    type(name, "Score");
+    x.pressKey(name, "Return");
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^NEW VARIABLE$"));
+    QImage withScore;
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the variables with Score", variables->geometry, &withScore));
+    SaveScreenshot(withScore, "variables-score");
     ASSERT_TRUE(closeBy(*variables, VariablesOkFromCorner, VariablesTitle));
     QStringList integers;
     QStringList variants;
@@ -382,37 +390,33 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
                       << run_e2e::SaveForDiagnosis(x.screenshot(), "tools-no-game").toStdString();
     const QPoint origin = run_e2e::SceneOrigin(*game);
     QImage scene;
-    ASSERT_TRUE(run_e2e::WaitForScene(x, origin, "Courtyard", -1, 20000, &scene))
+    ASSERT_TRUE(run_e2e::WaitForScene(x, origin, "Courtyard", -1, run_e2e::EffectTimeoutMs, &scene))
         << run_e2e::SaveForDiagnosis(scene, "tools-run-no-scene").toStdString();
     const std::optional<QPoint> debug = LastMenuTitle(scene, *game, origin);
     ASSERT_TRUE(debug) << "no menu bar; " << run_e2e::SaveForDiagnosis(scene, "tools-run-no-bar").toStdString();
-    x.click(*debug);
-    QThread::msleep(600);
-    SaveScreenshot(x.screenshot(), "run-debug-menu");
+    QImage debugMenu;
+    ASSERT_TRUE(run_e2e::ActAndWaitForChange(x, "the Debug menu open", [&] { x.click(*debug); }, {}, &debugMenu));
+    SaveScreenshot(debugMenu, "run-debug-menu");
     // "Go to another frame", "View variables status...", "Execute VBScript Code...".
     for (int i = 0; i < 3; ++i)
         x.pressKey("Down");
     x.pressKey("Return");
     const QString executeTitle = QStringLiteral("^Enter the VBScript code that you want to execute and click OK\\.$");
-    const std::optional<XWindow> execute = x.waitForWindow(executeTitle, WindowTimeoutMs);
-    ASSERT_TRUE(execute) << "no script editor; "
-                         << run_e2e::SaveForDiagnosis(x.screenshot(), "tools-run-no-execute").toStdString();
-    QThread::msleep(800);
-    type(*execute, "Greet");
-    QThread::msleep(300);
-    SaveScreenshot(x.screenshot(), "run-execute-typed");
-    const QImage quiet = x.screenshot();
-    x.click(execute->geometry.bottomRight() - ScriptEditorOkFromCorner);
-    ASSERT_TRUE(x.waitForNoWindow(executeTitle, WindowTimeoutMs));
+    XWindow execute;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, executeTitle, &execute)) << "no script editor";
+    QImage quiet;
+    ASSERT_TRUE(run_e2e::ActAndWaitForChange(
+        x, "Greet typed in the script editor", [&] { type(execute, "Greet"); }, execute.geometry, &quiet));
+    SaveScreenshot(quiet, "run-execute-typed");
+    // The bar shows for a little over a second: the screen is watched from before the click.
     const QRect bar(origin + QPoint(0, sample_game::SceneHeight - 30), QSize(sample_game::SceneWidth, 25));
-    QElapsedTimer clock;
-    clock.start();
     int changed = 0;
     QImage message;
-    while (changed < 200 && clock.elapsed() < 5000) {
-        message = x.screenshot();
-        changed = ChangedPixels(quiet, message, bar);
-    }
+    run_e2e::SampleUntilShown(
+        x, "the procedure's message in the bar",
+        [&] { x.click(execute.geometry.bottomRight() - ScriptEditorOkFromCorner); },
+        [&](const QImage& now) { return (changed = ChangedPixels(quiet, now, bar)) >= 200; }, &message);
+    ASSERT_TRUE(x.waitForNoWindow(executeTitle, WindowTimeoutMs));
     SaveScreenshot(message, "run-message");
     EXPECT_GE(changed, 200) << "no message bar; " << run_e2e::SaveForDiagnosis(message, "tools-run-no-message").toStdString();
     EXPECT_TRUE(x.visibleWindows("Error").isEmpty()) << run_e2e::SaveForDiagnosis(message, "tools-run-error").toStdString();
@@ -464,43 +468,33 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     const QString plugins = temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Plugins/";
     x.click(*menu + PluginsLink);
     ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the Plugins screen's tip
-    QThread::msleep(500);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Plugins screen"));
 
     // The dialog opens inside the full-screen backdrop, beside the menu.
     const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
     ASSERT_TRUE(backdrop);
     const QPoint dialog = *menu + PluginDialogCorner;
     const QPoint ok = dialog + PluginDialogSize - PluginOkFromCorner;
-    const auto waitForFile = [](const QString& path, const QByteArray& other = {}) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < WindowTimeoutMs) {
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly) && file.readAll() != other)
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    };
+    const QRect dialogArea(dialog, QSize(PluginDialogSize.x(), PluginDialogSize.y()));
 
     // Create New Plugin: the file name, the name and the frame code typed, then OK.
-    x.click(*menu + NewPluginButton);
-    QThread::msleep(1500);
-    SaveScreenshot(x.screenshot(), "plugin-new");
+    QImage shown;
+    ASSERT_TRUE(run_e2e::ActAndWaitForChange(
+        x, "the plugin dialog open", [&] { x.click(*menu + NewPluginButton); }, dialogArea, &shown));
+    SaveScreenshot(shown, "plugin-new");
     x.click(dialog + PluginFileNameBox);
     type(*backdrop, "Fog");
     x.click(dialog + PluginNameBox);
     type(*backdrop, "Fog");
-    x.click(dialog + PluginStartupTab);
-    QThread::msleep(400);
+    ASSERT_TRUE(run_e2e::ActAndWaitForChange(
+        x, "the Startup tab shown", [&] { x.click(dialog + PluginStartupTab); }, dialogArea));
     x.click(dialog + PluginFrameCodeBox);
     type(*backdrop, "Action.Message \"Fog\"");
-    QThread::msleep(300);
-    SaveScreenshot(x.screenshot(), "plugin-typed");
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the typed plugin", dialogArea, &shown));
+    SaveScreenshot(shown, "plugin-typed");
     x.click(ok);
     const QString fog = plugins + "Fog.pl1";
-    ASSERT_TRUE(waitForFile(fog)) << run_e2e::SaveForDiagnosis(x.screenshot(), "plugin-not-saved").toStdString();
-    QThread::msleep(500);
+    ASSERT_TRUE(run_e2e::WaitForFile(x, fog));
     const scripting::PluginInfo written = scripting::ReadPluginFile(fog);
     EXPECT_EQ(written.Name, "Fog");
     EXPECT_TRUE(written.InternalName.startsWith("plugin")) << written.InternalName.toStdString();
@@ -516,37 +510,31 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
         return lines;
     };
     const QList<QByteArray> before = linesBut3(fog);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Plugins screen with Fog listed"));
     x.click(*menu + PluginsListFirstRow);
-    QThread::msleep(300);
     const QFileInfo saved(fog);
     const QDateTime firstSave = saved.lastModified();
-    x.click(*menu + EditPluginButton);
-    QThread::msleep(1500);
-    SaveScreenshot(x.screenshot(), "plugin-edit");
+    ASSERT_TRUE(run_e2e::ActAndWaitForChange(
+        x, "the plugin dialog open on Fog", [&] { x.click(*menu + EditPluginButton); }, dialogArea, &shown));
+    SaveScreenshot(shown, "plugin-edit");
     x.click(ok);
-    QElapsedTimer clock;
-    clock.start();
-    while (QFileInfo(fog).lastModified() == firstSave && clock.elapsed() < WindowTimeoutMs)
-        QThread::msleep(100);
-    QThread::msleep(300);
+    run_e2e::WaitForFile(x, fog, [&](const QByteArray&) { return QFileInfo(fog).lastModified() != firstSave; });
     EXPECT_NE(QFileInfo(fog).lastModified(), firstSave) << "not saved again";
     EXPECT_EQ(linesBut3(fog), before);
 
     // Create Encrypted Copy...: the notice, then the save dialog's proposed name.
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Plugins screen after the edit"));
     x.click(*menu + PluginsListFirstRow);
-    QThread::msleep(300);
     x.click(*menu + EncryptedCopyLink);
-    const std::optional<XWindow> notice = x.waitForWindow(ConfirmPattern, WindowTimeoutMs);
-    ASSERT_TRUE(notice) << run_e2e::SaveForDiagnosis(x.screenshot(), "plugin-no-notice").toStdString();
-    QThread::msleep(300);
-    x.pressKey(*notice, "Return");
-    const std::optional<XWindow> save = x.waitForWindow("^Save Encrypted Plugin As", WindowTimeoutMs);
-    ASSERT_TRUE(save) << run_e2e::SaveForDiagnosis(x.screenshot(), "plugin-no-save-dialog").toStdString();
-    QThread::msleep(800);
-    x.pressKey(*save, "Return");
-    ASSERT_TRUE(x.waitForNoWindow("^Save Encrypted Plugin As", WindowTimeoutMs));
-    QThread::msleep(500);
+    XWindow notice;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, ConfirmPattern, &notice));
+    x.pressKey(notice, "Return");
+    XWindow save;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Save Encrypted Plugin As", &save));
+    x.pressKey(save, "Return");
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Save Encrypted Plugin As"));
     const QString encrypted = plugins + "Fog_encrypted.pl1";
+    run_e2e::WaitForFile(x, encrypted);
     ASSERT_TRUE(QFile::exists(encrypted)) << QDir(plugins).entryList().join(", ").toStdString();
     const scripting::PluginInfo copy = scripting::ReadPluginFile(encrypted);
     EXPECT_TRUE(copy.Encrypted);
@@ -587,19 +575,32 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QString::fromLatin1(sample_game::GameTitle));
     ASSERT_TRUE(game.ok()) << game.error().toStdString();
     ASSERT_TRUE(game.start(x.display()));
-    QString failure;
-    const std::optional<XWindow> window = run_e2e::StartFromTheTitleScreen(x, &game, &failure);
-    ASSERT_TRUE(window) << failure.toStdString();
-    const QPoint origin = run_e2e::SceneOrigin(*window);
-    // The bar shows for a little over a second: look at the screen until it shows.
+    const std::optional<XWindow> title = SteadyWindow(run_e2e::TitleScreenPattern());
+    ASSERT_TRUE(title) << "no title screen; " << game.errorOutput().toStdString();
+    // The bar shows for a little over a second on the first frame: the screen is watched from
+    // before Start is pressed, the game window looked for until it shows.
     QImage screen;
     std::optional<QRect> text;
-    QElapsedTimer shown;
-    shown.start();
-    while (!text && shown.elapsed() < 15000) {
-        screen = x.screenshot();
-        text = MessageBarText(screen, origin);
-    }
+    std::optional<XWindow> window;
+    QPoint origin;
+    run_e2e::SampleUntilShown(
+        x, "the plugin's message on the first frame", [&] { run_e2e::PressStart(x, *title); },
+        [&](const QImage& now) {
+            if (!window) {
+                const QList<XWindow> windows = x.visibleWindows(run_e2e::GameWindowPattern());
+                if (windows.isEmpty())
+                    return false;
+                window = windows.last();
+                origin = run_e2e::SceneOrigin(*window);
+            }
+            // The first frame shows (the title screen has gone) with the bar.
+            if (run_e2e::FrameShown(now, origin) != "Courtyard")
+                return false;
+            text = MessageBarText(now, origin);
+            return text.has_value();
+        },
+        &screen);
+    ASSERT_TRUE(window) << "no game window after Start; " << game.errorOutput().toStdString();
     SaveScreenshot(screen, "run-plugin-message");
     ASSERT_TRUE(text) << "no message bar; "
                       << run_e2e::SaveForDiagnosis(screen, "plugin-run-no-message").toStdString() << " "

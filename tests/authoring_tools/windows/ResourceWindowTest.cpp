@@ -1,4 +1,5 @@
 #include "../ResourceProjectFixture.h"
+#include "MetafileFixtures.h"
 #include "authoring_tools/ResourceCategories.h"
 #include "authoring_tools/windows/frmFileSelect.h"
 #include "platform/MediaPlayer.h"
@@ -604,4 +605,36 @@ TEST(ResourceManager, TreeNodesReachedWithTheKeyboardAreListed)
     QTest::keyClick(window.TView, Qt::Key_Down);
     EXPECT_EQ(window.TView->currentItem()->text(0), "Hotspot Graphic Files");
     EXPECT_EQ(ListedNames(window), QStringList{"key.bmp"});
+}
+
+TEST(ResourcePreview, WmfAndEmfPicturesShowTheirDrawing)
+{
+    WindowFixture fixture;
+    for (const char* name : {"scene.wmf", "scene.emf"})
+        ASSERT_TRUE(metafile_fixtures::CopyTo(QLatin1String(name),
+                                              fixture.project.project("Frames/" + QLatin1String(name))));
+    QFile source(metafile_fixtures::Path("scene.emf"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    fixture.project.project("Frames/cut.emf", source.readAll().left(500));
+    frmFileSelect window;
+    ASSERT_TRUE(window.PrepareFileManager());
+    window.show();
+    for (const char* name : {"scene.wmf", "scene.emf"}) {
+        SelectOnly(window, {QLatin1String(name)});
+        const QRect painted = window.FramePreview->paintedRect();
+        ASSERT_FALSE(painted.isEmpty()) << name;
+        const QImage pane = window.FramePreview->grab().toImage();
+        const double scale = painted.width() / 320.0;
+        for (const auto& probe : metafile_fixtures::BroadProbes) {
+            const QPoint at = painted.topLeft() + (QPointF(probe.at) * scale).toPoint();
+            EXPECT_TRUE(metafile_fixtures::Near(pane.pixelColor(at), probe.colour, 40))
+                << name << ": " << probe.what << " shows " << pane.pixelColor(at).name().toStdString();
+        }
+    }
+    EXPECT_TRUE(fixture.project.boxes.shown().isEmpty());
+    // A damaged metafile gives the box of a damaged picture.
+    SelectOnly(window, {"cut.emf"});
+    ASSERT_EQ(fixture.project.boxes.shown().size(), 1);
+    EXPECT_EQ(fixture.project.boxes.shown()[0].title, "Unable To Display Preview");
+    EXPECT_TRUE(window.FramePreview->paintedRect().isEmpty());
 }

@@ -17,6 +17,7 @@
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
+#include "Waits.h"
 #include "XSession.h"
 
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -48,9 +48,6 @@ constexpr QPoint SplitModeButton(32, 131);
 constexpr QPoint TextFilesTab(148, 48);
 constexpr QPoint ReadmePicker(108, 113);
 constexpr QPoint OkLink(102, 16);
-// In the resources window: the list's first row and "USE SELECTED FILE", from its corner.
-constexpr QPoint ResourceFirstRow(359, 120);
-constexpr QPoint UseSelectedFile(257, 52);
 
 // The options file's lines without item 5, the date it was saved.
 QList<QByteArray> WithoutDate(const QByteArray& bytes)
@@ -86,12 +83,7 @@ protected:
     std::optional<XWindow> openOptions(QPoint menu, const QString& picture)
     {
         x.click(menu + OptionsButton);
-        const std::optional<XWindow> window = WaitForWindow("^Distribution Options$", "options-not-open");
-        if (window) {
-            QThread::msleep(600);
-            SaveScreenshot(x.screenshot(), picture);
-        }
-        return window;
+        return SteadyWindow("^Distribution Options$", picture);
     }
 
     bool clickOk(const XWindow& window, const QString& title)
@@ -108,15 +100,13 @@ protected:
         EXPECT_TRUE(box) << SaveForDiagnosis(x.screenshot(), name + "-no-confirmation").toStdString();
         if (!box)
             return false;
-        QThread::msleep(500);
-        SaveScreenshot(x.screenshot(), name + "-confirmation");
+        PictureOnceSteady(box->geometry, name + "-confirmation");
         x.pressKey(*box, "Return");
         box = waitForBox(ProgramBox, 120000, box->id);
         EXPECT_TRUE(box) << SaveForDiagnosis(x.screenshot(), name + "-no-result").toStdString();
         if (!box)
             return false;
-        QThread::msleep(500);
-        SaveScreenshot(x.screenshot(), name + "-built");
+        PictureOnceSteady(box->geometry, name + "-built");
         x.pressKey(*box, answer);
         const bool closed = x.waitForNoWindow("^Create Installation$", WindowTimeoutMs);
         EXPECT_TRUE(closed) << SaveForDiagnosis(x.screenshot(), name + "-builder-stays").toStdString();
@@ -139,33 +129,27 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     QFile::remove(options);
 
     // The Distribution panel, then its options.
-    x.click(*menu + EditorSession::ProjectMenuLink(0));
-    QThread::msleep(800);
+    ClickAndWaitForChange(*menu + EditorSession::ProjectMenuLink(0), {}, "the Distribution panel");
     SaveScreenshot(x.screenshot(), "installer-panel");
     std::optional<XWindow> window = openOptions(*menu, "installer-options-general");
     ASSERT_TRUE(window);
-    x.click(window->geometry.topLeft() + SplitModeButton);
-    QThread::msleep(300);
+    ClickAndWaitForChange(window->geometry.topLeft() + SplitModeButton, window->geometry, "the parts mode chosen");
     // The part size follows the mode buttons.
     x.pressKey(*window, "Tab");
     x.pressKey(*window, "ctrl+a");
     editor->type(*window, "1");
-    QThread::msleep(300);
-    SaveScreenshot(x.screenshot(), "installer-options-parts");
-    x.click(window->geometry.topLeft() + TextFilesTab);
-    QThread::msleep(500);
+    PictureOnceSteady(window->geometry, "installer-options-parts");
+    ClickAndWaitForChange(window->geometry.topLeft() + TextFilesTab, window->geometry, "the Text Files tab");
     x.click(window->geometry.topLeft() + ReadmePicker);
-    const std::optional<XWindow> picker = x.waitForWindow("^Resources$", WindowTimeoutMs);
-    ASSERT_TRUE(picker) << SaveForDiagnosis(x.screenshot(), "installer-no-picker").toStdString();
-    QThread::msleep(1000);
-    x.click(picker->geometry.topLeft() + ResourceFirstRow);
-    QThread::msleep(300);
+    const std::optional<XWindow> picker = SteadyWindow("^Resources$", "installer-picker");
+    ASSERT_TRUE(picker);
+    ClickAndWaitForChange(picker->geometry.topLeft() + run_e2e::resources_window::FirstRow, picker->geometry, "the first file selected");
     SaveScreenshot(x.screenshot(), "installer-readme-picker");
-    x.click(picker->geometry.topLeft() + UseSelectedFile);
-    ASSERT_TRUE(x.waitForNoWindow("^Resources$", WindowTimeoutMs));
-    QThread::msleep(500);
-    SaveScreenshot(x.screenshot(), "installer-options-texts");
+    x.click(picker->geometry.topLeft() + run_e2e::resources_window::UseSelectedFile);
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Resources$"));
+    PictureOnceSteady(window->geometry, "installer-options-texts");
     ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
+    run_e2e::WaitForFile(x, options);
     const QByteArray saved = FileBytes(options);
     ASSERT_FALSE(saved.isEmpty()) << "no options file";
     const QList<QByteArray> lines = saved.split('\n');
@@ -181,10 +165,8 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
 
     // The build: OK in the builder, the confirmation, then the question about the folder.
     x.click(*menu + StartCompilationButton);
-    window = x.waitForWindow("^Create Installation$", WindowTimeoutMs);
-    ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-no-builder").toStdString();
-    QThread::msleep(600);
-    SaveScreenshot(x.screenshot(), "installer-builder");
+    window = SteadyWindow("^Create Installation$", "installer-builder");
+    ASSERT_TRUE(window);
     // The question names the Output folder; No opens nothing.
     ASSERT_TRUE(confirmBuild(*window, "installer", "Escape"));
     editor->stop();
@@ -230,19 +212,15 @@ TEST_F(InstallerWindowsEndToEnd, WithoutOptionsTheSingleSetupFileLandsOnTheDeskt
     const QString options = editor->sampleFolder() + "/Config/Distribution";
     QFile::remove(options);
 
-    x.click(*menu + EditorSession::ProjectMenuLink(0));
-    QThread::msleep(800);
+    ClickAndWaitForChange(*menu + EditorSession::ProjectMenuLink(0), {}, "the Distribution panel");
     x.click(*menu + StartCompilationButton);
-    std::optional<XWindow> window = x.waitForWindow("^Distribution Options$", WindowTimeoutMs);
-    ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-no-options-first").toStdString();
-    QThread::msleep(600);
+    std::optional<XWindow> window = SteadyWindow("^Distribution Options$", "installer-options-first");
+    ASSERT_TRUE(window);
     ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
     ASSERT_TRUE(QFileInfo::exists(options));
 
-    window = x.waitForWindow("^Create Installation$", WindowTimeoutMs);
-    ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-no-builder-after-options").toStdString();
-    QThread::msleep(600);
-    SaveScreenshot(x.screenshot(), "installer-builder-desktop");
+    window = SteadyWindow("^Create Installation$", "installer-builder-desktop");
+    ASSERT_TRUE(window);
     ASSERT_TRUE(confirmBuild(*window, "installer-single", "Return"));
     editor->stop();
 
@@ -286,37 +264,36 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     QFile::remove(editor->sampleFolder() + "/Config/CDContents");
 
     // Distribution Options: the last mode button, two below the second.
-    x.click(*menu + EditorSession::ProjectMenuLink(0));
-    QThread::msleep(800);
+    ClickAndWaitForChange(*menu + EditorSession::ProjectMenuLink(0), {}, "the Distribution panel");
     std::optional<XWindow> window = openOptions(*menu, "installer-cd-options-general");
     ASSERT_TRUE(window);
-    x.click(window->geometry.topLeft() + SplitModeButton);
-    QThread::msleep(200);
-    x.pressKey(*window, "Down");
-    x.pressKey(*window, "Down");
-    QThread::msleep(400);
-    SaveScreenshot(x.screenshot(), "installer-cd-options-mode");
+    ClickAndWaitForChange(window->geometry.topLeft() + SplitModeButton, window->geometry, "the parts mode chosen");
+    QImage mode;
+    EXPECT_TRUE(run_e2e::ActAndWaitForChange(
+        x, "the CD mode chosen",
+        [&] {
+            x.pressKey(*window, "Down");
+            x.pressKey(*window, "Down");
+        },
+        window->geometry, &mode));
+    SaveScreenshot(mode, "installer-cd-options-mode");
     ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
     EXPECT_TRUE(FileBytes(options).endsWith("\r\n3\r\n10\r\n#FALSE#\r\n")) << FileBytes(options).toStdString();
 
     // The builder starts at the desktop, the location of the set.
     x.click(*menu + StartCompilationButton);
-    window = x.waitForWindow("^Create Installation$", WindowTimeoutMs);
-    ASSERT_TRUE(window) << SaveForDiagnosis(x.screenshot(), "installer-cd-no-builder").toStdString();
-    QThread::msleep(600);
-    SaveScreenshot(x.screenshot(), "installer-cd-builder");
+    window = SteadyWindow("^Create Installation$", "installer-cd-builder");
+    ASSERT_TRUE(window);
     x.click(window->geometry.bottomRight() - OkLink);
 
     // File locations: the first frame's background on CD 1, the drop-down's first choice.
-    const std::optional<XWindow> locations = x.waitForWindow("^File Location$", WindowTimeoutMs);
-    ASSERT_TRUE(locations) << SaveForDiagnosis(x.screenshot(), "installer-cd-no-locations").toStdString();
-    QThread::msleep(800);
-    SaveScreenshot(x.screenshot(), "installer-cd-locations");
+    const std::optional<XWindow> locations = SteadyWindow("^File Location$", "installer-cd-locations");
+    ASSERT_TRUE(locations);
     x.click(locations->geometry.topLeft() + LocationsFirstRow);
     editor->type(*locations, "Courtyard.jpg");
-    QThread::msleep(300);
-    x.click(locations->geometry.topLeft() + AssignButton);
-    QThread::msleep(500);
+    EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "Courtyard.jpg selected", locations->geometry));
+    ClickAndWaitForChange(locations->geometry.topLeft() + AssignButton, locations->geometry,
+                          "Courtyard.jpg assigned to CD 1");
     SaveScreenshot(x.screenshot(), "installer-cd-locations-assigned");
     x.click(locations->geometry.bottomRight() - LocationsOk);
     ASSERT_TRUE(x.waitForNoWindow("^File Location$", WindowTimeoutMs))
@@ -327,15 +304,13 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     for (const char* name : {"installer-cd-instructions", "installer-cd-notes"}) {
         box = waitForBox("^Instructions$", WindowTimeoutMs, box ? box->id : QString());
         ASSERT_TRUE(box) << name << ": " << SaveForDiagnosis(x.screenshot(), name).toStdString();
-        QThread::msleep(500);
-        SaveScreenshot(x.screenshot(), name);
+        PictureOnceSteady(box->geometry, name);
         x.pressKey(*box, "Return");
     }
     for (const char* name : {"installer-cd-copy", "installer-cd-built"}) {
         box = waitForBox(ProgramBox, 120000, box->id);
         ASSERT_TRUE(box) << name << ": " << SaveForDiagnosis(x.screenshot(), name).toStdString();
-        QThread::msleep(500);
-        SaveScreenshot(x.screenshot(), name);
+        PictureOnceSteady(box->geometry, name);
         x.pressKey(*box, "Return");
     }
     ASSERT_TRUE(x.waitForNoWindow("^Create Installation$", WindowTimeoutMs))
@@ -366,15 +341,14 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     run_e2e::PressStart(x, *titleScreen);
     const std::optional<XWindow> insertDisc = waitForBox(InsertDiscDialog, WindowTimeoutMs);
     ASSERT_TRUE(insertDisc) << SaveForDiagnosis(x.screenshot(), "installer-cd-no-insert-disc").toStdString();
-    QThread::msleep(500);
-    SaveScreenshot(x.screenshot(), "installer-cd-insert-disc");
+    PictureOnceSteady(insertDisc->geometry, "installer-cd-insert-disc");
     x.pressKey(*insertDisc, "ctrl+a");
     editor->type(*insertDisc, disc);
     x.pressKey(*insertDisc, "Return");
     std::optional<XWindow> gameWindow = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
     ASSERT_TRUE(gameWindow) << SaveForDiagnosis(x.screenshot(), "installer-cd-no-game").toStdString();
     QImage screen;
-    EXPECT_TRUE(run_e2e::WaitForScene(x, run_e2e::SceneOrigin(*gameWindow), "Courtyard", -1, 15000, &screen))
+    EXPECT_TRUE(run_e2e::WaitForScene(x, run_e2e::SceneOrigin(*gameWindow), "Courtyard", -1, run_e2e::EffectTimeoutMs, &screen))
         << SaveForDiagnosis(screen, "installer-cd-first-play").toStdString();
     game.killGroup();
 

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 using namespace distribution;
@@ -106,14 +107,14 @@ TEST(InstallerBuilderWindow, OpensWithTheTitleTheHomeVolumeAndTheDesktop)
     EXPECT_EQ(window.Dir2->path(), "/");
     EXPECT_TRUE(fixture.boxes.shown().isEmpty());
 
-    // Only the opened folder is the location, not a highlighted one.
+    // Activating an entry opens it; the opened folder shows highlighted.
     window.Dir2->setPath(fixture.root);
+    EXPECT_EQ(window.Dir2->chosenPath(), QDir::cleanPath(fixture.root));
     const QList<QListWidgetItem*> desktop = window.Dir2->findItems("Desktop", Qt::MatchEndsWith);
     ASSERT_EQ(desktop.size(), 1);
-    window.Dir2->setCurrentItem(desktop.first());
-    EXPECT_EQ(window.Dir2->path(), QDir::cleanPath(fixture.root));
     emit window.Dir2->itemActivated(desktop.first());
     EXPECT_EQ(window.Dir2->path(), fixture.root + "Desktop");
+    EXPECT_EQ(window.Dir2->chosenPath(), fixture.root + "Desktop");
 
     PressEscape(&window);
     EXPECT_FALSE(window.isVisible());
@@ -244,4 +245,41 @@ TEST(InstallerBuilderWindow, TheInstallerCommandAsksForFramesAndOptionsFirst)
     EXPECT_EQ(seen, (QStringList{"frmCompileProperties", "frmCompile"}));
     EXPECT_TRUE(QFileInfo::exists(fixture.input.project.ConfigPath + "Distribution"));
     EXPECT_TRUE(fixture.boxes.shown().isEmpty());
+}
+
+// The author double-clicks a work folder, clicks its sub-folder "out" (highlighted, not opened)
+// and clicks OK: the installer lands in "out" and the closing box names it.
+TEST(InstallerBuilderWindow, TheInstallerGoesToTheHighlightedFolder)
+{
+    WindowFixture fixture;
+    fixture.useCompilerScript("mkdir -p \"$(dirname \"$2\")/Output\"\nprintf x > \"$(dirname \"$2\")/Output/Setup\"\n");
+    const QString work = fixture.desktop + "work";
+    ASSERT_TRUE(QDir().mkpath(work + "/out"));
+    frmCompile window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    auto entry = [&](const QString& name) {
+        const QList<QListWidgetItem*> found = window.Dir2->findItems("  " + name, Qt::MatchEndsWith);
+        return found.size() == 1 ? found.first() : nullptr;
+    };
+    QListWidgetItem* workEntry = entry("work");
+    ASSERT_NE(workEntry, nullptr);
+    const QPoint atWork = window.Dir2->visualItemRect(workEntry).center();
+    QTest::mouseClick(window.Dir2->viewport(), Qt::LeftButton, {}, atWork);
+    QTest::mouseDClick(window.Dir2->viewport(), Qt::LeftButton, {}, atWork);
+    ASSERT_EQ(window.Dir2->path(), work);
+    QListWidgetItem* outEntry = entry("out");
+    ASSERT_NE(outEntry, nullptr);
+    window.Dir2->scrollToItem(outEntry);
+    QTest::mouseClick(window.Dir2->viewport(), Qt::LeftButton, {}, window.Dir2->visualItemRect(outEntry).center());
+    ASSERT_TRUE(outEntry->isSelected());
+    EXPECT_EQ(window.Dir2->path(), work); // highlighted, not opened
+
+    fixture.boxes.queueAnswer(platform::AnswerOk);
+    window.ClickOK();
+    EXPECT_EQ(ReadFile(work + "/out/Hall Game"), "x");
+    EXPECT_FALSE(QFileInfo::exists(work + "/Hall Game"));
+    ASSERT_FALSE(fixture.texts().isEmpty());
+    EXPECT_TRUE(fixture.texts().last().contains(work + "/out/Hall Game")) << fixture.texts().last().toStdString();
 }

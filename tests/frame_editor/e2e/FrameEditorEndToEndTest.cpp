@@ -10,13 +10,13 @@
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
 #include "ThreeFrameGame.h"
+#include "Waits.h"
 #include "XSession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -35,7 +35,7 @@ using frame_editor_e2e::OpenFrame;
 using frame_editor_e2e::ProjectFiles;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
-constexpr int SceneTimeoutMs = 20000;
+constexpr int SceneTimeoutMs = run_e2e::EffectTimeoutMs;
 const QString ProjectName = QStringLiteral("Manor");
 
 // Where the door goes, and where the text is put, in scene pixels. The door (200, 100, 60 x 80)
@@ -113,7 +113,6 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
         const QRect cellar = OpenFrame(x, *editor, *menu, 1, game3::CellarColour);
         ASSERT_FALSE(cellar.isNull());
         ASSERT_TRUE(LeaveFrame(x, *editor, cellar, game3::CellarColour)) << Shot("frame-editor-cellar-stays");
-        QThread::msleep(500);
         EXPECT_EQ(ProjectFiles(project), loaded);
     }
 
@@ -133,39 +132,47 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
         const QPoint step = from + (to - from) * i / 8;
         editor->xdotool({"mousemove", QString::number(step.x()), QString::number(step.y()), "sleep", "0.05"});
     }
-    QThread::msleep(500);
-    screen = x.screenshot();
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the coordinates window during the drag", {}, &screen));
     run_e2e::SaveScreenshot(screen, "frame-editor-frmCoordinates");
     ASSERT_TRUE(editor->xdotool({"mouseup", "1"}));
-    QThread::msleep(600);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the door dropped"));
 
     // The text: a right click on the empty surface, the text typed, OK, the font dialog's OK.
     const QPoint corner = origin + TextCorner;
     ASSERT_TRUE(editor->xdotool({"mousemove", QString::number(corner.x()), QString::number(corner.y()), "sleep", "0.2",
                                  "click", "3"}));
-    const std::optional<XWindow> text = x.waitForWindow("^Add Text$", WindowTimeoutMs);
-    ASSERT_TRUE(text.has_value()) << Shot("frame-editor-no-text-window");
-    QThread::msleep(400);
-    editor->type(*text, "Hello");
-    QThread::msleep(300);
-    screen = x.screenshot();
+    XWindow text;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Add Text$", &text));
+    ASSERT_TRUE(run_e2e::ActAndWaitForChange(
+        x, "the text typed into the text window", [&] { editor->type(text, "Hello"); }, text.geometry, &screen));
     run_e2e::SaveScreenshot(screen, "frame-editor-frmText");
-    x.click(BoxButton(*text, TextOkFromRight));
-    const std::optional<XWindow> font = x.waitForWindow("^Font$", WindowTimeoutMs);
-    ASSERT_TRUE(font.has_value()) << Shot("frame-editor-no-font-dialog");
-    QThread::msleep(400);
+    x.click(BoxButton(text, TextOkFromRight));
+    XWindow font;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Font$", &font));
     run_e2e::SaveScreenshot(x.screenshot(), "frame-editor-font");
-    x.pressKey(*font, "Return");
-    ASSERT_TRUE(x.waitForNoWindow("^Font$", WindowTimeoutMs)) << Shot("frame-editor-font-stays");
-    QThread::msleep(600);
-    screen = x.screenshot();
+    x.pressKey(font, "Return");
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Font$"));
+    QRect shownText;
+    run_e2e::WaitFor(x, "the text on the surface", [&] {
+        screen = x.screenshot();
+        shownText = ColourBox(screen, QRect(corner, QSize(80, 30)), TextColour, 40);
+        return !shownText.isNull();
+    });
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the surface with its text", {}, &screen));
+    shownText = ColourBox(screen, QRect(corner, QSize(80, 30)), TextColour, 40);
     run_e2e::SaveScreenshot(screen, "frame-editor-edited");
-    const QRect shownText = ColourBox(screen, QRect(corner, QSize(80, 30)), TextColour, 40);
     EXPECT_FALSE(shownText.isNull()) << run_e2e::SaveForDiagnosis(screen, "frame-editor-no-text").toStdString();
 
     ASSERT_TRUE(LeaveFrame(x, *editor, hall, game3::HallColour)) << Shot("frame-editor-hall-stays");
-    QThread::msleep(500);
-    const QMap<QString, QByteArray> left = ProjectFiles(project);
+    // The packs are written when the frame is left: the files, once Hall's changed and they stay.
+    QMap<QString, QByteArray> left;
+    QMap<QString, QByteArray> previous;
+    run_e2e::WaitFor(x, "Hall's packs rewritten", [&] {
+        left = ProjectFiles(project);
+        const bool done = left == previous && left.value("FramesData/Hall.fm2") != loaded.value("FramesData/Hall.fm2");
+        previous = left;
+        return done;
+    });
     EXPECT_NE(left.value("FramesData/Hall.fm2"), loaded.value("FramesData/Hall.fm2")) << "the door's move was packed";
     for (const QString& frame : {QStringLiteral("Cellar"), QStringLiteral("Attic")}) {
         for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {
@@ -183,27 +190,35 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
     const QImage beforeClick = screen;
     EXPECT_TRUE(ColourBox(beforeClick, QRect(scene.topLeft() + TextCorner, QSize(80, 30)), game3::HallColour, 0).size()
                 == QSize(80, 30));
-    x.click(scene.topLeft() + game3::DoorSpot);
+    // The message shows for about a second: the screen is watched from before the click until it
+    // shows, whole (the same in two screenshots a frame apart).
     QRect message;
     QImage locked;
     {
-        QElapsedTimer clock;
-        clock.start();
         QImage previous;
-        while (clock.elapsed() < SceneTimeoutMs) {
-            QThread::msleep(200);
-            const QImage now = x.screenshot();
-            const QRect changed = ChangedBox(beforeClick, now, now.rect());
-            if (!changed.isNull() && !previous.isNull() && ChangedBox(previous, now, now.rect()).isNull()) {
-                message = changed;
-                locked = now;
-                break;
-            }
-            previous = now;
-        }
+        QElapsedTimer previousAt;
+        ASSERT_TRUE(run_e2e::SampleUntilShown(
+            x, "a message after a click on the door", [&] { x.click(scene.topLeft() + game3::DoorSpot); },
+            [&](const QImage& now) {
+                const QRect changed = ChangedBox(beforeClick, now, now.rect());
+                if (changed.isNull()) {
+                    previous = QImage();
+                    return false;
+                }
+                if (!previous.isNull() && previousAt.elapsed() >= run_e2e::FrameMs
+                    && ChangedBox(previous, now, now.rect()).isNull()) {
+                    message = changed;
+                    locked = now;
+                    return true;
+                }
+                if (previous.isNull() || !ChangedBox(previous, now, now.rect()).isNull()) {
+                    previous = now;
+                    previousAt.start();
+                }
+                return false;
+            },
+            &screen, SceneTimeoutMs));
     }
-    ASSERT_FALSE(message.isNull()) << "no message after a click on the door; "
-                                   << run_e2e::SaveForDiagnosis(x.screenshot(), "frame-editor-original-no-message").toStdString();
     run_e2e::SaveScreenshot(locked, "frame-editor-original-locked");
     const QRect messageInScene = message.translated(-scene.topLeft());
     const QImage lockedPixels = locked.copy(message);
@@ -216,11 +231,14 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
     ASSERT_TRUE(StartGame(edited, ProjectName));
     scene = WaitForHall(x, &screen);
     ASSERT_FALSE(scene.isNull()) << run_e2e::SaveForDiagnosis(screen, "frame-editor-edited-no-hall").toStdString();
-    QThread::msleep(500);
-    screen = x.screenshot();
+    const QRect textArea(scene.topLeft() + TextCorner - QPoint(10, 10), QSize(100, 50));
+    run_e2e::WaitFor(x, "the text in the game", [&] {
+        screen = x.screenshot();
+        return !ColourBox(screen, textArea, TextColour, 40).isNull();
+    });
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the game's scene with the text", scene, &screen));
     run_e2e::SaveScreenshot(screen, "frame-editor-game");
-    const QRect gameText = ColourBox(screen, QRect(scene.topLeft() + TextCorner - QPoint(10, 10), QSize(100, 50)),
-                                     TextColour, 40);
+    const QRect gameText = ColourBox(screen, textArea, TextColour, 40);
     ASSERT_FALSE(gameText.isNull()) << run_e2e::SaveForDiagnosis(screen, "frame-editor-game-no-text").toStdString();
     // The glyphs start a few pixels inside the text's corner, as in the editor.
     EXPECT_EQ(gameText.topLeft() - scene.topLeft() - TextCorner, shownText.topLeft() - corner)
@@ -231,9 +249,11 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
     EXPECT_FALSE(WaitForPixels(x, messageHere, lockedPixels, 2000, &screen))
         << "the door still answers at its old place; "
         << run_e2e::SaveForDiagnosis(screen, "frame-editor-game-old-door").toStdString();
-    x.click(scene.topLeft() + NewDoorSpot);
-    EXPECT_TRUE(WaitForPixels(x, messageHere, lockedPixels, SceneTimeoutMs, &screen))
-        << "no \"Locked\" at the door's new place; "
-        << run_e2e::SaveForDiagnosis(screen, "frame-editor-game-new-door").toStdString();
+    EXPECT_TRUE(run_e2e::SampleUntilShown(
+        x, "\"Locked\" after a click at the door's new place", [&] { x.click(scene.topLeft() + NewDoorSpot); },
+        [&](const QImage& now) {
+            return ChangedBox(now.copy(messageHere), lockedPixels, QRect(QPoint(0, 0), messageHere.size())).isNull();
+        },
+        &screen, SceneTimeoutMs));
     edited.killGroup();
 }

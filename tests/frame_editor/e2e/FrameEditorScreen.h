@@ -1,9 +1,10 @@
 #pragma once
 // What the frame-editor end-to-end tests share: finding a frame's surface on the screen by its
 // colour, opening a frame from the Frames window's list and leaving it, and the project's files
-// for byte-for-byte comparisons. Every wait is bounded.
+// for byte-for-byte comparisons. Every wait waits for an effect (Waits.h).
 #include "EditorEndToEndTest.h"
 #include "EditorSession.h"
+#include "Waits.h"
 #include "ProjectFixture.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
@@ -11,21 +12,18 @@
 #include "XSession.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
 #include <QRect>
-#include <QThread>
 #include <cstdlib>
 #include <optional>
 
 namespace frame_editor_e2e {
 
-// The Frames window stands 256 pixels right of the main menu's corner; its list's first row,
-// from the window's corner, with the folders hidden; a row every 18 pixels.
-inline constexpr QPoint FramesFromMenu(256, 0);
-inline constexpr QPoint FramesListFirstRow(60, 120);
-inline constexpr int FramesRowHeight = 18;
+// The Frames window's places (EditorWindows.h), by the names these tests know them.
+inline constexpr QPoint FramesFromMenu = run_e2e::frames_window::FromMenu;
+inline constexpr QPoint FramesListFirstRow = run_e2e::frames_window::ListFirstRow;
+inline constexpr int FramesRowHeight = run_e2e::frames_window::RowHeight;
 // Where the editor's windows lie, right of the main menu.
 inline constexpr QRect WorkArea(270, 0, run_e2e::XSession::ScreenWidth - 270, run_e2e::XSession::ScreenHeight);
 
@@ -94,25 +92,32 @@ inline bool AnswerTip(const run_e2e::XSession& x)
 
 // Selects the frame at a place of the Frames window (a row of its list, a card) and opens it with
 // Return. The frame editor lies inside the editor's backdrop: it is found by the frame's colour.
-// The surface's rectangle of that colour (at least minWidth wide), or an empty one.
+// The surface's rectangle of that colour (at least minWidth wide), or an empty one (with a failure
+// recorded). The place may show the selection already: the window is left to settle after the
+// click (Return comes after the click in the program's queue either way).
 inline QRect OpenFrameAt(const run_e2e::XSession& x, const run_e2e::EditorSession& editor, QPoint place,
                          const QColor& colour, int minWidth = 250)
 {
     x.click(place);
-    QThread::msleep(400);
+    EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Frames window after a click"));
     editor.xdotool({"key", "Return"});
-    QElapsedTimer clock;
-    clock.start();
     QRect surface;
-    do {
-        QThread::msleep(200);
-        if (AnswerTip(x))
-            continue;
-        surface = ColourBox(x.screenshot(), WorkArea, colour, 2);
-    } while (surface.width() < minWidth && clock.elapsed() < run_e2e::EditorSession::WindowTimeoutMs);
-    QThread::msleep(500);
-    AnswerTip(x);
-    return surface.width() < minWidth ? QRect() : surface;
+    const bool shown = run_e2e::WaitFor(
+        x, QStringLiteral("the frame editor's surface in %1").arg(colour.name()),
+        [&] {
+            if (AnswerTip(x))
+                return false;
+            surface = ColourBox(x.screenshot(), WorkArea, colour, 2);
+            return surface.width() >= minWidth;
+        },
+        run_e2e::EffectTimeoutMs, 100);
+    EXPECT_TRUE(shown) << "the frame did not open; " << run_e2e::KeepScreens(x, "frame-not-opened").toStdString();
+    // A tip may open with the panel: the editor settles first.
+    EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the opened frame"));
+    if (AnswerTip(x)) {
+        EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the opened frame, its tip answered"));
+    }
+    return shown ? surface : QRect();
 }
 
 // Opens the frame of the row of the Frames window's list, as OpenFrameAt.
@@ -129,16 +134,14 @@ inline bool LeaveFrame(const run_e2e::XSession& x, const run_e2e::EditorSession&
                        const QColor& colour)
 {
     x.click(surface.topLeft() + QPoint(60, -10));
-    QThread::msleep(300);
+    // The strip takes no visible change: the editor has handled the click once it is still.
+    EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor after a click on its strip"));
     editor.xdotool({"key", "BackSpace"});
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        QThread::msleep(200);
-        if (ColourBox(x.screenshot(), surface, colour, 2).width() < 100)
-            return true;
-    } while (clock.elapsed() < run_e2e::EditorSession::WindowTimeoutMs);
-    return false;
+    const bool left = run_e2e::WaitFor(
+        x, QStringLiteral("the surface in %1 to go").arg(colour.name()),
+        [&] { return ColourBox(x.screenshot(), surface, colour, 2).width() < 100; }, run_e2e::EffectTimeoutMs, 100);
+    // What the frame editor writes when it closes is on disk once the editor is still.
+    return left && run_e2e::WaitForSteadyScreen(x, "the editor after leaving the frame");
 }
 
 // The editor's end-to-end fixture, by the name these tests know it.

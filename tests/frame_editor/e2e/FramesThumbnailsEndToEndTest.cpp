@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,8 +52,20 @@ protected:
     // it: a frame's colour spilling over the backdrop, or a card cut, changes the size of its box.
     void expectCards(QPoint menu, const QString& screenshot)
     {
-        QThread::msleep(800);
-        const QImage screen = x.screenshot();
+        // The cards are drawn as their thumbnails come: each shows at its file's size, then the
+        // window is still.
+        const QRect shownIn(menu + FramesFromMenu, QSize(700, 720));
+        run_e2e::WaitFor(x, "the three cards drawn", [&] {
+            const QImage now = x.screenshot();
+            for (int i = 0; i < Frames.size(); ++i) {
+                const QImage file = QImage(thumbnail(Frames[i])).convertToFormat(QImage::Format_RGB32);
+                if (ColourBox(now, shownIn, Colours[i], 2).size() != ColourBox(file, file.rect(), Colours[i], 2).size())
+                    return false;
+            }
+            return true;
+        });
+        QImage screen;
+        EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Frames window's cards", {}, &screen));
         run_e2e::SaveScreenshot(screen, screenshot);
         const QRect window(menu + FramesFromMenu, QSize(700, 720));
         for (int i = 0; i < Frames.size(); ++i) {

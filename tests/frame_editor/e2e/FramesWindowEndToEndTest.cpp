@@ -5,9 +5,11 @@
 // and the assignment, and every other file of the sample is as it was; started again, the editor
 // shows the same folders and frames, and `run` copied into the project plays it.
 #include "EditorSession.h"
+#include "EditorWindows.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
+#include "Waits.h"
 #include "XSession.h"
 #include "XSessionTest.h"
 
@@ -16,7 +18,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,21 +25,10 @@ namespace {
 using run_e2e::XSession;
 using run_e2e::XWindow;
 
-constexpr int FirstStartTimeoutMs = 90000;
-constexpr int WindowTimeoutMs = 20000;
-// The main menu stands 30 and 18 pixels from the work area's corner; its Load Project button from
-// its corner.
-constexpr QPoint MenuCorner(30, 18);
-constexpr QPoint LoadProjectButton(117, 164);
-// The Frames window stands 256 pixels right of the menu's corner. Places in it, from its corner,
-// at the size it takes on a 1024 x 768 screen: the status-bar links (folders hidden, then shown),
-// the tree's rows (one every 18 pixels) and the list's rows beside them.
-constexpr QPoint FramesFromMenu(256, 0);
-constexpr QPoint ShowFoldersLink(347, 694);
-constexpr QPoint CreateNewFolderLink(282, 694);
-constexpr QPoint TreeFirstRow(110, 102);
-constexpr QPoint ListFirstRow(240, 120);
-constexpr int RowHeight = 18;
+constexpr int FirstStartTimeoutMs = run_e2e::EditorSession::FirstStartTimeoutMs;
+constexpr int WindowTimeoutMs = run_e2e::EditorSession::WindowTimeoutMs;
+// The Frames window's size on the session's screen (its places: EditorWindows.h).
+constexpr QSize FramesSize(680, 710);
 // The skinned removal question's "Delete" button, from the box's bottom-right corner.
 constexpr QPoint RemovalDeleteButton(-118, -16);
 
@@ -69,6 +59,7 @@ protected:
 
     void TearDown() override
     {
+        XSessionTest::TearDown();
         if (editor.state() != QProcess::NotRunning) {
             editor.kill();
             editor.waitForFinished(5000);
@@ -95,8 +86,8 @@ protected:
         const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
         if (!backdrop)
             return std::nullopt;
-        const QPoint menu = backdrop->geometry.topLeft() + MenuCorner;
-        x.click(menu + LoadProjectButton);
+        const QPoint menu = backdrop->geometry.topLeft() + run_e2e::main_menu::FromBackdrop;
+        x.click(menu + run_e2e::main_menu::LoadProjectButton);
         const std::optional<XWindow> dialog = x.waitForWindow("^Load Project$", WindowTimeoutMs);
         if (!dialog)
             return std::nullopt;
@@ -104,7 +95,8 @@ protected:
         x.pressKey(*dialog, "Return");
         if (!x.waitForNoWindow("^Load Project$", WindowTimeoutMs) || !dismissTip(WindowTimeoutMs))
             return std::nullopt;
-        QThread::msleep(800);
+        if (!run_e2e::WaitForSteadyScreen(x, "the sample loaded"))
+            return std::nullopt;
         return menu;
     }
 
@@ -121,24 +113,41 @@ protected:
     // The list in the "Details" style: the last item of the menu of the "Change View Style" link.
     void showDetails(QPoint frames)
     {
-        x.click(frames + run_e2e::EditorSession::ChangeViewStyleLink);
-        QThread::msleep(600);
-        key("Up");
-        key("Return");
+        EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the view style menu", [&] {
+            x.click(frames + run_e2e::frames_window::ChangeViewStyleLink);
+        }));
+        EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the list in the Details style", [&] {
+            key("Up");
+            key("Return");
+        }));
+    }
+
+    // Clicks at a place of the Frames window and waits for it to show the click's effect.
+    void clickAndWaitForChange(QPoint frames, QPoint at, const QString& what)
+    {
+        EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, what, [&] { x.click(at); }, QRect(frames, FramesSize)));
+    }
+
+    // Clicks at a place of the Frames window, which may already show what the click selects; the
+    // window, once still.
+    void clickAndSettle(QPoint frames, QPoint at, const QString& what)
+    {
+        x.click(at);
+        EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, what, QRect(frames, FramesSize)));
     }
 
     // The Frames window as it stands, the pointer away from it, its root node clicked first (the
     // tree then has the focus and the list shows every frame, the first selected).
     QImage framesWindow(QPoint frames)
     {
-        x.click(frames + TreeFirstRow);
-        QThread::msleep(600);
+        clickAndSettle(frames, frames + run_e2e::frames_window::TreeFirstRow, "the root node clicked");
         QProcess tool;
         tool.setProcessEnvironment(environment);
         tool.start("xdotool", {"mousemove", "5", "760"});
         tool.waitForFinished(10000);
-        QThread::msleep(600);
-        return x.screenshot().copy(QRect(frames, QSize(680, 710)));
+        QImage screen;
+        EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Frames window, the pointer away", QRect(frames, FramesSize), &screen));
+        return screen.copy(QRect(frames, FramesSize));
     }
 
     // Presses a key in the window that has the focus.
@@ -148,7 +157,6 @@ protected:
         tool.setProcessEnvironment(environment);
         tool.start("xdotool", {"key", keysym});
         tool.waitForFinished(10000);
-        QThread::msleep(600);
     }
 
     QProcessEnvironment environment;
@@ -164,49 +172,56 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     const QString project = temp.filePath("home") + "/Documents/Varnholt v4.7/Projects/" + sample_game::GameFolder;
     const QMap<QString, QByteArray> before = run_e2e::FolderDigests(project);
     ASSERT_TRUE(before.contains("Frames/Courtyard.fme"));
-    const QPoint frames = *menu + FramesFromMenu;
+    const QPoint frames = *menu + run_e2e::frames_window::FromMenu;
     SaveScreenshot(x.screenshot(), "frames-shown");
     showDetails(frames);
     SaveScreenshot(x.screenshot(), "frames-details");
 
-    x.click(frames + ShowFoldersLink);
-    QThread::msleep(800);
-    x.click(frames + CreateNewFolderLink);
-    const std::optional<XWindow> ask = x.waitForWindow("^Create New Folder$", WindowTimeoutMs);
-    ASSERT_TRUE(ask) << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-no-folder-box").toStdString();
-    answer(*ask, "Upstairs");
-    ASSERT_TRUE(x.waitForNoWindow("^Create New Folder$", WindowTimeoutMs));
-    QThread::msleep(800);
+    clickAndWaitForChange(frames, frames + run_e2e::frames_window::ShowFoldersLink, "the folders shown");
+    const QImage withoutUpstairs = x.screenshot();
+    x.click(frames + run_e2e::frames_window::CreateNewFolderLink);
+    XWindow ask;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Create New Folder$", &ask));
+    answer(ask, "Upstairs");
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Create New Folder$"));
+    ASSERT_TRUE(run_e2e::WaitForChangedScreen(x, "the folder Upstairs in the tree", withoutUpstairs, QRect(frames, FramesSize)));
 
     // The root lists every frame; Hall, the third, is dragged onto "Upstairs", the third node.
-    x.click(frames + TreeFirstRow);
-    QThread::msleep(600);
-    const QPoint hall = frames + ListFirstRow + QPoint(0, 2 * RowHeight);
-    x.click(hall);
-    QThread::msleep(300);
-    x.drag(hall, frames + TreeFirstRow + QPoint(0, 2 * RowHeight));
-    QThread::msleep(800);
+    clickAndSettle(frames, frames + run_e2e::frames_window::TreeFirstRow, "the root node clicked");
+    const QPoint hall = frames + run_e2e::frames_window::ListFirstRowBesideFolders + QPoint(0, 2 * run_e2e::frames_window::RowHeight);
+    clickAndSettle(frames, hall, "Hall selected");
+    x.drag(hall, frames + run_e2e::frames_window::TreeFirstRow + QPoint(0, 2 * run_e2e::frames_window::RowHeight));
+    run_e2e::WaitFor(x, "Hall assigned to Upstairs", [&] {
+        QFile file(project + "/Config/Frames");
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"Hall\"\r\n\"Upstairs\"");
+    });
+    EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Frames window after the drag", QRect(frames, FramesSize)));
     SaveScreenshot(x.screenshot(), "frames-hall-moved");
 
     // Courtyard, the first row, copied with F7 (the proposed name taken) and the copy renamed.
-    x.click(frames + TreeFirstRow);
-    QThread::msleep(600);
-    x.click(frames + ListFirstRow);
+    clickAndSettle(frames, frames + run_e2e::frames_window::TreeFirstRow, "the root node clicked");
+    clickAndSettle(frames, frames + run_e2e::frames_window::ListFirstRowBesideFolders, "Courtyard selected");
     key("F7");
-    const std::optional<XWindow> copy = x.waitForWindow("^Duplicate 'Courtyard'$", WindowTimeoutMs);
-    ASSERT_TRUE(copy) << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-no-copy-box").toStdString();
-    x.pressKey(*copy, "Return");
-    ASSERT_TRUE(x.waitForNoWindow("^Duplicate 'Courtyard'$", WindowTimeoutMs));
-    QThread::msleep(600);
+    XWindow copy;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Duplicate 'Courtyard'$", &copy));
+    x.pressKey(copy, "Return");
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Duplicate 'Courtyard'$"));
+    ASSERT_TRUE(run_e2e::WaitForFile(x, project + "/Frames/Courtyard01.fme"));
+    EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Frames window with the copy", QRect(frames, FramesSize)));
     SaveScreenshot(x.screenshot(), "frames-copied");
-    key("F2");
+    EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the name's editor after F2", [&] { key("F2"); },
+                                             QRect(frames, FramesSize)));
     key("ctrl+a");
     QProcess typing;
     typing.setProcessEnvironment(environment);
     typing.start("xdotool", {"type", "--delay", "20", "Garden"});
     typing.waitForFinished(10000);
     key("Return");
-    QThread::msleep(800);
+    run_e2e::WaitFor(x, "the copy renamed Garden", [&] {
+        return QFileInfo::exists(project + "/Frames/Garden.fme") && QFileInfo::exists(project + "/Frames/Garden.lks")
+            && !QFileInfo::exists(project + "/Frames/Courtyard01.fme");
+    });
+    EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Frames window with Garden", QRect(frames, FramesSize)));
     SaveScreenshot(x.screenshot(), "frames-copy-renamed");
 
     QFile folders(project + "/Config/Folders");
@@ -227,17 +242,15 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
         }
 
     // The renamed copy, the third row, removed with Del, answered "Delete".
-    x.click(frames + ListFirstRow + QPoint(0, 2 * RowHeight));
-    QThread::msleep(400);
+    clickAndSettle(frames, frames + run_e2e::frames_window::ListFirstRowBesideFolders + QPoint(0, 2 * run_e2e::frames_window::RowHeight), "Garden selected");
     key("Delete");
-    const std::optional<XWindow> removal = x.waitForWindow("^Warning!$", WindowTimeoutMs);
-    ASSERT_TRUE(removal) << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-no-removal-box").toStdString();
-    QThread::msleep(500);
+    XWindow removal;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Warning!$", &removal));
     SaveScreenshot(x.screenshot(), "frames-removal-question");
-    x.click(removal->geometry.bottomRight() + RemovalDeleteButton);
-    ASSERT_TRUE(x.waitForNoWindow("^Warning!$", WindowTimeoutMs))
-        << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-removal-box-stays").toStdString();
-    QThread::msleep(800);
+    x.click(removal.geometry.bottomRight() + RemovalDeleteButton);
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Warning!$"));
+    run_e2e::WaitForNoFile(x, project + "/Frames/Garden.fme");
+    EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Frames window without Garden", QRect(frames, FramesSize)));
     const QMap<QString, QByteArray> removed = run_e2e::FolderDigests(project);
     for (auto it = removed.cbegin(); it != removed.cend(); ++it)
         EXPECT_FALSE(QFileInfo(it.key()).completeBaseName().startsWith("Garden")) << it.key().toStdString();
@@ -253,7 +266,7 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     editor.waitForFinished(5000);
     const std::optional<QPoint> again = startEditorOnTheSample();
     ASSERT_TRUE(again) << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-no-restart").toStdString();
-    const QImage restarted = framesWindow(*again + FramesFromMenu);
+    const QImage restarted = framesWindow(*again + run_e2e::frames_window::FromMenu);
     SaveScreenshot(restarted, "frames-restarted");
     EXPECT_TRUE(restarted == shown) << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-restarted-differs").toStdString();
     editor.kill();

@@ -3,6 +3,7 @@
 // brought to the top. `run`, copied beside the game, answers a click in the door's new extent and
 // one on the duplicate with the door's message, and the frame's packs hold the new numbering.
 #include "EditorEndToEndTest.h"
+#include "FrameEditorScreen.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "ThreeFrameGame.h"
@@ -12,7 +13,7 @@
 #include "storage/ProjectPaths.h"
 
 #include <QFile>
-#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +24,7 @@ using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 // Hall's row in the Frames window, from the main menu's corner.
-constexpr QPoint HallRow(301, 156);
+constexpr QPoint HallRow = run_e2e::frames_window::ListRowFromMenu(2);
 // The frame editor's surface and the Frame Editor panel's "Go back to project menu" link, from
 // the main menu's corner.
 constexpr QPoint SurfaceFromMenu(256, 21);
@@ -42,30 +43,43 @@ QRect RedArea(const QImage& screen)
 
 class HotspotCommandsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    // xdotool on the session's display, then a pause for the editor to answer.
-    void xdo(const QStringList& arguments, int settleMs = 400)
+    // xdotool on the session's display, then the editor's answer: the screen still again.
+    void xdo(const QStringList& arguments)
     {
         editor->xdotool(arguments);
-        QThread::msleep(settleMs);
+        EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the editor after " + arguments.join(' ')));
     }
-    void rightClick(QPoint at) { xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"}, 700); }
-    // Chooses the n-th entry of the open pop-up menu with the keyboard (separators are skipped).
+    // A right click; the hotspot's pop-up menu open.
+    void rightClick(QPoint at)
+    {
+        EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the hotspot's menu open", [&] {
+            editor->xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
+        }));
+    }
+    // Chooses the n-th entry of the open pop-up menu with the keyboard (separators are skipped);
+    // the menu closed and the editor still.
     void menuEntry(int n)
     {
-        for (int i = 0; i < n; ++i)
-            x.pressKey("Down");
-        x.pressKey("Return");
-        QThread::msleep(800);
+        EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, QStringLiteral("entry %1 of the menu chosen").arg(n), [&] {
+            for (int i = 0; i < n; ++i)
+                x.pressKey("Down");
+            x.pressKey("Return");
+        }));
     }
-    // The Frame Editor panel's tip, answered when it shows.
-    bool panelTipAnswered()
+    // Waits until the frame editor shows what shown() looks for, answering the Frame Editor
+    // panel's tip whenever it opens, then for the editor to settle (and a late tip).
+    bool enterFrameEditor(const QString& what, const std::function<bool(const QImage&)>& shown)
     {
-        if (const std::optional<XWindow> tip = x.waitForWindow("^Tips$", 5000)) {
-            x.pressKey(*tip, "Escape");
-            if (!x.waitForNoWindow("^Tips$", WindowTimeoutMs))
+        const ::testing::AssertionResult entered = run_e2e::WaitFor(x, what, [&] {
+            if (frame_editor_e2e::AnswerTip(x))
                 return false;
-        }
-        QThread::msleep(600);
+            return shown(x.screenshot());
+        });
+        EXPECT_TRUE(entered);
+        if (!entered || !run_e2e::WaitForSteadyScreen(x, what + " settled"))
+            return false;
+        if (frame_editor_e2e::AnswerTip(x))
+            return bool(run_e2e::WaitForSteadyScreen(x, what + ", its tip answered"));
         return true;
     }
     void moveTo(QPoint at) { xdo({"mousemove", QString::number(at.x()), QString::number(at.y())}); }
@@ -85,10 +99,13 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     editor->showFramesAsDetails(*menu);
     // Hall, the third frame of the list, opened by a double click.
     const QPoint hall = *menu + HallRow;
-    xdo({"mousemove", QString::number(hall.x()), QString::number(hall.y()), "click", "--repeat", "2", "--delay", "100", "1"}, 1500);
-    ASSERT_TRUE(panelTipAnswered());
-    QThread::msleep(800);
+    editor->xdotool({"mousemove", QString::number(hall.x()), QString::number(hall.y()), "click", "--repeat", "2", "--delay", "100", "1"});
     const QPoint surface = *menu + SurfaceFromMenu;
+    ASSERT_TRUE(enterFrameEditor("Hall in the frame editor", [&](const QImage& screen) {
+        return frame_editor_e2e::ColourBox(screen, QRect(surface, QSize(320, 200)), three_frame_game::HallColour)
+                   .width()
+            >= 250;
+    }));
     SaveScreenshot(x.screenshot(), "hotspots-hall");
 
     // The door, hotspot 2 at (200, 100) 60 x 80, resized to 80 x 70 with "Resize", the second
@@ -97,7 +114,7 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     SaveScreenshot(x.screenshot(), "hotspots-menu");
     menuEntry(2);
     moveTo(surface + QPoint(280, 170));
-    xdo({"click", "1"}, 800);
+    xdo({"click", "1"});
     // Duplicated (the third entry): hotspot 4 at (220, 120), 80 x 70.
     rightClick(surface + QPoint(210, 110));
     menuEntry(3);
@@ -112,18 +129,17 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     // editor, and Hall is packed on the way.
     rightClick(surface + three_frame_game::StairsSpot);
     menuEntry(4);
-    ASSERT_TRUE(panelTipAnswered()); // entering the Frame Editor for Attic
-    bool attic = false;
-    for (int tries = 0; tries < 40 && !attic; ++tries) {
-        attic = x.screenshot().pixel(surface + three_frame_game::AtticSpot) == qRgb(0, 0, 255);
-        if (!attic)
-            QThread::msleep(250);
-    }
+    // Entering the Frame Editor for Attic (its tip answered when it shows).
+    const bool attic = enterFrameEditor("Attic in the frame editor", [&](const QImage& screen) {
+        return screen.pixel(surface + three_frame_game::AtticSpot) == qRgb(0, 0, 255);
+    });
     EXPECT_TRUE(attic) << run_e2e::SaveForDiagnosis(x.screenshot(), "hotspots-no-attic").toStdString();
     // Back to the Project Menu: the frame is packed.
-    x.click(*menu + BackToProjectMenu);
-    QThread::msleep(1500);
-    SaveScreenshot(x.screenshot(), "hotspots-left");
+    ASSERT_TRUE(ClickAndWaitForChange(*menu + BackToProjectMenu, {}, "the Project Menu"));
+    run_e2e::WaitFor(x, "Hall packed", [&] {
+        return run_e2e::FolderDigests(project.path()).value("FramesData/Hall.fm2") != before.value("FramesData/Hall.fm2");
+    });
+    PictureOnceSteady({}, "hotspots-left");
     EXPECT_EQ(storage::ReadHotspotsCount("Hall"), 4);
     // The other frames and the items stay byte for byte.
     const QMap<QString, QByteArray> after = run_e2e::FolderDigests(project.path());
@@ -136,40 +152,39 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     run_e2e::RunningGame player(QStringLiteral(VH_RUN_PROGRAM), project.path(), QStringLiteral("Three"));
     ASSERT_TRUE(player.ok()) << player.error().toStdString();
     ASSERT_TRUE(player.start(x.display()));
-    const std::optional<XWindow> title = x.waitForWindow("^Hall$", WindowTimeoutMs);
+    const std::optional<XWindow> title = SteadyWindow("^Hall$");
     ASSERT_TRUE(title.has_value()) << player.errorOutput().toStdString();
-    QThread::msleep(1000);
     x.click(title->geometry.center() - QPoint(0, 32)); // "Start"
     QRect scene;
-    for (int tries = 0; tries < 60 && scene.width() < 320; ++tries) {
-        QThread::msleep(250);
-        scene = RedArea(x.screenshot());
-    }
+    run_e2e::WaitUntil(
+        [&] {
+            scene = RedArea(x.screenshot());
+            return scene.width() >= 320;
+        },
+        run_e2e::EffectTimeoutMs);
     ASSERT_EQ(scene.size(), QSize(320, 200)) << run_e2e::SaveForDiagnosis(x.screenshot(), "hotspots-no-hall").toStdString();
     // The message bar covers the scene's lower part while the door's "Locked" shows.
     const QPoint bar = scene.topLeft() + QPoint(160, 175);
-    const auto barShown = [&](bool shown, int timeoutMs) {
-        for (int waited = 0; waited <= timeoutMs; waited += 150) {
-            if ((x.screenshot().pixel(bar) != qRgb(255, 0, 0)) == shown)
-                return true;
-            QThread::msleep(150);
-        }
-        return false;
-    };
-    const auto clickShowsTheMessage = [&](QPoint at, const char* name) {
-        EXPECT_TRUE(barShown(false, 20000)) << "the bar stays; " << run_e2e::SaveForDiagnosis(x.screenshot(), "hotspots-bar-stays").toStdString();
-        moveTo(scene.topLeft() + at);
-        xdo({"click", "1"}, 0);
-        const bool shown = barShown(true, 4000);
-        SaveScreenshot(x.screenshot(), QStringLiteral("hotspots-game-") + name);
+    const auto barShownIn = [&](const QImage& screen) { return screen.pixel(bar) != qRgb(255, 0, 0); };
+    // The bar shows for about a second: the screen is watched from before the click. Where no
+    // bar is expected, it is looked for as long as a bar would take on a quiet machine.
+    constexpr int NoBarWatchMs = 4000;
+    const auto clickShowsTheMessage = [&](QPoint at, const char* name, bool expected) {
+        EXPECT_TRUE(run_e2e::WaitFor(x, "the message bar gone", [&] { return !barShownIn(x.screenshot()); }));
+        QImage screen;
+        const bool shown = bool(run_e2e::SampleUntilShown(
+            x, QStringLiteral("the message bar after a click at (%1, %2)").arg(at.x()).arg(at.y()),
+            [&] { x.click(scene.topLeft() + at); }, barShownIn, &screen,
+            expected ? run_e2e::EffectTimeoutMs : NoBarWatchMs));
+        SaveScreenshot(screen, QStringLiteral("hotspots-game-") + name);
         return shown;
     };
     // In the door's old extent, in the part it gained, and on the duplicate alone; the
     // background says nothing.
-    EXPECT_TRUE(clickShowsTheMessage({230, 140}, "old-door"));
-    EXPECT_TRUE(clickShowsTheMessage({270, 105}, "door"));
-    EXPECT_TRUE(clickShowsTheMessage({290, 135}, "duplicate"));
-    EXPECT_FALSE(clickShowsTheMessage({120, 60}, "background"));
+    EXPECT_TRUE(clickShowsTheMessage({230, 140}, "old-door", true));
+    EXPECT_TRUE(clickShowsTheMessage({270, 105}, "door", true));
+    EXPECT_TRUE(clickShowsTheMessage({290, 135}, "duplicate", true));
+    EXPECT_FALSE(clickShowsTheMessage({120, 60}, "background", false));
     player.killGroup();
 
     // The packs: the key is hotspot 4 now, and the door's key drop followed the door to number 1.

@@ -13,7 +13,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,11 +23,10 @@ using run_e2e::SaveScreenshot;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
-// The Frame Editor panel's "Manage Inventory Items..." button, from the main menu's corner.
-constexpr QPoint ManageItemsButton(117, 263);
+constexpr QPoint ManageItemsButton = run_e2e::main_menu::ManageItemsButton;
 // Hall, the third row of the Frames window's list, and its "Edit Selected Frame..." button, from
 // the main menu's corner.
-constexpr QPoint HallRow(301, 156);
+constexpr QPoint HallRow = run_e2e::frames_window::ListRowFromMenu(2);
 constexpr QPoint EditSelectedFrameButton(497, 52);
 
 // The items window stands at the main menu's right edge, as high as the Manage Items panel's menu:
@@ -73,14 +71,16 @@ protected:
     bool openItemsWindow(QPoint menu)
     {
         x.click(menu + HallRow);
-        QThread::msleep(300);
+        if (!run_e2e::WaitForSteadyScreen(x, "Hall selected"))
+            return false;
         x.click(menu + EditSelectedFrameButton);
         if (!editor->dismissTip(WindowTimeoutMs)) // "You have entered the Frame Editor."
             return false;
-        QThread::msleep(500);
+        if (!run_e2e::WaitForSteadyScreen(x, "the frame editor"))
+            return false;
         x.click(menu + ManageItemsButton);
         // The list shows at least the game's Key.
-        if (run_e2e::WaitUntil([&] { return ListedRows(x.screenshot(), menu) > 0; }, 20000, 200))
+        if (run_e2e::WaitUntil([&] { return ListedRows(x.screenshot(), menu) > 0; }, run_e2e::EffectTimeoutMs))
             return true;
         ADD_FAILURE() << SaveForDiagnosis(x.screenshot(), "items-no-window").toStdString();
         return false;
@@ -126,27 +126,26 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     ASSERT_TRUE(notice) << SaveForDiagnosis(x.screenshot(), "items-no-notice").toStdString();
     SaveScreenshot(x.screenshot(), "items-icon-notice");
     x.pressKey(*notice, "Return");
-    const std::optional<XWindow> open = x.waitForWindow("^Open$", WindowTimeoutMs);
-    ASSERT_TRUE(open) << SaveForDiagnosis(x.screenshot(), "items-no-open-dialog").toStdString();
-    QThread::msleep(500);
+    const std::optional<XWindow> open = SteadyWindow("^Open$");
+    ASSERT_TRUE(open);
     editor->type(*open, icon);
     x.pressKey(*open, "Return");
     ASSERT_TRUE(x.waitForNoWindow("^Open$", WindowTimeoutMs));
 
     // The item file is written at once; the game's reader finds the copied icon through it.
-    ASSERT_TRUE(run_e2e::WaitUntil([&] { return QFile::exists(folder + "Areas/Coin.obj"); }, 10000))
+    ASSERT_TRUE(run_e2e::WaitUntil([&] { return QFile::exists(folder + "Areas/Coin.obj"); }, run_e2e::EffectTimeoutMs))
         << SaveForDiagnosis(x.screenshot(), "items-no-file").toStdString();
     EXPECT_EQ(storage::ReadItemIconName(folder + "Areas/", "Coin"), "Coin.ico");
     QFile copied(folder + "Areas/Coin.ico");
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), CoinIcon());
-    QThread::msleep(800);
-    SaveScreenshot(x.screenshot(), "items-created");
+    run_e2e::WaitUntil([&] { return ListedRows(x.screenshot(), *menu) == 2; }, run_e2e::EffectTimeoutMs);
+    PictureOnceSteady({}, "items-created");
     EXPECT_EQ(ListedRows(x.screenshot(), *menu), 2) << SaveForDiagnosis(x.screenshot(), "items-not-listed").toStdString();
     // Back on the Project Menu the frame is packed and its working folder emptied.
     x.click(*menu + BackToProjectMenuLink);
     const QDir working(folder + "Temp");
-    EXPECT_TRUE(run_e2e::WaitUntil([&] { return working.entryList(QDir::Files).isEmpty(); }, 10000))
+    EXPECT_TRUE(run_e2e::WaitUntil([&] { return working.entryList(QDir::Files).isEmpty(); }, run_e2e::EffectTimeoutMs))
         << SaveForDiagnosis(x.screenshot(), "items-not-packed").toStdString();
     editor->stop();
 

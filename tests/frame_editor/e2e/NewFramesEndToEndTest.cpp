@@ -19,7 +19,6 @@
 #include <QImageReader>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -35,7 +34,7 @@ using frame_editor_e2e::ProjectFiles;
 using picture_comparison::Psnr;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
-constexpr int SceneTimeoutMs = 30000;
+constexpr int SceneTimeoutMs = run_e2e::EffectTimeoutMs;
 const QString ProjectName = QStringLiteral("Dusk");
 const QString OpenDialog = QStringLiteral("^Choose one or more pictures");
 
@@ -63,15 +62,12 @@ protected:
     // opens.
     bool ChoosePicture(QPoint menu, const QString& path)
     {
-        std::optional<XWindow> dialog;
-        for (int attempt = 0; attempt < 4 && !dialog; ++attempt) {
-            x.click(menu + FramesFromMenu + CreateNewFramesButton);
-            dialog = x.waitForWindow(OpenDialog, 5000);
-        }
-        EXPECT_TRUE(dialog.has_value()) << Shot("new-frames-no-open-dialog");
+        if (!ClickUntil(menu + FramesFromMenu + CreateNewFramesButton, "the open dialog",
+                        [&] { return !x.visibleWindows(OpenDialog).isEmpty(); }))
+            return false;
+        const std::optional<XWindow> dialog = SteadyWindow(OpenDialog);
         if (!dialog)
             return false;
-        QThread::msleep(500);
         editor->type(*dialog, path);
         x.pressKey(*dialog, "Return");
         const bool closed = x.waitForNoWindow(OpenDialog, WindowTimeoutMs);
@@ -83,11 +79,9 @@ protected:
     // centre lies `fromRight` pixels left of the box's right edge (16 pixels above its bottom).
     bool AnswerBox(const QString& title, int fromRight, const QString& screenshot)
     {
-        const std::optional<XWindow> box = WaitForWindow(title, screenshot + "-missing");
+        const std::optional<XWindow> box = SteadyWindow(title, screenshot);
         if (!box)
             return false;
-        QThread::msleep(500);
-        run_e2e::SaveScreenshot(x.screenshot(), screenshot);
         return ClickToClose(BoxButton(*box, fromRight), title, screenshot + "-stays");
     }
 };
@@ -124,16 +118,15 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     ASSERT_TRUE(AnswerBox("^Invalid File Type$", RefusalOkFromRight, "new-frames-refusal"));
     ASSERT_TRUE(ChoosePicture(*menu, pictures + "/Wide.jpg"));
     ASSERT_TRUE(AnswerBox("^Warning!$", WarningCancelFromRight, "new-frames-size-warning"));
-    QThread::msleep(500);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the editor after Cancel"));
     EXPECT_FALSE(QFileInfo::exists(project + "/Frames/Wide.fme"));
     EXPECT_FALSE(QFileInfo::exists(project + "/Frames/Wide.jpg"));
 
     // Sunset.jpg, answered Yes at the resize question.
     ASSERT_TRUE(ChoosePicture(*menu, sunset));
     ASSERT_TRUE(AnswerBox("^Question$", QuestionYesFromRight, "new-frames-resize-question"));
-    run_e2e::WaitUntil([&] { return QFileInfo::exists(project + "/Frames/Sunset.fme"); }, WindowTimeoutMs);
-    QThread::msleep(800);
-    run_e2e::SaveScreenshot(x.screenshot(), "new-frames-sunset-row");
+    run_e2e::WaitForFile(x, project + "/Frames/Sunset.fme");
+    PictureOnceSteady({}, "new-frames-sunset-row");
     EXPECT_EQ(QImageReader(project + "/Frames/Sunset.jpg").size(), QSize(640, 480));
     // The new row shows its thumbnail: the card of Thumbnails/Sunset.bmp within the Frames window.
     run_e2e::WaitUntil([&] { return QFileInfo::exists(project + "/Thumbnails/Sunset.bmp"); }, WindowTimeoutMs);
@@ -147,24 +140,19 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
 
     // "Create blank frame...": the colour typed into the colour dialog, the proposed name kept.
     x.click(*menu + EditorSession::ProjectMenuLink(2));
-    const std::optional<XWindow> colours = x.waitForWindow("^Select Colou?r$", WindowTimeoutMs);
-    ASSERT_TRUE(colours.has_value()) << Shot("new-frames-no-colour-dialog");
-    QThread::msleep(500);
-    run_e2e::SaveScreenshot(x.screenshot(), "new-frames-colour-dialog");
+    const std::optional<XWindow> colours = SteadyWindow("^Select Colou?r$", "new-frames-colour-dialog");
+    ASSERT_TRUE(colours.has_value());
     x.click(colours->geometry.bottomRight() + ColourHtmlField);
     editor->xdotool({"key", "ctrl+a"});
     editor->type(*colours, SolidColour.name());
     x.pressKey(*colours, "Return");
     ASSERT_TRUE(x.waitForNoWindow("^Select Colou?r$", WindowTimeoutMs)) << Shot("new-frames-colour-stays");
-    const std::optional<XWindow> name = x.waitForWindow("^New Frame Creation$", WindowTimeoutMs);
-    ASSERT_TRUE(name.has_value()) << Shot("new-frames-no-name-box");
-    QThread::msleep(400);
+    const std::optional<XWindow> name = SteadyWindow("^New Frame Creation$");
+    ASSERT_TRUE(name.has_value());
     x.pressKey(*name, "Return");
     ASSERT_TRUE(x.waitForNoWindow("^New Frame Creation$", WindowTimeoutMs)) << Shot("new-frames-name-stays");
-    ASSERT_TRUE(
-        run_e2e::WaitUntil([&] { return QFileInfo::exists(project + "/Frames/Solid01.fme"); }, WindowTimeoutMs));
-    QThread::msleep(800);
-    run_e2e::SaveScreenshot(x.screenshot(), "new-frames-both-rows");
+    ASSERT_TRUE(run_e2e::WaitForFile(x, project + "/Frames/Solid01.fme"));
+    PictureOnceSteady({}, "new-frames-both-rows");
     editor->stop();
     const QMap<QString, QByteArray> made = ProjectFiles(project);
 
@@ -197,9 +185,8 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     ASSERT_FALSE(solid.isNull()) << Shot("new-frames-solid-not-opened");
     // Sunset, the second row, opened in the same place shows the picture.
     ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, solid, SolidColour)) << Shot("new-frames-solid-stays");
-    QThread::msleep(800);
     x.click(*again + FramesFromMenu + frame_editor_e2e::FramesListFirstRow + QPoint(0, frame_editor_e2e::FramesRowHeight));
-    QThread::msleep(400);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "Sunset selected"));
     editor->xdotool({"key", "Return"});
     QImage screen;
     double psnr = 0;

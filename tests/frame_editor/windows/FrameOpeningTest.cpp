@@ -10,6 +10,7 @@
 #include "storage/ProjectPaths.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QScrollBar>
 
 using namespace frame_editor;
@@ -35,6 +36,8 @@ TEST_F(FrameEditorTest, AColourFrameSizesTheWindowToTheProject)
     EXPECT_EQ(pixels.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(pixels.pixelColor(638, 478), QColor(Qt::red));
     EXPECT_TRUE(boxes.shown().isEmpty());
+    // The title names the frame before the pointer has moved over it.
+    EXPECT_TRUE(window().lblCoordinates->text().endsWith("Editing \"Hall\"")) << window().lblCoordinates->text().toStdString();
 }
 
 TEST_F(FrameEditorTest, PictureBackgroundsScrollLieTopLeftOrTileFromTheCorner)

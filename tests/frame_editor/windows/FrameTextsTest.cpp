@@ -4,6 +4,7 @@
 #include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/frmText.h"
 #include "platform/SettingsStore.h"
+#include "platform/SkinnedMessageBox.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/TextBoxFile.h"
@@ -175,11 +176,19 @@ TEST_F(FrameEditorTest, AHandheldProjectShowsTheNoticeInsteadOfTheTextDialog)
     colourFrame("Hall");
     OpenFrameInEditor("Hall");
     storage::ProjectSettings().TargetPlatform = 1;
+    platform::ScopedRecordingSkinnedMessageBox notices;
     press(window().picBack, {10, 20}, Qt::RightButton);
     EXPECT_TRUE(textAsked.isEmpty());
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Text creation currently disabled");
-    EXPECT_TRUE(boxes.shown()[0].text.contains("for the PSP. The feature"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(notices.shown().size(), 1);
+    const platform::SkinnedMessageRequest& notice = notices.shown()[0];
+    EXPECT_EQ(notice.title, "Text creation currently disabled");
+    EXPECT_TRUE(notice.text.contains("some text.\\\\\\\\However, this feature"));
+    EXPECT_TRUE(notice.text.contains("for the PSP. The feature"));
+    EXPECT_EQ(notice.buttons, QStringList{"Close"});
+    EXPECT_EQ(notice.icon, platform::SkinnedIcon::Information);
+    EXPECT_EQ(notice.placement, platform::SkinnedPlacement::ScreenCentre);
+    EXPECT_FALSE(notice.neverDisplayAgainOption);
 }
 
 TEST_F(FrameEditorTest, TheTextDialogRefusesNoTextAndQuotesAndStaysOpen)

@@ -326,7 +326,7 @@ TEST_F(FramesWindowTest, PickerModePicksWithALeftClickAndRestoresTheWindow)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(frames.geometry(), QRect(100, 100, 700, 500));
     EXPECT_TRUE(frames.picButtons->isVisibleTo(&frames));
-    EXPECT_TRUE(frames.lblChooseFrame->text().isEmpty());
+    EXPECT_EQ(frames.lblChooseFrame->text(), "Frames Management");
     EXPECT_EQ(frames.LView->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_TRUE(storage::IsStatusBarLinkEnabled("compactthumbnails", &frames));
 }

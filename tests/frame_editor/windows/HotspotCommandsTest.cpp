@@ -39,6 +39,8 @@ struct DialogCall {
     QString draggedItem;
     bool loadedArea = false;
     bool loadedDrop = false;
+    bool editorEnabledWhileLoading = false; // at any step before the dialog shows
+    bool editorEnabledWhenShown = false;
 };
 
 class RecordingAreaDialog : public AreaPropertiesDialog {
@@ -48,12 +50,14 @@ public:
     {
         call_.mode = mode;
         call_.item = item;
+        call_.editorEnabledWhileLoading |= frmMain::Instance().isEnabled();
     }
     void LoadAreaProperties() override { call_.loadedArea = true; }
     void LoadObjectOnArea() override { call_.loadedDrop = true; }
-    void RefreshEnabled() override {}
+    void RefreshEnabled() override { call_.editorEnabledWhileLoading |= frmMain::Instance().isEnabled(); }
     void ShowModal() override
     {
+        call_.editorEnabledWhenShown = frmMain::Instance().isEnabled();
         call_.status = EditorState().EditorStatus;
         call_.draggedItem = EditorState().CurrentDraggedItem;
         calls_.append(call_);
@@ -563,6 +567,49 @@ TEST_F(HotspotCommands, DropsOverTheFourTargetsAndDoubleClicks)
     EXPECT_EQ(dialogCalls[0].status, "1");
     EXPECT_TRUE(dialogCalls[0].loadedArea);
     EXPECT_EQ(dialogCalls[1].status, "3");
+}
+
+TEST_F(HotspotCommands, TheEditorIsDisabledWhileTheHotspotDialogLoadsAndEnabledWhenItShows)
+{
+    colourFrame("Hall", {{HotspotRect(10, 10, 40, 40), {}, {}}});
+    OpenFrameInEditor("Hall");
+    frmMain& w = window();
+    DropItemAt("Key", w.Area[1]->geometry().center());
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(3, 3), w.Area[1]->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Area[1], &click);
+    // A new hotspot drawn on the background.
+    press(w.picBack, {200, 200});
+    move(w.picBack, {260, 250});
+    release(w.picBack, {260, 250});
+    ASSERT_EQ(dialogCalls.size(), 3);
+    for (const DialogCall& call : dialogCalls) {
+        EXPECT_FALSE(call.editorEnabledWhileLoading) << call.mode;
+        EXPECT_TRUE(call.editorEnabledWhenShown) << call.mode;
+    }
+    EXPECT_TRUE(w.isEnabled());
+}
+
+TEST_F(HotspotCommands, AHotspotDropThatCannotBeSavedShowsItsErrorAndKeepsTheDrag)
+{
+    colourFrame("Hall", {{HotspotRect(10, 10, 40, 40), {}, {}}, {HotspotRect(100, 10, 60, 40), {}, {}}});
+    OpenFrameInEditor("Hall");
+    frmMain& w = window();
+    // The working file of hotspot 2 is gone: a folder stands in its place.
+    ASSERT_TRUE(QFile::remove(temp("2a.dat")));
+    ASSERT_TRUE(QDir().mkpath(temp("2a.dat")));
+    boxes.clear();
+    press(w.Area[2], w.Area[2]->pos() + QPoint(5, 5));
+    move(w.picBack, {30, 30});
+    release(w.Area[1], {30, 30});
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(
+        "Error in DragDropAreaOnArea. Click \"Refresh All\" to reload the frame.\n\n"));
+    EXPECT_GT(boxes.shown()[0].text.size(), 75) << "with the error's description";
+    EXPECT_EQ(w.DraggedAreaIndex, 2);
+    EXPECT_TRUE(w.Area[2]->isVisibleTo(w.picBack));
 }
 
 TEST_F(HotspotCommands, FollowLinkOpensTheLinkedFrameAndHidesNoWindowOnTheWay)

@@ -4,6 +4,7 @@
 // third; `run`, copied beside the project, then plays both. Merging, resume locations and folder
 // assignments set through the dialog, reopened and confirmed unchanged, leave every file as it was.
 #include "EditorEndToEndTest.h"
+#include "EditorWindows.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,23 +30,17 @@ using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 
-// The Frames window stands 256 pixels right of the main menu's corner. From its corner: "Edit
-// Selected Frame..." (the first frame is selected), the status bar's "Show Folders" and the
-// folder tree's first row once shown.
-constexpr QPoint FramesFromMenu(256, 0);
+// The Frames window's "Edit Selected Frame..." (the first frame is selected), from its corner.
 constexpr QPoint EditSelectedFrame(241, 52);
-constexpr QPoint ShowFoldersLink(347, 694);
-constexpr QPoint TreeFirstRow(110, 102);
 // The tree's menu opens at the pointer; "Organize Frames..." lies this far from it.
 constexpr QPoint OrganizeFramesItem(84, 78);
 
 // The main menu, from its corner: "Go back to project menu" on the frame editor's panels, the
-// Frame Editor panel's "Dialogue Wizard" link and "Manage Inventory Items..." button, the Manage
+// Frame Editor panel's "Dialogue Wizard" link, the Manage
 // Items panel's "Using items on each other..." link and the Item On Item panel's "Create New
 // Event...".
 constexpr QPoint BackToProjectMenu(100, 62);
 constexpr QPoint DialogueWizardLink(58, 319);
-constexpr QPoint ManageItemsButton(117, 262);
 constexpr QPoint ItemOnItemLink(85, 200);
 constexpr QPoint CreateNewEventButton(117, 306);
 // The Project Menu's "Runtime Frames Merging..." and "Set Resume Locations...".
@@ -137,14 +131,13 @@ int QuestionLines(const QImage& screen, QPoint scene, int panelTop)
 // Polls until the dialogue panel shows `lines` questions.
 bool PollForQuestionLines(const XSession& x, QPoint scene, int lines, QImage* screen, int* panelTop)
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        *screen = x.screenshot();
-        *panelTop = DialoguePanelTop(*screen, scene);
-        if (*panelTop >= 0 && QuestionLines(*screen, scene, *panelTop) == lines)
-            return true;
-        QThread::msleep(200);
-    }
-    return false;
+    return run_e2e::WaitUntil(
+        [&] {
+            *screen = x.screenshot();
+            *panelTop = DialoguePanelTop(*screen, scene);
+            return *panelTop >= 0 && QuestionLines(*screen, scene, *panelTop) == lines;
+        },
+        run_e2e::EffectTimeoutMs);
 }
 
 // The items, the first frame's script and a folder, written into the project the editor copied.
@@ -174,42 +167,39 @@ void SaveScreenshot(const XSession& x, const QString& name)
 
 class FrameOperationsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    void xdo(const QStringList& arguments) const
+    // Clicks at a place of the window and waits for the click's effect (a tab, a box ticked, a
+    // list changed) or, where the place may show it already (a row that may be selected), for
+    // the window to be still.
+    void clickIn(const XWindow& window, QPoint at, bool changes = true) const
     {
-        editor->xdotool(arguments);
-        QThread::msleep(300);
+        if (changes) {
+            ClickAndWaitForChange(window.geometry.topLeft() + at, window.geometry, "the effect of a click");
+        } else {
+            x.click(window.geometry.topLeft() + at);
+            EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the window after a click", window.geometry));
+        }
     }
 
-    void clickIn(const XWindow& window, QPoint at) const
-    {
-        x.click(window.geometry.topLeft() + at);
-        QThread::msleep(400);
-    }
-
-    // Opens a drop-down of the window and picks the entry that the key starts.
+    // Opens a drop-down of the window and picks the entry that the key starts; the drop-down's
+    // list opens before the key and closes after Return.
     void pick(const XWindow& window, QPoint combo, const QString& key) const
     {
-        clickIn(window, combo);
+        // The list covers the drop-down's surroundings (a caret blinking elsewhere is no sign).
+        const QPoint at = window.geometry.topLeft() + combo;
+        const QRect around(at - QPoint(80, 30), QSize(160, 80));
+        ClickAndWaitForChange(at, around, "the drop-down's list open");
         x.pressKey(key);
-        QThread::msleep(200);
-        x.pressKey("Return");
-        QThread::msleep(300);
+        EXPECT_TRUE(
+            run_e2e::ActAndWaitForChange(x, "the drop-down's list closed", [&] { x.pressKey("Return"); }, around));
     }
 
-    std::optional<XWindow> waitFor(const QString& title, const QString& diagnosis) const
-    {
-        const std::optional<XWindow> window = WaitForWindow(title, diagnosis);
-        if (window)
-            QThread::msleep(500);
-        return window;
-    }
+    std::optional<XWindow> waitFor(const QString& title, const QString&) const { return SteadyWindow(title); }
 
-    // Presses the dialog's OK and waits for it to close.
+    // Presses the dialog's OK and waits for it to close and the editor to settle.
     bool confirm(const XWindow& dialog, QPoint ok, const QString& title) const
     {
         const bool closed = ClickToClose(dialog.geometry.topLeft() + ok, title, "frame-operations-stayed");
-        QThread::msleep(500);
-        return closed;
+        return closed && run_e2e::WaitForSteadyScreen(x, "the editor after " + title + " closed");
     }
 
     std::optional<XWindow> openMerging(QPoint menu) const
@@ -226,9 +216,10 @@ protected:
 
     std::optional<XWindow> openOrganize(QPoint menu) const
     {
-        const QPoint row = menu + FramesFromMenu + TreeFirstRow;
-        xdo({"mousemove", QString::number(row.x()), QString::number(row.y()), "sleep", "0.1", "click", "3"});
-        QThread::msleep(500);
+        const QPoint row = menu + run_e2e::frames_window::FromMenu + run_e2e::frames_window::TreeFirstRow;
+        EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the tree's menu open", [&] {
+            editor->xdotool({"mousemove", QString::number(row.x()), QString::number(row.y()), "sleep", "0.1", "click", "3"});
+        }));
         x.click(row + OrganizeFramesItem);
         return waitFor("^Organize Frames$", "frame-operations-no-organize");
     }
@@ -243,12 +234,12 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     const QString project = editor->sampleFolder();
     WriteItemsScriptAndFolder(project);
     ASSERT_TRUE(editor->loadFirstProject(*menu));
-    const QPoint frames = *menu + FramesFromMenu;
+    const QPoint frames = *menu + run_e2e::frames_window::FromMenu;
 
     // The first frame in the frame editor; its dialogue in the wizard.
     x.click(frames + EditSelectedFrame);
     ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the frame editor's tip
-    QThread::msleep(800);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor"));
     x.click(*menu + DialogueWizardLink);
     const QString wizardTitle = "^Dialogue Wizard v1\\.1$";
     std::optional<XWindow> wizard = waitFor(wizardTitle, "frame-operations-no-wizard");
@@ -273,14 +264,14 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
 
     // The first question shows the second and no longer hides itself.
-    clickIn(*wizard, ListRow(0));
+    clickIn(*wizard, ListRow(0), false);
     clickIn(*wizard, EditSelectedQuestion);
     question = waitFor("^Dialogue Question$", "frame-operations-no-edited-question");
     ASSERT_TRUE(question);
     clickIn(*question, SecondTab);
     pick(*question, QuestionCombo, "w");
     clickIn(*question, AddToShown);
-    clickIn(*question, HiddenFirstRow);
+    clickIn(*question, HiddenFirstRow, false);
     clickIn(*question, RemoveFromHidden);
     SaveScreenshot(x, "question-hide-show");
     ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
@@ -289,10 +280,8 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     ASSERT_TRUE(QFile::exists(project + "/FramesData/Courtyard.dlg"));
 
     // Apple on Basket adds Cider.
-    x.click(*menu + ManageItemsButton);
-    QThread::msleep(1000);
-    x.click(*menu + ItemOnItemLink);
-    QThread::msleep(1000);
+    ASSERT_TRUE(ClickAndWaitForChange(*menu + run_e2e::main_menu::ManageItemsButton, {}, "the Manage Items panel"));
+    ASSERT_TRUE(ClickAndWaitForChange(*menu + ItemOnItemLink, {}, "the Item On Item panel"));
     x.click(*menu + CreateNewEventButton);
     const std::optional<XWindow> event = waitFor("^Item On Item$", "frame-operations-no-item-on-item");
     ASSERT_TRUE(event);
@@ -305,27 +294,25 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     SaveScreenshot(x, "item-on-item-advanced");
     ASSERT_TRUE(confirm(*event, WindowOk(*event), "^Item On Item$"));
     ASSERT_TRUE(QFile::exists(project + "/Areas/Apple_on_Basket.drg"));
-    x.click(*menu + BackToProjectMenu);
-    QThread::msleep(1500);
+    ASSERT_TRUE(ClickAndWaitForChange(*menu + BackToProjectMenu, {}, "the Project Menu"));
 
     // Hall merged with Library, Ending resumes at Courtyard, Hall moved to "Upstairs".
     std::optional<XWindow> dialog = openMerging(*menu);
     ASSERT_TRUE(dialog);
-    clickIn(*dialog, ListRow(2));
+    clickIn(*dialog, ListRow(2), false);
     pick(*dialog, PanelCombo + MergingPanelOffset, "l");
     clickIn(*dialog, PanelButton + MergingPanelOffset);
     ASSERT_TRUE(confirm(*dialog, DialogOk, "^Runtime Frames Merging$"));
     dialog = openResume(*menu);
     ASSERT_TRUE(dialog);
-    clickIn(*dialog, ListRow(1));
+    clickIn(*dialog, ListRow(1), false);
     pick(*dialog, PanelCombo, "c");
     clickIn(*dialog, PanelButton);
     ASSERT_TRUE(confirm(*dialog, DialogOk, "^Resume Locations$"));
-    x.click(frames + ShowFoldersLink);
-    QThread::msleep(800);
+    ASSERT_TRUE(ClickAndWaitForChange(frames + run_e2e::frames_window::ShowFoldersLink, {}, "the folders shown"));
     dialog = openOrganize(*menu);
     ASSERT_TRUE(dialog);
-    clickIn(*dialog, ListRow(2));
+    clickIn(*dialog, ListRow(2), false);
     pick(*dialog, PanelCombo, "u");
     clickIn(*dialog, PanelButton);
     ASSERT_TRUE(confirm(*dialog, DialogOk, "^Organize Frames$"));
@@ -366,7 +353,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     ASSERT_TRUE(player.start(x.display()));
     const QString started = run_e2e::PlayFromTheTitleScreen(x, player, 0, "FrameOperationsEndToEnd");
     ASSERT_TRUE(started.isEmpty()) << started.toStdString();
-    const std::optional<XWindow> game = x.waitForWindow(run_e2e::GameWindowPattern(), 5000);
+    const std::optional<XWindow> game = x.waitForWindow(run_e2e::GameWindowPattern(), run_e2e::EffectTimeoutMs);
     ASSERT_TRUE(game);
     const QPoint scene = run_e2e::SceneOrigin(*game);
 
@@ -386,12 +373,12 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     ASSERT_TRUE(run_e2e::ColourMatches(screen, slot(1), ColourOf(Items[0])))
         << "no Apple in the inventory: " << run_e2e::ColourText(screen, slot(1)).toStdString();
     x.drag(slot(1), slot(2));
-    bool added = false;
-    for (int attempt = 0; attempt < 50 && !added; ++attempt) {
-        QThread::msleep(200);
-        screen = x.screenshot();
-        added = run_e2e::ColourMatches(screen, slot(3), ColourOf(Items[2]));
-    }
+    const bool added = run_e2e::WaitUntil(
+        [&] {
+            screen = x.screenshot();
+            return run_e2e::ColourMatches(screen, slot(3), ColourOf(Items[2]));
+        },
+        run_e2e::EffectTimeoutMs);
     EXPECT_TRUE(added) << run_e2e::ColourText(screen, slot(3)).toStdString() << "; "
                        << run_e2e::SaveForDiagnosis(screen, "frame-operations-no-cider").toStdString();
     player.killGroup();

@@ -13,7 +13,6 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,11 +43,23 @@ constexpr QRect Water(58, 282, 200, 80);
 
 class RipplingWaterEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    // The wizard as it stands now (each step gives it another size).
-    std::optional<XWindow> wizard() const
+    // The wizard as it stands now: each step gives it another size than the step before had.
+    std::optional<XWindow> wizard(const std::optional<XWindow>& before = std::nullopt) const
     {
-        QThread::msleep(600);
-        return WaitForWindow(WizardTitle, "water-no-wizard");
+        std::optional<XWindow> now;
+        QImage previous;
+        const ::testing::AssertionResult shown = run_e2e::WaitFor(x, "the wizard's next step, still", [&] {
+            const QList<XWindow> windows = x.visibleWindows(WizardTitle);
+            if (windows.isEmpty() || (before && windows.last().geometry == before->geometry))
+                return false;
+            const QImage pixels = x.screenshot().copy(windows.last().geometry);
+            const bool still = now && now->geometry == windows.last().geometry && pixels == previous;
+            now = windows.last();
+            previous = pixels;
+            return still;
+        });
+        EXPECT_TRUE(shown);
+        return shown ? now : std::nullopt;
     }
 
     void clickFromBottom(const XWindow& window, int fromBottom) const
@@ -95,7 +106,7 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     const QString frames = editor->sampleFolder() + "/Frames/";
     x.click(*menu + EditSelectedFrame);
     ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the frame editor's tip
-    QThread::msleep(800);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor"));
 
     // Without an effect REMOVE is greyed and asks nothing.
     EXPECT_FALSE(LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink))
@@ -112,7 +123,7 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     clickFromBottom(*window, NextFromBottom);
 
     // Step 2 shows the rectangle's part at the picture's place: the water painted across it.
-    window = wizard();
+    window = wizard(window);
     ASSERT_TRUE(window);
     for (int y = 10; y < Water.height(); y += 20)
         x.drag(picture + QPoint(5, y), picture + QPoint(Water.width() - 5, y));
@@ -120,13 +131,12 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     clickFromBottom(*window, NextFromBottom);
 
     // Step 3: waves of size 7.
-    window = wizard();
+    window = wizard(window);
     ASSERT_TRUE(window);
     x.click(window->geometry.topLeft() + WavesSizeSlider);
     for (int i = 0; i < 6; ++i)
         x.pressKey("Right");
-    QThread::msleep(300);
-    run_e2e::SaveScreenshot(x.screenshot(), "water-step-3");
+    PictureOnceSteady(window->geometry, "water-step-3");
     clickFromBottom(*window, FinishFromBottom);
     ASSERT_TRUE(x.waitForNoWindow(WizardTitle, WindowTimeoutMs))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "water-wizard-open").toStdString();
@@ -138,7 +148,8 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     EXPECT_EQ(settings.size, 7);
 
     // REMOVE is enabled now: it is blue, asks, and No keeps the effect.
-    QThread::msleep(500);
+    run_e2e::WaitUntil([&] { return LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink); },
+                       run_e2e::EffectTimeoutMs);
     EXPECT_TRUE(LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "water-remove-disabled").toStdString();
     x.click(*menu + RemoveWaterLink);
@@ -156,18 +167,19 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     ASSERT_TRUE(player.start(x.display()));
     const QString started = run_e2e::PlayFromTheTitleScreen(x, player, 0, "RipplingWaterEndToEnd");
     ASSERT_TRUE(started.isEmpty()) << started.toStdString();
-    const std::optional<XWindow> game = x.waitForWindow(run_e2e::GameWindowPattern(), 5000);
+    const std::optional<XWindow> game = x.waitForWindow(run_e2e::GameWindowPattern(), run_e2e::EffectTimeoutMs);
     ASSERT_TRUE(game);
     const QPoint scene = run_e2e::SceneOrigin(*game);
 
     // Screenshots 60 ms apart: the water moves (a pair may fall between two steps of the water)
     // and nothing outside its rectangle ever changes.
     bool moved = false;
-    for (int attempt = 0; attempt < 10 && !moved; ++attempt) {
-        const QImage first = x.screenshot();
-        QThread::msleep(60);
-        const QImage second = x.screenshot();
-        ASSERT_FALSE(first.isNull() || second.isNull());
+    run_e2e::WaitUntil([&] {
+        const auto [first, second] = run_e2e::ScreenshotsApart(x, 60);
+        if (first.isNull() || second.isNull()) {
+            ADD_FAILURE() << "no screenshot";
+            return true;
+        }
         const SceneChange change = Compare(first, second, scene, saved);
         EXPECT_EQ(change.outside, 0) << run_e2e::SaveForDiagnosis(first, "water-run-first").toStdString() << " "
                                      << run_e2e::SaveForDiagnosis(second, "water-run-second").toStdString();
@@ -176,7 +188,8 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
             run_e2e::SaveScreenshot(first, "water-run-first");
             run_e2e::SaveScreenshot(second, "water-run-second");
         }
-    }
+        return moved || ::testing::Test::HasFailure();
+    }, run_e2e::EffectTimeoutMs);
     EXPECT_TRUE(moved) << "the water did not move; "
                        << run_e2e::SaveForDiagnosis(x.screenshot(), "water-run-still").toStdString();
     player.killGroup();

@@ -1,8 +1,11 @@
 // The New Project and Project Properties dialogs in the real editor on a private X server with a
 // temporary home: a project is created for Windows through the main menu's "New Project...", the
 // project dialog takes an author and the windowed option, OK without a change leaves the settings
-// files byte for byte, and `run` copied into the project shows its title screen in a window.
+// files byte for byte, and `run` copied into the project shows its title screen in a window. On
+// the Plugins page an installed plugin's description opens and its configuration utility starts.
+#include "../../properties/e2e/PropertyDialogScreen.h"
 #include "EditorEndToEndTest.h"
+#include "EditorWindows.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 
@@ -10,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include "scripting/plugins/PluginFile.h"
+#include "scripting/plugins/PluginInfo.h"
 
 namespace {
 
@@ -21,9 +27,6 @@ using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 
-// The main menu's buttons, from its corner.
-constexpr QPoint NewProjectButton(117, 111);
-constexpr QPoint ProjectPropertiesButton(117, 187);
 // Places in the project dialog, from its corner.
 constexpr QPoint AuthorBox(259, 196);
 constexpr QPoint OptionsTab(82, 48);
@@ -33,6 +36,31 @@ constexpr QPoint OtherTextsOption(33, 152);
 constexpr QPoint FirstTextBox(188, 266);
 constexpr QPoint MenuTab(216, 48);
 constexpr QPoint NewSchemeButton(227, 83);
+
+// The lines of link-coloured text (the link colour is pure blue, 0, 0, 192) in an area of the
+// screen, top to bottom, each as the box of its link-coloured pixels.
+QList<QRect> LinkLines(const QImage& screen, const QRect& area)
+{
+    QList<QRect> lines;
+    const QRect within = area.intersected(screen.rect());
+    int lastRow = -10;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        QRect row;
+        for (int x = within.left(); x <= within.right(); ++x) {
+            const QRgb pixel = screen.pixel(x, y);
+            if (qRed(pixel) <= 60 && qGreen(pixel) <= 60 && qBlue(pixel) >= 150 && qBlue(pixel) <= 235)
+                row = row.united(QRect(x, y, 1, 1));
+        }
+        if (row.isNull())
+            continue;
+        if (!lines.isEmpty() && y - lastRow <= 2)
+            lines.last() = lines.last().united(row);
+        else
+            lines.append(row);
+        lastRow = y;
+    }
+    return lines;
+}
 
 class ProjectDialogsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
@@ -46,12 +74,18 @@ protected:
     // settling is lost); false when it stays.
     bool ClickOkUntilClosed(const XWindow& dialog, QPoint ok)
     {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            x.click(dialog.geometry.topLeft() + ok);
-            if (x.waitForNoWindow("^Project Properties$", 5000))
-                return true;
-        }
-        return false;
+        return ClickUntil(dialog.geometry.topLeft() + ok, "the Project Properties dialog closed",
+                                    [&] { return x.visibleWindows("^Project Properties$").isEmpty(); });
+    }
+
+    // Opens Project Properties from the Project panel, which slides in after its tip; the dialog
+    // once still.
+    std::optional<XWindow> OpenProperties(QPoint menu)
+    {
+        if (!ClickUntil(menu + run_e2e::main_menu::PanelSecondButton, "the Project Properties dialog open",
+                                  [&] { return !x.visibleWindows("^Project Properties$").isEmpty(); }))
+            return std::nullopt;
+        return SteadyWindow("^Project Properties$");
     }
     QString ProjectFolder(const QString& name) const
     {
@@ -67,7 +101,7 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     ASSERT_TRUE(start.has_value());
     const QPoint menu = *start;
 
-    x.click(menu + NewProjectButton);
+    x.click(menu + run_e2e::main_menu::NewProjectButton);
     const std::optional<XWindow> dialog = x.waitForWindow("^New Project$", WindowTimeoutMs);
     ASSERT_TRUE(dialog.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-new").toStdString();
     editor->type(*dialog, "Castle");
@@ -89,33 +123,21 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     EXPECT_TRUE(before.contains("\"Castle\"\r\n"));
     EXPECT_TRUE(before.contains("\r\n2\r\n")) << "640 x 480";
 
-    // The Project panel slides in after its tip; a click before it stands is lost.
-    std::optional<XWindow> properties;
-    for (int attempt = 0; attempt < 3 && !properties; ++attempt) {
-        QThread::msleep(1000);
-        x.click(menu + ProjectPropertiesButton);
-        properties = x.waitForWindow("^Project Properties$", 5000);
-    }
-    ASSERT_TRUE(properties.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-properties").toStdString();
-    QThread::msleep(500);
+    std::optional<XWindow> properties = OpenProperties(menu);
+    ASSERT_TRUE(properties.has_value());
     const QPoint corner = properties->geometry.topLeft();
     // The status-bar link "OK" stands left of "Cancel" at the window's bottom right.
     const QPoint ok(properties->geometry.width() - 103, properties->geometry.height() - 17);
     x.click(corner + AuthorBox);
     editor->type(*properties, "Ann Author");
-    x.click(corner + OptionsTab);
-    QThread::msleep(300);
-    x.click(corner + RunInWindowBox);
-    QThread::msleep(300);
-    x.click(corner + TextTab);
-    QThread::msleep(300);
-    x.click(corner + OtherTextsOption);
-    QThread::msleep(300);
+    ClickAndWaitForChange(corner + OptionsTab, properties->geometry, "the Options tab");
+    ClickAndWaitForChange(corner + RunInWindowBox, properties->geometry, "the windowed option ticked");
+    ClickAndWaitForChange(corner + TextTab, properties->geometry, "the Text tab");
+    ClickAndWaitForChange(corner + OtherTextsOption, properties->geometry, "the other texts shown");
     x.click(corner + FirstTextBox);
     x.pressKey(*properties, "ctrl+a");
     editor->type(*properties, "Begin");
-    x.click(corner + MenuTab);
-    QThread::msleep(300);
+    ClickAndWaitForChange(corner + MenuTab, properties->geometry, "the Menu tab");
     x.click(corner + NewSchemeButton);
     const std::optional<XWindow> createScheme = x.waitForWindow("^Create New Scheme$", WindowTimeoutMs);
     ASSERT_TRUE(createScheme.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-scheme-box").toStdString();
@@ -125,9 +147,9 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     editor->type(*schemeName, "Night");
     x.pressKey(*schemeName, "Return");
     ASSERT_TRUE(x.waitForNoWindow("^Enter Scheme Name$", WindowTimeoutMs));
-    QThread::msleep(300);
-    run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-menu");
     const QString scheme = editor->documents() + "/Shared/Schemes/Night/";
+    run_e2e::WaitForFile(x, scheme + "Scheme.txt");
+    PictureOnceSteady(properties->geometry, "project-properties-menu");
     EXPECT_TRUE(QFileInfo::exists(scheme + "Scheme.txt")) << "written at once";
     ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-stays").toStdString();
@@ -144,14 +166,8 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     EXPECT_TRUE(editedTexts.contains("\"Begin\""));
 
     // Reopened and left with OK unchanged, the files stay byte for byte.
-    properties.reset();
-    for (int attempt = 0; attempt < 3 && !properties; ++attempt) {
-        QThread::msleep(1000);
-        x.click(menu + ProjectPropertiesButton);
-        properties = x.waitForWindow("^Project Properties$", 5000);
-    }
+    properties = OpenProperties(menu);
     ASSERT_TRUE(properties.has_value());
-    QThread::msleep(500);
     ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-reopened").toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -166,10 +182,85 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, QStringLiteral("Castle"));
     ASSERT_TRUE(game.ok()) << game.error().toStdString();
     ASSERT_TRUE(game.start(x.display()));
-    const std::optional<XWindow> title = x.waitForWindow("^Castle$", WindowTimeoutMs);
+    const std::optional<XWindow> title = SteadyWindow("^Castle$");
     ASSERT_TRUE(title.has_value()) << game.errorOutput().toStdString();
-    QThread::msleep(800);
     EXPECT_LT(title->geometry.width(), XSession::ScreenWidth) << "windowed";
     run_e2e::SaveForDiagnosis(x.screenshot(), "project-title-screen");
     game.killGroup();
+}
+
+TEST_F(ProjectDialogsEndToEnd, PluginsPageShowsADescriptionAndStartsTheConfigurationUtility)
+{
+    // A plugin with a description and a configuration utility: a script that writes its argument.
+    const QString plugins = temp.path() + "/home/Documents/Varnholt v4.7/Shared/Plugins/";
+    ASSERT_TRUE(QDir().mkpath(plugins));
+    const QString written = temp.path() + "/utility-argument.txt";
+    {
+        QFile utility(plugins + "fogsetup");
+        ASSERT_TRUE(utility.open(QIODevice::WriteOnly));
+        utility.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + written.toLocal8Bit() + "'\n");
+        utility.close();
+        utility.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    scripting::PluginInfo fog;
+    fog.Compiled = false;
+    fog.FileName = "Fog";
+    fog.Name = "Fog machine";
+    fog.InternalName = "fog";
+    fog.Description = "Thick fog over the frame.";
+    fog.ConfigurationUtility = "fogsetup";
+    scripting::WritePluginFile(plugins + "Fog.pl1", fog, QDate(2026, 3, 14));
+
+    QString project;
+    const std::optional<QPoint> menu = StartOnProject(
+        "Moor", [](ProjectFixture& fixture) { fixture.createAsEditor(); }, &project);
+    ASSERT_TRUE(menu.has_value());
+    const std::optional<XWindow> properties = OpenProperties(*menu);
+    ASSERT_TRUE(properties.has_value()) << Shot("plugins-no-properties");
+
+    // The Plugins page is the last of the seven tab captions.
+    QList<QPoint> tabs;
+    ASSERT_TRUE(run_e2e::WaitUntil([&] { return (tabs = properties_e2e::TabCaptions(x.screenshot(), *properties)).size() == 7; },
+                                   WindowTimeoutMs))
+        << tabs.size() << " tab captions; " << Shot("plugins-no-tabs");
+    x.click(tabs.last());
+    // Its three links stand under the list, above the status bar's links.
+    const QRect& g = properties->geometry;
+    const QRect page(g.left() + 4, g.top() + 64, g.width() - 8, g.height() - 64 - 34);
+    QList<QRect> links;
+    ASSERT_TRUE(run_e2e::WaitUntil([&] { return (links = LinkLines(x.screenshot(), page)).size() >= 3; }, WindowTimeoutMs))
+        << Shot("plugins-no-links");
+    // The list ends above the first link's first line (a link may wrap onto two lines).
+    const QPoint belowTheRows(links.first().center().x(), links.first().top() - 30);
+    links = links.mid(links.size() - 3);
+    const QPoint viewDescription = links[0].center();
+    const QPoint configure = links[1].center();
+
+    // The one plugin is selected with the keyboard from the list's empty part, above the links.
+    x.click(belowTheRows);
+    x.pressKey(*properties, "Home");
+    x.click(viewDescription);
+    const std::optional<XWindow> description = WaitForWindow("^Plugin Description$", "plugins-no-description");
+    ASSERT_TRUE(description.has_value());
+    EXPECT_TRUE(x.visibleWindows("^No Plugin Selected$").isEmpty());
+    run_e2e::SaveForDiagnosis(x.screenshot(), "plugins-description");
+    x.pressKey(*description, "Escape");
+    ASSERT_TRUE(x.waitForNoWindow("^Plugin Description$", WindowTimeoutMs)) << Shot("plugins-description-stays");
+
+    // The utility runs with the project folder, with its trailing separator, as its argument.
+    x.click(configure);
+    QByteArray argument;
+    ASSERT_TRUE(run_e2e::WaitUntil(
+        [&] {
+            QFile file(written);
+            return file.open(QIODevice::ReadOnly) && !(argument = file.readAll()).isEmpty();
+        },
+        WindowTimeoutMs))
+        << Shot("plugins-utility-not-run");
+    const QString folder = QString::fromLocal8Bit(argument);
+    EXPECT_TRUE(folder.endsWith('/')) << folder.toStdString();
+    EXPECT_EQ(QFileInfo(folder).canonicalFilePath(), QFileInfo(project).canonicalFilePath());
+
+    x.pressKey(*properties, "Escape");
+    EXPECT_TRUE(x.waitForNoWindow("^Project Properties$", WindowTimeoutMs)) << Shot("plugins-properties-stays");
 }

@@ -27,7 +27,6 @@ using run_e2e::EditorSession;
 using run_e2e::XWindow;
 namespace game3 = three_frame_game;
 using frame_editor_e2e::Near;
-using properties_e2e::Pause;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 const QString ProjectName = QStringLiteral("Manor");
@@ -44,10 +43,6 @@ constexpr QPoint SecondsText(123, 300);
 constexpr QPoint DestinationList(224, 329);
 constexpr QPoint TransitionBox(43, 357);
 
-// The resources window, from its corner: the list's first row and "Use the selected file".
-constexpr QPoint ResourceFirstRow(359, 120);
-constexpr QPoint UseSelectedFile(257, 52);
-
 // Hall's picture among the project's frame backgrounds: the scene's size, with smooth colours and
 // sharp marks.
 const QString PictureName = QStringLiteral("Gallery.bmp");
@@ -63,9 +58,24 @@ protected:
     {
         x.click(menu + frame_editor_e2e::FramesFromMenu + frame_editor_e2e::FramesListFirstRow
                 + QPoint(0, HallRow * frame_editor_e2e::FramesRowHeight));
-        Pause(400);
+        EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "Hall selected"));
         editor->xdotool({"key", "F6"});
-        return x.waitForWindow(DialogTitle, WindowTimeoutMs);
+        return SteadyWindow(DialogTitle);
+    }
+
+    // Clicks a drop-down, types the start of an entry and Return; the list open before the typing
+    // and closed after it.
+    void pickFromList(QPoint combo, const QString& text)
+    {
+        const QRect around(combo - QPoint(80, 30), QSize(160, 80));
+        ClickAndWaitForChange(combo, around, "the drop-down's list open");
+        EXPECT_TRUE(run_e2e::ActAndWaitForChange(
+            x, "the drop-down's list closed",
+            [&] {
+                editor->xdotool({"type", "--delay", "50", text});
+                editor->xdotool({"key", "Return"});
+            },
+            around));
     }
     bool pressOk(const XWindow& dialog) { return properties_e2e::PressOk(x, dialog, DialogTitle, WindowTimeoutMs); }
 
@@ -94,47 +104,39 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
 
     std::optional<XWindow> dialog = openHallsProperties(*menu);
     ASSERT_TRUE(dialog.has_value()) << Shot("frame-properties-no-dialog");
-    Pause(600);
     const QPoint corner = dialog->geometry.topLeft();
     const QList<QPoint> tabs = properties_e2e::TabCaptions(x.screenshot(), *dialog);
     ASSERT_EQ(tabs.size(), TabCount) << Shot("frame-properties-tabs");
     for (int n = TabCount; n >= 1; --n) {
-        x.click(tabs[n - 1]);
-        Pause(400);
+        ClickAndWaitForChange(tabs[n - 1], dialog->geometry, QStringLiteral("tab %1 shown").arg(n));
         run_e2e::SaveScreenshot(x.screenshot(), QStringLiteral("frame-properties-tab-%1").arg(n));
     }
 
     // The picture, the only frame background of the project, chosen in the resources window.
-    x.click(corner + PictureOption);
-    Pause(300);
+    ClickAndWaitForChange(corner + PictureOption, dialog->geometry, "the picture option chosen");
     run_e2e::SaveScreenshot(x.screenshot(), "frame-properties-picture");
     x.click(corner + PictureSelect);
-    const std::optional<XWindow> picker = x.waitForWindow("^Resources$", WindowTimeoutMs);
+    const std::optional<XWindow> picker = SteadyWindow("^Resources$");
     ASSERT_TRUE(picker.has_value()) << Shot("frame-properties-no-picker");
-    Pause(1000);
-    x.click(picker->geometry.topLeft() + ResourceFirstRow);
-    Pause(300);
-    run_e2e::SaveScreenshot(x.screenshot(), "frame-properties-picker");
-    x.click(picker->geometry.topLeft() + UseSelectedFile);
-    ASSERT_TRUE(x.waitForNoWindow("^Resources$", WindowTimeoutMs)) << Shot("frame-properties-picker-stays");
-    Pause(500);
+    // The only file may be selected already.
+    x.click(picker->geometry.topLeft() + run_e2e::resources_window::FirstRow);
+    PictureOnceSteady(picker->geometry, "frame-properties-picker");
+    x.click(picker->geometry.topLeft() + run_e2e::resources_window::UseSelectedFile);
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Resources$")) << Shot("frame-properties-picker-stays");
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the dialog with the picture", dialog->geometry));
 
-    x.click(corner + TimerBox);
-    Pause(300);
+    ClickAndWaitForChange(corner + TimerBox, dialog->geometry, "the timer ticked");
     // The seconds typed over the proposed ones; Cellar chosen in the destination list by its name.
     x.click(corner + SecondsText);
     editor->xdotool({"key", "ctrl+a"});
     editor->type(*dialog, "3");
-    x.click(corner + DestinationList);
-    Pause(500);
-    editor->xdotool({"type", "--delay", "50", "Cellar"});
-    editor->xdotool({"key", "Return"});
-    Pause(400);
-    x.click(corner + TransitionBox);
-    Pause(300);
+    pickFromList(corner + DestinationList, "Cellar");
+    ClickAndWaitForChange(corner + TransitionBox, dialog->geometry, "the transition ticked");
     run_e2e::SaveScreenshot(x.screenshot(), "frame-properties-timer");
+    const QByteArray unset = FileBytes(fme);
     ASSERT_TRUE(pressOk(*dialog)) << Shot("frame-properties-ok-refused");
-    Pause(500);
+    run_e2e::WaitFor(x, "Hall's settings written", [&] { return FileBytes(fme) != unset; });
+    ASSERT_TRUE(run_e2e::WaitForFile(x, fme));
 
     const QByteArray written = FileBytes(fme);
     {
@@ -150,10 +152,9 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
     // Opened again, OK changes no byte.
     dialog = openHallsProperties(*menu);
     ASSERT_TRUE(dialog.has_value()) << Shot("frame-properties-no-reopen");
-    Pause(600);
     run_e2e::SaveScreenshot(x.screenshot(), "frame-properties-reopened");
     ASSERT_TRUE(pressOk(*dialog));
-    Pause(500);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the editor after OK"));
     EXPECT_EQ(FileBytes(fme), written);
     editor->stop();
 
@@ -164,26 +165,27 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
     const QImage corner16 = picture.copy(0, 0, 16, 16);
     QImage screen;
     std::optional<QPoint> scene;
+    run_e2e::WaitUntil(
+        [&] {
+            screen = x.screenshot();
+            scene = frame_editor_e2e::FindPicture(screen, screen.rect(), corner16, 4);
+            return scene.has_value();
+        },
+        run_e2e::EffectTimeoutMs);
     QElapsedTimer clock;
-    clock.start();
-    while (!scene && clock.elapsed() < WindowTimeoutMs) {
-        Pause(50);
-        screen = x.screenshot();
-        scene = frame_editor_e2e::FindPicture(screen, screen.rect(), corner16, 4);
-    }
     ASSERT_TRUE(scene.has_value()) << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-no-hall").toStdString();
     const QImage shown = screen.copy(QRect(*scene, picture.size())).convertToFormat(picture.format());
     run_e2e::SaveScreenshot(screen, "frame-properties-game-hall");
     EXPECT_GE(picture_comparison::Psnr(shown, picture), 35.0)
         << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-hall-differs").toStdString();
     const QPoint middle = *scene + QPoint(160, 100);
-    clock.restart();
-    bool cellar = false;
-    while (!cellar && clock.elapsed() < 20000) {
-        Pause(50);
-        screen = x.screenshot();
-        cellar = Near(screen.pixel(middle), game3::CellarColour, 8);
-    }
+    clock.start();
+    const bool cellar = run_e2e::WaitUntil(
+        [&] {
+            screen = x.screenshot();
+            return Near(screen.pixel(middle), game3::CellarColour, 8);
+        },
+        run_e2e::EffectTimeoutMs);
     EXPECT_TRUE(cellar) << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-no-cellar").toStdString();
     // Not at once: the timer waits its three seconds (less what finding the picture took), and the
     // transition blends the frames.

@@ -30,7 +30,6 @@ using run_e2e::XWindow;
 namespace game3 = three_frame_game;
 using frame_editor_e2e::ColourBox;
 using frame_editor_e2e::Near;
-using properties_e2e::Pause;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 const QString ProjectName = QStringLiteral("Manor");
@@ -61,9 +60,9 @@ QPoint PickerRow(int n)
 constexpr int AtticPickerRow = 0;
 constexpr int CellarPickerRow = 1;
 
-// The Frame Editor panel's "Manage Inventory Items..." button, the Manage Items panel's "Go back to
-// frame editor" and the items window's list beside the main menu, from the main menu's corner.
-constexpr QPoint ManageItemsButton(117, 262);
+// The Manage Items panel's "Go back to frame editor" and the items window's list beside the main
+// menu, from the main menu's corner.
+constexpr QPoint ManageItemsButton = run_e2e::main_menu::ManageItemsButton;
 constexpr QPoint BackToFrameEditorLink(100, 85);
 constexpr QRect ItemsListRows(239, 23, 100, 140);
 
@@ -115,7 +114,7 @@ protected:
         }
         if (!editor->xdotool({"mouseup", "1"}))
             return std::nullopt;
-        return x.waitForWindow(DialogTitle, WindowTimeoutMs);
+        return SteadyWindow(DialogTitle);
     }
     struct NewSpotOnHall {
         QString project;
@@ -142,25 +141,24 @@ protected:
             return std::nullopt;
         }
         opened.dialog = *dialog;
-        Pause(600);
         return opened;
     }
     // The dialog of the hotspot at point, opened with the first entry of its menu.
     std::optional<XWindow> OpenFromMenu(QPoint point)
     {
-        editor->xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "sleep", "0.2", "click", "3"});
-        Pause(700);
+        EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the hotspot's menu open", [&] {
+            editor->xdotool({"mousemove", QString::number(point.x()), QString::number(point.y()), "sleep", "0.2", "click", "3"});
+        }));
         x.pressKey("Down");
         x.pressKey("Return");
-        return x.waitForWindow(DialogTitle, WindowTimeoutMs);
+        return SteadyWindow(DialogTitle);
     }
     // The tab captions of the shown dialog; every page shown in turn for a look at its texts.
     QList<QPoint> ShowEveryPage(const XWindow& dialog, const QString& pictures)
     {
         const QList<QPoint> tabs = properties_e2e::TabCaptions(x.screenshot(), dialog);
         for (qsizetype n = tabs.size(); n >= 1; --n) {
-            x.click(tabs[n - 1]);
-            Pause(400);
+            ClickAndWaitForChange(tabs[n - 1], dialog.geometry, QStringLiteral("page %1 shown").arg(n));
             run_e2e::SaveScreenshot(x.screenshot(), pictures.arg(n));
         }
         return tabs;
@@ -171,20 +169,18 @@ protected:
     {
         const qsizetype framesWindows = x.visibleWindows("^Frames$").size();
         x.click(corner + GoToAnotherFrameBox);
-        QElapsedTimer clock;
-        clock.start();
-        while (x.visibleWindows("^Frames$").size() <= framesWindows && clock.elapsed() < WindowTimeoutMs)
-            Pause(100);
-        const QList<XWindow> frames = x.visibleWindows("^Frames$");
-        if (frames.size() <= framesWindows)
+        if (!run_e2e::WaitFor(x, "the Frames window as the picker",
+                              [&] { return x.visibleWindows("^Frames$").size() > framesWindows; }))
             return false;
-        Pause(600);
+        const QList<XWindow> frames = x.visibleWindows("^Frames$");
+        if (!run_e2e::WaitForSteadyScreen(x, "the picker", frames.last().geometry))
+            return false;
         run_e2e::SaveScreenshot(x.screenshot(), picture);
         x.click(frames.last().geometry.topLeft() + PickerRow(row));
-        clock.restart();
-        while (x.visibleWindows("^Frames$").size() > framesWindows && clock.elapsed() < WindowTimeoutMs)
-            Pause(100);
-        Pause(400);
+        if (!run_e2e::WaitFor(x, "the picker closed",
+                              [&] { return x.visibleWindows("^Frames$").size() <= framesWindows; }))
+            return false;
+        EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the dialog with the destination"));
         return x.visibleWindows("^Frames$").size() == framesWindows;
     }
     bool PressOk(const XWindow& dialog) { return properties_e2e::PressOk(x, dialog, DialogTitle, WindowTimeoutMs); }
@@ -196,19 +192,25 @@ protected:
             return QRect();
         QRect scene;
         QImage screen;
-        QElapsedTimer clock;
-        clock.start();
-        do {
-            Pause(150);
-            screen = x.screenshot();
-            scene = ColourBox(screen, screen.rect(), game3::HallColour);
-        } while ((scene.width() < 300 || scene.height() < 150) && clock.elapsed() < WindowTimeoutMs);
+        run_e2e::WaitUntil(
+            [&] {
+                screen = x.screenshot();
+                scene = ColourBox(screen, screen.rect(), game3::HallColour);
+                return scene.width() >= 300 && scene.height() >= 150;
+            },
+            run_e2e::EffectTimeoutMs);
         if (scene.width() < 300) {
             ADD_FAILURE() << run_e2e::SaveForDiagnosis(screen, "hotspot-properties-game-no-hall").toStdString();
             return QRect();
         }
-        return QRect(scene.topLeft(), QSize(320, 200));
+        // The scene takes clicks once it stands still.
+        const QRect shown(scene.topLeft(), QSize(320, 200));
+        EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "Hall's scene in the game", shown));
+        return shown;
     }
+
+    // Clicks a box of the dialog and waits for it to show ticked.
+    void tick(const XWindow& dialog, QPoint at, const QString& what) { ClickAndWaitForChange(at, dialog.geometry, what); }
 
     const QString DialogTitle = QStringLiteral("^Hotspot Properties$");
 };
@@ -229,23 +231,20 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
     // Cellar is the picker's second row.
     ASSERT_TRUE(PickDestination(corner, CellarPickerRow, "hotspot-properties-picker"))
         << Shot("hotspot-properties-no-picker");
-    x.click(corner + TransitionBox);
-    Pause(300);
+    tick(*dialog, corner + TransitionBox, "the transition ticked");
     run_e2e::SaveScreenshot(x.screenshot(), "hotspot-properties-general");
-    x.click(tabs[1]);
-    Pause(400);
-    x.click(corner + ShowMessageBox);
-    Pause(300);
+    tick(*dialog, tabs[1], "the second page shown");
+    tick(*dialog, corner + ShowMessageBox, "the message ticked");
     x.click(corner + MessageText);
-    Pause(300);
-    editor->type(*dialog, Message);
-    Pause(300);
-    run_e2e::SaveScreenshot(x.screenshot(), "hotspot-properties-action");
+    EXPECT_TRUE(run_e2e::ActAndWaitForChange(
+        x, "the message typed", [&] { editor->type(*dialog, Message); }, dialog->geometry));
+    PictureOnceSteady(dialog->geometry, "hotspot-properties-action");
     ASSERT_TRUE(PressOk(*dialog)) << Shot("hotspot-properties-ok-refused");
-    Pause(500);
 
     // The working files as the game reads them.
     const QString working = project + "/Temp/";
+    run_e2e::WaitForFile(x, working + "4a.dat");
+    run_e2e::WaitForFile(x, working + "4b.dat");
     const QByteArray appearance = FileBytes(working + "4a.dat");
     const QByteArray action = FileBytes(working + "4b.dat");
     ASSERT_FALSE(appearance.isEmpty());
@@ -264,22 +263,19 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
     // Reopened from the hotspot's menu, OK changes no byte.
     dialog = OpenFromMenu(origin + NewSpot.center());
     ASSERT_TRUE(dialog.has_value()) << Shot("hotspot-properties-no-reopen");
-    Pause(600);
     run_e2e::SaveScreenshot(x.screenshot(), "hotspot-properties-reopened");
     ASSERT_TRUE(PressOk(*dialog));
-    Pause(500);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor after OK"));
     EXPECT_EQ(FileBytes(working + "4a.dat"), appearance);
     EXPECT_EQ(FileBytes(working + "4b.dat"), action);
 
     ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall->surface, game3::HallColour)) << Shot("hotspot-properties-hall-stays");
-    Pause(500);
     editor->stop();
 
     // `run`: the message for a click on the new hotspot, then Cellar.
     run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
     const QRect scene = StartOnHall(game);
     ASSERT_FALSE(scene.isNull());
-    Pause(500);
     x.click(scene.topLeft() + NewSpot.center());
     // The message bar covers the scene's lower part while the transition to Cellar (green) runs.
     const QPoint bar = scene.topLeft() + QPoint(160, 175);
@@ -290,21 +286,23 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
     QImage screen;
     QElapsedTimer clock;
     clock.start();
-    while (!cellar && clock.elapsed() < 30000) {
-        Pause(100);
-        screen = x.screenshot();
-        cellar = Near(screen.pixel(middle), game3::CellarColour, 8);
-        // The bar stands out from the scene above it, Hall's, Cellar's or a blend of both.
-        if (!messageShown && !Near(screen.pixel(bar), QColor::fromRgb(screen.pixel(middle)), 8)) {
-            messageShown = true;
-            run_e2e::SaveScreenshot(screen, "hotspot-properties-game-message");
-        }
-        // A message that waits for the player is answered with a click once.
-        if (messageShown && !clickedAway && clock.elapsed() > 8000) {
-            x.click(bar);
-            clickedAway = true;
-        }
-    }
+    run_e2e::WaitUntil(
+        [&] {
+            screen = x.screenshot();
+            cellar = Near(screen.pixel(middle), game3::CellarColour, 8);
+            // The bar stands out from the scene above it, Hall's, Cellar's or a blend of both.
+            if (!messageShown && !Near(screen.pixel(bar), QColor::fromRgb(screen.pixel(middle)), 8)) {
+                messageShown = true;
+                run_e2e::SaveScreenshot(screen, "hotspot-properties-game-message");
+            }
+            // A message that waits for the player is answered with a click once.
+            if (messageShown && !clickedAway && clock.elapsed() > 8000) {
+                x.click(bar);
+                clickedAway = true;
+            }
+            return cellar;
+        },
+        run_e2e::EffectTimeoutMs, run_e2e::FrameMs);
     run_e2e::SaveScreenshot(screen, "hotspot-properties-game-end");
     EXPECT_TRUE(messageShown) << run_e2e::SaveForDiagnosis(screen, "hotspot-properties-game-no-message").toStdString();
     EXPECT_TRUE(cellar) << run_e2e::SaveForDiagnosis(screen, "hotspot-properties-game-no-cellar").toStdString();
@@ -321,38 +319,36 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
     const QPoint origin = hall->surface.topLeft();
     std::optional<XWindow> dialog = hall->dialog;
     ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-new-hotspot-refused");
-    Pause(500);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor after OK"));
 
     // The Key dragged from the items window onto it opens the dialog for the drop.
     x.click(menu + ManageItemsButton);
     std::optional<QPoint> key;
-    QElapsedTimer clock;
-    clock.start();
-    while (!key && clock.elapsed() < WindowTimeoutMs) {
-        Pause(200);
-        key = FirstItemRow(x.screenshot(), menu);
-    }
+    run_e2e::WaitUntil(
+        [&] {
+            key = FirstItemRow(x.screenshot(), menu);
+            return key.has_value();
+        },
+        run_e2e::EffectTimeoutMs);
     ASSERT_TRUE(key.has_value()) << Shot("item-drop-no-items-window");
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the items window"));
     run_e2e::SaveScreenshot(x.screenshot(), "item-drop-items-window");
     x.drag(*key, origin + NewSpot.center());
-    dialog = x.waitForWindow(DialogTitle, WindowTimeoutMs);
+    dialog = SteadyWindow(DialogTitle);
     ASSERT_TRUE(dialog.has_value()) << Shot("item-drop-no-dialog");
-    Pause(600);
     const QPoint corner = dialog->geometry.topLeft();
     const QList<QPoint> tabs = ShowEveryPage(*dialog, QStringLiteral("item-drop-page-%1"));
     ASSERT_EQ(tabs.size(), PageCount) << Shot("item-drop-tabs");
 
     // The drop goes to Attic, the picker's first row, and takes the Key out of the inventory.
     ASSERT_TRUE(PickDestination(corner, AtticPickerRow, "item-drop-picker")) << Shot("item-drop-no-picker");
-    x.click(tabs[1]);
-    Pause(400);
-    x.click(corner + FirstActionBox);
-    Pause(300);
+    tick(*dialog, tabs[1], "the second page shown");
+    tick(*dialog, corner + FirstActionBox, "the first action ticked");
     run_e2e::SaveScreenshot(x.screenshot(), "item-drop-action");
     ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-ok-refused");
-    Pause(500);
 
     const QString drop = project + "/Temp/4_Key.drg";
+    run_e2e::WaitForFile(x, drop);
     const QByteArray written = FileBytes(drop);
     ASSERT_FALSE(written.isEmpty()) << "no item-drop file";
     {
@@ -363,17 +359,14 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
     }
     // Dropped again, the dialog shows the drop as written and OK changes no byte.
     x.drag(*key, origin + NewSpot.center());
-    dialog = x.waitForWindow(DialogTitle, WindowTimeoutMs);
+    dialog = SteadyWindow(DialogTitle);
     ASSERT_TRUE(dialog.has_value()) << Shot("item-drop-no-second-dialog");
-    Pause(600);
     ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-second-ok-refused");
-    Pause(500);
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor after OK"));
     EXPECT_EQ(FileBytes(drop), written);
 
-    x.click(menu + BackToFrameEditorLink);
-    Pause(1000);
+    ASSERT_TRUE(ClickAndWaitForChange(menu + BackToFrameEditorLink, {}, "the Frame Editor panel"));
     ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall->surface, game3::HallColour)) << Shot("item-drop-hall-stays");
-    Pause(500);
     editor->stop();
 
     // `run`: the Key picked up, its icon in the bar that the pointer brings down, dragged onto the
@@ -381,40 +374,39 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
     run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
     const QRect scene = StartOnHall(game);
     ASSERT_FALSE(scene.isNull());
-    Pause(500);
     x.click(scene.topLeft() + game3::KeySpot);
     const QPoint tab = scene.topLeft() + QPoint(5, 5);
     const QRect bar(scene.topLeft(), QSize(scene.width(), 60));
     QImage screen;
     QRect icon;
-    clock.restart();
-    while (icon.width() < 20 && clock.elapsed() < WindowTimeoutMs) {
-        editor->xdotool({"mousemove", QString::number(tab.x()), QString::number(tab.y())});
-        Pause(300);
-        screen = x.screenshot();
-        icon = ColourBox(screen, bar, KeyIconColour, 8);
-    }
+    // The pointer brought to the bar's tab until the bar is down with the Key's icon.
+    run_e2e::WaitUntil(
+        [&] {
+            editor->xdotool({"mousemove", QString::number(tab.x()), QString::number(tab.y())});
+            screen = x.screenshot();
+            icon = ColourBox(screen, bar, KeyIconColour, 8);
+            return icon.width() >= 20;
+        },
+        run_e2e::EffectTimeoutMs, 300);
     ASSERT_GE(icon.width(), 20) << run_e2e::SaveForDiagnosis(screen, "item-drop-game-no-key").toStdString();
     run_e2e::SaveScreenshot(screen, "item-drop-game-inventory");
     x.drag(icon.center(), scene.topLeft() + NewSpot.center());
     const QPoint middle = scene.topLeft() + QPoint(160, 100);
-    bool attic = false;
-    clock.restart();
-    while (!attic && clock.elapsed() < WindowTimeoutMs) {
-        Pause(100);
-        screen = x.screenshot();
-        attic = Near(screen.pixel(middle), game3::AtticColour, 8);
-    }
+    const bool attic = run_e2e::WaitUntil(
+        [&] {
+            screen = x.screenshot();
+            return Near(screen.pixel(middle), game3::AtticColour, 8);
+        },
+        run_e2e::EffectTimeoutMs);
     ASSERT_TRUE(attic) << run_e2e::SaveForDiagnosis(screen, "item-drop-game-no-attic").toStdString();
     // The bar comes down again (it covers Attic's blue at its top) without the Key.
-    bool barDown = false;
-    clock.restart();
-    while (!barDown && clock.elapsed() < WindowTimeoutMs) {
-        editor->xdotool({"mousemove", QString::number(tab.x()), QString::number(tab.y())});
-        Pause(300);
-        screen = x.screenshot();
-        barDown = !Near(screen.pixel(scene.topLeft() + QPoint(160, 20)), game3::AtticColour, 8);
-    }
+    const bool barDown = run_e2e::WaitUntil(
+        [&] {
+            editor->xdotool({"mousemove", QString::number(tab.x()), QString::number(tab.y())});
+            screen = x.screenshot();
+            return !Near(screen.pixel(scene.topLeft() + QPoint(160, 20)), game3::AtticColour, 8);
+        },
+        run_e2e::EffectTimeoutMs, 300);
     run_e2e::SaveScreenshot(screen, "item-drop-game-attic");
     EXPECT_TRUE(barDown) << run_e2e::SaveForDiagnosis(screen, "item-drop-game-no-bar").toStdString();
     EXPECT_TRUE(ColourBox(screen, bar, KeyIconColour, 8).isEmpty())

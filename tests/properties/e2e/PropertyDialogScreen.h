@@ -9,15 +9,9 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
-#include <QThread>
 #include <optional>
 
 namespace properties_e2e {
-
-inline void Pause(int ms)
-{
-    QThread::msleep(ms);
-}
 
 // The horizontal runs of columns in a band of the screen that hold ink (a pixel whose grey level
 // lies at least `contrast` below the lightest pixel of its row in the band); runs closer than

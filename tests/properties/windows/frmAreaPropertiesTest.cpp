@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLayout>
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
@@ -153,6 +154,46 @@ TEST_F(AreaWindow, VideoPlacementsShowTheirFieldsAndHotspotCoordinatesFillThem)
     EXPECT_EQ(w->txtVideo[1]->text(), "22");
     EXPECT_EQ(w->txtVideo[2]->text(), "96");
     EXPECT_EQ(w->txtVideo[3]->text(), "46");
+}
+
+TEST_F(AreaWindow, AMessageWithAVideoSitsRightOfTheVideoFrame)
+{
+    auto w = open();
+    w->show();
+    for (int page = 0; page < w->SSTab1->count(); ++page)
+        if (w->SSTab1->widget(page)->isAncestorOf(w->FrameVideo))
+            w->SSTab1->setCurrentIndex(page);
+    w->TextMessage->setPlainText("Hello");
+    const auto settle = [&] {
+        for (QWidget* widget : w->findChildren<QWidget*>())
+            if (widget->layout())
+                widget->layout()->activate();
+        QApplication::processEvents();
+    };
+    w->Action[1]->click();
+    settle();
+    EXPECT_EQ(w->TextMessage->parentWidget(), w->FrameMessage) << "a message alone";
+    const int aloneWidth = w->TextMessage->width();
+
+    w->Action[5]->click();
+    settle();
+    const QWidget* page = w->FrameVideo->parentWidget();
+    const QRect video(w->FrameVideo->mapTo(page, QPoint()), w->FrameVideo->size());
+    const QRect message(w->TextMessage->mapTo(page, QPoint()), w->TextMessage->size());
+    EXPECT_TRUE(w->TextMessage->isVisibleTo(w.get()));
+    EXPECT_GE(message.left(), video.right());
+    EXPECT_TRUE(message.top() >= video.top() && message.top() < video.bottom()) << "on the video's row";
+    EXPECT_LT(message.width(), aloneWidth);
+    EXPECT_EQ(w->TextMessage->toPlainText(), "Hello");
+
+    w->Action[5]->click();
+    settle();
+    EXPECT_EQ(w->TextMessage->parentWidget(), w->FrameMessage) << "back below its options";
+    EXPECT_TRUE(w->TextMessage->isVisibleTo(w.get()));
+    w->Action[1]->click();
+    w->Action[5]->click();
+    settle();
+    EXPECT_FALSE(w->TextMessage->isVisibleTo(w.get())) << "a video alone";
 }
 
 TEST_F(AreaWindow, ModesCaptionTheWindow)

@@ -9,10 +9,12 @@
 //   its account answer served by Python's web server on loopback), the pages uploaded to
 //   pyftpdlib on loopback byte for byte with both pictures; one account request, no cancel.
 #include "EditorEndToEndTest.h"
+#include "EditorWindows.h"
 #include "GameScreen.h"
 #include "PortableGame.h"
 #include "SampleGameWalkthrough.h"
 #include "WebDriverSession.h"
+#include "Waits.h"
 #include "XSession.h"
 
 #include "platform/SettingsStore.h"
@@ -31,7 +33,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -47,8 +48,6 @@ constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 // bottom right corner.
 constexpr QPoint FirstOfTwoButtons(130, 17);
 constexpr QPoint LastOfTwoButtons(39, 17);
-// The publishing panel's second button, from the main menu's corner.
-constexpr QPoint PublishButton(117, 187);
 // In the wizard: its "Next >>" link from the bottom right corner; the screenshot's and the
 // thumbnail's picker buttons from its corner.
 constexpr QPoint WizardNext(138, 17);
@@ -58,11 +57,6 @@ constexpr QPoint ThumbnailPicker(174, 358);
 constexpr QPoint ZoomSliderFrom(111, 421);
 constexpr QPoint ZoomSliderTo(167, 421);
 constexpr QPoint AgreeBox(37, 443);
-// In the resources window: the list's first row (rows 18 pixels apart) and "USE SELECTED FILE",
-// from its corner.
-constexpr QPoint ResourceFirstRow(359, 120);
-constexpr int ResourceRowHeight = 18;
-constexpr QPoint UseSelectedFile(257, 52);
 
 class EditorExportsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
@@ -77,14 +71,12 @@ protected:
     // Types folder into the folder dialog titled by the pattern and confirms it.
     bool chooseFolder(const QString& titlePattern, const QString& folder, const QString& picture)
     {
-        const std::optional<XWindow> dialog = WaitForWindow(titlePattern, "no-folder-dialog");
+        const std::optional<XWindow> dialog = SteadyWindow(titlePattern);
         if (!dialog)
             return false;
-        QThread::msleep(800);
         x.pressKey(*dialog, "ctrl+a");
         editor->type(*dialog, folder);
-        QThread::msleep(300);
-        SaveScreenshot(x.screenshot(), picture);
+        PictureOnceSteady(dialog->geometry, picture);
         x.pressKey(*dialog, "Return");
         const bool closed = x.waitForNoWindow(titlePattern, WindowTimeoutMs);
         EXPECT_TRUE(closed) << run_e2e::SaveForDiagnosis(x.screenshot(), "folder-dialog-stays").toStdString();
@@ -94,12 +86,9 @@ protected:
     // Waits for the success box, keeps a picture of it and closes it with Esc (nothing opens).
     bool closeSuccess(const QString& picture)
     {
-        const std::optional<XWindow> done = x.waitForWindow("^Success$", 60000);
-        EXPECT_TRUE(done) << run_e2e::SaveForDiagnosis(x.screenshot(), "no-success").toStdString();
+        const std::optional<XWindow> done = SteadyWindow("^Success$", picture);
         if (!done)
             return false;
-        QThread::msleep(600);
-        SaveScreenshot(x.screenshot(), picture);
         x.pressKey(*done, "Escape");
         return x.waitForNoWindow("^Success$", WindowTimeoutMs);
     }
@@ -108,27 +97,34 @@ protected:
     bool pickResource(QPoint place, int row, const QString& picture)
     {
         x.click(place);
-        const std::optional<XWindow> picker = WaitForWindow("^Resources$", "no-picker");
+        const std::optional<XWindow> picker = SteadyWindow("^Resources$");
         if (!picker)
             return false;
-        QThread::msleep(1000);
-        x.click(picker->geometry.topLeft() + ResourceFirstRow + QPoint(0, row * ResourceRowHeight));
-        QThread::msleep(300);
-        SaveScreenshot(x.screenshot(), picture);
-        const bool closed = ClickToClose(picker->geometry.topLeft() + UseSelectedFile, "^Resources$", "picker-stays");
-        QThread::msleep(500);
-        return closed;
+        // The row may be the one selected already.
+        x.click(picker->geometry.topLeft() + run_e2e::resources_window::FirstRow + QPoint(0, row * run_e2e::resources_window::RowHeight));
+        PictureOnceSteady(picker->geometry, picture);
+        const bool closed = ClickToClose(picker->geometry.topLeft() + run_e2e::resources_window::UseSelectedFile, "^Resources$", "picker-stays");
+        return closed && run_e2e::WaitForSteadyScreen(x, "the wizard with the picked file");
     }
 
     // Waits for a skinned notice, keeps a picture of it and clicks its first button.
     bool answer(const QString& title, const QString& picture)
     {
-        const std::optional<XWindow> box = WaitForWindow(title, "web-no-" + picture);
+        const std::optional<XWindow> box = SteadyWindow(title, picture);
         if (!box)
             return false;
-        QThread::msleep(600);
-        SaveScreenshot(x.screenshot(), picture);
         return ClickToClose(box->geometry.bottomRight() - FirstOfTwoButtons, title, "web-stays-" + picture);
+    }
+
+    // Clicks a link of the wizard's status bar until the wizard's page changes (a click while the
+    // wizard is still settling is lost), then waits for the page to stand still. The status bar,
+    // where the pointer lights the link up, is left out of the comparison.
+    bool clickWizardLink(const XWindow& wizard, QPoint link, const QString& what)
+    {
+        const QRect page = wizard.geometry.adjusted(0, 30, 0, -40);
+        const QImage before = x.screenshot().copy(page);
+        return ClickUntil(link, what, [&] { return x.screenshot().copy(page) != before; })
+            && run_e2e::WaitForSteadyScreen(x, what, wizard.geometry);
     }
 
     QTemporaryDir profile;
@@ -147,7 +143,10 @@ TEST_F(EditorExportsEndToEnd, ExportedSamplePlaysInTheBrowser)
     ASSERT_TRUE(chooseFolder(QStringLiteral("^Choose the folder where you want to save the HTML files"), site,
                              "web-folder-typed"));
     // The sample's integrity warnings, when it has any, then the new folder's notice.
-    if (x.waitForWindow("^Warning!$", 3000)) {
+    ASSERT_TRUE(run_e2e::WaitFor(x, "the integrity warnings or the new folder's notice", [&] {
+        return !x.visibleWindows("^(Warning!|Information)$").isEmpty();
+    }));
+    if (!x.visibleWindows("^Warning!$").isEmpty()) {
         ASSERT_TRUE(answer("^Warning!$", "web-warnings"));
     }
     ASSERT_TRUE(answer("^Information$", "web-new-folder"));
@@ -180,13 +179,20 @@ TEST_F(EditorExportsEndToEnd, ExportedSamplePlaysInTheBrowser)
     driver->click("#hotspotImg2");
     driver->leaveFrame();
     ASSERT_TRUE(driver->waitFor("currentPage != '" + first + "' && " + visible));
-    QThread::msleep(500);
-    const QImage shot = driver->screenshot("editor-web-2-hall");
     const QJsonObject box = driver->script("var r = document.getElementById('gameFrame').getBoundingClientRect();"
                                            "return {x: r.left, y: r.top};")
                                 .toObject();
     const sample_game::FrameProbe& hall = sample_game::FrameProbes[1];
-    const QColor probe = shot.pixelColor(int(box.value("x").toDouble()) + hall.x, int(box.value("y").toDouble()) + hall.y);
+    // The page is drawn once the probe shows the Hall's colour (or the wait runs out).
+    QImage shot;
+    QColor probe;
+    run_e2e::WaitUntil(
+        [&] {
+            shot = driver->screenshot("editor-web-2-hall");
+            probe = shot.pixelColor(int(box.value("x").toDouble()) + hall.x, int(box.value("y").toDouble()) + hall.y);
+            return Near(probe, QColor(hall.colour.red, hall.colour.green, hall.colour.blue));
+        },
+        run_e2e::EffectTimeoutMs, 200);
     EXPECT_TRUE(Near(probe, QColor(hall.colour.red, hall.colour.green, hall.colour.blue))) << probe.name().toStdString();
 }
 
@@ -283,37 +289,46 @@ TEST_F(EditorExportsEndToEnd, PublicationUploadsThePagesAndPictures)
     ASSERT_TRUE(editor->loadFirstProject(*menu));
 
     // The package button leads to the publishing panel, whose second button opens the wizard.
-    x.click(*menu + EditorSession::CreatePackageButton);
-    QThread::msleep(1500);
+    ASSERT_TRUE(ClickAndWaitForChange(*menu + EditorSession::CreatePackageButton, {}, "the publishing panel"));
     SaveScreenshot(x.screenshot(), "publish-panel");
-    x.click(*menu + PublishButton);
-    const std::optional<XWindow> wizard = x.waitForWindow("^Publish to Wexla$", WindowTimeoutMs);
-    ASSERT_TRUE(wizard) << run_e2e::SaveForDiagnosis(x.screenshot(), "publish-no-wizard").toStdString();
-    QThread::msleep(2000);
-    SaveScreenshot(x.screenshot(), "publish-1-intro");
-    x.click(wizard->geometry.bottomRight() - WizardNext);
-    QThread::msleep(1000);
+    x.click(*menu + run_e2e::main_menu::PanelSecondButton);
+    const std::optional<XWindow> wizard = SteadyWindow("^Publish to Wexla$");
+    ASSERT_TRUE(wizard);
+    // The wizard checks the service first (only "Cancel" shows), then offers "Next >>".
+    const QPoint next = wizard->geometry.bottomRight() - WizardNext;
+    ASSERT_TRUE(run_e2e::WaitFor(x, "\"Next >>\" in the wizard", [&] {
+        const QImage screen = x.screenshot();
+        for (int y = next.y() - 5; y <= next.y() + 5; ++y)
+            for (int x0 = next.x() - 20; x0 <= next.x() + 20; ++x0)
+                if (screen.valid(x0, y) && qGray(screen.pixel(x0, y)) < 170)
+                    return true;
+        return false;
+    }));
+    PictureOnceSteady(wizard->geometry, "publish-1-intro");
+    ASSERT_TRUE(clickWizardLink(*wizard, wizard->geometry.bottomRight() - WizardNext, "the wizard's pictures page"));
     SaveScreenshot(x.screenshot(), "publish-2-pictures");
     ASSERT_TRUE(pickResource(wizard->geometry.topLeft() + ScreenshotPicker, 0, "publish-3-picker"));
     ASSERT_TRUE(pickResource(wizard->geometry.topLeft() + ThumbnailPicker, 2, "publish-4-picker"));
     SaveScreenshot(x.screenshot(), "publish-5-pictures");
-    x.drag(wizard->geometry.topLeft() + ZoomSliderFrom, wizard->geometry.topLeft() + ZoomSliderTo);
-    QThread::msleep(500);
-    SaveScreenshot(x.screenshot(), "publish-6-zoomed");
-    x.click(wizard->geometry.bottomRight() - WizardNext);
-    QThread::msleep(1000);
-    x.click(wizard->geometry.topLeft() + AgreeBox);
-    QThread::msleep(500);
+    QImage zoomed;
+    ASSERT_TRUE(run_e2e::ActAndWaitForChange(
+        x, "the picture zoomed",
+        [&] { x.drag(wizard->geometry.topLeft() + ZoomSliderFrom, wizard->geometry.topLeft() + ZoomSliderTo); },
+        wizard->geometry, &zoomed));
+    SaveScreenshot(zoomed, "publish-6-zoomed");
+    ASSERT_TRUE(clickWizardLink(*wizard, wizard->geometry.bottomRight() - WizardNext, "the wizard's terms page"));
+    ASSERT_TRUE(ClickAndWaitForChange(wizard->geometry.topLeft() + AgreeBox, wizard->geometry, "the terms agreed"));
     SaveScreenshot(x.screenshot(), "publish-7-terms");
-    x.click(wizard->geometry.bottomRight() - WizardFinish);
+    ASSERT_TRUE(ClickUntil(wizard->geometry.bottomRight() - WizardFinish, "the run after Finish", [&] {
+        return !x.visibleWindows("^(Processing\\.\\.\\.|Success)$").isEmpty();
+    }));
 
     // The run: export, account, upload; then its confirmation, closed.
     const std::optional<XWindow> run = x.waitForWindow("^Processing\\.\\.\\.$", WindowTimeoutMs);
     ASSERT_TRUE(run) << run_e2e::SaveForDiagnosis(x.screenshot(), "publish-no-run").toStdString();
     const std::optional<XWindow> done = x.waitForWindow("^Success$", 120000);
     ASSERT_TRUE(done) << run_e2e::SaveForDiagnosis(x.screenshot(), "publish-no-confirmation").toStdString();
-    QThread::msleep(600);
-    SaveScreenshot(x.screenshot(), "publish-8-confirmation");
+    PictureOnceSteady(done->geometry, "publish-8-confirmation");
     x.click(done->geometry.bottomRight() - LastOfTwoButtons);
     ASSERT_TRUE(x.waitForNoWindow("^Success$", WindowTimeoutMs));
     EXPECT_TRUE(x.waitForNoWindow("^Processing\\.\\.\\.$", WindowTimeoutMs));

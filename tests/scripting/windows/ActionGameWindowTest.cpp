@@ -4,6 +4,7 @@
 #include "vbscript/Object.h"
 
 #include "GameEffectsFixture.h"
+#include "MetafileFixtures.h"
 
 #include "platform/ScriptControl.h"
 #include "scripting/action/ScriptPicture.h"
@@ -169,6 +170,26 @@ TEST_F(ActionGameWindowTest, PicturesLoadCaptureAndSave)
     // A value that holds no picture fails to the script.
     EXPECT_EQ(run("Action.SaveAPicture Action, \"Shots\\None.bmp\""), vb::TypeMismatch);
     EXPECT_FALSE(QFile::exists(project->file("Shots/None.bmp")));
+}
+
+TEST_F(ActionGameWindowTest, ScriptsLoadWmfAndEmfPictures)
+{
+    start();
+    for (const char* name : {"scene.wmf", "scene.emf"})
+        ASSERT_TRUE(metafile_fixtures::CopyTo(QLatin1String(name), project->file("Areas/" + QLatin1String(name))));
+    // The picture object of a WMF: its size in HIMETRIC (320 x 240 pixels * 2540 / 96).
+    ASSERT_EQ(run("Set p = Action.LoadGraphicFile(\"scene.wmf\")\r\nsFrameToLoad = p.Width & \"x\" & p.Height"), 0);
+    EXPECT_EQ(action->sFrameToLoad, "8467x6350");
+    // A label showing an EMF shows its drawing.
+    auto* label = new vb::HostObject(u"Label");
+    objects.emplace_back("Label", vb::Value::object(label));
+    auto* shown = new QLabel(game->PictureBox);
+    widgets[label] = shown;
+    ASSERT_EQ(run("Action.LoadAPicture Label, \"scene.emf\""), 0);
+    const QImage picture = shown->pixmap().toImage();
+    for (const auto& probe : metafile_fixtures::Probes)
+        EXPECT_TRUE(metafile_fixtures::Near(picture.pixelColor(probe.at), probe.colour)) << probe.what;
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(ActionGameWindowTest, AProgramStartsWithoutAShellAndTheGameWaitsForIt)

@@ -17,6 +17,8 @@
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectVariables.h"
 
+#include "platform/MediaEngine.h"
+
 #include <QVideoWidget>
 
 namespace {
@@ -146,7 +148,7 @@ TEST_F(ComponentsInGameTest, AVideoPlayerComponentShowsItsPictureInTheScene)
                                        "Note = Action.IsComponentInstalled(\"NSPlay.NSPlayCtl.1\") & \" \" & "
                                        "Action.IsComponentInstalled(\"Some.Native.Control\")", false));
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().last().text.toStdString();
-    EXPECT_NE(qobject_cast<QVideoWidget*>(components->ControlWidget("movie")), nullptr);
+    EXPECT_NE(dynamic_cast<platform::VideoSurface*>(components->ControlWidget("movie")), nullptr);
     EXPECT_EQ(note(), "True False");
 
     // A component that the program lacks is reported, and the script goes on.

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
+#include "platform/MediaEngine.h"
+
 #include <QVideoWidget>
 
 using namespace scripting;
@@ -96,6 +98,19 @@ TEST_F(GameEffectsTest, AClickSkipsAVideoUnlessForbiddenAndEscAlwaysDoes)
     }
 }
 
+namespace {
+
+// The place of a video among the widget's children (made by platform::NewVideoWidget).
+QWidget* VideoSurfaceIn(QWidget* parent)
+{
+    for (QWidget* child : parent->findChildren<QWidget*>())
+        if (dynamic_cast<platform::VideoSurface*>(child))
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
 TEST_F(GameEffectsTest, LoopingVideosStartOnlyWhenAskedAndGoWithTheScene)
 {
     player::Game& window = startEffectsGame();
@@ -110,14 +125,14 @@ TEST_F(GameEffectsTest, LoopingVideosStartOnlyWhenAskedAndGoWithTheScene)
     EXPECT_EQ(looping->PlayState(), platform::PlayStateStopped);
     media->PlayLoopingVideo(3, true);
     EXPECT_EQ(looping->PlayState(), platform::PlayStatePlaying);
-    auto* widget = container->findChild<QVideoWidget*>();
+    QWidget* widget = VideoSurfaceIn(container);
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->geometry(), QRect(0, 0, 80, 40));
     media->StopLoopingVideo(3);
     EXPECT_EQ(looping->PlayState(), platform::PlayStateStopped);
     media->StopLoopingVideos();
     EXPECT_EQ(media->loopingVideoCount(), 0);
-    EXPECT_EQ(container->findChild<QVideoWidget*>(), nullptr);
+    EXPECT_EQ(VideoSurfaceIn(container), nullptr);
 }
 
 TEST_F(GameEffectsTest, TheFadeTimerDrivesAChannelFadeAndStopsItself)

@@ -184,3 +184,22 @@ TEST_F(MessageBox, LongTextGrowsTheFrameAndOptionsStackBelowIt)
     EXPECT_GT(box.WhiteFrame->height(), box.Option1[3]->geometry().bottom());
     EXPECT_GT(box.WhiteFrame->height(), 205);
 }
+
+// The options break their lines at "\\\\" as title and text do (the new project's platform question),
+// and the answer is still the caption as given.
+TEST_F(MessageBox, OptionCaptionsBreakTheirLinesAndAnswerAsGiven)
+{
+    platform::SkinnedMessageRequest request = PlatformQuestion();
+    request.options = {"Windows", "iPhone / iPod touch\\\\(landscape orientation)"};
+    frmMessageBox box;
+    box.Prepare(request);
+    ASSERT_EQ(box.Option1.size(), 2);
+    EXPECT_EQ(box.Option1[1]->text(), "iPhone / iPod touch\n(landscape orientation)");
+    EXPECT_GT(box.Option1[1]->height(), box.Option1[0]->height());
+    InstallSkinnedMessageBox();
+    const QString answer = AnswerShownBox(request, [](frmMessageBox& shown) {
+        QTest::mouseClick(shown.Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+        ClickRow(shown, "OK");
+    });
+    EXPECT_EQ(answer, "iphone / ipod touch\\\\(landscape orientation)");
+}

@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 #include "ThreeFrameGame.h"
 
+#include "shell/ImageEditors.h"
 #include "shell/kit/DialogHelpers.h"
 
 using namespace menu_test;
@@ -100,36 +101,144 @@ TEST_F(MenuFixture, AnExternalProgramThatCannotStartIsReported)
     EXPECT_EQ(menu.buttons[2]->text(), QStringLiteral("Gone"));
 }
 
-TEST_F(MenuFixture, ProgramsStartFromArgumentListsAndPaintOnlyWhenItExists)
+namespace {
+
+// Writes an executable file (its content doesn't matter: the starter is recorded).
+QString Executable(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// PATH and the XDG data folders pointed at empty folders of the test for its lifetime.
+class ScopedDesktop {
+public:
+    explicit ScopedDesktop(const QString& root)
+        : bin(root + "/bin"), applications(root + "/data/applications"), saved_{qgetenv("PATH"), qgetenv("XDG_DATA_HOME"),
+                                                                               qgetenv("XDG_DATA_DIRS")}
+    {
+        QDir().mkpath(bin);
+        QDir().mkpath(applications);
+        QDir().mkpath(root + "/home");
+        qputenv("PATH", bin.toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (root + "/home").toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", (root + "/data").toLocal8Bit());
+    }
+    ~ScopedDesktop()
+    {
+        qputenv("PATH", saved_[0]);
+        qputenv("XDG_DATA_HOME", saved_[1]);
+        qputenv("XDG_DATA_DIRS", saved_[2]);
+    }
+    const QString bin;
+    const QString applications;
+
+private:
+    QByteArray saved_[3];
+};
+
+} // namespace
+
+TEST_F(MenuFixture, ProgramsStartFromArgumentListsAndPaintStartsTheDesktopsImageEditor)
 {
     QStringList started;
-    kit::SetProgramStarter([&started](const QString& program, const QStringList& arguments, QString*) {
+    bool starts = true;
+    kit::SetProgramStarter([&](const QString& program, const QStringList& arguments, QString* error) {
         started << program + '|' + arguments.join('|');
-        return true;
+        if (!starts)
+            *error = "Permission denied";
+        return starts;
     });
-    const QByteArray path = qgetenv("PATH");
-    const QString bin = temp.filePath("bin");
-    QDir().mkpath(bin);
-    qputenv("PATH", bin.toLocal8Bit());
-    commands.cpvButton18_Click();
-    EXPECT_TRUE(started.isEmpty()) << "no paint program";
+    ScopedDesktop desktop(temp.filePath("desktop"));
 
-    QFile paint(bin + "/mspaint");
-    ASSERT_TRUE(paint.open(QIODevice::WriteOnly));
-    paint.close();
-    paint.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // No image editor at all: the box that a program which cannot run shows.
     commands.cpvButton18_Click();
-    EXPECT_EQ(started, QStringList{bin + "/mspaint|"});
+    EXPECT_TRUE(started.isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "Unable to run 'MS Paint'\n\nNo image editor is installed.");
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+
+    // A desktop entry of a raster editor for images, with its field codes dropped; a viewer, a
+    // hidden entry, one whose program is missing and garbled ones are passed over.
+    Executable(desktop.bin + "/painter");
+    Executable(desktop.bin + "/viewer");
+    WriteFile(desktop.applications + "/a-viewer.desktop",
+              "[Desktop Entry]\nType=Application\nExec=viewer %F\nMimeType=image/png;\nCategories=Graphics;Viewer;\n");
+    WriteFile(desktop.applications + "/b-hidden.desktop", "[Desktop Entry]\nType=Application\nNoDisplay=true\nExec=viewer\n"
+                                                          "MimeType=image/png;\nCategories=Graphics;RasterGraphics;\n");
+    WriteFile(desktop.applications + "/c-missing.desktop", "[Desktop Entry]\nType=Application\nExec=gone %U\n"
+                                                           "MimeType=image/bmp;\nCategories=RasterGraphics;\n");
+    WriteFile(desktop.applications + "/d-garbled.desktop", QByteArray("\0\xff[Desktop Entry\nExec=\"painter", 30));
+    WriteFile(desktop.applications + "/e-quote.desktop", "[Desktop Entry]\nType=Application\nExec=\"painter\nMimeType=image/png;\n"
+                                                         "Categories=RasterGraphics;\n");
+    WriteFile(desktop.applications + "/f-huge.desktop", QByteArray(100 * 1024, '\n'));
+    WriteFile(desktop.applications + "/g-paint.desktop",
+              "[Desktop Entry]\nName=Paint\nType=Application\nExec=painter --new-window %U\nMimeType=image/png;image/bmp;\n"
+              "Categories=Graphics;2DGraphics;RasterGraphics;\n[Other Group]\nExec=viewer\n");
+    boxes.clear();
+    commands.cpvButton18_Click();
+    EXPECT_EQ(started, QStringList{desktop.bin + "/painter|--new-window"});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // A paint program known by name comes first; one that fails to start gives way to the next,
+    // and when none starts the last failure is reported.
+    started.clear();
+    Executable(desktop.bin + "/mspaint");
+    commands.cpvButton18_Click();
+    EXPECT_EQ(started, QStringList{desktop.bin + "/mspaint|"});
+    started.clear();
+    starts = false;
+    commands.cpvButton18_Click();
+    EXPECT_EQ(started, (QStringList{desktop.bin + "/mspaint|", desktop.bin + "/painter|--new-window"}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, "Unable to run 'MS Paint'\n\nPermission denied");
+
+    // "Icon Editor..." shows the same box for the program that doesn't ship.
+    boxes.clear();
+    commands.cpvButton17_Click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Unable to run '"));
+    EXPECT_TRUE(boxes.shown()[0].text.contains("Icon Editor'\n\nPermission denied"));
 
     // An assigned button starts its link as the program itself, spaces and quotes included.
+    starts = true;
     started.clear();
     const QString link = temp.filePath("my \"tool\" & more");
     menu.buttons[0]->setText(QStringLiteral("Tool"));
     menu.buttons[0]->setProperty("Tag", link);
     commands.ExternalProgram_Click(0);
     EXPECT_EQ(started, QStringList{link + '|'});
-    qputenv("PATH", path);
     kit::SetProgramStarter(nullptr);
+}
+
+TEST(DesktopEntryCommand, ResolvesQuotesEscapesAndFieldCodes)
+{
+    struct Case {
+        const char* exec;
+        shell::ProgramStart expected;
+    };
+    const Case cases[] = {
+        {"kolourpaint %U", {"kolourpaint", {}}},
+        {"\"/opt/My Paint/paint\" --new %f", {"/opt/My Paint/paint", {"--new"}}},
+        {"paint --title=\"50%% \\\"off\\\"\" %i %c", {"paint", {"--title=50% \"off\""}}},
+        {"paint\\sarg", {"paint", {"arg"}}},
+        {"\"unclosed", {}},
+        {"%F", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::DesktopEntryCommand(QString::fromUtf8(c.exec)), c.expected) << c.exec;
 }
 
 TEST_F(MenuFixture, FullScreenButtonTwiceReturnsToTheFirstStateAndCaption)

@@ -9,6 +9,7 @@
 #include "shell/kit/cpvButton.h"
 #include "storage/ProjectOpening.h"
 #include "storage/ScreenUnits.h"
+#include "storage/ShellOpen.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -328,6 +329,25 @@ TEST_F(MainMenuPanelsTest, ButtonsAndLinksReachTheInstalledCommands)
     QTest::mouseClick(menu->lblLink[0], Qt::LeftButton);
     EXPECT_EQ(menu->OpenPanels(), (QList<int>{9, 4}));
     EXPECT_EQ(menu->VHTitleBarControl1->Title(), "Preferences");
+}
+
+// F1 and the "Help..." link of every panel open the help index of the application folder.
+TEST_F(MainMenuPanelsTest, F1AndEveryPanelsHelpLinkOpenTheHelpIndex)
+{
+    storage::RecordingShellOpener shell;
+    QTest::keyClick(menu.get(), Qt::Key_F1);
+    int helpLinks = 0;
+    for (const shell::PanelDesign& panel : shell::MainMenuPanelDesigns())
+        for (const shell::PanelLink& link : panel.links)
+            if (link.caption == "Help...") {
+                menu->lblLink_Click(link.index);
+                ++helpLinks;
+            }
+    EXPECT_GE(helpLinks, 10);
+    ASSERT_EQ(shell.opened.size(), helpLinks + 1);
+    const QUrl index = QUrl::fromLocalFile(temp.filePath("App") + "/Help/index.htm");
+    for (const QUrl& opened : shell.opened)
+        EXPECT_EQ(opened, index);
 }
 
 // Only the Main Menu panel is built at the start; a panel built later takes what happened before:

@@ -1,6 +1,10 @@
 #include "storage/windows/OpenFileDialog.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
 #include <QList>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -134,4 +138,33 @@ TEST(CommonDialog, InputBoxAndFolderPicker)
     EXPECT_EQ(BrowseForFolder(nullptr, "Choose the folder where you want to save the HTML files."), "/home/user/out/");
     dialog.choice.clear();
     EXPECT_EQ(BrowseForFolder(nullptr, "x"), "");
+}
+
+// The real open dialog shows its instruction inside, not only in its title (which a window manager
+// cuts, and which shows nowhere without one); Escape chooses nothing.
+TEST(QtOpenDialog, ShowsItsInstructionInsideAndCancelsOnEscape)
+{
+    storage::SetOpenFileDialogService(nullptr);
+    storage::OpenFileRequest request;
+    request.title = QStringLiteral("Choose one or more pictures (to select multiple pictures, hold down the Ctrl or Shift keys)");
+    request.flags = storage::AllowMultiSelect;
+    QString shown;
+    bool visible = false;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblInstruction"))) {
+            shown = label->text();
+            visible = label->isVisible();
+        }
+        dialog->reject();
+    });
+    answer.start();
+    EXPECT_TRUE(storage::OpenFileDialogs().chooseFiles(request).isEmpty());
+    EXPECT_EQ(shown, request.title);
+    EXPECT_TRUE(visible);
 }

@@ -1,9 +1,9 @@
 ' Control flow: Select Case forms, Do loops in all their forms, Exit, While/Wend, nested For with Step.
 ' Expected output from the language: the reference host refuses a Do loop written on one line.
-' "x" meets Case 3 To 10 and Case Is > 10 as text, since a number literal compared with a string
-' is compared as text.
+' "7" meets the number literals of the Cases as a number: a string compared with a number literal
+' is read as a number.
 Dim i, j, n, s
-For Each n In Array(1, 5, 12, "x", 0)
+For Each n In Array(1, 5, 12, "7", 0)
     Select Case n
         Case 1, 2: s = "small"
         Case 3 To 10: s = "middle"

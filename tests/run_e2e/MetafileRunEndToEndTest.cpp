@@ -1,0 +1,83 @@
+// `run` on the three-frame game whose first frame, Hall, has a WMF background, then an EMF one
+// (the Inkscape fixtures): started from its title screen on a private X server, the scene on the
+// screen shows the drawing, checked by pixel.
+#include "FrameFixtures.h"
+#include "GameScreen.h"
+#include "MetafileFixtures.h"
+#include "RunningGame.h"
+#include "ThreeFrameGame.h"
+#include "XSession.h"
+#include "XSessionTest.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using run_e2e::RunningGame;
+namespace fixtures = metafile_fixtures;
+
+constexpr int TimeoutMs = 20000;
+const QString Title = QStringLiteral("Manor");
+// The scene is 320 x 200: the probes below that are not on the screen.
+constexpr int SceneHeight = 200;
+
+// Where on the screen the drawing's top-left corner is: a pixel of the red half whose left and
+// upper neighbours are not, from which every probe shows its colour; nothing when none does.
+std::optional<QPoint> DrawingOrigin(const QImage& screen)
+{
+    const QColor red = fixtures::Probes[0].colour;
+    auto isRed = [&](int x, int y) { return x >= 0 && y >= 0 && fixtures::Near(screen.pixelColor(x, y), red); };
+    for (int y = 0; y + SceneHeight <= screen.height(); ++y) {
+        for (int x = 0; x + 320 <= screen.width(); ++x) {
+            if (!isRed(x, y) || isRed(x - 1, y) || isRed(x, y - 1))
+                continue;
+            bool all = true;
+            for (const auto& probe : fixtures::Probes)
+                if (probe.at.y() < SceneHeight)
+                    all = all && fixtures::Near(screen.pixelColor(QPoint(x, y) + probe.at), probe.colour);
+            if (all)
+                return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+class MetafileRunEndToEnd : public run_e2e::XSessionTest {};
+
+TEST_F(MetafileRunEndToEnd, TheFirstFramesWmfOrEmfBackgroundIsDrawn)
+{
+    for (const char* name : {"scene.wmf", "scene.emf"}) {
+        SCOPED_TRACE(name);
+        const QString parent = temp.path() + "/" + QLatin1String(name);
+        {
+            ProjectFixture project(parent, Title);
+            three_frame_game::Write(project);
+            ASSERT_TRUE(fixtures::CopyTo(QLatin1String(name), project.file("Frames/" + QLatin1String(name))));
+            WriteNewFrame(project, QStringLiteral("Hall"), 1, QLatin1String(name));
+        }
+        RunningGame game(QStringLiteral(VH_RUN_PROGRAM), parent + "/" + Title, Title);
+        ASSERT_TRUE(game.ok()) << game.error().toStdString();
+        ASSERT_TRUE(game.start(x.display()));
+        const std::optional<run_e2e::XWindow> titleScreen = x.waitForWindow("^" + Title + "$", TimeoutMs);
+        ASSERT_TRUE(titleScreen.has_value()) << game.errorOutput().toStdString();
+        run_e2e::PressStart(x, *titleScreen);
+
+        // Screenshots until the scene shows the drawing (each takes a while to make).
+        QElapsedTimer clock;
+        clock.start();
+        QImage screen;
+        std::optional<QPoint> origin;
+        do {
+            screen = x.screenshot();
+            origin = DrawingOrigin(screen);
+        } while (!origin && clock.elapsed() < TimeoutMs);
+        EXPECT_TRUE(origin.has_value()) << "the drawing is not on the screen; screenshot "
+                                        << run_e2e::SaveForDiagnosis(screen, QStringLiteral("metafile-run-%1").arg(QLatin1String(name)))
+                                               .toStdString()
+                                        << "; " << game.errorOutput().toStdString();
+        game.killGroup();
+    }
+}
+
+} // namespace
