@@ -52,7 +52,7 @@ protected:
             const QList<XWindow> windows = x.visibleWindows(WizardTitle);
             if (windows.isEmpty() || (before && windows.last().geometry == before->geometry))
                 return false;
-            const QImage pixels = x.screenshot().copy(windows.last().geometry);
+            const QImage pixels = x.screenshot().copy(StepPanel(windows.last().geometry));
             const bool still = now && now->geometry == windows.last().geometry && pixels == previous;
             now = windows.last();
             previous = pixels;
@@ -60,6 +60,13 @@ protected:
         });
         EXPECT_TRUE(shown);
         return shown ? now : std::nullopt;
+    }
+
+    // The step's own panel, left of the picture: step 3's picture is a live preview whose water
+    // never stands still.
+    static QRect StepPanel(const QRect& wizard)
+    {
+        return QRect(wizard.topLeft(), QSize(PictureCorner.x(), wizard.height()));
     }
 
     void clickFromBottom(const XWindow& window, int fromBottom) const
@@ -136,7 +143,7 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     x.click(window->geometry.topLeft() + WavesSizeSlider);
     for (int i = 0; i < 6; ++i)
         x.pressKey("Right");
-    PictureOnceSteady(window->geometry, "water-step-3");
+    PictureOnceSteady(StepPanel(window->geometry), "water-step-3");
     clickFromBottom(*window, FinishFromBottom);
     ASSERT_TRUE(x.waitForNoWindow(WizardTitle, WindowTimeoutMs))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "water-wizard-open").toStdString();
