@@ -1,5 +1,7 @@
 #include "scripting/host/PrinterScriptObjects.h"
 
+#include "scripting/host/HostObjectProperty.h"
+
 #include "platform/EngineText.h"
 #include "platform/Printing.h"
 #include "scripting/action/ScriptPicture.h"
@@ -22,23 +24,6 @@ constexpr int kPrinterError = 482;
 [[noreturn]] void ThrowPrinterError()
 {
     throw vb::VbError(kPrinterError, u"Printer error");
-}
-
-void Property(vb::HostObject& object, std::u16string_view name, std::function<Value()> read,
-              std::function<void(const Value&)> write = {})
-{
-    object.addMethod(name, [read](Args& args) {
-        if (!args.empty())
-            throw vb::VbError(vb::WrongNumberOfArguments);
-        return read();
-    });
-    if (write) {
-        object.addSetter(name, [write](Args& args, const Value& value) {
-            if (!args.empty())
-                throw vb::VbError(vb::WrongNumberOfArguments);
-            write(value);
-        });
-    }
 }
 
 // Runs one printing step, turning the platform's failure into the script's error.

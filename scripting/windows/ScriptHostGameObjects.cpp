@@ -10,6 +10,7 @@
 #include "player/windows/GameServices.h"
 #include "scripting/components/ComponentControl.h"
 #include "scripting/host/GameScriptHost.h"
+#include "scripting/host/HostObjectProperty.h"
 #include "scripting/host/PrinterScriptObjects.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
@@ -35,25 +36,9 @@ namespace {
 
 using vb::Value;
 using Args = std::vector<Value>;
+using host::Property;
 
 constexpr int kControlArrayElementMissing = 340;
-
-void Property(vb::HostObject& object, std::u16string_view name, std::function<Value()> read,
-              std::function<void(const Value&)> write = {})
-{
-    object.addMethod(name, [read](Args& args) {
-        if (!args.empty())
-            throw vb::VbError(vb::WrongNumberOfArguments);
-        return read();
-    });
-    if (write) {
-        object.addSetter(name, [write](Args& args, const Value& value) {
-            if (!args.empty())
-                throw vb::VbError(vb::WrongNumberOfArguments);
-            write(value);
-        });
-    }
-}
 
 // A control of the window; the widget may go (a hotspot of a frame that closed): then 424.
 class ControlObject : public vb::HostObject {
