@@ -160,6 +160,7 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     ASSERT_TRUE(editor->loadFirstProject(*menu));
     editor->showFramesAsDetails(*menu);
     ASSERT_TRUE(openItemsWindow(*menu));
+    run_e2e::WaitUntil([&] { return ListedRows(x.screenshot(), *menu) == 2; }, run_e2e::EffectTimeoutMs);
     EXPECT_EQ(ListedRows(x.screenshot(), *menu), 2) << SaveForDiagnosis(x.screenshot(), "items-restarted").toStdString();
     SaveScreenshot(x.screenshot(), "items-restarted");
 }
