@@ -1,4 +1,5 @@
 #include "imaging/StatusDisplay.h"
+#include "platform/InstalledService.h"
 
 namespace imaging {
 namespace {
@@ -10,19 +11,18 @@ public:
     void HideWindow() override {}
 };
 
-StatusDisplay* installedDisplay = nullptr;
+platform::InstalledService<StatusDisplay, SilentStatusDisplay> installedDisplay;
 
 } // namespace
 
 StatusDisplay& StatusWindow()
 {
-    static SilentStatusDisplay silent;
-    return installedDisplay ? *installedDisplay : silent;
+    return installedDisplay.get();
 }
 
 void SetStatusDisplay(StatusDisplay* display)
 {
-    installedDisplay = display;
+    installedDisplay.install(display);
 }
 
 void RecordingStatusDisplay::ShowWindow(const QString& message, const QString& title, int, int, int value)

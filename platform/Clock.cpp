@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/InstalledService.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,7 +12,7 @@
 namespace platform {
 namespace {
 
-Clock* installedClock = nullptr;
+platform::InstalledService<Clock, SystemClock> installedClock;
 constexpr int StopCheckMilliseconds = 10;
 
 std::vector<ClockWatcher*>& Watchers()
@@ -102,13 +103,12 @@ void UnwatchClock(ClockWatcher* watcher)
 
 Clock& CurrentClock()
 {
-    static SystemClock system;
-    return installedClock ? *installedClock : system;
+    return installedClock.get();
 }
 
 void SetClock(Clock* clock)
 {
-    installedClock = clock;
+    installedClock.install(clock);
 }
 
 void Wait(qint64 milliseconds, const StopCondition& stop, bool letEventsRun)

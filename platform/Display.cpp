@@ -1,4 +1,5 @@
 #include "platform/Display.h"
+#include "platform/InstalledService.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -7,7 +8,7 @@
 namespace platform {
 namespace {
 
-Display* installedDisplay = nullptr;
+platform::InstalledService<Display, EmulatedDisplay> installedDisplay;
 
 QScreen* PrimaryScreen()
 {
@@ -81,13 +82,12 @@ DisplayChange FakeDisplay::changeMode(const DisplayMode& mode, bool withFrequenc
 
 Display& CurrentDisplay()
 {
-    static EmulatedDisplay emulated;
-    return installedDisplay ? *installedDisplay : emulated;
+    return installedDisplay.get();
 }
 
 void SetDisplay(Display* display)
 {
-    installedDisplay = display;
+    installedDisplay.install(display);
 }
 
 QRect ScaledSceneRect(const QSize& emulated, const QSize& physical)

@@ -1,4 +1,5 @@
 #include "platform/FolderDialog.h"
+#include "platform/InstalledService.h"
 
 #include <QFileDialog>
 
@@ -13,19 +14,18 @@ public:
     }
 };
 
-FolderDialogService* installed = nullptr;
+platform::InstalledService<FolderDialogService, SystemFolderDialog> installed;
 
 } // namespace
 
 FolderDialogService& FolderDialogs()
 {
-    static SystemFolderDialog system;
-    return installed ? *installed : system;
+    return installed.get();
 }
 
 void SetFolderDialogService(FolderDialogService* service)
 {
-    installed = service;
+    installed.install(service);
 }
 
 QString ChooseFolder(QWidget* owner, const QString& title, const QString& start)

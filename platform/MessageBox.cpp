@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/InstalledService.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,7 +7,7 @@
 namespace platform {
 namespace {
 
-MessageBoxService* installedService = nullptr;
+platform::InstalledService<MessageBoxService, StandardMessageBox> installedService;
 
 QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons)
 {
@@ -51,13 +52,12 @@ QMessageBox::Icon IconOf(MessageIcon icon)
 
 MessageBoxService& Messages()
 {
-    static StandardMessageBox standard;
-    return installedService ? *installedService : standard;
+    return installedService.get();
 }
 
 void SetMessageBoxService(MessageBoxService* service)
 {
-    installedService = service;
+    installedService.install(service);
 }
 
 MessageAnswer ShowMessage(const QString& text, MessageIcon icon, const QString& title, MessageButtons buttons)

@@ -1,4 +1,5 @@
 #include "platform/Printing.h"
+#include "platform/InstalledService.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -22,7 +23,7 @@ public:
     QString defaultPrinter() override { return QPrinterInfo::defaultPrinterName(); }
 };
 
-PrinterList* installedList = nullptr;
+platform::InstalledService<PrinterList, SystemPrinters> installedList;
 
 constexpr double TwipsPerPoint = 20;
 constexpr double TwipsPerInch = 1440;
@@ -31,13 +32,12 @@ constexpr double TwipsPerInch = 1440;
 
 PrinterList& Printers()
 {
-    static SystemPrinters system;
-    return installedList ? *installedList : system;
+    return installedList.get();
 }
 
 void SetPrinterList(PrinterList* list)
 {
-    installedList = list;
+    installedList.install(list);
 }
 
 std::optional<PrinterDescription> DefaultPrinter()

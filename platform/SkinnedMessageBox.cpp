@@ -1,4 +1,5 @@
 #include "platform/SkinnedMessageBox.h"
+#include "platform/InstalledService.h"
 
 #include "platform/SettingsStore.h"
 #include "platform/TextCodec.h"
@@ -11,19 +12,18 @@
 namespace platform {
 namespace {
 
-SkinnedMessageBoxService* installedService = nullptr;
+platform::InstalledService<SkinnedMessageBoxService, PlainSkinnedMessageBox> installedService;
 
 } // namespace
 
 SkinnedMessageBoxService& SkinnedMessages()
 {
-    static PlainSkinnedMessageBox plain;
-    return installedService ? *installedService : plain;
+    return installedService.get();
 }
 
 void SetSkinnedMessageBoxService(SkinnedMessageBoxService* service)
 {
-    installedService = service;
+    installedService.install(service);
 }
 
 QString SkinnedLineBreaks(const QString& text)

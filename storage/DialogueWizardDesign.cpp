@@ -1,22 +1,23 @@
 #include "storage/DialogueWizardDesign.h"
+#include "platform/InstalledService.h"
 
 #include "storage/DialogueWizard.h"
 
 namespace storage {
 namespace {
 
-QuestionEditor* installedEditor = nullptr;
+platform::InstalledService<QuestionEditor> installedEditor;
 
 } // namespace
 
 QuestionEditor* InstalledQuestionEditor()
 {
-    return installedEditor;
+    return installedEditor.installed();
 }
 
 void SetQuestionEditor(QuestionEditor* editor)
 {
-    installedEditor = editor;
+    installedEditor.install(editor);
 }
 
 QList<QuestionListRow> QuestionListRows()
@@ -35,21 +36,23 @@ QList<QuestionListRow> QuestionListRows()
 void AddNewQuestion()
 {
     Dialogue().EditedQuestionIndex = qint16(Dialogue().QuestionsCount + 1);
-    if (!installedEditor)
+    QuestionEditor* editor = installedEditor.installed();
+    if (!editor)
         return;
-    installedEditor->SetMode(1);
-    installedEditor->QuestionInitializeDefault();
-    installedEditor->ShowModal();
+    editor->SetMode(1);
+    editor->QuestionInitializeDefault();
+    editor->ShowModal();
 }
 
 void EditQuestion(int position)
 {
     Dialogue().EditedQuestionIndex = qint16(position);
-    if (!installedEditor)
+    QuestionEditor* editor = installedEditor.installed();
+    if (!editor)
         return;
-    installedEditor->SetMode(1);
-    installedEditor->QuestionLoad();
-    installedEditor->ShowModal();
+    editor->SetMode(1);
+    editor->QuestionLoad();
+    editor->ShowModal();
 }
 
 } // namespace storage

@@ -1,12 +1,13 @@
 #include "storage/EngineSeams.h"
+#include "platform/InstalledService.h"
 
 namespace storage {
 namespace {
 
 GameWindowLink* loadedWindow = nullptr;
-ComponentRegistrar* installedRegistrar = nullptr;
-CdIndexService* installedCdIndex = nullptr;
-RunEnd* installedRunEnd = nullptr;
+platform::InstalledService<ComponentRegistrar, NullComponentRegistrar> installedRegistrar;
+platform::InstalledService<CdIndexService, NullCdIndexService> installedCdIndex;
+platform::InstalledService<RunEnd, NullRunEnd> installedRunEnd;
 
 } // namespace
 
@@ -22,35 +23,32 @@ void SetLoadedGameWindow(GameWindowLink* window)
 
 ComponentRegistrar& ComponentRegistration()
 {
-    static NullComponentRegistrar null;
-    return installedRegistrar ? *installedRegistrar : null;
+    return installedRegistrar.get();
 }
 
 void SetComponentRegistrar(ComponentRegistrar* registrar)
 {
-    installedRegistrar = registrar;
+    installedRegistrar.install(registrar);
 }
 
 CdIndexService& CdIndex()
 {
-    static NullCdIndexService null;
-    return installedCdIndex ? *installedCdIndex : null;
+    return installedCdIndex.get();
 }
 
 void SetCdIndexService(CdIndexService* service)
 {
-    installedCdIndex = service;
+    installedCdIndex.install(service);
 }
 
 RunEnd& RunEnding()
 {
-    static NullRunEnd null;
-    return installedRunEnd ? *installedRunEnd : null;
+    return installedRunEnd.get();
 }
 
 void SetRunEnd(RunEnd* runEnd)
 {
-    installedRunEnd = runEnd;
+    installedRunEnd.install(runEnd);
 }
 
 } // namespace storage

@@ -1,4 +1,5 @@
 #include "storage/FolderCopy.h"
+#include "platform/InstalledService.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
@@ -14,7 +15,7 @@
 namespace storage {
 namespace {
 
-FolderCopyFeedback* installedFeedback = nullptr;
+platform::InstalledService<FolderCopyFeedback> installedFeedback;
 
 void ShowCannotStart(const QString& source, const QString& target, const QString& reason)
 {
@@ -48,12 +49,12 @@ struct Entry {
 
 FolderCopyFeedback* CurrentFolderCopyFeedback()
 {
-    return installedFeedback;
+    return installedFeedback.installed();
 }
 
 void SetFolderCopyFeedback(FolderCopyFeedback* feedback)
 {
-    installedFeedback = feedback;
+    installedFeedback.install(feedback);
 }
 
 CopyFolderResult CopyFolder(const QString& source, const QString& target, CopySync sync)
@@ -85,7 +86,7 @@ CopyFolderResult CopyFolder(const QString& source, const QString& target, CopySy
         (info.isDir() && !info.isSymLink() ? folders : files).append(entry);
     }
 
-    FolderCopyFeedback* feedback = installedFeedback;
+    FolderCopyFeedback* feedback = installedFeedback.installed();
     if (feedback)
         feedback->begin(static_cast<int>(files.size()));
     auto finish = [&](CopyFolderResult result) {

@@ -1,4 +1,5 @@
 #include "storage/ShellOpen.h"
+#include "platform/InstalledService.h"
 
 #include <QDesktopServices>
 
@@ -10,19 +11,18 @@ public:
     bool open(const QUrl& address) override { return QDesktopServices::openUrl(address); }
 };
 
-ShellOpener* installedOpener = nullptr;
+platform::InstalledService<ShellOpener, DesktopOpener> installedOpener;
 
 } // namespace
 
 ShellOpener& Shell()
 {
-    static DesktopOpener desktop;
-    return installedOpener ? *installedOpener : desktop;
+    return installedOpener.get();
 }
 
 void SetShellOpener(ShellOpener* opener)
 {
-    installedOpener = opener;
+    installedOpener.install(opener);
 }
 
 } // namespace storage

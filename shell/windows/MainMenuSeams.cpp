@@ -1,4 +1,5 @@
 #include "shell/windows/MainMenuSeams.h"
+#include "platform/InstalledService.h"
 
 #include "distribution/PackageBuildJob.h"
 #include "distribution/windows/frmProjectCompiler.h"
@@ -10,19 +11,18 @@ namespace shell {
 
 namespace {
 
-MainMenuWindows defaultWindows;
-MainMenuWindows* installedWindows = nullptr;
+platform::InstalledService<MainMenuWindows, MainMenuWindows> installedWindows;
 
 } // namespace
 
 MainMenuWindows& LaterWindows()
 {
-    return installedWindows ? *installedWindows : defaultWindows;
+    return installedWindows.get();
 }
 
 void SetLaterWindows(MainMenuWindows* windows)
 {
-    installedWindows = windows;
+    installedWindows.install(windows);
 }
 
 void MainMenuWindows::CompilePackage(const QString& packagePath)

@@ -1,4 +1,5 @@
 #include "storage/windows/OpenFileDialog.h"
+#include "platform/InstalledService.h"
 
 #include "platform/FolderDialog.h"
 
@@ -73,7 +74,7 @@ public:
     }
 };
 
-OpenFileDialogService* installedService = nullptr;
+platform::InstalledService<OpenFileDialogService, QtDialogs> installedService;
 
 OpenFileRequest RequestOf(const CommonDialog& dialog)
 {
@@ -98,13 +99,12 @@ void Cancelled(CommonDialog& dialog)
 
 OpenFileDialogService& OpenFileDialogs()
 {
-    static QtDialogs standard;
-    return installedService ? *installedService : standard;
+    return installedService.get();
 }
 
 void SetOpenFileDialogService(OpenFileDialogService* service)
 {
-    installedService = service;
+    installedService.install(service);
 }
 
 QString& OpenFileDialogInitialFolder()
