@@ -2,6 +2,7 @@
 
 #include "platform/SettingsStore.h"
 #include "storage/ProjectSection.h"
+#include "storage/ScreenUnits.h"
 
 #include <algorithm>
 #include <exception>
@@ -46,8 +47,8 @@ QRect FramesWindowPlacement(QRect menuFrame, QRect workArea, std::optional<int> 
 {
     const int left = menuFrame.x() + menuFrame.width() + 20;
     const int top = menuFrame.y();
-    const int width = savedWidthTwips ? *savedWidthTwips / 15 : workArea.x() + workArea.width() - left - 50;
-    const int height = savedHeightTwips ? *savedHeightTwips / 15 : workArea.y() + workArea.height() - top - 40;
+    const int width = savedWidthTwips ? storage::TwipsToWholePixels(*savedWidthTwips) : workArea.x() + workArea.width() - left - 50;
+    const int height = savedHeightTwips ? storage::TwipsToWholePixels(*savedHeightTwips) : workArea.y() + workArea.height() - top - 40;
     return QRect(left, top, AtLeastOnePixel(width), AtLeastOnePixel(height));
 }
 

@@ -3,6 +3,7 @@
 #include "imaging/clsDIBSection.h"
 
 #include "imaging/Rounding.h"
+#include "storage/StoredColour.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,9 +69,10 @@ void clsDIBSection::FX_Resample(int newWidth, int newHeight)
 void clsDIBSection::FX_AddImage(clsDIBSection& from, int destX, int destY, int transparent)
 {
     if (!dib_.IsNull() && !from.dib_.IsNull()) {
-        int kR = int(from.transparentColour_ & 0xFF);
-        int kG = int((from.transparentColour_ >> 8) & 0xFF);
-        int kB = int((from.transparentColour_ >> 16) & 0xFF);
+        const QColor key = storage::StoredColour(from.transparentColour_);
+        int kR = key.red();
+        int kG = key.green();
+        int kB = key.blue();
         long threshold = 0;
         if (transparent == 2) {
             kR = int(RoundHalfEven(kR - kR * 0.1));

@@ -1,5 +1,7 @@
 #include "storage/Metafile.h"
 
+#include "storage/StoredColour.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QImageReader>
@@ -112,7 +114,7 @@ private:
 
 QColor ColourRef(quint32 value)
 {
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return StoredColour(value);
 }
 
 // A device-independent bitmap (its header, colour table and pixels) as a picture; a null picture

@@ -9,6 +9,7 @@
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectProcedures.h"
 #include "storage/ScriptSyntax.h"
+#include "storage/StoredColour.h"
 #include "storage/windows/FormHelpers.h"
 #include "storage/windows/LinkLabels.h"
 
@@ -28,17 +29,12 @@ const QString WindowName = QStringLiteral("frmVBScript");
 constexpr int DesignWidthTwips = 8388;
 constexpr int DesignHeightTwips = 6552;
 
-QColor ToQColor(quint32 colour)
-{
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
 
 QTextCharFormat RunFormat(const FormatRun& run)
 {
     QTextCharFormat format;
     if (run.colour)
-        format.setForeground(ToQColor(*run.colour));
+        format.setForeground(storage::StoredColour(*run.colour));
     if (run.bold)
         format.setFontWeight(QFont::Bold);
     if (run.points)

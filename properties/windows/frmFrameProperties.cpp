@@ -25,6 +25,7 @@
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
+#include "storage/StoredColour.h"
 #include "storage/windows/OpenFileDialog.h"
 
 #include <QCheckBox>
@@ -110,7 +111,7 @@ void frmFrameProperties::setColour(qint32 colour)
 {
     colour_ = colour;
     QPalette palette = Color->palette();
-    palette.setColor(QPalette::Window, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    palette.setColor(QPalette::Window, storage::StoredColour(colour));
     Color->setPalette(palette);
 }
 
@@ -369,9 +370,9 @@ QString frmFrameProperties::pick(int category, const QString& current)
 
 void frmFrameProperties::ChangeColour()
 {
-    const QColor start(colour_ & 0xFF, (colour_ >> 8) & 0xFF, (colour_ >> 16) & 0xFF);
+    const QColor start = storage::StoredColour(colour_);
     if (const std::optional<QColor> chosen = storage::OpenFileDialogs().chooseColour(start))
-        setColour(chosen->red() + 256 * chosen->green() + 65536 * chosen->blue());
+        setColour(storage::StoredColourNumber(*chosen));
 }
 
 void frmFrameProperties::PickPicture()

@@ -5,6 +5,7 @@
 #include "storage/EngineStatus.h"
 #include "storage/GameInitialisation.h"
 #include "storage/ProjectProcedures.h"
+#include "storage/ScreenUnits.h"
 
 #include "storage/windows/OpenFileDialog.h"
 
@@ -75,7 +76,7 @@ QString GameWindowScriptHost::EditorStatus() const
 
 void GameWindowScriptHost::SaveClickPos(int x, int y)
 {
-    game_.SaveClickPos(x * 15.0, y * 15.0);
+    game_.SaveClickPos(x * storage::TwipsPerPixel, y * storage::TwipsPerPixel);
 }
 
 QString GameWindowScriptHost::ProjectProceduresCode() const

@@ -5,6 +5,7 @@
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIModule.h"
+#include "storage/ScreenUnits.h"
 #include "storage/windows/LinkLabels.h"
 
 #include <QMouseEvent>
@@ -85,12 +86,12 @@ VHSkinControl::VHSkinControl(QWidget* host)
 
 int VHSkinControl::GetVerticalUnusedSpace()
 {
-    return VerticalUnusedPixels() * 15;
+    return storage::PixelsToTwips(VerticalUnusedPixels());
 }
 
 int VHSkinControl::GetHorizontalUnusedSpace()
 {
-    return HorizontalUnusedPixels() * 15;
+    return storage::PixelsToTwips(HorizontalUnusedPixels());
 }
 
 int VHSkinControl::VerticalUnusedPixels()

@@ -77,11 +77,8 @@ void FitImageToPicture(QLabel* picture)
 {
     picture->setScaledContents(true);
     const QSizeF size = picture->pixmap().deviceIndependentSize();
-    // The picture's size in twips is pixels x TwipsPerPixel; x 15 / TwipsPerPixel gives the twips it
-    // would take at 15 twips per pixel, and the widget is placed in pixels.
-    const double widthTwips = size.width() * TwipsPerPixel * 15.0 / TwipsPerPixel;
-    const double heightTwips = size.height() * TwipsPerPixel * 15.0 / TwipsPerPixel;
-    picture->resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    // The picture's size, a fraction of a pixel on a scaled screen, rounded to whole pixels as twips are.
+    picture->resize(TwipsToPixels(size.width() * TwipsPerPixel), TwipsToPixels(size.height() * TwipsPerPixel));
 }
 
 } // namespace storage
