@@ -13,14 +13,31 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <stdexcept>
 
 namespace project_settings {
+namespace {
+
+// The bound control of that name; a name that the dialog lacks is a fault of the binding list.
+template <typename Control>
+Control* Bound(const QObject* dialog, const QString& name)
+{
+    auto* control = dialog->findChild<Control*>(name);
+    if (!control)
+        throw std::logic_error("The project properties dialog has no control " + name.toStdString());
+    return control;
+}
+
+} // namespace
 
 QList<QRadioButton*> frmProjectProperties::OptionGroup(const QString& name) const
 {
     QList<QRadioButton*> group;
     while (auto* option = findChild<QRadioButton*>(QStringLiteral("%1(%2)").arg(name).arg(group.size())))
         group << option;
+    if (group.isEmpty())
+        throw std::logic_error("The project properties dialog has no option group " + name.toStdString());
     return group;
 }
 
@@ -28,18 +45,18 @@ void frmProjectProperties::ShowValue(const ControlBinding& binding, const QVaria
 {
     switch (binding.kind) {
     case ControlKind::Text:
-        findChild<QLineEdit*>(binding.control)->setText(value.toString());
+        Bound<QLineEdit>(this, binding.control)->setText(value.toString());
         break;
     case ControlKind::Check:
-        findChild<QCheckBox*>(binding.control)->setChecked(value.toBool());
+        Bound<QCheckBox>(this, binding.control)->setChecked(value.toBool());
         break;
     case ControlKind::ComboText: {
-        auto* box = findChild<QComboBox*>(binding.control);
+        auto* box = Bound<QComboBox>(this, binding.control);
         box->setCurrentIndex(value.toString().isEmpty() ? -1 : kit::FindComboBoxItem(box, value.toString()));
         break;
     }
     case ControlKind::ComboIndex: {
-        auto* box = findChild<QComboBox*>(binding.control);
+        auto* box = Bound<QComboBox>(this, binding.control);
         if (value.toInt() >= 0 && value.toInt() < box->count())
             box->setCurrentIndex(value.toInt());
         break;
@@ -51,16 +68,17 @@ void frmProjectProperties::ShowValue(const ControlBinding& binding, const QVaria
         break;
     }
     case ControlKind::Picture: {
-        auto* button = findChild<QPushButton*>(binding.control);
-        SetInventoryPicker(int(std::find(ARInventorySelect.begin(), ARInventorySelect.end(), button) - ARInventorySelect.begin()),
-                           value.toString());
+        const auto picker = std::find(ARInventorySelect.begin(), ARInventorySelect.end(), Bound<QPushButton>(this, binding.control));
+        if (picker == ARInventorySelect.end())
+            throw std::logic_error("Not an inventory picture: " + binding.control.toStdString());
+        SetInventoryPicker(int(picker - ARInventorySelect.begin()), value.toString());
         break;
     }
     case ControlKind::Cursor:
         SetMousePointer(value.toString());
         break;
     case ControlKind::Script:
-        kit::ShowStoredText(findChild<QPlainTextEdit*>(binding.control), value.toString());
+        kit::ShowStoredText(Bound<QPlainTextEdit>(this, binding.control), value.toString());
         break;
     }
 }
@@ -69,13 +87,13 @@ QVariant frmProjectProperties::ShownValue(const ControlBinding& binding) const
 {
     switch (binding.kind) {
     case ControlKind::Text:
-        return findChild<QLineEdit*>(binding.control)->text();
+        return Bound<QLineEdit>(this, binding.control)->text();
     case ControlKind::Check:
-        return findChild<QCheckBox*>(binding.control)->isChecked();
+        return Bound<QCheckBox>(this, binding.control)->isChecked();
     case ControlKind::ComboText:
-        return findChild<QComboBox*>(binding.control)->currentText();
+        return Bound<QComboBox>(this, binding.control)->currentText();
     case ControlKind::ComboIndex:
-        return findChild<QComboBox*>(binding.control)->currentIndex();
+        return Bound<QComboBox>(this, binding.control)->currentIndex();
     case ControlKind::Option: {
         const QList<QRadioButton*> group = OptionGroup(binding.control);
         for (int i = 0; i < group.size(); ++i)
@@ -84,11 +102,11 @@ QVariant frmProjectProperties::ShownValue(const ControlBinding& binding) const
         return -1;
     }
     case ControlKind::Picture:
-        return kit::StripPlaceholderText(findChild<QPushButton*>(binding.control)->text());
+        return kit::StripPlaceholderText(Bound<QPushButton>(this, binding.control)->text());
     case ControlKind::Cursor:
-        return findChild<QLabel*>(binding.control)->text();
+        return Bound<QLabel>(this, binding.control)->text();
     case ControlKind::Script:
-        return kit::StoredText(findChild<QPlainTextEdit*>(binding.control));
+        return kit::StoredText(Bound<QPlainTextEdit>(this, binding.control));
     }
     return {};
 }
