@@ -75,6 +75,11 @@ struct Case {
     std::function<void(frmProjectProperties&, platform::RecordingMessageBox&, platform::RecordingSkinnedMessageBox&, SchemeNames&)> change;
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 void Toggle(QCheckBox* box)
 {
     box->setChecked(!box->isChecked());
