@@ -14,11 +14,15 @@ qint16 HasInvalidFileNameChars(const QString& text)
     return 0;
 }
 
+QString InvalidFileNameCharsMessage()
+{
+    return QStringLiteral("Sorry, a filename cannot contain any of the following characters:\n"
+                          "\" \\ / : * ? < > | ,");
+}
+
 void ShowInvalidFileNameChars()
 {
-    platform::ShowMessage(QStringLiteral("Sorry, a filename cannot contain any of the following characters:\n"
-                                         "\" \\ / : * ? < > | ,"),
-                          platform::MessageIcon::Warning);
+    platform::ShowMessage(InvalidFileNameCharsMessage(), platform::MessageIcon::Warning);
 }
 
 bool ContainsQuote(const QString& text)
@@ -26,9 +30,14 @@ bool ContainsQuote(const QString& text)
     return text.contains(u'"');
 }
 
+QString NoQuotesAllowedMessage()
+{
+    return QStringLiteral("You cannot use quotation marks: \"");
+}
+
 void ShowNoQuotesAllowed()
 {
-    platform::ShowMessage(QStringLiteral("You cannot use quotation marks: \""), platform::MessageIcon::Information);
+    platform::ShowMessage(NoQuotesAllowedMessage(), platform::MessageIcon::Information);
 }
 
 qint16 CheckTitleCharacters(const QString& title)

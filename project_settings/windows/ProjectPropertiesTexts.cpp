@@ -5,6 +5,7 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "project_settings/ProjectPropertiesChecks.h"
 #include "project_settings/windows/PresetTextEditor.h"
 #include "shell/EditorPaths.h"
 #include "shell/kit/DialogHelpers.h"
@@ -76,15 +77,13 @@ void frmProjectProperties::LoadPreset(const QString& name)
 
 bool frmProjectProperties::VerifyCustomTexts()
 {
-    for (QLineEdit* box : CustomText) {
-        if (storage::ContainsQuote(box->text())) {
-            platform::ShowMessage(QStringLiteral("You cannot use quotation marks. Please remove them, and then try again.\n\nThe problem "
-                                                 "is in the following text: ") + box->text(),
-                                  platform::MessageIcon::Warning);
-            return true;
-        }
-    }
-    return false;
+    QStringList texts;
+    for (const QLineEdit* box : CustomText)
+        texts << box->text();
+    const std::optional<platform::Error> quoted = CheckCustomTexts(texts);
+    if (quoted)
+        platform::ShowMessage(quoted->words(), platform::MessageIcon::Warning);
+    return quoted.has_value();
 }
 
 void frmProjectProperties::Command8_Click()

@@ -9,6 +9,8 @@
 // Entries: ShowWindow (the main menu: LoadProject, SetTab, modal), and the New Project dialog,
 // which loads the dialog hidden, sets NewProjectInProgress, calls Form_Activate, chooses the
 // platform and calls ClickOK.
+#include "project_settings/ProjectPropertiesValues.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <array>
@@ -25,6 +27,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class QTabWidget;
+class QVariant;
 class QVBoxLayout;
 
 namespace kit {
@@ -33,13 +36,10 @@ class TabStrip;
 class VHTitleBarControl;
 }
 
-namespace storage {
-struct ProjectSettingsState;
-}
-
 namespace project_settings {
 
 class ProjectPluginsList;
+struct ControlBinding;
 
 // True while the New Project dialog creates a project through the hidden project dialog.
 bool& NewProjectInProgress();
@@ -47,8 +47,8 @@ bool& NewProjectInProgress();
 class frmProjectProperties : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int CustomTextCount = 52;
-    static constexpr int CustomFrameSize = 3;
+    static constexpr int CustomTextCount = project_settings::CustomTextCount;
+    static constexpr int CustomFrameSize = project_settings::CustomFrameSize;
 
     explicit frmProjectProperties(QWidget* parent = nullptr);
     ~frmProjectProperties() override;
@@ -252,9 +252,15 @@ private:
     void buildSchemePanels();
     void layOut();
     void Form_Load();
-    // The controls' values into the settings (the project name, the frame size and the four
-    // numbers are the callers').
-    void CopyControlsTo(storage::ProjectSettingsState& settings) const;
+    // The controls and the values, through the binding list (ProjectPropertiesBinding.cpp): shown
+    // in the list's order; read back over base (each value but the project name), with the texts.
+    void ShowValues(const ProjectPropertiesValues& values);
+    void ReadSetUpValues(ProjectPropertiesValues& values) const;
+    void ReadControls(ProjectPropertiesValues& values) const;
+    ProjectPropertiesValues ShownValues(const storage::ProjectSettingsState& base) const;
+    void ShowValue(const ControlBinding& binding, const QVariant& value);
+    QVariant ShownValue(const ControlBinding& binding) const;
+    QList<QRadioButton*> OptionGroup(const QString& name) const;
 
     void TargetPlatformChosen(int option);
     void FrameSizeClicked();
