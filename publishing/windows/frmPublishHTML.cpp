@@ -233,14 +233,6 @@ void frmPublishHTML::ShowProblem(const PublishProblem& problem)
     }
 }
 
-std::optional<QMap<QString, QString>> frmPublishHTML::ParametersStringToCollection(const QString& parametersString)
-{
-    std::optional<QMap<QString, QString>> pairs = ParseAccountAnswer(parametersString);
-    if (!pairs)
-        ShowCloseBox(QStringLiteral("Incompatible server response"), IncompatibleAnswerWords(parametersString));
-    return pairs;
-}
-
 void frmPublishHTML::ShowConfirmation(const QString& code)
 {
     platform::SkinnedMessageRequest request;

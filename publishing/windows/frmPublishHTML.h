@@ -5,11 +5,8 @@
 #include "publishing/PublishRun.h"
 #include "shell/kit/JobDialog.h"
 
-#include <QMap>
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class QLabel;
 class QTimer;
@@ -32,9 +29,6 @@ public:
 
     // Runs the publication in a modal window placed over the wizard; returns when it has closed.
     static void ShowAndCompile(QWidget* wizard, const PublicationHandOff& handOff);
-
-    // The account answer's pairs, or nothing after the "Incompatible server response" message.
-    static std::optional<QMap<QString, QString>> ParametersStringToCollection(const QString& parametersString);
 
     // Writes the game's pages into the folder; true when it did. CompileHTML unless a test
     // installs another.
