@@ -44,7 +44,7 @@ void SetProgramEnder(std::function<void()> ender)
 }
 
 void EndCompiledProject(bool noWaitBeforeRemovingTemp, const std::function<void()>& hideTitleScreen,
-                        const JobPointerSetter& pointer)
+                        const platform::JobPointerSetter& pointer)
 {
     const QString folder = CompiledProject().ExtractedProjectPath;
     if (folder.isEmpty() || !storage::RunningMode().RunCompiledProjectMode) {
@@ -60,10 +60,10 @@ void EndCompiledProject(bool noWaitBeforeRemovingTemp, const std::function<void(
     if (!noWaitBeforeRemovingTemp)
         platform::Wait(5000);
     if (pointer)
-        pointer(JobPointer::Hourglass);
+        pointer(platform::JobPointer::Hourglass);
     RemoveWholeFolder(folder);
     if (pointer)
-        pointer(JobPointer::Default);
+        pointer(platform::JobPointer::Default);
     platform::ReleaseFolder(folder);
     platform::LetEventsRun();
     platform::Wait(510);

@@ -1,7 +1,7 @@
 #pragma once
 // The state of a package that the editor plays, and its end: the unpacked folder is removed and
 // the program ends when the game is over.
-#include "distribution/JobPointer.h"
+#include "platform/StepJob.h"
 
 #include <QString>
 #include <functional>
@@ -27,6 +27,6 @@ void SetProgramEnder(std::function<void()> ender);
 // folder under the hourglass pointer (shown through the pointer setter, when given) and ends the
 // program. It returns only once the end has been requested.
 void EndCompiledProject(bool noWaitBeforeRemovingTemp, const std::function<void()>& hideTitleScreen = {},
-                        const JobPointerSetter& pointer = {});
+                        const platform::JobPointerSetter& pointer = {});
 
 } // namespace distribution

@@ -198,7 +198,7 @@ void PackageBuildJob::cleanUpAfterFailure()
     packageWritten_ = false;
 }
 
-void PackageBuildJob::setPointer(JobPointer pointer) const
+void PackageBuildJob::setPointer(platform::JobPointer pointer) const
 {
     if (pointer_)
         pointer_(pointer);
@@ -207,9 +207,9 @@ void PackageBuildJob::setPointer(JobPointer pointer) const
 void PackageBuildJob::failBuild(const QString& description)
 {
     failedStep_ = StepName(captions_[static_cast<std::size_t>(currentRow_)]);
-    setPointer(JobPointer::Hourglass);
+    setPointer(platform::JobPointer::Hourglass);
     cleanUpAfterFailure();
-    setPointer(JobPointer::Default);
+    setPointer(platform::JobPointer::Default);
     platform::ShowMessage(
         QStringLiteral("Error compiling the project. Please make sure that the 'Temp' sub-folder that is inside the Varnholt folder is empty (if it is not, delete the files and try again), and that it is not marked as 'Read-Only' (you can verify this by right-clicking on the folder with Explorer and clicking 'Properties').")
             + Break + Break + QStringLiteral("The step \"%1\" failed: ").arg(failedStep_) + description,
@@ -247,11 +247,11 @@ PackageBuildJob::Outcome PackageBuildJob::run()
         going = going && runStep(9, QStringLiteral("Saving version information..."), 4000, [this] { addVersionInformation(); });
         going = going && runStep(10, QStringLiteral("Removing temporary files..."), 500, [this] { removeTemporaryCopy(true); });
         if (!going) {
-            setPointer(JobPointer::Default);
+            setPointer(platform::JobPointer::Default);
             platform::ShowMessage(QStringLiteral("Compilation aborted."), platform::MessageIcon::Information, QStringLiteral("Aborted"));
-            setPointer(JobPointer::Hourglass);
+            setPointer(platform::JobPointer::Hourglass);
             cleanUpAfterFailure();
-            setPointer(JobPointer::Default);
+            setPointer(platform::JobPointer::Default);
             return Outcome::Aborted;
         }
     } catch (const DistributionError& error) {

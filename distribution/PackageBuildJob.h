@@ -5,7 +5,7 @@
 // works through eleven step rows, lets window events run between steps, and checks its abort
 // flag after each; its window (frmProjectCompiler) only shows the rows and hosts the Abort button.
 #include "distribution/CompressionControl.h"
-#include "distribution/JobPointer.h"
+#include "platform/StepJob.h"
 
 #include <QString>
 #include <array>
@@ -30,7 +30,7 @@ struct PackageBuildInput {
     PackageSettings settings;
 };
 
-class PackageBuildJob {
+class PackageBuildJob : public platform::StepJob {
 public:
     static constexpr int RowCount = 11;
     enum class Outcome { NotRun, Completed, Aborted, Failed };
@@ -38,12 +38,12 @@ public:
     explicit PackageBuildJob(PackageBuildInput input);
 
     // Called whenever a row's caption or tick changes.
-    void setRowListener(std::function<void(int row)> listener) { rowListener_ = std::move(listener); }
+    void setRowListener(std::function<void(int row)> listener) override { rowListener_ = std::move(listener); }
     // Opens a folder for the user (the success message's Yes).
     void setOpenFolder(std::function<void(const QString& folder)> open) { openFolder_ = std::move(open); }
 
     // Shows the pointer the job asks for on its abort and clean-up paths.
-    void setPointer(JobPointerSetter pointer) { pointer_ = std::move(pointer); }
+    void setPointer(platform::JobPointerSetter pointer) { pointer_ = std::move(pointer); }
 
     // Runs the build once, shows its closing message through the message layer, and answers how
     // it ended. A failed or aborted build leaves neither the temporary copy nor a package of its
@@ -51,11 +51,12 @@ public:
     Outcome run();
 
     // The Abort button and the window's close button.
-    void abort();
+    void abort() override;
     bool isAbortSet() const { return abort_; }
 
-    QString rowCaption(int row) const { return captions_.at(static_cast<std::size_t>(row)); }
-    bool rowChecked(int row) const { return checked_.at(static_cast<std::size_t>(row)); }
+    int rowCount() const override { return RowCount; }
+    QString rowCaption(int row) const override { return captions_.at(static_cast<std::size_t>(row)); }
+    bool rowChecked(int row) const override { return checked_.at(static_cast<std::size_t>(row)); }
     // The caption of the step that failed; empty unless the outcome is Failed.
     const QString& failedStep() const { return failedStep_; }
     // The temporary copy: the shared temporary folder's "You_can_safely_delete_this_folder".
@@ -78,7 +79,7 @@ private:
     void cleanUpAfterFailure();
     // Names the failed step in the error message and leaves nothing of this build behind.
     void failBuild(const QString& description);
-    void setPointer(JobPointer pointer) const;
+    void setPointer(platform::JobPointer pointer) const;
 
     PackageBuildInput input_;
     CompressionControl CompressionControl1;
@@ -86,7 +87,7 @@ private:
     std::array<bool, RowCount> checked_{};
     std::function<void(int)> rowListener_;
     std::function<void(const QString&)> openFolder_;
-    JobPointerSetter pointer_;
+    platform::JobPointerSetter pointer_;
     bool abort_ = false;
     bool packageWritten_ = false;
     int currentRow_ = 0;

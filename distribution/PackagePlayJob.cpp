@@ -91,7 +91,7 @@ void PackagePlayJob::chooseFolder()
     throw platform::FileError(shared, QStringLiteral("Creating"), QStringLiteral("No free folder number was found"));
 }
 
-void PackagePlayJob::setPointer(JobPointer pointer) const
+void PackagePlayJob::setPointer(platform::JobPointer pointer) const
 {
     if (pointer_)
         pointer_(pointer);
@@ -104,10 +104,10 @@ void PackagePlayJob::cleanUp()
     if (hideWindow_)
         hideWindow_();
     platform::Wait(5000);
-    setPointer(JobPointer::Hourglass);
+    setPointer(platform::JobPointer::Hourglass);
     const bool removed = RemoveWholeFolder(extracted_);
     platform::ReleaseFolder(extracted_);
-    setPointer(JobPointer::Default);
+    setPointer(platform::JobPointer::Default);
     if (!removed)
         platform::ShowMessage(QStringLiteral("Unable to remove the following temporary folder:") + Break + extracted_,
                               platform::MessageIcon::Warning, QStringLiteral("Error Removing Temporary Folder"));
@@ -148,7 +148,7 @@ PackagePlayJob::Outcome PackagePlayJob::run()
         CompressionControl1.ExtractFilesFromArchiv(input_.packagePath, extracted_, true);
         checkAbort();
     } catch (const Aborted&) {
-        setPointer(JobPointer::Default);
+        setPointer(platform::JobPointer::Default);
         platform::ShowMessage(QStringLiteral("Operation aborted."), platform::MessageIcon::Information, QStringLiteral("Aborted"));
         cleanUp();
         return Outcome::Aborted;
@@ -162,7 +162,7 @@ PackagePlayJob::Outcome PackagePlayJob::run()
             description = QStringLiteral("The version information is not a version number: ") + QString::fromStdU16String(vbError->description());
         else
             description = platform::ErrorText(error);
-        setPointer(JobPointer::Default);
+        setPointer(platform::JobPointer::Default);
         platform::ShowMessage(QStringLiteral("Error unpacking file. Please make sure that you have not launched several instances of Varnholt at the same time. ")
                                   + description,
                               platform::MessageIcon::Warning, QStringLiteral("Error"));

@@ -4,7 +4,7 @@
 // below the shared temporary folder and hands that folder to the title screen. The title screen
 // belongs to the game player; it is reached through TitleScreenStarter.
 #include "distribution/CompressionControl.h"
-#include "distribution/JobPointer.h"
+#include "platform/StepJob.h"
 
 #include <QString>
 #include <functional>
@@ -37,7 +37,7 @@ public:
     void setHideWindow(std::function<void()> hide) { hideWindow_ = std::move(hide); }
 
     // Shows the pointer the job asks for on its abort and clean-up paths.
-    void setPointer(JobPointerSetter pointer) { pointer_ = std::move(pointer); }
+    void setPointer(platform::JobPointerSetter pointer) { pointer_ = std::move(pointer); }
 
     // Where the first folder number to try comes from (a random number from 0 to 31,999 unless
     // set); tests fix it.
@@ -60,14 +60,14 @@ public:
 private:
     void chooseFolder();
     void cleanUp();
-    void setPointer(JobPointer pointer) const;
+    void setPointer(platform::JobPointer pointer) const;
 
     PackagePlayInput input_;
     TitleScreenStarter& titleScreen_;
     CompressionControl CompressionControl1;
     std::function<void(int)> progress_;
     std::function<void()> hideWindow_;
-    JobPointerSetter pointer_;
+    platform::JobPointerSetter pointer_;
     std::function<int()> numberSource_;
     QString extracted_;
     bool abort_ = false;

@@ -6,6 +6,7 @@
 #include "platform/SkinnedMessageBox.h"
 #include "platform/TextCodec.h"
 #include "publishing/ExportCommon.h"
+#include "publishing/FramePage.h"
 #include "publishing/PortableUtilities.h"
 #include "publishing/ProjectIntegrity.h"
 #include "publishing/PublishingErrors.h"
@@ -47,102 +48,26 @@ void WritePageHead(QIODevice& page)
     PrintLineToFile(page, QStringLiteral("<script>"));
 }
 
-void WriteFramePage(QIODevice& page, const ProjectRecord& frame, const ProjectCollection& frames,
-                    const ProjectCollection& variables, const ProjectCollection& files)
+// The web pages' frames: the project's scene size, the text band along the bottom and the
+// hourglass in the middle, pictures counted while they load.
+FramePageForm WebFramePageForm()
 {
     const storage::ProjectSettingsState& settings = storage::ProjectSettings();
-    const storage::ProjectPathState& paths = storage::ProjectPaths();
-    const QString W = QString::number(settings.ProjectWidth);
-    const QString H = QString::number(settings.ProjectHeight);
-    const ProjectCollection& hotspots = frame.hotspots();
-    const int K = hotspots.Count();
-    const bool pictureBackground = frame.number(QStringLiteral("style")) == 1;
-
-    WritePageHead(page);
-    PrintLineToFile(page, QStringLiteral("var remainingElementsToLoad = ") + QString::number(K + (pictureBackground ? 1 : 0)) +
-                              u';');
-    PrintLineToFile(page, QStringLiteral("function elementLoaded(){"));
-    PrintLineToFile(page, QStringLiteral("  remainingElementsToLoad--;"));
-    PrintLineToFile(page, QStringLiteral("  if (remainingElementsToLoad == 0){"));
-    PrintLineToFile(page, QStringLiteral("    parent.showNextFrame();"));
-    if (const double milliseconds = FrameTimerMilliseconds(frame); milliseconds > 0) {
-        const QString destination =
-            RecordOf(frames, frame.text(QStringLiteral("timerdestframe"))).text(QStringLiteral("id")) + QStringLiteral(".htm");
-        PrintToFile(page, QStringLiteral("parent.addFrameTimer(\"") + destination + QStringLiteral("\", ") +
-                              GeneralNumber(milliseconds + 1500) + QStringLiteral(");"));
-    }
-    PrintLineToFile(page, QStringLiteral("  }"));
-    PrintLineToFile(page, QStringLiteral("}"));
-    PrintLineToFile(page, QStringLiteral("var hotspotsCount = ") + QString::number(K) + u';');
-    PrintLineToFile(page, QStringLiteral("var hotspot;"));
-    PrintLineToFile(page, QStringLiteral("hotspot = new Array;"));
-    for (int n = 1; n <= K; ++n) {
-        const ProjectRecord& hotspot = RecordAt(hotspots, n);
-        QString link;
-        const QString destination = hotspot.text(QStringLiteral("destframe"));
-        if (hotspot.number(QStringLiteral("gotoanotherframe")) != 0 && !destination.isEmpty())
-            link = RecordOf(frames, destination).text(QStringLiteral("id")) + QStringLiteral(".htm");
-        const QString line = QStringLiteral("hotspot[") + QString::number(n) + QStringLiteral("] = new parent.hotspotClass('") +
-                             link + QStringLiteral("','','',") + HotspotListAndMessageArguments(hotspot, variables) +
-                             QStringLiteral(");");
-        PrintLineToFile(page, line);
-    }
-    PrintLineToFile(page, QStringLiteral("</script>"));
-    PrintLineToFile(page, QStringLiteral("</head>"));
-    const QString colour = pictureBackground
-                               ? QStringLiteral("000000")
-                               : ConvertColor(3, {qint64(frame.number(QStringLiteral("back")))});
-    PrintLineToFile(page, QStringLiteral("<body bgcolor='") + colour + QStringLiteral("' onLoad='parent.initializeFrame();'>"));
-    PrintLineToFile(page, QStringLiteral("<div id='textBackgroundPreload' style='position:absolute; left:0px; top:0px;'><img "
-                                         "width=1 height=1 src='textbackground.png' /></div>"));
-    PrintLineToFile(page, QStringLiteral("<div id='hourglassPreload' style='position:absolute; left:0px; top:0px;'><img width=1 "
-                                         "height=1 src='hourglass.png' /></div>"));
-    if (pictureBackground) {
-        const QString picture =
-            RecordOf(files, paths.FramesPath + frame.text(QStringLiteral("back"))).text(QStringLiteral("id")) +
-            QStringLiteral(".a");
-        PrintLineToFile(page, QStringLiteral("<div id='background' style='position:absolute; left:0px; top:0px; width:") + W +
-                                  QStringLiteral("px; height:") + H + QStringLiteral("px;'><img src='") + picture +
-                                  QStringLiteral("' onLoad='elementLoaded();' /></div>"));
-    }
-    for (int n = 1; n <= K; ++n) {
-        const ProjectRecord& hotspot = RecordAt(hotspots, n);
-        const QString N = QString::number(n);
-        const HotspotPixels rectangle = HotspotElementRectangle(hotspot);
-        const double X = rectangle.left;
-        const double Y = rectangle.top;
-        const QString w = QString::number(rectangle.width);
-        const QString h = QString::number(rectangle.height);
-        QString source;
-        if (hotspot.boolean(QStringLiteral("appearanceoption1")))
-            source = RecordOf(files, paths.AreasPath + hotspot.text(QStringLiteral("picture"))).text(QStringLiteral("id")) +
-                     QStringLiteral(".a'");
-        else
-            source = QStringLiteral("transparent.gif' width=") + w + QStringLiteral(" height=") + h;
-        PrintLineToFile(page, QStringLiteral("<div id='hotspot") + N + QStringLiteral("' style='position:absolute; left:") +
-                                  GeneralNumber(X) + QStringLiteral("px; top:") + GeneralNumber(Y) +
-                                  QStringLiteral("px; width:") + w + QStringLiteral("px; height:") + h +
-                                  QStringLiteral("px;'><img id='hotspotImg") + N + QStringLiteral("' src='") + source +
-                                  QStringLiteral(" onClick='parent.doHotspotClick(") + N +
-                                  QStringLiteral(");' onLoad='elementLoaded();' /></div>"));
-    }
     const int height = settings.ProjectHeight;
     const int width = settings.ProjectWidth;
-    const QString T = QString::number(storage::AtLeastOnePixel(height - 27, false));
-    const QString M = QString::number(storage::AtLeastOnePixel(height - 20, false));
-    const QString L = QString::number(storage::AtLeastOnePixel(RoundHalfEven(width / 2.0 - 16), false));
-    const QString U = QString::number(storage::AtLeastOnePixel(RoundHalfEven(height / 2.0 - 32), false));
-    PrintLineToFile(page, QStringLiteral("<div id='textBackground' style='position:absolute; left:0px; top:") + T +
-                              QStringLiteral("px; visibility:hidden;'><img width=") + W +
-                              QStringLiteral(" height=27 src='textbackground.png' /></div>"));
-    PrintLineToFile(page, QStringLiteral("<div id='message' style='position:absolute; color:#FFFFFF; text-align:center; left:0px; "
-                                         "top:") +
-                              M + QStringLiteral("px; width:") + W +
-                              QStringLiteral("px; height:32px; visibility:hidden'>_</DIV>"));
-    PrintLineToFile(page, QStringLiteral("<div id='hourglass' style='position:absolute; left:") + L + QStringLiteral("px; top:") + U +
-                              QStringLiteral("px; visibility:hidden;'><img width=32 height=64 src='hourglass.png' /></div>"));
-    PrintLineToFile(page, QStringLiteral("</body>"));
-    PrintLineToFile(page, QStringLiteral("</html>"));
+    FramePageForm form;
+    form.pageSuffix = QStringLiteral(".htm");
+    form.writeHead = WritePageHead;
+    form.countsLoadedElements = true;
+    form.textBackgroundPicture = QStringLiteral("textbackground.png");
+    form.hourglassPicture = QStringLiteral("hourglass.png");
+    form.sceneWidth = width;
+    form.sceneHeight = height;
+    form.textBackgroundTop = storage::AtLeastOnePixel(height - 27, false);
+    form.messageTop = storage::AtLeastOnePixel(height - 20, false);
+    form.hourglassLeft = storage::AtLeastOnePixel(RoundHalfEven(width / 2.0 - 16), false);
+    form.hourglassTop = storage::AtLeastOnePixel(RoundHalfEven(height / 2.0 - 32), false);
+    return form;
 }
 
 void WriteIndexPage(QIODevice& page, const QByteArray& engineTemplate, const ProjectCollection& frames,
@@ -196,7 +121,9 @@ int GenerateHTMLFilesNotPortable(const QString& folder, const ProjectCollection&
     return GeneratePages(
         folder, QStringLiteral("index.html"), QStringLiteral(".htm"), ShippedExportFiles(), QStringLiteral("export.a"),
         [&](QIODevice& page, const QByteArray& engine) { WriteIndexPage(page, engine, frames, variables); },
-        [&](QIODevice& page, const ProjectRecord& frame) { WriteFramePage(page, frame, frames, variables, files); },
+        [&, form = WebFramePageForm()](QIODevice& page, const ProjectRecord& frame) {
+            WriteFramePage(page, form, frame, frames, variables, files);
+        },
         frames, QStringLiteral("GenerateHTMLFilesNotPortable"));
 }
 

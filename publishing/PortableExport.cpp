@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 #include "publishing/ExportCommon.h"
+#include "publishing/FramePage.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableUtilities.h"
 #include "publishing/ProjectIntegrity.h"
@@ -48,25 +49,6 @@ struct DefaultPointerOnExit {
     ~DefaultPointerOnExit() { ShowHourglass(false); }
 };
 
-bool IsDefaultPointer(const QString& pointer)
-{
-    return pointer.isEmpty() || pointer.compare(u"default", Qt::CaseInsensitive) == 0;
-}
-
-// The "id" of the pointer's PNG twin in the Icons folder; empty when it has none.
-QString CursorPictureId(const QString& pointer, const ProjectCollection& files)
-{
-    if (IsDefaultPointer(pointer))
-        return QString();
-    const QString key = storage::ProjectPaths().IconsPath + storage::RemoveExtension(pointer) + QStringLiteral(".png");
-    return CollectionKeyExists(files, key) ? RecordOf(files, key).text(QStringLiteral("id")) : QString();
-}
-
-QString PictureFile(const ProjectCollection& files, const QString& folder, const QString& name)
-{
-    return RecordOf(files, folder + name).text(QStringLiteral("id")) + QStringLiteral(".a");
-}
-
 void WritePortableHead(QIODevice& page)
 {
     PrintLineToFile(page, QStringLiteral("<html>"));
@@ -104,108 +86,27 @@ void WriteStartPage(QIODevice& page, const QByteArray& engine, const ProjectColl
     PrintLineToFile(page, QString());
 }
 
-void WriteFramePage(QIODevice& page, const ProjectRecord& frame, const ProjectCollection& frames,
-                    const ProjectCollection& variables, const ProjectCollection& files)
+// The handheld pages' frames: the handheld's 480 x 272 screen, pointers followed, the text band
+// and the hourglass in the bottom right corner, and the warning below the screen.
+FramePageForm PortableFramePageForm()
 {
-    const storage::ProjectPathState& paths = storage::ProjectPaths();
-    const ProjectCollection& hotspots = frame.hotspots();
-    const int count = hotspots.Count();
-    const bool pictureBackground = frame.number(QStringLiteral("style")) == 1;
-
-    WritePortableHead(page);
-    PrintLineToFile(page, QStringLiteral("var hotspotsCount = ") + QString::number(count) + u';');
-    PrintLineToFile(page, QStringLiteral("var hotspot;"));
-    PrintLineToFile(page, QStringLiteral("hotspot = new Array;"));
-    for (int i = 1; i <= count; ++i) {
-        const ProjectRecord& hotspot = RecordAt(hotspots, i);
-        QString link;
-        const QString destination = hotspot.text(QStringLiteral("destframe"));
-        if (hotspot.number(QStringLiteral("gotoanotherframe")) != 0 && !destination.isEmpty())
-            link = RecordOf(frames, destination).text(QStringLiteral("id")) + QStringLiteral(".a");
-        const QString cursor = CursorPictureId(hotspot.text(QStringLiteral("mousepointer")), files);
-        const QString pointer = cursor.isEmpty() ? QStringLiteral("''") : QStringLiteral("parent.c") + cursor + QStringLiteral(".src");
-        QString restart;
-        if (hotspot.boolean(QStringLiteral("restartanimation")) && hotspot.boolean(QStringLiteral("appearanceoption1")))
-            restart = PictureFile(files, paths.AreasPath, hotspot.text(QStringLiteral("picture")));
-        PrintLineToFile(page, QStringLiteral("hotspot[") + QString::number(i) + QStringLiteral("] = new parent.hotspotClass('") +
-                                  link + QStringLiteral("',") + pointer + QStringLiteral(",'") + restart + QStringLiteral("',") +
-                                  HotspotListAndMessageArguments(hotspot, variables) + QStringLiteral(");"));
-    }
-    PrintLineToFile(page, QStringLiteral("</script>"));
-    PrintLineToFile(page, QStringLiteral("</head>"));
-
-    QString body = QStringLiteral("<body bgcolor='");
-    body += pictureBackground ? QStringLiteral("000000") : ConvertColor(3, {qint64(frame.number(QStringLiteral("back")))});
-    body += QStringLiteral("' onload='parent.initializeFrame();");
-    if (const double milliseconds = FrameTimerMilliseconds(frame); milliseconds > 0) {
-        body += QStringLiteral(" parent.addFrameTimer(\"") +
-                RecordOf(frames, frame.text(QStringLiteral("timerdestframe"))).text(QStringLiteral("id")) +
-                QStringLiteral(".a\", ") + GeneralNumber(milliseconds + 1500) + QStringLiteral(");");
-    }
-    PrintLineToFile(page, body + QStringLiteral("'>"));
-    PrintLineToFile(page, QStringLiteral("<div id='textBackgroundPreload' style='position:absolute; left:0px; top:0px;'><img "
-                                         "width=1 height=1 src='00003.a' /></div>"));
-    PrintLineToFile(page, QStringLiteral("<div id='hourglassPreload' style='position:absolute; left:0px; top:0px;'><img width=1 "
-                                         "height=1 src='00002.a' /></div>"));
-
-    // The frame's distinct pointers in the order they first appear; one without its PNG twin keeps
-    // its number but preloads nothing.
-    QStringList pointers;
-    for (int i = 1; i <= count; ++i) {
-        const QString pointer = RecordAt(hotspots, i).text(QStringLiteral("mousepointer"));
-        if (!IsDefaultPointer(pointer) && !pointers.contains(pointer, Qt::CaseSensitive))
-            pointers.append(pointer);
-    }
-    for (int k = 1; k <= pointers.size(); ++k) {
-        const QString id = CursorPictureId(pointers[k - 1], files);
-        if (!id.isEmpty())
-            PrintLineToFile(page, QStringLiteral("<div id='cursor") + QString::number(k) +
-                                      QStringLiteral("' style='position:absolute; left:0px; top:0px;'><img width=1 height=1 src='") +
-                                      id + QStringLiteral(".a' /></div>"));
-    }
-
-    if (pictureBackground)
-        PrintLineToFile(page, QStringLiteral("<div id='background' style='position:absolute; left:0px; top:0px; width:480px; "
-                                             "height:272px;' onmouseover='parent.backgroundInHandler(0,this)'><img src='") +
-                                  PictureFile(files, paths.FramesPath, frame.text(QStringLiteral("back"))) +
-                                  QStringLiteral("' /></div>"));
-    for (int i = 1; i <= count; ++i) {
-        const ProjectRecord& hotspot = RecordAt(hotspots, i);
-        const QString n = QString::number(i);
-        const HotspotPixels rectangle = HotspotElementRectangle(hotspot);
-        QString element = QStringLiteral("<div id='hotspot") + n + QStringLiteral("' style='position:absolute;") +
-                          QStringLiteral(" left:") + GeneralNumber(rectangle.left) + QStringLiteral("px;") +
-                          QStringLiteral(" top:") + GeneralNumber(rectangle.top) + QStringLiteral("px;") +
-                          QStringLiteral(" width:") + QString::number(rectangle.width) + QStringLiteral("px;") +
-                          QStringLiteral(" height:") + QString::number(rectangle.height) + QStringLiteral("px;") +
-                          QStringLiteral("' onclick='parent.doHotspotClick(") + n +
-                          QStringLiteral(")' onmouseover='parent.hotspotInHandler(") + n + QStringLiteral(",this)'>");
-        if (hotspot.boolean(QStringLiteral("appearanceoption1"))) {
-            element += QStringLiteral("<img id='hotspotImg") + n + QStringLiteral("' src='");
-            if (!hotspot.boolean(QStringLiteral("restartanimation")))
-                element += PictureFile(files, paths.AreasPath, hotspot.text(QStringLiteral("picture")));
-            element += QStringLiteral("' />");
-        }
-        PrintLineToFile(page, element + QStringLiteral("</div>"));
-    }
-    PrintLineToFile(page,
-                    QStringLiteral("<div id='cursor' style='position:absolute; left:0px; top:0px; width:1px; height:1px; "
-                                   "visibility:hidden' onclick='parent.doHotspotClick(parent.currentHotspotIndex)' "
-                                   "onmousemove='if (window.event){parent.posX = event.clientX; parent.posY = "
-                                   "event.clientY;};parent.cursorMoveHandler()'>  <img width=64 height=64 src='' "
-                                   "id='cursorImage'/> </div>"));
-    PrintLineToFile(page, QStringLiteral("<div id='textBackground' style='position:absolute; left:0px; top:245px; "
-                                         "visibility:hidden;'><img width=480 height=27 src='00003.a' /></div>"));
-    PrintLineToFile(page, QStringLiteral("<div id='message' style='position:absolute; color:#FFFFFF; text-align:center; "
-                                         "left:0px; top:250px; width:480px; height:32px; visibility:hidden'>_</DIV>"));
-    PrintLineToFile(page, QStringLiteral("<div id='hourglass' style='position:absolute; left:448px; top:208px; "
-                                         "visibility:hidden;'><img width=32 height=64 src='00002.a' /></div>"));
-    PrintLineToFile(page, QStringLiteral("<div id='scrollingWarning' style='position:absolute; color:#FFFFFF; "
-                                         "text-align:center; left:0px; top:276px; width:480px; height:32px; "
-                                         "visibility:visible;'>You should not scroll the page down. Press the UP button to "
-                                         "scroll up.</DIV>"));
-    PrintLineToFile(page, QStringLiteral("</body>"));
-    PrintLineToFile(page, QStringLiteral("</html>"));
+    FramePageForm form;
+    form.pageSuffix = QStringLiteral(".a");
+    form.writeHead = WritePortableHead;
+    form.followsPointer = true;
+    form.textBackgroundPicture = QStringLiteral("00003.a");
+    form.hourglassPicture = QStringLiteral("00002.a");
+    form.sceneWidth = 480;
+    form.sceneHeight = 272;
+    form.textBackgroundTop = 245;
+    form.messageTop = 250;
+    form.hourglassLeft = 448;
+    form.hourglassTop = 208;
+    form.closingLines = {QStringLiteral("<div id='scrollingWarning' style='position:absolute; color:#FFFFFF; "
+                                        "text-align:center; left:0px; top:276px; width:480px; height:32px; "
+                                        "visibility:visible;'>You should not scroll the page down. Press the UP button to "
+                                        "scroll up.</DIV>")};
+    return form;
 }
 
 void MakeExecutable(const QString& path)
@@ -230,7 +131,9 @@ int GenerateHTMLFilesAsMultiplePages(const QString& folder, qint16 startPage, co
         folder, FiveDigits(startPage) + QStringLiteral(".a"), QStringLiteral(".a"), {QStringLiteral("portable.a")},
         QStringLiteral("portable.a"),
         [&](QIODevice& page, const QByteArray& engine) { WriteStartPage(page, engine, frames, variables, files); },
-        [&](QIODevice& page, const ProjectRecord& frame) { WriteFramePage(page, frame, frames, variables, files); },
+        [&, form = PortableFramePageForm()](QIODevice& page, const ProjectRecord& frame) {
+            WriteFramePage(page, form, frame, frames, variables, files);
+        },
         frames, QStringLiteral("GenerateHTMLFilesAsMultiplePages"));
 }
 

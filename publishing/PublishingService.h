@@ -34,6 +34,13 @@ std::optional<QMap<QString, QString>> ParseAccountAnswer(const QString& text);
 QString ReplacePublicationCode(const QString& text, const QString& code);
 QString ReplacePublicationCodeInAddress(const QString& address, const QString& code);
 
+// What the wizard's Finish hands to the publishing run.
+struct PublicationHandOff {
+    QString requestURL, failureURL, confirmationTitle, confirmationText, claimOwnershipButtonText,
+        claimOwnershipURL;
+    QString publicationFolder; // holds "_screenshot.jpg" and "_icon.jpg"
+};
+
 // A folder of one publication, readable by its owner only, made new in the temporary folder.
 // It is kept when the object goes (the pictures stay after a cancelled run); Remove deletes it.
 class PublicationFolder {

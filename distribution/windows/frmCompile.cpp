@@ -1,5 +1,6 @@
 #include "distribution/windows/frmCompile.h"
 
+#include "distribution/InstallerBuildInput.h"
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "platform/FileLookup.h"
@@ -51,22 +52,6 @@ QLabel* WrappedLabel(const QString& text, QWidget* parent, bool bold)
     if (bold)
         label->setFont(Bold(label->font()));
     return label;
-}
-
-InstallerBuildInput BuildInputOfOpenProject()
-{
-    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
-    InstallerBuildInput input;
-    input.project = storage::ProjectPaths();
-    input.application = storage::ApplicationPaths();
-    input.ProjectName = settings.ProjectName;
-    input.SoftwareTitle = settings.SoftwareTitle;
-    input.SoftwareVersion = settings.SoftwareVersion;
-    input.SchemeName = settings.SchemeName;
-    input.InventoryCustomGraphics = settings.InventoryCustomGraphics;
-    input.InventoryButtonPicture = settings.InventoryButtonPicture;
-    input.InventoryBackgroundPicture = settings.InventoryBackgroundPicture;
-    return input;
 }
 
 // The mounted volume that holds the folder: the longest root that begins its path.

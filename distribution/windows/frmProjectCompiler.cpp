@@ -18,7 +18,7 @@ constexpr int RowPitch = 22;
 } // namespace
 
 frmProjectCompiler::frmProjectCompiler(QWidget* parent)
-    : JobDialog(parent, Qt::Dialog)
+    : kit::JobDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmProjectCompiler"));
     setWindowTitle(QStringLiteral("Project Compiler"));
@@ -78,7 +78,10 @@ void frmProjectCompiler::fitContent()
 PackageBuildJob::Outcome frmProjectCompiler::ShowAndCompile(const PackageBuildInput& input)
 {
     job_ = std::make_unique<PackageBuildJob>(input);
-    job_->setRowListener([this](int row) { showRow(row); });
+    ShowSteps(*job_, CheckBoxControl, [this](int row) {
+        fitContent();
+        emit rowUpdated(row);
+    });
     job_->setPointer(ShowJobPointer);
     job_->setOpenFolder([](const QString& folder) { storage::Shell().open(QUrl::fromLocalFile(folder)); });
     outcome_ = PackageBuildJob::Outcome::NotRun;
@@ -86,15 +89,6 @@ PackageBuildJob::Outcome frmProjectCompiler::ShowAndCompile(const PackageBuildIn
     exec();
     storage::SetScreenMousePointer(storage::ScreenPointer::Default);
     return outcome_;
-}
-
-void frmProjectCompiler::showRow(int row)
-{
-    kit::CheckBoxControl2* box = CheckBoxControl[static_cast<std::size_t>(row)];
-    box->setCaption(job_->rowCaption(row));
-    box->setChecked(job_->rowChecked(row));
-    fitContent();
-    emit rowUpdated(row);
 }
 
 void frmProjectCompiler::AbortJob()

@@ -5,7 +5,7 @@
 // starts it with a one-shot timer once it is shown, mirrors the job's rows and closes when the
 // job has ended.
 #include "distribution/PackageBuildJob.h"
-#include "distribution/windows/JobDialog.h"
+#include "shell/kit/JobDialog.h"
 
 #include <array>
 #include <memory>
@@ -20,7 +20,7 @@ class VHSkinControl;
 
 namespace distribution {
 
-class frmProjectCompiler : public JobDialog {
+class frmProjectCompiler : public kit::JobDialog {
     Q_OBJECT
 public:
     explicit frmProjectCompiler(QWidget* parent = nullptr);
@@ -44,7 +44,6 @@ protected:
     void AbortJob() override;
 
 private:
-    void showRow(int row);
     // Keeps the white frame wide enough for every row, and the band 5 pixels wider than it on
     // each side.
     void fitContent();

@@ -11,7 +11,7 @@
 namespace distribution {
 
 frmRunCompiledProject::frmRunCompiledProject(QWidget* parent)
-    : JobDialog(parent, Qt::Dialog)
+    : kit::JobDialog(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("frmRunCompiledProject"));
     setWindowTitle(QStringLiteral("Varnholt"));

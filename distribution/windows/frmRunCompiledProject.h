@@ -4,7 +4,7 @@
 // itself is PackagePlayJob; the window starts it with a one-shot timer once it is shown and
 // closes when the job has ended.
 #include "distribution/PackagePlayJob.h"
-#include "distribution/windows/JobDialog.h"
+#include "shell/kit/JobDialog.h"
 
 #include <memory>
 
@@ -18,7 +18,7 @@ class VHSkinControl;
 
 namespace distribution {
 
-class frmRunCompiledProject : public JobDialog {
+class frmRunCompiledProject : public kit::JobDialog {
     Q_OBJECT
 public:
     explicit frmRunCompiledProject(QWidget* parent = nullptr);

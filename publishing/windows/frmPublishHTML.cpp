@@ -1,28 +1,19 @@
 #include "publishing/windows/frmPublishHTML.h"
 
-#include "platform/Clock.h"
-#include "platform/FileLookup.h"
-#include "platform/Inet.h"
 #include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"
-#include "platform/TextCodec.h"
 #include "publishing/FTPUploadControl.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PublishingErrors.h"
 #include "publishing/PublishingService.h"
-#include "publishing/PublishingSettings.h"
 #include "publishing/windows/PublishingWindowParts.h"
 #include "publishing/windows/frmPublishingOptions.h"
 #include "shell/kit/CheckBoxControl2.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/VHSkinControl.h"
-#include "storage/FolderHelpers.h"
-#include "storage/Pause.h"
 #include "storage/ShellOpen.h"
 #include "storage/windows/ScreenPointer.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
@@ -37,7 +28,6 @@ constexpr int WindowHeight = 324; // 4860 twips
 constexpr int RowTop = 40;
 constexpr int RowPitch = 24;      // 360 twips
 const QString CloseCaption = QStringLiteral("Close");
-const QString ConnectionError = QStringLiteral("Connection Error");
 
 frmPublishHTML::Exporter& CurrentExporter()
 {
@@ -53,20 +43,37 @@ bool IsWebAddress(const QUrl& url)
 
 } // namespace
 
+// The FTP upload control as the run's server side.
+class frmPublishHTML::Uploader : public PublishUploader {
+public:
+    explicit Uploader(FTPUploadControl& control) : control_(control) {}
+    bool Connect(const QString& server, const QString& user, const QString& password) override
+    {
+        return control_.Connect(server, user, password);
+    }
+    bool CreateFolder(const QString& folder) override { return control_.CreateFolder(folder); }
+    bool ChangeDir(const QString& folder) override { return control_.ChangeDir(folder); }
+    bool UploadFile(const QString& path) override { return control_.UploadFile(path); }
+    bool Disconnect(bool dontBlockExecution) override { return control_.Disconnect(dontBlockExecution); }
+    void ForgetPassword() override { control_.ForgetPassword(); }
+
+private:
+    FTPUploadControl& control_;
+};
+
 void frmPublishHTML::SetExporter(Exporter exporter)
 {
     CurrentExporter() = std::move(exporter);
 }
 
 frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOff)
-    : QDialog(wizard, Qt::Dialog | Qt::FramelessWindowHint), requestURL_(handOff.requestURL),
-      failureURL_(handOff.failureURL), confirmationTitle_(handOff.confirmationTitle),
+    : kit::JobDialog(wizard, Qt::Dialog), confirmationTitle_(handOff.confirmationTitle),
       confirmationText_(handOff.confirmationText), claimOwnershipButtonText_(handOff.claimOwnershipButtonText),
-      claimOwnershipURL_(handOff.claimOwnershipURL), publicationFolder_(handOff.publicationFolder)
+      claimOwnershipURL_(handOff.claimOwnershipURL)
 {
     setObjectName(QStringLiteral("frmPublishHTML"));
     setWindowTitle(QStringLiteral("Processing..."));
-    setModal(true);
+    setAbortBeforeStart(true); // Esc and the close button ask for the abort until the run has ended
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(grey);
@@ -117,12 +124,21 @@ frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOf
     FTPUploadControl1->hide();
     connect(FTPUploadControl1, &FTPUploadControl::StatusNotification, this, [](const QString&) {});
 
-    Inet1 = new platform::Inet(this);
-    Inet1->setRequestTimeout(ServiceTimeoutMilliseconds());
-    TimerCompile = new QTimer(this);
-    TimerCompile->setSingleShot(true);
-    TimerCompile->setInterval(1500);
-    connect(TimerCompile, &QTimer::timeout, this, &frmPublishHTML::Run);
+    uploader_ = std::make_unique<Uploader>(*FTPUploadControl1);
+    run_ = std::make_unique<PublishRun>(handOff, *uploader_, [](const QString& folder) {
+        const Exporter& exporter = CurrentExporter();
+        return exporter ? exporter(folder) : CompileHTML(folder, true);
+    });
+    ShowSteps(*run_, CheckBoxControl);
+    run_->setProblemListener([this](const PublishProblem& problem) { ShowProblem(problem); });
+    run_->setUploadShown([this](bool shown) {
+        FTPUploadControl1->setVisible(shown);
+        if (shown)
+            FTPUploadControl1->raise();
+    });
+    run_->setConfirmation([this](const QString& code) { ShowConfirmation(code); });
+    run_->setPointer(ShowJobPointer);
+    TimerCompile = MakeStartTimer(1500, [this] { run_->run(); });
 
     // Placed over the wizard: a quarter of its width to the right, level with its top.
     if (wizard)
@@ -145,7 +161,6 @@ void frmPublishHTML::ShowAndCompile(QWidget* wizard, const PublicationHandOff& h
 
 void frmPublishHTML::Start()
 {
-    bAbort = false;
     TimerCompile->start();
 }
 
@@ -173,20 +188,11 @@ void frmPublishHTML::showEvent(QShowEvent* event)
     kit::RenderShadows();
 }
 
-void frmPublishHTML::reject()
-{
-    // Esc asks for the abort as the close button does; the run closes the window itself.
-    if (ended_)
-        QDialog::reject();
-    else
-        bAbort = true;
-}
-
 void frmPublishHTML::ClickRowButton(const QString& sLowCaseButtonCaption)
 {
     if (sLowCaseButtonCaption.trimmed() != QLatin1String("abort"))
         return;
-    bAbort = true;
+    run_->abort();
     lblPleaseWait->setText(QStringLiteral("Please wait about 20 seconds..."));
     VHSkinControl1->hide();
     WhiteFrame->hide();
@@ -194,218 +200,41 @@ void frmPublishHTML::ClickRowButton(const QString& sLowCaseButtonCaption)
 
 void frmPublishHTML::ClickClose()
 {
-    bAbort = true;
+    run_->abort();
 }
 
-void frmPublishHTML::ShowBox(const QString& title, const QString& text, bool error)
+void frmPublishHTML::AbortJob()
 {
-    ShowCloseBox(title, text, error ? 6 : 1);
+    run_->abort();
 }
 
-void frmPublishHTML::FailWithMessage(const QString& text)
+void frmPublishHTML::ShowProblem(const PublishProblem& problem)
 {
-    ShowBox(ConnectionError, text, true);
-    bAbort = true;
-}
-
-std::optional<QMap<QString, QString>> frmPublishHTML::ParametersStringToCollection(const QString& parametersString)
-{
-    std::optional<QMap<QString, QString>> pairs = ParseAccountAnswer(parametersString);
-    if (!pairs) {
-        ShowCloseBox(QStringLiteral("Incompatible server response"),
-                     QStringLiteral("The value returned by the server is not compatible with what Varnholt "
-                                      "expected.\r\n\r\nThe server returned the following value:\r\n\r\n")
-                       + parametersString.left(2000)
-                       + QStringLiteral("\r\n\r\nPlease contact the authors if the problem persists.\r\n\r\n")
-                         + QStringLiteral("The answer is not a list of the expected pairs."));
-    }
-    return pairs;
-}
-
-void frmPublishHTML::PauseBetweenSteps()
-{
-    platform::LetEventsRun();
-    storage::PauseSeconds(0.2);
-    platform::Wait(10, {}, false);
-}
-
-void frmPublishHTML::StartRow(int row, const QString& caption)
-{
-    kit::CheckBoxControl2* box = CheckBoxControl[static_cast<std::size_t>(row)];
-    box->setCaption(caption);
-    PauseBetweenSteps();
-}
-
-void frmPublishHTML::FinishRow(int row)
-{
-    kit::CheckBoxControl2* box = CheckBoxControl[static_cast<std::size_t>(row)];
-    box->setCaption(box->Caption() + QStringLiteral(" done"));
-    box->setChecked(true);
-}
-
-bool frmPublishHTML::Check()
-{
-    platform::LetEventsRun();
-    return !bAbort;
-}
-
-void frmPublishHTML::EndRun()
-{
-    ended_ = true;
-    FTPUploadControl1->ForgetPassword();
-    account_.clear();
-    done(QDialog::Accepted);
-}
-
-void frmPublishHTML::Run()
-{
-    TimerCompile->stop();
-    try {
-        Publish();
-    } catch (...) {
-        // An unexpected failure: the system's box, no cancel notice, but nothing left behind.
-        const QString description = CurrentErrorDescription();
-        storage::SetScreenMousePointer(storage::ScreenPointer::Default);
-        platform::ShowMessage(QStringLiteral("Error: ") + description, platform::MessageIcon::Warning,
-                              QStringLiteral("Error"));
-        if (!exportFolder_.isEmpty() && QFileInfo(exportFolder_).isDir())
-            storage::RemoveFolderTree(exportFolder_);
-        FTPUploadControl1->Disconnect(true);
-        EndRun();
+    using Kind = PublishProblem::Kind;
+    switch (problem.kind()) {
+    case Kind::Failure:
+        platform::ShowMessage(problem.words(), platform::MessageIcon::Warning, QStringLiteral("Error"));
+        break;
+    case Kind::NoAccountAnswer:
+        ShowCloseBox(QStringLiteral("Unable to request the account"), problem.words(), 1);
+        break;
+    case Kind::IncompatibleAnswer:
+        ShowCloseBox(QStringLiteral("Incompatible server response"), problem.words());
+        break;
+    case Kind::Connection:
+        ShowCloseBox(QStringLiteral("Connection Error"), problem.words(), 6);
+        break;
+    case Kind::Aborted:
+        ShowCloseBox(QStringLiteral("Operation Aborted"), problem.words(), 1);
+        break;
+    case Kind::CancelNotice:
+        ShowCloseBox(QStringLiteral("Unable to cancel on the server."), problem.words(), 6);
+        break;
     }
 }
 
-void frmPublishHTML::Publish()
+void frmPublishHTML::ShowConfirmation(const QString& code)
 {
-    accountObtained_ = false;
-    if (publicationFolder_.isEmpty() || !QFileInfo(publicationFolder_).isDir()) {
-        platform::ShowMessage(QStringLiteral("Error: the folder of the publication is missing."),
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
-        EndRun();
-        return;
-    }
-    exportFolder_ = PublicationFolder::NewExportFolderPath(publicationFolder_);
-    if (!Check())
-        return CancelPath();
-
-    // Rows 0 and 1: the export.
-    FinishRow(0);
-    StartRow(1, QStringLiteral("Generating HTML files..."));
-    const Exporter& exporter = CurrentExporter();
-    const bool exported = exporter ? exporter(exportFolder_) : CompileHTML(exportFolder_, true);
-    if (!exported)
-        bAbort = true; // a refused or failed export publishes nothing
-    if (!Check())
-        return CancelPath();
-
-    // Row 2: the account.
-    FinishRow(1);
-    StartRow(2, QStringLiteral("Requesting account on server..."));
-    const platform::InetAnswer answer = Inet1->OpenURL(requestURL_);
-    if (!answer.ok) {
-        storage::SetScreenMousePointer(storage::ScreenPointer::Default);
-        platform::ShowMessage(QStringLiteral("Error: ") + answer.error, platform::MessageIcon::Warning,
-                              QStringLiteral("Error"));
-        storage::RemoveFolderTree(exportFolder_);
-        EndRun();
-        return;
-    }
-    const QString text = platform::DecodeWindows1252(answer.body);
-    if (text.isEmpty()) {
-        ShowBox(QStringLiteral("Unable to request the account"),
-                QStringLiteral("Varnholt was unable to connect to the HTTP site to request the account.\r\n\r\n"
-                               "Please make sure that you are not under a firewall, and then try again.\r\n\r\n"
-                               "If you are running Windows inside a virtual machine, please double-check the "
-                               "firewall settings of both the host and the guest machines.\r\n\r\n"
-                               "If the problem persists, please contact the authors."),
-                false);
-        bAbort = true;
-    } else if (std::optional<QMap<QString, QString>> pairs = ParametersStringToCollection(text)) {
-        account_ = *pairs;
-        accountObtained_ = true;
-    } else {
-        bAbort = true;
-    }
-    if (!Check())
-        return CancelPath();
-
-    // Rows 3 and 4: the connection and the folder.
-    FinishRow(2);
-    StartRow(3, QStringLiteral("Connecting to the server..."));
-    if (!FTPUploadControl1->Connect(account_.value("a"), account_.value("fu"), account_.value("fp")))
-        FailWithMessage(QStringLiteral("Unable to connect to the server. The 20-second timeout has occurred. Please "
-                                       "make sure that you are not under a firewall, and try again."));
-    if (!Check())
-        return CancelPath();
-    FinishRow(3);
-    StartRow(4, QStringLiteral("Creating directory and changing directory..."));
-    const QString folder = account_.value("d");
-    if (!FTPUploadControl1->CreateFolder(folder))
-        FailWithMessage(QStringLiteral("Unable to create the directory on the server."));
-    if (!FTPUploadControl1->ChangeDir(folder))
-        FailWithMessage(QStringLiteral("Unable to set the directory on the server."));
-    if (!Check())
-        return CancelPath();
-
-    // Row 5: the pictures and the exported files.
-    FinishRow(4);
-    CheckBoxControl[5]->setCaption(QStringLiteral("Uploading files..."));
-    FTPUploadControl1->show();
-    FTPUploadControl1->raise();
-    PauseBetweenSteps();
-    const QList<std::pair<QString, QString>> pictures = {
-        {QStringLiteral("Uploading the screenshot..."), QStringLiteral("_screenshot.jpg")},
-        {QStringLiteral("Uploading the icon..."), QStringLiteral("_icon.jpg")}};
-    for (const auto& [caption, name] : pictures) {
-        CheckBoxControl[5]->setCaption(caption);
-        platform::LetEventsRun();
-        const QString path = publicationFolder_ + name;
-        if (!FTPUploadControl1->UploadFile(path)) {
-            FailWithMessage(QStringLiteral("Unable to upload the following file:\r\n\r\n") + path);
-            FTPUploadControl1->hide();
-            return CancelPath();
-        }
-    }
-    const QStringList files = platform::VisibleFiles(exportFolder_, QStringLiteral("*"));
-    const qsizetype count = files.size();
-    for (qsizetype k = 0; k < count; ++k) {
-        CheckBoxControl[5]->setCaption(QStringLiteral("Uploading files... (%1 of %2)").arg(k + 1).arg(count));
-        PauseBetweenSteps();
-        if (bAbort) {
-            FTPUploadControl1->hide();
-            return CancelPath();
-        }
-        const QString path = exportFolder_ + files[k];
-        if (!FTPUploadControl1->UploadFile(path)) {
-            FailWithMessage(QStringLiteral("Unable to upload the following file:\r\n\r\n") + path);
-            break;
-        }
-    }
-    FTPUploadControl1->hide();
-    if (!Check())
-        return CancelPath();
-    CheckBoxControl[5]->setCaption(QString::number(count) + QStringLiteral(" files successfully uploaded."));
-    CheckBoxControl[5]->setChecked(true);
-
-    // Rows 6 and 7: closing and cleaning up.
-    StartRow(6, QStringLiteral("Closing the server connection..."));
-    if (!FTPUploadControl1->Disconnect())
-        FailWithMessage(QStringLiteral("Unable to close the server connection. Probably already closed."));
-    FTPUploadControl1->ForgetPassword();
-    if (!Check())
-        return CancelPath();
-    FinishRow(6);
-    StartRow(7, QStringLiteral("Removing the temporary files..."));
-    storage::RemoveFolderTree(exportFolder_);
-    QFile::remove(publicationFolder_ + QStringLiteral("_screenshot.jpg"));
-    QFile::remove(publicationFolder_ + QStringLiteral("_icon.jpg"));
-    if (!Check())
-        return CancelPath();
-    FinishRow(7);
-    PauseBetweenSteps();
-
-    // The confirmation.
-    const QString code = account_.value("v");
     platform::SkinnedMessageRequest request;
     request.title = confirmationTitle_;
     request.text = ReplacePublicationCode(confirmationText_, code);
@@ -420,28 +249,6 @@ void frmPublishHTML::Publish()
         if (IsWebAddress(claim))
             storage::Shell().open(claim);
     }
-    QDir().rmdir(publicationFolder_);
-    EndRun();
-}
-
-void frmPublishHTML::CancelPath()
-{
-    storage::SetScreenMousePointer(storage::ScreenPointer::Default);
-    ShowBox(QStringLiteral("Operation Aborted"), QStringLiteral("The operation was cancelled."), false);
-    if (accountObtained_) {
-        const platform::InetAnswer notice =
-            Inet1->OpenURL(ReplacePublicationCodeInAddress(failureURL_, account_.value("v")));
-        if (!notice.ok)
-            ShowBox(QStringLiteral("Unable to cancel on the server."),
-                    QStringLiteral("Varnholt was unable to inform the server that the upload process was cancelled."),
-                    true);
-    }
-    storage::SetScreenMousePointer(storage::ScreenPointer::Hourglass);
-    if (!exportFolder_.isEmpty() && QFileInfo(exportFolder_).isDir())
-        storage::RemoveFolderTree(exportFolder_);
-    FTPUploadControl1->Disconnect(true);
-    storage::SetScreenMousePointer(storage::ScreenPointer::Default);
-    EndRun();
 }
 
 } // namespace publishing

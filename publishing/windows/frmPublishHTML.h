@@ -1,14 +1,12 @@
 #pragma once
-// The publishing run: exports the game as web pages into the publication's folder, asks the
-// publishing service for an account, uploads the two pictures and every exported file with the FTP
-// upload control, removes its files and shows the service's confirmation. A check list shows the
-// steps; Abort stops the run at its next check point, and once an account was granted the service
-// is told that the upload was cancelled.
-#include <QDialog>
-#include <QMap>
+// The window of the publishing run (PublishRun): a check list shows the run's steps, the FTP
+// upload control shows the progress of each upload, and the boxes tell the run's failures and the
+// service's confirmation. Abort stops the run at its next check point.
+#include "publishing/PublishRun.h"
+#include "shell/kit/JobDialog.h"
+
 #include <array>
-#include <functional>
-#include <optional>
+#include <memory>
 
 class QLabel;
 class QTimer;
@@ -17,16 +15,13 @@ namespace kit {
 class CheckBoxControl2;
 class VHSkinControl;
 }
-namespace platform {
-class Inet;
-}
 
 namespace publishing {
 
 class FTPUploadControl;
 struct PublicationHandOff;
 
-class frmPublishHTML : public QDialog {
+class frmPublishHTML : public kit::JobDialog {
     Q_OBJECT
 public:
     frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOff);
@@ -35,15 +30,12 @@ public:
     // Runs the publication in a modal window placed over the wizard; returns when it has closed.
     static void ShowAndCompile(QWidget* wizard, const PublicationHandOff& handOff);
 
-    // The account answer's pairs, or nothing after the "Incompatible server response" message.
-    static std::optional<QMap<QString, QString>> ParametersStringToCollection(const QString& parametersString);
-
     // Writes the game's pages into the folder; true when it did. CompileHTML unless a test
     // installs another.
-    using Exporter = std::function<bool(const QString& folder)>;
+    using Exporter = PublishRun::Exporter;
     static void SetExporter(Exporter exporter);
 
-    static constexpr int RowCount = 8;
+    static constexpr int RowCount = PublishRun::RowCount;
     kit::VHSkinControl* VHSkinControl1 = nullptr;
     QWidget* WhiteFrame = nullptr;
     QLabel* Label1 = nullptr;
@@ -52,41 +44,31 @@ public:
     FTPUploadControl* FTPUploadControl1 = nullptr;
     QLabel* lblPleaseWait = nullptr;
     QTimer* TimerCompile = nullptr;
-    platform::Inet* Inet1 = nullptr;
-    bool bAbort = false;
 
     void ClickRowButton(const QString& sLowCaseButtonCaption);
     void ClickClose();
     // Starts the run's timer (ShowAndCompile does it before showing the window).
     void Start();
     // The export folder of the run under way (empty before it is chosen).
-    const QString& ExportFolder() const { return exportFolder_; }
+    const QString& ExportFolder() const { return run_->exportFolder(); }
 
 protected:
+    void AbortJob() override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void reject() override;
 
 private:
-    void Run();
-    void Publish();
-    void CancelPath();
-    void StartRow(int row, const QString& caption);
-    void FinishRow(int row);
-    bool Check();
-    void PauseBetweenSteps();
-    void FailWithMessage(const QString& text);
-    void ShowBox(const QString& title, const QString& text, bool error);
-    void LayOut();
-    void EndRun();
+    class Uploader;
 
-    QString requestURL_, failureURL_, confirmationTitle_, confirmationText_, claimOwnershipButtonText_,
-        claimOwnershipURL_;
-    QString publicationFolder_;
-    QString exportFolder_;
-    QMap<QString, QString> account_;
-    bool accountObtained_ = false;
-    bool ended_ = false;
+    // The box of one of the run's failures, with its title and icon.
+    void ShowProblem(const PublishProblem& problem);
+    // The service's confirmation; its claim button opens the claim page.
+    void ShowConfirmation(const QString& code);
+    void LayOut();
+
+    QString confirmationTitle_, confirmationText_, claimOwnershipButtonText_, claimOwnershipURL_;
+    std::unique_ptr<Uploader> uploader_;
+    std::unique_ptr<PublishRun> run_;
 };
 
 } // namespace publishing

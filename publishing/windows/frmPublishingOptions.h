@@ -29,13 +29,6 @@ class Inet;
 
 namespace publishing {
 
-// What Finish hands to the publishing run.
-struct PublicationHandOff {
-    QString requestURL, failureURL, confirmationTitle, confirmationText, claimOwnershipButtonText,
-        claimOwnershipURL;
-    QString publicationFolder; // holds "_screenshot.jpg" and "_icon.jpg"
-};
-
 class frmPublishingOptions : public QDialog {
     Q_OBJECT
 public:

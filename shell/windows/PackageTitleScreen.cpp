@@ -1,7 +1,7 @@
 #include "shell/windows/PackageTitleScreen.h"
 
 #include "distribution/CompiledProject.h"
-#include "distribution/windows/JobDialog.h"
+#include "shell/kit/JobDialog.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/frmWelcome.h"
 #include "runtime/GameSession.h"
@@ -48,12 +48,12 @@ void PackageTitleScreen::TitleScreenUnloaded()
             if (titleScreen_)
                 titleScreen_->hide();
         },
-        distribution::JobDialog::ShowJobPointer);
+        kit::JobDialog::ShowJobPointer);
 }
 
 void PackageTitleScreen::EndCompiledProject()
 {
-    distribution::EndCompiledProject(false, {}, distribution::JobDialog::ShowJobPointer);
+    distribution::EndCompiledProject(false, {}, kit::JobDialog::ShowJobPointer);
 }
 
 void PackageTitleScreen::EndProgram()

@@ -8,6 +8,7 @@
 #include "distribution/modAddInfoToFile.h"
 
 using namespace distribution;
+using platform::JobPointer;
 using namespace distribution_test;
 
 namespace {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 using namespace distribution;
+using platform::JobPointer;
 using namespace distribution_test;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "Waits.h"
 #include "XSession.h"
 
+#include "distribution/InstallerBuildInput.h"
 #include "distribution/InstallerScript.h"
 #include "platform/MessageBox.h"
 #include "storage/ProjectPaths.h"
@@ -42,16 +43,12 @@ int RunProgram(const QString& program, const QStringList& arguments, const QStri
 distribution::InstallerScriptInput SampleInstallerInput(const QString& root, const distribution::DistributionOptions& options)
 {
     const QString sample = QStringLiteral(VH_SAMPLES_DIR "/") + QString::fromLatin1(sample_game::GameFolder);
-    distribution::InstallerScriptInput input;
-    input.options = options;
     storage::SetProjectPaths(sample);
-    input.project = storage::ProjectPaths();
     storage::LoadProjectInformation();
-    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
-    input.ProjectName = settings.ProjectName.isEmpty() ? QStringLiteral("VarnholtKey") : settings.ProjectName;
-    input.SoftwareTitle = settings.SoftwareTitle;
-    input.SoftwareVersion = settings.SoftwareVersion;
-    input.SchemeName = settings.SchemeName;
+    distribution::InstallerScriptInput input = distribution::BuildInputOfOpenProject();
+    input.options = options;
+    if (input.ProjectName.isEmpty())
+        input.ProjectName = QStringLiteral("VarnholtKey");
     storage::ResetProjectPaths();
     input.application.SchemesPath = sample + QStringLiteral("/Schemes/");
     input.application.UserDataPath = root + QStringLiteral("user/");

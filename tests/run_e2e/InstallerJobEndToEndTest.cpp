@@ -10,6 +10,7 @@
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
 
+#include "distribution/InstallerBuildInput.h"
 #include "distribution/InstallerBuildJob.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -46,15 +47,11 @@ distribution::InstallerBuildInput SampleBuildInput(const QString& root)
     const QString sample = QStringLiteral(VH_SAMPLES_DIR "/") + QString::fromLatin1(sample_game::GameFolder);
     const QString project = root + QStringLiteral("project");
     CopyTree(sample, project);
-    distribution::InstallerBuildInput input;
     storage::SetProjectPaths(project);
-    input.project = storage::ProjectPaths();
     storage::LoadProjectInformation();
-    const storage::ProjectSettingsState& settings = storage::ProjectSettings();
-    input.ProjectName = settings.ProjectName.isEmpty() ? QStringLiteral("VarnholtKey") : settings.ProjectName;
-    input.SoftwareTitle = settings.SoftwareTitle;
-    input.SoftwareVersion = settings.SoftwareVersion;
-    input.SchemeName = settings.SchemeName;
+    distribution::InstallerBuildInput input = distribution::BuildInputOfOpenProject();
+    if (input.ProjectName.isEmpty())
+        input.ProjectName = QStringLiteral("VarnholtKey");
     storage::ResetProjectPaths();
     input.application.AppPath = root + QStringLiteral("Varnholt App/");
     input.application.UserDataPath = root + QStringLiteral("user/");

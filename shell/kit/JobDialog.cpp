@@ -1,5 +1,6 @@
-#include "distribution/windows/JobDialog.h"
+#include "shell/kit/JobDialog.h"
 
+#include "shell/kit/CheckBoxControl2.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/windows/ScreenPointer.h"
 
@@ -7,7 +8,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-namespace distribution {
+namespace kit {
 
 JobDialog::JobDialog(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags | Qt::FramelessWindowHint)
@@ -15,20 +16,20 @@ JobDialog::JobDialog(QWidget* parent, Qt::WindowFlags flags)
     setModal(true);
 }
 
-kit::VHSkinControl* JobDialog::MakeSkin(const QString& title, bool resizable)
+VHSkinControl* JobDialog::MakeSkin(const QString& title, bool resizable)
 {
-    auto* skin = new kit::VHSkinControl(this);
+    auto* skin = new VHSkinControl(this);
     skin->setTitle(title);
     skin->setButtons(QStringLiteral("Abort"));
     skin->setButtonMinimize(false);
     skin->setResizable(resizable);
     skin->move(0, 0);
-    connect(skin, &kit::VHSkinControl::ClickRowButton, this, [this](const QString& caption) {
+    connect(skin, &VHSkinControl::ClickRowButton, this, [this](const QString& caption) {
         const QString button = caption.trimmed();
         if (button == QLatin1String("abort") || button == QLatin1String("cancel"))
             AbortJob();
     });
-    connect(skin, &kit::VHSkinControl::ClickClose, this, [this] { AbortJob(); });
+    connect(skin, &VHSkinControl::ClickClose, this, [this] { AbortJob(); });
     return skin;
 }
 
@@ -42,15 +43,28 @@ QTimer* JobDialog::MakeStartTimer(int milliseconds, std::function<void()> job)
         running_ = true;
         job();
         running_ = false;
+        ended_ = true;
         accept();
     });
     return timer;
 }
 
+void JobDialog::ShowSteps(platform::StepJob& job, std::span<CheckBoxControl2* const> boxes,
+                          std::function<void(int row)> shown)
+{
+    job.setRowListener([&job, boxes, shown = std::move(shown)](int row) {
+        CheckBoxControl2* box = boxes[static_cast<std::size_t>(row)];
+        box->setCaption(job.rowCaption(row));
+        box->setChecked(job.rowChecked(row));
+        if (shown)
+            shown(row);
+    });
+}
+
 void JobDialog::closeEvent(QCloseEvent* event)
 {
     // The close button aborts a running job; the window closes once the job has stopped.
-    if (running_) {
+    if (AbortsNow()) {
         AbortJob();
         event->ignore();
         return;
@@ -61,7 +75,7 @@ void JobDialog::closeEvent(QCloseEvent* event)
 void JobDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (running_)
+        if (AbortsNow())
             AbortJob();
         event->accept();
         return;
@@ -69,10 +83,10 @@ void JobDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void JobDialog::ShowJobPointer(JobPointer pointer)
+void JobDialog::ShowJobPointer(platform::JobPointer pointer)
 {
-    storage::SetScreenMousePointer(pointer == JobPointer::Hourglass ? storage::ScreenPointer::Hourglass
-                                                                    : storage::ScreenPointer::Default);
+    storage::SetScreenMousePointer(pointer == platform::JobPointer::Hourglass ? storage::ScreenPointer::Hourglass
+                                                                              : storage::ScreenPointer::Default);
 }
 
-} // namespace distribution
+} // namespace kit
