@@ -133,8 +133,8 @@ TEST(RunBinary, LinksNoEditorCode)
             if (!GameWindows.contains(name))
                 found.insert(name);
         }
-        if (const auto match = editorNamespace.match(symbol); match.hasMatch())
-            found.insert(match.captured(2) + QStringLiteral("::"));
+        for (auto match = editorNamespace.globalMatch(symbol); match.hasNext();)
+            found.insert(match.next().captured(2) + QStringLiteral("::"));
         if (const auto match = editorClass.match(symbol); match.hasMatch())
             found.insert(match.captured(1));
     }
