@@ -23,7 +23,7 @@
 #include "frame_editor/windows/frmFrames.h"
 #include "frame_operations/windows/frmFramesOperations.h"
 #include "frame_operations/windows/frmItemOnItem.h"
-#include "imaging/windows/frmRipplingWater.h"
+#include "frame_editor/windows/frmRipplingWater.h"
 #include "project_settings/windows/frmLoadProject.h"
 #include "project_settings/windows/frmNewProject.h"
 #include "project_settings/windows/frmProjectProperties.h"
@@ -177,7 +177,7 @@ void EditorWindows::ShowRipplingWaterWizard()
     const QString frame = shell::MainMenu().CurrentFrameName;
     if (!frame.isEmpty())
         storage::CurrentFrame().CurrentFrameName = frame;
-    imaging::frmRipplingWater wizard(mainMenu);
+    frame_editor::frmRipplingWater wizard(mainMenu);
     wizard.ShowWizard();
 }
 
@@ -474,7 +474,7 @@ shell::MenuSideWindows* InstallEditorWindows()
     };
     frame_editor::FramesLinks().setRipplingWater = [](const QString& frame) {
         storage::CurrentFrame().CurrentFrameName = frame;
-        imaging::frmRipplingWater wizard(mainMenu);
+        frame_editor::frmRipplingWater wizard(mainMenu);
         wizard.ShowWizard();
     };
     properties::ConnectToFrameEditor();

@@ -1,7 +1,7 @@
 // The installer program that the setup compiler puts at the head of every installer; with the
 // payload after it, it installs the game (a wizard, or --silent), and alone it is the uninstaller.
 // A silent run needs no display.
-#include "platform/InstallerWizard.h"
+#include "installer/windows/InstallerWizard.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,5 +18,5 @@ int main(int argc, char** argv)
         application = std::make_unique<QCoreApplication>(argc, argv);
     else
         application = std::make_unique<QApplication>(argc, argv);
-    return platform::InstallerProgramMain(QCoreApplication::arguments(), QCoreApplication::applicationFilePath());
+    return installer::InstallerProgramMain(QCoreApplication::arguments(), QCoreApplication::applicationFilePath());
 }

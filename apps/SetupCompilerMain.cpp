@@ -1,6 +1,6 @@
 // The setup compiler: "setup-compiler /cc <script>" writes the installer into "Output" beside the
 // script, with the installer program that lies beside this program at its head.
-#include "platform/SetupCompiler.h"
+#include "installer/SetupCompiler.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +8,6 @@
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    return platform::SetupCompilerMain(QCoreApplication::arguments(),
+    return installer::SetupCompilerMain(QCoreApplication::arguments(),
                                        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("installer-stub")));
 }

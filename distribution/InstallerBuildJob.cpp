@@ -1,5 +1,6 @@
 #include "distribution/InstallerBuildJob.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -57,13 +58,9 @@ bool MoveFile(const QString& source, const QString& target)
 {
     if (QFile::rename(source, target))
         return true;
-    const QString partial = target + QStringLiteral(".partial");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial))
-        return false;
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
+    try {
+        platform::CopyFileAtomically(source, target);
+    } catch (const platform::FileError&) {
         return false;
     }
     QFile::remove(source);

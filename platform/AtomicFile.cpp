@@ -103,28 +103,37 @@ void RefuseOutsideConfinement(const QString& target, const QString& step)
         throw FileError(target, step, LeadsOutsideDescription());
 }
 
+// Creates a new hidden file beside the target with the mode the target keeps; answers it open, its
+// native path in name. Throws FileError (nothing left behind) on failure.
+int CreateTemporary(const QString& target, const QString& step, QByteArray& name)
+{
+    RefuseOutsideConfinement(target, step);
+    const QFileInfo info(target);
+    name = Native(info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".XXXXXX")));
+    const QString injected = InjectedFailure(AtomicWriteStep::Create, target);
+    if (!injected.isEmpty())
+        throw FileError(target, step, injected);
+    const int file = ::mkstemp(name.data());
+    if (file < 0)
+        throw FileError(target, step, SystemReason(errno));
+    ::fchmod(file, ModeFor(target));
+    return file;
+}
+
 // Writes the bytes to a new hidden file beside the target, checking every write, and syncs it to
 // the disk. Returns its path; throws FileError (nothing left behind) on any failure.
 QString WriteTemporary(const QString& target, const QByteArray& bytes, const QString& step)
 {
-    RefuseOutsideConfinement(target, step);
-    const QFileInfo info(target);
-    QByteArray name = Native(info.absoluteDir().filePath(u'.' + info.fileName() + QStringLiteral(".XXXXXX")));
-    QString injected = InjectedFailure(AtomicWriteStep::Create, target);
-    if (!injected.isEmpty())
-        throw FileError(target, step, injected);
-    int file = ::mkstemp(name.data());
-    if (file < 0)
-        throw FileError(target, step, SystemReason(errno));
+    QByteArray name;
+    int file = CreateTemporary(target, step, name);
     auto fail = [&](const QString& reason) {
         if (file >= 0)
             ::close(file);
         ::unlink(name.constData());
         throw FileError(target, step, reason);
     };
-    ::fchmod(file, ModeFor(target));
 
-    injected = WriteAll(file, bytes, target);
+    QString injected = WriteAll(file, bytes, target);
     if (!injected.isEmpty())
         fail(injected);
     injected = InjectedFailure(AtomicWriteStep::Sync, target);
@@ -260,6 +269,98 @@ QByteArray ReadWholeFileBytes(const QString& path)
     if (file.error() != QFile::NoError)
         throw FileError(path, QStringLiteral("Reading"), file.errorString());
     return bytes;
+}
+
+AtomicFileWriter::AtomicFileWriter(QString target, QString step, Durability durability)
+    : target_(std::move(target)), step_(std::move(step)), durability_(durability)
+{
+    file_ = CreateTemporary(target_, step_, temporary_);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    discard();
+}
+
+void AtomicFileWriter::discard()
+{
+    if (file_ >= 0)
+        ::close(file_);
+    file_ = -1;
+    if (!temporary_.isEmpty())
+        ::unlink(temporary_.constData());
+    temporary_.clear();
+}
+
+void AtomicFileWriter::fail(const QString& reason)
+{
+    discard();
+    throw FileError(target_, step_, reason);
+}
+
+void AtomicFileWriter::write(const char* data, qint64 size)
+{
+    if (file_ < 0)
+        fail(SystemReason(EBADF));
+    const QString reason = WriteAll(file_, QByteArray::fromRawData(data, size), target_);
+    if (!reason.isEmpty())
+        fail(reason);
+    size_ += size;
+}
+
+void AtomicFileWriter::addExecuteBits()
+{
+    struct stat info;
+    if (file_ >= 0 && ::fstat(file_, &info) == 0)
+        ::fchmod(file_, (info.st_mode & 07777) | 0111);
+}
+
+void AtomicFileWriter::commit()
+{
+    if (file_ < 0)
+        fail(SystemReason(EBADF));
+    if (durability_ == Durability::Synced) {
+        const QString injected = InjectedFailure(AtomicWriteStep::Sync, target_);
+        if (!injected.isEmpty())
+            fail(injected);
+        if (::fsync(file_) != 0)
+            fail(SystemReason(errno));
+    }
+    const int closed = ::close(file_);
+    file_ = -1;
+    if (closed != 0)
+        fail(SystemReason(errno));
+    QString reason = InjectedFailure(AtomicWriteStep::Rename, target_);
+    if (reason.isEmpty() && ::rename(temporary_.constData(), Native(target_).constData()) != 0)
+        reason = SystemReason(errno);
+    if (!reason.isEmpty())
+        fail(reason);
+    temporary_.clear();
+    if (durability_ == Durability::Synced)
+        SyncFolderOf(target_);
+}
+
+void CopyFileAtomically(const QString& source, const QString& target)
+{
+    const QString step = QStringLiteral("Copying");
+    QFile in(source);
+    QString reason;
+    if (!OpenRegularFileForReading(in, source, &reason))
+        throw FileError(source, step, reason);
+    AtomicFileWriter out(target, step);
+    struct stat info;
+    if (::fstat(in.handle(), &info) == 0)
+        ::fchmod(out.file_, info.st_mode & 07777);
+    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), buffer.size());
+        if (got < 0)
+            throw FileError(source, step, in.errorString());
+        if (got == 0)
+            break;
+        out.write(buffer.constData(), got);
+    }
+    out.commit();
 }
 
 StagedFiles::StagedFiles(QString step) : step_(std::move(step)) {}

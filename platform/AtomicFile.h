@@ -10,6 +10,8 @@
 //   StagedFiles           several files and deletions put in place together, or not at all
 //   WriteNewFileUnsynced  the exception: a file under a staging folder, made durable with the
 //                         whole folder by SyncFileSystemsOf before the folder is put in place
+//   AtomicFileWriter      a file written piece by piece (an installer, an installed file)
+//   CopyFileAtomically    a copy of a file, put in place the same way
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -69,6 +71,51 @@ private:
     QString step_;
     std::vector<Entry> entries_;
 };
+
+void CopyFileAtomically(const QString& source, const QString& target);
+
+// A file written piece by piece: the pieces go to a new hidden file beside the target, which takes
+// the target's name (replacing what is there) at commit(). Synced to the disk first, unless made
+// Unsynced for files whose failure the caller takes back anyway (an install removes what it wrote,
+// the setup compiler's output is made again); then the writes are still checked. Destroyed before
+// commit(), it removes the hidden file. Every failure throws FileError naming the target, with the
+// step given; the hidden file is then gone.
+class AtomicFileWriter {
+public:
+    enum class Durability { Synced, Unsynced };
+    explicit AtomicFileWriter(QString target, QString step = QStringLiteral("Saving"),
+                              Durability durability = Durability::Synced);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    // The bytes written so far.
+    qint64 size() const { return size_; }
+    // Adds the execute bits for owner, group and others to the file's mode.
+    void addExecuteBits();
+    void commit();
+
+    const QString& target() const { return target_; }
+
+private:
+    friend void CopyFileAtomically(const QString& source, const QString& target);
+    [[noreturn]] void fail(const QString& reason);
+    void discard();
+
+    QString target_;
+    QString step_;
+    Durability durability_;
+    QByteArray temporary_; // the hidden file's native path; empty once committed or removed
+    int file_ = -1;
+    qint64 size_ = 0;
+};
+
+// Copies the file to the target through an AtomicFileWriter (synced), with the source's
+// permissions, as a copy by hand would. Throws FileError (step "Copying"): naming the source when
+// it cannot be read, the target when it cannot be written; the old target then stays.
+void CopyFileAtomically(const QString& source, const QString& target);
 
 // Where an atomic write can fail, for the seam below.
 enum class AtomicWriteStep { Create, Write, Sync, Rename };

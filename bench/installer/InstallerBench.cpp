@@ -5,9 +5,9 @@
 // sizes and our ratios to tar's. Goals: build no slower than tar czf, size within 5 %, install
 // within 1.2x of tar xzf.
 #include "distribution/InstallerScript.h"
+#include "installer/SetupCompiler.h"
+#include "installer/SetupInstaller.h"
 #include "platform/MessageBox.h"
-#include "platform/SetupCompiler.h"
-#include "platform/SetupInstaller.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -159,13 +159,13 @@ int main(int argc, char** argv)
     platform::ScopedRecordingMessageBox boxes;
     if (!distribution::CreateFiles(input))
         qFatal("the script could not be written");
-    platform::SetupCompileOptions options;
+    installer::SetupCompileOptions options;
     options.installerProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/../../apps/Data/installer-stub");
     if (!QFileInfo::exists(options.installerProgram))
         options.installerProgram = QCoreApplication::applicationFilePath();
 
     QStringList written;
-    const Timing build = Measure([&] { written = platform::CompileSetupScript(distribution::InstallerScriptPath(input), options); });
+    const Timing build = Measure([&] { written = installer::CompileSetupScript(distribution::InstallerScriptPath(input), options); });
     const Timing tarBuild = Measure([&] { Run(QStringLiteral("tar"), {"czf", root + "game.tar.gz", "Bench Game"}, root); });
     const qint64 setupSize = QFileInfo(written.first()).size() - QFileInfo(options.installerProgram).size();
     const qint64 tarSize = QFileInfo(root + "game.tar.gz").size();
@@ -174,9 +174,9 @@ int main(int argc, char** argv)
     // The installer's whole work: checking every chunk, then installing.
     Timing check;
     const Timing install = Measure([&] {
-        platform::OpenedSetup setup;
-        check = Measure([&] { setup = platform::OpenSetup(written.first(), {}); });
-        platform::InstallSetup(setup, root + "installed");
+        installer::OpenedSetup setup;
+        check = Measure([&] { setup = installer::OpenSetup(written.first(), {}); });
+        installer::InstallSetup(setup, root + "installed");
     });
     QDir().mkpath(root + "untarred");
     const Timing tarInstall = Measure([&] { Run(QStringLiteral("tar"), {"xzf", root + "game.tar.gz"}, root + "untarred"); });

@@ -1,5 +1,6 @@
 #include "distribution/windows/frmCompileProperties.h"
 
+#include "distribution/FolderFileCopy.h"
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -625,16 +626,10 @@ void frmCompileProperties::BrowseFolderFile(bool components)
         return;
     const QString source = chosen.first();
     const QString folder = components ? storage::ProjectPaths().ComponentsPath : storage::ProjectPaths().RootPath;
-    const QString target = platform::ResolvePath(folder + QFileInfo(source).fileName());
-    // A file chosen from the folder itself is already there: replacing it would delete it.
-    if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
-        const QString partial = folder + QStringLiteral(".copying-") + QFileInfo(source).fileName();
-        QFile::remove(partial);
-        if (QFile::copy(source, partial)) {
-            QFile::remove(target);
-            if (!QFile::rename(partial, target))
-                QFile::remove(partial);
-        }
+    if (const auto error = CopyFileIntoFolder(source, folder)) {
+        platform::ShowMessage(QStringLiteral("Unable to copy '") + source + QStringLiteral("' to '") + folder + QStringLiteral("'.\n\n")
+                                  + error->message(),
+                              platform::MessageIcon::Critical, QStringLiteral("Error"));
     }
     RefreshComboBoxes();
 }

@@ -4,9 +4,9 @@
 #include "../fixtures_support/MetafileFixtures.h"
 #include "InstallerFixture.h"
 
+#include "installer/SetupCompiler.h"
+#include "installer/SetupInstaller.h"
 #include "platform/MessageBox.h"
-#include "platform/SetupCompiler.h"
-#include "platform/SetupInstaller.h"
 #include "storage/MediaNames.h"
 
 #include <QDirIterator>
@@ -33,14 +33,14 @@ QStringList InstalledLayout(InstallerFixture& fixture)
 {
     platform::ScopedRecordingMessageBox boxes;
     EXPECT_TRUE(CreateFiles(fixture.input));
-    platform::SetupCompileOptions options;
+    installer::SetupCompileOptions options;
     options.installerProgram = fixture.root + "installer";
     WriteFile(options.installerProgram, "installer program");
-    const QStringList written = platform::CompileSetupScript(InstallerScriptPath(fixture.input), options);
+    const QStringList written = installer::CompileSetupScript(InstallerScriptPath(fixture.input), options);
     const QString output = fixture.input.application.UserDataPath + "Output/";
-    const platform::OpenedSetup setup = platform::OpenSetup(written.first(), [&](const QString& name) { return output + name; });
+    const installer::OpenedSetup setup = installer::OpenSetup(written.first(), [&](const QString& name) { return output + name; });
     qputenv("XDG_DATA_HOME", (fixture.root + "xdg").toUtf8());
-    platform::InstallSetup(setup, fixture.root + "installed");
+    installer::InstallSetup(setup, fixture.root + "installed");
     qunsetenv("XDG_DATA_HOME");
     return Tree(fixture.root + "installed");
 }

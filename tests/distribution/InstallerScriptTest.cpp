@@ -3,9 +3,9 @@
 #include "distribution/InstallerScript.h"
 
 #include "DistributionTestSupport.h"
+#include "installer/SetupCompiler.h"
 #include "InstallerFixture.h"
 #include "platform/MessageBox.h"
-#include "platform/SetupCompiler.h"
 #include "platform/TextCodec.h"
 
 #include <QTemporaryDir>
@@ -90,10 +90,10 @@ TEST(InstallerScript, GoldenScripts)
             WriteFile(golden, script);
         EXPECT_EQ(script, ReadFile(golden));
         // Every golden script compiles.
-        platform::SetupCompileOptions options;
+        installer::SetupCompileOptions options;
         options.installerProgram = fixture.root + "installer";
         WriteFile(options.installerProgram, "program");
-        EXPECT_NO_THROW(platform::CompileSetupScript(InstallerScriptPath(fixture.input), options));
+        EXPECT_NO_THROW(installer::CompileSetupScript(InstallerScriptPath(fixture.input), options));
     }
 }
 

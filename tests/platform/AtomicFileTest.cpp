@@ -166,3 +166,92 @@ TEST(AtomicFile, AFullDiskKeepsTheOldFile)
     EXPECT_EQ(ReadWholeFileBytes(target), old);
     EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"save1.sav"});
 }
+
+TEST(AtomicFile, AWriterPutsItsPiecesInPlaceOnlyAtCommit)
+{
+    for (const auto durability : {AtomicFileWriter::Durability::Synced, AtomicFileWriter::Durability::Unsynced}) {
+        SCOPED_TRACE(int(durability));
+        TempFolder folder;
+        const QString target = folder.write("Setup", "old");
+        {
+            AtomicFileWriter writer(target, QStringLiteral("Writing"), durability);
+            writer.write(QByteArray("head\r\n"));
+            writer.write("\0tail", 5);
+            EXPECT_EQ(writer.size(), 11);
+            EXPECT_EQ(folder.read("Setup"), "old");
+            writer.addExecuteBits();
+            writer.commit();
+        }
+        EXPECT_EQ(folder.read("Setup"), QByteArray("head\r\n\0tail", 11));
+        EXPECT_TRUE(QFile::permissions(target) & QFile::ExeOwner);
+        EXPECT_TRUE(QFile::permissions(target) & QFile::ExeOther);
+        EXPECT_EQ(Names(folder), QStringList{"Setup"});
+
+        // Left without a commit: the old file stays and nothing else is there.
+        {
+            AtomicFileWriter writer(target, QStringLiteral("Writing"), durability);
+            writer.write(QByteArray(100000, 'x'));
+        }
+        EXPECT_EQ(folder.read("Setup"), QByteArray("head\r\n\0tail", 11));
+        EXPECT_EQ(Names(folder), QStringList{"Setup"});
+    }
+}
+
+TEST(AtomicFile, AWriterFailureNamesTheTargetWithItsStepAndLeavesTheOldFile)
+{
+    struct Case {
+        AtomicWriteStep step;
+        AtomicFileWriter::Durability durability;
+    };
+    const Case cases[] = {{AtomicWriteStep::Create, AtomicFileWriter::Durability::Unsynced},
+                          {AtomicWriteStep::Write, AtomicFileWriter::Durability::Unsynced},
+                          {AtomicWriteStep::Sync, AtomicFileWriter::Durability::Synced},
+                          {AtomicWriteStep::Rename, AtomicFileWriter::Durability::Unsynced}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.step));
+        TempFolder folder;
+        const QString target = folder.write("game/play", "old");
+        ScopedAtomicWriteFault fault(FailAt(c.step));
+        try {
+            AtomicFileWriter writer(target, QStringLiteral("Installing"), c.durability);
+            writer.write(QByteArray(4096, 'n'));
+            writer.commit();
+            FAIL() << "a failed write must throw";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.file(), target);
+            EXPECT_EQ(error.step(), "Installing");
+            EXPECT_EQ(error.message(), "No space left on device");
+        }
+        EXPECT_EQ(folder.read("game/play"), "old");
+        EXPECT_EQ(QDir(folder.file("game")).entryList(QDir::Files | QDir::Hidden), QStringList{"play"});
+    }
+}
+
+TEST(AtomicFile, ACopyKeepsTheSourcesBytesAndPermissionsOrTheOldTarget)
+{
+    TempFolder folder;
+    QByteArray bytes(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 4096);
+    const QString source = folder.write("from/tool", bytes);
+    QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString target = folder.write("to/tool", "old");
+    CopyFileAtomically(source, target);
+    EXPECT_EQ(folder.read("to/tool"), bytes);
+    EXPECT_EQ(QFile::permissions(target) & QFileDevice::Permissions(0x7077), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QDir(folder.file("to")).entryList(QDir::Files | QDir::Hidden), QStringList{"tool"});
+
+    // A missing source is named; a failed write keeps the old target.
+    folder.write("to/tool", "old");
+    try {
+        CopyFileAtomically(folder.file("from/missing"), target);
+        FAIL() << "a missing source must throw";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.file(), folder.file("from/missing"));
+        EXPECT_EQ(error.step(), "Copying");
+    }
+    ScopedAtomicWriteFault fault(FailAt(AtomicWriteStep::Write));
+    EXPECT_THROW(CopyFileAtomically(source, target), FileError);
+    EXPECT_EQ(folder.read("to/tool"), "old");
+    EXPECT_EQ(QDir(folder.file("to")).entryList(QDir::Files | QDir::Hidden), QStringList{"tool"});
+}

@@ -360,15 +360,22 @@ TEST_F(OptionsFixture, FolderFilesAreCopiedRemovedAndExploredAndFailuresChangeNo
     window->BrowseFolderFile(false);
     EXPECT_EQ(ReadFile(project + "Root/manual.pdf"), "x");
 
-    // A copy that cannot replace the file of that name (here a folder) changes nothing, silently.
+    // A copy that cannot replace the file of that name (here a folder) changes nothing and says so.
     QDir().mkpath(project + "Root/notes.txt/inside");
     WriteFile(root + "elsewhere/notes.txt", "notes");
     const QStringList before = Items(window->FilesList);
+    const QStringList filesBefore = QDir(project + "Root").entryList(QDir::Files | QDir::Hidden);
     dialogs.answer = root + "elsewhere/notes.txt";
     window->BrowseFolderFile(false);
     EXPECT_EQ(Items(window->FilesList), before);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Unable to copy '" + root + "elsewhere/notes.txt' to '" + project + "Root/'.\n\n"))
+        << boxes.shown()[0].text.toStdString();
     EXPECT_TRUE(QFileInfo(project + "Root/notes.txt").isDir());
+    EXPECT_EQ(QDir(project + "Root").entryList(QDir::Files | QDir::Hidden), filesBefore);
+    boxes.clear();
 
     boxes.queueAnswer(platform::AnswerYes);
     window->ExploreFolder(true);

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace platform {
+namespace installer {
 
 struct SetupCompileOptions {
     QString installerProgram;             // the installer program put at the head
@@ -24,4 +24,4 @@ QStringList CompileSetupScript(const QString& scriptPath, const SetupCompileOpti
 // written on standard output, errors on standard error, and answers the exit code.
 int SetupCompilerMain(const QStringList& arguments, const QString& installerProgram);
 
-} // namespace platform
+} // namespace installer

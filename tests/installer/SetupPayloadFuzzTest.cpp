@@ -15,8 +15,8 @@ TEST(SetupPayloadFuzz, MutatedSeedsNeverCrash)
         seeds << file.readAll();
     }
     // The seeds themselves are whole.
-    EXPECT_NO_THROW(platform::CheckSetupBytes(seeds[0]));
-    EXPECT_NO_THROW(platform::ReadSetupManifest(seeds[2], QStringLiteral("manifest")));
+    EXPECT_NO_THROW(installer::CheckSetupBytes(seeds[0]));
+    EXPECT_NO_THROW(installer::ReadSetupManifest(seeds[2], QStringLiteral("manifest")));
     QRandomGenerator random(39);
     for (int round = 0; round < 6000; ++round) {
         QByteArray data = seeds[round % seeds.size()];

@@ -2,14 +2,14 @@
 // line number and leave no output; a compiled installer installs the files as listed, from one
 // file or from parts in separate folders; damage anywhere is refused before a file is written; a
 // failure part-way takes back what the install wrote; uninstall removes what it installed.
+#include "installer/SetupCompiler.h"
+#include "installer/SetupInstaller.h"
+#include "installer/SetupPayload.h"
+#include "installer/SetupScript.h"
+#include "installer/windows/InstallerWizard.h"
 #include "platform/FileError.h"
 #include "platform/FolderDialog.h"
-#include "platform/InstallerWizard.h"
 #include "platform/MessageBox.h"
-#include "platform/SetupCompiler.h"
-#include "platform/SetupInstaller.h"
-#include "platform/SetupPayload.h"
-#include "platform/SetupScript.h"
 
 #include "TempFolder.h"
 
@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+using namespace installer;
 using namespace platform;
 
 namespace {

@@ -3,7 +3,7 @@
 // and by ImageMagick.
 #include "FrameFixtures.h"
 #include "TempFolder.h"
-#include "imaging/windows/frmRipplingWater.h"
+#include "frame_editor/windows/frmRipplingWater.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "scripting/RipplingWater.h"
@@ -23,7 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using namespace imaging;
+using namespace frame_editor;
 
 namespace {
 

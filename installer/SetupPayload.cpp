@@ -1,4 +1,4 @@
-#include "platform/SetupPayload.h"
+#include "installer/SetupPayload.h"
 
 #include "platform/OrderedWork.h"
 #include "platform/SafeFolderWriter.h"
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
+namespace installer {
 namespace {
 
 const QByteArray ManifestMagic("VHMANIF1");
@@ -85,7 +85,7 @@ QString ConfinedOrEmptyPath(ByteReader& reader, const QString& path, bool allowE
     if (allowEmpty && path.isEmpty())
         return path;
     QString refusal;
-    if (ConfinedRelativePath(path, &refusal) != path || path.contains(u'\\'))
+    if (platform::ConfinedRelativePath(path, &refusal) != path || path.contains(u'\\'))
         reader.fail(QStringLiteral("the path \"%1\" was refused: %2").arg(path, refusal.isEmpty() ? QStringLiteral("not in its plain form") : refusal));
     return path;
 }
@@ -292,7 +292,7 @@ SetupManifest ReadSetupManifest(const QByteArray& bytes, const QString& file)
     for (quint32 i = 0, n = r.count(16); i < n; ++i) {
         SetupManifestIcon icon;
         icon.name = r.text();
-        if (icon.name.isEmpty() || icon.name.contains(u'/') || ConfinedRelativePath(icon.name).isEmpty())
+        if (icon.name.isEmpty() || icon.name.contains(u'/') || platform::ConfinedRelativePath(icon.name).isEmpty())
             r.fail(QStringLiteral("the shortcut name \"%1\" was refused").arg(icon.name));
         icon.filename = ConfinedOrEmptyPath(r, r.text(), false);
         icon.workingDir = ConfinedOrEmptyPath(r, r.text(), true);
@@ -325,7 +325,7 @@ SetupManifest ReadSetupManifest(const QByteArray& bytes, const QString& file)
     for (quint32 i = 0, n = r.count(4 + 16); i < n; ++i) {
         SetupSegment s;
         s.fileName = r.text();
-        if (!s.fileName.isEmpty() && (s.fileName.contains(u'/') || ConfinedRelativePath(s.fileName).isEmpty()))
+        if (!s.fileName.isEmpty() && (s.fileName.contains(u'/') || platform::ConfinedRelativePath(s.fileName).isEmpty()))
             r.fail(QStringLiteral("the part name \"%1\" was refused").arg(s.fileName));
         s.offset = r.size();
         s.length = r.size();
@@ -479,7 +479,7 @@ void SetupDataReader::forEachChunk(bool inflate, const std::function<void(QByteA
 {
     const int threads = int(qMax(1u, std::thread::hardware_concurrency()));
     const QList<SetupChunk>& chunks = setup_.manifest.chunks;
-    OrderedWork<ReadChunk> work(
+    platform::OrderedWork<ReadChunk> work(
         threads, std::size_t(threads) * 3,
         [&chunks, inflate](ReadChunk& chunk) {
             const SetupChunk& c = chunks[chunk.index];
@@ -577,4 +577,4 @@ SetupManifest CheckSetupBytes(const QByteArray& setupBytes)
     return m;
 }
 
-} // namespace platform
+} // namespace installer

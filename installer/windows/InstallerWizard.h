@@ -2,12 +2,13 @@
 // The installer program's wizard: welcome, licence (accepted to go on), information before,
 // destination folder, progress, information after, and finish with the README and the programs
 // to run. The script's back colour colours it; a messages file replaces its texts by key.
-#include "platform/SetupPayload.h"
+#include "installer/SetupPayload.h"
 
 #include <QDialog>
 #include <QMap>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +18,7 @@ class QCheckBox;
 class QStackedWidget;
 class QPlainTextEdit;
 
-namespace platform {
+namespace installer {
 
 // The wizard's texts: English, with the keys of a messages file ("Key=value" lines, "[...]" and
 // ";" lines skipped) taking the place of their English text; "%1" stands for the game's name and
@@ -59,6 +60,14 @@ protected:
     void reject() override;
 
 private:
+    void useBackColour(const QColor& back);
+    QLabel* makeBanner(const QString& appName);
+    QWidget* makePagesPanel();
+    void addPages();
+    QWidget* makeLicenceBody();
+    QWidget* makeFolderBody();
+    QWidget* makeProgressBody();
+    QHBoxLayout* makeButtons();
     QWidget* makePage(const QString& title, const QString& text, QWidget* body = nullptr);
     void showPage(int page);
     bool pageUsed(int page) const;
@@ -94,4 +103,4 @@ int InstallerProgramMain(const QStringList& arguments, const QString& programPat
 // Runs the [Run] programs of an installed game one after another, waiting for each.
 void RunInstalledPrograms(const SetupManifest& manifest, const QString& gameFolder);
 
-} // namespace platform
+} // namespace installer

@@ -26,7 +26,7 @@
 
 class QIODevice;
 
-namespace platform {
+namespace installer {
 
 class SetupPayloadError : public std::runtime_error {
 public:
@@ -175,4 +175,4 @@ private:
     bool cancelled_ = false;
 };
 
-} // namespace platform
+} // namespace installer

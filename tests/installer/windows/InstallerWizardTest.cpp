@@ -1,8 +1,8 @@
 // The installer's wizard driven offscreen: its pages in order, the licence that must be accepted,
 // the back colour, a messages file's texts, the install itself and the README on finishing.
-#include "platform/InstallerWizard.h"
+#include "installer/SetupCompiler.h"
+#include "installer/windows/InstallerWizard.h"
 #include "platform/MessageBox.h"
-#include "platform/SetupCompiler.h"
 
 #include "TempFolder.h"
 
@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+using namespace installer;
 using namespace platform;
 
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/InstallerWizard.h"
+#include "installer/windows/InstallerWizard.h"
 
+#include "installer/SetupInstaller.h"
+#include "installer/SetupScript.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/FolderDialog.h"
 #include "platform/MessageBox.h"
-#include "platform/SetupInstaller.h"
-#include "platform/SetupScript.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,8 +26,14 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-namespace platform {
+namespace installer {
 namespace {
+
+using platform::AnswerYes;
+using platform::ChooseFolder;
+using platform::MessageButtons;
+using platform::MessageIcon;
+using platform::ShowMessage;
 
 const QMap<QString, QString>& EnglishTexts()
 {
@@ -118,29 +124,43 @@ InstallerWizard::InstallerWizard(const OpenedSetup& setup, QWidget* parent)
     : QDialog(parent), setup_(setup), texts_(setup.manifest.messagesText)
 {
     const SetupManifest& m = setup.manifest;
-    const QString app = AppNameOf(m);
     chooseFolder = [this](const QString& start) { return ChooseFolder(this, QString(), start); };
     openDocument = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     setWindowTitle(texts_.text(QStringLiteral("SetupWindowTitle"), m.appName));
     setMinimumSize(560, 420);
+    useBackColour(InstallerBackColor(m.backColor));
 
-    const QColor back = InstallerBackColor(m.backColor);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeBanner(m.appName));
+    layout->addWidget(makePagesPanel(), 1);
+    addPages();
+    layout->addLayout(makeButtons());
+    showPage(Welcome);
+}
+
+void InstallerWizard::useBackColour(const QColor& back)
+{
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, back);
     palette.setColor(QPalette::WindowText, TextColourOn(back));
     setPalette(palette);
+}
 
-    auto* layout = new QVBoxLayout(this);
-    banner_ = new QLabel(m.appName, this);
+QLabel* InstallerWizard::makeBanner(const QString& appName)
+{
+    banner_ = new QLabel(appName, this);
     QFont bannerFont = banner_->font();
     bannerFont.setPointSizeF(bannerFont.pointSizeF() * 1.6);
     bannerFont.setBold(true);
     banner_->setFont(bannerFont);
     banner_->setWordWrap(true);
-    layout->addWidget(banner_);
+    return banner_;
+}
 
-    // The pages sit on a plain panel so their text reads on any back colour.
+// The pages sit on a plain panel so their text reads on any back colour.
+QWidget* InstallerWizard::makePagesPanel()
+{
     auto* panel = new QWidget(this);
     panel->setAutoFillBackground(true);
     QPalette plain = QApplication::palette();
@@ -151,54 +171,27 @@ InstallerWizard::InstallerWizard(const OpenedSetup& setup, QWidget* parent)
     auto* panelLayout = new QVBoxLayout(panel);
     pages_ = new QStackedWidget(panel);
     panelLayout->addWidget(pages_);
-    layout->addWidget(panel, 1);
+    return panel;
+}
 
+// The pages in the order of Page.
+void InstallerWizard::addPages()
+{
+    const SetupManifest& m = setup_.manifest;
+    const QString app = AppNameOf(m);
     pages_->addWidget(makePage(texts_.text(QStringLiteral("WelcomeLabel1"), app), texts_.text(QStringLiteral("WelcomeLabel2"), app)));
 
-    auto* licenceBody = new QWidget;
-    licenceBody->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    auto* licenceLayout = new QVBoxLayout(licenceBody);
-    licenceLayout->setContentsMargins(0, 0, 0, 0);
-    auto* licenceText = new QPlainTextEdit(m.licenseText);
-    licenceText->setReadOnly(true);
-    licenceLayout->addWidget(licenceText);
-    accept_ = new QRadioButton(texts_.text(QStringLiteral("LicenseAccepted")));
-    auto* decline = new QRadioButton(texts_.text(QStringLiteral("LicenseNotAccepted")));
-    decline->setChecked(true);
-    licenceLayout->addWidget(accept_);
-    licenceLayout->addWidget(decline);
-    connect(accept_, &QRadioButton::toggled, this, &InstallerWizard::updateButtons);
+    QWidget* licenceBody = makeLicenceBody();
     pages_->addWidget(makePage(texts_.text(QStringLiteral("WizardLicense")), texts_.text(QStringLiteral("LicenseLabel")), licenceBody));
 
     auto* before = new QPlainTextEdit(m.infoBeforeText);
     before->setReadOnly(true);
     pages_->addWidget(makePage(texts_.text(QStringLiteral("WizardInfoBefore")), texts_.text(QStringLiteral("InfoBeforeLabel")), before));
 
-    auto* folderBody = new QWidget;
-    auto* folderLayout = new QHBoxLayout(folderBody);
-    folderLayout->setContentsMargins(0, 0, 0, 0);
-    folder_ = new QLineEdit(ExpandDefaultDir(m.defaultDirName));
-    auto* browse = new QPushButton(texts_.text(QStringLiteral("ButtonBrowse")));
-    folderLayout->addWidget(folder_, 1);
-    folderLayout->addWidget(browse);
-    connect(browse, &QPushButton::clicked, this, [this]() {
-        const QString chosen = chooseFolder(folder_->text());
-        if (!chosen.isEmpty())
-            folder_->setText(chosen);
-    });
-    connect(folder_, &QLineEdit::textChanged, this, &InstallerWizard::updateButtons);
+    QWidget* folderBody = makeFolderBody();
     pages_->addWidget(makePage(texts_.text(QStringLiteral("WizardSelectDir")), texts_.text(QStringLiteral("SelectDirLabel"), app), folderBody));
 
-    auto* progressBody = new QWidget;
-    auto* progressLayout = new QVBoxLayout(progressBody);
-    progressLayout->setContentsMargins(0, 0, 0, 0);
-    progressFile_ = new QLabel;
-    progressFile_->setWordWrap(true);
-    progress_ = new QProgressBar;
-    progress_->setRange(0, 100);
-    progressLayout->addWidget(progressFile_);
-    progressLayout->addWidget(progress_);
-    progressLayout->addStretch();
+    QWidget* progressBody = makeProgressBody();
     pages_->addWidget(makePage(texts_.text(QStringLiteral("WizardInstalling")), texts_.text(QStringLiteral("InstallingLabel"), app), progressBody));
 
     auto* after = new QPlainTextEdit(m.infoAfterText);
@@ -213,7 +206,65 @@ InstallerWizard::InstallerWizard(const OpenedSetup& setup, QWidget* parent)
     viewReadme_->setChecked(true);
     viewReadme_->setVisible(!readme_.isEmpty());
     pages_->addWidget(makePage(texts_.text(QStringLiteral("FinishedHeadingLabel"), app), texts_.text(QStringLiteral("FinishedLabel"), app), viewReadme_));
+}
 
+// The licence text and the two choices, "not accepted" first chosen.
+QWidget* InstallerWizard::makeLicenceBody()
+{
+    auto* licenceBody = new QWidget;
+    licenceBody->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto* licenceLayout = new QVBoxLayout(licenceBody);
+    licenceLayout->setContentsMargins(0, 0, 0, 0);
+    auto* licenceText = new QPlainTextEdit(setup_.manifest.licenseText);
+    licenceText->setReadOnly(true);
+    licenceLayout->addWidget(licenceText);
+    accept_ = new QRadioButton(texts_.text(QStringLiteral("LicenseAccepted")));
+    auto* decline = new QRadioButton(texts_.text(QStringLiteral("LicenseNotAccepted")));
+    decline->setChecked(true);
+    licenceLayout->addWidget(accept_);
+    licenceLayout->addWidget(decline);
+    connect(accept_, &QRadioButton::toggled, this, &InstallerWizard::updateButtons);
+    return licenceBody;
+}
+
+// The destination folder and its Browse button.
+QWidget* InstallerWizard::makeFolderBody()
+{
+    auto* folderBody = new QWidget;
+    auto* folderLayout = new QHBoxLayout(folderBody);
+    folderLayout->setContentsMargins(0, 0, 0, 0);
+    folder_ = new QLineEdit(ExpandDefaultDir(setup_.manifest.defaultDirName));
+    auto* browse = new QPushButton(texts_.text(QStringLiteral("ButtonBrowse")));
+    folderLayout->addWidget(folder_, 1);
+    folderLayout->addWidget(browse);
+    connect(browse, &QPushButton::clicked, this, [this]() {
+        const QString chosen = chooseFolder(folder_->text());
+        if (!chosen.isEmpty())
+            folder_->setText(chosen);
+    });
+    connect(folder_, &QLineEdit::textChanged, this, &InstallerWizard::updateButtons);
+    return folderBody;
+}
+
+// The file being installed and the progress bar.
+QWidget* InstallerWizard::makeProgressBody()
+{
+    auto* progressBody = new QWidget;
+    auto* progressLayout = new QVBoxLayout(progressBody);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    progressFile_ = new QLabel;
+    progressFile_->setWordWrap(true);
+    progress_ = new QProgressBar;
+    progress_->setRange(0, 100);
+    progressLayout->addWidget(progressFile_);
+    progressLayout->addWidget(progress_);
+    progressLayout->addStretch();
+    return progressBody;
+}
+
+// Back, Next and Cancel at the bottom right.
+QHBoxLayout* InstallerWizard::makeButtons()
+{
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     backButton_ = new QPushButton(texts_.text(QStringLiteral("ButtonBack")), this);
@@ -224,11 +275,10 @@ InstallerWizard::InstallerWizard(const OpenedSetup& setup, QWidget* parent)
     buttons->addWidget(nextButton_);
     buttons->addSpacing(12);
     buttons->addWidget(cancelButton_);
-    layout->addLayout(buttons);
     connect(backButton_, &QPushButton::clicked, this, &InstallerWizard::back);
     connect(nextButton_, &QPushButton::clicked, this, &InstallerWizard::next);
     connect(cancelButton_, &QPushButton::clicked, this, &InstallerWizard::reject);
-    showPage(Welcome);
+    return buttons;
 }
 
 QWidget* InstallerWizard::makePage(const QString& title, const QString& text, QWidget* body)
@@ -350,7 +400,7 @@ void InstallerWizard::install()
                     MessageIcon::Critical);
         QDialog::reject();
         return;
-    } catch (const FileError& error) {
+    } catch (const platform::FileError& error) {
         installing_ = false;
         ShowMessage(texts_.text(QStringLiteral("SetupFailed"), AppNameOf(setup_.manifest)) + QStringLiteral("\n\n") + error.file()
                         + QStringLiteral(": ") + error.message(),
@@ -383,8 +433,8 @@ QString FindSetupPart(QStringList& partFolders, const QString& name, bool ask)
     const InstallerTexts english;
     for (;;) {
         for (const QString& folder : partFolders) {
-            const QString path = ResolveInFolder(folder, name);
-            if (FileExists(path))
+            const QString path = platform::ResolveInFolder(folder, name);
+            if (platform::FileExists(path))
                 return path;
         }
         if (!ask)
@@ -430,7 +480,7 @@ int InstallerProgramMain(const QStringList& arguments, const QString& programPat
             return 1;
         try {
             UninstallGame(folder);
-        } catch (const FileError& error) {
+        } catch (const platform::FileError& error) {
             if (silent)
                 std::fprintf(stderr, "%s: %s\n", qPrintable(error.file()), qPrintable(error.message()));
             else
@@ -466,7 +516,7 @@ int InstallerProgramMain(const QStringList& arguments, const QString& programPat
     } catch (const SetupPayloadError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;
-    } catch (const FileError& error) {
+    } catch (const platform::FileError& error) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(error.file()), qPrintable(error.message()));
         return 1;
     }
@@ -474,4 +524,4 @@ int InstallerProgramMain(const QStringList& arguments, const QString& programPat
     return 0;
 }
 
-} // namespace platform
+} // namespace installer

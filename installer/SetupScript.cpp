@@ -1,4 +1,4 @@
-#include "platform/SetupScript.h"
+#include "installer/SetupScript.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
@@ -7,7 +7,7 @@
 
 #include <QSet>
 
-namespace platform {
+namespace installer {
 namespace {
 
 const QStringList Sections = {QStringLiteral("setup"), QStringLiteral("dirs"), QStringLiteral("files"),
@@ -152,7 +152,7 @@ QString AppRelativePath(const QString& scriptPath, int line, const QString& valu
     if (rest.endsWith(u'/'))
         rest.chop(1);
     QString refusal;
-    const QString checked = ConfinedRelativePath(rest, &refusal);
+    const QString checked = platform::ConfinedRelativePath(rest, &refusal);
     if (checked.isEmpty())
         parser.fail(QStringLiteral("%1 \"%2\" was refused: %3").arg(what, value, refusal));
     return checked;
@@ -162,7 +162,7 @@ SetupScript ParseSetupScript(const QString& path, const QByteArray& bytes)
 {
     SetupScript script;
     script.path = path;
-    const QStringList lines = DecodeWindows1252(bytes).split(u'\n');
+    const QStringList lines = platform::DecodeWindows1252(bytes).split(u'\n');
     QString section;
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const int number = int(index + 1);
@@ -207,7 +207,7 @@ SetupScript ParseSetupScript(const QString& path, const QByteArray& bytes)
             file.destDir = AppRelativePath(path, number, parser.required(p, "DestDir"), QStringLiteral("DestDir"));
             file.destName = p.value(QStringLiteral("destname"));
             if (!file.destName.isEmpty() && (file.destName.contains(u'/') || file.destName.contains(u'\\')
-                                             || ConfinedRelativePath(file.destName).isEmpty()))
+                                             || platform::ConfinedRelativePath(file.destName).isEmpty()))
                 parser.fail(QStringLiteral("DestName must be one plain file name: \"%1\"").arg(file.destName));
             const QString copyMode = p.value(QStringLiteral("copymode")).toLower();
             if (copyMode == QStringLiteral("onlyifdoesntexist"))
@@ -264,11 +264,11 @@ SetupScript ReadSetupScript(const QString& path)
 {
     QByteArray bytes;
     try {
-        bytes = ReadWholeFileBytes(path);
-    } catch (const FileError& error) {
+        bytes = platform::ReadWholeFileBytes(path);
+    } catch (const platform::FileError& error) {
         throw SetupScriptError(path, 0, error.message());
     }
     return ParseSetupScript(path, bytes);
 }
 
-} // namespace platform
+} // namespace installer

@@ -18,7 +18,7 @@ class QSlider;
 class QTimer;
 class QWidget;
 
-namespace imaging {
+namespace frame_editor {
 
 // A picture box: shows its image at its top left and hands its mouse events to the wizard. The
 // rectangle shape of step 1 is drawn over it when set.
@@ -126,4 +126,4 @@ private:
 void PaintWaterStroke(QImage& drawing, QImage& mask, const QImage& picture, QPointF from, QPointF to, int penWidth,
                       bool eraser);
 
-} // namespace imaging
+} // namespace frame_editor

@@ -8,12 +8,12 @@
 //   dir   <relative path>       created, removed when empty
 //   entry <desktop file name>   in the applications folder
 //   delete-files <relative path> / delete-dirifempty <relative path or empty>
-#include "platform/SetupPayload.h"
+#include "installer/SetupPayload.h"
 
 #include <QString>
 #include <functional>
 
-namespace platform {
+namespace installer {
 
 // $XDG_DATA_HOME, else ~/.local/share: where "{pf}" points.
 QString UserProgramsFolder();
@@ -41,4 +41,4 @@ void UninstallGame(const QString& gameFolder);
 QString DesktopEntryText(const QString& name, const QString& program, const QStringList& arguments,
                          const QString& workingDir, const QString& icon, bool opensDocument);
 
-} // namespace platform
+} // namespace installer

@@ -1,10 +1,11 @@
-#include "platform/SetupCompiler.h"
+#include "installer/SetupCompiler.h"
 
+#include "installer/SetupPayload.h"
+#include "installer/SetupScript.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/OrderedWork.h"
-#include "platform/SetupPayload.h"
-#include "platform/SetupScript.h"
 #include "platform/TextCodec.h"
 
 #include <QDir>
@@ -13,9 +14,11 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <cstdio>
+#include <memory>
 #include <thread>
+#include <vector>
 
-namespace platform {
+namespace installer {
 namespace {
 
 constexpr qint64 FloppySize = 1457664;
@@ -24,6 +27,12 @@ const QStringList Colours = {QStringLiteral("clBlue"), QStringLiteral("clGreen")
                              QStringLiteral("clWhite"), QStringLiteral("clMaroon"), QStringLiteral("clOlive"), QStringLiteral("clNavy"),
                              QStringLiteral("clPurple"), QStringLiteral("clTeal"), QStringLiteral("clGray"), QStringLiteral("clSilver"),
                              QStringLiteral("clLime"), QStringLiteral("clYellow"), QStringLiteral("clFuchsia"), QStringLiteral("clAqua")};
+
+const QString WritingStep = QStringLiteral("Writing");
+// The output is made again after a failure, so it is not flushed to the disk file by file.
+constexpr auto Unsynced = platform::AtomicFileWriter::Durability::Unsynced;
+// The installer and its parts in the order they are put in place.
+using OutputFiles = std::vector<std::unique_ptr<platform::AtomicFileWriter>>;
 
 struct SourceFile {
     QString source;
@@ -51,13 +60,13 @@ QString ReadTextDirective(const SetupScript& script, const QString& sourceDir, c
     const QString value = script.value(directive);
     if (value.isEmpty())
         return QString();
-    const QString path = ResolvePath(AbsoluteSource(sourceDir, QString(value).replace(u'\\', u'/')));
-    if (!FileExists(path))
+    const QString path = platform::ResolvePath(AbsoluteSource(sourceDir, QString(value).replace(u'\\', u'/')));
+    if (!platform::FileExists(path))
         Fail(script, LineOf(script, directive), QStringLiteral("the file \"%1\" of %2 was not found").arg(value, QString::fromLatin1(directive)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         Fail(script, LineOf(script, directive), QStringLiteral("the file \"%1\" cannot be read: %2").arg(value, file.errorString()));
-    return DecodeWindows1252(file.readAll());
+    return platform::DecodeWindows1252(file.readAll());
 }
 
 QList<SourceFile> ResolveFiles(const SetupScript& script, const QString& sourceDir)
@@ -73,11 +82,11 @@ QList<SourceFile> ResolveFiles(const SetupScript& script, const QString& sourceD
         if (name.contains(u'*') || name.contains(u'?')) {
             if (!line.destName.isEmpty())
                 Fail(script, line.line, QStringLiteral("DestName cannot go with a wildcard"));
-            const QString resolved = ResolvePath(folder);
-            if (!FolderExists(resolved))
+            const QString resolved = platform::ResolvePath(folder);
+            if (!platform::FolderExists(resolved))
                 Fail(script, line.line, QStringLiteral("the source folder \"%1\" was not found").arg(folder));
             const QString pattern = name == QStringLiteral("*.*") ? QStringLiteral("*") : name;
-            for (const QString& file : VisibleFiles(resolved, pattern)) {
+            for (const QString& file : platform::VisibleFiles(resolved, pattern)) {
                 if (QFileInfo(resolved + u'/' + file).isSymLink())
                     continue;
                 sources << QDir(resolved).filePath(file);
@@ -85,9 +94,9 @@ QList<SourceFile> ResolveFiles(const SetupScript& script, const QString& sourceD
             if (sources.isEmpty())
                 Fail(script, line.line, QStringLiteral("no source file matches \"%1\"").arg(line.source));
         } else {
-            const QString resolved = ResolvePath(source);
+            const QString resolved = platform::ResolvePath(source);
             const QFileInfo info(resolved);
-            if (!FileExists(resolved) || !info.isFile() || info.isSymLink())
+            if (!platform::FileExists(resolved) || !info.isFile() || info.isSymLink())
                 Fail(script, line.line, QStringLiteral("the source file \"%1\" was not found").arg(line.source));
             sources << resolved;
         }
@@ -113,57 +122,46 @@ QList<SourceFile> ResolveFiles(const SetupScript& script, const QString& sourceD
     return files;
 }
 
-// Where the deflated data goes: after the program in one file, or into parts of a fixed size.
+// Where the deflated data goes: after the program in one file, or into parts of a fixed size,
+// each written beside its name and put in place with the installer at the end.
 class DataSink {
 public:
-    DataSink(const QString& outputFolder, qint64 partSize, const QByteArray& payloadId, QStringList& written)
-        : folder_(outputFolder), partSize_(partSize), payloadId_(payloadId), written_(written) {}
+    DataSink(const QString& outputFolder, qint64 partSize, const QByteArray& payloadId, OutputFiles& files)
+        : folder_(outputFolder), partSize_(partSize), payloadId_(payloadId), files_(files) {}
 
     // The single file: the data follows what is already in it.
-    void useSingleFile(QFile* file)
+    void useSingleFile(platform::AtomicFileWriter* file)
     {
         single_ = file;
-        startSegment(QString(), file->pos());
+        startSegment(QString(), file->size());
     }
 
     void write(const char* data, qint64 size)
     {
         while (size > 0) {
-            QFile* target = single_;
+            platform::AtomicFileWriter* target = single_;
             qint64 room = size;
             if (!single_) {
-                if (!part_ || part_->pos() >= partSize_)
+                if (!part_ || part_->size() >= partSize_)
                     openPart();
-                target = part_.get();
-                room = qMin(size, partSize_ - part_->pos());
+                target = part_;
+                room = qMin(size, partSize_ - part_->size());
             }
-            if (target->write(data, room) != room)
-                throw FileError(target->fileName(), QStringLiteral("Writing"), target->errorString());
+            target->write(data, room);
             segments_.last().length += room;
             data += room;
             size -= room;
         }
     }
 
-    QList<SetupSegment> finish()
-    {
-        if (part_ && !part_->flush())
-            throw FileError(part_->fileName(), QStringLiteral("Writing"), part_->errorString());
-        part_.reset();
-        return segments_;
-    }
+    QList<SetupSegment> finish() { return segments_; }
 
 private:
     void startSegment(const QString& name, qint64 offset) { segments_.append(SetupSegment{name, offset, 0}); }
     void openPart()
     {
-        if (part_ && !part_->flush())
-            throw FileError(part_->fileName(), QStringLiteral("Writing"), part_->errorString());
         const QString name = QStringLiteral("SETUP.%1").arg(++parts_);
-        part_ = std::make_unique<QFile>(folder_ + QStringLiteral(".") + name + QStringLiteral(".partial"));
-        if (!part_->open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw FileError(part_->fileName(), QStringLiteral("Writing"), part_->errorString());
-        written_ << part_->fileName();
+        part_ = files_.emplace_back(std::make_unique<platform::AtomicFileWriter>(folder_ + name, WritingStep, Unsynced)).get();
         part_->write(SetupPartHeaderBytes(quint32(parts_), payloadId_));
         startSegment(name, SetupPartHeaderSize);
     }
@@ -171,9 +169,9 @@ private:
     QString folder_;
     qint64 partSize_;
     QByteArray payloadId_;
-    QStringList& written_;
-    QFile* single_ = nullptr;
-    std::unique_ptr<QFile> part_;
+    OutputFiles& files_;
+    platform::AtomicFileWriter* single_ = nullptr;
+    platform::AtomicFileWriter* part_ = nullptr;
     int parts_ = 0;
     QList<SetupSegment> segments_;
 };
@@ -195,7 +193,7 @@ void WriteData(QList<SourceFile>& files, SetupManifest& manifest, DataSink& sink
         QByteArray packed;
         QByteArray sha256;
     };
-    OrderedWork<Chunk> deflater(
+    platform::OrderedWork<Chunk> deflater(
         threads, std::size_t(threads) * 3,
         [](Chunk& chunk) {
             chunk.rawSize = chunk.raw.size();
@@ -216,7 +214,7 @@ void WriteData(QList<SourceFile>& files, SetupManifest& manifest, DataSink& sink
     for (SourceFile& f : files) {
         QFile in(f.source);
         if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            throw FileError(f.source, QStringLiteral("Reading"), in.errorString());
+            throw platform::FileError(f.source, QStringLiteral("Reading"), in.errorString());
         SetupSha256Hasher hash;
         qint64 left = f.entry.size;
         while (left > 0) {
@@ -242,25 +240,29 @@ void WriteData(QList<SourceFile>& files, SetupManifest& manifest, DataSink& sink
     deflater.finish();
 }
 
-void WriteAll(QFile& file, const QByteArray& bytes)
+// The source folder: SourceDir, else the script's folder; with a trailing '/'.
+QString SourceFolder(const SetupScript& script, const QString& scriptPath)
 {
-    if (file.write(bytes) != bytes.size())
-        throw FileError(file.fileName(), QStringLiteral("Writing"), file.errorString());
-}
-
-} // namespace
-
-QStringList CompileSetupScript(const QString& scriptPath, const SetupCompileOptions& options)
-{
-    const SetupScript script = ReadSetupScript(scriptPath);
     QString sourceDir = QFileInfo(scriptPath).absolutePath() + u'/';
     if (!script.value("SourceDir").isEmpty()) {
-        sourceDir = ResolvePath(QString(script.value("SourceDir")).replace(u'\\', u'/'));
+        sourceDir = platform::ResolvePath(QString(script.value("SourceDir")).replace(u'\\', u'/'));
         if (!sourceDir.endsWith(u'/'))
             sourceDir += u'/';
-        if (!FolderExists(sourceDir))
+        if (!platform::FolderExists(sourceDir))
             Fail(script, LineOf(script, "SourceDir"), QStringLiteral("the source folder \"%1\" was not found").arg(sourceDir));
     }
+    return sourceDir;
+}
+
+bool IsYes(const QString& value)
+{
+    return value == QStringLiteral("1") || value == QStringLiteral("yes") || value == QStringLiteral("true");
+}
+
+// The [Setup] directives that the installer carries, with the texts of the files they name, and
+// the folders, icons, programs and deletions of the other sections.
+SetupManifest ManifestOf(const SetupScript& script, const QString& sourceDir)
+{
     SetupManifest manifest;
     manifest.appName = script.value("AppName");
     if (manifest.appName.isEmpty())
@@ -280,21 +282,35 @@ QStringList CompileSetupScript(const QString& scriptPath, const SetupCompileOpti
     if (!colour.isEmpty() && !Colours.contains(colour, Qt::CaseInsensitive))
         Fail(script, LineOf(script, "BackColor"), QStringLiteral("unknown colour \"%1\"").arg(colour));
     manifest.backColor = colour;
-    const QString always = script.value("AlwaysCreateUninstallIcon").toLower();
-    manifest.alwaysCreateUninstallIcon = always == QStringLiteral("1") || always == QStringLiteral("yes") || always == QStringLiteral("true");
-    const QString spanning = script.value("DiskSpanning").toLower();
+    manifest.alwaysCreateUninstallIcon = IsYes(script.value("AlwaysCreateUninstallIcon").toLower());
+    return manifest;
+}
+
+// DiskSpanning and DiskSize: whether the data goes into parts, and their size.
+struct Spanning {
     bool span = false;
-    if (spanning == QStringLiteral("1") || spanning == QStringLiteral("yes") || spanning == QStringLiteral("true"))
-        span = true;
-    else if (!spanning.isEmpty() && spanning != QStringLiteral("0") && spanning != QStringLiteral("no") && spanning != QStringLiteral("false"))
-        Fail(script, LineOf(script, "DiskSpanning"), QStringLiteral("DiskSpanning must be 1 or 0"));
     qint64 diskSize = FloppySize;
+};
+
+Spanning SpanningOf(const SetupScript& script)
+{
+    Spanning spanning;
+    const QString value = script.value("DiskSpanning").toLower();
+    if (IsYes(value))
+        spanning.span = true;
+    else if (!value.isEmpty() && value != QStringLiteral("0") && value != QStringLiteral("no") && value != QStringLiteral("false"))
+        Fail(script, LineOf(script, "DiskSpanning"), QStringLiteral("DiskSpanning must be 1 or 0"));
     if (!script.value("DiskSize").isEmpty()) {
         bool ok = false;
-        diskSize = script.value("DiskSize").toLongLong(&ok);
-        if (!ok || diskSize < 4096)
+        spanning.diskSize = script.value("DiskSize").toLongLong(&ok);
+        if (!ok || spanning.diskSize < 4096)
             Fail(script, LineOf(script, "DiskSize"), QStringLiteral("DiskSize must be a number of bytes of at least 4096"));
     }
+    return spanning;
+}
+
+void AddTextsAndSections(SetupManifest& manifest, const SetupScript& script, const QString& sourceDir)
+{
     manifest.licenseText = ReadTextDirective(script, sourceDir, "LicenseFile");
     manifest.infoBeforeText = ReadTextDirective(script, sourceDir, "InfoBeforeFile");
     manifest.infoAfterText = ReadTextDirective(script, sourceDir, "InfoAfterFile");
@@ -309,64 +325,71 @@ QStringList CompileSetupScript(const QString& scriptPath, const SetupCompileOpti
         manifest.run << program;
     for (const SetupScriptUninstallDelete& entry : script.uninstallDelete)
         manifest.uninstallDelete.append(SetupManifestDelete{entry.dirIfEmpty, entry.name});
+}
+
+QByteArray ReadInstallerProgram(const QString& path)
+{
+    QFile programFile(path);
+    if (!programFile.open(QIODevice::ReadOnly))
+        throw platform::FileError(path, QStringLiteral("Reading"), QStringLiteral("The installer program cannot be read: ") + programFile.errorString());
+    return programFile.readAll();
+}
+
+// Writes the installer into the output folder: the program, the data (after it or in parts), the
+// manifest and the trailer; every file is put in place only once all are written. Answers them.
+QStringList WriteInstaller(const SetupScript& script, QList<SourceFile>& files, SetupManifest& manifest, const QByteArray& program,
+                           const Spanning& spanning, const QString& output, const SetupCompileOptions& options)
+{
+    const QString setupName = spanning.span ? QStringLiteral("SETUP") : QStringLiteral("Setup");
+    OutputFiles written;
+    platform::AtomicFileWriter& setup =
+        *written.emplace_back(std::make_unique<platform::AtomicFileWriter>(output + setupName, WritingStep, Unsynced));
+    setup.write(program);
+    DataSink sink(output, spanning.diskSize, manifest.payloadId, written);
+    if (!spanning.span)
+        sink.useSingleFile(&setup);
+    WriteData(files, manifest, sink, options, script);
+    manifest.segments = sink.finish();
+    const QByteArray manifestBytes = SetupManifestBytes(manifest);
+    SetupTrailer trailer;
+    trailer.programSize = program.size();
+    trailer.manifestOffset = setup.size();
+    trailer.manifestLength = manifestBytes.size();
+    trailer.manifestSha256 = SetupSha256(manifestBytes);
+    setup.write(manifestBytes);
+    setup.write(SetupTrailerBytes(trailer));
+    if (spanning.span && setup.size() > spanning.diskSize)
+        Fail(script, LineOf(script, "DiskSize"), QStringLiteral("the installer program and its list of files (%1 bytes) do not fit DiskSize=%2")
+                                                     .arg(setup.size()).arg(spanning.diskSize));
+    setup.addExecuteBits();
+    QStringList finals;
+    for (const auto& file : written) {
+        file->commit();
+        finals << file->target();
+    }
+    return finals;
+}
+
+} // namespace
+
+QStringList CompileSetupScript(const QString& scriptPath, const SetupCompileOptions& options)
+{
+    const SetupScript script = ReadSetupScript(scriptPath);
+    const QString sourceDir = SourceFolder(script, scriptPath);
+    SetupManifest manifest = ManifestOf(script, sourceDir);
+    const Spanning spanning = SpanningOf(script);
+    AddTextsAndSections(manifest, script, sourceDir);
     QList<SourceFile> files = ResolveFiles(script, sourceDir);
 
-    QFile programFile(options.installerProgram);
-    if (!programFile.open(QIODevice::ReadOnly))
-        throw FileError(options.installerProgram, QStringLiteral("Reading"), QStringLiteral("The installer program cannot be read: ") + programFile.errorString());
-    const QByteArray program = programFile.readAll();
+    const QByteArray program = ReadInstallerProgram(options.installerProgram);
     manifest.programSha256 = SetupSha256(program);
     manifest.payloadId.resize(16);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(manifest.payloadId.data()), 4);
 
     const QString output = QFileInfo(scriptPath).absolutePath() + QStringLiteral("/Output/");
     if (!QDir().mkpath(output))
-        throw FileError(output, QStringLiteral("Writing"), QStringLiteral("The output folder cannot be created"));
-    QStringList written;
-    const QString setupName = span ? QStringLiteral("SETUP") : QStringLiteral("Setup");
-    const QString setupTemp = output + u'.' + setupName + QStringLiteral(".partial");
-    try {
-        QFile setup(setupTemp);
-        if (!setup.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw FileError(setupTemp, QStringLiteral("Writing"), setup.errorString());
-        written << setupTemp;
-        WriteAll(setup, program);
-        DataSink sink(output, diskSize, manifest.payloadId, written);
-        if (!span)
-            sink.useSingleFile(&setup);
-        WriteData(files, manifest, sink, options, script);
-        manifest.segments = sink.finish();
-        const QByteArray manifestBytes = SetupManifestBytes(manifest);
-        SetupTrailer trailer;
-        trailer.programSize = program.size();
-        trailer.manifestOffset = setup.pos();
-        trailer.manifestLength = manifestBytes.size();
-        trailer.manifestSha256 = SetupSha256(manifestBytes);
-        WriteAll(setup, manifestBytes);
-        WriteAll(setup, SetupTrailerBytes(trailer));
-        if (span && setup.size() > diskSize)
-            Fail(script, LineOf(script, "DiskSize"), QStringLiteral("the installer program and its list of files (%1 bytes) do not fit DiskSize=%2")
-                                                         .arg(setup.size()).arg(diskSize));
-        if (!setup.flush())
-            throw FileError(setupTemp, QStringLiteral("Writing"), setup.errorString());
-        setup.setPermissions(setup.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
-        setup.close();
-        QStringList finals;
-        for (const QString& temp : written) {
-            QString name = QFileInfo(temp).fileName().mid(1);
-            name.chop(int(QStringLiteral(".partial").size()));
-            const QString target = output + name;
-            QFile::remove(target);
-            if (!QFile::rename(temp, target))
-                throw FileError(target, QStringLiteral("Writing"), QStringLiteral("The output file cannot be put in place"));
-            finals << target;
-        }
-        return finals;
-    } catch (...) {
-        for (const QString& temp : written)
-            QFile::remove(temp);
-        throw;
-    }
+        throw platform::FileError(output, QStringLiteral("Writing"), QStringLiteral("The output folder cannot be created"));
+    return WriteInstaller(script, files, manifest, program, spanning, output, options);
 }
 
 int SetupCompilerMain(const QStringList& arguments, const QString& installerProgram)
@@ -394,10 +417,10 @@ int SetupCompilerMain(const QStringList& arguments, const QString& installerProg
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
     } catch (const SetupPayloadError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
-    } catch (const FileError& error) {
+    } catch (const platform::FileError& error) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(error.file()), qPrintable(error.message()));
     }
     return 1;
 }
 
-} // namespace platform
+} // namespace installer

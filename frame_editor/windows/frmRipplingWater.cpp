@@ -1,4 +1,4 @@
-#include "imaging/windows/frmRipplingWater.h"
+#include "frame_editor/windows/frmRipplingWater.h"
 
 #include "imaging/BMPconvert.h"
 #include "platform/AtomicFile.h"
@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace imaging {
+namespace frame_editor {
 namespace {
 
 constexpr int PanelWidthTwips = 2295;
@@ -509,7 +509,7 @@ void frmRipplingWater::SaveWaveEffect()
         platform::StagedFiles files;
         files.stage(platform::ResolvePath(base + QStringLiteral(".rwe")),
                     scripting::RipplingWaterSettingsBytes(settings));
-        files.stage(platform::ResolvePath(base + QStringLiteral(".rwm")), EncodePaletteBmp(PicMask, 1));
+        files.stage(platform::ResolvePath(base + QStringLiteral(".rwm")), imaging::EncodePaletteBmp(PicMask, 1));
         files.commit();
     } catch (const std::exception& error) {
         platform::ShowMessage(QStringLiteral("Error while saving the Rippling Water effect.\n\n")
@@ -549,4 +549,4 @@ void frmRipplingWater::mousePressEvent(QMouseEvent* event)
     QDialog::mousePressEvent(event);
 }
 
-} // namespace imaging
+} // namespace frame_editor

@@ -1,18 +1,19 @@
-#include "platform/SetupInstaller.h"
+#include "installer/SetupInstaller.h"
 
+#include "installer/SetupScript.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/SafeFolderWriter.h"
-#include "platform/SetupScript.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 
-namespace platform {
+namespace installer {
 namespace {
 
 const QString Step = QStringLiteral("Installing");
@@ -42,21 +43,14 @@ public:
     }
 };
 
-// Writes through a temporary name and a rename but without a flush to disk: flushing here would
-// also force out every file the install has just written, and a failure is undone anyway.
+// Written beside the target under a temporary name, which takes the target's name, but without a
+// flush to disk: flushing here would also force out every file the install has just written, and
+// a failure is undone anyway.
 void WriteInstalledFile(const QString& path, const QByteArray& bytes)
 {
-    const QString partial = path + QStringLiteral(".vhpartial");
-    QFile file(partial);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || (file.close(), file.error() != QFileDevice::NoError)) {
-        QFile::remove(partial);
-        throw FileError(path, Step, file.errorString());
-    }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        throw FileError(path, Step, QStringLiteral("The file cannot be put in place"));
-    }
+    platform::AtomicFileWriter file(path, Step, platform::AtomicFileWriter::Durability::Unsynced);
+    file.write(bytes);
+    file.commit();
 }
 
 bool IsRegularFile(const QString& path)
@@ -127,9 +121,9 @@ QString ExecArgument(const QString& argument)
 
 QStringList ReadLogLines(const QString& path)
 {
-    QStringList lines = QString::fromUtf8(ReadWholeFileBytes(path)).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(platform::ReadWholeFileBytes(path)).split(u'\n', Qt::SkipEmptyParts);
     if (lines.isEmpty() || lines.first() != QStringLiteral("VHUNINSTALL 1"))
-        throw FileError(path, QStringLiteral("Reading"), QStringLiteral("This is not an uninstall log of ours."));
+        throw platform::FileError(path, QStringLiteral("Reading"), QStringLiteral("This is not an uninstall log of ours."));
     lines.removeFirst();
     return lines;
 }
@@ -138,19 +132,149 @@ void WriteEntry(const QString& folder, const QString& fileName, const QString& t
 {
     const QString path = folder + fileName;
     if (QFileInfo(path).isSymLink())
-        throw FileError(path, Step, QStringLiteral("A link is in the way; links are not followed"));
+        throw platform::FileError(path, Step, QStringLiteral("A link is in the way; links are not followed"));
     const bool existed = QFileInfo::exists(path);
     if (existed) {
         const QString backup = path + QStringLiteral(".vhbackup");
         QFile::remove(backup);
         if (!QFile::rename(path, backup))
-            throw FileError(path, Step, QStringLiteral("The old entry cannot be replaced"));
+            throw platform::FileError(path, Step, QStringLiteral("The old entry cannot be replaced"));
         record.replaced.append({path, backup});
     }
     WriteInstalledFile(path, text.toUtf8());
     if (!existed)
         record.createdFiles << path;
     log << QStringLiteral("entry\t") + fileName;
+}
+
+// The target and its missing parents, so a failure leaves no empty folder behind.
+void CreateTarget(const QString& target, InstallRecord& record)
+{
+    QStringList missing;
+    for (QString folder = target; !QFileInfo::exists(folder) && folder != QDir::rootPath(); folder = QFileInfo(folder).path())
+        missing.prepend(folder);
+    if (!QDir().mkpath(target))
+        throw platform::FileError(target, Step, QStringLiteral("The folder cannot be created"));
+    record.createdFolders << missing;
+    if (!IsRealFolder(target))
+        throw platform::FileError(target, Step, QStringLiteral("The destination is not a folder"));
+}
+
+// What an install writes in the game folder, recorded for the rollback and the uninstall log.
+class GameFolderInstall {
+public:
+    GameFolderInstall(const QString& target, InstallRecord& record, QStringList& log)
+        : target_(target), writer_(target), record_(record), log_(log) {}
+
+    void prepareFolder(const QString& relativePath)
+    {
+        for (const QString& folder : writer_.prepareFolder(relativePath)) {
+            record_.createdFolders << folder;
+            log_ << QStringLiteral("dir\t") + folder.mid(target_.size() + 1);
+        }
+    }
+
+    // Installs one file from the data, which is read (and checked) even when the file is skipped.
+    void installFile(const SetupManifestFile& f, SetupDataReader& data)
+    {
+        const qsizetype slash = f.path.lastIndexOf(u'/');
+        if (slash > 0)
+            prepareFolder(f.path.left(slash));
+        const QString path = writer_.prepareFile(f.path);
+        const bool exists = QFileInfo::exists(path);
+        bool skip = exists && (f.flags & FlagOnlyIfDoesntExist);
+        if (exists && !skip && (f.flags & FlagSkipIfSameOrOlder))
+            skip = QFileInfo(path).size() == f.size && HashFile(path) == f.sha256;
+        // Written beside the target under a temporary name, which takes the target's name once
+        // its checksum holds (no flush to disk per file: a failure is undone by the rollback).
+        std::optional<platform::AtomicFileWriter> out;
+        if (!skip)
+            out.emplace(path, Step, platform::AtomicFileWriter::Durability::Unsynced);
+        // The data reader checks every chunk's SHA-256 as it reads it.
+        QByteArray buffer;
+        for (qint64 left = f.size; left > 0;) {
+            buffer.resize(0); // keeps its capacity for the next piece
+            const qint64 take = qMin<qint64>(left, SetupChunkSize);
+            data.read(take, buffer);
+            left -= take;
+            if (out)
+                out->write(buffer);
+        }
+        if (skip)
+            return;
+        if (exists) {
+            const QString backup = path + QStringLiteral(".vhbackup");
+            QFile::remove(backup);
+            if (!QFile::rename(path, backup))
+                throw platform::FileError(path, Step, QStringLiteral("The old file cannot be replaced"));
+            record_.replaced.append({path, backup});
+        }
+        out->commit();
+        QFile::setPermissions(path, f.mode & 0111 ? QFileDevice::Permissions(0x7755) : QFileDevice::Permissions(0x6644));
+        if (!exists)
+            record_.createdFiles << path;
+        if (!(f.flags & FlagNeverUninstall))
+            log_ << QStringLiteral("file\t") + f.path;
+    }
+
+    // The uninstaller: the installer program alone.
+    void writeUninstaller(const OpenedSetup& setup)
+    {
+        QFile self(setup.path);
+        if (!self.open(QIODevice::ReadOnly))
+            throw platform::FileError(setup.path, Step, self.errorString());
+        const QString uninstaller = writer_.prepareFile(UninstallerName());
+        const bool existed = QFileInfo::exists(uninstaller);
+        WriteInstalledFile(uninstaller, self.read(setup.trailer.programSize));
+        QFile::setPermissions(uninstaller, QFileDevice::Permissions(0x7755));
+        if (!existed)
+            record_.createdFiles << uninstaller;
+    }
+
+    void writeLog()
+    {
+        const QString logPath = writer_.prepareFile(UninstallLogName());
+        const bool logExisted = QFileInfo::exists(logPath);
+        WriteInstalledFile(logPath, (log_.join(u'\n') + u'\n').toUtf8());
+        if (!logExisted)
+            record_.createdFiles << logPath;
+    }
+
+private:
+    QString target_;
+    platform::SafeFolderWriter writer_;
+    InstallRecord& record_;
+    QStringList& log_;
+};
+
+// The desktop entries of the game's icons and of its uninstaller, in the applications folder.
+void WriteDesktopEntries(const SetupManifest& m, const QString& target, InstallRecord& record, QStringList& log)
+{
+    const QString applications = UserApplicationsFolder();
+    if (!m.icons.isEmpty() || m.alwaysCreateUninstallIcon) {
+        QStringList missing;
+        for (QString folder = QDir::cleanPath(applications); !QFileInfo::exists(folder) && folder != QDir::rootPath();
+             folder = QFileInfo(folder).path())
+            missing.prepend(folder);
+        if (!QDir().mkpath(applications))
+            throw platform::FileError(applications, Step, QStringLiteral("The applications folder cannot be created"));
+        record.createdFolders << missing;
+    }
+    const QString group = Slug(m.defaultGroupName.isEmpty() ? m.appName : m.defaultGroupName);
+    for (const SetupManifestIcon& icon : m.icons) {
+        const QString program = target + u'/' + icon.filename;
+        const bool document = !(QFileInfo(program).permissions() & QFileDevice::ExeOwner);
+        WriteEntry(applications, QStringLiteral("vh-%1-%2.desktop").arg(group, Slug(icon.name)),
+                   DesktopEntryText(icon.name, program, {}, icon.workingDir.isEmpty() ? target : target + u'/' + icon.workingDir,
+                                    icon.iconFilename.isEmpty() ? QString() : target + u'/' + icon.iconFilename, document),
+                   record, log);
+    }
+    if (m.alwaysCreateUninstallIcon) {
+        WriteEntry(applications, QStringLiteral("vh-%1-uninstall.desktop").arg(group),
+                   DesktopEntryText(QStringLiteral("Uninstall ") + m.appName, target + u'/' + UninstallerName(),
+                                    {QStringLiteral("--uninstall")}, target, QString(), false),
+                   record, log);
+    }
 }
 
 } // namespace
@@ -170,7 +294,7 @@ QString ExpandDefaultDir(const QString& defaultDirName)
     QString rest = defaultDirName.mid(4);
     while (rest.startsWith(u'/'))
         rest.remove(0, 1);
-    if (ConfinedRelativePath(rest).isEmpty())
+    if (platform::ConfinedRelativePath(rest).isEmpty())
         return UserProgramsFolder() + QStringLiteral("Game");
     return UserProgramsFolder() + rest;
 }
@@ -203,26 +327,10 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
     QStringList log{QStringLiteral("VHUNINSTALL 1")};
     const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
     try {
-        // The target and its missing parents, so a failure leaves no empty folder behind.
-        {
-            QStringList missing;
-            for (QString folder = target; !QFileInfo::exists(folder) && folder != QDir::rootPath(); folder = QFileInfo(folder).path())
-                missing.prepend(folder);
-            if (!QDir().mkpath(target))
-                throw FileError(target, Step, QStringLiteral("The folder cannot be created"));
-            record.createdFolders << missing;
-        }
-        if (!IsRealFolder(target))
-            throw FileError(target, Step, QStringLiteral("The destination is not a folder"));
-        SafeFolderWriter writer(target);
-        auto note = [&](const QStringList& folders) {
-            for (const QString& folder : folders) {
-                record.createdFolders << folder;
-                log << QStringLiteral("dir\t") + folder.mid(target.size() + 1);
-            }
-        };
+        CreateTarget(target, record);
+        GameFolderInstall game(target, record, log);
         for (const QString& dir : m.dirs)
-            note(writer.prepareFolder(dir));
+            game.prepareFolder(dir);
         SetupDataReader data(setup);
         qint64 total = 0;
         for (const SetupManifestFile& f : m.files)
@@ -231,101 +339,14 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
         for (const SetupManifestFile& f : m.files) {
             if (progress.file)
                 progress.file(f.path, total > 0 ? int(done * 100 / total) : 100);
-            const qsizetype slash = f.path.lastIndexOf(u'/');
-            if (slash > 0)
-                note(writer.prepareFolder(f.path.left(slash)));
-            const QString path = writer.prepareFile(f.path);
-            const bool exists = QFileInfo::exists(path);
-            bool skip = exists && (f.flags & FlagOnlyIfDoesntExist);
-            if (exists && !skip && (f.flags & FlagSkipIfSameOrOlder))
-                skip = QFileInfo(path).size() == f.size && HashFile(path) == f.sha256;
-            // Written beside the target under a temporary name, which takes the target's name once
-            // its checksum holds (no flush to disk per file: a failure is undone by the rollback).
-            const QString partial = skip ? QString() : writer.prepareFile(f.path + QStringLiteral(".vhpartial"));
-            QFile out(partial);
-            if (!skip) {
-                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                    throw FileError(path, Step, out.errorString());
-                record.createdFiles << partial;
-            }
-            // The data reader checks every chunk's SHA-256 as it reads it.
-            QByteArray buffer;
-            for (qint64 left = f.size; left > 0;) {
-                buffer.resize(0); // keeps its capacity for the next piece
-                const qint64 take = qMin<qint64>(left, SetupChunkSize);
-                data.read(take, buffer);
-                left -= take;
-                if (skip)
-                    continue;
-                if (out.write(buffer) != buffer.size())
-                    throw FileError(path, Step, out.errorString());
-            }
+            game.installFile(f, data);
             done += f.size;
-            if (skip)
-                continue;
-            out.close();
-            if (out.error() != QFileDevice::NoError)
-                throw FileError(path, Step, out.errorString());
-            if (exists) {
-                const QString backup = path + QStringLiteral(".vhbackup");
-                QFile::remove(backup);
-                if (!QFile::rename(path, backup))
-                    throw FileError(path, Step, QStringLiteral("The old file cannot be replaced"));
-                record.replaced.append({path, backup});
-            }
-            if (!QFile::rename(partial, path))
-                throw FileError(path, Step, QStringLiteral("The file cannot be put in place"));
-            record.createdFiles.removeOne(partial);
-            QFile::setPermissions(path, f.mode & 0111 ? QFileDevice::Permissions(0x7755) : QFileDevice::Permissions(0x6644));
-            if (!exists)
-                record.createdFiles << path;
-            if (!(f.flags & FlagNeverUninstall))
-                log << QStringLiteral("file\t") + f.path;
         }
-        // The uninstaller: the installer program alone.
-        {
-            QFile self(setup.path);
-            if (!self.open(QIODevice::ReadOnly))
-                throw FileError(setup.path, Step, self.errorString());
-            const QString uninstaller = writer.prepareFile(UninstallerName());
-            const bool existed = QFileInfo::exists(uninstaller);
-            WriteInstalledFile(uninstaller, self.read(setup.trailer.programSize));
-            QFile::setPermissions(uninstaller, QFileDevice::Permissions(0x7755));
-            if (!existed)
-                record.createdFiles << uninstaller;
-        }
-        const QString applications = UserApplicationsFolder();
-        if (!m.icons.isEmpty() || m.alwaysCreateUninstallIcon) {
-            QStringList missing;
-            for (QString folder = QDir::cleanPath(applications); !QFileInfo::exists(folder) && folder != QDir::rootPath();
-                 folder = QFileInfo(folder).path())
-                missing.prepend(folder);
-            if (!QDir().mkpath(applications))
-                throw FileError(applications, Step, QStringLiteral("The applications folder cannot be created"));
-            record.createdFolders << missing;
-        }
-        const QString group = Slug(m.defaultGroupName.isEmpty() ? m.appName : m.defaultGroupName);
-        for (const SetupManifestIcon& icon : m.icons) {
-            const QString program = target + u'/' + icon.filename;
-            const bool document = !(QFileInfo(program).permissions() & QFileDevice::ExeOwner);
-            WriteEntry(applications, QStringLiteral("vh-%1-%2.desktop").arg(group, Slug(icon.name)),
-                       DesktopEntryText(icon.name, program, {}, icon.workingDir.isEmpty() ? target : target + u'/' + icon.workingDir,
-                                        icon.iconFilename.isEmpty() ? QString() : target + u'/' + icon.iconFilename, document),
-                       record, log);
-        }
-        if (m.alwaysCreateUninstallIcon) {
-            WriteEntry(applications, QStringLiteral("vh-%1-uninstall.desktop").arg(group),
-                       DesktopEntryText(QStringLiteral("Uninstall ") + m.appName, target + u'/' + UninstallerName(),
-                                        {QStringLiteral("--uninstall")}, target, QString(), false),
-                       record, log);
-        }
+        game.writeUninstaller(setup);
+        WriteDesktopEntries(m, target, record, log);
         for (const SetupManifestDelete& d : m.uninstallDelete)
             log << (d.dirIfEmpty ? QStringLiteral("delete-dirifempty\t") : QStringLiteral("delete-files\t")) + d.name;
-        const QString logPath = writer.prepareFile(UninstallLogName());
-        const bool logExisted = QFileInfo::exists(logPath);
-        WriteInstalledFile(logPath, (log.join(u'\n') + u'\n').toUtf8());
-        if (!logExisted)
-            record.createdFiles << logPath;
+        game.writeLog();
         if (progress.file)
             progress.file(QString(), 100);
         record.commit();
@@ -343,7 +364,7 @@ void UninstallGame(const QString& gameFolder)
     QStringList dirs;
     QStringList dirsIfEmpty;
     const QString applications = UserApplicationsFolder();
-    auto confined = [&](const QString& relative) { return ConfinedRelativePath(relative) == relative ? folder + u'/' + relative : QString(); };
+    auto confined = [&](const QString& relative) { return platform::ConfinedRelativePath(relative) == relative ? folder + u'/' + relative : QString(); };
     for (const QString& line : lines) {
         const qsizetype tab = line.indexOf(u'\t');
         const QString kind = line.left(tab);
@@ -357,7 +378,7 @@ void UninstallGame(const QString& gameFolder)
             if (!path.isEmpty())
                 dirs << path;
         } else if (kind == QStringLiteral("entry")) {
-            if (!value.contains(u'/') && value.endsWith(QStringLiteral(".desktop")) && !ConfinedRelativePath(value).isEmpty()
+            if (!value.contains(u'/') && value.endsWith(QStringLiteral(".desktop")) && !platform::ConfinedRelativePath(value).isEmpty()
                 && IsRegularFile(applications + value))
                 QFile::remove(applications + value);
         } else if (kind == QStringLiteral("delete-dirifempty")) {
@@ -379,4 +400,4 @@ void UninstallGame(const QString& gameFolder)
         QDir().rmdir(folder);
 }
 
-} // namespace platform
+} // namespace installer

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <stdexcept>
 
-namespace platform {
+namespace installer {
 
 class SetupScriptError : public std::runtime_error {
 public:
@@ -79,4 +79,4 @@ SetupScript ReadSetupScript(const QString& path);
 // A path below "{app}" ("{app}", "{app}\Frames") as a relative '/'-path; throws naming the line.
 QString AppRelativePath(const QString& scriptPath, int line, const QString& value, const QString& what);
 
-} // namespace platform
+} // namespace installer

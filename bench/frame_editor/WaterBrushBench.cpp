@@ -2,7 +2,7 @@
 // selection: the white line on the mask, the drawing redrawn from the picture and ANDed with the
 // mask. The peer is a plain QPainter copy of the same whole picture, measured in the same run; the
 // wizard's goal is a move well inside one 16 ms screen refresh.
-#include "imaging/windows/frmRipplingWater.h"
+#include "frame_editor/windows/frmRipplingWater.h"
 #include "support/RatioReporter.h"
 
 #include <QImage>
@@ -33,7 +33,7 @@ void EraserMove(benchmark::State& state)
         // A move of 12 pixels across the selection, as a quick drag gives.
         const QPointF from(100 + (step % 60) * 12, 380);
         const QPointF to = from + QPointF(12, 3);
-        imaging::PaintWaterStroke(drawing, mask, Picture(), from, to, 61, true);
+        frame_editor::PaintWaterStroke(drawing, mask, Picture(), from, to, 61, true);
         benchmark::DoNotOptimize(drawing.constBits());
         ++step;
     }
