@@ -129,7 +129,7 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     QFile::remove(options);
 
     // The Distribution panel, then its options.
-    ClickAndWaitForChange(*menu + EditorSession::ProjectMenuLink(0), {}, "the Distribution panel");
+    ClickAndWaitForChange(editor->at(EditorSession::ProjectMenuLink(0)), {}, "the Distribution panel");
     SaveScreenshot(x.screenshot(), "installer-panel");
     std::optional<XWindow> window = openOptions(*menu, "installer-options-general");
     ASSERT_TRUE(window);
@@ -143,9 +143,9 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     x.click(window->geometry.topLeft() + ReadmePicker);
     const std::optional<XWindow> picker = SteadyWindow("^Resources$", "installer-picker");
     ASSERT_TRUE(picker);
-    ClickAndWaitForChange(picker->geometry.topLeft() + run_e2e::resources_window::FirstRow, picker->geometry, "the first file selected");
+    ClickAndWaitForChange(editor->at(run_e2e::resources_window::Row(0)), picker->geometry, "the first file selected");
     SaveScreenshot(x.screenshot(), "installer-readme-picker");
-    x.click(picker->geometry.topLeft() + run_e2e::resources_window::UseSelectedFile);
+    x.click(editor->at(run_e2e::resources_window::UseSelectedFile));
     ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Resources$"));
     PictureOnceSteady(window->geometry, "installer-options-texts");
     ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
@@ -212,7 +212,7 @@ TEST_F(InstallerWindowsEndToEnd, WithoutOptionsTheSingleSetupFileLandsOnTheDeskt
     const QString options = editor->sampleFolder() + "/Config/Distribution";
     QFile::remove(options);
 
-    ClickAndWaitForChange(*menu + EditorSession::ProjectMenuLink(0), {}, "the Distribution panel");
+    ClickAndWaitForChange(editor->at(EditorSession::ProjectMenuLink(0)), {}, "the Distribution panel");
     x.click(*menu + StartCompilationButton);
     std::optional<XWindow> window = SteadyWindow("^Distribution Options$", "installer-options-first");
     ASSERT_TRUE(window);
@@ -264,7 +264,7 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     QFile::remove(editor->sampleFolder() + "/Config/CDContents");
 
     // Distribution Options: the last mode button, two below the second.
-    ClickAndWaitForChange(*menu + EditorSession::ProjectMenuLink(0), {}, "the Distribution panel");
+    ClickAndWaitForChange(editor->at(EditorSession::ProjectMenuLink(0)), {}, "the Distribution panel");
     std::optional<XWindow> window = openOptions(*menu, "installer-cd-options-general");
     ASSERT_TRUE(window);
     ClickAndWaitForChange(window->geometry.topLeft() + SplitModeButton, window->geometry, "the parts mode chosen");
@@ -356,8 +356,8 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     ASSERT_TRUE(game.start(x.display()));
     const QString failure = run_e2e::PlayFromTheTitleScreen(x, game, 0, "installer-cd-remembered");
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_FALSE(waitForBox(InsertDiscDialog, 1000))
-        << SaveForDiagnosis(x.screenshot(), "installer-cd-asked-again").toStdString();
+    EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "the disc asked for again", 1000,
+                                          [&] { return !x.visibleWindows(InsertDiscDialog).isEmpty(); }));
     gameWindow = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
     ASSERT_TRUE(gameWindow);
     screen = x.screenshot();

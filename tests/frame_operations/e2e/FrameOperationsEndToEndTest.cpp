@@ -30,8 +30,6 @@ using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 
-// The Frames window's "Edit Selected Frame..." (the first frame is selected), from its corner.
-constexpr QPoint EditSelectedFrame(241, 52);
 // The tree's menu opens at the pointer; "Organize Frames..." lies this far from it.
 constexpr QPoint OrganizeFramesItem(84, 78);
 
@@ -202,21 +200,21 @@ protected:
         return closed && run_e2e::WaitForSteadyScreen(x, "the editor after " + title + " closed");
     }
 
-    std::optional<XWindow> openMerging(QPoint menu) const
+    std::optional<XWindow> openMerging(QPoint) const
     {
-        x.click(menu + EditorSession::ProjectMenuLink(MergingLink));
+        x.click(editor->at(EditorSession::ProjectMenuLink(MergingLink)));
         return waitFor("^Runtime Frames Merging$", "frame-operations-no-merging");
     }
 
-    std::optional<XWindow> openResume(QPoint menu) const
+    std::optional<XWindow> openResume(QPoint) const
     {
-        x.click(menu + EditorSession::ProjectMenuLink(ResumeLink));
+        x.click(editor->at(EditorSession::ProjectMenuLink(ResumeLink)));
         return waitFor("^Resume Locations$", "frame-operations-no-resume");
     }
 
-    std::optional<XWindow> openOrganize(QPoint menu) const
+    std::optional<XWindow> openOrganize(QPoint) const
     {
-        const QPoint row = menu + run_e2e::frames_window::FromMenu + run_e2e::frames_window::TreeFirstRow;
+        const QPoint row = editor->at(run_e2e::frames_window::TreeRow(0));
         EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the tree's menu open", [&] {
             editor->xdotool({"mousemove", QString::number(row.x()), QString::number(row.y()), "sleep", "0.1", "click", "3"});
         }));
@@ -234,10 +232,9 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     const QString project = editor->sampleFolder();
     WriteItemsScriptAndFolder(project);
     ASSERT_TRUE(editor->loadFirstProject(*menu));
-    const QPoint frames = *menu + run_e2e::frames_window::FromMenu;
 
     // The first frame in the frame editor; its dialogue in the wizard.
-    x.click(frames + EditSelectedFrame);
+    x.click(editor->at(run_e2e::frames_window::EditSelectedFrameButton));
     ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the frame editor's tip
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor"));
     x.click(*menu + DialogueWizardLink);
@@ -280,7 +277,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     ASSERT_TRUE(QFile::exists(project + "/FramesData/Courtyard.dlg"));
 
     // Apple on Basket adds Cider.
-    ASSERT_TRUE(ClickAndWaitForChange(*menu + run_e2e::main_menu::ManageItemsButton, {}, "the Manage Items panel"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::ManageItemsButton), {}, "the Manage Items panel"));
     ASSERT_TRUE(ClickAndWaitForChange(*menu + ItemOnItemLink, {}, "the Item On Item panel"));
     x.click(*menu + CreateNewEventButton);
     const std::optional<XWindow> event = waitFor("^Item On Item$", "frame-operations-no-item-on-item");
@@ -309,7 +306,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     pick(*dialog, PanelCombo, "c");
     clickIn(*dialog, PanelButton);
     ASSERT_TRUE(confirm(*dialog, DialogOk, "^Resume Locations$"));
-    ASSERT_TRUE(ClickAndWaitForChange(frames + run_e2e::frames_window::ShowFoldersLink, {}, "the folders shown"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::frames_window::ShowFoldersLink), {}, "the folders shown"));
     dialog = openOrganize(*menu);
     ASSERT_TRUE(dialog);
     clickIn(*dialog, ListRow(2), false);

@@ -25,9 +25,7 @@ constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 const QString WizardTitle = QStringLiteral("^Rippling Water Effect wizard$");
 const QString ConfirmTitle = QStringLiteral("^Confirm\\?$");
 
-// From the main menu's corner: the Frames window's "Edit Selected Frame..." (the first frame is
-// selected), and the Frame Editor panel's "Rippling Water Fx" and its REMOVE link.
-constexpr QPoint EditSelectedFrame(256 + 241, 52);
+// From the main menu's corner: the Frame Editor panel's "Rippling Water Fx" and its REMOVE link.
 constexpr QPoint RipplingWaterLink(60, 302);
 constexpr QPoint RemoveWaterLink(138, 302);
 
@@ -111,7 +109,7 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     const std::optional<QPoint> menu = editor->startOnTheFirstProject(true);
     ASSERT_TRUE(menu);
     const QString frames = editor->sampleFolder() + "/Frames/";
-    x.click(*menu + EditSelectedFrame);
+    x.click(editor->at(run_e2e::frames_window::EditSelectedFrameButton));
     ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the frame editor's tip
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor"));
 
@@ -119,7 +117,8 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     EXPECT_FALSE(LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "water-remove-enabled").toStdString();
     x.click(*menu + RemoveWaterLink);
-    EXPECT_FALSE(x.waitForWindow(ConfirmTitle, 1500).has_value());
+    EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "a greyed REMOVE asks", 1500,
+                                          [&] { return !x.visibleWindows(ConfirmTitle).isEmpty(); }));
 
     x.click(*menu + RipplingWaterLink);
     std::optional<XWindow> window = wizard();
