@@ -148,12 +148,13 @@ void ListWidgetsWhenAsked()
             return;
         const QByteArray asked = request.readLine().trimmed();
         request.close();
+        // Removed before the answer is written: the next request may come as soon as it is.
+        QFile::remove(requestPath);
         try {
             WriteFileAtomically(listing, WidgetListing(asked));
         } catch (const std::exception&) {
-            return; // asked again on the next tick
+            // No answer: the asker asks again.
         }
-        QFile::remove(requestPath);
     });
     timer->start(RequestPollMs);
 }

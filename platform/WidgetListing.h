@@ -1,8 +1,8 @@
 #pragma once
 // A listing of the program's visible windows and their controls, for tests that drive the real
 // program on a display: when the environment variable VH_WIDGET_LISTING names a file, the
-// program watches for "<file>.request" and, each time one appears, writes the file whole with the
-// request's first line and then removes the request. Without the variable nothing is watched and
+// program watches for "<file>.request" and, each time one appears, removes it and writes the file
+// whole, headed by the request's first line. Without the variable nothing is watched and
 // nothing written; programs started from this one do not inherit it.
 //
 // The listing is UTF-8, one record a line, fields separated by tabs (tabs and line breaks in a

@@ -2,6 +2,7 @@
 
 #include "Waits.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace run_e2e {
 namespace {
 
 constexpr int ListingPollMs = 50;
+constexpr int ReaskMs = 5000;
 
 QRect GeometryFrom(const QList<QByteArray>& fields, qsizetype first)
 {
@@ -114,18 +116,30 @@ std::optional<ListedControl> FindTarget(const QList<ListedControl>& listing, con
 std::optional<QList<ListedControl>> Controls::list(int timeoutMs) const
 {
     const QByteArray serial = QByteArray::number(++serial_);
-    QSaveFile request(listing_ + QStringLiteral(".request"));
-    if (!request.open(QIODevice::WriteOnly) || request.write(serial + '\n') < 0 || !request.commit())
+    const QString requestPath = listing_ + QStringLiteral(".request");
+    const auto ask = [&] {
+        QSaveFile request(requestPath);
+        return request.open(QIODevice::WriteOnly) && request.write(serial + '\n') >= 0 && request.commit();
+    };
+    if (!ask())
         return std::nullopt;
     QList<ListedControl> controls;
+    QElapsedTimer asked;
+    asked.start();
     const bool answered = WaitUntil(
         [&] {
             QFile file(listing_);
-            if (!file.open(QIODevice::ReadOnly))
-                return false;
             QByteArray answer;
-            controls = ParseWidgetListing(file.readAll(), &answer);
-            return answer == serial;
+            if (file.open(QIODevice::ReadOnly))
+                controls = ParseWidgetListing(file.readAll(), &answer);
+            if (answer == serial)
+                return true;
+            // A request taken but not answered (the answer could not be written) is made again.
+            if (asked.elapsed() > ReaskMs && !QFile::exists(requestPath)) {
+                ask();
+                asked.start();
+            }
+            return false;
         },
         timeoutMs, ListingPollMs);
     if (!answered)
@@ -149,10 +163,17 @@ std::optional<QRect> Controls::rectOf(const Target& target, int timeoutMs) const
             return steady;
         },
         timeoutMs, ListingPollMs);
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(shown) << "the program's last listing: " << KeepListing().toStdString();
     if (!shown)
         return std::nullopt;
     return found;
+}
+
+QString Controls::KeepListing() const
+{
+    const QString kept = TestScreensFolder() + QStringLiteral("/last-listing.txt");
+    QFile::remove(kept);
+    return QFile::copy(listing_, kept) ? kept : QStringLiteral("(none written)");
 }
 
 QPoint Controls::at(const Target& target, int timeoutMs) const

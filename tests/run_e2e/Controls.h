@@ -82,6 +82,9 @@ public:
     QPoint at(const Target& target, int timeoutMs) const;
 
 private:
+    // Keeps the last listing beside the test's screens; where.
+    QString KeepListing() const;
+
     const XSession& x_;
     QString listing_;
     mutable int serial_ = 0;

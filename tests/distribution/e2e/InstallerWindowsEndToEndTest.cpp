@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -356,8 +357,12 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     ASSERT_TRUE(game.start(x.display()));
     const QString failure = run_e2e::PlayFromTheTitleScreen(x, game, 0, "installer-cd-remembered");
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "the disc asked for again", 1000,
-                                          [&] { return !x.visibleWindows(InsertDiscDialog).isEmpty(); }));
+    EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "the disc asked for again", 1000, [&] {
+        const QList<XWindow> boxes = x.visibleWindows(InsertDiscDialog);
+        return std::any_of(boxes.cbegin(), boxes.cend(), [](const XWindow& window) {
+            return window.geometry.width() < XSession::ScreenWidth - 100; // not the backdrop
+        });
+    }));
     gameWindow = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
     ASSERT_TRUE(gameWindow);
     screen = x.screenshot();
