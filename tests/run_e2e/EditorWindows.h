@@ -32,6 +32,26 @@ inline constexpr Target ProjectMenuLink(int n)
 {
     return ControlCaptioned("frmMenu", ProjectMenuLinks[n]);
 }
+// The header link of the panels below the Project Menu, and of those below the Frame Editor.
+inline constexpr Target BackToProjectMenuLink = ControlCaptioned("frmMenu", "Go back to project menu");
+inline constexpr Target BackToFrameEditorLink = ControlCaptioned("frmMenu", "Go back to frame editor");
+// The Frame Editor panel's links.
+inline constexpr Target RipplingWaterLink = ControlCaptioned("frmMenu", "Rippling Water Fx");
+inline constexpr Target DialogueWizardLink = ControlCaptioned("frmMenu", "Dialogue Wizard");
+// The Manage Items panel's link to the Item On Item panel, and that panel's "Create New Event...".
+inline constexpr Target ItemOnItemLink = ControlCaptioned("frmMenu", "Using items on each other...");
+inline constexpr Target CreateNewEventButton = ControlNamed("frmMenu", "cpvButton36");
+// The Plugins panel: its buttons, the n-th row of its list and "Create Encrypted Copy...".
+inline constexpr Target NewPluginButton = ControlNamed("frmMenu", "cpvButton4");
+inline constexpr Target EditPluginButton = ControlNamed("frmMenu", "cpvEditPlugin");
+inline constexpr Target PluginsRow(int n)
+{
+    return RowOf("frmMenu", "PluginsList", n);
+}
+inline constexpr Target EncryptedCopyLink = ControlCaptioned("frmMenu", "Create Encrypted Copy...");
+// The Distribution panel's buttons.
+inline constexpr Target StartCompilationButton = ControlNamed("frmMenu", "cpvButton40");
+inline constexpr Target DistributionOptionsButton = ControlNamed("frmMenu", "cpvButton39");
 } // namespace main_menu
 
 // The Frames window: its status bar's links, the folder tree (TView) and the list of frames (LView).

@@ -58,13 +58,8 @@ constexpr run_e2e::Target ManageResourcesLink = EditorSession::ProjectMenuLink(3
 constexpr run_e2e::Target VariablesLink = EditorSession::ProjectMenuLink(7);
 constexpr run_e2e::Target ProceduresLink = EditorSession::ProjectMenuLink(8);
 constexpr run_e2e::Target PluginsLink = EditorSession::ProjectMenuLink(9);
-// The Plugins screen, from the menu's corner: its buttons, the plugin list's first row and the
-// encrypted-copy link; in the plugin dialog, the Startup tab and the frame code box from its
-// corner and OK from its bottom right corner.
-constexpr QPoint NewPluginButton(117, 260);
-constexpr QPoint EditPluginButton(117, 313);
-constexpr QPoint PluginsListFirstRow(60, 142);
-constexpr QPoint EncryptedCopyLink(79, 370);
+// The plugin dialog's corner from the menu's; in the dialog, the Startup tab and the frame code box
+// from its corner and OK from its bottom right corner.
 constexpr QPoint PluginDialogCorner(244, 21);
 constexpr QPoint PluginDialogSize(490, 537);
 constexpr QPoint PluginFileNameBox(316, 109);
@@ -480,7 +475,7 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     // Create New Plugin: the file name, the name and the frame code typed, then OK.
     QImage shown;
     ASSERT_TRUE(run_e2e::ActAndWaitForChange(
-        x, "the plugin dialog open", [&] { x.click(*menu + NewPluginButton); }, dialogArea, &shown));
+        x, "the plugin dialog open", [&] { x.click(editor->at(run_e2e::main_menu::NewPluginButton)); }, dialogArea, &shown));
     SaveScreenshot(shown, "plugin-new");
     x.click(dialog + PluginFileNameBox);
     type(*backdrop, "Fog");
@@ -511,11 +506,11 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     };
     const QList<QByteArray> before = linesBut3(fog);
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Plugins screen with Fog listed"));
-    x.click(*menu + PluginsListFirstRow);
+    x.click(editor->at(run_e2e::main_menu::PluginsRow(0)));
     const QFileInfo saved(fog);
     const QDateTime firstSave = saved.lastModified();
     ASSERT_TRUE(run_e2e::ActAndWaitForChange(
-        x, "the plugin dialog open on Fog", [&] { x.click(*menu + EditPluginButton); }, dialogArea, &shown));
+        x, "the plugin dialog open on Fog", [&] { x.click(editor->at(run_e2e::main_menu::EditPluginButton)); }, dialogArea, &shown));
     SaveScreenshot(shown, "plugin-edit");
     x.click(ok);
     run_e2e::WaitForFile(x, fog, [&](const QByteArray&) { return QFileInfo(fog).lastModified() != firstSave; });
@@ -524,8 +519,8 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
 
     // Create Encrypted Copy...: the notice, then the save dialog's proposed name.
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Plugins screen after the edit"));
-    x.click(*menu + PluginsListFirstRow);
-    x.click(*menu + EncryptedCopyLink);
+    x.click(editor->at(run_e2e::main_menu::PluginsRow(0)));
+    x.click(editor->at(run_e2e::main_menu::EncryptedCopyLink));
     XWindow notice;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, ConfirmPattern, &notice));
     x.pressKey(notice, "Return");

@@ -40,9 +40,6 @@ using run_e2e::XWindow;
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 // A system box without a title of its own carries the program's name.
 const QString ProgramBox = "^Varnholt( v[0-9.]+)?$";
-// The Distribution panel's buttons, from the main menu's corner.
-constexpr QPoint StartCompilationButton(117, 157);
-constexpr QPoint OptionsButton(117, 210);
 // In Distribution Options, from its corner: the second mode button, the part size, the "Text
 // Files" tab and its README picker; its links from the bottom right corner.
 constexpr QPoint SplitModeButton(32, 131);
@@ -81,9 +78,9 @@ protected:
     }
 
     // Opens Distribution Options from the panel; the window, after a picture of it.
-    std::optional<XWindow> openOptions(QPoint menu, const QString& picture)
+    std::optional<XWindow> openOptions(QPoint, const QString& picture)
     {
-        x.click(menu + OptionsButton);
+        x.click(editor->at(run_e2e::main_menu::DistributionOptionsButton));
         return SteadyWindow("^Distribution Options$", picture);
     }
 
@@ -165,7 +162,7 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     EXPECT_EQ(WithoutDate(FileBytes(options)), WithoutDate(saved));
 
     // The build: OK in the builder, the confirmation, then the question about the folder.
-    x.click(*menu + StartCompilationButton);
+    x.click(editor->at(run_e2e::main_menu::StartCompilationButton));
     window = SteadyWindow("^Create Installation$", "installer-builder");
     ASSERT_TRUE(window);
     // The question names the Output folder; No opens nothing.
@@ -214,7 +211,7 @@ TEST_F(InstallerWindowsEndToEnd, WithoutOptionsTheSingleSetupFileLandsOnTheDeskt
     QFile::remove(options);
 
     ClickAndWaitForChange(editor->at(EditorSession::ProjectMenuLink(0)), {}, "the Distribution panel");
-    x.click(*menu + StartCompilationButton);
+    x.click(editor->at(run_e2e::main_menu::StartCompilationButton));
     std::optional<XWindow> window = SteadyWindow("^Distribution Options$", "installer-options-first");
     ASSERT_TRUE(window);
     ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
@@ -282,7 +279,7 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     EXPECT_TRUE(FileBytes(options).endsWith("\r\n3\r\n10\r\n#FALSE#\r\n")) << FileBytes(options).toStdString();
 
     // The builder starts at the desktop, the location of the set.
-    x.click(*menu + StartCompilationButton);
+    x.click(editor->at(run_e2e::main_menu::StartCompilationButton));
     window = SteadyWindow("^Create Installation$", "installer-cd-builder");
     ASSERT_TRUE(window);
     x.click(window->geometry.bottomRight() - OkLink);

@@ -25,10 +25,8 @@ using run_e2e::XWindow;
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 // Hall's row in the Frames window.
 constexpr run_e2e::Target HallRow = run_e2e::frames_window::ListRow(2);
-// The frame editor's surface and the Frame Editor panel's "Go back to project menu" link, from
-// the main menu's corner.
+// The frame editor's surface, from the main menu's corner.
 constexpr QPoint SurfaceFromMenu(256, 21);
-constexpr QPoint BackToProjectMenu(102, 62);
 
 // The bounding box of the pure red pixels: Hall's scene.
 QRect RedArea(const QImage& screen)
@@ -137,7 +135,7 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     });
     EXPECT_TRUE(attic) << run_e2e::SaveForDiagnosis(x.screenshot(), "hotspots-no-attic").toStdString();
     // Back to the Project Menu: the frame is packed.
-    ASSERT_TRUE(ClickAndWaitForChange(*menu + BackToProjectMenu, {}, "the Project Menu"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::BackToProjectMenuLink), {}, "the Project Menu"));
     run_e2e::WaitFor(x, "Hall packed", [&] {
         return run_e2e::FolderDigests(project.path()).value("FramesData/Hall.fm2") != before.value("FramesData/Hall.fm2");
     });

@@ -31,8 +31,6 @@ constexpr run_e2e::Target HallRow = run_e2e::frames_window::ListRow(2);
 // its list's first rows and its "Create New Item..." button, from the main menu's corner.
 constexpr QRect ListRows(239, 23, 100, 140);
 constexpr QPoint CreateItemButton(320, 249);
-// The Manage Items panel's "Go back to project menu" link, from the main menu's corner.
-constexpr QPoint BackToProjectMenuLink(102, 62);
 
 QByteArray CoinIcon()
 {
@@ -141,7 +139,7 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     PictureOnceSteady({}, "items-created");
     EXPECT_EQ(ListedRows(x.screenshot(), *menu), 2) << SaveForDiagnosis(x.screenshot(), "items-not-listed").toStdString();
     // Back on the Project Menu the frame is packed and its working folder emptied.
-    x.click(*menu + BackToProjectMenuLink);
+    x.click(editor->at(run_e2e::main_menu::BackToProjectMenuLink));
     const QDir working(folder + "Temp");
     EXPECT_TRUE(run_e2e::WaitUntil([&] { return working.entryList(QDir::Files).isEmpty(); }, run_e2e::EffectTimeoutMs))
         << SaveForDiagnosis(x.screenshot(), "items-not-packed").toStdString();

@@ -33,14 +33,6 @@ constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 // The tree's menu opens at the pointer; "Organize Frames..." lies this far from it.
 constexpr QPoint OrganizeFramesItem(84, 78);
 
-// The main menu, from its corner: "Go back to project menu" on the frame editor's panels, the
-// Frame Editor panel's "Dialogue Wizard" link, the Manage
-// Items panel's "Using items on each other..." link and the Item On Item panel's "Create New
-// Event...".
-constexpr QPoint BackToProjectMenu(100, 62);
-constexpr QPoint DialogueWizardLink(58, 319);
-constexpr QPoint ItemOnItemLink(85, 200);
-constexpr QPoint CreateNewEventButton(117, 306);
 // The Project Menu's "Runtime Frames Merging..." and "Set Resume Locations...".
 constexpr int MergingLink = 4;
 constexpr int ResumeLink = 5;
@@ -237,7 +229,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     x.click(editor->at(run_e2e::frames_window::EditSelectedFrameButton));
     ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the frame editor's tip
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor"));
-    x.click(*menu + DialogueWizardLink);
+    x.click(editor->at(run_e2e::main_menu::DialogueWizardLink));
     const QString wizardTitle = "^Dialogue Wizard v1\\.1$";
     std::optional<XWindow> wizard = waitFor(wizardTitle, "frame-operations-no-wizard");
     ASSERT_TRUE(wizard);
@@ -278,8 +270,8 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
 
     // Apple on Basket adds Cider.
     ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::ManageItemsButton), {}, "the Manage Items panel"));
-    ASSERT_TRUE(ClickAndWaitForChange(*menu + ItemOnItemLink, {}, "the Item On Item panel"));
-    x.click(*menu + CreateNewEventButton);
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::ItemOnItemLink), {}, "the Item On Item panel"));
+    x.click(editor->at(run_e2e::main_menu::CreateNewEventButton));
     const std::optional<XWindow> event = waitFor("^Item On Item$", "frame-operations-no-item-on-item");
     ASSERT_TRUE(event);
     pick(*event, FirstItemCombo, "a");
@@ -291,7 +283,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     SaveScreenshot(x, "item-on-item-advanced");
     ASSERT_TRUE(confirm(*event, WindowOk(*event), "^Item On Item$"));
     ASSERT_TRUE(QFile::exists(project + "/Areas/Apple_on_Basket.drg"));
-    ASSERT_TRUE(ClickAndWaitForChange(*menu + BackToProjectMenu, {}, "the Project Menu"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::BackToProjectMenuLink), {}, "the Project Menu"));
 
     // Hall merged with Library, Ending resumes at Courtyard, Hall moved to "Upstairs".
     std::optional<XWindow> dialog = openMerging(*menu);

@@ -55,10 +55,9 @@ constexpr QPoint FirstActionBox(30, 105);
 constexpr int AtticPickerRow = 0;
 constexpr int CellarPickerRow = 1;
 
-// The Manage Items panel's "Go back to frame editor" and the items window's list beside the main
-// menu, from the main menu's corner.
+// The Frame Editor panel's "Manage Inventory Items...", and the items window's list beside the
+// main menu, from the main menu's corner.
 constexpr run_e2e::Target ManageItemsButton = run_e2e::main_menu::ManageItemsButton;
-constexpr QPoint BackToFrameEditorLink(100, 85);
 constexpr QRect ItemsListRows(239, 23, 100, 140);
 
 // The middle of the items list's first row of dark text on the screen, or nothing.
@@ -360,7 +359,7 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor after OK"));
     EXPECT_EQ(FileBytes(drop), written);
 
-    ASSERT_TRUE(ClickAndWaitForChange(menu + BackToFrameEditorLink, {}, "the Frame Editor panel"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::BackToFrameEditorLink), {}, "the Frame Editor panel"));
     ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall->surface, game3::HallColour)) << Shot("item-drop-hall-stays");
     editor->stop();
 
