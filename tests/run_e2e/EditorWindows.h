@@ -37,6 +37,7 @@ inline constexpr Target BackToProjectMenuLink = ControlCaptioned("frmMenu", "Go 
 inline constexpr Target BackToFrameEditorLink = ControlCaptioned("frmMenu", "Go back to frame editor");
 // The Frame Editor panel's links.
 inline constexpr Target RipplingWaterLink = ControlCaptioned("frmMenu", "Rippling Water Fx");
+inline constexpr Target RemoveWaterLink = ControlNamed("frmMenu", "lblLink(25)"); // its "REMOVE"
 inline constexpr Target DialogueWizardLink = ControlCaptioned("frmMenu", "Dialogue Wizard");
 // The Manage Items panel's link to the Item On Item panel, and that panel's "Create New Event...".
 inline constexpr Target ItemOnItemLink = ControlCaptioned("frmMenu", "Using items on each other...");
