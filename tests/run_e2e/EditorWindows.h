@@ -79,6 +79,11 @@ inline constexpr Target FrameRow(const char* frame)
 }
 } // namespace frames_window
 
+// The items window beside the Manage Items panel: "Create New Item...".
+namespace items_window {
+inline constexpr Target CreateItemButton = ControlNamed("frmObjects", "Command2");
+} // namespace items_window
+
 // The resources window (titled "Resources", also as a file picker): the n-th row of its list and
 // "USE SELECTED FILE".
 namespace resources_window {

@@ -28,9 +28,8 @@ constexpr run_e2e::Target ManageItemsButton = run_e2e::main_menu::ManageItemsBut
 constexpr run_e2e::Target HallRow = run_e2e::frames_window::ListRow(2);
 
 // The items window stands at the main menu's right edge, as high as the Manage Items panel's menu:
-// its list's first rows and its "Create New Item..." button, from the main menu's corner.
+// its list's first rows, from the main menu's corner.
 constexpr QRect ListRows(239, 23, 100, 140);
-constexpr QPoint CreateItemButton(320, 249);
 
 QByteArray CoinIcon()
 {
@@ -112,7 +111,7 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     SaveScreenshot(x.screenshot(), "items-window");
     EXPECT_EQ(ListedRows(x.screenshot(), *menu), 1) << SaveForDiagnosis(x.screenshot(), "items-key").toStdString();
 
-    x.click(*menu + CreateItemButton);
+    x.click(editor->at(run_e2e::items_window::CreateItemButton));
     const std::optional<XWindow> name = x.waitForWindow("^New item$", WindowTimeoutMs);
     ASSERT_TRUE(name) << SaveForDiagnosis(x.screenshot(), "items-no-name-box").toStdString();
     SaveScreenshot(x.screenshot(), "items-name-box");
