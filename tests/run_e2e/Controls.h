@@ -14,9 +14,11 @@
 
 namespace run_e2e {
 
-// What the tests click, named once: a control of the top-level window whose object name is
-// window (any window when empty), by its object name and/or its caption; or a row of the list or
-// tree named name in that window, by its text or its place among the rows shown (0 the top one).
+// What the tests click, named once: a control of the window whose object name is window (any
+// window when empty; a window that stands inside another, as the editor's stand on its backdrop,
+// holds the controls inside its rectangle), by its object name and/or its caption; or a row of the
+// list or tree named name in that window, by its text or its place among the rows shown (0 the top
+// one). Only controls that a click at their centre reaches are listed.
 struct Target {
     enum class Kind { Control, Row, Window };
     Kind kind = Kind::Control;
