@@ -7,6 +7,7 @@
 #include "platform/MediaEngine.h"
 #include "platform/SessionBusWarmUp.h"
 #include "platform/Version.h"
+#include "platform/WidgetListing.h"
 #include "shell/kit/frmMessageBox.h"
 #include "shell/kit/frmStatusDisplay.h"
 #include "shell/windows/EditorStartUp.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     platform::FontConfigurationWarmUp fontConfiguration;
     platform::SessionBusWarmUp sessionBus;
     QApplication application(argc, argv);
+    platform::ListWidgetsWhenAsked(); // for tests on a display: off unless asked for
     // The font database is filled beside the making of the first window, and done with before
     // the application object goes.
     fontConfiguration.applicationMade();

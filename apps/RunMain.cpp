@@ -1,5 +1,6 @@
 // The game runtime: plays the game in the folder of its own executable, starting at its title screen.
 #include "platform/MediaBackend.h"
+#include "platform/WidgetListing.h"
 #include "platform/media/QtMediaLibrary.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/frmWelcome.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     // Linked in: `run` is copied into game folders, and loads no native code from there.
     platform::UseLinkedMediaLibrary();
     QApplication application(qtArgumentCount, argv);
+    platform::ListWidgetsWhenAsked(); // for tests on a display: off unless asked for
     QApplication::setApplicationName("Varnholt");
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -5,6 +5,7 @@
 #include "authoring_tools/PluginCompilation.h"
 #include "authoring_tools/PluginProjectList.h"
 #include "authoring_tools/PluginPropertyQuery.h"
+#include "platform/FileStamp.h"
 #include "platform/SequentialFile.h"
 #include "scripting/plugins/PluginCipher.h"
 #include "scripting/plugins/PluginCompiler.h"
@@ -13,7 +14,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QThread>
+#include <QTest>
+#include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -158,9 +161,13 @@ TEST_F(PluginQueryTest, EveryCallReadsTheFilesAfresh)
 TEST_F(PluginQueryTest, AnEditedPluginIsSeenFreshOnceItWasKept)
 {
     const QString path = install(Plain("Fog", "Fog machine", "fog"));
-    // Only a file that settled before it was read is kept.
+    // Only a file that settled before it was read is kept: its last change lies well over the
+    // reader's settling time (200 ms) back.
     const auto readSettled = [&](const QString& expected) {
-        QThread::msleep(400);
+        const std::optional<platform::FileStamp> stamp = platform::RegularFileStamp(path);
+        ASSERT_TRUE(stamp);
+        const qint64 lastChange = std::max(stamp->modifiedNs, stamp->changedNs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return platform::WallClockNs() - lastChange > 400'000'000; }, 30000));
         EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), expected);
     };
     const auto listedName = [] {

@@ -163,7 +163,9 @@ TEST(DropShadowOnScreen, ShadowDarkensTheScreenUnderXvfb)
     desktop.setGeometry(screen->geometry());
     desktop.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&desktop));
-    QTest::qWait(200);
+    const auto photograph = [screen] { return screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32); };
+    // The white desktop is drawn on the screen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return photograph().pixel(QPoint(120, 500)) == qRgb(255, 255, 255); }, 30000));
 
     Plain owner(Qt::blue, Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     const QRect ownerRect(100, 100, 306, 356);
@@ -175,8 +177,15 @@ TEST(DropShadowOnScreen, ShadowDarkensTheScreenUnderXvfb)
     Activate(&owner);
     QWidget* window = shadow.handler()->shadowWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(300);
-    const QImage photographed = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    // The owner and the first row of its shadow are drawn.
+    QImage photographed;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            photographed = photograph();
+            return qBlue(photographed.pixel(ownerRect.center())) == 255
+                && qRed(photographed.pixel(ownerRect.center().x(), ownerRect.bottom() + 1)) == 127;
+        },
+        30000));
     EXPECT_EQ(qBlue(photographed.pixel(ownerRect.center())), 255); // the owner lies above its shadow
     CheckShadowPixels(photographed, ownerRect);
 }

@@ -38,16 +38,13 @@ void WriteShortWav(const QString& path)
 bool PlaysToItsEnd(QtMediaPlayer& player, const QString& file)
 {
     player.setFileName(file);
-    QElapsedTimer waited;
-    waited.start();
     bool sawPlaying = false;
-    while (waited.elapsed() < 20000) {
-        sawPlaying = sawPlaying || player.PlayState() == PlayStatePlaying;
-        if (sawPlaying && player.PlayState() == PlayStateStopped)
-            return true;
-        QTest::qWait(20);
-    }
-    return false;
+    return QTest::qWaitFor(
+        [&] {
+            sawPlaying = sawPlaying || player.PlayState() == PlayStatePlaying;
+            return sawPlaying && player.PlayState() == PlayStateStopped;
+        },
+        60000);
 }
 
 class MediaModule : public ::testing::Test {

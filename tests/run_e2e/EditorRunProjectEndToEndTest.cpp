@@ -61,7 +61,7 @@ TEST_F(EditorRunProjectEndToEnd, LoadsRunsAndPackagesTheSample)
     ASSERT_FALSE(before.isEmpty());
     ASSERT_TRUE(editor->loadFirstProject(*menu));
 
-    x.click(*menu + EditorSession::RunProjectButton);
+    x.click(editor->at(EditorSession::RunProjectButton));
     const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
     ASSERT_TRUE(title.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-title").toStdString();
     EXPECT_TRUE(x.visibleWindows("^Varnholt$").isEmpty()) << "the editor steps aside";
@@ -88,7 +88,7 @@ TEST_F(EditorRunProjectEndToEnd, LoadsRunsAndPackagesTheSample)
 
     // The package: its button, the save dialog typed into, the compiler window.
     const QString package = temp.filePath("Key.vh1");
-    x.click(*menu + EditorSession::CreatePackageButton);
+    x.click(editor->at(EditorSession::CreatePackageButton));
     const std::optional<XWindow> save = x.waitForWindow("^Save Compiled Project As", WindowTimeoutMs);
     ASSERT_TRUE(save.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-save-dialog").toStdString();
     x.pressKey(*save, "ctrl+a");

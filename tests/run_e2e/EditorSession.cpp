@@ -10,7 +10,8 @@
 
 namespace run_e2e {
 
-EditorSession::EditorSession(const XSession& x, const QString& root) : x_(x), root_(root)
+EditorSession::EditorSession(const XSession& x, const QString& root)
+    : x_(x), root_(root), controls_(x, root + "/widget-listing.txt")
 {
     environment_ = QProcessEnvironment::systemEnvironment();
     environment_.insert("DISPLAY", x.display());
@@ -21,6 +22,8 @@ EditorSession::EditorSession(const XSession& x, const QString& root) : x_(x), ro
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment_.insert("XDG_RUNTIME_DIR", runtime);
+    // The editor lists its windows' controls there when asked.
+    environment_.insert("VH_WIDGET_LISTING", root + "/widget-listing.txt");
 }
 
 EditorSession::~EditorSession()
@@ -54,12 +57,15 @@ std::optional<QPoint> EditorSession::start(bool firstStart)
     EXPECT_TRUE(shown);
     if (!shown)
         return std::nullopt;
-    return backdrop.geometry.topLeft() + MenuCorner;
+    const std::optional<QRect> menu = rectOf(main_menu::Window);
+    if (!menu)
+        return std::nullopt;
+    return menu->topLeft();
 }
 
-bool EditorSession::loadFirstProject(QPoint menu)
+bool EditorSession::loadFirstProject(QPoint)
 {
-    x_.click(menu + LoadProjectButton);
+    x_.click(at(LoadProjectButton));
     const std::optional<XWindow> dialog = x_.waitForWindow("^Load Project$", WindowTimeoutMs);
     EXPECT_TRUE(dialog.has_value()) << SaveForDiagnosis(x_.screenshot(), "editor-no-load-dialog").toStdString();
     if (!dialog)
@@ -127,9 +133,10 @@ bool EditorSession::xdotool(const QStringList& arguments) const
     return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
-void EditorSession::showFramesAsDetails(QPoint menu) const
+void EditorSession::showFramesAsDetails() const
 {
-    EXPECT_TRUE(ActAndWaitForChange(x_, "the view style menu", [&] { x_.click(menu + FramesFromMenu + ChangeViewStyleLink); }));
+    const QPoint link = at(frames_window::ChangeViewStyleLink);
+    EXPECT_TRUE(ActAndWaitForChange(x_, "the view style menu", [&] { x_.click(link); }));
     EXPECT_TRUE(ActAndWaitForChange(x_, "the Frames window's list in the Details style", [&] {
         xdotool({"key", "Up"});
         xdotool({"key", "Return"});

@@ -1,12 +1,14 @@
 #pragma once
 // The real editor on an XSession with a home of its own: started, its tips answered, a project
 // loaded through the Load Project dialog, text typed into its windows. Every wait is bounded.
+#include "Controls.h"
 #include "EditorWindows.h"
 #include "XSession.h"
 
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,12 +20,11 @@ public:
     // First use copies the samples and shows its welcome notice: allow for a slow machine.
     static constexpr int FirstStartTimeoutMs = 120000;
     static constexpr int WindowTimeoutMs = 60000;
-    // The main menu's places (EditorWindows.h), by the names the tests know them.
-    static constexpr QPoint MenuCorner = main_menu::FromBackdrop;
-    static constexpr QPoint RunProjectButton = main_menu::RunProjectButton;
-    static constexpr QPoint LoadProjectButton = main_menu::LoadProjectButton;
-    static constexpr QPoint CreatePackageButton = main_menu::CreatePackageButton;
-    static constexpr QPoint ProjectMenuLink(int n) { return main_menu::ProjectMenuLink(n); }
+    // The main menu's controls (EditorWindows.h), by the names the tests know them.
+    static constexpr Target RunProjectButton = main_menu::RunProjectButton;
+    static constexpr Target LoadProjectButton = main_menu::LoadProjectButton;
+    static constexpr Target CreatePackageButton = main_menu::CreatePackageButton;
+    static constexpr Target ProjectMenuLink(int n) { return main_menu::ProjectMenuLink(n); }
 
     // The editor's home is below root (an existing folder); the program is the build's editor.
     EditorSession(const XSession& x, const QString& root);
@@ -32,7 +33,8 @@ public:
     EditorSession& operator=(const EditorSession&) = delete;
 
     // Starts the editor (its welcome notice answered; firstStart allows for first use copying
-    // the samples); the main menu's corner on the screen, or nothing (with a failure recorded).
+    // the samples); the main menu's corner on the screen, as the editor reports it, or nothing
+    // (with a failure recorded).
     std::optional<QPoint> start(bool firstStart);
     // Loads the only project in the Projects folder, or the first one listed, through the Load
     // Project dialog and answers the Project Menu's tip; false (with a failure recorded) when a
@@ -59,16 +61,24 @@ public:
     // while the screen is taken); false when it failed or did not end within 30 seconds.
     bool xdotool(const QStringList& arguments) const;
 
-    static constexpr QPoint FramesFromMenu = frames_window::FromMenu;
-    static constexpr QPoint ChangeViewStyleLink = frames_window::ChangeViewStyleLink;
+    // Where the editor shows a control now (EditorWindows.h), once it stands still: its centre,
+    // or (with a failure recorded) a point off the screen when it does not show.
+    QPoint at(const Target& target) const { return controls_.at(target, WindowTimeoutMs); }
+    // Its rectangle on the screen, or nothing with a failure recorded.
+    std::optional<QRect> rectOf(const Target& target) const { return controls_.rectOf(target, WindowTimeoutMs); }
+    // The window's rectangle on the screen; an empty one (with a failure recorded) when it does not show.
+    QRect windowRect(const Target& window) const { return rectOf(window).value_or(QRect()); }
+    const Controls& controls() const { return controls_; }
+
     // Shows the Frames window's list in the "Details" style, the last item of the menu that its
     // "Change View Style" link opens.
-    void showFramesAsDetails(QPoint menu) const;
+    void showFramesAsDetails() const;
 
 private:
     const XSession& x_;
     QString root_;
     QProcessEnvironment environment_;
+    Controls controls_;
     QProcess editor_;
 };
 

@@ -192,22 +192,19 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
 
     // Second start: no progress window, no notice, nothing in the user data folder changes.
     StartEditor();
-    QElapsedTimer watch;
-    watch.start();
-    bool backdropSeen = false;
-    qint64 backdropAt = 0;
-    // Watched until the backdrop has shown for two seconds.
-    run_e2e::WaitUntil(
+    // Watched from the start until the backdrop has shown for two seconds.
+    const auto progressOrNotice = [&] {
+        return !x.visibleWindows("^(Preparing for first use\\.\\.\\.|Tips)$").isEmpty();
+    };
+    const bool backdropSeen = run_e2e::WaitUntil(
         [&] {
-            EXPECT_TRUE(x.visibleWindows("^(Preparing for first use\\.\\.\\.|Tips)$").isEmpty());
-            if (!backdropSeen && !x.visibleWindows("^Varnholt$").isEmpty()) {
-                backdropSeen = true;
-                backdropAt = watch.elapsed();
-            }
-            return backdropSeen && watch.elapsed() - backdropAt > 2000;
+            EXPECT_FALSE(progressOrNotice());
+            return !x.visibleWindows("^Varnholt$").isEmpty();
         },
         run_e2e::EffectTimeoutMs, 20);
     ASSERT_TRUE(backdropSeen) << editor.readAllStandardError().toStdString();
+    EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "a progress window or a notice on the second start", 2000,
+                                          progressOrNotice, 20));
     SaveScreenshot(x.screenshot(), "editor-second-start");
     x.click(CloseGlyph);
     ASSERT_TRUE(editor.waitForFinished(30000)) << "the program did not end";

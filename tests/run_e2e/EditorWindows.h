@@ -1,59 +1,97 @@
 #pragma once
-// Where the editor's windows keep the controls the end-to-end tests use, each named once for its
-// window. The windows have fixed sizes on the session's 1024 x 768 screen; their places are found
-// on the screen (the backdrop's corner, a window found by its title), and a control is given from
-// its window's corner. Windows that grow with their fonts (the property dialogs, the skinned boxes)
-// are measured on the screen instead (PropertyDialogScreen.h, EditorEndToEndTest::BoxButton).
-#include <QPoint>
+// The controls of the editor's windows that the end-to-end tests click, each named once: by its
+// window's object name and the control's own object name or caption, or as a row of a list. The
+// editor reports where they are (Controls.h); no place is counted from a window's corner here.
+// Windows that grow with their fonts (the property dialogs, the skinned boxes) are measured on the
+// screen instead (PropertyDialogScreen.h, EditorEndToEndTest::BoxButton).
+#include "Controls.h"
 
 namespace run_e2e {
 
-// The main menu: its corner stands this far from the backdrop's; its buttons from its corner. The
-// panel's buttons change with the panel shown.
+// The main menu: its buttons change with the panel shown.
 namespace main_menu {
-inline constexpr QPoint FromBackdrop{30, 18};
-inline constexpr QPoint NewProjectButton{117, 111};
-inline constexpr QPoint RunProjectButton{117, 134};
-inline constexpr QPoint LoadProjectButton{117, 164};
-// The panel's second button: "Project Properties..." on the Project panel, "Publish" on the
-// publishing panel.
-inline constexpr QPoint PanelSecondButton{117, 187};
-inline constexpr QPoint CreatePackageButton{117, 240}; // "COMPILE for the PSP" for handhelds
-inline constexpr QPoint ManageItemsButton{117, 262};   // the Frame Editor panel's
-// The Project Menu's links, one every 17 pixels: the n-th (0 "Create executable (.exe)",
-// 1 "Create HTML (experimental)", ... 8 "VBS Procedures").
-inline constexpr QPoint ProjectMenuLink(int n)
+inline constexpr Target Window = WindowNamed("frmMenu");
+inline constexpr Target NewProjectButton = ControlNamed("frmMenu", "btnNewProject");
+inline constexpr Target LoadProjectButton = ControlNamed("frmMenu", "cpvButton1");
+// The Project panel's.
+inline constexpr Target RunProjectButton = ControlNamed("frmMenu", "cpvButton6");
+inline constexpr Target ProjectPropertiesButton = ControlNamed("frmMenu", "cpvButton8");
+inline constexpr Target CreatePackageButton = ControlNamed("frmMenu", "cpvCreatePackage"); // also "COMPILE for the PSP"
+// The publishing panel's "Publish".
+inline constexpr Target PublishButton = ControlNamed("frmMenu", "cpvPublishToWexla");
+// The Frame Editor panel's.
+inline constexpr Target ManageItemsButton = ControlNamed("frmMenu", "cpvManageInventoryItems");
+// The Project Menu's links, by their captions: the n-th (0 "Create executable (.exe)",
+// 1 "Create HTML (experimental)", ... 9 "Create/Modify Plugins...").
+inline constexpr const char* ProjectMenuLinks[] = {
+    "Create executable (.exe)",  "Create HTML (experimental)", "Create blank frame...",
+    "Manage Resources...",       "Runtime Frames Merging...",  "Set Resume Locations...",
+    "External Programs...",      "VBS Variables (advanced)",   "VBS Procedures (advanced)",
+    "Create/Modify Plugins..."};
+inline constexpr Target ProjectMenuLink(int n)
 {
-    return QPoint(60, 279 + 17 * n);
+    return ControlCaptioned("frmMenu", ProjectMenuLinks[n]);
 }
+// The header link of the panels below the Project Menu, and of those below the Frame Editor.
+inline constexpr Target BackToProjectMenuLink = ControlCaptioned("frmMenu", "Go back to project menu");
+inline constexpr Target BackToFrameEditorLink = ControlCaptioned("frmMenu", "Go back to frame editor");
+// The Frame Editor panel's links.
+inline constexpr Target RipplingWaterLink = ControlCaptioned("frmMenu", "Rippling Water Fx");
+inline constexpr Target RemoveWaterLink = ControlNamed("frmMenu", "lblLink(25)"); // its "REMOVE"
+inline constexpr Target DialogueWizardLink = ControlCaptioned("frmMenu", "Dialogue Wizard");
+// The Manage Items panel's link to the Item On Item panel, and that panel's "Create New Event...".
+inline constexpr Target ItemOnItemLink = ControlCaptioned("frmMenu", "Using items on each other...");
+inline constexpr Target CreateNewEventButton = ControlNamed("frmMenu", "cpvButton36");
+// The Plugins panel: its buttons, the n-th row of its list and "Create Encrypted Copy...".
+inline constexpr Target NewPluginButton = ControlNamed("frmMenu", "cpvButton4");
+inline constexpr Target EditPluginButton = ControlNamed("frmMenu", "cpvEditPlugin");
+inline constexpr Target PluginsRow(int n)
+{
+    return RowOf("frmMenu", "PluginsList", n);
+}
+inline constexpr Target EncryptedCopyLink = ControlCaptioned("frmMenu", "Create Encrypted Copy...");
+// The Distribution panel's buttons.
+inline constexpr Target StartCompilationButton = ControlNamed("frmMenu", "cpvButton40");
+inline constexpr Target DistributionOptionsButton = ControlNamed("frmMenu", "cpvButton39");
 } // namespace main_menu
 
-// The Frames window stands right of the main menu; places in it from its corner.
+// The Frames window: its status bar's links, the folder tree (TView) and the list of frames (LView).
 namespace frames_window {
-inline constexpr QPoint FromMenu{256, 0};
-// The status bar's links: with the folders hidden, then shown.
-inline constexpr QPoint ChangeViewStyleLink{612, 694};
-inline constexpr QPoint ShowFoldersLink{347, 694};
-inline constexpr QPoint CreateNewFolderLink{282, 694};
-// The folder tree's first row (once shown), the list's first row with the folders hidden and
-// shown; a row every 18 pixels.
-inline constexpr QPoint TreeFirstRow{110, 102};
-inline constexpr QPoint ListFirstRow{60, 120};
-inline constexpr QPoint ListFirstRowBesideFolders{240, 120};
-inline constexpr int RowHeight = 18;
-// The n-th row of the list with the folders hidden, from the main menu's corner.
-inline constexpr QPoint ListRowFromMenu(int n)
+inline constexpr Target Window = WindowNamed("frmFrames");
+inline constexpr Target ChangeViewStyleLink = ControlCaptioned("frmFrames", "Change View Style");
+inline constexpr Target ShowFoldersLink = ControlCaptioned("frmFrames", "Show Folders");
+inline constexpr Target CreateNewFolderLink = ControlCaptioned("frmFrames", "Create New Folder");
+inline constexpr Target CreateNewFramesButton = ControlNamed("frmFrames", "cpvButton13");
+inline constexpr Target EditSelectedFrameButton = ControlNamed("frmFrames", "cpvButton1");
+// The n-th row shown in the folder tree (0 the root), and in the list.
+inline constexpr Target TreeRow(int n)
 {
-    return FromMenu + ListFirstRow + QPoint(0, n * RowHeight);
+    return RowOf("frmFrames", "TView", n);
+}
+inline constexpr Target ListRow(int n)
+{
+    return RowOf("frmFrames", "LView", n);
+}
+// The list's row of the frame.
+inline constexpr Target FrameRow(const char* frame)
+{
+    return RowCalled("frmFrames", "LView", frame);
 }
 } // namespace frames_window
 
-// The resources window (titled "Resources", also as a file picker), from its corner: the list's
-// first row (a row every 18 pixels) and "USE SELECTED FILE".
+// The items window beside the Manage Items panel: "Create New Item...".
+namespace items_window {
+inline constexpr Target CreateItemButton = ControlNamed("frmObjects", "Command2");
+} // namespace items_window
+
+// The resources window (titled "Resources", also as a file picker): the n-th row of its list and
+// "USE SELECTED FILE".
 namespace resources_window {
-inline constexpr QPoint FirstRow{359, 120};
-inline constexpr int RowHeight = 18;
-inline constexpr QPoint UseSelectedFile{257, 52};
+inline constexpr Target Row(int n)
+{
+    return RowOf("frmFileSelect", "LView", n);
+}
+inline constexpr Target UseSelectedFile = ControlNamed("frmFileSelect", "cpvButtonValidate");
 } // namespace resources_window
 
 } // namespace run_e2e

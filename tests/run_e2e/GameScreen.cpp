@@ -56,19 +56,16 @@ QString ColourText(const QImage& screen, QPoint at)
 bool WaitForScene(const XSession& x, QPoint sceneOrigin, const QString& frame, int afterStep, int timeoutMs,
                   QImage* screen)
 {
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        *screen = x.screenshot();
-        bool shown = FrameShown(*screen, sceneOrigin) == frame;
-        for (const sample_game::PixelCheck& check : sample_game::PixelChecks)
-            if (check.afterStep == afterStep)
-                shown = shown && ColourMatches(*screen, sceneOrigin + QPoint(check.x, check.y), check.colour);
-        if (shown)
-            return true;
-        QThread::msleep(50);
-    } while (clock.elapsed() < timeoutMs);
-    return false;
+    return WaitUntil(
+        [&] {
+            *screen = x.screenshot();
+            bool shown = FrameShown(*screen, sceneOrigin) == frame;
+            for (const sample_game::PixelCheck& check : sample_game::PixelChecks)
+                if (check.afterStep == afterStep)
+                    shown = shown && ColourMatches(*screen, sceneOrigin + QPoint(check.x, check.y), check.colour);
+            return shown;
+        },
+        timeoutMs);
 }
 
 void PerformStep(const XSession& x, QPoint sceneOrigin, const sample_game::WalkthroughStep& step)

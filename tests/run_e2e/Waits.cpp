@@ -243,12 +243,13 @@ std::pair<QImage, QImage> ScreenshotsApart(const XSession& x, int gapMs)
     return {first, x.screenshot()};
 }
 
-::testing::AssertionResult SampleUntilShown(const XSession& x, const QString& what,
-                                            const std::function<void()>& action,
-                                            const std::function<bool(const QImage&)>& shown, QImage* caught,
-                                            int timeoutMs)
+namespace {
+
+// Samples the screen from before the action starts (whatever shows from then on is seen) until
+// shown(screenshot) holds or timeoutMs passed; whether it showed, and after how long.
+std::pair<bool, qint64> Sample(const XSession& x, const std::function<void()>& action,
+                               const std::function<bool(const QImage&)>& shown, QImage* last, int timeoutMs)
 {
-    // The first screenshot is taken before the action starts: whatever shows from then on is seen.
     QImage screen = x.screenshot();
     std::thread acting(action);
     QElapsedTimer clock;
@@ -256,12 +257,58 @@ std::pair<QImage, QImage> ScreenshotsApart(const XSession& x, int gapMs)
     bool seen = false;
     while (!(seen = shown(screen)) && clock.elapsed() < timeoutMs)
         screen = x.screenshot();
+    const qint64 after = clock.elapsed();
     acting.join();
-    if (caught)
-        *caught = screen;
+    if (last)
+        *last = screen;
+    return {seen, after};
+}
+
+::testing::AssertionResult Happened(const XSession& x, const QString& what, qint64 afterMs)
+{
+    const QString folder = KeepScreens(x, QStringLiteral("happened-") + Slug(what));
+    return ::testing::AssertionFailure() << what.toStdString() << " happened after " << Seconds(afterMs).toStdString()
+                                         << "; screens kept in " << folder.toStdString();
+}
+
+} // namespace
+
+::testing::AssertionResult SampleUntilShown(const XSession& x, const QString& what,
+                                            const std::function<void()>& action,
+                                            const std::function<bool(const QImage&)>& shown, QImage* caught,
+                                            int timeoutMs)
+{
+    const auto [seen, after] = Sample(x, action, shown, caught, timeoutMs);
     if (seen)
         return ::testing::AssertionSuccess();
-    return RanOut(x, what, clock.elapsed());
+    return RanOut(x, what, after);
+}
+
+::testing::AssertionResult ExpectNothingFor(const XSession& x, const QString& what, int durationMs,
+                                            const std::function<bool()>& happened, int pollMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // Polled once more at the end, so that the whole span is watched.
+    for (bool last = false; !last;) {
+        last = clock.elapsed() >= durationMs;
+        if (happened())
+            return Happened(x, what, clock.elapsed());
+        if (!last)
+            QThread::msleep(std::min<qint64>(pollMs, std::max<qint64>(0, durationMs - clock.elapsed())));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ExpectNothingShownFor(const XSession& x, const QString& what,
+                                                 const std::function<void()>& action,
+                                                 const std::function<bool(const QImage&)>& shown, int durationMs,
+                                                 QImage* last)
+{
+    const auto [seen, after] = Sample(x, action, shown, last, durationMs);
+    if (!seen)
+        return ::testing::AssertionSuccess();
+    return Happened(x, what, after);
 }
 
 } // namespace run_e2e

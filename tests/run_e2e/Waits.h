@@ -84,4 +84,18 @@ std::pair<QImage, QImage> ScreenshotsApart(const XSession& x, int gapMs = FrameM
                                             const std::function<bool(const QImage&)>& shown, QImage* caught,
                                             int timeoutMs = EffectTimeoutMs);
 
+// Watches for something that must not happen (a window that would open, a message that would
+// show): happened() is polled every pollMs for durationMs. A failure says what happened and after
+// how long, and keeps the screens. A watch on a busy machine can only miss a late effect, never
+// fail for slowness: the tests keep these watches short and next to a check that does wait.
+::testing::AssertionResult ExpectNothingFor(const XSession& x, const QString& what, int durationMs,
+                                            const std::function<bool()>& happened, int pollMs = FrameMs);
+// The same for something that would show briefly after an action: the screen is sampled from
+// before the action, screenshot after screenshot, for durationMs; *last gets the last screenshot
+// (the one that showed it, on a failure).
+::testing::AssertionResult ExpectNothingShownFor(const XSession& x, const QString& what,
+                                                 const std::function<void()>& action,
+                                                 const std::function<bool(const QImage&)>& shown, int durationMs,
+                                                 QImage* last = nullptr);
+
 } // namespace run_e2e

@@ -54,17 +54,12 @@ using run_e2e::SaveScreenshot;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
-const QPoint ManageResourcesLink = EditorSession::ProjectMenuLink(3);
-const QPoint VariablesLink = EditorSession::ProjectMenuLink(7);
-const QPoint ProceduresLink = EditorSession::ProjectMenuLink(8);
-const QPoint PluginsLink = EditorSession::ProjectMenuLink(9);
-// The Plugins screen, from the menu's corner: its buttons, the plugin list's first row and the
-// encrypted-copy link; in the plugin dialog, the Startup tab and the frame code box from its
-// corner and OK from its bottom right corner.
-constexpr QPoint NewPluginButton(117, 260);
-constexpr QPoint EditPluginButton(117, 313);
-constexpr QPoint PluginsListFirstRow(60, 142);
-constexpr QPoint EncryptedCopyLink(79, 370);
+constexpr run_e2e::Target ManageResourcesLink = EditorSession::ProjectMenuLink(3);
+constexpr run_e2e::Target VariablesLink = EditorSession::ProjectMenuLink(7);
+constexpr run_e2e::Target ProceduresLink = EditorSession::ProjectMenuLink(8);
+constexpr run_e2e::Target PluginsLink = EditorSession::ProjectMenuLink(9);
+// The plugin dialog's corner from the menu's; in the dialog, the Startup tab and the frame code box
+// from its corner and OK from its bottom right corner.
 constexpr QPoint PluginDialogCorner(244, 21);
 constexpr QPoint PluginDialogSize(490, 537);
 constexpr QPoint PluginFileNameBox(316, 109);
@@ -196,9 +191,9 @@ protected:
     }
 
     // Opens a window by its link; the window, or nothing with a screenshot named in the failure.
-    std::optional<XWindow> openByLink(QPoint menu, QPoint link, const QString& title)
+    std::optional<XWindow> openByLink(const run_e2e::Target& link, const QString& title)
     {
-        x.click(menu + link);
+        x.click(editor->at(link));
         return SteadyWindow(title);
     }
 
@@ -227,7 +222,7 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
         file.write("notes");
     }
 
-    x.click(*menu + ManageResourcesLink);
+    x.click(editor->at(ManageResourcesLink));
     XWindow found;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Resources$", &found)) << "the manager does not open";
     const std::optional<XWindow> manager = found;
@@ -316,7 +311,7 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     ASSERT_FALSE(before.contains("Config/Procedures")) << "the sample has no procedures yet";
 
     // The procedures, typed and coloured, saved with OK.
-    const std::optional<XWindow> scripts = openByLink(*menu, ProceduresLink, ProceduresTitle);
+    const std::optional<XWindow> scripts = openByLink(ProceduresLink, ProceduresTitle);
     ASSERT_TRUE(scripts);
     for (const char* line : {"Sub Greet", "Action.Message \"Hello\"", "End Sub"}) {
         type(*scripts, QString::fromLatin1(line));
@@ -351,7 +346,7 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     EXPECT_EQ(storage::ReadMoreValue("ProcEncr"), "1");
 
     // The integer variable "Score", through the window's button and the name's input box.
-    const std::optional<XWindow> variables = openByLink(*menu, VariablesLink, VariablesTitle);
+    const std::optional<XWindow> variables = openByLink(VariablesLink, VariablesTitle);
     ASSERT_TRUE(variables);
     SaveScreenshot(x.screenshot(), "variables-opened");
     x.click(variables->geometry.topLeft() + NewIntegerButton);
@@ -383,7 +378,7 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
 
     // Run Project: the game's Debug menu, "Execute VBScript Code...", the call typed in the script
     // editor; the procedure's message shows in the bar at the bottom of the scene.
-    x.click(*menu + EditorSession::RunProjectButton);
+    x.click(editor->at(EditorSession::RunProjectButton));
     QString failure;
     const std::optional<XWindow> game = run_e2e::StartFromTheTitleScreen(x, nullptr, &failure);
     ASSERT_TRUE(game) << failure.toStdString() << " "
@@ -438,11 +433,11 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     ASSERT_TRUE(menu.has_value());
     const QStringList kept = {"Config/Procedures", "Config/More", "Config/Variables"};
     const QMap<QString, QByteArray> saved = FolderDigests(project);
-    const std::optional<XWindow> scriptsAgain = openByLink(*menu, ProceduresLink, ProceduresTitle);
+    const std::optional<XWindow> scriptsAgain = openByLink(ProceduresLink, ProceduresTitle);
     ASSERT_TRUE(scriptsAgain);
     SaveScreenshot(x.screenshot(), "procedures-reopened");
     ASSERT_TRUE(closeBy(*scriptsAgain, ScriptEditorOkFromCorner, ProceduresTitle));
-    const std::optional<XWindow> variablesAgain = openByLink(*menu, VariablesLink, VariablesTitle);
+    const std::optional<XWindow> variablesAgain = openByLink(VariablesLink, VariablesTitle);
     ASSERT_TRUE(variablesAgain);
     ASSERT_TRUE(closeBy(*variablesAgain, VariablesOkFromCorner, VariablesTitle));
     const QMap<QString, QByteArray> resaved = FolderDigests(project);
@@ -466,7 +461,7 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     const std::optional<QPoint> menu = startEditorOnTheSample();
     ASSERT_TRUE(menu.has_value());
     const QString plugins = temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Plugins/";
-    x.click(*menu + PluginsLink);
+    x.click(editor->at(PluginsLink));
     ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the Plugins screen's tip
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Plugins screen"));
 
@@ -480,7 +475,7 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     // Create New Plugin: the file name, the name and the frame code typed, then OK.
     QImage shown;
     ASSERT_TRUE(run_e2e::ActAndWaitForChange(
-        x, "the plugin dialog open", [&] { x.click(*menu + NewPluginButton); }, dialogArea, &shown));
+        x, "the plugin dialog open", [&] { x.click(editor->at(run_e2e::main_menu::NewPluginButton)); }, dialogArea, &shown));
     SaveScreenshot(shown, "plugin-new");
     x.click(dialog + PluginFileNameBox);
     type(*backdrop, "Fog");
@@ -511,11 +506,11 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     };
     const QList<QByteArray> before = linesBut3(fog);
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Plugins screen with Fog listed"));
-    x.click(*menu + PluginsListFirstRow);
+    x.click(editor->at(run_e2e::main_menu::PluginsRow(0)));
     const QFileInfo saved(fog);
     const QDateTime firstSave = saved.lastModified();
     ASSERT_TRUE(run_e2e::ActAndWaitForChange(
-        x, "the plugin dialog open on Fog", [&] { x.click(*menu + EditPluginButton); }, dialogArea, &shown));
+        x, "the plugin dialog open on Fog", [&] { x.click(editor->at(run_e2e::main_menu::EditPluginButton)); }, dialogArea, &shown));
     SaveScreenshot(shown, "plugin-edit");
     x.click(ok);
     run_e2e::WaitForFile(x, fog, [&](const QByteArray&) { return QFileInfo(fog).lastModified() != firstSave; });
@@ -524,8 +519,8 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
 
     // Create Encrypted Copy...: the notice, then the save dialog's proposed name.
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Plugins screen after the edit"));
-    x.click(*menu + PluginsListFirstRow);
-    x.click(*menu + EncryptedCopyLink);
+    x.click(editor->at(run_e2e::main_menu::PluginsRow(0)));
+    x.click(editor->at(run_e2e::main_menu::EncryptedCopyLink));
     XWindow notice;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, ConfirmPattern, &notice));
     x.pressKey(notice, "Return");

@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -39,9 +40,6 @@ using run_e2e::XWindow;
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 // A system box without a title of its own carries the program's name.
 const QString ProgramBox = "^Varnholt( v[0-9.]+)?$";
-// The Distribution panel's buttons, from the main menu's corner.
-constexpr QPoint StartCompilationButton(117, 157);
-constexpr QPoint OptionsButton(117, 210);
 // In Distribution Options, from its corner: the second mode button, the part size, the "Text
 // Files" tab and its README picker; its links from the bottom right corner.
 constexpr QPoint SplitModeButton(32, 131);
@@ -80,9 +78,9 @@ protected:
     }
 
     // Opens Distribution Options from the panel; the window, after a picture of it.
-    std::optional<XWindow> openOptions(QPoint menu, const QString& picture)
+    std::optional<XWindow> openOptions(QPoint, const QString& picture)
     {
-        x.click(menu + OptionsButton);
+        x.click(editor->at(run_e2e::main_menu::DistributionOptionsButton));
         return SteadyWindow("^Distribution Options$", picture);
     }
 
@@ -129,7 +127,7 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     QFile::remove(options);
 
     // The Distribution panel, then its options.
-    ClickAndWaitForChange(*menu + EditorSession::ProjectMenuLink(0), {}, "the Distribution panel");
+    ClickAndWaitForChange(editor->at(EditorSession::ProjectMenuLink(0)), {}, "the Distribution panel");
     SaveScreenshot(x.screenshot(), "installer-panel");
     std::optional<XWindow> window = openOptions(*menu, "installer-options-general");
     ASSERT_TRUE(window);
@@ -143,9 +141,9 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     x.click(window->geometry.topLeft() + ReadmePicker);
     const std::optional<XWindow> picker = SteadyWindow("^Resources$", "installer-picker");
     ASSERT_TRUE(picker);
-    ClickAndWaitForChange(picker->geometry.topLeft() + run_e2e::resources_window::FirstRow, picker->geometry, "the first file selected");
+    ClickAndWaitForChange(editor->at(run_e2e::resources_window::Row(0)), picker->geometry, "the first file selected");
     SaveScreenshot(x.screenshot(), "installer-readme-picker");
-    x.click(picker->geometry.topLeft() + run_e2e::resources_window::UseSelectedFile);
+    x.click(editor->at(run_e2e::resources_window::UseSelectedFile));
     ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Resources$"));
     PictureOnceSteady(window->geometry, "installer-options-texts");
     ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
@@ -164,7 +162,7 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     EXPECT_EQ(WithoutDate(FileBytes(options)), WithoutDate(saved));
 
     // The build: OK in the builder, the confirmation, then the question about the folder.
-    x.click(*menu + StartCompilationButton);
+    x.click(editor->at(run_e2e::main_menu::StartCompilationButton));
     window = SteadyWindow("^Create Installation$", "installer-builder");
     ASSERT_TRUE(window);
     // The question names the Output folder; No opens nothing.
@@ -212,8 +210,8 @@ TEST_F(InstallerWindowsEndToEnd, WithoutOptionsTheSingleSetupFileLandsOnTheDeskt
     const QString options = editor->sampleFolder() + "/Config/Distribution";
     QFile::remove(options);
 
-    ClickAndWaitForChange(*menu + EditorSession::ProjectMenuLink(0), {}, "the Distribution panel");
-    x.click(*menu + StartCompilationButton);
+    ClickAndWaitForChange(editor->at(EditorSession::ProjectMenuLink(0)), {}, "the Distribution panel");
+    x.click(editor->at(run_e2e::main_menu::StartCompilationButton));
     std::optional<XWindow> window = SteadyWindow("^Distribution Options$", "installer-options-first");
     ASSERT_TRUE(window);
     ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
@@ -264,7 +262,7 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     QFile::remove(editor->sampleFolder() + "/Config/CDContents");
 
     // Distribution Options: the last mode button, two below the second.
-    ClickAndWaitForChange(*menu + EditorSession::ProjectMenuLink(0), {}, "the Distribution panel");
+    ClickAndWaitForChange(editor->at(EditorSession::ProjectMenuLink(0)), {}, "the Distribution panel");
     std::optional<XWindow> window = openOptions(*menu, "installer-cd-options-general");
     ASSERT_TRUE(window);
     ClickAndWaitForChange(window->geometry.topLeft() + SplitModeButton, window->geometry, "the parts mode chosen");
@@ -281,7 +279,7 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     EXPECT_TRUE(FileBytes(options).endsWith("\r\n3\r\n10\r\n#FALSE#\r\n")) << FileBytes(options).toStdString();
 
     // The builder starts at the desktop, the location of the set.
-    x.click(*menu + StartCompilationButton);
+    x.click(editor->at(run_e2e::main_menu::StartCompilationButton));
     window = SteadyWindow("^Create Installation$", "installer-cd-builder");
     ASSERT_TRUE(window);
     x.click(window->geometry.bottomRight() - OkLink);
@@ -356,8 +354,12 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     ASSERT_TRUE(game.start(x.display()));
     const QString failure = run_e2e::PlayFromTheTitleScreen(x, game, 0, "installer-cd-remembered");
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_FALSE(waitForBox(InsertDiscDialog, 1000))
-        << SaveForDiagnosis(x.screenshot(), "installer-cd-asked-again").toStdString();
+    EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "the disc asked for again", 1000, [&] {
+        const QList<XWindow> boxes = x.visibleWindows(InsertDiscDialog);
+        return std::any_of(boxes.cbegin(), boxes.cend(), [](const XWindow& window) {
+            return window.geometry.width() < XSession::ScreenWidth - 100; // not the backdrop
+        });
+    }));
     gameWindow = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
     ASSERT_TRUE(gameWindow);
     screen = x.screenshot();

@@ -77,18 +77,6 @@ QRect WaitForHall(const XSession& x, QImage* screen)
     return shown ? QRect(hall.topLeft(), QSize(320, 200)) : QRect();
 }
 
-// Polls the screen until the area shows the expected pixels (within a tolerance per channel);
-// the last screenshot either way.
-bool WaitForPixels(const XSession& x, const QRect& area, const QImage& expected, int timeoutMs, QImage* screen)
-{
-    return run_e2e::WaitUntil(
-        [&] {
-            *screen = x.screenshot();
-            return ChangedBox(screen->copy(area), expected, QRect(QPoint(0, 0), area.size())).isNull();
-        },
-        timeoutMs, 50);
-}
-
 } // namespace
 
 TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
@@ -101,7 +89,7 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
         },
         &project);
     ASSERT_TRUE(menu.has_value());
-    editor->showFramesAsDetails(*menu);
+    editor->showFramesAsDetails();
     // The game as written, for what a click on the door shows.
     RunningGame original(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
     ASSERT_TRUE(original.ok()) << original.error().toStdString();
@@ -110,14 +98,14 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
 
     // Cellar opened and left unchanged keeps its packs (and every other frame file) byte for byte.
     {
-        const QRect cellar = OpenFrame(x, *editor, *menu, 1, game3::CellarColour);
+        const QRect cellar = OpenFrame(x, *editor, 1, game3::CellarColour);
         ASSERT_FALSE(cellar.isNull());
         ASSERT_TRUE(LeaveFrame(x, *editor, cellar, game3::CellarColour)) << Shot("frame-editor-cellar-stays");
         EXPECT_EQ(ProjectFiles(project), loaded);
     }
 
     // Hall: the red surface's corner is the frame's (0, 0) (no hotspot touches it).
-    const QRect hall = OpenFrame(x, *editor, *menu, 2, game3::HallColour);
+    const QRect hall = OpenFrame(x, *editor, 2, game3::HallColour);
     ASSERT_FALSE(hall.isNull());
     QImage screen = x.screenshot();
     run_e2e::SaveScreenshot(screen, "frame-editor-frmMain");
@@ -246,9 +234,10 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
 
     const QRect messageHere = messageInScene.translated(scene.topLeft());
     x.click(scene.topLeft() + OldDoorSpot);
-    EXPECT_FALSE(WaitForPixels(x, messageHere, lockedPixels, 2000, &screen))
-        << "the door still answers at its old place; "
-        << run_e2e::SaveForDiagnosis(screen, "frame-editor-game-old-door").toStdString();
+    EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "the door still answers at its old place", 2000, [&] {
+        screen = x.screenshot();
+        return ChangedBox(screen.copy(messageHere), lockedPixels, QRect(QPoint(0, 0), messageHere.size())).isNull();
+    }));
     EXPECT_TRUE(run_e2e::SampleUntilShown(
         x, "\"Locked\" after a click at the door's new place", [&] { x.click(scene.topLeft() + NewDoorSpot); },
         [&](const QImage& now) {

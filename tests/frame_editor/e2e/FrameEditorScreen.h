@@ -20,10 +20,11 @@
 
 namespace frame_editor_e2e {
 
-// The Frames window's places (EditorWindows.h), by the names these tests know them.
-inline constexpr QPoint FramesFromMenu = run_e2e::frames_window::FromMenu;
-inline constexpr QPoint FramesListFirstRow = run_e2e::frames_window::ListFirstRow;
-inline constexpr int FramesRowHeight = run_e2e::frames_window::RowHeight;
+// The Frames window's rectangle on the screen, as the editor reports it.
+inline QRect FramesWindow(const run_e2e::EditorSession& editor)
+{
+    return editor.windowRect(run_e2e::frames_window::Window);
+}
 // Where the editor's windows lie, right of the main menu.
 inline constexpr QRect WorkArea(270, 0, run_e2e::XSession::ScreenWidth - 270, run_e2e::XSession::ScreenHeight);
 
@@ -121,11 +122,10 @@ inline QRect OpenFrameAt(const run_e2e::XSession& x, const run_e2e::EditorSessio
 }
 
 // Opens the frame of the row of the Frames window's list, as OpenFrameAt.
-inline QRect OpenFrame(const run_e2e::XSession& x, const run_e2e::EditorSession& editor, QPoint menu, int row,
+inline QRect OpenFrame(const run_e2e::XSession& x, const run_e2e::EditorSession& editor, int row,
                        const QColor& colour, int minWidth = 250)
 {
-    return OpenFrameAt(x, editor, menu + FramesFromMenu + FramesListFirstRow + QPoint(0, row * FramesRowHeight), colour,
-                       minWidth);
+    return OpenFrameAt(x, editor, editor.at(run_e2e::frames_window::ListRow(row)), colour, minWidth);
 }
 
 // Leaves the frame with Backspace, pressed after a click on the editor's strip above the

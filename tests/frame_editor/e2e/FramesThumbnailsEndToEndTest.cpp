@@ -16,7 +16,6 @@ namespace {
 
 using run_e2e::EditorSession;
 using frame_editor_e2e::ColourBox;
-using frame_editor_e2e::FramesFromMenu;
 namespace game3 = three_frame_game;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
@@ -50,11 +49,11 @@ protected:
     }
     // The cards of the three colours within the Frames window, each as its thumbnail file draws
     // it: a frame's colour spilling over the backdrop, or a card cut, changes the size of its box.
-    void expectCards(QPoint menu, const QString& screenshot)
+    void expectCards(QPoint, const QString& screenshot)
     {
         // The cards are drawn as their thumbnails come: each shows at its file's size, then the
         // window is still.
-        const QRect shownIn(menu + FramesFromMenu, QSize(700, 720));
+        const QRect shownIn(frame_editor_e2e::FramesWindow(*editor).topLeft(), QSize(700, 720));
         run_e2e::WaitFor(x, "the three cards drawn", [&] {
             const QImage now = x.screenshot();
             for (int i = 0; i < Frames.size(); ++i) {
@@ -67,7 +66,7 @@ protected:
         QImage screen;
         EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Frames window's cards", {}, &screen));
         run_e2e::SaveScreenshot(screen, screenshot);
-        const QRect window(menu + FramesFromMenu, QSize(700, 720));
+        const QRect window(frame_editor_e2e::FramesWindow(*editor).topLeft(), QSize(700, 720));
         for (int i = 0; i < Frames.size(); ++i) {
             const QImage file = QImage(thumbnail(Frames[i])).convertToFormat(QImage::Format_RGB32);
             const QSize card = ColourBox(file, file.rect(), Colours[i], 2).size();
@@ -99,7 +98,7 @@ TEST_F(FramesThumbnailsEndToEnd, CardsShowEachFrameAndLeavingAFrameRenewsOnlyIts
 
     // Hall's card clicked, its frame opened with Return, and left unchanged with Backspace.
     const QImage screen = x.screenshot();
-    const QRect hallCard = ColourBox(screen, QRect(*menu + FramesFromMenu, QSize(700, 720)), game3::HallColour, 2);
+    const QRect hallCard = ColourBox(screen, QRect(frame_editor_e2e::FramesWindow(*editor).topLeft(), QSize(700, 720)), game3::HallColour, 2);
     ASSERT_FALSE(hallCard.isEmpty());
     const QRect surface = frame_editor_e2e::OpenFrameAt(x, *editor, hallCard.center(), game3::HallColour);
     ASSERT_FALSE(surface.isEmpty()) << Shot("thumbnails-hall-not-opened");

@@ -4,6 +4,7 @@
 // with F7, the clone renamed with F2 and removed with Del. The project's files then hold the folder
 // and the assignment, and every other file of the sample is as it was; started again, the editor
 // shows the same folders and frames, and `run` copied into the project plays it.
+#include "Controls.h"
 #include "EditorSession.h"
 #include "EditorWindows.h"
 #include "GameScreen.h"
@@ -55,6 +56,7 @@ protected:
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment.insert("XDG_RUNTIME_DIR", runtime);
+        environment.insert("VH_WIDGET_LISTING", listing);
     }
 
     void TearDown() override
@@ -86,8 +88,10 @@ protected:
         const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
         if (!backdrop)
             return std::nullopt;
-        const QPoint menu = backdrop->geometry.topLeft() + run_e2e::main_menu::FromBackdrop;
-        x.click(menu + run_e2e::main_menu::LoadProjectButton);
+        const std::optional<QRect> menu = controls.rectOf(run_e2e::main_menu::Window, WindowTimeoutMs);
+        if (!menu)
+            return std::nullopt;
+        x.click(at(run_e2e::main_menu::LoadProjectButton));
         const std::optional<XWindow> dialog = x.waitForWindow("^Load Project$", WindowTimeoutMs);
         if (!dialog)
             return std::nullopt;
@@ -97,7 +101,15 @@ protected:
             return std::nullopt;
         if (!run_e2e::WaitForSteadyScreen(x, "the sample loaded"))
             return std::nullopt;
-        return menu;
+        return menu->topLeft();
+    }
+
+    // Where the editor shows a control (EditorWindows.h).
+    QPoint at(const run_e2e::Target& target) const { return controls.at(target, WindowTimeoutMs); }
+    // The Frames window's corner.
+    QPoint framesCorner() const
+    {
+        return controls.rectOf(run_e2e::frames_window::Window, WindowTimeoutMs).value_or(QRect()).topLeft();
     }
 
     // Types text into the window and presses Return.
@@ -111,11 +123,10 @@ protected:
     }
 
     // The list in the "Details" style: the last item of the menu of the "Change View Style" link.
-    void showDetails(QPoint frames)
+    void showDetails()
     {
-        EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the view style menu", [&] {
-            x.click(frames + run_e2e::frames_window::ChangeViewStyleLink);
-        }));
+        const QPoint link = at(run_e2e::frames_window::ChangeViewStyleLink);
+        EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the view style menu", [&] { x.click(link); }));
         EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the list in the Details style", [&] {
             key("Up");
             key("Return");
@@ -140,7 +151,7 @@ protected:
     // tree then has the focus and the list shows every frame, the first selected).
     QImage framesWindow(QPoint frames)
     {
-        clickAndSettle(frames, frames + run_e2e::frames_window::TreeFirstRow, "the root node clicked");
+        clickAndSettle(frames, at(run_e2e::frames_window::TreeRow(0)), "the root node clicked");
         QProcess tool;
         tool.setProcessEnvironment(environment);
         tool.start("xdotool", {"mousemove", "5", "760"});
@@ -160,6 +171,9 @@ protected:
     }
 
     QProcessEnvironment environment;
+    // The editor lists its windows' controls there when asked.
+    const QString listing = temp.filePath("widget-listing.txt");
+    run_e2e::Controls controls{x, listing};
     QProcess editor;
 };
 
@@ -172,14 +186,14 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     const QString project = temp.filePath("home") + "/Documents/Varnholt v4.7/Projects/" + sample_game::GameFolder;
     const QMap<QString, QByteArray> before = run_e2e::FolderDigests(project);
     ASSERT_TRUE(before.contains("Frames/Courtyard.fme"));
-    const QPoint frames = *menu + run_e2e::frames_window::FromMenu;
+    const QPoint frames = framesCorner();
     SaveScreenshot(x.screenshot(), "frames-shown");
-    showDetails(frames);
+    showDetails();
     SaveScreenshot(x.screenshot(), "frames-details");
 
-    clickAndWaitForChange(frames, frames + run_e2e::frames_window::ShowFoldersLink, "the folders shown");
+    clickAndWaitForChange(frames, at(run_e2e::frames_window::ShowFoldersLink), "the folders shown");
     const QImage withoutUpstairs = x.screenshot();
-    x.click(frames + run_e2e::frames_window::CreateNewFolderLink);
+    x.click(at(run_e2e::frames_window::CreateNewFolderLink));
     XWindow ask;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Create New Folder$", &ask));
     answer(ask, "Upstairs");
@@ -187,10 +201,10 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     ASSERT_TRUE(run_e2e::WaitForChangedScreen(x, "the folder Upstairs in the tree", withoutUpstairs, QRect(frames, FramesSize)));
 
     // The root lists every frame; Hall, the third, is dragged onto "Upstairs", the third node.
-    clickAndSettle(frames, frames + run_e2e::frames_window::TreeFirstRow, "the root node clicked");
-    const QPoint hall = frames + run_e2e::frames_window::ListFirstRowBesideFolders + QPoint(0, 2 * run_e2e::frames_window::RowHeight);
+    clickAndSettle(frames, at(run_e2e::frames_window::TreeRow(0)), "the root node clicked");
+    const QPoint hall = at(run_e2e::frames_window::FrameRow("Hall"));
     clickAndSettle(frames, hall, "Hall selected");
-    x.drag(hall, frames + run_e2e::frames_window::TreeFirstRow + QPoint(0, 2 * run_e2e::frames_window::RowHeight));
+    x.drag(hall, at(run_e2e::frames_window::TreeRow(2)));
     run_e2e::WaitFor(x, "Hall assigned to Upstairs", [&] {
         QFile file(project + "/Config/Frames");
         return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"Hall\"\r\n\"Upstairs\"");
@@ -199,8 +213,8 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     SaveScreenshot(x.screenshot(), "frames-hall-moved");
 
     // Courtyard, the first row, copied with F7 (the proposed name taken) and the copy renamed.
-    clickAndSettle(frames, frames + run_e2e::frames_window::TreeFirstRow, "the root node clicked");
-    clickAndSettle(frames, frames + run_e2e::frames_window::ListFirstRowBesideFolders, "Courtyard selected");
+    clickAndSettle(frames, at(run_e2e::frames_window::TreeRow(0)), "the root node clicked");
+    clickAndSettle(frames, at(run_e2e::frames_window::ListRow(0)), "Courtyard selected");
     key("F7");
     XWindow copy;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Duplicate 'Courtyard'$", &copy));
@@ -242,7 +256,7 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
         }
 
     // The renamed copy, the third row, removed with Del, answered "Delete".
-    clickAndSettle(frames, frames + run_e2e::frames_window::ListFirstRowBesideFolders + QPoint(0, 2 * run_e2e::frames_window::RowHeight), "Garden selected");
+    clickAndSettle(frames, at(run_e2e::frames_window::ListRow(2)), "Garden selected");
     key("Delete");
     XWindow removal;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Warning!$", &removal));
@@ -266,7 +280,7 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     editor.waitForFinished(5000);
     const std::optional<QPoint> again = startEditorOnTheSample();
     ASSERT_TRUE(again) << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-no-restart").toStdString();
-    const QImage restarted = framesWindow(*again + run_e2e::frames_window::FromMenu);
+    const QImage restarted = framesWindow(framesCorner());
     SaveScreenshot(restarted, "frames-restarted");
     EXPECT_TRUE(restarted == shown) << run_e2e::SaveForDiagnosis(x.screenshot(), "frames-restarted-differs").toStdString();
     editor.kill();

@@ -23,12 +23,10 @@ using run_e2e::SaveScreenshot;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
-// Hall's row in the Frames window, from the main menu's corner.
-constexpr QPoint HallRow = run_e2e::frames_window::ListRowFromMenu(2);
-// The frame editor's surface and the Frame Editor panel's "Go back to project menu" link, from
-// the main menu's corner.
+// Hall's row in the Frames window.
+constexpr run_e2e::Target HallRow = run_e2e::frames_window::ListRow(2);
+// The frame editor's surface, from the main menu's corner.
 constexpr QPoint SurfaceFromMenu(256, 21);
-constexpr QPoint BackToProjectMenu(102, 62);
 
 // The bounding box of the pure red pixels: Hall's scene.
 QRect RedArea(const QImage& screen)
@@ -96,9 +94,9 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     project.sign();
     const QMap<QString, QByteArray> before = run_e2e::FolderDigests(project.path());
     ASSERT_TRUE(editor->loadFirstProject(*menu));
-    editor->showFramesAsDetails(*menu);
+    editor->showFramesAsDetails();
     // Hall, the third frame of the list, opened by a double click.
-    const QPoint hall = *menu + HallRow;
+    const QPoint hall = editor->at(HallRow);
     editor->xdotool({"mousemove", QString::number(hall.x()), QString::number(hall.y()), "click", "--repeat", "2", "--delay", "100", "1"});
     const QPoint surface = *menu + SurfaceFromMenu;
     ASSERT_TRUE(enterFrameEditor("Hall in the frame editor", [&](const QImage& screen) {
@@ -119,11 +117,13 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     rightClick(surface + QPoint(210, 110));
     menuEntry(3);
     // The reload passes through the panels again without the Frame Editor's tip.
-    EXPECT_FALSE(x.waitForWindow("^Tips$", 2000).has_value()) << "a reload shows the tip";
+    EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "a reload shows the tip", 2000,
+                                          [&] { return !x.visibleWindows("^Tips$").isEmpty(); }));
     // The key, hotspot 1 of 4, brought to the top (the fifth entry, after Follow Link).
     rightClick(surface + QPoint(40, 40));
     menuEntry(5);
-    EXPECT_FALSE(x.waitForWindow("^Tips$", 2000).has_value()) << "a reload shows the tip";
+    EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "a reload shows the tip", 2000,
+                                          [&] { return !x.visibleWindows("^Tips$").isEmpty(); }));
     SaveScreenshot(x.screenshot(), "hotspots-edited");
     // The stairs, hotspot 2 now, follow their link (the fourth entry): Attic opens in the frame
     // editor, and Hall is packed on the way.
@@ -135,7 +135,7 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     });
     EXPECT_TRUE(attic) << run_e2e::SaveForDiagnosis(x.screenshot(), "hotspots-no-attic").toStdString();
     // Back to the Project Menu: the frame is packed.
-    ASSERT_TRUE(ClickAndWaitForChange(*menu + BackToProjectMenu, {}, "the Project Menu"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::BackToProjectMenuLink), {}, "the Project Menu"));
     run_e2e::WaitFor(x, "Hall packed", [&] {
         return run_e2e::FolderDigests(project.path()).value("FramesData/Hall.fm2") != before.value("FramesData/Hall.fm2");
     });
@@ -172,19 +172,20 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     const auto clickShowsTheMessage = [&](QPoint at, const char* name, bool expected) {
         EXPECT_TRUE(run_e2e::WaitFor(x, "the message bar gone", [&] { return !barShownIn(x.screenshot()); }));
         QImage screen;
-        const bool shown = bool(run_e2e::SampleUntilShown(
-            x, QStringLiteral("the message bar after a click at (%1, %2)").arg(at.x()).arg(at.y()),
-            [&] { x.click(scene.topLeft() + at); }, barShownIn, &screen,
-            expected ? run_e2e::EffectTimeoutMs : NoBarWatchMs));
+        const QString what = QStringLiteral("the message bar after a click at (%1, %2)").arg(at.x()).arg(at.y());
+        const auto click = [&] { x.click(scene.topLeft() + at); };
+        const ::testing::AssertionResult result =
+            expected ? run_e2e::SampleUntilShown(x, what, click, barShownIn, &screen)
+                     : run_e2e::ExpectNothingShownFor(x, what, click, barShownIn, NoBarWatchMs, &screen);
         SaveScreenshot(screen, QStringLiteral("hotspots-game-") + name);
-        return shown;
+        return result;
     };
     // In the door's old extent, in the part it gained, and on the duplicate alone; the
     // background says nothing.
     EXPECT_TRUE(clickShowsTheMessage({230, 140}, "old-door", true));
     EXPECT_TRUE(clickShowsTheMessage({270, 105}, "door", true));
     EXPECT_TRUE(clickShowsTheMessage({290, 135}, "duplicate", true));
-    EXPECT_FALSE(clickShowsTheMessage({120, 60}, "background", false));
+    EXPECT_TRUE(clickShowsTheMessage({120, 60}, "background", false));
     player.killGroup();
 
     // The packs: the key is hotspot 4 now, and the door's key drop followed the door to number 1.

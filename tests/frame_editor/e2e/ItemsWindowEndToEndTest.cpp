@@ -23,18 +23,13 @@ using run_e2e::SaveScreenshot;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
-constexpr QPoint ManageItemsButton = run_e2e::main_menu::ManageItemsButton;
-// Hall, the third row of the Frames window's list, and its "Edit Selected Frame..." button, from
-// the main menu's corner.
-constexpr QPoint HallRow = run_e2e::frames_window::ListRowFromMenu(2);
-constexpr QPoint EditSelectedFrameButton(497, 52);
+constexpr run_e2e::Target ManageItemsButton = run_e2e::main_menu::ManageItemsButton;
+// Hall, the third row of the Frames window's list.
+constexpr run_e2e::Target HallRow = run_e2e::frames_window::ListRow(2);
 
 // The items window stands at the main menu's right edge, as high as the Manage Items panel's menu:
-// its list's first rows and its "Create New Item..." button, from the main menu's corner.
+// its list's first rows, from the main menu's corner.
 constexpr QRect ListRows(239, 23, 100, 140);
-constexpr QPoint CreateItemButton(320, 249);
-// The Manage Items panel's "Go back to project menu" link, from the main menu's corner.
-constexpr QPoint BackToProjectMenuLink(102, 62);
 
 QByteArray CoinIcon()
 {
@@ -70,15 +65,15 @@ protected:
     // and then the Manage Items panel, which shows the items window.
     bool openItemsWindow(QPoint menu)
     {
-        x.click(menu + HallRow);
+        x.click(editor->at(HallRow));
         if (!run_e2e::WaitForSteadyScreen(x, "Hall selected"))
             return false;
-        x.click(menu + EditSelectedFrameButton);
+        x.click(editor->at(run_e2e::frames_window::EditSelectedFrameButton));
         if (!editor->dismissTip(WindowTimeoutMs)) // "You have entered the Frame Editor."
             return false;
         if (!run_e2e::WaitForSteadyScreen(x, "the frame editor"))
             return false;
-        x.click(menu + ManageItemsButton);
+        x.click(editor->at(ManageItemsButton));
         // The list shows at least the game's Key.
         if (run_e2e::WaitUntil([&] { return ListedRows(x.screenshot(), menu) > 0; }, run_e2e::EffectTimeoutMs))
             return true;
@@ -110,13 +105,13 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     }
     const QMap<QString, QByteArray> before = run_e2e::FolderDigests(folder);
     ASSERT_TRUE(editor->loadFirstProject(*menu));
-    editor->showFramesAsDetails(*menu);
+    editor->showFramesAsDetails();
 
     ASSERT_TRUE(openItemsWindow(*menu));
     SaveScreenshot(x.screenshot(), "items-window");
     EXPECT_EQ(ListedRows(x.screenshot(), *menu), 1) << SaveForDiagnosis(x.screenshot(), "items-key").toStdString();
 
-    x.click(*menu + CreateItemButton);
+    x.click(editor->at(run_e2e::items_window::CreateItemButton));
     const std::optional<XWindow> name = x.waitForWindow("^New item$", WindowTimeoutMs);
     ASSERT_TRUE(name) << SaveForDiagnosis(x.screenshot(), "items-no-name-box").toStdString();
     SaveScreenshot(x.screenshot(), "items-name-box");
@@ -143,7 +138,7 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     PictureOnceSteady({}, "items-created");
     EXPECT_EQ(ListedRows(x.screenshot(), *menu), 2) << SaveForDiagnosis(x.screenshot(), "items-not-listed").toStdString();
     // Back on the Project Menu the frame is packed and its working folder emptied.
-    x.click(*menu + BackToProjectMenuLink);
+    x.click(editor->at(run_e2e::main_menu::BackToProjectMenuLink));
     const QDir working(folder + "Temp");
     EXPECT_TRUE(run_e2e::WaitUntil([&] { return working.entryList(QDir::Files).isEmpty(); }, run_e2e::EffectTimeoutMs))
         << SaveForDiagnosis(x.screenshot(), "items-not-packed").toStdString();
@@ -158,7 +153,7 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     menu = editor->start(false);
     ASSERT_TRUE(menu.has_value());
     ASSERT_TRUE(editor->loadFirstProject(*menu));
-    editor->showFramesAsDetails(*menu);
+    editor->showFramesAsDetails();
     ASSERT_TRUE(openItemsWindow(*menu));
     run_e2e::WaitUntil([&] { return ListedRows(x.screenshot(), *menu) == 2; }, run_e2e::EffectTimeoutMs);
     EXPECT_EQ(ListedRows(x.screenshot(), *menu), 2) << SaveForDiagnosis(x.screenshot(), "items-restarted").toStdString();

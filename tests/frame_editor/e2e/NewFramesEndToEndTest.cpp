@@ -29,7 +29,6 @@ using run_e2e::FolderDigests;
 using run_e2e::RunningGame;
 using run_e2e::XSession;
 using run_e2e::XWindow;
-using frame_editor_e2e::FramesFromMenu;
 using frame_editor_e2e::ProjectFiles;
 using picture_comparison::Psnr;
 
@@ -38,8 +37,6 @@ constexpr int SceneTimeoutMs = run_e2e::EffectTimeoutMs;
 const QString ProjectName = QStringLiteral("Dusk");
 const QString OpenDialog = QStringLiteral("^Choose one or more pictures");
 
-// The Frames window's "Create New Frames..." button, from its corner.
-constexpr QPoint CreateNewFramesButton(81, 52);
 // The colour dialog's "HTML:" field, from the dialog's bottom-right corner.
 constexpr QPoint ColourHtmlField(-110, -59);
 // The boxes' row buttons, their centres from the box's right edge.
@@ -60,9 +57,9 @@ protected:
     // "Create New Frames...", the picture's path typed into the open dialog. The windows stay
     // disabled for a moment after the previous command: the button is clicked until the dialog
     // opens.
-    bool ChoosePicture(QPoint menu, const QString& path)
+    bool ChoosePicture(QPoint, const QString& path)
     {
-        if (!ClickUntil(menu + FramesFromMenu + CreateNewFramesButton, "the open dialog",
+        if (!ClickUntil(editor->at(run_e2e::frames_window::CreateNewFramesButton), "the open dialog",
                         [&] { return !x.visibleWindows(OpenDialog).isEmpty(); }))
             return false;
         const std::optional<XWindow> dialog = SteadyWindow(OpenDialog);
@@ -132,14 +129,14 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     run_e2e::WaitUntil([&] { return QFileInfo::exists(project + "/Thumbnails/Sunset.bmp"); }, WindowTimeoutMs);
     const QImage thumbnail = QImage(project + "/Thumbnails/Sunset.bmp").convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(thumbnail.size(), QSize(114, 84));
-    const QRect framesArea(*menu + FramesFromMenu, QSize(700, 700));
+    const QRect framesArea(frame_editor_e2e::FramesWindow(*editor).topLeft(), QSize(700, 700));
     const bool card = run_e2e::WaitUntil(
         [&] { return frame_editor_e2e::FindPicture(x.screenshot(), framesArea, thumbnail.copy(10, 10, 90, 60)).has_value(); },
         WindowTimeoutMs, 200);
     EXPECT_TRUE(card) << Shot("new-frames-no-thumbnail");
 
     // "Create blank frame...": the colour typed into the colour dialog, the proposed name kept.
-    x.click(*menu + EditorSession::ProjectMenuLink(2));
+    x.click(editor->at(EditorSession::ProjectMenuLink(2)));
     const std::optional<XWindow> colours = SteadyWindow("^Select Colou?r$", "new-frames-colour-dialog");
     ASSERT_TRUE(colours.has_value());
     x.click(colours->geometry.bottomRight() + ColourHtmlField);
@@ -180,12 +177,12 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     ASSERT_TRUE(again.has_value());
     ASSERT_TRUE(editor->loadFirstProject(*again));
     EXPECT_EQ(ProjectFiles(project), made);
-    editor->showFramesAsDetails(*again);
-    const QRect solid = frame_editor_e2e::OpenFrame(x, *editor, *again, 0, SolidColour, 600);
+    editor->showFramesAsDetails();
+    const QRect solid = frame_editor_e2e::OpenFrame(x, *editor, 0, SolidColour, 600);
     ASSERT_FALSE(solid.isNull()) << Shot("new-frames-solid-not-opened");
     // Sunset, the second row, opened in the same place shows the picture.
     ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, solid, SolidColour)) << Shot("new-frames-solid-stays");
-    x.click(*again + FramesFromMenu + frame_editor_e2e::FramesListFirstRow + QPoint(0, frame_editor_e2e::FramesRowHeight));
+    x.click(editor->at(run_e2e::frames_window::ListRow(1)));
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "Sunset selected"));
     editor->xdotool({"key", "Return"});
     QImage screen;

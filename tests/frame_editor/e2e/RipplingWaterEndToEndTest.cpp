@@ -25,11 +25,6 @@ constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 const QString WizardTitle = QStringLiteral("^Rippling Water Effect wizard$");
 const QString ConfirmTitle = QStringLiteral("^Confirm\\?$");
 
-// From the main menu's corner: the Frames window's "Edit Selected Frame..." (the first frame is
-// selected), and the Frame Editor panel's "Rippling Water Fx" and its REMOVE link.
-constexpr QPoint EditSelectedFrame(256 + 241, 52);
-constexpr QPoint RipplingWaterLink(60, 302);
-constexpr QPoint RemoveWaterLink(138, 302);
 
 // The wizard, from its corner: the picture at the right of the step's panel; "Next ->" (and
 // "<- Back") 20 pixels above its bottom, "Finish" 50; step 3's waves-size slider.
@@ -111,17 +106,19 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     const std::optional<QPoint> menu = editor->startOnTheFirstProject(true);
     ASSERT_TRUE(menu);
     const QString frames = editor->sampleFolder() + "/Frames/";
-    x.click(*menu + EditSelectedFrame);
+    x.click(editor->at(run_e2e::frames_window::EditSelectedFrameButton));
     ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the frame editor's tip
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor"));
+    const QPoint removeWater = editor->at(run_e2e::main_menu::RemoveWaterLink);
 
     // Without an effect REMOVE is greyed and asks nothing.
-    EXPECT_FALSE(LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink))
+    EXPECT_FALSE(LinkLooksEnabled(x.screenshot(), removeWater))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "water-remove-enabled").toStdString();
-    x.click(*menu + RemoveWaterLink);
-    EXPECT_FALSE(x.waitForWindow(ConfirmTitle, 1500).has_value());
+    x.click(removeWater);
+    EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "a greyed REMOVE asks", 1500,
+                                          [&] { return !x.visibleWindows(ConfirmTitle).isEmpty(); }));
 
-    x.click(*menu + RipplingWaterLink);
+    x.click(editor->at(run_e2e::main_menu::RipplingWaterLink));
     std::optional<XWindow> window = wizard();
     ASSERT_TRUE(window);
     run_e2e::SaveScreenshot(x.screenshot(), "water-step-1");
@@ -155,11 +152,11 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
     EXPECT_EQ(settings.size, 7);
 
     // REMOVE is enabled now: it is blue, asks, and No keeps the effect.
-    run_e2e::WaitUntil([&] { return LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink); },
+    run_e2e::WaitUntil([&] { return LinkLooksEnabled(x.screenshot(), removeWater); },
                        run_e2e::EffectTimeoutMs);
-    EXPECT_TRUE(LinkLooksEnabled(x.screenshot(), *menu + RemoveWaterLink))
+    EXPECT_TRUE(LinkLooksEnabled(x.screenshot(), removeWater))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "water-remove-disabled").toStdString();
-    x.click(*menu + RemoveWaterLink);
+    x.click(removeWater);
     const std::optional<XWindow> confirm = x.waitForWindow(ConfirmTitle, WindowTimeoutMs);
     ASSERT_TRUE(confirm) << run_e2e::SaveForDiagnosis(x.screenshot(), "water-no-confirm").toStdString();
     x.pressKey(*confirm, "Escape");

@@ -30,19 +30,9 @@ using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 
-// The Frames window's "Edit Selected Frame..." (the first frame is selected), from its corner.
-constexpr QPoint EditSelectedFrame(241, 52);
 // The tree's menu opens at the pointer; "Organize Frames..." lies this far from it.
 constexpr QPoint OrganizeFramesItem(84, 78);
 
-// The main menu, from its corner: "Go back to project menu" on the frame editor's panels, the
-// Frame Editor panel's "Dialogue Wizard" link, the Manage
-// Items panel's "Using items on each other..." link and the Item On Item panel's "Create New
-// Event...".
-constexpr QPoint BackToProjectMenu(100, 62);
-constexpr QPoint DialogueWizardLink(58, 319);
-constexpr QPoint ItemOnItemLink(85, 200);
-constexpr QPoint CreateNewEventButton(117, 306);
 // The Project Menu's "Runtime Frames Merging..." and "Set Resume Locations...".
 constexpr int MergingLink = 4;
 constexpr int ResumeLink = 5;
@@ -202,21 +192,21 @@ protected:
         return closed && run_e2e::WaitForSteadyScreen(x, "the editor after " + title + " closed");
     }
 
-    std::optional<XWindow> openMerging(QPoint menu) const
+    std::optional<XWindow> openMerging(QPoint) const
     {
-        x.click(menu + EditorSession::ProjectMenuLink(MergingLink));
+        x.click(editor->at(EditorSession::ProjectMenuLink(MergingLink)));
         return waitFor("^Runtime Frames Merging$", "frame-operations-no-merging");
     }
 
-    std::optional<XWindow> openResume(QPoint menu) const
+    std::optional<XWindow> openResume(QPoint) const
     {
-        x.click(menu + EditorSession::ProjectMenuLink(ResumeLink));
+        x.click(editor->at(EditorSession::ProjectMenuLink(ResumeLink)));
         return waitFor("^Resume Locations$", "frame-operations-no-resume");
     }
 
-    std::optional<XWindow> openOrganize(QPoint menu) const
+    std::optional<XWindow> openOrganize(QPoint) const
     {
-        const QPoint row = menu + run_e2e::frames_window::FromMenu + run_e2e::frames_window::TreeFirstRow;
+        const QPoint row = editor->at(run_e2e::frames_window::TreeRow(0));
         EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the tree's menu open", [&] {
             editor->xdotool({"mousemove", QString::number(row.x()), QString::number(row.y()), "sleep", "0.1", "click", "3"});
         }));
@@ -234,13 +224,12 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     const QString project = editor->sampleFolder();
     WriteItemsScriptAndFolder(project);
     ASSERT_TRUE(editor->loadFirstProject(*menu));
-    const QPoint frames = *menu + run_e2e::frames_window::FromMenu;
 
     // The first frame in the frame editor; its dialogue in the wizard.
-    x.click(frames + EditSelectedFrame);
+    x.click(editor->at(run_e2e::frames_window::EditSelectedFrameButton));
     ASSERT_TRUE(editor->dismissTip(WindowTimeoutMs)); // the frame editor's tip
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor"));
-    x.click(*menu + DialogueWizardLink);
+    x.click(editor->at(run_e2e::main_menu::DialogueWizardLink));
     const QString wizardTitle = "^Dialogue Wizard v1\\.1$";
     std::optional<XWindow> wizard = waitFor(wizardTitle, "frame-operations-no-wizard");
     ASSERT_TRUE(wizard);
@@ -280,9 +269,9 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     ASSERT_TRUE(QFile::exists(project + "/FramesData/Courtyard.dlg"));
 
     // Apple on Basket adds Cider.
-    ASSERT_TRUE(ClickAndWaitForChange(*menu + run_e2e::main_menu::ManageItemsButton, {}, "the Manage Items panel"));
-    ASSERT_TRUE(ClickAndWaitForChange(*menu + ItemOnItemLink, {}, "the Item On Item panel"));
-    x.click(*menu + CreateNewEventButton);
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::ManageItemsButton), {}, "the Manage Items panel"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::ItemOnItemLink), {}, "the Item On Item panel"));
+    x.click(editor->at(run_e2e::main_menu::CreateNewEventButton));
     const std::optional<XWindow> event = waitFor("^Item On Item$", "frame-operations-no-item-on-item");
     ASSERT_TRUE(event);
     pick(*event, FirstItemCombo, "a");
@@ -294,7 +283,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     SaveScreenshot(x, "item-on-item-advanced");
     ASSERT_TRUE(confirm(*event, WindowOk(*event), "^Item On Item$"));
     ASSERT_TRUE(QFile::exists(project + "/Areas/Apple_on_Basket.drg"));
-    ASSERT_TRUE(ClickAndWaitForChange(*menu + BackToProjectMenu, {}, "the Project Menu"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::BackToProjectMenuLink), {}, "the Project Menu"));
 
     // Hall merged with Library, Ending resumes at Courtyard, Hall moved to "Upstairs".
     std::optional<XWindow> dialog = openMerging(*menu);
@@ -309,7 +298,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     pick(*dialog, PanelCombo, "c");
     clickIn(*dialog, PanelButton);
     ASSERT_TRUE(confirm(*dialog, DialogOk, "^Resume Locations$"));
-    ASSERT_TRUE(ClickAndWaitForChange(frames + run_e2e::frames_window::ShowFoldersLink, {}, "the folders shown"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::frames_window::ShowFoldersLink), {}, "the folders shown"));
     dialog = openOrganize(*menu);
     ASSERT_TRUE(dialog);
     clickIn(*dialog, ListRow(2), false);

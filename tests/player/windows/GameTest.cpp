@@ -6,6 +6,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -90,8 +91,12 @@ TEST_F(GameLifecycle, QuittingTwiceUnloadsOnceAndReturnsToTheTitleScreen)
     window.StartUnloading();
     EXPECT_TRUE(storage::EngineStatus().GameStopping);
     EXPECT_FALSE(window.isEnabled());
-    ASSERT_TRUE(unloaded.wait(3000));
-    QTest::qWait(700);
+    ASSERT_TRUE(unloaded.wait(30000));
+    // The title screen is back; no second unloading is pending.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return services.count("show title") >= 1 && storage::LoadedGameWindow() == nullptr; }, 30000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.TimerUnloadMe->Enabled());
     EXPECT_EQ(unloaded.count(), 1);
     EXPECT_EQ(services.count("show title"), 1);
     EXPECT_EQ(services.count("stop sounds"), 2); // the reset and the unloading

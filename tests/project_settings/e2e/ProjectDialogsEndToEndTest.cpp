@@ -80,9 +80,9 @@ protected:
 
     // Opens Project Properties from the Project panel, which slides in after its tip; the dialog
     // once still.
-    std::optional<XWindow> OpenProperties(QPoint menu)
+    std::optional<XWindow> OpenProperties(QPoint)
     {
-        if (!ClickUntil(menu + run_e2e::main_menu::PanelSecondButton, "the Project Properties dialog open",
+        if (!ClickUntil(editor->at(run_e2e::main_menu::ProjectPropertiesButton), "the Project Properties dialog open",
                                   [&] { return !x.visibleWindows("^Project Properties$").isEmpty(); }))
             return std::nullopt;
         return SteadyWindow("^Project Properties$");
@@ -101,7 +101,7 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     ASSERT_TRUE(start.has_value());
     const QPoint menu = *start;
 
-    x.click(menu + run_e2e::main_menu::NewProjectButton);
+    x.click(editor->at(run_e2e::main_menu::NewProjectButton));
     const std::optional<XWindow> dialog = x.waitForWindow("^New Project$", WindowTimeoutMs);
     ASSERT_TRUE(dialog.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-new").toStdString();
     editor->type(*dialog, "Castle");

@@ -54,10 +54,9 @@ QImage HallPicture()
 class FramePropertiesEndToEnd : public frame_editor_e2e::EditorEndToEndTest {
 protected:
     // Hall's row selected in the Frames window, then F6.
-    std::optional<XWindow> openHallsProperties(QPoint menu)
+    std::optional<XWindow> openHallsProperties(QPoint)
     {
-        x.click(menu + frame_editor_e2e::FramesFromMenu + frame_editor_e2e::FramesListFirstRow
-                + QPoint(0, HallRow * frame_editor_e2e::FramesRowHeight));
+        x.click(editor->at(run_e2e::frames_window::ListRow(HallRow)));
         EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "Hall selected"));
         editor->xdotool({"key", "F6"});
         return SteadyWindow(DialogTitle);
@@ -99,7 +98,7 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
         },
         &project);
     ASSERT_TRUE(menu.has_value());
-    editor->showFramesAsDetails(*menu);
+    editor->showFramesAsDetails();
     const QString fme = project + "/Frames/Hall.fme";
 
     std::optional<XWindow> dialog = openHallsProperties(*menu);
@@ -119,9 +118,9 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
     const std::optional<XWindow> picker = SteadyWindow("^Resources$");
     ASSERT_TRUE(picker.has_value()) << Shot("frame-properties-no-picker");
     // The only file may be selected already.
-    x.click(picker->geometry.topLeft() + run_e2e::resources_window::FirstRow);
+    x.click(editor->at(run_e2e::resources_window::Row(0)));
     PictureOnceSteady(picker->geometry, "frame-properties-picker");
-    x.click(picker->geometry.topLeft() + run_e2e::resources_window::UseSelectedFile);
+    x.click(editor->at(run_e2e::resources_window::UseSelectedFile));
     ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Resources$")) << Shot("frame-properties-picker-stays");
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the dialog with the picture", dialog->geometry));
 

@@ -51,19 +51,13 @@ constexpr QPoint MessageText(190, 295);
 // The first box of the "Action" page: "Hide and disable this hotspot (permanently)." for a click,
 // "Remove the dragged item from the inventory." for an item drop.
 constexpr QPoint FirstActionBox(30, 105);
-// The Frames window as the destination picker has no toolbar: its rows lie 64 pixels higher than
-// in the Frames window itself.
-QPoint PickerRow(int n)
-{
-    return frame_editor_e2e::FramesListFirstRow - QPoint(0, 64) + QPoint(0, n * frame_editor_e2e::FramesRowHeight);
-}
+// The rows of the Frames window as the destination picker.
 constexpr int AtticPickerRow = 0;
 constexpr int CellarPickerRow = 1;
 
-// The Manage Items panel's "Go back to frame editor" and the items window's list beside the main
-// menu, from the main menu's corner.
-constexpr QPoint ManageItemsButton = run_e2e::main_menu::ManageItemsButton;
-constexpr QPoint BackToFrameEditorLink(100, 85);
+// The Frame Editor panel's "Manage Inventory Items...", and the items window's list beside the
+// main menu, from the main menu's corner.
+constexpr run_e2e::Target ManageItemsButton = run_e2e::main_menu::ManageItemsButton;
 constexpr QRect ItemsListRows(239, 23, 100, 140);
 
 // The middle of the items list's first row of dark text on the screen, or nothing.
@@ -97,8 +91,8 @@ protected:
             project);
         if (!menu->has_value())
             return QRect();
-        editor->showFramesAsDetails(**menu);
-        return frame_editor_e2e::OpenFrame(x, *editor, **menu, 2, game3::HallColour);
+        editor->showFramesAsDetails();
+        return frame_editor_e2e::OpenFrame(x, *editor, 2, game3::HallColour);
     }
     // Draws NewSpot with the left button held; the dialog that opens for the new hotspot.
     std::optional<XWindow> DrawNewSpot(QPoint origin)
@@ -176,7 +170,7 @@ protected:
         if (!run_e2e::WaitForSteadyScreen(x, "the picker", frames.last().geometry))
             return false;
         run_e2e::SaveScreenshot(x.screenshot(), picture);
-        x.click(frames.last().geometry.topLeft() + PickerRow(row));
+        x.click(editor->at(run_e2e::frames_window::ListRow(row)));
         if (!run_e2e::WaitFor(x, "the picker closed",
                               [&] { return x.visibleWindows("^Frames$").size() <= framesWindows; }))
             return false;
@@ -322,7 +316,7 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor after OK"));
 
     // The Key dragged from the items window onto it opens the dialog for the drop.
-    x.click(menu + ManageItemsButton);
+    x.click(editor->at(ManageItemsButton));
     std::optional<QPoint> key;
     run_e2e::WaitUntil(
         [&] {
@@ -365,7 +359,7 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor after OK"));
     EXPECT_EQ(FileBytes(drop), written);
 
-    ASSERT_TRUE(ClickAndWaitForChange(menu + BackToFrameEditorLink, {}, "the Frame Editor panel"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::BackToFrameEditorLink), {}, "the Frame Editor panel"));
     ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall->surface, game3::HallColour)) << Shot("item-drop-hall-stays");
     editor->stop();
 

@@ -101,9 +101,9 @@ protected:
         if (!picker)
             return false;
         // The row may be the one selected already.
-        x.click(picker->geometry.topLeft() + run_e2e::resources_window::FirstRow + QPoint(0, row * run_e2e::resources_window::RowHeight));
+        x.click(editor->at(run_e2e::resources_window::Row(row)));
         PictureOnceSteady(picker->geometry, picture);
-        const bool closed = ClickToClose(picker->geometry.topLeft() + run_e2e::resources_window::UseSelectedFile, "^Resources$", "picker-stays");
+        const bool closed = ClickToClose(editor->at(run_e2e::resources_window::UseSelectedFile), "^Resources$", "picker-stays");
         return closed && run_e2e::WaitForSteadyScreen(x, "the wizard with the picked file");
     }
 
@@ -138,7 +138,7 @@ TEST_F(EditorExportsEndToEnd, ExportedSamplePlaysInTheBrowser)
     const QString site = temp.filePath("site");
     ASSERT_TRUE(QDir().mkpath(site));
 
-    x.click(*menu + EditorSession::ProjectMenuLink(1));
+    x.click(editor->at(EditorSession::ProjectMenuLink(1)));
     ASSERT_TRUE(answer("^Information$", "web-experimental"));
     ASSERT_TRUE(chooseFolder(QStringLiteral("^Choose the folder where you want to save the HTML files"), site,
                              "web-folder-typed"));
@@ -212,7 +212,7 @@ TEST_F(EditorExportsEndToEnd, HandheldPackagePlaysInTheBrowser)
     const QString site = temp.filePath("card");
     ASSERT_TRUE(QDir().mkpath(site));
 
-    x.click(*menu + EditorSession::CreatePackageButton);
+    x.click(editor->at(EditorSession::CreatePackageButton));
     ASSERT_TRUE(chooseFolder(QStringLiteral("^Choose the folder where you want to save the compiled files"), site,
                              "psp-folder-typed"));
     ASSERT_TRUE(answer("^Information$", "psp-new-folder"));
@@ -289,9 +289,9 @@ TEST_F(EditorExportsEndToEnd, PublicationUploadsThePagesAndPictures)
     ASSERT_TRUE(editor->loadFirstProject(*menu));
 
     // The package button leads to the publishing panel, whose second button opens the wizard.
-    ASSERT_TRUE(ClickAndWaitForChange(*menu + EditorSession::CreatePackageButton, {}, "the publishing panel"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(EditorSession::CreatePackageButton), {}, "the publishing panel"));
     SaveScreenshot(x.screenshot(), "publish-panel");
-    x.click(*menu + run_e2e::main_menu::PanelSecondButton);
+    x.click(editor->at(run_e2e::main_menu::PublishButton));
     const std::optional<XWindow> wizard = SteadyWindow("^Publish to Wexla$");
     ASSERT_TRUE(wizard);
     // The wizard checks the service first (only "Cancel" shows), then offers "Next >>".

@@ -6,7 +6,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
+#include <memory>
 #include "platform/MediaEngine.h"
 
 #include <QVideoWidget>
@@ -90,11 +92,16 @@ TEST_F(GameEffectsTest, AClickSkipsAVideoUnlessForbiddenAndEscAlwaysDoes)
         EXPECT_EQ(videoRecorder().ClickToPlay(), !c.dontSkip);
         QTimer::singleShot(50, &window, c.input);
         // When the click does not skip, the video ends by itself a little later.
-        QTimer::singleShot(400, &window, [&] { videoRecorder().finish(); });
+        const auto ended = std::make_shared<bool>(false);
+        QTimer::singleShot(400, &window, [&, ended] {
+            videoRecorder().finish();
+            *ended = true;
+        });
         media->WaitForOneTimeVideo();
         EXPECT_EQ(videoRecorder().PlayState() == platform::PlayStatePlaying, c.skipped);
         media->StopOneTimeVideoPlayer();
-        QTest::qWait(450); // let the end-of-video timer pass before the next case
+        // The end-of-video timer passes before the next case.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *ended; }, 30000));
     }
 }
 
@@ -148,10 +155,7 @@ TEST_F(GameEffectsTest, TheFadeTimerDrivesAChannelFadeAndStopsItself)
     media->ApplySoundChannels(true);
     auto& player = static_cast<platform::RecordingMediaPlayer&>(media->players().GetMediaPlayerControlRef(1));
     EXPECT_EQ(player.Volume(), -4000);
-    QElapsedTimer waited;
-    waited.start();
-    while (window.TimerAudioFade->Enabled() && waited.elapsed() < 10000)
-        QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.TimerAudioFade->Enabled(); }, 60000));
     EXPECT_FALSE(window.TimerAudioFade->Enabled());
     EXPECT_EQ(player.Volume(), 0);
     EXPECT_GT(player.events().size(), 4); // the volume rose in steps
@@ -199,16 +203,13 @@ QByteArray TinyMidiFile()
 bool PlaysToItsEnd(platform::QtMediaPlayer& player, const QString& file)
 {
     player.setFileName(file);
-    QElapsedTimer waited;
-    waited.start();
     bool sawPlaying = false;
-    while (waited.elapsed() < 20000) {
-        sawPlaying = sawPlaying || player.PlayState() == platform::PlayStatePlaying;
-        if (sawPlaying && player.PlayState() == platform::PlayStateStopped)
-            return true;
-        QTest::qWait(20);
-    }
-    return false;
+    return QTest::qWaitFor(
+        [&] {
+            sawPlaying = sawPlaying || player.PlayState() == platform::PlayStatePlaying;
+            return sawPlaying && player.PlayState() == platform::PlayStateStopped;
+        },
+        60000);
 }
 
 } // namespace
@@ -263,10 +264,7 @@ TEST_F(GameEffectsTest, ARealVideoPlaysAtItsOwnSizeAndTheWaitEndsWithIt)
     player::GameServices().media = real;
 
     real->PlayMovieWithStop("intro.avi", false, 8, 6, 0, 0);
-    QElapsedTimer waited;
-    waited.start();
-    while (!real->GetOneTimeVideoPlayerRef().ImageSourceSize() && waited.elapsed() < 10000)
-        QTest::qWait(20);
+    QTest::qWaitFor([&] { return real->GetOneTimeVideoPlayerRef().ImageSourceSize().has_value(); }, 60000);
     EXPECT_EQ(real->GetOneTimeVideoPlayerRef().ImageSourceSize(), QSize(64, 48));
     QTimer::singleShot(20000, &window, [&] { window.StopMovie = true; }); // a safety net only
     real->WaitForOneTimeVideo();

@@ -4,6 +4,7 @@
 #include "storage/ProjectSection.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageWriter>
 
 using namespace scripting;
@@ -60,9 +61,9 @@ TEST_F(GameRipplingWaterTest, TheWaterRipplesEvery30MillisecondsAndStopsWhenTheF
     water.StartIfActive();
     ASSERT_TRUE(window.TimerRipplingWater->Enabled());
     const QImage first = waterOnScreen();
-    QTest::qWait(300);
-    const QImage later = waterOnScreen();
     const QRect wet(0, 0, 100, 80), dry(100, 0, 100, 80);
+    QImage later;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (later = waterOnScreen()).copy(wet) != first.copy(wet); }, 30000));
     EXPECT_NE(first.copy(wet), later.copy(wet));
     EXPECT_EQ(later.copy(dry), StripedScene().copy(QRect(140, 100, 100, 80)));
 
@@ -72,7 +73,7 @@ TEST_F(GameRipplingWaterTest, TheWaterRipplesEvery30MillisecondsAndStopsWhenTheF
     EXPECT_FALSE(water.RipplingWaterActive);
     EXPECT_FALSE(water.PicRipplingWater->isVisible());
     const QImage stopped = waterOnScreen();
-    QTest::qWait(100);
+    QCoreApplication::processEvents(); // with the timer off, nothing that is queued draws a step
     EXPECT_EQ(waterOnScreen(), stopped);
     EXPECT_EQ(stopped, StripedScene().copy(QRect(40, 100, 200, 80)));
 }
@@ -85,8 +86,14 @@ TEST_F(GameRipplingWaterTest, TheEffectsSwitchHidesAndRestartsTheWater)
     storage::CurrentFrame().CurrentFrameName = "Hall";
     GameRipplingWater& water = effects->water();
     water.LoadWaveEffectIfAny("Hall");
+    // The water ripples on screen (its steps drawn) before each switch: the switch does not wait
+    // for a step in progress.
+    const auto ripples = [&] {
+        const QImage before = waterOnScreen();
+        return QTest::qWaitFor([&] { return waterOnScreen() != before; }, 30000);
+    };
     water.StartIfActive();
-    QTest::qWait(100); // a few steps: the switch does not wait for a step in progress
+    ASSERT_TRUE(ripples());
 
     window.EnableOrDisableEffects();
     EXPECT_FALSE(water.PicRipplingWater->isVisible());
@@ -97,7 +104,7 @@ TEST_F(GameRipplingWaterTest, TheEffectsSwitchHidesAndRestartsTheWater)
     EXPECT_TRUE(water.RipplingWaterActive);
     EXPECT_TRUE(water.PicRipplingWater->isVisible());
     EXPECT_TRUE(window.TimerRipplingWater->Enabled());
-    QTest::qWait(100);
+    EXPECT_TRUE(ripples());
 
     // A tiled frame starts nothing.
     window.EnableOrDisableEffects();
