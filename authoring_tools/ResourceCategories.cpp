@@ -77,6 +77,15 @@ QString CategoryCaption(int category)
     return InRange(category) ? QString::fromLatin1(Categories[category].caption) : QString();
 }
 
+QString CategoryNodeKey(int category)
+{
+    if (category == ProjectRootCategory)
+        return QStringLiteral("rootnode");
+    if (category == SharedRootCategory)
+        return QStringLiteral("sharedrootnode");
+    return CategoryCaption(category);
+}
+
 QString CategoryFolder(int category)
 {
     return InRange(category) ? PathOf(Categories[category].folder) : QString();

@@ -20,6 +20,9 @@ extern const QString AllSupportedFilter;
 
 // The caption, or an empty text outside 0 to 15.
 QString CategoryCaption(int category);
+// The key of the category's node in the window's tree: "rootnode" and "sharedrootnode" for the
+// roots, the caption for the others; empty outside 0 to 15.
+QString CategoryNodeKey(int category);
 // The category's folder from the project and application paths (ending in '/'); empty for the
 // roots and outside 0 to 15.
 QString CategoryFolder(int category);

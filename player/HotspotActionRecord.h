@@ -1,9 +1,10 @@
 #pragma once
-// Finding and reading the action record that a click on a hotspot or an item dropped on it
-// performs, from the current frame's packs. A missing pack or record is no error (the action does
-// nothing); a pack that cannot be read, or a record that ends or breaks inside an item it must
-// hold, is. A damaged record keeps what was read before the damage, so the action can carry out
-// the groups that came before it and then report the damage.
+// The action record that a click on a hotspot or an item dropped on it performs, from the current
+// frame's packs, with its error in the words the game reports. The lookup itself is storage's
+// (storage/FrameRecords.h): a missing pack or record is no error (the action does nothing); a pack
+// that cannot be read, or a record that ends or breaks inside an item it must hold, is. A damaged
+// record keeps what was read before the damage, so the action can carry out the groups that came
+// before it and then report the damage.
 #include "storage/HotspotAction.h"
 
 #include <QString>

@@ -288,7 +288,7 @@ QString LastWorkingFilesBackup()
 
 QString MakeTempBackupFolder()
 {
-    const QString base = ProjectPaths().ProjectPath + QStringLiteral("TempBackup/")
+    const QString base = ProjectPaths().ProjectPath + QLatin1String(ProjectLayout::TempBackup) + u'/'
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString backup = base;
     for (int n = 2; QFileInfo::exists(backup); ++n)

@@ -57,35 +57,70 @@ FrameTexts ReadFrameTexts(const QString& frame)
     return result;
 }
 
+namespace {
+
+// The part and name item of each record of the appearance pack, in pack order.
+QList<std::pair<int, int>> ReadHotspotKeys(const QString& frame)
+{
+    QList<std::pair<int, int>> keys;
+    ScanPackOf(frame, AppearancePack, [&keys](const FramePack::Record& record, platform::SequentialReader&) {
+        keys.append({record.part, record.number});
+    });
+    return keys;
+}
+
+// A found record read as an action record; the pack's own error, when there is one, is the one told.
+ActionRecordLookup ReadFoundRecord(platform::SequentialReader content, const std::optional<platform::FileError>& packError)
+{
+    ActionRecordLookup result;
+    result.found = true;
+    RecordItems items(content, RecordSource::Pack);
+    try {
+        ReadHotspotAction(items, result.action);
+    } catch (const platform::FileError& error) {
+        result.error = error;
+    }
+    if (packError)
+        result.error = packError;
+    return result;
+}
+
+std::optional<HotspotAction> ActionOf(const ActionRecordLookup& lookup)
+{
+    return lookup.found ? std::optional<HotspotAction>(lookup.action) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<HotspotAction> ReadClickAction(const QString& frame, int hotspotNumber)
 {
-    if (PackToRead(frame, ClickPack).isEmpty())
-        return std::nullopt;
     return FrameClickRecords::read(frame).click(hotspotNumber);
 }
 
 void FrameClickRecords::readClicks(const QString& frame)
 {
-    ScanPackOf(frame, ClickPack, [this](const FramePack::Record& record, platform::SequentialReader& reader) {
-        Click click{record.part, record.number, HotspotAction()};
-        RecordItems items(reader, RecordSource::Pack);
-        try {
-            ReadHotspotAction(items, click.action);
-        } catch (const platform::FileError&) {
-            // A damaged record acts with what it holds up to the damage.
-        }
-        clicks_.append(click);
-    });
+    clickPackExists_ = !PackToRead(frame, ClickPack).isEmpty();
+    if (!clickPackExists_)
+        return;
+    try {
+        ScanPackOf(frame, ClickPack, [this](const FramePack::Record& record, platform::SequentialReader& reader) {
+            clicks_.append(Click{record.part, record.number, reader});
+        });
+    } catch (const platform::FileError& error) {
+        clicksError_ = error;
+    }
 }
 
 FrameClickRecords FrameClickRecords::read(const QString& frame)
 {
     FrameClickRecords records;
     records.readClicks(frame);
-    if (!records.clicks_.isEmpty()) {
-        ScanPackOf(frame, AppearancePack, [&records](const FramePack::Record& record, platform::SequentialReader&) {
-            records.keys_.append({record.part, record.number});
-        });
+    if (records.clickPackExists_) {
+        try {
+            records.keys_ = ReadHotspotKeys(frame);
+        } catch (const platform::FileError& error) {
+            records.keysError_ = error;
+        }
     }
     return records;
 }
@@ -99,45 +134,68 @@ FrameClickRecords FrameClickRecords::read(const QString& frame, const FrameHotsp
     return records;
 }
 
-std::optional<HotspotAction> FrameClickRecords::click(int hotspotNumber) const
+ActionRecordLookup FrameClickRecords::lookup(int hotspotNumber) const
 {
+    if (!clickPackExists_)
+        return {};
+    // A hotspot numbered from 1 needs the appearance pack; without it nothing can be matched.
+    if (hotspotNumber >= 1 && keysError_)
+        return {true, {}, keysError_};
     // A hotspot past the appearance pack keeps its number within the frame's own part.
     const auto [part, number] = hotspotNumber >= 1 && hotspotNumber <= keys_.size()
                                     ? keys_.at(hotspotNumber - 1)
                                     : std::pair<int, int>{0, hotspotNumber};
     if (number < 0)
-        return std::nullopt;
+        return {};
     for (const Click& click : clicks_) {
         if (click.part == part && click.number == number)
-            return click.action;
+            return ReadFoundRecord(click.content, clicksError_);
     }
-    return std::nullopt;
+    if (clicksError_)
+        return {true, {}, clicksError_};
+    return {};
+}
+
+std::optional<HotspotAction> FrameClickRecords::click(int hotspotNumber) const
+{
+    return ActionOf(lookup(hotspotNumber));
+}
+
+ActionRecordLookup FindItemDropRecord(const QString& frame, int hotspotNumber, const QString& item)
+{
+    if (PackToRead(frame, ItemDropPack).isEmpty())
+        return {};
+    int number = hotspotNumber;
+    if (hotspotNumber >= 1) {
+        try {
+            const QList<std::pair<int, int>> keys = ReadHotspotKeys(frame);
+            if (hotspotNumber <= keys.size() && keys.at(hotspotNumber - 1).first == 0 && keys.at(hotspotNumber - 1).second >= 0)
+                number = keys.at(hotspotNumber - 1).second;
+        } catch (const platform::FileError& error) {
+            return {true, {}, error};
+        }
+    }
+    const QString name = QStringLiteral("%1_%2.drg").arg(number).arg(item);
+    std::optional<platform::SequentialReader> found;
+    std::optional<platform::FileError> packError;
+    try {
+        ScanPackOf(frame, ItemDropPack, [&](const FramePack::Record& record, platform::SequentialReader& reader) {
+            if (!found && record.name.compare(name, Qt::CaseInsensitive) == 0)
+                found = reader;
+        });
+    } catch (const platform::FileError& error) {
+        packError = error;
+    }
+    if (found)
+        return ReadFoundRecord(*found, packError);
+    if (packError)
+        return {true, {}, packError};
+    return {};
 }
 
 std::optional<HotspotAction> ReadItemDropAction(const QString& frame, int hotspotNumber, const QString& item)
 {
-    const QString dropPath = PackToRead(frame, ItemDropPack);
-    if (dropPath.isEmpty())
-        return std::nullopt;
-    const FramePack drops = FramePack::read(dropPath);
-    int number = hotspotNumber;
-    int index = 0;
-    ScanPackOf(frame, AppearancePack, [&](const FramePack::Record& record, platform::SequentialReader&) {
-        if (++index == hotspotNumber && record.part == 0 && record.number >= 0)
-            number = record.number;
-    });
-    const int found = drops.findNamed(QStringLiteral("%1_%2.drg").arg(number).arg(item));
-    if (found < 0)
-        return std::nullopt;
-    platform::SequentialReader reader = drops.readerAt(found);
-    RecordItems items(reader, RecordSource::Pack);
-    HotspotAction action;
-    try {
-        ReadHotspotAction(items, action);
-    } catch (const platform::FileError&) {
-        // A damaged record acts with what it holds up to the damage.
-    }
-    return action;
+    return ActionOf(FindItemDropRecord(frame, hotspotNumber, item));
 }
 
 } // namespace storage

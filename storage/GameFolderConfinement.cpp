@@ -10,9 +10,10 @@ namespace storage {
 namespace {
 
 // Every subfolder the editor writes in, moves files through or empties.
-const char* const ProjectSubfolderNames[] = {"Temp",     "TempBackup", "TempCompiledPlugins", "Frames",
-                                             "FramesData", "Thumbnails", "Icons",             "Areas",
-                                             "Config",   "External",   "Root",                "Components"};
+const char* const ProjectSubfolderNames[] = {
+    ProjectLayout::Temp,       ProjectLayout::TempBackup, ProjectLayout::TempCompiledPlugins, ProjectLayout::Frames,
+    ProjectLayout::FramesData, ProjectLayout::Thumbnails, ProjectLayout::Icons,               ProjectLayout::Areas,
+    ProjectLayout::Config,     ProjectLayout::External,   ProjectLayout::Root,                ProjectLayout::Components};
 
 bool EntryExists(const QString& path)
 {

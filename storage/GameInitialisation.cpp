@@ -26,18 +26,13 @@ namespace {
 void SetPlayFolders()
 {
     ProjectPathState& paths = ProjectPaths();
+    SetFrameFolders(paths);
     const QString& root = paths.ProjectPath;
-    paths.FramesDataPath = ProjectSubfolder(root, "FramesData");
-    paths.FramesPath = ProjectSubfolder(root, "Frames");
-    paths.AreasPath = ProjectSubfolder(root, "Areas");
-    paths.IconsPath = ProjectSubfolder(root, "Icons");
-    paths.ConfigPath = ProjectSubfolder(root, "Config");
-    paths.ProjectTempPath = ProjectSubfolder(root, "Temp");
     ApplicationPathState& application = ApplicationPaths();
     if (application.SchemesPath.isEmpty())
-        application.SchemesPath = ProjectSubfolder(root, "Schemes");
+        application.SchemesPath = ProjectSubfolder(root, ProjectLayout::GameSchemes);
     if (application.InventoryGraphicsPath.isEmpty())
-        application.InventoryGraphicsPath = ProjectSubfolder(root, "Inventory");
+        application.InventoryGraphicsPath = ProjectSubfolder(root, ProjectLayout::GameInventoryGraphics);
 }
 
 // A game played from its own folder: the rest of the game's layout. In `run` the application
@@ -49,8 +44,8 @@ void SetOwnFolderPaths(const QString& programFolder)
     paths.ProjectPath = FolderPathWithSeparator(programFolder);
     SetPlayFolders();
     const QString& root = paths.ProjectPath;
-    paths.ExternalPath = ProjectSubfolder(root, "External");
-    paths.CompiledPluginsPath = ProjectSubfolder(root, "CPData");
+    paths.ExternalPath = ProjectSubfolder(root, ProjectLayout::External);
+    paths.CompiledPluginsPath = ProjectSubfolder(root, ProjectLayout::GameCompiledPlugins);
     paths.RootPath = root;
     paths.ComponentsPath = root;
     ApplicationPathState& application = ApplicationPaths();

@@ -31,22 +31,28 @@ QString FolderPathWithSeparator(const QString& folder)
     return path;
 }
 
+void SetFrameFolders(ProjectPathState& paths)
+{
+    const QString& root = paths.ProjectPath;
+    paths.FramesPath = ProjectSubfolder(root, ProjectLayout::Frames);
+    paths.FramesDataPath = ProjectSubfolder(root, ProjectLayout::FramesData);
+    paths.AreasPath = ProjectSubfolder(root, ProjectLayout::Areas);
+    paths.IconsPath = ProjectSubfolder(root, ProjectLayout::Icons);
+    paths.ConfigPath = ProjectSubfolder(root, ProjectLayout::Config);
+    paths.ProjectTempPath = ProjectSubfolder(root, ProjectLayout::Temp);
+}
+
 void SetProjectPaths(const QString& projectFolder)
 {
     ProjectPathState& paths = ProjectPaths();
     paths.ProjectPath = FolderPathWithSeparator(projectFolder);
+    SetFrameFolders(paths);
     const QString& root = paths.ProjectPath;
-    paths.FramesPath = ProjectSubfolder(root, "Frames");
-    paths.FramesDataPath = ProjectSubfolder(root, "FramesData");
-    paths.AreasPath = ProjectSubfolder(root, "Areas");
-    paths.IconsPath = ProjectSubfolder(root, "Icons");
-    paths.ConfigPath = ProjectSubfolder(root, "Config");
-    paths.ExternalPath = ProjectSubfolder(root, "External");
-    paths.ThumbnailsPath = ProjectSubfolder(root, "Thumbnails");
-    paths.RootPath = ProjectSubfolder(root, "Root");
-    paths.ComponentsPath = ProjectSubfolder(root, "Components");
-    paths.ProjectTempPath = ProjectSubfolder(root, "Temp");
-    paths.CompiledPluginsPath = ProjectSubfolder(root, "TempCompiledPlugins");
+    paths.ExternalPath = ProjectSubfolder(root, ProjectLayout::External);
+    paths.ThumbnailsPath = ProjectSubfolder(root, ProjectLayout::Thumbnails);
+    paths.RootPath = ProjectSubfolder(root, ProjectLayout::Root);
+    paths.ComponentsPath = ProjectSubfolder(root, ProjectLayout::Components);
+    paths.CompiledPluginsPath = ProjectSubfolder(root, ProjectLayout::TempCompiledPlugins);
 }
 
 void SetGamePaths(const QString& gameFolder, const QString& applicationFolder)
@@ -55,7 +61,7 @@ void SetGamePaths(const QString& gameFolder, const QString& applicationFolder)
     ProjectPathState& paths = ProjectPaths();
     paths.RootPath = paths.ProjectPath;
     paths.ComponentsPath = paths.ProjectPath;
-    paths.CompiledPluginsPath = ProjectSubfolder(paths.ProjectPath, "CPData");
+    paths.CompiledPluginsPath = ProjectSubfolder(paths.ProjectPath, ProjectLayout::GameCompiledPlugins);
     paths.ThumbnailsPath = FolderPathWithSeparator(applicationFolder);
 }
 

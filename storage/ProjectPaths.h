@@ -6,6 +6,27 @@
 
 namespace storage {
 
+// The layout of a project folder: the names of its subfolders, set here only. A game played from
+// its own folder has the frame folders, "External", "CPData" for its compiled plugins, and its
+// "Schemes" and "Inventory" folders stand in for the editor's shared ones.
+namespace ProjectLayout {
+inline constexpr char Frames[] = "Frames";
+inline constexpr char FramesData[] = "FramesData";
+inline constexpr char Areas[] = "Areas";
+inline constexpr char Icons[] = "Icons";
+inline constexpr char Config[] = "Config";
+inline constexpr char External[] = "External";
+inline constexpr char Thumbnails[] = "Thumbnails";
+inline constexpr char Root[] = "Root";
+inline constexpr char Components[] = "Components";
+inline constexpr char Temp[] = "Temp";
+inline constexpr char TempBackup[] = "TempBackup";
+inline constexpr char TempCompiledPlugins[] = "TempCompiledPlugins";
+inline constexpr char GameCompiledPlugins[] = "CPData";
+inline constexpr char GameSchemes[] = "Schemes";
+inline constexpr char GameInventoryGraphics[] = "Inventory";
+} // namespace ProjectLayout
+
 struct ProjectPathState {
     QString ProjectPath;
     QString FramesPath;
@@ -42,6 +63,9 @@ void SetProjectPaths(const QString& projectFolder);
 // "CPData/", and thumbnails come from the application folder.
 void SetGamePaths(const QString& gameFolder, const QString& applicationFolder);
 void ResetProjectPaths();
+// The folders that a project in the editor and a game played from its own folder both have: frames,
+// frame data, areas, icons, configuration and the temporary folder, under paths.ProjectPath.
+void SetFrameFolders(ProjectPathState& paths);
 
 // The named subfolder of a project folder, as it is spelled on disk when it exists, with '/'.
 QString ProjectSubfolder(const QString& projectPath, const QString& name);

@@ -9,6 +9,7 @@
 // picker, its view style.
 
 #include "authoring_tools/ResourceListing.h"
+#include "authoring_tools/windows/ResourcePanes.h"
 #include "platform/MediaPlayer.h"
 
 #include <QDialog>
@@ -20,7 +21,6 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
-class QRubberBand;
 class QSlider;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -31,41 +31,6 @@ class cpvButton;
 }
 
 namespace authoring {
-
-// The preview pane: paints a picture at the place the preview rules give.
-class PreviewPane : public QWidget {
-    Q_OBJECT
-public:
-    explicit PreviewPane(QWidget* parent = nullptr);
-    void setPicture(const QImage& picture);
-    void clearPicture();
-    bool hasPicture() const { return !picture_.isNull(); }
-    // Where the picture is painted (pixels); empty when nothing is.
-    QRect paintedRect() const;
-protected:
-    void paintEvent(QPaintEvent* event) override;
-private:
-    QImage picture_;
-};
-
-// A splitter bar of the window: dragging it shows an outline, dropping it hands the drop to the
-// window's drop handler of the control under the pointer.
-class SplitterBar : public QWidget {
-    Q_OBJECT
-public:
-    SplitterBar(const QString& name, Qt::Orientation orientation, QWidget* parent);
-signals:
-    void dropped(SplitterBar* bar, QPoint globalPosition);
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-private:
-    Qt::Orientation orientation_;
-    QRubberBand* outline_ = nullptr;
-    bool dragging_ = false;
-};
 
 class frmFileSelect : public QDialog {
     Q_OBJECT
@@ -166,7 +131,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, group by group in the order they are made.
     void BuildControls();
+    void BuildTitle();
+    void BuildButtonBar();
+    void BuildTreeAndList();
+    void BuildPreviewControls();
+    void BuildStatusBar();
     void BuildTree();
     void BuildMenu();
     void LoadSettings();

@@ -4,6 +4,9 @@
 // frames onto folders, the window's own frame (title band, toolbar, status-bar links, splitter)
 // and its settings. The hotspot properties dialog borrows it as a modal destination picker
 // (OpenSelectFrame). Frames open and their properties show through shell::LaterWindows().
+// frmFrames.cpp makes the window and handles its events and the picker; frmFramesListing.cpp lists
+// folders and frames, view styles and thumbnails; frmFramesCommands.cpp holds the commands on
+// frames and folders; its rules without widgets are in frame_editor/FramesWindowRules.h.
 #include "storage/FrameFolders.h"
 
 #include <QColor>
@@ -171,6 +174,15 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The controls, group by group in the order the constructor makes them.
+    void BuildTitleTab();
+    void BuildToolbar();
+    void BuildFolderTree();
+    void BuildFramesList();
+    void BuildIconsView();
+    void BuildTitleButtons();
+    void BuildStatusBar();
+    void BuildTimers();
     void BuildMenus();
     // Lets frame creation reach the list and the folder tree.
     void InstallFramesListHooks();

@@ -206,16 +206,6 @@ public:
     // Builds every panel that does not exist yet (for code that looks controls up by name).
     void BuildAllPanels();
 
-    // The messages of the load, as shown.
-    static QString SecondInstanceQuestion();
-    static QString WelcomeTitle();
-    static QString WelcomeText();
-    static QString TipTitle(int n, bool projectHasFrames);
-    static QString TipText(int n, bool projectHasFrames);
-
-    // The lock that marks a running editor: a file in the user's runtime folder.
-    static QString InstanceLockPath();
-
 signals:
     // A panel was shown on top.
     void menuScreenShown(int n);
@@ -236,7 +226,16 @@ protected:
     void RestoreTutorial() override;
 
 private:
+    // A panel from its design, part by part from the top; each part gives the height it reached.
     void BuildPanel(const PanelDesign& design);
+    void BuildPanelHeader(Panel& panel, const PanelDesign& design);
+    int AddPanelCaption(Panel& panel, const PanelDesign& design);
+    int AddVersionLabels(const Panel& panel, int y);
+    int AddPanelList(const Panel& panel, const PanelDesign& design, int y);
+    int AddPanelButtons(const Panel& panel, const PanelDesign& design, int y);
+    int AddExternalProgramButtons(const Panel& panel, const PanelDesign& design, int y);
+    int AddPanelLinks(const Panel& panel, const PanelDesign& design, int y);
+    int AddPanelNotes(const Panel& panel, const PanelDesign& design, int y);
     void FitPanelBackground(const Panel& panel);
     void PreparePanelHeader(const Panel& panel, const PanelDesign& design);
     void FillDefaultActions();

@@ -60,6 +60,15 @@ TEST(ResourceCategories, CaptionsFoldersAndPatternsOfTheTable)
     EXPECT_TRUE(CategoryFolder(-1).isEmpty());
 }
 
+TEST(ResourceCategories, TreeNodeKeysAreFixedForTheRootsAndTheCaptionElsewhere)
+{
+    EXPECT_EQ(CategoryNodeKey(ProjectRootCategory), "rootnode");
+    EXPECT_EQ(CategoryNodeKey(SharedRootCategory), "sharedrootnode");
+    EXPECT_EQ(CategoryNodeKey(IconsCategory), CategoryCaption(IconsCategory));
+    EXPECT_TRUE(CategoryNodeKey(-1).isEmpty());
+    EXPECT_TRUE(CategoryNodeKey(16).isEmpty());
+}
+
 TEST(ResourceCategories, CategoryNumberIgnoresCaseAndFallsBackToTheProjectRoot)
 {
     const QList<std::pair<QString, int>> cases{

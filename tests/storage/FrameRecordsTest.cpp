@@ -114,6 +114,40 @@ TEST_F(FrameRecordsTest, DamagedRecordsAreReportedOneByOne)
     EXPECT_EQ(ReadClickAction("Hall", 1)->ChangeVariables, 1);
 }
 
+TEST_F(FrameRecordsTest, LookupsTellWhatStoppedThemAndNeverTakeANeighboursRecord)
+{
+    packFrame("Hall", {"h1", "h2"});
+    const QByteArray clicks = FileBytes(dataFile("Hall.fm3"));
+
+    // A record cut inside a group: found, with what it holds and the damage, naming the pack.
+    writeBytes(dataFile("Hall.fm3"), PackRecordBytes("1", "1\r\n\"\"\r\n#FALSE#\r\n"));
+    ActionRecordLookup cut = FrameClickRecords::read("Hall").lookup(1);
+    EXPECT_TRUE(cut.found);
+    EXPECT_EQ(cut.action.ChangeVariables, 1);
+    ASSERT_TRUE(cut.error);
+    EXPECT_TRUE(cut.error->file().endsWith("Hall.fm3")) << cut.error->file().toStdString();
+    EXPECT_FALSE(FrameClickRecords::read("Hall").lookup(2).found);
+
+    // A pack of garbage: its one record is named 0 and breaks at once; no hotspot of the
+    // appearance pack takes it.
+    writeBytes(dataFile("Hall.fm3"), QByteArray("\x01\xff\"\"\"\r\n,,,#\r\n\"unterminated", 26));
+    const FrameClickRecords garbage = FrameClickRecords::read("Hall");
+    for (int hotspot : {-1, 1, 2, 7}) {
+        EXPECT_FALSE(garbage.lookup(hotspot).found) << hotspot;
+        EXPECT_FALSE(garbage.lookup(hotspot).error) << hotspot;
+    }
+    EXPECT_TRUE(garbage.lookup(0).found);
+    ASSERT_TRUE(garbage.lookup(0).error);
+    EXPECT_EQ(garbage.lookup(0).action.groupsRead, 0);
+
+    // A garbled appearance pack gives its one hotspot no name, so it takes no record; a hotspot
+    // past the pack keeps its own number.
+    writeBytes(dataFile("Hall.fm3"), clicks);
+    writeBytes(dataFile("Hall.fm2"), QByteArray("\"unterminated"));
+    EXPECT_FALSE(FrameClickRecords::read("Hall").lookup(1).found);
+    EXPECT_EQ(FrameClickRecords::read("Hall").lookup(2).action.MessageText, "h2");
+}
+
 TEST(FrameFixtureProject, FramesWrittenByTheFixtureReadAndUnpack)
 {
     TempFolder parent;

@@ -2,6 +2,7 @@
 // welcome notice, the error reported at the end, the plugin components, the work-area watch.
 #include "MenuFixture.h"
 #include "platform/InstanceLock.h"
+#include "shell/MainMenuRules.h"
 
 #include "shell/kit/VHTitleBarControl.h"
 #include "shell/kit/ClickableLabel.h"
@@ -88,7 +89,7 @@ TEST_F(MainMenuLoadTest, TheWelcomeNoticeShowsUntilSuppressedAndAgainAfterTheSet
 
 TEST_F(MainMenuLoadTest, ASecondInstanceIsAskedAboutAndNoEndsItBeforeAnyWindowShows)
 {
-    platform::InstanceLock running(shell::frmMenu::InstanceLockPath());
+    platform::InstanceLock running(shell::EditorInstanceLockPath());
     ASSERT_EQ(running.tryLock(), platform::InstanceLock::Result::Locked);
 
     messages.queueAnswer(platform::AnswerNo);
@@ -99,7 +100,7 @@ TEST_F(MainMenuLoadTest, ASecondInstanceIsAskedAboutAndNoEndsItBeforeAnyWindowSh
     EXPECT_TRUE(skinned.shown().isEmpty());
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].buttons, platform::MessageButtons::YesNo);
-    EXPECT_EQ(messages.shown()[0].text, shell::frmMenu::SecondInstanceQuestion());
+    EXPECT_EQ(messages.shown()[0].text, shell::SecondInstanceQuestionText());
 
     messages.queueAnswer(platform::AnswerYes);
     menu = std::make_unique<shell::frmMenu>(&side, [this] { ++programEnds; });

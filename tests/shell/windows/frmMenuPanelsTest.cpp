@@ -2,6 +2,7 @@
 // side windows arranged per panel, the tips, the last-project button, the please-wait cover, the
 // commands' hooks and a walk over every caption for clipped or overlapping text.
 #include "MenuFixture.h"
+#include "shell/MainMenuRules.h"
 
 #include "../kit/TextFit.h"
 #include "shell/kit/ClickableLabel.h"
@@ -205,7 +206,7 @@ TEST_F(MainMenuPanelsTest, EachTipShowsOnEveryOpeningUntilSuppressed)
                 ASSERT_EQ(skinned.shown().size(), before + 1);
                 const platform::SkinnedMessageRequest& tip = skinned.shown().last();
                 EXPECT_EQ(tip.title, c.title);
-                EXPECT_EQ(tip.text, shell::frmMenu::TipText(c.n, c.withFrame));
+                EXPECT_EQ(tip.text, shell::PanelTipText(c.n, c.withFrame));
                 EXPECT_EQ(tip.buttons, QStringList{"Continue"});
                 EXPECT_EQ(tip.icon, platform::SkinnedIcon::Tips);
                 EXPECT_TRUE(tip.neverDisplayAgainOption);
