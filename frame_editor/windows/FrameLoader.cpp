@@ -1,6 +1,5 @@
 #include "frame_editor/windows/FrameLoader.h"
 
-#include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmMain.h"
 #include "platform/FileError.h"
@@ -48,7 +47,7 @@ void OpenFrameInEditor(const QString& name)
     window.setOpenedFrame(name);
     // The open frame's count is its working copy.
     storage::CurrentFrame().FrameHotspotCount = storage::ReadWorkingHotspotsCount(name);
-    EditorState().EditorStatus = QStringLiteral("0");
+    window.ForgetDrawing();
     window.ChangeResolution();
     window.PaintBackground();
     window.CurrentFont = LoadTextFontSettings();

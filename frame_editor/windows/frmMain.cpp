@@ -1,11 +1,9 @@
 #include "frame_editor/windows/frmMain.h"
 
-#include "frame_editor/AreaRenumbering.h"
-#include "frame_editor/EditorHotspotFile.h"
+#include "frame_editor/FrameDocument.h"
 #include "frame_editor/FrameCompanions.h"
 #include "frame_editor/EditorReadouts.h"
 #include "frame_editor/FrameEditorState.h"
-#include "frame_editor/windows/AreaPropertiesStandIn.h"
 #include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/WindowButtons.h"
 #include "frame_editor/windows/frmCoordinates.h"
@@ -62,7 +60,6 @@ namespace frame_editor {
 namespace {
 
 constexpr int StripHeight = 21;
-constexpr int FileUnitsPerPixel = 15; // working files hold pixels × 15
 
 QPointer<frmMain>& TheWindow()
 {
@@ -90,17 +87,14 @@ std::function<QString(int, const QString&)>& TextAsker()
 
 int FilePixels(double stored)
 {
-    return storage::TwipsToPixels(stored * storage::TwipsPerPixel / FileUnitsPerPixel);
+    return FrameDocument::PixelsOf(stored);
 }
 
-double StoredOf(int pixels)
+void ShowFilesProblem(const HotspotFilesChange& change)
 {
-    return double(pixels) * FileUnitsPerPixel;
-}
-
-QString Temp()
-{
-    return storage::ProjectPaths().ProjectTempPath;
+    if (!change.problem.isEmpty())
+        platform::ShowMessage(change.problem, change.critical ? platform::MessageIcon::Critical : platform::MessageIcon::Warning,
+                              QStringLiteral("Error"));
 }
 
 void ShowMissingFile(const QString& name, const QString& folder, const QString& consequence)
@@ -124,7 +118,7 @@ QFont TextLabelFont(const TextFont& font)
 {
     QFont shown(font.name.isEmpty() ? QStringLiteral("Arial") : font.name);
     // A label's size is the stored size × TwipsPerPixel / 15, the stored size itself here.
-    shown.setPointSizeF(std::clamp(font.size * storage::TwipsPerPixel / FileUnitsPerPixel, 1.0, 1638.0));
+    shown.setPointSizeF(std::clamp(font.size * storage::TwipsPerPixel / FrameDocument::StoredUnitsPerPixel, 1.0, 1638.0));
     shown.setBold(font.bold);
     shown.setItalic(font.italic);
     shown.setStrikeOut(font.strikethrough);
@@ -240,16 +234,16 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     mnuAreaModify->addSeparator();
     mnuFollowLink = entry("mnuFollowLink", QStringLiteral("Follow Link"), [this] { FollowSelectedLink(); });
     mnuAreaModify->addSeparator();
-    mnuBringToTop = entry("mnuBringToTop", QStringLiteral("Bring To Top"), [this] { RestackSelectedArea(MoveHotspotToFront); });
-    mnuMoveUp = entry("mnuMoveUp", QStringLiteral("Move Up"), [this] { RestackSelectedArea(MoveHotspotForward); });
-    mnuMoveDown = entry("mnuMoveDown", QStringLiteral("Move Down"), [this] { RestackSelectedArea(MoveHotspotBackward); });
-    mnuSendToBottom = entry("mnuSendToBottom", QStringLiteral("Send To Bottom"), [this] { RestackSelectedArea(MoveHotspotToBack); });
+    mnuBringToTop = entry("mnuBringToTop", QStringLiteral("Bring To Top"), [this] { RestackSelectedArea(Restack::ToFront); });
+    mnuMoveUp = entry("mnuMoveUp", QStringLiteral("Move Up"), [this] { RestackSelectedArea(Restack::Forward); });
+    mnuMoveDown = entry("mnuMoveDown", QStringLiteral("Move Down"), [this] { RestackSelectedArea(Restack::Backward); });
+    mnuSendToBottom = entry("mnuSendToBottom", QStringLiteral("Send To Bottom"), [this] { RestackSelectedArea(Restack::ToBack); });
     mnuAreaModify->addSeparator();
     mnuHideTemporarily = entry("mnuHideTemporarily", QStringLiteral("Hide Temporarily"), [this] { HideAreaTemporarily(); });
     mnuAreaRemove = entry("mnuAreaRemove", QStringLiteral("Remove!"), [this] { RemoveSelectedArea(); });
     mnuAreaModify->addSeparator();
     mnuAreaCancel = entry("mnuAreaCancel", QStringLiteral("Cancel"), [this] {
-        EditorState().EditorStatus = QStringLiteral("0");
+        drawingHotspot_ = 0;
         SelectedAreaIndex = 0;
     });
     connect(mnuAreaModify, &QMenu::aboutToShow, this, [this] { UpdateHotspotMenu(); });
@@ -307,6 +301,13 @@ void frmMain::SetVideoPlayerFactory(platform::MediaPlayerFactory factory)
 void frmMain::SetTextAsker(std::function<QString(int, const QString&)> asker)
 {
     TextAsker() = std::move(asker);
+}
+
+FrameDocument& frmMain::Document()
+{
+    // The working folder and frame follow the project and the frame the loader opened.
+    document_ = FrameDocument::OfCurrentFrame();
+    return document_;
 }
 
 bool frmMain::PanelOpen() const
@@ -448,8 +449,9 @@ void frmMain::Watch(QWidget* control, Kind kind, int index)
 
 void frmMain::LoadTextBoxesInEditor(const storage::UnpackedWorkingFiles* unpacked)
 {
-    const QString folder = Temp();
-    for (const QString& name : platform::VisibleFiles(folder, QStringLiteral("*.lbl"))) {
+    const FrameDocument& document = Document();
+    const QString folder = document.Folder();
+    for (const QString& name : document.TextNames()) {
         const int n = int(Text.size());
         auto* label = new QLabel(picBack);
         label->setObjectName(QStringLiteral("Text"));
@@ -461,10 +463,7 @@ void frmMain::LoadTextBoxesInEditor(const storage::UnpackedWorkingFiles* unpacke
         Text.push_back(label);
         Watch(label, Kind::Text, n);
         try {
-            const auto written = unpacked ? unpacked->constFind(name) : storage::UnpackedWorkingFiles::const_iterator();
-            const storage::TextBoxFile text = unpacked && written != unpacked->cend()
-                                                  ? storage::LoadTextBoxFile(folder + name, *written)
-                                                  : storage::LoadTextBoxFile(folder + name);
+            const storage::TextBoxFile text = document.ReadText(folder + name, unpacked);
             label->move(FilePixels(text.X), FilePixels(text.Y));
             ApplyTextLook(label, text.Caption, FontOfTextBox(text));
         } catch (const platform::FileError& error) {
@@ -510,7 +509,7 @@ void frmMain::LoadAreasInEditor(const storage::UnpackedWorkingFiles* unpacked)
             if (answer == platform::AnswerNo)
                 continue;
             if (answer == platform::AnswerYes)
-                storage::SaveWorkingHotspotsCount(qint16(i - 1));
+                Document().SaveHotspotCount(i - 1);
             if (size_t(i) < Area.size() && Area[size_t(i)]) {
                 delete Area[size_t(i)];
                 Area[size_t(i)] = nullptr;
@@ -523,7 +522,7 @@ void frmMain::LoadAreasInEditor(const storage::UnpackedWorkingFiles* unpacked)
 
 void frmMain::LoadOneHotspot(int i, const storage::UnpackedWorkingFiles* unpacked)
 {
-    const storage::HotspotAppearance look = ReadEditorHotspot(Temp(), i, unpacked);
+    const storage::HotspotAppearance look = Document().ReadHotspot(i, unpacked);
     if (Area.size() <= size_t(i))
         Area.resize(size_t(i) + 1, nullptr);
     delete Area[size_t(i)];
@@ -754,24 +753,14 @@ void frmMain::SaveAreaPositionAndStretch(int n)
     SaveAreaRectangle(n, true);
 }
 
-namespace {
-
-// Rewrites the rectangle (and the stretch flag, when given) of hotspot n's working file.
-void WriteAreaRectangle(int n, const QWidget* area, std::optional<qint16> stretch)
-{
-    storage::RewriteHotspotRectangle(HotspotFilePath(Temp(), n, 'a'), StoredOf(area->x()), StoredOf(area->y()),
-                                     StoredOf(area->width()), StoredOf(area->height()), stretch);
-}
-
-} // namespace
-
 void frmMain::SaveAreaRectangle(int n, bool withStretch)
 {
     if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
         return;
     const HotspotControl* area = Area[size_t(n)];
     try {
-        WriteAreaRectangle(n, area, withStretch ? std::optional<qint16>(area->hasScaledContents() ? 1 : 0) : std::nullopt);
+        Document().SaveHotspotRect(n, area->geometry(),
+                                   withStretch ? std::optional<bool>(area->hasScaledContents()) : std::nullopt);
     } catch (const platform::FileError& error) {
         // After a resize the box names no cause.
         platform::ShowMessage(QStringLiteral("Unable to save hotspot information.")
@@ -841,32 +830,8 @@ void frmMain::DuplicateArea()
     const int s = SelectedAreaIndex;
     if (s < 1 || size_t(s) >= Area.size() || !Area[size_t(s)])
         return;
-    const QString folder = Temp();
-    storage::CurrentFrameState& frame = storage::CurrentFrame();
-    const int count = storage::ReadWorkingHotspotsCount(frame.CurrentFrameName);
-    const int d = std::max<int>(count, frame.FrameHotspotCount) + 1;
-    const QString number = QString::number(d);
     try {
-        // A file left under the new number would become part of the copy: nothing is overwritten.
-        if (!storage::GetExistingFileName(folder + number + QStringLiteral("a.dat")).isEmpty())
-            throw platform::Error(QStringLiteral("The file \"%1a.dat\" is already in the working folder.").arg(d));
-        for (const char letter : {'a', 'b', 'c', 'd'})
-            storage::CopyFileIfMissing(HotspotFilePath(folder, s, letter),
-                                       folder + number + QLatin1Char(letter) + QStringLiteral(".dat"));
-        // The item drops of hotspot s: "<s>_<item>.drg" and ".chn" (never those of hotspot 1s).
-        const QRegularExpression drops(QStringLiteral("^%1(_.*\\.(?:drg|chn))$").arg(s),
-                                       QRegularExpression::CaseInsensitiveOption);
-        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-            const QRegularExpressionMatch match = drops.match(name);
-            if (match.hasMatch())
-                storage::CopyFileIfMissing(folder + name, folder + number + match.captured(1));
-        }
-        const HotspotControl* source = Area[size_t(s)];
-        storage::RewriteHotspotRectangle(folder + number + QStringLiteral("a.dat"), StoredOf(source->x() + 20),
-                                         StoredOf(source->y() + 20), StoredOf(source->width()),
-                                         StoredOf(source->height()));
-        storage::SaveWorkingHotspotsCount(qint16(d));
-        frame.FrameHotspotCount = qint16(d);
+        Document().DuplicateHotspot(s, Area[size_t(s)]->geometry());
     } catch (const std::exception& error) {
         platform::ShowMessage(QStringLiteral("Unable to duplicate the selected hotspot.\n\n") + platform::ErrorText(error),
                               platform::MessageIcon::Critical, QStringLiteral("Error"));
@@ -899,14 +864,16 @@ void frmMain::ListFrameItemEvents()
 
 void frmMain::RemoveSelectedArea()
 {
-    RemoveHotspotFiles(storage::CurrentFrame().CurrentFrameName, SelectedAreaIndex);
+    ShowFilesProblem(Document().RemoveHotspot(SelectedAreaIndex));
     ListFrameItemEvents();
     ReloadCurrentFrame();
 }
 
-void frmMain::RestackSelectedArea(bool (*command)(int))
+void frmMain::RestackSelectedArea(Restack command)
 {
-    if (command(SelectedAreaIndex))
+    const HotspotFilesChange change = Document().RestackHotspot(command, SelectedAreaIndex);
+    ShowFilesProblem(change);
+    if (change.changed)
         ListFrameItemEvents();
     ReloadCurrentFrame();
 }
@@ -936,11 +903,10 @@ void frmMain::FollowSelectedLink()
 
 void frmMain::UpdateHotspotMenu()
 {
-    storage::CurrentFrameState& frame = storage::CurrentFrame();
-    frame.FrameHotspotCount = storage::ReadWorkingHotspotsCount(frame.CurrentFrameName);
+    const int count = Document().ReadHotspotCount();
     const int n = SelectedAreaIndex;
-    mnuMoveUp->setEnabled(n < frame.FrameHotspotCount);
-    mnuBringToTop->setEnabled(n < frame.FrameHotspotCount);
+    mnuMoveUp->setEnabled(n < count);
+    mnuBringToTop->setEnabled(n < count);
     mnuMoveDown->setEnabled(n > 1);
     mnuSendToBottom->setEnabled(n > 1);
 }
@@ -985,7 +951,7 @@ void frmMain::DragDropAreaOnArea(QPoint point)
     area->hide();
     area->move(point - DragOffset);
     try {
-        WriteAreaRectangle(d, area, std::nullopt);
+        Document().SaveHotspotRect(d, area->geometry());
     } catch (const platform::FileError& error) {
         // The drag stays unfinished (DraggedAreaIndex is kept) until the frame is reloaded.
         area->show();
@@ -1032,10 +998,14 @@ void frmMain::DropItem(const QString& itemName, QPoint point)
 
 namespace {
 
-// Opens the installed hotspot dialog, or the stand-in, as the properties or item-drop dialog. The
-// frame editor is busy and disabled while the dialog loads, and enabled again before it shows.
-void RunAreaDialog(QWidget* editor, int mode, const QString& item, bool loadArea)
+// Opens the installed hotspot dialog as the properties or item-drop dialog of hotspot n; true when
+// it was accepted. The frame editor is busy and disabled while the dialog loads, and enabled again
+// before it shows. Without a dialog installed nothing is kept.
+bool RunAreaDialog(QWidget* editor, FrameDocument& document, int n, int mode, const QString& item, bool loadArea)
 {
+    const AreaPropertiesFactory& factory = InstalledAreaPropertiesFactory();
+    if (!factory)
+        return false;
     struct BusyWhileLoading {
         QWidget* window;
         explicit BusyWhileLoading(QWidget* w) : window(w) { storage::DisableFormBusy(window); }
@@ -1046,8 +1016,7 @@ void RunAreaDialog(QWidget* editor, int mode, const QString& item, bool loadArea
                 storage::EnableFormIdle(std::exchange(window, nullptr));
         }
     } busy(editor);
-    const AreaPropertiesFactory& factory = InstalledAreaPropertiesFactory();
-    std::unique_ptr<AreaPropertiesDialog> dialog = factory ? factory() : MakeAreaPropertiesStandIn();
+    std::unique_ptr<AreaPropertiesDialog> dialog = factory(document, n);
     dialog->SetType(mode, item);
     if (loadArea)
         dialog->LoadAreaProperties();
@@ -1055,7 +1024,7 @@ void RunAreaDialog(QWidget* editor, int mode, const QString& item, bool loadArea
         dialog->LoadObjectOnArea();
     dialog->RefreshEnabled();
     busy.Done();
-    dialog->ShowModal();
+    return dialog->ShowModal();
 }
 
 } // namespace
@@ -1063,18 +1032,14 @@ void RunAreaDialog(QWidget* editor, int mode, const QString& item, bool loadArea
 void frmMain::DragItemOnArea(const QString& itemName, int areaIndex)
 {
     EditorState().CurrentDraggedItem = itemName;
-    EditorState().EditorStatus = QString::number(areaIndex);
-    RunAreaDialog(this, 1, itemName, false);
-    EditorState().EditorStatus = QStringLiteral("0");
+    RunAreaDialog(this, Document(), areaIndex, 1, itemName, false);
     EditorState().CurrentDraggedItem.clear();
     ListFrameItemEvents();
 }
 
 void frmMain::ChangeAreaProperties()
 {
-    EditorState().EditorStatus = QString::number(SelectedAreaIndex);
-    RunAreaDialog(this, 0, QString(), true);
-    EditorState().EditorStatus = QStringLiteral("0");
+    RunAreaDialog(this, Document(), SelectedAreaIndex, 0, QString(), true);
 }
 
 // ---- the mouse on the surface ------------------------------------------------------------------
@@ -1105,7 +1070,7 @@ frmMain::Hit frmMain::TargetAt(QPoint point) const
 
 bool frmMain::Drawing() const
 {
-    return EditorState().statusNumber() != 0;
+    return drawingHotspot_ != 0;
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
@@ -1200,7 +1165,7 @@ void frmMain::SurfacePress(Qt::MouseButton button, QPoint point)
         // A new hotspot takes the number after the count: the numbers up to the count belong to
         // hotspots with files, loaded or not.
         const int n = storage::CurrentFrame().FrameHotspotCount + 1;
-        EditorState().EditorStatus = QString::number(n);
+        drawingHotspot_ = n;
         if (Area.size() <= size_t(n))
             Area.resize(size_t(n) + 1, nullptr);
         delete Area[size_t(n)];
@@ -1222,7 +1187,7 @@ void frmMain::SurfaceMove(QPoint point, Qt::MouseButtons)
     const double p = storage::TwipsPerPixel;
     frmCoordinates::Display(point.x() * p, point.y() * p);
     if (Drawing()) {
-        const int n = EditorState().statusNumber();
+        const int n = drawingHotspot_;
         if (n > 0 && size_t(n) < Area.size() && Area[size_t(n)]) {
             const auto axis = [](int pointer, int start, int& edge, int& extent) {
                 if (pointer == start) {
@@ -1267,20 +1232,20 @@ void frmMain::SurfaceRelease(QPoint point)
 void frmMain::AbortDrawing()
 {
     frmCoordinates::Instance().ResizeSmall();
-    const int n = EditorState().statusNumber();
+    const int n = drawingHotspot_;
     if (n > 0 && size_t(n) < Area.size() && Area[size_t(n)]) {
         delete Area[size_t(n)];
         Area[size_t(n)] = nullptr;
     }
-    EditorState().EditorStatus = QStringLiteral("0");
+    drawingHotspot_ = 0;
 }
 
 void frmMain::FinishDrawing()
 {
-    const int n = EditorState().statusNumber();
+    const int n = drawingHotspot_;
     frmCoordinates::Instance().ResizeSmall();
     if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)]) {
-        EditorState().EditorStatus = QStringLiteral("0");
+        drawingHotspot_ = 0;
         return;
     }
     HotspotControl* area = Area[size_t(n)];
@@ -1288,15 +1253,15 @@ void frmMain::FinishDrawing()
         AbortDrawing();
         return;
     }
-    RunAreaDialog(this, 0, QString(), false);
-    if (EditorState().EditorStatus == QStringLiteral("cancel")) {
+    FrameDocument& document = Document();
+    if (!RunAreaDialog(this, document, n, 0, QString(), false)) {
         delete Area[size_t(n)];
         Area[size_t(n)] = nullptr;
     } else {
-        storage::SaveWorkingHotspotsCount(qint16(storage::CurrentFrame().FrameHotspotCount + 1));
+        document.SaveHotspotCount(storage::CurrentFrame().FrameHotspotCount + 1);
         UpdateAreaToolTip(n);
     }
-    EditorState().EditorStatus = QStringLiteral("0");
+    drawingHotspot_ = 0;
 }
 
 void frmMain::ShowHotspotMenu(int index, bool resize, bool duplicate, QPoint global)
@@ -1423,7 +1388,7 @@ void frmMain::PutDraggedBack()
 
 QString frmMain::FreeTextIndex() const
 {
-    return Temp() + storage::TextBoxFileName(storage::NextFreeTextBoxNumber(Temp()));
+    return FrameDocument::OfCurrentFrame().NewTextFile();
 }
 
 bool frmMain::ChooseFont(qint32 oldColour)
@@ -1492,13 +1457,12 @@ void frmMain::CreateText(QPoint point)
     label->show();
     label->raise();
     try {
-        storage::MakeFolder(Temp());
         storage::TextBoxFile file;
         file.Caption = entered;
-        file.X = StoredOf(point.x());
-        file.Y = StoredOf(point.y());
+        file.X = FrameDocument::StoredOf(point.x());
+        file.Y = FrameDocument::StoredOf(point.y());
         ApplyFontToTextBox(CurrentFont, file);
-        storage::SaveTextBoxFile(path, file);
+        Document().SaveText(path, file);
         UpdateTextToolTip(n);
         RefreshZOrders();
         SaveTextFontSettings(CurrentFont);
@@ -1520,7 +1484,7 @@ void frmMain::ChangeText(int what, QPoint point)
         return;
     storage::TextBoxFile file;
     try {
-        file = storage::LoadTextBoxFile(path);
+        file = Document().ReadText(path);
     } catch (const platform::FileError& error) {
         // Nothing is written after a failed read: the file keeps what it holds.
         platform::ShowMessage(QStringLiteral("Unable to load or modify text information.\n\n") + error.message(),
@@ -1554,8 +1518,8 @@ void frmMain::ChangeText(int what, QPoint point)
         break;
     }
     case 3:
-        file.X = StoredOf(point.x());
-        file.Y = StoredOf(point.y());
+        file.X = FrameDocument::StoredOf(point.x());
+        file.Y = FrameDocument::StoredOf(point.y());
         break;
     default:
         return;
@@ -1567,8 +1531,7 @@ void frmMain::ChangeText(int what, QPoint point)
     label->show();
     UpdateTextToolTip(i);
     try {
-        storage::MakeFolder(Temp());
-        storage::SaveTextBoxFile(path, file);
+        Document().SaveText(path, file);
     } catch (const platform::FileError& error) {
         platform::ShowMessage(QStringLiteral("Unable to load or save text information.\n\n") + error.message(),
                               platform::MessageIcon::Critical, QStringLiteral("Error"));
@@ -1599,7 +1562,7 @@ void frmMain::RemoveSelectedText()
     const QString path = Text[size_t(i)]->property("Tag").toString();
     if (path.isEmpty())
         return;
-    if (!QFile::remove(path) && QFileInfo::exists(path)) {
+    if (!Document().RemoveText(path)) {
         platform::ShowMessage(QStringLiteral("Unable to remove selected text."), platform::MessageIcon::Critical,
                               QStringLiteral("Error"));
         return;
@@ -1619,7 +1582,7 @@ void frmMain::ControlKey(QKeyEvent* event)
     const QString frame = shell::MainMenu().CurrentFrameName;
     shell::MainMenu().KeepTempFiles = true;
     GoBackToMenuScreen(0);
-    storage::DeleteAllFilesInFolder(Temp());
+    storage::DeleteAllFilesInFolder(Document().Folder());
     shell::MainMenu().KeepTempFiles = false;
     OpenFrameInEditor(frame);
 }

@@ -4,6 +4,7 @@
 #include "authoring_tools/windows/PluginPage.h"
 #include "authoring_tools/windows/frmFileSelect.h"
 #include "distribution/windows/InstallerWindowParts.h"
+#include "frame_editor/FrameDocument.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -22,7 +23,6 @@
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHTitleBarControl.h"
 #include "shell/windows/ShowHidePortable.h"
-#include "storage/EngineStatus.h"
 #include "storage/HotspotAppearance.h"
 #include "storage/InventoryFiles.h"
 #include "storage/ProjectPaths.h"
@@ -145,8 +145,8 @@ AreaPropertiesSeams& AreaPropertiesHooks()
     return seams;
 }
 
-frmAreaProperties::frmAreaProperties(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+frmAreaProperties::frmAreaProperties(frame_editor::FrameDocument& document, int hotspot, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), document_(document), hotspot_(hotspot)
 {
     setObjectName(QStringLiteral("frmAreaProperties"));
     setWindowTitle(QStringLiteral("Hotspot Properties"));
@@ -208,7 +208,7 @@ frmAreaProperties::~frmAreaProperties() = default;
 
 int frmAreaProperties::hotspotNumber() const
 {
-    return WholeValue(NumberValue(storage::EngineStatus().EditorStatus));
+    return hotspot_;
 }
 
 void frmAreaProperties::buildGeneralPage()
@@ -894,7 +894,7 @@ void frmAreaProperties::showLoadReport(const HotspotLoadReport& report)
 void frmAreaProperties::LoadAreaProperties()
 {
     HotspotDialogValues values = ValuesFromControls();
-    const HotspotLoadReport report = LoadAreaFiles(storage::ProjectPaths().ProjectTempPath, NumberText(hotspotNumber()), values);
+    const HotspotLoadReport report = LoadAreaFiles(document_.Folder(), NumberText(hotspotNumber()), values);
     SetControls(values);
     showLoadReport(report);
 }
@@ -903,7 +903,7 @@ void frmAreaProperties::LoadObjectOnArea()
 {
     HotspotDialogValues values = ValuesFromControls();
     const HotspotLoadReport report =
-        LoadItemDropFile(storage::ProjectPaths().ProjectTempPath, NumberText(hotspotNumber()), itemName_, values);
+        LoadItemDropFile(document_.Folder(), NumberText(hotspotNumber()), itemName_, values);
     SetControls(values);
     showLoadReport(report);
 }
@@ -922,13 +922,15 @@ void frmAreaProperties::LoadChannels(const QString& fileName)
 
 void frmAreaProperties::SaveAreaProperties()
 {
-    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    const QString temp = document_.Folder();
     const QString number = NumberText(hotspotNumber());
     HotspotRectangle rectangle;
     const std::optional<QRect> live =
         AreaPropertiesHooks().hotspotRect ? AreaPropertiesHooks().hotspotRect(hotspotNumber()) : std::nullopt;
     if (live) {
-        rectangle = {live->x() * 15.0, live->y() * 15.0, live->width() * 15.0, live->height() * 15.0};
+        using frame_editor::FrameDocument;
+        rectangle = {FrameDocument::StoredOf(live->x()), FrameDocument::StoredOf(live->y()),
+                     FrameDocument::StoredOf(live->width()), FrameDocument::StoredOf(live->height())};
     } else {
         // No frame editor to ask: the rectangle the file holds stays.
         try {
@@ -950,7 +952,7 @@ void frmAreaProperties::SaveAreaProperties()
 void frmAreaProperties::SaveObjectOnArea()
 {
     try {
-        SaveItemDropFile(storage::ProjectPaths().ProjectTempPath, NumberText(hotspotNumber()), itemName_, ValuesFromControls());
+        SaveItemDropFile(document_.Folder(), NumberText(hotspotNumber()), itemName_, ValuesFromControls());
     } catch (const platform::Error&) {
         platform::ShowMessage(QStringLiteral("Error while saving item information."), platform::MessageIcon::Critical,
                               QStringLiteral("Error Saving Item Information"));
@@ -1030,7 +1032,6 @@ void frmAreaProperties::ClickOK()
     } catch (const platform::Error&) {
         return; // the writer said why; the window stays open with everything the author set
     }
-    storage::EngineStatus().EditorStatus = QStringLiteral("0");
     try {
         if (!FrameTransition->isHidden())
             storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot,
@@ -1046,7 +1047,6 @@ void frmAreaProperties::ClickOK()
 
 void frmAreaProperties::ClickCancel()
 {
-    storage::EngineStatus().EditorStatus = QStringLiteral("cancel");
     closing_ = true;
     reject();
 }
@@ -1202,34 +1202,32 @@ void frmAreaProperties::RemoveItem()
     RefreshComboBoxes();
 }
 
-QString frmAreaProperties::ShowForHotspot(QWidget* parent, int n, bool justDrawn)
+bool frmAreaProperties::ShowForHotspot(QWidget* parent, frame_editor::FrameDocument& document, int n, bool justDrawn)
 {
-    return showModally(parent, n, 0, QString(), !justDrawn);
+    return showModally(parent, document, n, 0, QString(), !justDrawn);
 }
 
-QString frmAreaProperties::ShowForItemDrop(QWidget* parent, int n, const QString& item)
+bool frmAreaProperties::ShowForItemDrop(QWidget* parent, frame_editor::FrameDocument& document, int n, const QString& item)
 {
-    return showModally(parent, n, 1, item, true);
+    return showModally(parent, document, n, 1, item, true);
 }
 
-QString frmAreaProperties::showModally(QWidget* parent, int n, qint16 mode, const QString& item, bool load)
+bool frmAreaProperties::showModally(QWidget* parent, frame_editor::FrameDocument& document, int n, qint16 mode,
+                                    const QString& item, bool load)
 {
-    storage::EngineStatus().EditorStatus = QString::number(n);
-    QString answer;
+    bool accepted = false;
     {
-        frmAreaProperties window(parent);
+        frmAreaProperties window(document, n, parent);
         window.SetType(mode, item);
         if (load && mode == 1)
             window.LoadObjectOnArea();
         else if (load)
             window.LoadAreaProperties();
         window.RefreshEnabled();
-        window.exec();
-        answer = storage::EngineStatus().EditorStatus;
+        accepted = window.exec() == QDialog::Accepted;
     }
     kit::RenderShadows();
-    storage::EngineStatus().EditorStatus = QStringLiteral("0");
-    return answer;
+    return accepted;
 }
 
 } // namespace properties
