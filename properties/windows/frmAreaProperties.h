@@ -172,6 +172,11 @@ protected:
 
 private:
     void buildGeneralPage();
+    void buildHyperlinkGroup(QWidget* page, QVBoxLayout* layout);
+    void buildCursorGroup(QVBoxLayout* appearance);
+    void buildAppearanceGroup(QVBoxLayout* appearance);
+    void buildPictureProperties(QVBoxLayout* look);
+    void buildVideoProperties(QVBoxLayout* look);
     void buildActionPage();
     void buildAudioPage();
     void buildItemPage();
