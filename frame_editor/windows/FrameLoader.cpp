@@ -1,5 +1,7 @@
 #include "frame_editor/windows/FrameLoader.h"
 
+#include "frame_editor/FrameDocument.h"
+
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmMain.h"
 #include "platform/FileError.h"
@@ -83,7 +85,7 @@ void PackAndMergeEditedFrame(const QString& frame)
 {
     if (frame.isEmpty() || (frmMain::Exists() && frmMain::Instance().OpenedFrame() != frame))
         return;
-    storage::PackFrameData(frame, storage::ProjectPaths().ProjectTempPath, true);
+    storage::PackFrameData(frame, FrameDocument::OfCurrentFrame().Folder(), true);
     storage::MergeFrameWithAssociatedFrames(frame);
     if (frmMain::Exists())
         frmMain::Instance().setOpenedFrame(QString());

@@ -3,61 +3,22 @@
 #include "frame_editor/windows/frmMain.h"
 #include "frame_editor/windows/frmMainParts.h"
 
-#include "frame_editor/FrameDocument.h"
 #include "frame_editor/FrameCompanions.h"
-#include "frame_editor/EditorReadouts.h"
-#include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/FrameCompanionCommands.h"
 #include "frame_editor/windows/FrameLoader.h"
-#include "frame_editor/windows/WindowButtons.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmFrames.h"
-#include "frame_editor/windows/frmObjects.h"
-#include "frame_editor/windows/frmText.h"
 #include "platform/Error.h"
-#include "platform/FileError.h"
-#include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
-#include "platform/SkinnedMessageBox.h"
 #include "shell/MainMenuState.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/ScrollingViewPort.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
-#include "storage/FileHelpers.h"
-#include "storage/FolderHelpers.h"
-#include "storage/FrameSettingsFile.h"
-#include "storage/HelpAndWebLinks.h"
 #include "storage/Pause.h"
-#include "storage/ProjectPaths.h"
-#include "storage/ProjectSettings.h"
-#include "storage/SafeNames.h"
 #include "storage/ScreenUnits.h"
-#include "storage/StoredColour.h"
-#include "storage/TextBoxFile.h"
-#include "storage/windows/FormHelpers.h"
-#include "storage/windows/FrameDrawing.h"
-#include "storage/windows/HotspotMedia.h"
-#include "storage/windows/OpenFileDialog.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QRegularExpression>
-#include <QTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QMouseEvent>
-#include <QMovie>
-#include <QPainter>
-#include <algorithm>
-#include <cmath>
-#include <utility>
+#include <QCursor>
+#include <optional>
 
 namespace frame_editor {
 

@@ -1,7 +1,6 @@
 #include "properties/windows/frmAreaProperties.h"
 
 #include "authoring_tools/ResourceCategories.h"
-#include "authoring_tools/windows/PluginPage.h"
 #include "authoring_tools/windows/frmFileSelect.h"
 #include "distribution/windows/InstallerWindowParts.h"
 #include "frame_editor/FrameDocument.h"
