@@ -11,6 +11,7 @@
 #include "storage/HotspotAppearance.h"
 #include "storage/TextBoxFile.h"
 
+#include <QMap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
