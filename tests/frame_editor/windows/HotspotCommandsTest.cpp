@@ -383,6 +383,8 @@ TEST_F(HotspotCommands, StackingAndRemovalReloadAndRefreshTheEventList)
     w.RestackSelectedArea(Restack::Forward);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.contains("number 3 and the hotspot number 4 because"));
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(w.Area[3]->pos(), QPoint(200, 10));
 
     OpenMenu(1);
