@@ -13,6 +13,7 @@
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "frame_editor/FrameCompanions.h"
+#include "frame_editor/windows/FrameCompanionCommands.h"
 #include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/NewFrames.h"
 #include "frame_editor/windows/ThumbnailDrawing.h"

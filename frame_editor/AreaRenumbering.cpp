@@ -1,8 +1,5 @@
 #include "frame_editor/AreaRenumbering.h"
 
-#include "platform/MessageBox.h"
-#include "storage/FrameSettingsFile.h"
-#include "storage/ProjectPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,35 +41,6 @@ QString AsideName(const QString& folder, const QString& kind, const QString& nam
 QString Quoted(const QString& name)
 {
     return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
-int WorkingCount()
-{
-    storage::CurrentFrameState& frame = storage::CurrentFrame();
-    frame.FrameHotspotCount = storage::ReadWorkingHotspotsCount(frame.CurrentFrameName);
-    return frame.FrameHotspotCount;
-}
-
-QString Folder()
-{
-    return storage::ProjectPaths().ProjectTempPath;
-}
-
-void ShowSwapFailure(int a, int b, const QString& why)
-{
-    platform::ShowMessage(QStringLiteral("Unable to swap the hotspot number %1 and the hotspot number %2.\n\n").arg(a).arg(b)
-                              + why,
-                          platform::MessageIcon::Warning, QStringLiteral("Error"));
-}
-
-// Plans and runs the moves; a refusal or failure is shown as the swap of a and b failing.
-bool Renumber(const QMap<int, int>& moves, int a, int b)
-{
-    const QString folder = Folder();
-    const AreaRenumberOutcome outcome = RunAreaRenumberPlan(folder, PlanAreaRenumbering(folder, moves));
-    if (!outcome.problem.isEmpty())
-        ShowSwapFailure(a, b, outcome.problem);
-    return outcome.renamed;
 }
 
 } // namespace
@@ -247,71 +215,6 @@ QMap<int, int> ToBackMoves(int n)
     for (int i = 1; i < n; ++i)
         moves.insert(i, i + 1);
     return moves;
-}
-
-bool RemoveHotspotFiles(const QString& frame, int n)
-{
-    storage::CurrentFrameState& current = storage::CurrentFrame();
-    const int count = storage::ReadWorkingHotspotsCount(frame);
-    current.FrameHotspotCount = qint16(count);
-    if (n < 1 || n > count)
-        return false;
-    QMap<int, int> moves;
-    if (n < count)
-        moves.insert(count, n); // the top hotspot takes the free number
-    const QString folder = Folder();
-    const AreaRenumberOutcome outcome = RunAreaRenumberPlan(folder, PlanAreaRenumbering(folder, moves, {n}));
-    // Removed files that could not be deleted after a complete renumbering leave the numbering sound.
-    if (!outcome.problem.isEmpty())
-        platform::ShowMessage(QStringLiteral("Unable to completely remove the selected hotspot.\n\n") + outcome.problem,
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
-    if (!outcome.renamed)
-        return false;
-    storage::SaveWorkingHotspotsCount(qint16(count - 1));
-    current.FrameHotspotCount = qint16(count - 1);
-    return true;
-}
-
-bool SwapHotspots(int a, int b)
-{
-    const int count = WorkingCount();
-    if (a < 1 || b < 1 || a > count || b > count) {
-        platform::ShowMessage(QStringLiteral("Unable to swap the hotspot number %1 and the hotspot number %2 because at "
-                                             "least one of the two hotspots does not exist.")
-                                  .arg(a)
-                                  .arg(b),
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
-        return false;
-    }
-    if (a == b)
-        return false;
-    return Renumber(SwapMoves(a, b), a, b);
-}
-
-bool MoveHotspotForward(int n)
-{
-    return SwapHotspots(n, n + 1);
-}
-
-bool MoveHotspotBackward(int n)
-{
-    return SwapHotspots(n - 1, n);
-}
-
-bool MoveHotspotToFront(int n)
-{
-    const int count = WorkingCount();
-    const QMap<int, int> moves = ToFrontMoves(n, count);
-    return !moves.isEmpty() && Renumber(moves, n, count);
-}
-
-bool MoveHotspotToBack(int n)
-{
-    const int count = WorkingCount();
-    if (n > count)
-        return false;
-    const QMap<int, int> moves = ToBackMoves(n);
-    return !moves.isEmpty() && Renumber(moves, 1, n);
 }
 
 } // namespace frame_editor

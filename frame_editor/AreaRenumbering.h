@@ -1,8 +1,8 @@
 #pragma once
-// Renumbering the working files of the open frame's hotspots: removing a hotspot, exchanging two
-// numbers and moving one up or down the stacking order. A hotspot n owns "<n>a.dat" to
-// "<n>d.dat" and every "<n>_<item>.drg" and "<n>_<item>.chn" of the working folder (names
-// matched without regard to case; "11_Key.drg" belongs to 11, never to 1).
+// The plans by which FrameDocument renumbers the working files of the open frame's hotspots:
+// removing a hotspot, exchanging two numbers and moving one up or down the stacking order. A
+// hotspot n owns "<n>a.dat" to "<n>d.dat" and every "<n>_<item>.drg" and "<n>_<item>.chn" of the
+// working folder (names matched without regard to case; "11_Key.drg" belongs to 11, never to 1).
 //
 // Every change is one checked plan: all renames are worked out before the first one happens, a
 // plan whose target name is held by a file that stays where it is is refused as a whole, and a
@@ -44,15 +44,5 @@ AreaRenumberOutcome RunAreaRenumberPlan(const QString& folder, const AreaRenumbe
 QMap<int, int> SwapMoves(int a, int b);
 QMap<int, int> ToFrontMoves(int n, int count);
 QMap<int, int> ToBackMoves(int n);
-
-// The commands on the open frame's working files (the working count of the current frame).
-// Each shows its own message when it refuses or fails and changes nothing then; none reloads the
-// frame. True when the files changed.
-bool RemoveHotspotFiles(const QString& frame, int n);
-bool SwapHotspots(int a, int b);
-bool MoveHotspotForward(int n);
-bool MoveHotspotBackward(int n);
-bool MoveHotspotToFront(int n);
-bool MoveHotspotToBack(int n);
 
 } // namespace frame_editor

@@ -1,8 +1,9 @@
 #include "frame_editor/FrameCompanions.h"
 
+#include "frame_editor/FrameDocument.h"
+
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
-#include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 #include "scripting/RipplingWater.h"
 #include "storage/DialogueWizard.h"
@@ -19,13 +20,6 @@ namespace {
 
 bool following = false;
 
-bool Confirmed(const QString& question, const QString& frame)
-{
-    return platform::ShowMessage(question + u'"' + frame + QStringLiteral("\"?"), platform::MessageIcon::Question,
-                                 QStringLiteral("Confirm?"), platform::MessageButtons::YesNo)
-        == platform::AnswerYes;
-}
-
 // Deletes the file when it exists; throws platform::Error with the system's reason when it stays.
 void DeleteExisting(const QString& path)
 {
@@ -35,12 +29,6 @@ void DeleteExisting(const QString& path)
     QFile file(found);
     if (!file.remove())
         throw platform::Error(file.errorString(), found);
-}
-
-void ShowRemovalFailure(const QString& what, const std::exception& error)
-{
-    platform::ShowMessage(what + QStringLiteral("\n\n") + platform::ErrorText(error), platform::MessageIcon::Critical,
-                          QStringLiteral("Error"));
 }
 
 } // namespace
@@ -55,27 +43,15 @@ bool HasDialogue(const QString& frame)
     return storage::HasDialogue(frame);
 }
 
-void RemoveRipplingWaterEffect(const QString& frame)
+void DeleteRipplingWaterEffect(const QString& frame)
 {
-    if (!Confirmed(QStringLiteral("Do you really want to remove the Rippling Water Effect from the frame named "), frame))
-        return;
-    try {
-        DeleteExisting(scripting::RipplingWaterSettingsPath(frame));
-        DeleteExisting(scripting::RipplingWaterMaskPath(frame));
-    } catch (const std::exception& error) {
-        ShowRemovalFailure(QStringLiteral("Error removing Rippling Water Effect."), error);
-    }
+    DeleteExisting(scripting::RipplingWaterSettingsPath(frame));
+    DeleteExisting(scripting::RipplingWaterMaskPath(frame));
 }
 
-void RemoveDialogue(const QString& frame)
+void DeleteDialogue(const QString& frame)
 {
-    if (!Confirmed(QStringLiteral("Do you really want to remove the dialogue from the frame named "), frame))
-        return;
-    try {
-        DeleteExisting(storage::ProjectPaths().FramesDataPath + frame + QStringLiteral(".dlg"));
-    } catch (const std::exception& error) {
-        ShowRemovalFailure(QStringLiteral("Error removing Dialogue."), error);
-    }
+    DeleteExisting(storage::ProjectPaths().FramesDataPath + frame + QStringLiteral(".dlg"));
 }
 
 void RemoveOrphanEffectFiles()
@@ -109,14 +85,13 @@ bool FollowingHotspotLink()
     return following;
 }
 
-void FollowHotspotLink(int hotspot, const FollowLinkSteps& steps)
+std::optional<LinkNotice> FollowHotspotLink(const FrameDocument& document, int hotspot, const FollowLinkSteps& steps)
 {
-    const QString path = storage::ProjectPaths().ProjectTempPath + QString::number(hotspot) + QStringLiteral("b.dat");
-    if (!platform::FileExists(path)) {
-        platform::ShowMessage(QStringLiteral("File Not Found: ") + path + QStringLiteral("\n\nClick 'Refresh All' and try again."),
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
-        return;
-    }
+    const LinkNotice failed{QStringLiteral("Error while trying to follow the link."), QStringLiteral("Error"), true};
+    const QString path = document.Folder() + FrameDocument::HotspotFileName(hotspot, 'b');
+    if (!platform::FileExists(path))
+        return LinkNotice{QStringLiteral("File Not Found: ") + path + QStringLiteral("\n\nClick 'Refresh All' and try again."),
+                          QStringLiteral("Error"), true};
     qint16 linked = 0;
     QString target;
     try {
@@ -126,22 +101,16 @@ void FollowHotspotLink(int hotspot, const FollowLinkSteps& steps)
         linked = items.integer();
         target = items.text();
     } catch (const std::exception&) {
-        platform::ShowMessage(QStringLiteral("Error while trying to follow the link."), platform::MessageIcon::Warning,
-                              QStringLiteral("Error"));
-        return;
+        return failed;
     }
-    if (target.isEmpty() || linked == 0) {
-        platform::ShowMessage(QStringLiteral("The selected hotspot is not linked to any frame. To link it to a frame, go "
-                                             "to the Hotspot Properties and select 'Go to another frame...'"),
-                              platform::MessageIcon::Information, QStringLiteral("No Link Found"));
-        return;
-    }
-    if (!platform::FileExists(storage::ProjectPaths().FramesPath + target + QStringLiteral(".fme"))) {
-        platform::ShowMessage(QStringLiteral("Frame Not Found: '") + target
-                                  + QStringLiteral("'.\n\nTo fix the broken link, change the hotspot properties."),
-                              platform::MessageIcon::Information, QStringLiteral("Frame Not Found"));
-        return;
-    }
+    if (target.isEmpty() || linked == 0)
+        return LinkNotice{QStringLiteral("The selected hotspot is not linked to any frame. To link it to a frame, go "
+                                         "to the Hotspot Properties and select 'Go to another frame...'"),
+                          QStringLiteral("No Link Found"), false};
+    if (!platform::FileExists(storage::ProjectPaths().FramesPath + target + QStringLiteral(".fme")))
+        return LinkNotice{QStringLiteral("Frame Not Found: '") + target
+                              + QStringLiteral("'.\n\nTo fix the broken link, change the hotspot properties."),
+                          QStringLiteral("Frame Not Found"), false};
 
     // Whatever happens on the way, the windows come back and the flag is cleared.
     struct Restore {
@@ -173,11 +142,10 @@ void FollowHotspotLink(int hotspot, const FollowLinkSteps& steps)
             steps.openFrameInEditor(target);
         pause();
     } catch (const std::exception&) {
-        platform::ShowMessage(QStringLiteral("Error while trying to follow the link."), platform::MessageIcon::Warning,
-                              QStringLiteral("Error"));
-        return;
+        return failed;
     }
     restore.opened = true;
+    return std::nullopt;
 }
 
 } // namespace frame_editor

@@ -2,13 +2,6 @@
 
 namespace frame_editor {
 
-int FrameEditorState::statusNumber() const
-{
-    bool ok = false;
-    const int number = EditorStatus.trimmed().toInt(&ok);
-    return ok ? number : 0;
-}
-
 FrameEditorState& EditorState()
 {
     static FrameEditorState state;

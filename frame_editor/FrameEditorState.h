@@ -1,8 +1,7 @@
 #pragma once
-// What the frame editor shares with the windows around it: the hotspot in progress
-// (EditorStatus), the inventory item whose drop is being edited, and the seam through which the
-// hotspot properties dialog is opened. The dialog itself belongs to the property dialogs; until one
-// is installed the frame editor uses a stand-in.
+// What the frame editor shares with the windows around it: the inventory item whose drop is being
+// edited, and the seam through which the hotspot properties dialog is opened. The dialog itself
+// belongs to the property dialogs; until one is installed the frame editor keeps no new hotspot.
 #include <QString>
 
 #include <functional>
@@ -10,23 +9,20 @@
 
 namespace frame_editor {
 
+class FrameDocument;
+
 struct FrameEditorState {
-    // "0" when idle, the number of the hotspot being drawn or whose properties dialog is open, or
-    // "cancel" after that dialog was cancelled.
-    QString EditorStatus = QStringLiteral("0");
     // The inventory item dropped on a hotspot while the item-drop dialog is open; empty otherwise.
     QString CurrentDraggedItem;
-    // The number in EditorStatus; 0 for "0", "cancel" or anything else that is not a number.
-    int statusNumber() const;
 };
 FrameEditorState& EditorState();
 
-// The hotspot properties dialog as the frame editor uses it. SetType prepares the mode (0 the
-// hotspot's own click settings, 1 an inventory item dropped on it) for the hotspot numbered by
-// EditorStatus; the loaders read that hotspot's working files (and the item-drop file of
-// CurrentDraggedItem) from the working folder; ShowModal returns when the dialog has closed. On
-// OK the dialog writes the hotspot's files, updates the hotspot's controls in the frame editor and
-// sets EditorStatus to "0"; on Cancel it sets EditorStatus to "cancel" and writes nothing.
+// The hotspot properties dialog as the frame editor uses it, made for one hotspot of the open
+// frame's document. SetType prepares the mode (0 the hotspot's own click settings, 1 an inventory
+// item dropped on it); the loaders read the hotspot's working files (and the item-drop file of
+// the item); ShowModal returns when the dialog has closed: true when it was accepted (OK wrote
+// the hotspot's files and updated its controls in the frame editor), false after Cancel, which
+// writes nothing.
 class AreaPropertiesDialog {
 public:
     virtual ~AreaPropertiesDialog() = default;
@@ -34,11 +30,11 @@ public:
     virtual void LoadAreaProperties() = 0;
     virtual void LoadObjectOnArea() = 0;
     virtual void RefreshEnabled() = 0;
-    virtual void ShowModal() = 0;
+    virtual bool ShowModal() = 0;
 };
 
-using AreaPropertiesFactory = std::function<std::unique_ptr<AreaPropertiesDialog>()>;
-// Installs the dialog the frame editor opens (nullptr: the frame editor's stand-in).
+using AreaPropertiesFactory = std::function<std::unique_ptr<AreaPropertiesDialog>(FrameDocument& document, int hotspot)>;
+// Installs the dialog the frame editor opens (nullptr: none).
 void SetAreaPropertiesFactory(AreaPropertiesFactory factory);
 const AreaPropertiesFactory& InstalledAreaPropertiesFactory();
 

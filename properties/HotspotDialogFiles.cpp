@@ -1,6 +1,7 @@
 #include "properties/HotspotDialogFiles.h"
 
 #include "platform/FileError.h"
+#include "frame_editor/FrameDocument.h"
 #include "platform/FileLookup.h"
 #include "platform/SequentialFile.h"
 #include "scripting/AudioFunctions.h"
@@ -263,22 +264,22 @@ void RefuseOutsideName(const QString& item, const QString& path)
 
 QString AppearanceFilePath(const QString& tempPath, const QString& number)
 {
-    return tempPath + number + QStringLiteral("a.dat");
+    return tempPath + frame_editor::FrameDocument::HotspotFileName(number, 'a');
 }
 
 QString ClickActionFilePath(const QString& tempPath, const QString& number)
 {
-    return tempPath + number + QStringLiteral("b.dat");
+    return tempPath + frame_editor::FrameDocument::HotspotFileName(number, 'b');
 }
 
 QString ItemDropFilePath(const QString& tempPath, const QString& number, const QString& item)
 {
-    return tempPath + number + u'_' + item + QStringLiteral(".drg");
+    return tempPath + frame_editor::FrameDocument::ItemDropFileName(number, item);
 }
 
 QString ItemDropChannelsPath(const QString& tempPath, const QString& number, const QString& item)
 {
-    return tempPath + number + u'_' + item + QStringLiteral(".chn");
+    return tempPath + frame_editor::FrameDocument::ItemDropFileName(number, item, true);
 }
 
 storage::HotspotAppearance AppearanceFromValues(const HotspotDialogValues& v, const HotspotRectangle& r)
@@ -410,7 +411,7 @@ HotspotLoadReport LoadAreaFiles(const QString& tempPath, const QString& number, 
     }
     values.messageAtBottom = atBottom;
 
-    const QString legacyItem = tempPath + number + QStringLiteral("c.dat");
+    const QString legacyItem = tempPath + frame_editor::FrameDocument::HotspotFileName(number, 'c');
     if (platform::FileExists(legacyItem)) {
         try {
             platform::SequentialReader reader = platform::SequentialReader::fromFile(legacyItem);
@@ -426,13 +427,13 @@ HotspotLoadReport LoadAreaFiles(const QString& tempPath, const QString& number, 
             report.failed = true;
             report.failure = error.words();
             QStringList lost{QStringLiteral("the item to pick up")};
-            if (platform::FileExists(tempPath + number + QStringLiteral("d.dat")))
+            if (platform::FileExists(tempPath + frame_editor::FrameDocument::HotspotFileName(number, 'd')))
                 lost << QStringLiteral("the older sound settings");
             NoteDamage(report, legacyItem, storage::LegacyItemPack, lost);
             return report;
         }
     }
-    report.legacyChannelsFailed = !LoadLegacyChannels(tempPath + number + QStringLiteral("d.dat"), values, obsolete);
+    report.legacyChannelsFailed = !LoadLegacyChannels(tempPath + frame_editor::FrameDocument::HotspotFileName(number, 'd'), values, obsolete);
     report.obsoleteAudio = obsolete;
     return report;
 }
@@ -464,8 +465,8 @@ void SaveAreaFiles(const QString& tempPath, const QString& number, const Hotspot
     storage::MakeFolder(tempPath);
     storage::SaveHotspotAppearanceFile(AppearanceFilePath(tempPath, number), AppearanceFromValues(values, rectangle));
     storage::SaveHotspotActionFile(ClickActionFilePath(tempPath, number), ActionFromValues(values, false));
-    storage::DeleteFileIfExists(tempPath + number + QStringLiteral("c.dat"));
-    storage::DeleteFileIfExists(tempPath + number + QStringLiteral("d.dat"));
+    storage::DeleteFileIfExists(tempPath + frame_editor::FrameDocument::HotspotFileName(number, 'c'));
+    storage::DeleteFileIfExists(tempPath + frame_editor::FrameDocument::HotspotFileName(number, 'd'));
 }
 
 HotspotLoadReport LoadItemDropFile(const QString& tempPath, const QString& number, const QString& item,

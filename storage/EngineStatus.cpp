@@ -23,4 +23,9 @@ bool IsRunningFromEditor()
     return IsRunningFromEditorStatus(EngineStatus().EditorStatus);
 }
 
+void SetRunningFromEditor(bool running)
+{
+    EngineStatus().EditorStatus = running ? QStringLiteral("RunningFromEditor") : QString();
+}
+
 } // namespace storage

@@ -2,6 +2,7 @@
 // data of 20 plugins, filled from its files and confirmed with OK (checks, files written), beside
 // reading and writing the same two files through the storage readers and writers alone.
 // Goal: the window is shown and confirmed in under 150 ms.
+#include "frame_editor/FrameDocument.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "properties/HotspotDialogFiles.h"
@@ -55,15 +56,15 @@ void MakeProject()
 void BM_OpenHotspotWindowAndOk(benchmark::State& state)
 {
     for (auto _ : state) {
-        storage::EngineStatus().EditorStatus = QStringLiteral("3");
-        properties::frmAreaProperties window;
+        frame_editor::FrameDocument document(storage::ProjectPaths().ProjectTempPath, QStringLiteral("Hall"));
+        properties::frmAreaProperties window(document, 3);
         window.SetType(0, QString());
         window.LoadAreaProperties();
         window.RefreshEnabled();
         window.show();
         QApplication::processEvents();
         window.ClickOK();
-        benchmark::DoNotOptimize(storage::EngineStatus().EditorStatus);
+        benchmark::DoNotOptimize(window.result());
     }
 }
 BENCHMARK(BM_OpenHotspotWindowAndOk)->Unit(benchmark::kMillisecond);

@@ -54,7 +54,7 @@ void BM_EditorRunProjectToTitleScreenAndBack(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        storage::EngineStatus().EditorStatus = QStringLiteral("RunningFromEditor");
+        storage::SetRunningFromEditor(true);
         storage::RunningMode().TestStartFrame.clear();
         if (!runs.RunWholeGame()) {
             state.SkipWithError("the game did not start");

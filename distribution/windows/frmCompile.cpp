@@ -377,7 +377,7 @@ void frmCompile::closeEvent(QCloseEvent* event)
 
 void frmCompile::done(int result)
 {
-    storage::EngineStatus().EditorStatus.clear();
+    storage::SetRunningFromEditor(false);
     QDialog::done(result);
 }
 

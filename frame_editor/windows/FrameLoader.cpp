@@ -1,6 +1,7 @@
 #include "frame_editor/windows/FrameLoader.h"
 
-#include "frame_editor/FrameEditorState.h"
+#include "frame_editor/FrameDocument.h"
+
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmMain.h"
 #include "platform/FileError.h"
@@ -48,7 +49,7 @@ void OpenFrameInEditor(const QString& name)
     window.setOpenedFrame(name);
     // The open frame's count is its working copy.
     storage::CurrentFrame().FrameHotspotCount = storage::ReadWorkingHotspotsCount(name);
-    EditorState().EditorStatus = QStringLiteral("0");
+    window.ForgetDrawing();
     window.ChangeResolution();
     window.PaintBackground();
     window.CurrentFont = LoadTextFontSettings();
@@ -84,7 +85,7 @@ void PackAndMergeEditedFrame(const QString& frame)
 {
     if (frame.isEmpty() || (frmMain::Exists() && frmMain::Instance().OpenedFrame() != frame))
         return;
-    storage::PackFrameData(frame, storage::ProjectPaths().ProjectTempPath, true);
+    storage::PackFrameData(frame, FrameDocument::OfCurrentFrame().Folder(), true);
     storage::MergeFrameWithAssociatedFrames(frame);
     if (frmMain::Exists())
         frmMain::Instance().setOpenedFrame(QString());

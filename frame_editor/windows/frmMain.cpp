@@ -1,57 +1,39 @@
 #include "frame_editor/windows/frmMain.h"
+#include "frame_editor/windows/frmMainParts.h"
 
-#include "frame_editor/AreaRenumbering.h"
-#include "frame_editor/EditorHotspotFile.h"
-#include "frame_editor/FrameCompanions.h"
+#include "frame_editor/FrameDocument.h"
 #include "frame_editor/EditorReadouts.h"
 #include "frame_editor/FrameEditorState.h"
-#include "frame_editor/windows/AreaPropertiesStandIn.h"
 #include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/WindowButtons.h"
 #include "frame_editor/windows/frmCoordinates.h"
-#include "frame_editor/windows/frmFrames.h"
 #include "frame_editor/windows/frmObjects.h"
-#include "frame_editor/windows/frmText.h"
 #include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
-#include "platform/SkinnedMessageBox.h"
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
 #include "shell/kit/ScrollingViewPort.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "storage/FileHelpers.h"
-#include "storage/FolderHelpers.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HelpAndWebLinks.h"
-#include "storage/Pause.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/SafeNames.h"
 #include "storage/ScreenUnits.h"
-#include "storage/StoredColour.h"
-#include "storage/TextBoxFile.h"
 #include "storage/windows/FormHelpers.h"
 #include "storage/windows/FrameDrawing.h"
-#include "storage/windows/HotspotMedia.h"
-#include "storage/windows/OpenFileDialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QRegularExpression>
 #include <QTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QMovie>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -62,13 +44,24 @@ namespace frame_editor {
 namespace {
 
 constexpr int StripHeight = 21;
-constexpr int FileUnitsPerPixel = 15; // working files hold pixels × 15
 
 QPointer<frmMain>& TheWindow()
 {
     static QPointer<frmMain> window;
     return window;
 }
+
+template <typename Control>
+void UnloadFrom1(std::vector<Control*>& controls)
+{
+    for (size_t i = 1; i < controls.size(); ++i)
+        delete controls[i];
+    controls.assign(1, nullptr);
+}
+
+} // namespace
+
+namespace window_parts {
 
 FrameEditorMenu& InstalledMenu()
 {
@@ -90,17 +83,14 @@ std::function<QString(int, const QString&)>& TextAsker()
 
 int FilePixels(double stored)
 {
-    return storage::TwipsToPixels(stored * storage::TwipsPerPixel / FileUnitsPerPixel);
+    return FrameDocument::PixelsOf(stored);
 }
 
-double StoredOf(int pixels)
+void ShowFilesProblem(const HotspotFilesChange& change)
 {
-    return double(pixels) * FileUnitsPerPixel;
-}
-
-QString Temp()
-{
-    return storage::ProjectPaths().ProjectTempPath;
+    if (!change.problem.isEmpty())
+        platform::ShowMessage(change.problem, change.critical ? platform::MessageIcon::Critical : platform::MessageIcon::Warning,
+                              QStringLiteral("Error"));
 }
 
 void ShowMissingFile(const QString& name, const QString& folder, const QString& consequence)
@@ -112,19 +102,11 @@ void ShowMissingFile(const QString& name, const QString& folder, const QString& 
                           platform::MessageIcon::Warning, QStringLiteral("Missing File"));
 }
 
-template <typename Control>
-void UnloadFrom1(std::vector<Control*>& controls)
-{
-    for (size_t i = 1; i < controls.size(); ++i)
-        delete controls[i];
-    controls.assign(1, nullptr);
-}
-
 QFont TextLabelFont(const TextFont& font)
 {
     QFont shown(font.name.isEmpty() ? QStringLiteral("Arial") : font.name);
     // A label's size is the stored size × TwipsPerPixel / 15, the stored size itself here.
-    shown.setPointSizeF(std::clamp(font.size * storage::TwipsPerPixel / FileUnitsPerPixel, 1.0, 1638.0));
+    shown.setPointSizeF(std::clamp(font.size * storage::TwipsPerPixel / FrameDocument::StoredUnitsPerPixel, 1.0, 1638.0));
     shown.setBold(font.bold);
     shown.setItalic(font.italic);
     shown.setStrikeOut(font.strikethrough);
@@ -142,7 +124,9 @@ void ApplyTextLook(QLabel* label, const QString& caption, const TextFont& font)
     label->adjustSize();
 }
 
-} // namespace
+} // namespace window_parts
+
+using namespace window_parts;
 
 // ---- FrameSurface, HotspotControl -------------------------------------------------------------
 
@@ -240,16 +224,16 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     mnuAreaModify->addSeparator();
     mnuFollowLink = entry("mnuFollowLink", QStringLiteral("Follow Link"), [this] { FollowSelectedLink(); });
     mnuAreaModify->addSeparator();
-    mnuBringToTop = entry("mnuBringToTop", QStringLiteral("Bring To Top"), [this] { RestackSelectedArea(MoveHotspotToFront); });
-    mnuMoveUp = entry("mnuMoveUp", QStringLiteral("Move Up"), [this] { RestackSelectedArea(MoveHotspotForward); });
-    mnuMoveDown = entry("mnuMoveDown", QStringLiteral("Move Down"), [this] { RestackSelectedArea(MoveHotspotBackward); });
-    mnuSendToBottom = entry("mnuSendToBottom", QStringLiteral("Send To Bottom"), [this] { RestackSelectedArea(MoveHotspotToBack); });
+    mnuBringToTop = entry("mnuBringToTop", QStringLiteral("Bring To Top"), [this] { RestackSelectedArea(Restack::ToFront); });
+    mnuMoveUp = entry("mnuMoveUp", QStringLiteral("Move Up"), [this] { RestackSelectedArea(Restack::Forward); });
+    mnuMoveDown = entry("mnuMoveDown", QStringLiteral("Move Down"), [this] { RestackSelectedArea(Restack::Backward); });
+    mnuSendToBottom = entry("mnuSendToBottom", QStringLiteral("Send To Bottom"), [this] { RestackSelectedArea(Restack::ToBack); });
     mnuAreaModify->addSeparator();
     mnuHideTemporarily = entry("mnuHideTemporarily", QStringLiteral("Hide Temporarily"), [this] { HideAreaTemporarily(); });
     mnuAreaRemove = entry("mnuAreaRemove", QStringLiteral("Remove!"), [this] { RemoveSelectedArea(); });
     mnuAreaModify->addSeparator();
     mnuAreaCancel = entry("mnuAreaCancel", QStringLiteral("Cancel"), [this] {
-        EditorState().EditorStatus = QStringLiteral("0");
+        drawingHotspot_ = 0;
         SelectedAreaIndex = 0;
     });
     connect(mnuAreaModify, &QMenu::aboutToShow, this, [this] { UpdateHotspotMenu(); });
@@ -307,6 +291,13 @@ void frmMain::SetVideoPlayerFactory(platform::MediaPlayerFactory factory)
 void frmMain::SetTextAsker(std::function<QString(int, const QString&)> asker)
 {
     TextAsker() = std::move(asker);
+}
+
+FrameDocument& frmMain::Document()
+{
+    // The working folder and frame follow the project and the frame the loader opened.
+    document_ = FrameDocument::OfCurrentFrame();
+    return document_;
 }
 
 bool frmMain::PanelOpen() const
@@ -446,47 +437,6 @@ void frmMain::Watch(QWidget* control, Kind kind, int index)
     control->installEventFilter(this);
 }
 
-void frmMain::LoadTextBoxesInEditor(const storage::UnpackedWorkingFiles* unpacked)
-{
-    const QString folder = Temp();
-    for (const QString& name : platform::VisibleFiles(folder, QStringLiteral("*.lbl"))) {
-        const int n = int(Text.size());
-        auto* label = new QLabel(picBack);
-        label->setObjectName(QStringLiteral("Text"));
-        label->hide();
-        label->setAttribute(Qt::WA_TranslucentBackground);
-        label->setTextFormat(Qt::PlainText);
-        label->setCursor(Qt::SizeAllCursor);
-        label->setProperty("Tag", folder + name);
-        Text.push_back(label);
-        Watch(label, Kind::Text, n);
-        try {
-            const auto written = unpacked ? unpacked->constFind(name) : storage::UnpackedWorkingFiles::const_iterator();
-            const storage::TextBoxFile text = unpacked && written != unpacked->cend()
-                                                  ? storage::LoadTextBoxFile(folder + name, *written)
-                                                  : storage::LoadTextBoxFile(folder + name);
-            label->move(FilePixels(text.X), FilePixels(text.Y));
-            ApplyTextLook(label, text.Caption, FontOfTextBox(text));
-        } catch (const platform::FileError& error) {
-            platform::ShowMessage(
-                QStringLiteral("Error loading TextBox #%1. The remaining TextBoxes (if any) will NOT be loaded. The "
-                               "error description is: ")
-                        .arg(n)
-                    + error.message()
-                    + QStringLiteral("\n\nTo solve the problem, go back to the \"Frames Menu\", and then manually "
-                                     "delete the file named \"FRAME_NAME.FM1\" (where FRAME_NAME is the name of the "
-                                     "bugged frame) that is located inside the \"FramesData\" sub-folder of the "
-                                     "project folder. Note that this will remove all the TextBoxes.\n\nIf the error "
-                                     "persists, you may have to delete the frame and create a new one."),
-                platform::MessageIcon::Critical, QStringLiteral("Error Loading TextBox"));
-            return;
-        }
-        label->show();
-        label->raise();
-        UpdateTextToolTip(n);
-    }
-}
-
 void frmMain::LoadAreasInEditor(const storage::UnpackedWorkingFiles* unpacked)
 {
     storage::CurrentFrameState& frame = storage::CurrentFrame();
@@ -510,7 +460,7 @@ void frmMain::LoadAreasInEditor(const storage::UnpackedWorkingFiles* unpacked)
             if (answer == platform::AnswerNo)
                 continue;
             if (answer == platform::AnswerYes)
-                storage::SaveWorkingHotspotsCount(qint16(i - 1));
+                Document().SaveHotspotCount(i - 1);
             if (size_t(i) < Area.size() && Area[size_t(i)]) {
                 delete Area[size_t(i)];
                 Area[size_t(i)] = nullptr;
@@ -523,7 +473,7 @@ void frmMain::LoadAreasInEditor(const storage::UnpackedWorkingFiles* unpacked)
 
 void frmMain::LoadOneHotspot(int i, const storage::UnpackedWorkingFiles* unpacked)
 {
-    const storage::HotspotAppearance look = ReadEditorHotspot(Temp(), i, unpacked);
+    const storage::HotspotAppearance look = Document().ReadHotspot(i, unpacked);
     if (Area.size() <= size_t(i))
         Area.resize(size_t(i) + 1, nullptr);
     delete Area[size_t(i)];
@@ -578,146 +528,6 @@ void frmMain::LoadOneHotspot(int i, const storage::UnpackedWorkingFiles* unpacke
     UpdateAreaToolTip(i);
 }
 
-int frmMain::AniGifNewWithIndex(int newIndex, const QString& fileName, int x, int y, int speed)
-{
-    if (fileName.isEmpty() || newIndex <= 0)
-        return 0;
-    if (AniGifBox.size() <= size_t(newIndex)) {
-        AniGifBox.resize(size_t(newIndex) + 1, nullptr);
-        AniGif.resize(size_t(newIndex) + 1, nullptr);
-    }
-    delete AniGifBox[size_t(newIndex)];
-    auto* box = new QWidget(picBack);
-    box->setObjectName(QStringLiteral("AniGifBox"));
-    box->setAutoFillBackground(true);
-    box->setPalette(QPalette(Qt::black));
-    box->setCursor(Qt::SizeAllCursor);
-    box->hide();
-    auto* gif = new QLabel(box);
-    gif->setObjectName(QStringLiteral("AniGif"));
-    gif->hide();
-    AniGifBox[size_t(newIndex)] = box;
-    AniGif[size_t(newIndex)] = gif;
-    Watch(box, Kind::AniGifBox, newIndex);
-    Watch(gif, Kind::AniGif, newIndex);
-    box->move(x, y);
-    box->raise();
-    AniGifUpdate(newIndex, fileName, speed);
-    return newIndex;
-}
-
-void frmMain::AniGifUpdate(int index, const QString& fileName, int speed)
-{
-    if (index <= 0 || size_t(index) >= AniGifBox.size() || !AniGifBox[size_t(index)])
-        return;
-    QWidget* box = AniGifBox[size_t(index)];
-    QLabel* gif = AniGif[size_t(index)];
-    if (fileName.isEmpty()) {
-        delete box; // takes the GIF with it
-        AniGifBox[size_t(index)] = nullptr;
-        AniGif[size_t(index)] = nullptr;
-        return;
-    }
-    if (!platform::FileExists(fileName))
-        return;
-    if (!storage::StartAnimatedGif(gif, fileName, speed)) {
-        platform::ShowMessage(QStringLiteral("Unable to load '") + fileName
-                                  + QStringLiteral("'. The program (or game) may not work properly.\n\nThe file is not "
-                                                   "an animated picture that can be shown."),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
-        return;
-    }
-    // The box has a border of 2 pixels around the GIF.
-    gif->move(2, 2);
-    box->resize(gif->width() + 4, gif->height() + 4);
-    box->show();
-}
-
-void frmMain::RedimLoopingVideoControl(int i)
-{
-    loopingVideoControls_.resize(size_t(std::max(i, 0)) + 1);
-}
-
-void frmMain::CreateLoopingVideo(int i, const storage::HotspotAppearance& look)
-{
-    const QString frames = storage::ProjectPaths().FramesPath;
-    const QString path = storage::PathOfPlainName(frames, look.LoopingVideoFile);
-    if (path.isEmpty())
-        throw platform::Error(QStringLiteral("The video name \"%1\" is not a file name.").arg(look.LoopingVideoFile));
-    HotspotControl* area = Area[size_t(i)];
-    CreateLoopingVideoContainer(i, area->pos() + QPoint(2, 2));
-    StartLoopingVideo(i, path, look.StretchVideo != 0, QSize(std::max(area->width() - 4, 1), std::max(area->height() - 4, 1)),
-                      look.VideoRate, look.VideoPlayCount);
-    area->MediaLink = -1;
-}
-
-void frmMain::CreateLoopingVideoContainer(int i, QPoint topLeft)
-{
-    if (i < 1 || size_t(i) >= Area.size() || !Area[size_t(i)])
-        throw platform::Error(QStringLiteral("Hotspot #%1 is not on the frame editor.").arg(i));
-    RemoveLoopingVideo(i);
-    RedimLoopingVideoControl(std::max(i, int(loopingVideoControls_.size()) - 1));
-    if (LoopingVideoContainer.size() <= size_t(i))
-        LoopingVideoContainer.resize(size_t(i) + 1, nullptr);
-    auto* container = new QWidget(picBack);
-    container->setObjectName(QStringLiteral("LoopingVideoContainer"));
-    container->setAutoFillBackground(true);
-    container->setPalette(QPalette(Qt::black));
-    container->setAttribute(Qt::WA_TransparentForMouseEvents);
-    container->hide();
-    LoopingVideoContainer[size_t(i)] = container;
-    const HotspotControl* area = Area[size_t(i)];
-    container->move(topLeft);
-    container->resize(std::max(area->width() - 4, 1), std::max(area->height() - 4, 1));
-}
-
-void frmMain::StartLoopingVideo(int i, const QString& path, bool stretched, QSize stretchedSize, double rate,
-                                int playCount)
-{
-    if (i < 1 || size_t(i) >= LoopingVideoContainer.size() || !LoopingVideoContainer[size_t(i)])
-        throw platform::Error(QStringLiteral("Hotspot #%1 has no video container.").arg(i));
-    QWidget* container = LoopingVideoContainer[size_t(i)];
-    // A control set up again starts from a new player in place of the old one.
-    StopLoopingVideoControl(i);
-    if (stretched)
-        container->resize(stretchedSize);
-    auto control = std::make_unique<LoopingVideoControl>();
-    control->player = VideoFactory() ? VideoFactory()() : std::make_unique<platform::QtMediaPlayer>();
-    const storage::LoopingVideoSetUp setUp = storage::SetUpLoopingVideo(*control->player, container, i, path, rate, playCount);
-    control->widget = setUp.widget;
-    if (!stretched && setUp.sourceSize && setUp.sourceSize->isValid())
-        container->resize(*setUp.sourceSize);
-    container->setEnabled(false);
-    try {
-        control->player->Play();
-    } catch (const std::exception& error) {
-        platform::ShowMessage(QStringLiteral("Unable to play video file. ") + platform::ErrorText(error),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
-    }
-    loopingVideoControls_[size_t(i)] = std::move(control);
-    container->show();
-}
-
-void frmMain::StopLoopingVideoControl(int i)
-{
-    if (i < 1 || size_t(i) >= loopingVideoControls_.size() || !loopingVideoControls_[size_t(i)])
-        return;
-    LoopingVideoControl& control = *loopingVideoControls_[size_t(i)];
-    control.player->Stop();
-    control.player->setVideoOutput(nullptr);
-    delete control.widget.data();
-    loopingVideoControls_[size_t(i)].reset();
-}
-
-void frmMain::RemoveLoopingVideo(int i)
-{
-    StopLoopingVideoControl(i);
-    if (i >= 1 && size_t(i) < LoopingVideoContainer.size()) {
-        delete LoopingVideoContainer[size_t(i)];
-        LoopingVideoContainer[size_t(i)] = nullptr;
-    }
-}
-
 void frmMain::UpdateAreaToolTip(int index)
 {
     if (index < 1 || size_t(index) >= Area.size() || !Area[size_t(index)])
@@ -754,24 +564,14 @@ void frmMain::SaveAreaPositionAndStretch(int n)
     SaveAreaRectangle(n, true);
 }
 
-namespace {
-
-// Rewrites the rectangle (and the stretch flag, when given) of hotspot n's working file.
-void WriteAreaRectangle(int n, const QWidget* area, std::optional<qint16> stretch)
-{
-    storage::RewriteHotspotRectangle(HotspotFilePath(Temp(), n, 'a'), StoredOf(area->x()), StoredOf(area->y()),
-                                     StoredOf(area->width()), StoredOf(area->height()), stretch);
-}
-
-} // namespace
-
 void frmMain::SaveAreaRectangle(int n, bool withStretch)
 {
     if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
         return;
     const HotspotControl* area = Area[size_t(n)];
     try {
-        WriteAreaRectangle(n, area, withStretch ? std::optional<qint16>(area->hasScaledContents() ? 1 : 0) : std::nullopt);
+        Document().SaveHotspotRect(n, area->geometry(),
+                                   withStretch ? std::optional<bool>(area->hasScaledContents()) : std::nullopt);
     } catch (const platform::FileError& error) {
         // After a resize the box names no cause.
         platform::ShowMessage(QStringLiteral("Unable to save hotspot information.")
@@ -781,166 +581,12 @@ void frmMain::SaveAreaRectangle(int n, bool withStretch)
     UpdateAreaToolTip(n);
 }
 
-void frmMain::StartAreaResize()
-{
-    const int n = SelectedAreaIndex;
-    if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
-        return;
-    HotspotControl* area = Area[size_t(n)];
-    ResizingAreaIndex = n;
-    OldAreaHeight = area->height();
-    OldAreaWidth = area->width();
-    OldAreaStretch = area->hasScaledContents();
-    // The picture follows the size while the corner moves.
-    area->setScaledContents(true);
-    const double p = storage::TwipsPerPixel;
-    frmCoordinates::Instance().ResizeBig(true);
-    frmCoordinates::Instance().DisplayAreaPosition((area->x() + 2) * p, (area->y() + 2) * p);
-}
-
-void frmMain::ResizeArea(QPoint point)
-{
-    const int n = ResizingAreaIndex;
-    if (n <= 0 || size_t(n) >= Area.size() || !Area[size_t(n)])
-        return;
-    HotspotControl* area = Area[size_t(n)];
-    const int width = point.x() - area->x() > 0 ? point.x() - area->x() : 5;
-    const int height = point.y() - area->y() > 0 ? point.y() - area->y() : 5;
-    area->resize(width, height);
-    const double p = storage::TwipsPerPixel;
-    frmCoordinates::Instance().DisplayAreaSize(width * p, height * p);
-}
-
-void frmMain::ResizeAreaClick(Qt::MouseButton button, QPoint point)
-{
-    const int n = ResizingAreaIndex;
-    if (n < 1)
-        return;
-    if (size_t(n) >= Area.size() || !Area[size_t(n)]) {
-        // The control went away with its frame: nothing is left to resize.
-        ResizingAreaIndex = 0;
-        return;
-    }
-    HotspotControl* area = Area[size_t(n)];
-    ResizeArea(point);
-    const double p = storage::TwipsPerPixel;
-    constexpr double SmallestSide = 45; // twips
-    if (area->height() * p >= SmallestSide && area->width() * p >= SmallestSide && button != Qt::RightButton) {
-        SaveAreaPositionAndStretch(n);
-    } else {
-        area->resize(OldAreaWidth, OldAreaHeight);
-        area->setScaledContents(OldAreaStretch);
-    }
-    ResizingAreaIndex = 0;
-    frmCoordinates::Instance().ResizeSmall();
-    picBack->update();
-}
-
-void frmMain::DuplicateArea()
-{
-    const int s = SelectedAreaIndex;
-    if (s < 1 || size_t(s) >= Area.size() || !Area[size_t(s)])
-        return;
-    const QString folder = Temp();
-    storage::CurrentFrameState& frame = storage::CurrentFrame();
-    const int count = storage::ReadWorkingHotspotsCount(frame.CurrentFrameName);
-    const int d = std::max<int>(count, frame.FrameHotspotCount) + 1;
-    const QString number = QString::number(d);
-    try {
-        // A file left under the new number would become part of the copy: nothing is overwritten.
-        if (!storage::GetExistingFileName(folder + number + QStringLiteral("a.dat")).isEmpty())
-            throw platform::Error(QStringLiteral("The file \"%1a.dat\" is already in the working folder.").arg(d));
-        for (const char letter : {'a', 'b', 'c', 'd'})
-            storage::CopyFileIfMissing(HotspotFilePath(folder, s, letter),
-                                       folder + number + QLatin1Char(letter) + QStringLiteral(".dat"));
-        // The item drops of hotspot s: "<s>_<item>.drg" and ".chn" (never those of hotspot 1s).
-        const QRegularExpression drops(QStringLiteral("^%1(_.*\\.(?:drg|chn))$").arg(s),
-                                       QRegularExpression::CaseInsensitiveOption);
-        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-            const QRegularExpressionMatch match = drops.match(name);
-            if (match.hasMatch())
-                storage::CopyFileIfMissing(folder + name, folder + number + match.captured(1));
-        }
-        const HotspotControl* source = Area[size_t(s)];
-        storage::RewriteHotspotRectangle(folder + number + QStringLiteral("a.dat"), StoredOf(source->x() + 20),
-                                         StoredOf(source->y() + 20), StoredOf(source->width()),
-                                         StoredOf(source->height()));
-        storage::SaveWorkingHotspotsCount(qint16(d));
-        frame.FrameHotspotCount = qint16(d);
-    } catch (const std::exception& error) {
-        platform::ShowMessage(QStringLiteral("Unable to duplicate the selected hotspot.\n\n") + platform::ErrorText(error),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
-        return;
-    }
-    ReloadCurrentFrame();
-}
-
-void frmMain::HideAreaTemporarily()
-{
-    const int n = SelectedAreaIndex;
-    if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)])
-        return;
-    HotspotControl* area = Area[size_t(n)];
-    if (area->MediaLink > 0) {
-        if (size_t(area->MediaLink) < AniGifBox.size() && AniGifBox[size_t(area->MediaLink)])
-            AniGifBox[size_t(area->MediaLink)]->hide();
-        return;
-    }
-    area->hide();
-    if (area->MediaLink == -1 && size_t(n) < LoopingVideoContainer.size() && LoopingVideoContainer[size_t(n)])
-        LoopingVideoContainer[size_t(n)]->hide();
-}
-
-void frmMain::ListFrameItemEvents()
-{
-    if (InstalledMenu().ListFrameItemEvents)
-        InstalledMenu().ListFrameItemEvents();
-}
-
-void frmMain::RemoveSelectedArea()
-{
-    RemoveHotspotFiles(storage::CurrentFrame().CurrentFrameName, SelectedAreaIndex);
-    ListFrameItemEvents();
-    ReloadCurrentFrame();
-}
-
-void frmMain::RestackSelectedArea(bool (*command)(int))
-{
-    if (command(SelectedAreaIndex))
-        ListFrameItemEvents();
-    ReloadCurrentFrame();
-}
-
-void frmMain::FollowSelectedLink()
-{
-    FollowLinkSteps steps;
-    steps.enableMenuAndFramesWindow = [](bool enabled) {
-        // While the link is followed, the main menu passes its Project Menu without the Frames window.
-        shell::MainMenu().FollowingHotspotLink = !enabled;
-        if (QWidget* menu = kit::MainMenuWindow())
-            menu->setEnabled(enabled);
-        if (frmFrames* frames = FramesWindowIfLoaded())
-            frames->setEnabled(enabled);
-    };
-    steps.goBackToMenuScreen = [this] { GoBackToMenuScreen(0); };
-    steps.openFrameInEditor = [](const QString& frame) { OpenFrameInEditor(frame); };
-    steps.bringEditorToFront = [this] {
-        if (isVisible())
-            kit::BringFormToFront(this);
-    };
-    steps.pause = [](double seconds) { storage::PauseSeconds(seconds); };
-    FollowHotspotLink(SelectedAreaIndex, steps);
-    storage::PauseSeconds(0.1, true);
-    QCoreApplication::processEvents();
-}
-
 void frmMain::UpdateHotspotMenu()
 {
-    storage::CurrentFrameState& frame = storage::CurrentFrame();
-    frame.FrameHotspotCount = storage::ReadWorkingHotspotsCount(frame.CurrentFrameName);
+    const int count = Document().ReadHotspotCount();
     const int n = SelectedAreaIndex;
-    mnuMoveUp->setEnabled(n < frame.FrameHotspotCount);
-    mnuBringToTop->setEnabled(n < frame.FrameHotspotCount);
+    mnuMoveUp->setEnabled(n < count);
+    mnuBringToTop->setEnabled(n < count);
     mnuMoveDown->setEnabled(n > 1);
     mnuSendToBottom->setEnabled(n > 1);
 }
@@ -985,7 +631,7 @@ void frmMain::DragDropAreaOnArea(QPoint point)
     area->hide();
     area->move(point - DragOffset);
     try {
-        WriteAreaRectangle(d, area, std::nullopt);
+        Document().SaveHotspotRect(d, area->geometry());
     } catch (const platform::FileError& error) {
         // The drag stays unfinished (DraggedAreaIndex is kept) until the frame is reloaded.
         area->show();
@@ -1030,12 +676,16 @@ void frmMain::DropItem(const QString& itemName, QPoint point)
         DragItemOnArea(itemName, target.index);
 }
 
-namespace {
+namespace window_parts {
 
-// Opens the installed hotspot dialog, or the stand-in, as the properties or item-drop dialog. The
-// frame editor is busy and disabled while the dialog loads, and enabled again before it shows.
-void RunAreaDialog(QWidget* editor, int mode, const QString& item, bool loadArea)
+// Opens the installed hotspot dialog as the properties or item-drop dialog of hotspot n; true when
+// it was accepted. The frame editor is busy and disabled while the dialog loads, and enabled again
+// before it shows. Without a dialog installed nothing is kept.
+bool RunAreaDialog(QWidget* editor, FrameDocument& document, int n, int mode, const QString& item, bool loadArea)
 {
+    const AreaPropertiesFactory& factory = InstalledAreaPropertiesFactory();
+    if (!factory)
+        return false;
     struct BusyWhileLoading {
         QWidget* window;
         explicit BusyWhileLoading(QWidget* w) : window(w) { storage::DisableFormBusy(window); }
@@ -1046,8 +696,7 @@ void RunAreaDialog(QWidget* editor, int mode, const QString& item, bool loadArea
                 storage::EnableFormIdle(std::exchange(window, nullptr));
         }
     } busy(editor);
-    const AreaPropertiesFactory& factory = InstalledAreaPropertiesFactory();
-    std::unique_ptr<AreaPropertiesDialog> dialog = factory ? factory() : MakeAreaPropertiesStandIn();
+    std::unique_ptr<AreaPropertiesDialog> dialog = factory(document, n);
     dialog->SetType(mode, item);
     if (loadArea)
         dialog->LoadAreaProperties();
@@ -1055,557 +704,22 @@ void RunAreaDialog(QWidget* editor, int mode, const QString& item, bool loadArea
         dialog->LoadObjectOnArea();
     dialog->RefreshEnabled();
     busy.Done();
-    dialog->ShowModal();
+    return dialog->ShowModal();
 }
 
-} // namespace
+} // namespace window_parts
 
 void frmMain::DragItemOnArea(const QString& itemName, int areaIndex)
 {
     EditorState().CurrentDraggedItem = itemName;
-    EditorState().EditorStatus = QString::number(areaIndex);
-    RunAreaDialog(this, 1, itemName, false);
-    EditorState().EditorStatus = QStringLiteral("0");
+    RunAreaDialog(this, Document(), areaIndex, 1, itemName, false);
     EditorState().CurrentDraggedItem.clear();
     ListFrameItemEvents();
 }
 
 void frmMain::ChangeAreaProperties()
 {
-    EditorState().EditorStatus = QString::number(SelectedAreaIndex);
-    RunAreaDialog(this, 0, QString(), true);
-    EditorState().EditorStatus = QStringLiteral("0");
-}
-
-// ---- the mouse on the surface ------------------------------------------------------------------
-
-frmMain::Hit frmMain::HitOf(QObject* object) const
-{
-    if (object == picBack)
-        return {Kind::Surface, 0};
-    const QVariant kind = object->property("EditorKind");
-    if (!kind.isValid())
-        return {};
-    return {Kind(kind.toInt()), object->property("Index").toInt()};
-}
-
-frmMain::Hit frmMain::TargetAt(QPoint point) const
-{
-    if (!picBack->rect().contains(point))
-        return {};
-    QWidget* child = picBack->childAt(point);
-    while (child && child != picBack) {
-        const Hit hit = HitOf(child);
-        if (hit.kind != Kind::None && child->isVisible())
-            return hit;
-        child = child->parentWidget();
-    }
-    return {Kind::Surface, 0};
-}
-
-bool frmMain::Drawing() const
-{
-    return EditorState().statusNumber() != 0;
-}
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (watched == picBack && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop))
-        return ItemDragEvent(event) || QWidget::eventFilter(watched, event);
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick)
-        return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (watched == lblCoordinates) {
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-            kit::DragForm(this, mouse->globalPosition().toPoint());
-        return false;
-    }
-    const Hit hit = HitOf(watched);
-    if (!widget || hit.kind == Kind::None)
-        return QWidget::eventFilter(watched, event);
-    const QPoint point = widget == picBack ? mouse->position().toPoint()
-                                           : widget->mapTo(picBack, mouse->position().toPoint());
-    try {
-        if (ResizingAreaIndex > 0) {
-            // While a hotspot is resized, moves anywhere on the surface resize it and a press
-            // only ends the resize.
-            if (type == QEvent::MouseMove) {
-                const double p = storage::TwipsPerPixel;
-                frmCoordinates::Display(point.x() * p, point.y() * p);
-                ResizeArea(point);
-            } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-                ResizeAreaClick(mouse->button(), point);
-            }
-            return true;
-        }
-        if (type == QEvent::MouseMove) {
-            SurfaceMove(point, mouse->buttons());
-            return true;
-        }
-        if (type == QEvent::MouseButtonRelease) {
-            SurfaceRelease(point);
-            return true;
-        }
-        if (type == QEvent::MouseButtonDblClick) {
-            if (hit.kind == Kind::Area || hit.kind == Kind::AniGifBox || hit.kind == Kind::AniGif) {
-                SelectedAreaIndex = hit.index;
-                ChangeAreaProperties();
-            } else if (hit.kind == Kind::Text) {
-                SelectedTextIndex = hit.index;
-                ChangeText(0);
-            }
-            return true;
-        }
-        kit::BringFormToFront(this);
-        switch (hit.kind) {
-        case Kind::Surface:
-            SurfacePress(mouse->button(), point);
-            break;
-        case Kind::Area:
-            AreaPress(hit.index, mouse->button(), point);
-            break;
-        case Kind::Text:
-            TextPress(hit.index, mouse->button(), point);
-            break;
-        case Kind::AniGifBox:
-        case Kind::AniGif:
-            GifBoxPress(hit.index, mouse->button(), point);
-            break;
-        case Kind::None:
-            break;
-        }
-    } catch (const std::exception& error) {
-        platform::ShowMessage(QStringLiteral("Error in Area_MouseDown. Click \"Refresh Frame\" to reload the frame.\n\n")
-                                  + platform::ErrorText(error),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
-    }
-    return true;
-}
-
-void frmMain::SurfacePress(Qt::MouseButton button, QPoint point)
-{
-    if (Drawing() && button == Qt::RightButton) {
-        AbortDrawing();
-        return;
-    }
-    if (Drawing() || dragKind_ != Kind::None)
-        return;
-    if (button == Qt::LeftButton) {
-        const double p = storage::TwipsPerPixel;
-        frmCoordinates::Instance().DisplayAreaPosition(point.x() * p, point.y() * p);
-        frmCoordinates::Instance().ResizeBig(true);
-        // A new hotspot takes the number after the count: the numbers up to the count belong to
-        // hotspots with files, loaded or not.
-        const int n = storage::CurrentFrame().FrameHotspotCount + 1;
-        EditorState().EditorStatus = QString::number(n);
-        if (Area.size() <= size_t(n))
-            Area.resize(size_t(n) + 1, nullptr);
-        delete Area[size_t(n)];
-        auto* area = new HotspotControl(picBack);
-        Area[size_t(n)] = area;
-        Watch(area, Kind::Area, n);
-        DrawStart = point;
-        area->setGeometry(point.x() - 2, point.y() - 2, 2, 2);
-        area->MediaLink = 0;
-        area->show();
-        area->raise();
-    } else if (button == Qt::RightButton) {
-        CreateText(point);
-    }
-}
-
-void frmMain::SurfaceMove(QPoint point, Qt::MouseButtons)
-{
-    const double p = storage::TwipsPerPixel;
-    frmCoordinates::Display(point.x() * p, point.y() * p);
-    if (Drawing()) {
-        const int n = EditorState().statusNumber();
-        if (n > 0 && size_t(n) < Area.size() && Area[size_t(n)]) {
-            const auto axis = [](int pointer, int start, int& edge, int& extent) {
-                if (pointer == start) {
-                    edge = start;
-                    extent = 2;
-                } else if (pointer > start) {
-                    edge = start;
-                    extent = pointer - start;
-                } else {
-                    edge = pointer;
-                    extent = start - pointer;
-                }
-            };
-            int left = 0, width = 0, top = 0, height = 0;
-            axis(point.x(), DrawStart.x(), left, width);
-            axis(point.y(), DrawStart.y(), top, height);
-            Area[size_t(n)]->setGeometry(left, top, width, height);
-            frmCoordinates::Instance().DisplayAreaSize(width * p, height * p);
-        }
-        return;
-    }
-    if (dragKind_ != Kind::None) {
-        const QPoint corner = point - DragOffset;
-        dragOutline_->move(corner);
-        dragOutline_->raise();
-        dragOutline_->show();
-        const QPoint shown = dragKind_ == Kind::Text ? corner : corner + QPoint(2, 2);
-        frmCoordinates::Instance().DisplayAreaPosition(shown.x() * p, shown.y() * p);
-    }
-}
-
-void frmMain::SurfaceRelease(QPoint point)
-{
-    if (Drawing()) {
-        FinishDrawing();
-        return;
-    }
-    if (dragKind_ != Kind::None)
-        Drop(point);
-}
-
-void frmMain::AbortDrawing()
-{
-    frmCoordinates::Instance().ResizeSmall();
-    const int n = EditorState().statusNumber();
-    if (n > 0 && size_t(n) < Area.size() && Area[size_t(n)]) {
-        delete Area[size_t(n)];
-        Area[size_t(n)] = nullptr;
-    }
-    EditorState().EditorStatus = QStringLiteral("0");
-}
-
-void frmMain::FinishDrawing()
-{
-    const int n = EditorState().statusNumber();
-    frmCoordinates::Instance().ResizeSmall();
-    if (n < 1 || size_t(n) >= Area.size() || !Area[size_t(n)]) {
-        EditorState().EditorStatus = QStringLiteral("0");
-        return;
-    }
-    HotspotControl* area = Area[size_t(n)];
-    if (area->width() <= 4 || area->height() <= 4) {
-        AbortDrawing();
-        return;
-    }
-    RunAreaDialog(this, 0, QString(), false);
-    if (EditorState().EditorStatus == QStringLiteral("cancel")) {
-        delete Area[size_t(n)];
-        Area[size_t(n)] = nullptr;
-    } else {
-        storage::SaveWorkingHotspotsCount(qint16(storage::CurrentFrame().FrameHotspotCount + 1));
-        UpdateAreaToolTip(n);
-    }
-    EditorState().EditorStatus = QStringLiteral("0");
-}
-
-void frmMain::ShowHotspotMenu(int index, bool resize, bool duplicate, QPoint global)
-{
-    SelectedAreaIndex = index;
-    mnuAreaResize->setEnabled(resize);
-    mnuAreaDuplicate->setEnabled(duplicate);
-    emit hotspotMenuRequested(index);
-    mnuAreaModify->popup(global);
-}
-
-void frmMain::AreaPress(int index, Qt::MouseButton button, QPoint point)
-{
-    if (Drawing() || dragKind_ != Kind::None || size_t(index) >= Area.size() || !Area[size_t(index)])
-        return;
-    HotspotControl* area = Area[size_t(index)];
-    if (button == Qt::LeftButton) {
-        if (area->MediaLink == -1 && size_t(index) < LoopingVideoContainer.size() && LoopingVideoContainer[size_t(index)])
-            LoopingVideoContainer[size_t(index)]->hide();
-        StartDrag(area, Kind::Area, index, point - area->pos());
-        area->hide();
-        const double p = storage::TwipsPerPixel;
-        frmCoordinates::Instance().DisplayAreaSize(area->width() * p, area->height() * p);
-        frmCoordinates::Instance().DisplayAreaPosition((area->x() + 2) * p, (area->y() + 2) * p);
-        frmCoordinates::Instance().ResizeBig(false);
-    } else if (button == Qt::RightButton) {
-        const bool picture = !area->pixmap().isNull();
-        ShowHotspotMenu(index, !(storage::IsPortableTarget() && picture), true, area->mapToGlobal(point - area->pos()));
-    }
-}
-
-void frmMain::GifBoxPress(int index, Qt::MouseButton button, QPoint point)
-{
-    if (Drawing() || dragKind_ != Kind::None || size_t(index) >= AniGifBox.size() || !AniGifBox[size_t(index)])
-        return;
-    QWidget* box = AniGifBox[size_t(index)];
-    if (button == Qt::LeftButton) {
-        StartDrag(box, Kind::AniGifBox, index, point - box->pos());
-        box->hide();
-        const double p = storage::TwipsPerPixel;
-        frmCoordinates::Instance().DisplayAreaSize(box->width() * p, box->height() * p);
-        frmCoordinates::Instance().DisplayAreaPosition((box->x() + 2) * p, (box->y() + 2) * p);
-        frmCoordinates::Instance().ResizeBig(false);
-    } else if (button == Qt::RightButton) {
-        ShowHotspotMenu(index, false, false, box->mapToGlobal(point - box->pos()));
-    }
-}
-
-void frmMain::TextPress(int index, Qt::MouseButton button, QPoint point)
-{
-    if (Drawing() || dragKind_ != Kind::None || size_t(index) >= Text.size() || !Text[size_t(index)])
-        return;
-    QLabel* label = Text[size_t(index)];
-    SelectedTextIndex = index;
-    if (button == Qt::LeftButton) {
-        StartDrag(label, Kind::Text, index, point - label->pos());
-        const double p = storage::TwipsPerPixel;
-        frmCoordinates::Instance().DisplayAreaSize((label->width() + 4) * p, (label->height() + 4) * p);
-        frmCoordinates::Instance().DisplayAreaPosition(label->x() * p, label->y() * p);
-        frmCoordinates::Instance().ResizeBig(false);
-    } else if (button == Qt::RightButton) {
-        mnuTextModify->popup(label->mapToGlobal(point - label->pos()));
-    }
-}
-
-void frmMain::StartDrag(QWidget* control, Kind kind, int index, QPoint grasp)
-{
-    DragOffset = grasp;
-    dragKind_ = kind;
-    dragHome_ = control->pos();
-    if (kind != Kind::Text)
-        DraggedAreaIndex = index;
-    dragOutline_->setGeometry(QRect(control->pos(), control->size()));
-    dragOutline_->raise();
-    dragOutline_->show();
-    // The outline follows the pointer until the button is released, wherever that is.
-    picBack->grabMouse();
-}
-
-void frmMain::Drop(QPoint point)
-{
-    picBack->releaseMouse();
-    dragOutline_->hide();
-    const Kind kind = dragKind_;
-    dragKind_ = Kind::None;
-    if (TargetAt(point).kind == Kind::None) {
-        // Released outside every drop target: the control goes back where it was.
-        PutDraggedBack();
-        return;
-    }
-    switch (kind) {
-    case Kind::Area:
-        DragDropAreaOnArea(point);
-        break;
-    case Kind::AniGifBox:
-        DragDropAniGifBoxOnArea(point);
-        break;
-    case Kind::Text:
-        ChangeText(3, point - DragOffset);
-        break;
-    default:
-        break;
-    }
-}
-
-void frmMain::PutDraggedBack()
-{
-    const int d = DraggedAreaIndex;
-    DraggedAreaIndex = 0;
-    frmCoordinates::Instance().ResizeSmall();
-    if (d > 0 && size_t(d) < Area.size() && Area[size_t(d)]) {
-        HotspotControl* area = Area[size_t(d)];
-        if (area->MediaLink > 0 && size_t(area->MediaLink) < AniGifBox.size() && AniGifBox[size_t(area->MediaLink)]) {
-            AniGifBox[size_t(area->MediaLink)]->show();
-            return;
-        }
-        area->show();
-        if (area->MediaLink == -1 && size_t(d) < LoopingVideoContainer.size() && LoopingVideoContainer[size_t(d)])
-            LoopingVideoContainer[size_t(d)]->show();
-    }
-}
-
-// ---- texts --------------------------------------------------------------------------------------
-
-QString frmMain::FreeTextIndex() const
-{
-    return Temp() + storage::TextBoxFileName(storage::NextFreeTextBoxNumber(Temp()));
-}
-
-bool frmMain::ChooseFont(qint32 oldColour)
-{
-    storage::CommonDialog dialog;
-    dialog.CancelError = true;
-    dialog.Font = CurrentFont;
-    const qint32 preselection = storage::BasicColourNumber(kit::GetContrastingColor(oldColour));
-    dialog.Color = preselection;
-    try {
-        dialog.ShowFont();
-    } catch (const storage::CommonDialogCancelled&) {
-        return false;
-    }
-    CurrentFont = dialog.Font;
-    // The colour left at its preselection keeps the exact colour the list cannot show.
-    CurrentFont.colour = dialog.Color == preselection ? oldColour : dialog.Color;
-    return true;
-}
-
-namespace {
-
-QString AskText(int mode, const QString& text)
-{
-    return TextAsker() ? TextAsker()(mode, text) : frmText::Ask(mode, text);
-}
-
-} // namespace
-
-void frmMain::CreateText(QPoint point)
-{
-    if (storage::IsPortableTarget()) {
-        platform::SkinnedMessageRequest request;
-        request.title = QStringLiteral("Text creation currently disabled");
-        request.text = QStringLiteral("Right-clicking on an empty area of the frame background should normally allow you "
-                                      "to add some text.\\\\\\\\However, this feature is not available when creating "
-                                      "software for ")
-            + storage::GetTargetPlatformName()
-            + QStringLiteral(". The feature is likely to be implemented in a future version.");
-        request.buttons = {QStringLiteral("Close")};
-        request.icon = platform::SkinnedIcon::Information;
-        request.placement = platform::SkinnedPlacement::ScreenCentre;
-        platform::ShowMessageBox(request);
-        return;
-    }
-    const QString path = FreeTextIndex();
-    const QString entered = AskText(0, QString());
-    if (entered.isEmpty())
-        return;
-    const TextFont before = CurrentFont;
-    if (!ChooseFont(CurrentFont.colour)) {
-        CurrentFont = before;
-        return;
-    }
-    const int n = int(Text.size());
-    auto* label = new QLabel(picBack);
-    label->setObjectName(QStringLiteral("Text"));
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    label->setTextFormat(Qt::PlainText);
-    label->setCursor(Qt::SizeAllCursor);
-    label->setProperty("Tag", path);
-    Text.push_back(label);
-    Watch(label, Kind::Text, n);
-    label->move(point);
-    ApplyTextLook(label, entered, CurrentFont);
-    label->show();
-    label->raise();
-    try {
-        storage::MakeFolder(Temp());
-        storage::TextBoxFile file;
-        file.Caption = entered;
-        file.X = StoredOf(point.x());
-        file.Y = StoredOf(point.y());
-        ApplyFontToTextBox(CurrentFont, file);
-        storage::SaveTextBoxFile(path, file);
-        UpdateTextToolTip(n);
-        RefreshZOrders();
-        SaveTextFontSettings(CurrentFont);
-    } catch (const std::exception& error) {
-        platform::ShowMessage(QStringLiteral("Unable to save text information.\n\n") + platform::ErrorText(error),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
-    }
-}
-
-void frmMain::ChangeText(int what, QPoint point)
-{
-    frmCoordinates::Instance().ResizeSmall();
-    const int i = SelectedTextIndex;
-    if (i < 1 || size_t(i) >= Text.size() || !Text[size_t(i)])
-        return;
-    QLabel* label = Text[size_t(i)];
-    const QString path = label->property("Tag").toString();
-    if (path.isEmpty())
-        return;
-    storage::TextBoxFile file;
-    try {
-        file = storage::LoadTextBoxFile(path);
-    } catch (const platform::FileError& error) {
-        // Nothing is written after a failed read: the file keeps what it holds.
-        platform::ShowMessage(QStringLiteral("Unable to load or modify text information.\n\n") + error.message(),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
-        return;
-    }
-    CurrentFont = FontOfTextBox(file);
-    const qint32 oldColour = file.ForeColor;
-    switch (what) {
-    case 0: {
-        const QString entered = AskText(1, file.Caption);
-        if (entered.isEmpty() || entered == file.Caption)
-            return;
-        file.Caption = entered;
-        break;
-    }
-    case 1:
-        if (!ChooseFont(oldColour))
-            return;
-        break;
-    case 2: {
-        storage::CommonDialog dialog;
-        dialog.CancelError = true;
-        dialog.Color = CurrentFont.colour;
-        try {
-            dialog.ShowColor();
-        } catch (const storage::CommonDialogCancelled&) {
-            return;
-        }
-        CurrentFont.colour = dialog.Color;
-        break;
-    }
-    case 3:
-        file.X = StoredOf(point.x());
-        file.Y = StoredOf(point.y());
-        break;
-    default:
-        return;
-    }
-    ApplyFontToTextBox(CurrentFont, file);
-    label->hide();
-    label->move(FilePixels(file.X), FilePixels(file.Y));
-    ApplyTextLook(label, file.Caption, CurrentFont);
-    label->show();
-    UpdateTextToolTip(i);
-    try {
-        storage::MakeFolder(Temp());
-        storage::SaveTextBoxFile(path, file);
-    } catch (const platform::FileError& error) {
-        platform::ShowMessage(QStringLiteral("Unable to load or save text information.\n\n") + error.message(),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
-    }
-}
-
-void frmMain::UpdateTextToolTip(int i)
-{
-    if (i < 1 || size_t(i) >= Text.size() || !Text[size_t(i)])
-        return;
-    QLabel* label = Text[size_t(i)];
-    const double p = storage::TwipsPerPixel;
-    label->setToolTip(TextToolTip(i, label->x() * p, label->y() * p, label->font().family(), label->font().pointSizeF()));
-}
-
-void frmMain::HideSelectedText()
-{
-    const int i = SelectedTextIndex;
-    if (i >= 1 && size_t(i) < Text.size() && Text[size_t(i)])
-        Text[size_t(i)]->hide();
-}
-
-void frmMain::RemoveSelectedText()
-{
-    const int i = SelectedTextIndex;
-    if (i < 1 || size_t(i) >= Text.size() || !Text[size_t(i)])
-        return;
-    const QString path = Text[size_t(i)]->property("Tag").toString();
-    if (path.isEmpty())
-        return;
-    if (!QFile::remove(path) && QFileInfo::exists(path)) {
-        platform::ShowMessage(QStringLiteral("Unable to remove selected text."), platform::MessageIcon::Critical,
-                              QStringLiteral("Error"));
-        return;
-    }
-    delete Text[size_t(i)];
-    Text[size_t(i)] = nullptr;
+    RunAreaDialog(this, Document(), SelectedAreaIndex, 0, QString(), true);
 }
 
 // ---- keys and window events -------------------------------------------------------------------
@@ -1619,7 +733,7 @@ void frmMain::ControlKey(QKeyEvent* event)
     const QString frame = shell::MainMenu().CurrentFrameName;
     shell::MainMenu().KeepTempFiles = true;
     GoBackToMenuScreen(0);
-    storage::DeleteAllFilesInFolder(Temp());
+    storage::DeleteAllFilesInFolder(Document().Folder());
     shell::MainMenu().KeepTempFiles = false;
     OpenFrameInEditor(frame);
 }

@@ -5,11 +5,13 @@
 // the texts Text(i), the animated-GIF boxes AniGifBox(n) with their GIFs AniGif(n) and the
 // looping-video containers LoopingVideoContainer(n). Index 0 of every list is left empty.
 //
-// Positions on the surface are Qt pixels; working files hold twips × 15 / TwipsPerPixel, which
-// is pixels × 15 here. A hotspot control's rectangle is the outer one the files store.
+// The window is a view of the open frame's FrameDocument, which owns the working files. Positions
+// on the surface are Qt pixels; the document converts them to what the files store. A hotspot
+// control's rectangle is the outer one the files store.
 //
 // One window serves the whole editor (Instance). The frame loader (FrameLoader.h) opens frames
 // into it; the main menu shows and hides it through its side windows.
+#include "frame_editor/FrameDocument.h"
 #include "frame_editor/TextFont.h"
 #include "platform/MediaPlayer.h"
 #include "storage/FramePacking.h"
@@ -95,6 +97,12 @@ public:
     // The frame whose working files the open panel edits; empty when none.
     QString OpenedFrame() const { return openedFrame_; }
     void setOpenedFrame(const QString& frame) { openedFrame_ = frame; }
+    // The open frame's working files.
+    FrameDocument& Document();
+    // The number of the hotspot being drawn; 0 when none is.
+    int DrawingHotspot() const { return drawingHotspot_; }
+    // A frame opening forgets the hotspot being drawn.
+    void ForgetDrawing() { drawingHotspot_ = 0; }
 
     // How looping videos play; Qt's player unless a test installs another.
     static void SetVideoPlayerFactory(platform::MediaPlayerFactory factory);
@@ -201,7 +209,7 @@ public:
     void HideAreaTemporarily();
     // The commands of the hotspot menu's stacking and removal entries, then the reload.
     void RemoveSelectedArea();
-    void RestackSelectedArea(bool (*command)(int));
+    void RestackSelectedArea(Restack command);
     void FollowSelectedLink();
 
     // ---- texts ----
@@ -265,6 +273,8 @@ private:
     Kind dragKind_ = Kind::None;
     QPoint dragHome_;
     bool panelOpen_ = false;
+    int drawingHotspot_ = 0;
+    FrameDocument document_;
     QString openedFrame_;
     std::vector<std::unique_ptr<LoopingVideoControl>> loopingVideoControls_;
 };

@@ -11,7 +11,6 @@
 #include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinnedTabs.h"
 #include "shell/kit/UIBackgroundModule.h"
-#include "storage/EngineStatus.h"
 #include "storage/FolderHelpers.h"
 #include "storage/ProjectPaths.h"
 #include "storage/SafeNames.h"
@@ -162,7 +161,7 @@ void frmProjectProperties::buildMenuPage()
     grid->addWidget(CheckHideTitle, 4, 0, 1, 4);
     connect(CheckHideTitle, &QCheckBox::toggled, this, [this] {
         SchemeOptionChanged(true);
-        storage::EngineStatus().EditorStatus.clear();
+        loadingScheme_ = false;
     });
     // The logo values travel with the scheme; no page shows them.
     CheckLogoFloat = new QCheckBox(FrameScheme);
@@ -327,15 +326,12 @@ void frmProjectProperties::SchemeChosen()
 
 void frmProjectProperties::SchemeOptionChanged(bool redraw)
 {
-    const bool loading = storage::EngineStatus().EditorStatus.toLower() == QLatin1String("loadingscheme");
-    if (loading)
+    if (loadingScheme_)
         return;
     if (!Combo2->currentText().isEmpty())
         SaveScheme(Combo2->currentText());
-    if (redraw) {
+    if (redraw)
         UpdatePreview();
-        storage::EngineStatus().EditorStatus.clear();
-    }
 }
 
 void frmProjectProperties::LoadScheme(const QString& name)
@@ -347,7 +343,7 @@ void frmProjectProperties::LoadScheme(const QString& name)
         ResetDefault();
         return;
     }
-    storage::EngineStatus().EditorStatus = QStringLiteral("LoadingScheme");
+    loadingScheme_ = true;
     const storage::SchemeFile scheme = storage::ReadSchemeFile(path);
     // The editor's four slots take no more than four of each.
     bool damaged = scheme.pictures.isEmpty() || scheme.pictureUnreadable || scheme.pictureCount > 4;
@@ -366,7 +362,7 @@ void frmProjectProperties::LoadScheme(const QString& name)
         if (scheme.logoFloat)
             CheckLogoFloat->setChecked(*scheme.logoFloat);
     }
-    storage::EngineStatus().EditorStatus.clear();
+    loadingScheme_ = false;
     if (damaged)
         platform::ShowMessage(QStringLiteral("Unable to load the following scheme file: ") + path + QStringLiteral("\n\n") + DamagedSchemeParagraph,
                               platform::MessageIcon::Critical, QStringLiteral("Error Loading Scheme"));

@@ -278,6 +278,8 @@ private:
     std::unique_ptr<ProjectPluginsList> plugins_;
     QString lastPresetName_;
     bool activated_ = false;
+    // While LoadScheme fills the scheme's controls, their changes save nothing.
+    bool loadingScheme_ = false;
 };
 
 } // namespace project_settings

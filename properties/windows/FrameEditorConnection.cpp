@@ -7,7 +7,6 @@
 #include "platform/FileLookup.h"
 #include "properties/windows/AreaPropertiesSeams.h"
 #include "properties/windows/frmAreaProperties.h"
-#include "storage/EngineStatus.h"
 #include "storage/windows/FrameDrawing.h"
 
 #include <QApplication>
@@ -33,18 +32,13 @@ frame_editor::HotspotControl& AreaOf(const frame_editor::frmMain& window, int n)
     return *area;
 }
 
-// The dialog as the frame editor opens it. The frame editor keeps the hotspot's number and the
-// answer in its own state, the dialog in the engine's status: the number goes over before the
-// dialog loads, the answer comes back when it has closed. While it is open the dialog reaches the
-// editing surface and the hotspot's rectangle there.
+// The dialog as the frame editor opens it, for one hotspot of the open frame's document. While it
+// is open the dialog reaches the editing surface and the hotspot's rectangle there.
 class FrameEditorAreaDialog : public frame_editor::AreaPropertiesDialog {
 public:
-    FrameEditorAreaDialog()
-        : previousStatus_(storage::EngineStatus().EditorStatus),
-          previousSurface_(AreaPropertiesHooks().surface),
-          previousRect_(AreaPropertiesHooks().hotspotRect)
+    FrameEditorAreaDialog(frame_editor::FrameDocument& document, int hotspot)
+        : previousSurface_(AreaPropertiesHooks().surface), previousRect_(AreaPropertiesHooks().hotspotRect)
     {
-        storage::EngineStatus().EditorStatus = frame_editor::EditorState().EditorStatus;
         AreaPropertiesHooks().surface = [this]() -> HotspotSurface* {
             return frame_editor::frmMain::Exists() ? &surface_ : nullptr;
         };
@@ -54,14 +48,13 @@ public:
             const frame_editor::HotspotControl* area = AreaOrNull(frame_editor::frmMain::Instance(), n);
             return area ? std::optional<QRect>(area->geometry()) : std::nullopt;
         };
-        dialog_ = std::make_unique<frmAreaProperties>(QApplication::activeWindow());
+        dialog_ = std::make_unique<frmAreaProperties>(document, hotspot, QApplication::activeWindow());
     }
     ~FrameEditorAreaDialog() override
     {
         dialog_.reset();
         AreaPropertiesHooks().surface = previousSurface_;
         AreaPropertiesHooks().hotspotRect = previousRect_;
-        storage::EngineStatus().EditorStatus = previousStatus_;
     }
     FrameEditorAreaDialog(const FrameEditorAreaDialog&) = delete;
     FrameEditorAreaDialog& operator=(const FrameEditorAreaDialog&) = delete;
@@ -70,14 +63,9 @@ public:
     void LoadAreaProperties() override { dialog_->LoadAreaProperties(); }
     void LoadObjectOnArea() override { dialog_->LoadObjectOnArea(); }
     void RefreshEnabled() override { dialog_->RefreshEnabled(); }
-    void ShowModal() override
-    {
-        dialog_->exec();
-        frame_editor::EditorState().EditorStatus = storage::EngineStatus().EditorStatus;
-    }
+    bool ShowModal() override { return dialog_->exec() == QDialog::Accepted; }
 
 private:
-    QString previousStatus_;
     std::function<HotspotSurface*()> previousSurface_;
     std::function<std::optional<QRect>(int)> previousRect_;
     FrameEditorSurface surface_{frame_editor::frmMain::Instance()};
@@ -173,7 +161,9 @@ void FrameEditorSurface::UpdateAreaToolTip(int n)
 void ConnectToFrameEditor()
 {
     frame_editor::SetAreaPropertiesFactory(
-        []() -> std::unique_ptr<frame_editor::AreaPropertiesDialog> { return std::make_unique<FrameEditorAreaDialog>(); });
+        [](frame_editor::FrameDocument& document, int hotspot) -> std::unique_ptr<frame_editor::AreaPropertiesDialog> {
+            return std::make_unique<FrameEditorAreaDialog>(document, hotspot);
+        });
     AreaPropertiesHooks().pickFrame = [](QWidget*, QPoint where, const QString& current) {
         return frame_editor::PickDestinationFrame(where, current);
     };

@@ -37,8 +37,8 @@ private:
 };
 
 // Makes frmAreaProperties the dialog the frame editor opens for a hotspot's properties and for an
-// item dropped on a hotspot, with the Frames window as its destination picker. The dialog takes
-// the hotspot's number from the frame editor and gives its answer ("0" or "cancel") back.
+// item dropped on a hotspot, with the Frames window as its destination picker. The dialog is made
+// for the frame editor's document and hotspot and answers whether it was accepted.
 void ConnectToFrameEditor();
 
 } // namespace properties

@@ -2,11 +2,11 @@
 // The "Hotspot Properties" window of the frame editor: what a click on hotspot n does and how the
 // hotspot looks (mode 0), or what dropping an inventory item on it does (mode 1), over seven
 // skinned pages. It keeps every setting in its controls; OK checks them, rebuilds the hotspot on
-// the frame editor (mode 0) and writes the working files; Cancel, Esc and the window's close
-// answer "cancel" in EditorStatus and write nothing.
+// the frame editor (mode 0), writes the hotspot's working files in the frame's document and
+// accepts; Cancel, Esc and the window's close reject and write nothing.
 //
 // Entry for the frame editor: ShowForHotspot and ShowForItemDrop, or the steps they take
-// (construct with EditorStatus set, SetType, a loader, RefreshEnabled, exec, read EditorStatus).
+// (construct for the document and hotspot, SetType, a loader, RefreshEnabled, exec).
 #include "authoring_tools/windows/frmVBScriptVariables.h"
 #include "properties/HotspotDialogFiles.h"
 #include "properties/windows/PropertyPageParts.h"
@@ -31,6 +31,10 @@ class QSlider;
 class QTabWidget;
 class QVBoxLayout;
 
+namespace frame_editor {
+class FrameDocument;
+}
+
 namespace kit {
 class ClickableLabel;
 class TabStrip;
@@ -45,15 +49,15 @@ class frmAreaProperties : public QDialog, public authoring_tools::VariableSmallL
     Q_OBJECT
 public:
     // The load handler: initial values, the remembered durations, the sound lists, the item and
-    // transition lists. EditorStatus must hold the hotspot's number.
-    explicit frmAreaProperties(QWidget* parent = nullptr);
+    // transition lists, for hotspot number hotspot of document.
+    frmAreaProperties(frame_editor::FrameDocument& document, int hotspot, QWidget* parent = nullptr);
     ~frmAreaProperties() override;
 
-    // Properties of hotspot n (justDrawn: nothing is loaded). Returns the answer EditorStatus
-    // held when the window closed ("0" after OK, "cancel" after Cancel) and resets it to "0".
-    static QString ShowForHotspot(QWidget* parent, int n, bool justDrawn);
+    // Properties of hotspot n (justDrawn: nothing is loaded). True when the window was accepted
+    // (OK), false after Cancel.
+    static bool ShowForHotspot(QWidget* parent, frame_editor::FrameDocument& document, int n, bool justDrawn);
     // An item dropped on hotspot n. Same answer.
-    static QString ShowForItemDrop(QWidget* parent, int n, const QString& item);
+    static bool ShowForItemDrop(QWidget* parent, frame_editor::FrameDocument& document, int n, const QString& item);
 
     // The operations in their table's order.
     void SetType(qint16 mode, const QString& itemName);
@@ -168,6 +172,11 @@ protected:
 
 private:
     void buildGeneralPage();
+    void buildHyperlinkGroup(QWidget* page, QVBoxLayout* layout);
+    void buildCursorGroup(QVBoxLayout* appearance);
+    void buildAppearanceGroup(QVBoxLayout* appearance);
+    void buildPictureProperties(QVBoxLayout* look);
+    void buildVideoProperties(QVBoxLayout* look);
     void buildActionPage();
     void buildAudioPage();
     void buildItemPage();
@@ -175,7 +184,8 @@ private:
     void buildAdvancedPage();
     void buildPluginsPage(bool itemDrop);
     QCheckBox* addActionBox(int index, const QString& caption, QWidget* page, QVBoxLayout* into);
-    static QString showModally(QWidget* parent, int n, qint16 mode, const QString& item, bool load);
+    static bool showModally(QWidget* parent, frame_editor::FrameDocument& document, int n, qint16 mode,
+                            const QString& item, bool load);
     void layOut();
     void showCursor();
     void showItemPicture();
@@ -185,6 +195,8 @@ private:
     // Puts TextMessage in the video's row, right of FrameVideo, or back into FrameMessage.
     void placeTextMessage(bool besideVideo);
 
+    frame_editor::FrameDocument& document_;
+    int hotspot_ = 0;
     qint16 smallListNumber_ = 0;
     QString itemName_;                    // the dropped item in mode 1, empty in mode 0
     QString loadedPluginData_;            // kept as loaded while no plugin page is installed

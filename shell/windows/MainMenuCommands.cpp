@@ -141,7 +141,7 @@ void MainMenuCommands::cpvButton6_Click()
         }
         if (storage::CheckInitialFrameChosen() == 7)
             return;
-        storage::EngineStatus().EditorStatus = QStringLiteral("RunningFromEditor");
+        storage::SetRunningFromEditor(true);
         storage::RunningMode().TestStartFrame.clear();
     } catch (const std::exception&) {
         platform::ShowMessage(QStringLiteral("Unable to check project integrity. A project folder or file may be missing."),
@@ -155,7 +155,7 @@ void MainMenuCommands::cpvButton6_Click()
         started = storage::RunningMode().GameSessionActive;
     }
     if (!started) {
-        storage::EngineStatus().EditorStatus.clear();
+        storage::SetRunningFromEditor(false);
         return;
     }
     MinimizeTutorial();
@@ -179,7 +179,7 @@ void MainMenuCommands::cpvTestFrame_Click()
         HideEditorForTestRun();
     } else {
         storage::RunningMode().TestStartedFromMenu = false;
-        storage::EngineStatus().EditorStatus.clear();
+        storage::SetRunningFromEditor(false);
     }
     MainMenu().ReopenBrowser = reopenBrowser;
 }

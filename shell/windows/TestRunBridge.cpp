@@ -66,7 +66,7 @@ bool EditorTestRuns::Initialize()
 
 bool EditorTestRuns::TestRunProject(const QString& frame)
 {
-    storage::EngineStatus().EditorStatus = QStringLiteral("RunningFromEditor");
+    storage::SetRunningFromEditor(true);
     storage::RunningMode().TestStartFrame = frame;
     if (!Initialize())
         return false;
@@ -95,7 +95,7 @@ void EditorTestRuns::ReturnFromTestRun()
 {
     storage::RunningModeState& mode = storage::RunningMode();
     mode.GameSessionActive = false;
-    storage::EngineStatus().EditorStatus.clear();
+    storage::SetRunningFromEditor(false);
     if (mode.TestStartedFromMenu) {
         ShowEditorAfterTestRun(true);
         LaterWindows().OpenFrameInEditor(mode.TestStartFrame);

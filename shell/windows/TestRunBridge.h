@@ -39,7 +39,7 @@ public:
     // lacks its settings file, which was reported); the editor then stays.
     bool TestRunProject(const QString& frame);
     // The whole game: the initialisation, then the title screen, shown unless the project
-    // bypasses it (it then starts the game at once). The caller sets EditorStatus and the empty
+    // bypasses it (it then starts the game at once). The caller marks the test run and the empty
     // start frame. False when nothing started.
     bool RunWholeGame();
 

@@ -3,6 +3,7 @@
 #include "FrameFixtures.h"
 #include "TempFolder.h"
 #include "frame_editor/AreaRenumbering.h"
+#include "frame_editor/FrameDocument.h"
 #include "platform/MessageBox.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectPaths.h"
@@ -55,6 +56,11 @@ protected:
     platform::ScopedRecordingMessageBox messages;
 };
 
+FrameDocument Doc()
+{
+    return FrameDocument::OfCurrentFrame();
+}
+
 // Files named after their contents: Same({"1a.dat"}) is {"1a.dat": "1a.dat"}.
 QMap<QString, QString> Same(const QStringList& names)
 {
@@ -79,7 +85,7 @@ TEST_F(AreaRenumbering, CommandsOnTheWorkingFiles)
         const char* name;
         QStringList files;
         int count;
-        std::function<bool()> command;
+        std::function<HotspotFilesChange()> command;
         bool changed;
         QMap<QString, QString> after;
         int countAfter;
@@ -89,53 +95,53 @@ TEST_F(AreaRenumbering, CommandsOnTheWorkingFiles)
                            "4a.dat", "4b.dat", "5a.dat", "5b.dat"};
     const QList<Case> cases{
         {"removing the top hotspot renames nothing",
-         {"1a.dat", "1b.dat", "2a.dat", "2b.dat", "2_Key.drg", "2c.dat"}, 2, [] { return RemoveHotspotFiles("Hall", 2); },
+         {"1a.dat", "1b.dat", "2a.dat", "2b.dat", "2_Key.drg", "2c.dat"}, 2, [] { return Doc().RemoveHotspot(2); },
          true, Same({"1a.dat", "1b.dat"}), 1, {}},
         {"removing 2 of 5 gives 5's files number 2",
          five + QStringList{"2_Key.drg", "2_Rope.chn", "5_Key.drg", "5c.dat", "5_Lamp.chn"}, 5,
-         [] { return RemoveHotspotFiles("Hall", 2); }, true,
+         [] { return Doc().RemoveHotspot(2); }, true,
          With(Same({"1a.dat", "1b.dat", "3a.dat", "3b.dat", "4a.dat", "4b.dat"}),
               {{"2a.dat", "5a.dat"}, {"2b.dat", "5b.dat"}, {"2c.dat", "5c.dat"}, {"2_Key.drg", "5_Key.drg"},
                {"2_Lamp.chn", "5_Lamp.chn"}}),
          4, {}},
         {"removing 1 spares 11_Key.drg",
          {"1a.dat", "1_Key.drg", "11a.dat", "11_Key.drg", "12a.dat", "12_Rope.drg"}, 12,
-         [] { return RemoveHotspotFiles("Hall", 1); }, true,
+         [] { return Doc().RemoveHotspot(1); }, true,
          With(Same({"11a.dat", "11_Key.drg"}), {{"1a.dat", "12a.dat"}, {"1_Rope.drg", "12_Rope.drg"}}), 11, {}},
         {"swapping 2 and 4 when only 4 drops an item",
-         {"2a.dat", "2b.dat", "4a.dat", "4b.dat", "4_Key.drg", "3a.dat"}, 4, [] { return SwapHotspots(2, 4); }, true,
+         {"2a.dat", "2b.dat", "4a.dat", "4b.dat", "4_Key.drg", "3a.dat"}, 4, [] { return Doc().SwapHotspots(2, 4); }, true,
          {{"2a.dat", "4a.dat"}, {"2b.dat", "4b.dat"}, {"4a.dat", "2a.dat"}, {"4b.dat", "2b.dat"},
           {"2_Key.drg", "4_Key.drg"}, {"3a.dat", "3a.dat"}},
          4, {}},
         {"two hotspots dropping the same item exchange their files",
-         {"1a.dat", "2a.dat", "1_Key.drg", "2_Key.drg", "2_Key.chn"}, 2, [] { return SwapHotspots(1, 2); }, true,
+         {"1a.dat", "2a.dat", "1_Key.drg", "2_Key.drg", "2_Key.chn"}, 2, [] { return Doc().SwapHotspots(1, 2); }, true,
          {{"1a.dat", "2a.dat"}, {"2a.dat", "1a.dat"}, {"1_Key.drg", "2_Key.drg"}, {"2_Key.drg", "1_Key.drg"},
           {"1_Key.chn", "2_Key.chn"}},
          2, {}},
-        {"Move Up on the top hotspot warns with count and count + 1", five, 5, [] { return MoveHotspotForward(5); },
+        {"Move Up on the top hotspot warns with count and count + 1", five, 5, [] { return Doc().RestackHotspot(Restack::Forward, 5); },
          false, Same(five), 5,
          "Unable to swap the hotspot number 5 and the hotspot number 6 because at least one of the two hotspots "
          "does not exist."},
-        {"Move Down on hotspot 1 warns with 0 and 1", five, 5, [] { return MoveHotspotBackward(1); }, false, Same(five),
+        {"Move Down on hotspot 1 warns with 0 and 1", five, 5, [] { return Doc().RestackHotspot(Restack::Backward, 1); }, false, Same(five),
          5,
          "Unable to swap the hotspot number 0 and the hotspot number 1 because at least one of the two hotspots "
          "does not exist."},
-        {"Move Down on 3 swaps 2 and 3", {"2a.dat", "3a.dat", "3_Key.drg"}, 3, [] { return MoveHotspotBackward(3); },
+        {"Move Down on 3 swaps 2 and 3", {"2a.dat", "3a.dat", "3_Key.drg"}, 3, [] { return Doc().RestackHotspot(Restack::Backward, 3); },
          true, {{"2a.dat", "3a.dat"}, {"3a.dat", "2a.dat"}, {"2_Key.drg", "3_Key.drg"}}, 3, {}},
         {"Bring To Top on 2 of 5 moves 3, 4 and 5 down", five + QStringList{"3_Key.drg", "2_Rope.drg"}, 5,
-         [] { return MoveHotspotToFront(2); }, true,
+         [] { return Doc().RestackHotspot(Restack::ToFront, 2); }, true,
          With(Same({"1a.dat", "1b.dat"}),
               {{"5a.dat", "2a.dat"}, {"5b.dat", "2b.dat"}, {"2a.dat", "3a.dat"}, {"2b.dat", "3b.dat"},
                {"3a.dat", "4a.dat"}, {"3b.dat", "4b.dat"}, {"4a.dat", "5a.dat"}, {"4b.dat", "5b.dat"},
                {"2_Key.drg", "3_Key.drg"}, {"5_Rope.drg", "2_Rope.drg"}}),
          5, {}},
-        {"Bring To Top on the top hotspot changes nothing", five, 5, [] { return MoveHotspotToFront(5); }, false,
+        {"Bring To Top on the top hotspot changes nothing", five, 5, [] { return Doc().RestackHotspot(Restack::ToFront, 5); }, false,
          Same(five), 5, {}},
         {"Send To Bottom on 3 of 3 moves 1 and 2 up", {"1a.dat", "2a.dat", "3a.dat", "3_Key.drg"}, 3,
-         [] { return MoveHotspotToBack(3); }, true,
+         [] { return Doc().RestackHotspot(Restack::ToBack, 3); }, true,
          {{"1a.dat", "3a.dat"}, {"2a.dat", "1a.dat"}, {"3a.dat", "2a.dat"}, {"1_Key.drg", "3_Key.drg"}}, 3, {}},
         {"letter case: the names keep their spelling and a stray number-0 file stays",
-         {"1A.DAT", "2a.dat", "2_KEY.Drg", "0_Key.drg"}, 2, [] { return SwapHotspots(1, 2); }, true,
+         {"1A.DAT", "2a.dat", "2_KEY.Drg", "0_Key.drg"}, 2, [] { return Doc().SwapHotspots(1, 2); }, true,
          {{"2A.DAT", "1A.DAT"}, {"1a.dat", "2a.dat"}, {"1_KEY.Drg", "2_KEY.Drg"}, {"0_Key.drg", "0_Key.drg"}}, 2, {}},
     };
     for (const Case& c : cases) {
@@ -144,17 +150,16 @@ TEST_F(AreaRenumbering, CommandsOnTheWorkingFiles)
         QDir().mkpath(temp());
         messages.clear();
         Files(c.files, c.count);
-        EXPECT_EQ(c.command(), c.changed);
+        const HotspotFilesChange change = c.command();
+        EXPECT_EQ(change.changed, c.changed);
+        EXPECT_EQ(change.problem, c.message);
+        if (!c.message.isEmpty()) {
+            EXPECT_FALSE(change.critical); // the stacking commands only warn
+        }
         EXPECT_EQ(Folder(), c.after);
         EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), c.countAfter);
         EXPECT_EQ(storage::CurrentFrame().FrameHotspotCount, c.countAfter);
-        if (c.message.isEmpty()) {
-            EXPECT_TRUE(messages.shown().isEmpty());
-        } else {
-            ASSERT_EQ(messages.shown().size(), 1);
-            EXPECT_EQ(messages.shown()[0].text, c.message);
-            EXPECT_EQ(messages.shown()[0].title, "Error");
-        }
+        EXPECT_TRUE(messages.shown().isEmpty()); // the window shows the problem
     }
 }
 
@@ -169,20 +174,20 @@ TEST_F(AreaRenumbering, ATargetHeldByAnEntryOutsideThePlanRefusesTheWholePlan)
     // A folder under an item-drop name blocks the exchange: nothing is renamed, the author is told.
     QDir().mkpath(temp() + "2_Key.drg");
     const QMap<QString, QString> before = Folder();
-    EXPECT_FALSE(SwapHotspots(2, 3));
+    const HotspotFilesChange swap = Doc().SwapHotspots(2, 3);
+    EXPECT_FALSE(swap.changed);
     EXPECT_EQ(Folder(), before);
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_TRUE(messages.shown()[0].text.startsWith("Unable to swap the hotspot number 2 and the hotspot number 3.\n\n"));
-    EXPECT_TRUE(messages.shown()[0].text.contains("2_Key.drg"));
+    EXPECT_TRUE(swap.problem.startsWith("Unable to swap the hotspot number 2 and the hotspot number 3.\n\n"));
+    EXPECT_TRUE(swap.problem.contains("2_Key.drg"));
 
     // So does it for a removal: the count stays and every file is kept.
-    messages.clear();
     Files({"1a.dat"}, 3);
-    EXPECT_FALSE(RemoveHotspotFiles("Hall", 2));
+    const HotspotFilesChange removal = Doc().RemoveHotspot(2);
+    EXPECT_FALSE(removal.changed);
     EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), 3);
     EXPECT_TRUE(QFile::exists(temp() + "2a.dat"));
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_TRUE(messages.shown()[0].text.startsWith("Unable to completely remove the selected hotspot.\n\n"));
+    EXPECT_TRUE(removal.critical);
+    EXPECT_TRUE(removal.problem.startsWith("Unable to completely remove the selected hotspot.\n\n"));
 }
 
 TEST_F(AreaRenumbering, AStepThatFailsUndoesTheStepsBeforeIt)

@@ -1,4 +1,4 @@
-#include "frame_editor/EditorHotspotFile.h"
+#include "frame_editor/FrameDocument.h"
 #include "frame_editor/EditorReadouts.h"
 #include "frame_editor/TextFont.h"
 
@@ -76,19 +76,19 @@ TEST(EditorHotspotFile, AnOlderFileTakesItsGifSpeedFromAFiveItemOlderFileElseFif
     folder.write("2c.dat", "1\r\n2\r\n3\r\n4\r\n");
     writeOlderAppearance(3);
 
-    const storage::HotspotAppearance first = ReadEditorHotspot(folder.path(), 1);
+    const storage::HotspotAppearance first = FrameDocument(folder.path(), {}).ReadHotspot(1);
     EXPECT_EQ(first.GifSpeed, 75);
     EXPECT_EQ(first.kind(), storage::HotspotAppearance::Kind::AnimatedGif);
     EXPECT_FALSE(first.IsLoopingVideo);
     // Never the previous hotspot's speed.
-    EXPECT_EQ(ReadEditorHotspot(folder.path(), 2).GifSpeed, 50);
-    EXPECT_EQ(ReadEditorHotspot(folder.path(), 3).GifSpeed, 50);
-    EXPECT_THROW(ReadEditorHotspot(folder.path(), 4), platform::FileError);
+    EXPECT_EQ(FrameDocument(folder.path(), {}).ReadHotspot(2).GifSpeed, 50);
+    EXPECT_EQ(FrameDocument(folder.path(), {}).ReadHotspot(3).GifSpeed, 50);
+    EXPECT_THROW(FrameDocument(folder.path(), {}).ReadHotspot(4), platform::FileError);
 
     // A file with item 13 keeps its own speed whatever c.dat says.
     storage::HotspotAppearance look = HotspotRect(0, 0, 10, 10);
     look.GifSpeed = 20;
     storage::SaveHotspotAppearanceFile(folder.path() + "5a.dat", look);
     folder.write("5c.dat", "1\r\n2\r\n3\r\n4\r\n75\r\n");
-    EXPECT_EQ(ReadEditorHotspot(folder.path(), 5).GifSpeed, 20);
+    EXPECT_EQ(FrameDocument(folder.path(), {}).ReadHotspot(5).GifSpeed, 20);
 }

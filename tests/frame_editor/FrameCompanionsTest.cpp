@@ -3,6 +3,7 @@
 #include "FrameFixtures.h"
 #include "TempFolder.h"
 #include "frame_editor/FrameCompanions.h"
+#include "frame_editor/FrameDocument.h"
 #include "platform/MessageBox.h"
 #include "storage/HotspotAction.h"
 #include "storage/ProjectPaths.h"
@@ -50,32 +51,18 @@ TEST_F(FrameCompanions, OrphansGoAtOpeningAndPairsStayInAnyLetterCase)
     EXPECT_TRUE(Exists("Frames/Hall.fme"));
 }
 
-TEST_F(FrameCompanions, RemovalAsksAndActsOnlyOnYes)
+TEST_F(FrameCompanions, DeletingRemovesTheFilesAndAFileAlreadyGoneIsNoError)
 {
     project->writeFile("Frames/Lake.rwe", "s").writeFile("Frames/Lake.rwm", "m");
     project->writeFile("FramesData/Lake.dlg", "d");
-
-    messages.queueAnswer(platform::AnswerNo);
-    RemoveRipplingWaterEffect("Lake");
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].title, "Confirm?");
-    EXPECT_EQ(messages.shown()[0].text, "Do you really want to remove the Rippling Water Effect from the frame named \"Lake\"?");
-    EXPECT_TRUE(HasRipplingWaterEffect("Lake"));
-
-    messages.queueAnswer(platform::AnswerYes);
-    RemoveRipplingWaterEffect("Lake");
+    DeleteRipplingWaterEffect("Lake");
     EXPECT_FALSE(Exists("Frames/Lake.rwe"));
     EXPECT_FALSE(Exists("Frames/Lake.rwm"));
-
-    messages.clear();
-    messages.queueAnswer(platform::AnswerNo);
-    RemoveDialogue("Lake");
-    EXPECT_EQ(messages.shown()[0].text, "Do you really want to remove the dialogue from the frame named \"Lake\"?");
-    EXPECT_TRUE(HasDialogue("Lake"));
-    messages.queueAnswer(platform::AnswerYes);
-    RemoveDialogue("Lake");
+    DeleteDialogue("Lake");
     EXPECT_FALSE(HasDialogue("Lake"));
-    EXPECT_EQ(messages.shown().size(), 2);
+    EXPECT_NO_THROW(DeleteRipplingWaterEffect("Lake"));
+    EXPECT_NO_THROW(DeleteDialogue("Lake"));
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST_F(FrameCompanions, FollowingALinkChecksTheClickFileAndTheTarget)
@@ -111,18 +98,16 @@ TEST_F(FrameCompanions, FollowingALinkChecksTheClickFileAndTheTarget)
         {9, "Error", "File Not Found: " + storage::ProjectPaths().ProjectTempPath + "9b.dat\n\nClick 'Refresh All'"},
         {4, "Error", "Error while trying to follow the link."},
     };
+    const FrameDocument document = FrameDocument::OfCurrentFrame();
     for (const Case& c : refused) {
-        messages.clear();
-        FollowHotspotLink(c.hotspot, steps);
-        ASSERT_EQ(messages.shown().size(), 1) << c.hotspot;
-        EXPECT_EQ(messages.shown()[0].title, c.title);
-        EXPECT_TRUE(messages.shown()[0].text.startsWith(c.textStart)) << messages.shown()[0].text.toStdString();
+        const std::optional<LinkNotice> notice = FollowHotspotLink(document, c.hotspot, steps);
+        ASSERT_TRUE(notice.has_value()) << c.hotspot;
+        EXPECT_EQ(notice->title, c.title);
+        EXPECT_TRUE(notice->text.startsWith(c.textStart)) << notice->text.toStdString();
     }
     EXPECT_TRUE(calls.isEmpty());
 
-    messages.clear();
-    FollowHotspotLink(3, steps);
-    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_FALSE(FollowHotspotLink(document, 3, steps).has_value());
     EXPECT_EQ(calls, QStringList({"disable", "pause 0.3", "menu", "pause 0.3", "open Kitchen", "pause 0.3", "enable", "front"}));
     EXPECT_TRUE(followingDuringOpen);
     EXPECT_FALSE(FollowingHotspotLink());
@@ -130,8 +115,10 @@ TEST_F(FrameCompanions, FollowingALinkChecksTheClickFileAndTheTarget)
     // A failure while opening still gives the windows back and clears the flag.
     calls.clear();
     steps.openFrameInEditor = [](const QString&) { throw std::runtime_error("broken pack"); };
-    FollowHotspotLink(3, steps);
+    const std::optional<LinkNotice> failure = FollowHotspotLink(document, 3, steps);
     EXPECT_EQ(calls.last(), "enable");
     EXPECT_FALSE(FollowingHotspotLink());
-    EXPECT_EQ(messages.shown().last().text, "Error while trying to follow the link.");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->text, "Error while trying to follow the link.");
+    EXPECT_TRUE(messages.shown().isEmpty()); // the window shows the notice
 }

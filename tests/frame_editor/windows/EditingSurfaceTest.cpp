@@ -35,7 +35,7 @@ TEST_F(FrameEditorTest, DrawingANewHotspot)
 
     // A click drops its 2 x 2 rectangle; 4 pixels is dropped: no dialog, no file.
     press(surface, {50, 50});
-    ASSERT_EQ(EditorState().EditorStatus, "2");
+    ASSERT_EQ(window().DrawingHotspot(), 2);
     EXPECT_EQ(window().Area[2]->geometry(), QRect(48, 48, 2, 2));
     release(surface, {50, 50});
     move(surface, {54, 60});
@@ -44,7 +44,7 @@ TEST_F(FrameEditorTest, DrawingANewHotspot)
     release(surface, {54, 60});
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(window().Area[2], nullptr);
-    EXPECT_EQ(EditorState().EditorStatus, "0");
+    EXPECT_EQ(window().DrawingHotspot(), 0);
 
     // Up and left from the start: the pointer is the corner. 5 x 5 opens the dialog; OK keeps it.
     boxes.queueAnswer(platform::AnswerOk);
@@ -62,7 +62,7 @@ TEST_F(FrameEditorTest, DrawingANewHotspot)
     EXPECT_EQ(look.Height, 20 * 15);
     EXPECT_TRUE(QFileInfo::exists(temp("2b.dat")));
     EXPECT_EQ(window().Area[2]->toolTip(), " Hotspot #2  Pos:(97,82)  Size:(1x16)  Right-click for options ");
-    EXPECT_EQ(EditorState().EditorStatus, "0");
+    EXPECT_EQ(window().DrawingHotspot(), 0);
 
     // Cancel removes the hotspot and leaves the count.
     boxes.queueAnswer(platform::AnswerCancel);
@@ -81,7 +81,7 @@ TEST_F(FrameEditorTest, DrawingANewHotspot)
     release(surface, {350, 350});
     EXPECT_EQ(window().Area[3], nullptr);
     EXPECT_EQ(boxes.shown().size(), shown);
-    EXPECT_EQ(EditorState().EditorStatus, "0");
+    EXPECT_EQ(window().DrawingHotspot(), 0);
     EXPECT_TRUE(textAsked.isEmpty());
 }
 
@@ -157,7 +157,7 @@ TEST_F(FrameEditorTest, MovingAHotspotKeepsEveryOtherItemOfItsFile)
     boxes.queueAnswer(platform::AnswerCancel);
     window().DropItem("Key", {105, 65});
     EXPECT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(EditorState().EditorStatus, "0");
+    EXPECT_EQ(window().DrawingHotspot(), 0);
     EXPECT_TRUE(EditorState().CurrentDraggedItem.isEmpty());
 }
 

@@ -1,16 +1,66 @@
 #include "FrameEditorFixture.h"
 
+#include "frame_editor/FrameDocument.h"
 #include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainMenuState.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/HotspotAction.h"
+#include "storage/HotspotAppearance.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QMouseEvent>
+
+namespace {
+
+// The hotspot dialog of these tests, in place of the property dialogs: it asks whether to keep the
+// hotspot; OK writes a new hotspot's two working files from its rectangle (a transparent hotspot
+// without actions), Cancel writes nothing.
+class KeepHotspotDialog : public frame_editor::AreaPropertiesDialog {
+public:
+    KeepHotspotDialog(frame_editor::FrameDocument& document, int hotspot) : document_(document), hotspot_(hotspot) {}
+    void SetType(int mode, const QString&) override { mode_ = mode; }
+    void LoadAreaProperties() override { existing_ = true; }
+    void LoadObjectOnArea() override {}
+    void RefreshEnabled() override {}
+    bool ShowModal() override
+    {
+        const bool drawn = mode_ == 0 && !existing_;
+        const QString text = drawn ? QStringLiteral("Keep the new hotspot #%1 as a transparent hotspot without actions?").arg(hotspot_)
+                                   : QStringLiteral("The hotspot properties are not available in this version.");
+        if (platform::ShowMessage(text, platform::MessageIcon::Question, QStringLiteral("Hotspot Properties"),
+                                  platform::MessageButtons::OkCancel)
+            != platform::AnswerOk)
+            return false;
+        if (!drawn)
+            return true;
+        const frame_editor::frmMain& window = frame_editor::frmMain::Instance();
+        if (hotspot_ < 1 || size_t(hotspot_) >= window.Area.size() || !window.Area[size_t(hotspot_)])
+            return false;
+        const QRect rect = window.Area[size_t(hotspot_)]->geometry();
+        storage::HotspotAppearance look;
+        look.Left = frame_editor::FrameDocument::StoredOf(rect.x());
+        look.Top = frame_editor::FrameDocument::StoredOf(rect.y());
+        look.Width = frame_editor::FrameDocument::StoredOf(rect.width());
+        look.Height = frame_editor::FrameDocument::StoredOf(rect.height());
+        look.Cursor = QStringLiteral("DEFAULT");
+        storage::SaveHotspotAppearanceFile(document_.HotspotFile(hotspot_, 'a'), look);
+        storage::SaveHotspotActionFile(document_.HotspotFile(hotspot_, 'b'), storage::HotspotAction());
+        return true;
+    }
+
+private:
+    frame_editor::FrameDocument& document_;
+    int hotspot_;
+    int mode_ = 0;
+    bool existing_ = false;
+};
+
+} // namespace
 
 void FrameEditorTest::SetUp()
 {
@@ -23,6 +73,9 @@ void FrameEditorTest::SetUp()
     storage::ResetCurrentFrame();
     shell::ResetMainMenuState();
     frame_editor::EditorState() = frame_editor::FrameEditorState();
+    frame_editor::SetAreaPropertiesFactory([](frame_editor::FrameDocument& document, int hotspot) {
+        return std::make_unique<KeepHotspotDialog>(document, hotspot);
+    });
     frame_editor::frmMain::SetMenu({});
     frame_editor::frmMain::SetVideoPlayerFactory([this] {
         auto player = std::make_unique<platform::RecordingMediaPlayer>();
@@ -45,6 +98,7 @@ void FrameEditorTest::TearDown()
         delete &frame_editor::frmCoordinates::Instance();
     frame_editor::frmMain::SetVideoPlayerFactory({});
     frame_editor::frmMain::SetTextAsker({});
+    frame_editor::SetAreaPropertiesFactory(nullptr);
     storage::SetOpenFileDialogService(nullptr);
     platform::SettingsStore::SetDefaultRootFolder(QString());
 }

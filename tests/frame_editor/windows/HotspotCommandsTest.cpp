@@ -35,7 +35,7 @@ void Key(QWidget* on, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 struct DialogCall {
     int mode = -1;
     QString item;
-    QString status;
+    int hotspot = 0; // the hotspot the dialog was made for
     QString draggedItem;
     bool loadedArea = false;
     bool loadedDrop = false;
@@ -45,7 +45,7 @@ struct DialogCall {
 
 class RecordingAreaDialog : public AreaPropertiesDialog {
 public:
-    explicit RecordingAreaDialog(QList<DialogCall>& calls) : calls_(calls) {}
+    RecordingAreaDialog(QList<DialogCall>& calls, int hotspot) : calls_(calls) { call_.hotspot = hotspot; }
     void SetType(int mode, const QString& item) override
     {
         call_.mode = mode;
@@ -55,13 +55,12 @@ public:
     void LoadAreaProperties() override { call_.loadedArea = true; }
     void LoadObjectOnArea() override { call_.loadedDrop = true; }
     void RefreshEnabled() override { call_.editorEnabledWhileLoading |= frmMain::Instance().isEnabled(); }
-    void ShowModal() override
+    bool ShowModal() override
     {
         call_.editorEnabledWhenShown = frmMain::Instance().isEnabled();
-        call_.status = EditorState().EditorStatus;
         call_.draggedItem = EditorState().CurrentDraggedItem;
         calls_.append(call_);
-        EditorState().EditorStatus = QStringLiteral("cancel");
+        return false; // cancelled
     }
 
 private:
@@ -89,7 +88,8 @@ protected:
     void SetUp() override
     {
         FrameEditorTest::SetUp();
-        SetAreaPropertiesFactory([this] { return std::make_unique<RecordingAreaDialog>(dialogCalls); });
+        SetAreaPropertiesFactory(
+            [this](FrameDocument&, int hotspot) { return std::make_unique<RecordingAreaDialog>(dialogCalls, hotspot); });
         FrameEditorMenu menu;
         menu.ListFrameItemEvents = [this] { ++eventListRefreshes; };
         frmMain::SetMenu(menu);
@@ -208,7 +208,7 @@ TEST_F(HotspotCommands, TheMenuStateFollowsTheCountReadEachTimeItOpens)
     EXPECT_TRUE(w.mnuBringToTop->isEnabled());
     Choose(w.mnuAreaCancel);
     EXPECT_EQ(w.SelectedAreaIndex, 0);
-    EXPECT_EQ(EditorState().EditorStatus, "0");
+    EXPECT_EQ(w.DrawingHotspot(), 0);
 
     // A single hotspot has none of the four.
     colourFrame("Yard", {{HotspotRect(10, 10, 40, 40), {}, {}}});
@@ -380,9 +380,11 @@ TEST_F(HotspotCommands, StackingAndRemovalReloadAndRefreshTheEventList)
     EXPECT_FALSE(w.mnuMoveUp->isEnabled());
     w.mnuAreaModify->hide();
     w.Area[3]->move(300, 300);
-    w.RestackSelectedArea(MoveHotspotForward);
+    w.RestackSelectedArea(Restack::Forward);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.contains("number 3 and the hotspot number 4 because"));
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(w.Area[3]->pos(), QPoint(200, 10));
 
     OpenMenu(1);
@@ -535,13 +537,13 @@ TEST_F(HotspotCommands, DropsOverTheFourTargetsAndDoubleClicks)
     ASSERT_EQ(dialogCalls.size(), 2);
     EXPECT_EQ(dialogCalls[0].mode, 1);
     EXPECT_EQ(dialogCalls[0].item, "Key");
-    EXPECT_EQ(dialogCalls[0].status, "1");
+    EXPECT_EQ(dialogCalls[0].hotspot, 1);
     EXPECT_EQ(dialogCalls[0].draggedItem, "Key");
     EXPECT_TRUE(dialogCalls[0].loadedDrop);
     EXPECT_EQ(dialogCalls[1].item, "Rope");
-    EXPECT_EQ(dialogCalls[1].status, "3");
+    EXPECT_EQ(dialogCalls[1].hotspot, 3);
     EXPECT_EQ(eventListRefreshes, 2);
-    EXPECT_EQ(EditorState().EditorStatus, "0");
+    EXPECT_EQ(w.DrawingHotspot(), 0);
     EXPECT_TRUE(EditorState().CurrentDraggedItem.isEmpty());
 
     // The text and the GIF box dropped on a hotspot land the same way.
@@ -564,9 +566,9 @@ TEST_F(HotspotCommands, DropsOverTheFourTargetsAndDoubleClicks)
     }
     ASSERT_EQ(dialogCalls.size(), 2);
     EXPECT_EQ(dialogCalls[0].mode, 0);
-    EXPECT_EQ(dialogCalls[0].status, "1");
+    EXPECT_EQ(dialogCalls[0].hotspot, 1);
     EXPECT_TRUE(dialogCalls[0].loadedArea);
-    EXPECT_EQ(dialogCalls[1].status, "3");
+    EXPECT_EQ(dialogCalls[1].hotspot, 3);
 }
 
 TEST_F(HotspotCommands, TheEditorIsDisabledWhileTheHotspotDialogLoadsAndEnabledWhenItShows)

@@ -128,7 +128,7 @@ TEST_F(ConnectedDialog, ANewHotspotGetsItsDrawnRectangleOrGoesAwayWithCancel)
         move(surface, {160, 130});
         release(surface, {160, 130});
         EXPECT_EQ(dialogTitle, QString("(Hotspot Number %1)").arg(ok ? 2 : 3)); // the number reached the dialog
-        EXPECT_EQ(EditorState().EditorStatus, "0");
+        EXPECT_EQ(window().DrawingHotspot(), 0);
         EXPECT_EQ(storage::EngineStatus().EditorStatus, ""); // the engine's status is left as it was
         if (ok) {
             ASSERT_NE(window().Area[2], nullptr);
@@ -156,7 +156,7 @@ TEST_F(ConnectedDialog, AnItemDropIsEditedForTheHotspotItFellOn)
     EXPECT_EQ(dialogTitle, "Key on hotspot#2");
     EXPECT_TRUE(QFileInfo::exists(temp("2_Key.drg")));
     EXPECT_FALSE(QFileInfo::exists(temp("1_Key.drg")));
-    EXPECT_EQ(EditorState().EditorStatus, "0");
+    EXPECT_EQ(window().DrawingHotspot(), 0);
 }
 
 TEST_F(ConnectedDialog, EveryChangeOfLookShowsAtOnceOnTheSurface)
@@ -282,5 +282,5 @@ TEST_F(ConnectedDialog, APictureThatCannotLoadIsReportedAndTheFilesAreSavedAllTh
         << boxes.shown().first().text.toStdString();
     EXPECT_EQ(stored(1).PictureFile, "torn.bmp");
     EXPECT_EQ(StoredRect(stored(1)), QRect(100, 80, 60, 50));
-    EXPECT_EQ(EditorState().EditorStatus, "0");
+    EXPECT_EQ(window().DrawingHotspot(), 0);
 }

@@ -1,3 +1,4 @@
+#include "frame_editor/FrameDocument.h"
 #include "properties/windows/frmAreaProperties.h"
 
 #include "ProjectFixture.h"
@@ -45,6 +46,8 @@ protected:
     platform::RecordingMessageBox boxes;
     int picks = 0;
     QString pickAnswer;
+    frame_editor::FrameDocument document;
+    int hotspot = 3; // the hotspot the next window is for
 
     void SetUp() override
     {
@@ -61,7 +64,7 @@ protected:
         AreaPropertiesHooks().hotspotRect = [](int n) -> std::optional<QRect> {
             return n == 3 ? std::optional<QRect>(QRect(10, 20, 100, 50)) : std::nullopt;
         };
-        storage::EngineStatus().EditorStatus = "3";
+        document = frame_editor::FrameDocument(storage::ProjectPaths().ProjectTempPath, "Hall");
     }
     void TearDown() override
     {
@@ -72,7 +75,7 @@ protected:
 
     std::unique_ptr<frmAreaProperties> open(int mode = 0, const QString& item = QString())
     {
-        auto window = std::make_unique<frmAreaProperties>();
+        auto window = std::make_unique<frmAreaProperties>(document, hotspot);
         window->SetType(qint16(mode), item);
         window->RefreshEnabled();
         return window;
@@ -214,25 +217,24 @@ TEST_F(AreaWindow, EscCancelAndCloseAnswerCancelAndWriteNothing)
         [](frmAreaProperties& w) { w.close(); },
     };
     for (const auto& way : ways) {
-        storage::EngineStatus().EditorStatus = "3";
         auto w = open();
         w->Action[1]->click();
         w->TextMessage->setPlainText("x");
         w->show();
+        w->setResult(-1); // not answered yet
         way(*w);
-        EXPECT_EQ(storage::EngineStatus().EditorStatus, "cancel");
+        EXPECT_EQ(w->result(), QDialog::Rejected);
         EXPECT_FALSE(w->isVisible());
     }
     EXPECT_FALSE(QFile::exists(storage::ProjectPaths().ProjectTempPath + "3b.dat"));
 
-    // A hotspot just drawn: the caller reads "cancel" and removes it.
+    // A hotspot just drawn: the caller is told it was cancelled and removes it.
     QTimer::singleShot(0, [] {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* w = qobject_cast<frmAreaProperties*>(top); w && w->isVisible())
                 w->ClickCancel();
     });
-    EXPECT_EQ(frmAreaProperties::ShowForHotspot(nullptr, 3, true), "cancel");
-    EXPECT_EQ(storage::EngineStatus().EditorStatus, "0");
+    EXPECT_FALSE(frmAreaProperties::ShowForHotspot(nullptr, document, 3, true));
 }
 
 TEST_F(AreaWindow, OkWritesFilesAndRemembersDurationsForTheNextWindow)
@@ -241,12 +243,12 @@ TEST_F(AreaWindow, OkWritesFilesAndRemembersDurationsForTheNextWindow)
     w->txtFadeDuration->setText("1.5");
     w->txtTransitionDuration->setText("2.5");
     w->ClickOK();
-    EXPECT_EQ(storage::EngineStatus().EditorStatus, "0");
+    EXPECT_EQ(w->result(), QDialog::Accepted);
     EXPECT_TRUE(QFile::exists(storage::ProjectPaths().ProjectTempPath + "3a.dat"));
     EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot), "1.5");
     EXPECT_TRUE(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot).isEmpty());
 
-    storage::EngineStatus().EditorStatus = "3";
+    hotspot = 3;
     auto next = open();
     EXPECT_EQ(next->txtFadeDuration->text(), "1.5");
     next->Action[10]->click();
@@ -256,11 +258,12 @@ TEST_F(AreaWindow, OkWritesFilesAndRemembersDurationsForTheNextWindow)
     EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot), "3");
 
     // A failing check writes neither files nor durations and keeps the window open.
-    storage::EngineStatus().EditorStatus = "4";
+    hotspot = 4;
     auto failing = open();
     failing->txtFadeDuration->setText("0");
+    failing->setResult(-1); // not answered yet
     failing->ClickOK();
-    EXPECT_EQ(storage::EngineStatus().EditorStatus, "4");
+    EXPECT_EQ(failing->result(), -1);
     EXPECT_EQ(failing->SSTab1->currentIndex(), 2);
     EXPECT_FALSE(QFile::exists(storage::ProjectPaths().ProjectTempPath + "4b.dat"));
     EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot), "1.5");
@@ -281,7 +284,7 @@ TEST_F(AreaWindow, ReopeningAndOkLeavesTheFilesByteForByte)
     const QByteArray aBytes = a.readAll(), bBytes = b.readAll();
     a.close(), b.close();
 
-    storage::EngineStatus().EditorStatus = "3";
+    hotspot = 3;
     auto again = open();
     again->LoadAreaProperties();
     again->RefreshEnabled();
@@ -331,7 +334,7 @@ TEST_F(AreaWindow, UpdateFailureIsShownAndTheFilesAreStillSaved)
     EXPECT_TRUE(boxes.shown().last().text.startsWith("Unable to update hotspot appearance."));
     EXPECT_EQ(surface.refreshed, 0);
     EXPECT_TRUE(QFile::exists(storage::ProjectPaths().ProjectTempPath + "3a.dat"));
-    EXPECT_EQ(storage::EngineStatus().EditorStatus, "0");
+    EXPECT_EQ(w->result(), QDialog::Accepted);
 }
 
 TEST_F(AreaWindow, FailedSaveKeepsTheWindowOpenWithItsMessage)
@@ -343,11 +346,12 @@ TEST_F(AreaWindow, FailedSaveKeepsTheWindowOpenWithItsMessage)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     auto w = open();
+    w->setResult(-1); // not answered yet
     w->ClickOK();
     ASSERT_FALSE(boxes.shown().isEmpty());
     EXPECT_TRUE(boxes.shown().last().text.startsWith("Unable to save hotspot properties."));
     EXPECT_EQ(boxes.shown().last().title, "Error Saving Hotspot Properties");
-    EXPECT_EQ(storage::EngineStatus().EditorStatus, "3");
+    EXPECT_EQ(w->result(), -1);
 }
 
 TEST_F(AreaWindow, HandheldProjectsLoseWhatTheirPlayerLacks)
@@ -386,7 +390,7 @@ TEST_F(AreaWindow, OkWithoutAChangeKeepsTheMultiLineMessageAndScriptWithTheirCrL
     EXPECT_TRUE(bBytes.contains("\"The door is locked.\r\nFind the key.\"")) << bBytes.constData();
     EXPECT_TRUE(bBytes.contains("If Score = 5 Then\r\n  Action.GoToFrame |Start|, 0, 0\r\nEnd If")) << bBytes.constData();
 
-    storage::EngineStatus().EditorStatus = "3";
+    hotspot = 3;
     auto again = open();
     again->LoadAreaProperties();
     EXPECT_EQ(again->TextMessage->toPlainText(), "The door is locked.\nFind the key.");

@@ -1,0 +1,259 @@
+#include "frame_editor/FrameDocument.h"
+
+#include "frame_editor/AreaRenumbering.h"
+#include "platform/Error.h"
+#include "platform/FileError.h"
+#include "platform/FileLookup.h"
+#include "platform/SequentialFile.h"
+#include "storage/FileHelpers.h"
+#include "storage/FolderHelpers.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ScreenUnits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace frame_editor {
+
+double FrameDocument::StoredOf(int pixels)
+{
+    return double(pixels) * StoredUnitsPerPixel;
+}
+
+int FrameDocument::PixelsOf(double stored)
+{
+    return storage::TwipsToPixels(stored * storage::TwipsPerPixel / StoredUnitsPerPixel);
+}
+
+FrameDocument::FrameDocument(QString folder, QString frame) : folder_(std::move(folder)), frame_(std::move(frame))
+{
+}
+
+FrameDocument FrameDocument::OfCurrentFrame()
+{
+    return FrameDocument(storage::ProjectPaths().ProjectTempPath, storage::CurrentFrame().CurrentFrameName);
+}
+
+// ---- names --------------------------------------------------------------------------------------
+
+QString FrameDocument::HotspotFileName(const QString& number, char letter)
+{
+    return number + QLatin1Char(letter) + QStringLiteral(".dat");
+}
+
+QString FrameDocument::HotspotFileName(int number, char letter)
+{
+    return HotspotFileName(QString::number(number), letter);
+}
+
+QString FrameDocument::ItemDropFileName(const QString& number, const QString& item, bool channels)
+{
+    return number + u'_' + item + (channels ? QStringLiteral(".chn") : QStringLiteral(".drg"));
+}
+
+QString FrameDocument::HotspotFile(int number, char letter) const
+{
+    return platform::ResolveInFolder(folder_, HotspotFileName(number, letter));
+}
+
+QStringList FrameDocument::TextNames() const
+{
+    return platform::VisibleFiles(folder_, QStringLiteral("*.lbl"));
+}
+
+QString FrameDocument::NewTextFile() const
+{
+    return folder_ + storage::TextBoxFileName(storage::NextFreeTextBoxNumber(folder_));
+}
+
+// ---- hotspots -----------------------------------------------------------------------------------
+
+int FrameDocument::ReadHotspotCount() const
+{
+    storage::CurrentFrameState& frame = storage::CurrentFrame();
+    frame.FrameHotspotCount = storage::ReadWorkingHotspotsCount(frame_);
+    return frame.FrameHotspotCount;
+}
+
+void FrameDocument::SaveHotspotCount(int count) const
+{
+    storage::SaveWorkingHotspotsCount(qint16(count));
+}
+
+storage::HotspotAppearance FrameDocument::ReadHotspot(int number, const storage::UnpackedWorkingFiles* unpacked) const
+{
+    // A file just unpacked is taken as it was written, under the name it was written as; any
+    // other is looked up in the folder.
+    const auto unpackedFile = [&](char letter, QString* path) -> const QByteArray* {
+        const QString name = HotspotFileName(number, letter);
+        const auto found = unpacked ? unpacked->constFind(name) : storage::UnpackedWorkingFiles::const_iterator();
+        if (!unpacked || found == unpacked->cend()) {
+            *path = HotspotFile(number, letter);
+            return nullptr;
+        }
+        *path = folder_ + (folder_.endsWith(u'/') ? QString() : QStringLiteral("/")) + name;
+        return &*found;
+    };
+    QString path;
+    const QByteArray* bytes = unpackedFile('a', &path);
+    storage::HotspotAppearance look
+        = bytes ? storage::LoadHotspotAppearanceFile(path, *bytes) : storage::LoadHotspotAppearanceFile(path);
+    if (look.hasGifSpeed)
+        return look;
+    // A file of an older version ends after its two variable lists: the GIF speed is the fifth
+    // item of the older "<n>c.dat", else 50. Nothing carries over from one hotspot to the next.
+    look.GifSpeed = 50;
+    QString older;
+    const QByteArray* olderBytes = unpackedFile('c', &older);
+    if (!olderBytes && !platform::FileExists(older))
+        return look;
+    try {
+        platform::SequentialReader reader = olderBytes ? platform::SequentialReader(*olderBytes, older)
+                                                       : platform::SequentialReader::fromFile(older);
+        for (int skipped = 0; skipped < 4 && !reader.atEnd(); ++skipped)
+            reader.readItem();
+        if (!reader.atEnd())
+            look.GifSpeed = reader.readLong();
+    } catch (const platform::FileError&) {
+        // A damaged older file gives no speed; the hotspot itself loads.
+        look.GifSpeed = 50;
+    }
+    return look;
+}
+
+void FrameDocument::SaveHotspotRect(int number, const QRect& pixels, std::optional<bool> stretch) const
+{
+    storage::RewriteHotspotRectangle(HotspotFile(number, 'a'), StoredOf(pixels.x()), StoredOf(pixels.y()),
+                                     StoredOf(pixels.width()), StoredOf(pixels.height()),
+                                     stretch ? std::optional<qint16>(*stretch ? 1 : 0) : std::nullopt);
+}
+
+int FrameDocument::DuplicateHotspot(int source, const QRect& sourcePixels) const
+{
+    storage::CurrentFrameState& frame = storage::CurrentFrame();
+    const int count = storage::ReadWorkingHotspotsCount(frame_);
+    const int copy = std::max<int>(count, frame.FrameHotspotCount) + 1;
+    const QString number = QString::number(copy);
+    // A file left under the new number would become part of the copy: nothing is overwritten.
+    if (!storage::GetExistingFileName(folder_ + HotspotFileName(copy, 'a')).isEmpty())
+        throw platform::Error(QStringLiteral("The file \"%1a.dat\" is already in the working folder.").arg(copy));
+    for (const char letter : {'a', 'b', 'c', 'd'})
+        storage::CopyFileIfMissing(HotspotFile(source, letter), folder_ + HotspotFileName(copy, letter));
+    // The item drops of hotspot source: "<source>_<item>.drg" and ".chn" (never those of 1<source>).
+    const QRegularExpression drops(QStringLiteral("^%1(_.*\\.(?:drg|chn))$").arg(source),
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : QDir(folder_).entryList(QDir::Files)) {
+        const QRegularExpressionMatch match = drops.match(name);
+        if (match.hasMatch())
+            storage::CopyFileIfMissing(folder_ + name, folder_ + number + match.captured(1));
+    }
+    const QRect moved = sourcePixels.translated(20, 20);
+    storage::RewriteHotspotRectangle(folder_ + HotspotFileName(copy, 'a'), StoredOf(moved.x()), StoredOf(moved.y()),
+                                     StoredOf(moved.width()), StoredOf(moved.height()));
+    SaveHotspotCount(copy);
+    frame.FrameHotspotCount = qint16(copy);
+    return copy;
+}
+
+HotspotFilesChange FrameDocument::RemoveHotspot(int number) const
+{
+    const int count = ReadHotspotCount();
+    if (number < 1 || number > count)
+        return {};
+    QMap<int, int> moves;
+    if (number < count)
+        moves.insert(count, number); // the top hotspot takes the free number
+    const AreaRenumberOutcome outcome = RunAreaRenumberPlan(folder_, PlanAreaRenumbering(folder_, moves, {number}));
+    HotspotFilesChange change;
+    change.critical = true;
+    // Removed files that could not be deleted after a complete renumbering leave the numbering sound.
+    if (!outcome.problem.isEmpty())
+        change.problem = QStringLiteral("Unable to completely remove the selected hotspot.\n\n") + outcome.problem;
+    if (!outcome.renamed)
+        return change;
+    SaveHotspotCount(count - 1);
+    storage::CurrentFrame().FrameHotspotCount = qint16(count - 1);
+    change.changed = true;
+    return change;
+}
+
+HotspotFilesChange FrameDocument::Renumber(const QMap<int, int>& moves, int a, int b) const
+{
+    const AreaRenumberOutcome outcome = RunAreaRenumberPlan(folder_, PlanAreaRenumbering(folder_, moves));
+    HotspotFilesChange change;
+    change.changed = outcome.renamed;
+    // A refusal or failure is shown as the swap of a and b failing.
+    if (!outcome.problem.isEmpty())
+        change.problem = QStringLiteral("Unable to swap the hotspot number %1 and the hotspot number %2.\n\n").arg(a).arg(b)
+                         + outcome.problem;
+    return change;
+}
+
+HotspotFilesChange FrameDocument::SwapHotspots(int a, int b) const
+{
+    const int count = ReadHotspotCount();
+    if (a < 1 || b < 1 || a > count || b > count) {
+        HotspotFilesChange change;
+        change.problem = QStringLiteral("Unable to swap the hotspot number %1 and the hotspot number %2 because at "
+                                        "least one of the two hotspots does not exist.")
+                             .arg(a)
+                             .arg(b);
+        return change;
+    }
+    if (a == b)
+        return {};
+    return Renumber(SwapMoves(a, b), a, b);
+}
+
+HotspotFilesChange FrameDocument::RestackHotspot(Restack command, int number) const
+{
+    switch (command) {
+    case Restack::Forward:
+        return SwapHotspots(number, number + 1);
+    case Restack::Backward:
+        return SwapHotspots(number - 1, number);
+    case Restack::ToFront: {
+        const int count = ReadHotspotCount();
+        const QMap<int, int> moves = ToFrontMoves(number, count);
+        return moves.isEmpty() ? HotspotFilesChange() : Renumber(moves, number, count);
+    }
+    case Restack::ToBack: {
+        const int count = ReadHotspotCount();
+        if (number > count)
+            return {};
+        const QMap<int, int> moves = ToBackMoves(number);
+        return moves.isEmpty() ? HotspotFilesChange() : Renumber(moves, 1, number);
+    }
+    }
+    return {};
+}
+
+// ---- texts --------------------------------------------------------------------------------------
+
+storage::TextBoxFile FrameDocument::ReadText(const QString& path, const storage::UnpackedWorkingFiles* unpacked) const
+{
+    if (unpacked) {
+        const auto written = unpacked->constFind(QFileInfo(path).fileName());
+        if (written != unpacked->cend())
+            return storage::LoadTextBoxFile(path, *written);
+    }
+    return storage::LoadTextBoxFile(path);
+}
+
+void FrameDocument::SaveText(const QString& path, const storage::TextBoxFile& text) const
+{
+    storage::MakeFolder(folder_);
+    storage::SaveTextBoxFile(path, text);
+}
+
+bool FrameDocument::RemoveText(const QString& path) const
+{
+    return QFile::remove(path) || !QFileInfo::exists(path);
+}
+
+} // namespace frame_editor

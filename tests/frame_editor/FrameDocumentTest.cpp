@@ -1,0 +1,215 @@
+// The open frame's working folder through one editing session: the files it leaves (working files,
+// packs and the hotspot count) compared byte for byte with the recorded ones in
+// tests/fixtures/frame_document. VH_RECORD_FRAME_DOCUMENT=1 writes the recording instead.
+#include "FrameFixtures.h"
+#include "TempFolder.h"
+#include "frame_editor/AreaRenumbering.h"
+#include "frame_editor/FrameDocument.h"
+#include "platform/FileError.h"
+#include "frame_editor/TextFont.h"
+#include "platform/MessageBox.h"
+#include "storage/FrameHeader.h"
+#include "storage/FramePacking.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/HotspotAction.h"
+#include "storage/HotspotAppearance.h"
+#include "storage/ProjectPaths.h"
+#include "storage/TextBoxFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const QString Recording = QStringLiteral(VH_FIXTURES_DIR "/frame_document/");
+
+class FrameDocumentSession : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        project.emplace(folder.path());
+        project->writeGeneral();
+        project->makeCurrent();
+        QDir().mkpath(project->file("Temp"));
+        WriteNewFrame(*project, "Hall", 0, "65280");
+        storage::HotspotAppearance second = HotspotRect(200, 100, 60, 40);
+        second.Cursor = QStringLiteral("HAND");
+        storage::TextBoxFile first;
+        first.Caption = QStringLiteral("Welcome");
+        first.X = 150;
+        first.Y = 300;
+        storage::TextBoxFile other;
+        other.Caption = QStringLiteral("Exit");
+        other.X = 900;
+        other.Y = 600;
+        WriteFramePacks(*project, "Hall",
+                        {{HotspotRect(10, 10, 20, 20), GoToAction("Cellar"), {{"Key", GoToAction("Attic")}}},
+                         {second, std::nullopt, {}},
+                         {HotspotRect(300, 300, 50, 50), GoToAction("Garden"), {}}},
+                        {first, other});
+        storage::CurrentFrame().CurrentFrameName = QStringLiteral("Hall");
+    }
+    QString temp() const { return storage::ProjectPaths().ProjectTempPath; }
+
+    // Every file the session leaves: the working folder, the frame's packs and its count file.
+    QMap<QString, QByteArray> Outcome() const
+    {
+        QMap<QString, QByteArray> files;
+        const auto take = [&](const QString& folderPath, const QString& prefix, const QStringList& filters) {
+            for (const QString& name : QDir(folderPath).entryList(filters, QDir::Files | QDir::Hidden)) {
+                QFile file(folderPath + "/" + name);
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+                files.insert(prefix + name, file.readAll());
+            }
+        };
+        take(temp(), "Temp_", {});
+        take(project->file("FramesData"), "FramesData_", {"Hall.*"});
+        take(project->file("Frames"), "Frames_", {"Hall.*"});
+        return files;
+    }
+
+    TempFolder folder;
+    std::optional<ProjectFixture> project;
+    platform::ScopedRecordingMessageBox messages;
+};
+
+void CompareWithRecording(const QMap<QString, QByteArray>& files)
+{
+    if (qEnvironmentVariableIsSet("VH_RECORD_FRAME_DOCUMENT")) {
+        QDir(Recording).removeRecursively();
+        QDir().mkpath(Recording);
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            QFile file(Recording + it.key());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(it.value());
+        }
+        return;
+    }
+    QStringList recorded = QDir(Recording).entryList(QDir::Files | QDir::Hidden);
+    recorded.sort();
+    EXPECT_EQ(files.keys().join(u' ').toStdString(), recorded.join(u' ').toStdString());
+    for (const QString& name : recorded) {
+        QFile file(Recording + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(files.value(name), file.readAll()) << "differs from the recording: " << name.toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(FrameDocumentSession, AnEditingSessionWritesTheRecordedFiles)
+{
+    ASSERT_TRUE(storage::ExtractFrameData("Hall"));
+    const frame_editor::FrameDocument document = frame_editor::FrameDocument::OfCurrentFrame();
+    ASSERT_EQ(document.ReadHotspotCount(), 3);
+
+    // A new hotspot drawn at 100,120 of 40 x 30 pixels and kept: a transparent one without actions.
+    storage::HotspotAppearance look;
+    look.Left = frame_editor::FrameDocument::StoredOf(100);
+    look.Top = frame_editor::FrameDocument::StoredOf(120);
+    look.Width = frame_editor::FrameDocument::StoredOf(40);
+    look.Height = frame_editor::FrameDocument::StoredOf(30);
+    look.Cursor = QStringLiteral("DEFAULT");
+    storage::SaveHotspotAppearanceFile(document.HotspotFile(4, 'a'), look);
+    storage::SaveHotspotActionFile(document.HotspotFile(4, 'b'), storage::HotspotAction());
+    document.SaveHotspotCount(4);
+
+    // Hotspot 1 moved to 30,40; hotspot 2 resized to 70 x 50 with its picture stretched.
+    document.SaveHotspotRect(1, QRect(30, 40, 20, 20));
+    document.SaveHotspotRect(2, QRect(200, 100, 70, 50), true);
+
+    // Restacked: 1 forward (it becomes 2), 4 to the back; then hotspot 2 removed.
+    EXPECT_TRUE(document.RestackHotspot(frame_editor::Restack::Forward, 1).changed);
+    EXPECT_TRUE(document.RestackHotspot(frame_editor::Restack::ToBack, 4).changed);
+    const frame_editor::HotspotFilesChange removal = document.RemoveHotspot(2);
+    EXPECT_TRUE(removal.changed);
+    EXPECT_TRUE(removal.problem.isEmpty());
+
+    // A text added at 250,260, the first text moved to 12,34, the second removed.
+    storage::TextBoxFile added;
+    added.Caption = QStringLiteral("Look around");
+    added.X = frame_editor::FrameDocument::StoredOf(250);
+    added.Y = frame_editor::FrameDocument::StoredOf(260);
+    frame_editor::TextFont font;
+    font.name = QStringLiteral("Arial");
+    font.size = 14;
+    font.bold = true;
+    font.colour = 0x0000FF;
+    frame_editor::ApplyFontToTextBox(font, added);
+    ASSERT_EQ(document.TextNames(), QStringList({"Text01.lbl", "Text02.lbl"}));
+    document.SaveText(document.NewTextFile(), added);
+    const QString first = document.Folder() + "Text01.lbl";
+    storage::TextBoxFile moved = document.ReadText(first);
+    moved.X = frame_editor::FrameDocument::StoredOf(12);
+    moved.Y = frame_editor::FrameDocument::StoredOf(34);
+    document.SaveText(first, moved);
+    EXPECT_TRUE(document.RemoveText(document.Folder() + "Text02.lbl"));
+
+    // Saved into the frame's packs, the working files kept.
+    ASSERT_TRUE(storage::PackFrameData("Hall", document.Folder(), false));
+    EXPECT_TRUE(messages.shown().isEmpty());
+    CompareWithRecording(Outcome());
+}
+
+TEST_F(FrameDocumentSession, DamagedWorkingFilesGiveAnErrorNamingTheFileAndLoseNothing)
+{
+    ASSERT_TRUE(storage::ExtractFrameData("Hall"));
+    const frame_editor::FrameDocument document = frame_editor::FrameDocument::OfCurrentFrame();
+    const QString folder = document.Folder();
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    };
+    const auto cut = [&](const QString& name, qsizetype keep) {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        file.resize(std::min(keep, whole.size()));
+    };
+    const auto expectFileError = [](const std::function<void()>& step, const QString& name) {
+        try {
+            step();
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const platform::FileError& error) {
+            EXPECT_TRUE(error.file().endsWith("/" + name)) << error.file().toStdString();
+            EXPECT_TRUE(error.words().contains(name)) << error.words().toStdString();
+            EXPECT_FALSE(error.message().isEmpty());
+        }
+    };
+
+    // A truncated appearance, a garbled one and a missing one.
+    cut("1a.dat", 5);
+    expectFileError([&] { document.ReadHotspot(1); }, "1a.dat");
+    QFile garbled(folder + "2a.dat");
+    ASSERT_TRUE(garbled.open(QIODevice::WriteOnly));
+    garbled.write(QByteArray("\"x\r\n\xff\xfe\0\0notanumber\r\n", 20));
+    garbled.close();
+    expectFileError([&] { document.ReadHotspot(2); }, "2a.dat");
+    expectFileError([&] { document.ReadHotspot(9); }, "9a.dat");
+
+    // Saving the rectangle of a damaged hotspot leaves its file as it was.
+    const QByteArray damaged = bytesOf(folder + "1a.dat");
+    EXPECT_THROW(document.SaveHotspotRect(1, QRect(1, 2, 3, 4)), platform::FileError);
+    EXPECT_EQ(bytesOf(folder + "1a.dat"), damaged);
+
+    // A truncated text: the error names it and the file is kept.
+    cut("Text02.lbl", 4);
+    const QByteArray text = bytesOf(folder + "Text02.lbl");
+    expectFileError([&] { document.ReadText(folder + "Text02.lbl"); }, "Text02.lbl");
+    EXPECT_EQ(bytesOf(folder + "Text02.lbl"), text);
+
+    // A copy under a number whose file is already there is refused and overwrites nothing.
+    const QByteArray third = bytesOf(folder + "3a.dat");
+    QFile stray(folder + "4a.dat");
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.write("stray");
+    stray.close();
+    EXPECT_THROW(document.DuplicateHotspot(3, QRect(300, 300, 50, 50)), platform::Error);
+    EXPECT_EQ(bytesOf(folder + "4a.dat"), QByteArray("stray"));
+    EXPECT_EQ(bytesOf(folder + "3a.dat"), third);
+    EXPECT_EQ(document.ReadHotspotCount(), 3);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
