@@ -264,6 +264,7 @@ void GameTransitions::finish(int iTransNumber)
     hideBoxes();
     restoreComponents(iTransNumber);
     picWhereDrawing->Picture = QImage();
+    picWhereDrawing->setBlend(QImage(), 0);
     picWhereDrawing->clearDrawing();
     picStart->Picture = QImage();
     picEnd->Picture = QImage();
@@ -284,7 +285,8 @@ void GameTransitions::PrepareEndPicture()
         picEnd->clearDrawing();
         TransitionDestination = nullptr;
     }
-    endPicture_ = picEnd->composed().copy(QRect(QPoint(0, 0), sceneSize()));
+    const QImage composed = picEnd->composed();
+    endPicture_ = composed.size() == sceneSize() ? composed : composed.copy(QRect(QPoint(0, 0), sceneSize()));
 }
 
 void GameTransitions::hideBoxes()
@@ -387,15 +389,10 @@ QSize GameTransitions::sceneSize() const
 
 void GameTransitions::drawBlend(int alpha)
 {
-    QImage blend = picWhereDrawing->Picture.isNull() ? QImage(sceneSize(), QImage::Format_RGB32)
-                                                     : picWhereDrawing->Picture.convertToFormat(QImage::Format_RGB32);
-    if (picWhereDrawing->Picture.isNull())
-        blend.fill(Qt::black);
-    QPainter painter(&blend);
-    painter.setOpacity(alpha / 255.0);
-    painter.drawImage(QPoint(0, 0), endPicture_);
-    painter.end();
-    picWhereDrawing->Drawing = blend;
+    // The box mixes the end picture over the start picture (on black when there is none) as it
+    // paints: one blend a step, straight on the screen.
+    picWhereDrawing->Drawing = QImage();
+    picWhereDrawing->setBlend(endPicture_, alpha);
     picWhereDrawing->repaint();
 }
 

@@ -19,6 +19,9 @@ public:
     void clearDrawing();
     // Background colour, picture and drawing together, at the box's size.
     QImage composed() const;
+    // Shows over the picture another picture at alpha 0 to 255 (the drawing goes on top); a null
+    // picture shows none. The mix is drawn straight on the screen when the box paints.
+    void setBlend(const QImage& over, int alpha);
     QColor background() const { return background_; }
 
 protected:
@@ -26,6 +29,8 @@ protected:
 
 private:
     QColor background_;
+    QImage blend_;
+    int blendAlpha_ = 0;
 };
 
 } // namespace scripting
