@@ -163,7 +163,7 @@ void GameTransitions::TransitionStep1(int iTransNumber)
 
         components_->PauseComponents();
         moveComponentsInto(iTransNumber, true);
-        picStart->clearDrawing();
+        picStart->dropDrawing();
         picStart->Drawing = CaptureActualFrame();
         moveComponentsInto(iTransNumber, false);
 
@@ -174,9 +174,9 @@ void GameTransitions::TransitionStep1(int iTransNumber)
         case TransitionNone:
         case TransitionAlphablend:
             picStart->Picture = start;
-            picStart->clearDrawing();
+            picStart->dropDrawing();
             picWhereDrawing->Picture = start;
-            picWhereDrawing->clearDrawing();
+            picWhereDrawing->dropDrawing();
             game_.picWhere->show();
             game_.picWhere->raise();
             game_.picWhere->repaint();
@@ -265,7 +265,7 @@ void GameTransitions::finish(int iTransNumber)
     restoreComponents(iTransNumber);
     picWhereDrawing->Picture = QImage();
     picWhereDrawing->setBlend(QImage(), 0);
-    picWhereDrawing->clearDrawing();
+    picWhereDrawing->dropDrawing();
     picStart->Picture = QImage();
     picEnd->Picture = QImage();
     endPicture_ = QImage();
@@ -278,11 +278,10 @@ void GameTransitions::PrepareEndPicture()
 {
     if (!TransitionDestination) {
         picEnd->Picture = QImage();
-        picEnd->clearDrawing();
         picEnd->Drawing = CaptureCurrentFrame();
     } else {
         picEnd->Picture = TransitionDestination->grab().toImage();
-        picEnd->clearDrawing();
+        picEnd->dropDrawing();
         TransitionDestination = nullptr;
     }
     const QImage composed = picEnd->composed();
@@ -325,12 +324,22 @@ QImage GameTransitions::CaptureActualFrame()
         if (work.y() + work.height() < origin.y() + scene.height())
             bottom = origin.y() + scene.height() - (work.y() + work.height());
     }
-    QImage image(scene, QImage::Format_RGB32);
-    image.fill(Qt::black);
     const QRect copied(left, top, scene.width() - left - right, scene.height() - top - bottom);
+    QImage image;
     if (copied.isValid()) {
-        QPainter painter(&image);
-        painter.drawPixmap(copied.topLeft(), game_.PictureBox->grab(copied));
+        const QPixmap grabbed = game_.PictureBox->grab(copied);
+        // An opaque grab of the whole scene is the picture itself; else it is drawn on black.
+        if (copied == QRect(QPoint(0, 0), scene) && grabbed.size() == scene && !grabbed.hasAlphaChannel())
+            image = grabbed.toImage();
+        if (image.format() != QImage::Format_RGB32) {
+            image = QImage(scene, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.drawPixmap(copied.topLeft(), grabbed);
+        }
+    } else {
+        image = QImage(scene, QImage::Format_RGB32);
+        image.fill(Qt::black);
     }
 
     if (project.UseDropDownInventory) {
@@ -391,7 +400,7 @@ void GameTransitions::drawBlend(int alpha)
 {
     // The box mixes the end picture over the start picture (on black when there is none) as it
     // paints: one blend a step, straight on the screen.
-    picWhereDrawing->Drawing = QImage();
+    picWhereDrawing->dropDrawing();
     picWhereDrawing->setBlend(endPicture_, alpha);
     picWhereDrawing->repaint();
 }

@@ -17,6 +17,9 @@ public:
 
     // The drawing as large as the box, cleared to transparent.
     void clearDrawing();
+    // No drawing: the box shows what a cleared drawing shows, without a picture's worth of memory
+    // to fill and to paint over the rest.
+    void dropDrawing() { Drawing = QImage(); }
     // Background colour, picture and drawing together, at the box's size.
     QImage composed() const;
     // Shows over the picture another picture at alpha 0 to 255 (the drawing goes on top); a null
