@@ -1,5 +1,7 @@
 // The game runtime: plays the game in the folder of its own executable, starting at its title screen.
+#include "platform/FontWarmUp.h"
 #include "platform/MediaBackend.h"
+#include "platform/SessionBusWarmUp.h"
 #include "platform/media/QtMediaLibrary.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/frmWelcome.h"
@@ -9,6 +11,7 @@
 #include "storage/MultiCdPlay.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 int main(int argc, char** argv)
 {
@@ -17,7 +20,15 @@ int main(int argc, char** argv)
     platform::KeepMediaBackendLean();
     // Linked in: `run` is copied into game folders, and loads no native code from there.
     platform::UseLinkedMediaLibrary();
+    // The font configuration is read, and the session bus connected to, while the application
+    // connects to the display.
+    platform::FontConfigurationWarmUp fontConfiguration;
+    platform::SessionBusWarmUp sessionBus;
     QApplication application(qtArgumentCount, argv);
+    // The font database is filled beside the reading of the game and the making of its first
+    // window, and done with before the application object goes.
+    fontConfiguration.applicationMade();
+    const auto fontDatabaseFilled = qScopeGuard([&fontConfiguration] { fontConfiguration.finish(); });
     QApplication::setApplicationName("Varnholt");
     QApplication::setQuitOnLastWindowClosed(false);
 
