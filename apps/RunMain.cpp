@@ -1,5 +1,7 @@
 // The game runtime: plays the game in the folder of its own executable, starting at its title screen.
+#include "platform/FontWarmUp.h"
 #include "platform/MediaBackend.h"
+#include "platform/SessionBusWarmUp.h"
 #include "platform/WidgetListing.h"
 #include "platform/media/QtMediaLibrary.h"
 #include "player/windows/GameServices.h"
@@ -10,6 +12,7 @@
 #include "storage/MultiCdPlay.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 int main(int argc, char** argv)
 {
@@ -18,8 +21,16 @@ int main(int argc, char** argv)
     platform::KeepMediaBackendLean();
     // Linked in: `run` is copied into game folders, and loads no native code from there.
     platform::UseLinkedMediaLibrary();
+    // The font configuration is read, and the session bus connected to, while the application
+    // connects to the display.
+    platform::FontConfigurationWarmUp fontConfiguration;
+    platform::SessionBusWarmUp sessionBus;
     QApplication application(qtArgumentCount, argv);
     platform::ListWidgetsWhenAsked(); // for tests on a display: off unless asked for
+    // The font database is filled beside the reading of the game and the making of its first
+    // window, and done with before the application object goes.
+    fontConfiguration.applicationMade();
+    const auto fontDatabaseFilled = qScopeGuard([&fontConfiguration] { fontConfiguration.finish(); });
     QApplication::setApplicationName("Varnholt");
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -21,13 +21,16 @@ bool HasWildcard(const QString& name)
 
 // The entry of the folder that answers the name: the exact spelling first, else, of the entries
 // that differ from it only in case, the first in the order of a listing sorted by name.
-QString FindEntry(const QString& folder, const QString& name)
+// When exactMissing is true the caller has just found no entry of the exact spelling.
+QString FindEntry(const QString& folder, const QString& name, bool exactMissing = false)
 {
     const QString base = folder.isEmpty() ? QStringLiteral(".") : folder;
-    const QString exact = base.endsWith(u'/') ? base + name : base + u'/' + name;
-    struct stat status {};
-    if (::stat(QFile::encodeName(exact).constData(), &status) == 0)
-        return name;
+    if (!exactMissing) {
+        const QString exact = base.endsWith(u'/') ? base + name : base + u'/' + name;
+        struct stat status {};
+        if (::stat(QFile::encodeName(exact).constData(), &status) == 0)
+            return name;
+    }
     DIR* directory = opendir(QFile::encodeName(base).constData());
     if (!directory)
         return QString();
@@ -179,17 +182,20 @@ QString ResolvePath(const QString& path)
     // Where the folder of the last part exists as spelled, every part before it answers with its
     // own spelling: only the last part is looked for.
     qsizetype start = 0;
+    // Then the whole path, just found missing, is the last part's exact spelling in that folder.
+    bool lastExactMissing = false;
     if (parts.size() > 1) {
         QString folder = current + parts.mid(0, parts.size() - 1).join(u'/');
         if (QFileInfo::exists(folder)) {
             current = std::move(folder);
             start = parts.size() - 1;
+            lastExactMissing = !trailing;
         }
     }
     for (const QString& part : parts.mid(start)) {
         QString name = part;
         if (resolving && part != u"." && part != u"..") {
-            QString found = FindEntry(current, part);
+            QString found = FindEntry(current, part, lastExactMissing);
             if (found.isEmpty())
                 resolving = false;
             else
@@ -230,6 +236,18 @@ bool FileExists(const QString& path)
     }
     QFileInfo info(ResolvePath(normal));
     return info.exists() && info.isFile() && !IsHiddenName(info.fileName());
+}
+
+QString ExistingFilePath(const QString& path)
+{
+    const QString normal = ToNativeSeparators(path);
+    if (normal.isEmpty() || normal.endsWith(u'/'))
+        return QString();
+    if (HasWildcard(normal.mid(normal.lastIndexOf(u'/') + 1)))
+        return FileExists(normal) ? ResolvePath(normal) : QString();
+    QString resolved = ResolvePath(normal);
+    const QFileInfo info(resolved);
+    return info.exists() && info.isFile() && !IsHiddenName(info.fileName()) ? resolved : QString();
 }
 
 bool FolderExists(const QString& path)

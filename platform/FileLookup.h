@@ -24,6 +24,9 @@ bool IsHiddenName(const QString& fileName);
 // whose last component holds '*' or '?' exists when any normal file of the folder fits it.
 bool FileExists(const QString& path);
 
+// ResolvePath of path when FileExists(path), found with one lookup; empty otherwise.
+QString ExistingFilePath(const QString& path);
+
 // True when a folder answers the path in any letter case.
 bool FolderExists(const QString& path);
 

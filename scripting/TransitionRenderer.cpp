@@ -5,7 +5,9 @@
 #include "scripting/TransitionsModule.h"
 #include "storage/GameErrorBox.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <cmath>
 #include <exception>
 
@@ -32,7 +34,31 @@ Step Measure(double startTime, double duration)
     return {elapsed / duration, 1.0, true};
 }
 
+// Waits, without letting events run, for the next step: the display's next frame after now, or
+// the first millisecond past the duration when that comes first (the clock counts whole
+// milliseconds), so that the last step shows the end picture when the duration is over.
+void WaitForNextStep(double startTime, double duration, double frameMilliseconds)
+{
+    const double elapsed = (NowSeconds() - startTime) * 1000;
+    const double nextFrame = (std::floor(elapsed / frameMilliseconds) + 1) * frameMilliseconds;
+    const double pastEnd = std::floor(duration * 1000) + 1;
+    const double next = nextFrame < duration * 1000 ? nextFrame : pastEnd;
+    const double wait = std::ceil(next - elapsed);
+    if (wait > 0)
+        platform::Wait(qint64(wait), {}, false);
+}
+
 } // namespace
+
+double DisplayFrameMilliseconds()
+{
+    constexpr double Fallback = 1000.0 / 60;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return Fallback;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double rate = screen ? screen->refreshRate() : 0;
+    return rate >= 1 && rate <= 1000 ? 1000.0 / rate : Fallback;
+}
 
 void RenderTransition(double number, TransitionSurface& surface, double durationSeconds, const TransitionHooks& hooks)
 {
@@ -50,6 +76,8 @@ void RenderTransition(double number, TransitionSurface& surface, double duration
             platform::LetEventsRun();
     };
 
+    const double frameMilliseconds = hooks.frameMilliseconds > 0 ? hooks.frameMilliseconds : DisplayFrameMilliseconds();
+
     const bool whole = std::floor(number) == number;
     const int kind = whole && number >= 0 && number <= module.TransitionsCount ? int(number) : -1;
     const bool valid = kind >= 0 && (IsAlphablend(kind) || IsSlide(kind)) && durationSeconds > 0;
@@ -65,7 +93,6 @@ void RenderTransition(double number, TransitionSurface& surface, double duration
                     surface.drawBlend(TransitionAlpha(step.progress));
                     fade(step.elapsedRatio);
                     letEventsRun();
-                    platform::Wait(10, {}, false);
                     if (skip) {
                         module.RenderingTransition = false;
                         skip = false;
@@ -73,6 +100,7 @@ void RenderTransition(double number, TransitionSurface& surface, double duration
                     }
                     if (step.last)
                         break;
+                    WaitForNextStep(start, durationSeconds, frameMilliseconds);
                 }
             } else {
                 surface.prepareSlide(kind);
@@ -90,6 +118,7 @@ void RenderTransition(double number, TransitionSurface& surface, double duration
                     }
                     if (step.last)
                         break;
+                    WaitForNextStep(start, durationSeconds, frameMilliseconds);
                 }
             }
         }

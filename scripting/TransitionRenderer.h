@@ -1,7 +1,9 @@
 #pragma once
 // The transition renderer: animates from the start picture to the end picture over a duration,
-// by elapsed time on the program clock, advancing the sound fades on every step. It draws on a
-// TransitionSurface: the game's transition boxes, or pictures in memory (ImageTransitionSurface).
+// by elapsed time on the program clock, advancing the sound fades on every step. Steps follow the
+// display's frames (one picture a refresh of the screen), and the last step comes at the end of
+// the duration: the first moment the clock reads past it. It draws on a TransitionSurface: the
+// game's transition boxes, or pictures in memory (ImageTransitionSurface).
 #include <QImage>
 #include <QPoint>
 #include <QSize>
@@ -33,7 +35,12 @@ struct TransitionHooks {
     // The skip and error-shown flags; those of TransitionsModule() when null.
     bool* skipTransition = nullptr;
     bool* transitionErrorShown = nullptr;
+    // Milliseconds between two pictures of the display; the primary screen's refresh when 0.
+    double frameMilliseconds = 0;
 };
+
+// Milliseconds between two pictures of the primary screen; 60 a second without one.
+double DisplayFrameMilliseconds();
 
 // Renders transition number (a whole number 0 to 5; anything else, or a duration of 0 or less,
 // goes straight to the end step). A failure of the surface (an exception) ends the rendering and

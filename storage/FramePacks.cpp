@@ -55,13 +55,16 @@ QString MergedPackPath(const QString& frame, int kind)
 
 QString PackToRead(const QString& frame, int kind)
 {
+    // Each name is looked up once: ExistingFilePath resolves it as MergedPackPath and
+    // FramePackPath do.
+    const QString folder = platform::ToNativeSeparators(ProjectPaths().FramesDataPath);
+    const QString base = folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
     if (kind >= TextPack && kind <= ClickPack) {
-        QString merged = MergedPackPath(frame, kind);
-        if (platform::FileExists(merged))
+        QString merged = platform::ExistingFilePath(base + platform::ToNativeSeparators(frame + QStringLiteral(".mr%1").arg(kind)));
+        if (!merged.isEmpty())
             return merged;
     }
-    QString own = FramePackPath(frame, kind);
-    return platform::FileExists(own) ? own : QString();
+    return platform::ExistingFilePath(base + platform::ToNativeSeparators(frame + QStringLiteral(".fm%1").arg(kind)));
 }
 
 bool IsEndOfRecord(const platform::SequentialReader& reader)

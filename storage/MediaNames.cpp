@@ -97,20 +97,21 @@ QString ResolveMediaFilePath(const QString& path)
                                   platform::MessageIcon::Warning, InterfaceText(29));
         return QString();
     }
-    if (platform::FileExists(path))
-        return platform::ResolvePath(path);
+    // Each name is looked up once; what was found missing is not looked for again.
+    if (QString found = platform::ExistingFilePath(path); !found.isEmpty())
+        return found;
     QString candidate = path;
     if (!IsRunningFromEditor() && path.size() >= 5) {
         for (const QString& compiled : {GetCompiledFileName(path, false, false), GetCompiledFileName(path, false, true),
                                         GetCompiledFileName(path, true, false)}) {
-            if (platform::FileExists(compiled))
-                return platform::ResolvePath(compiled);
+            if (QString found = platform::ExistingFilePath(compiled); !found.isEmpty())
+                return found;
         }
         candidate = LocateFileOnCD(path);
-        if (platform::FileExists(candidate))
-            return platform::ResolvePath(candidate);
+        if (QString found = platform::ExistingFilePath(candidate); !found.isEmpty())
+            return found;
     }
-    if (!platform::FileExists(candidate) && !EngineStatus().GameStopping) {
+    if (!EngineStatus().GameStopping) {
         platform::ShowMessage(InterfaceText(33) + u'\n' + candidate + QStringLiteral("\n\n") + InterfaceText(34),
                               platform::MessageIcon::Warning, InterfaceText(29));
     }

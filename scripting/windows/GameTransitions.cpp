@@ -163,7 +163,7 @@ void GameTransitions::TransitionStep1(int iTransNumber)
 
         components_->PauseComponents();
         moveComponentsInto(iTransNumber, true);
-        picStart->clearDrawing();
+        picStart->dropDrawing();
         picStart->Drawing = CaptureActualFrame();
         moveComponentsInto(iTransNumber, false);
 
@@ -174,9 +174,9 @@ void GameTransitions::TransitionStep1(int iTransNumber)
         case TransitionNone:
         case TransitionAlphablend:
             picStart->Picture = start;
-            picStart->clearDrawing();
+            picStart->dropDrawing();
             picWhereDrawing->Picture = start;
-            picWhereDrawing->clearDrawing();
+            picWhereDrawing->dropDrawing();
             game_.picWhere->show();
             game_.picWhere->raise();
             game_.picWhere->repaint();
@@ -264,7 +264,8 @@ void GameTransitions::finish(int iTransNumber)
     hideBoxes();
     restoreComponents(iTransNumber);
     picWhereDrawing->Picture = QImage();
-    picWhereDrawing->clearDrawing();
+    picWhereDrawing->setBlend(QImage(), 0);
+    picWhereDrawing->dropDrawing();
     picStart->Picture = QImage();
     picEnd->Picture = QImage();
     endPicture_ = QImage();
@@ -277,14 +278,14 @@ void GameTransitions::PrepareEndPicture()
 {
     if (!TransitionDestination) {
         picEnd->Picture = QImage();
-        picEnd->clearDrawing();
         picEnd->Drawing = CaptureCurrentFrame();
     } else {
         picEnd->Picture = TransitionDestination->grab().toImage();
-        picEnd->clearDrawing();
+        picEnd->dropDrawing();
         TransitionDestination = nullptr;
     }
-    endPicture_ = picEnd->composed().copy(QRect(QPoint(0, 0), sceneSize()));
+    const QImage composed = picEnd->composed();
+    endPicture_ = composed.size() == sceneSize() ? composed : composed.copy(QRect(QPoint(0, 0), sceneSize()));
 }
 
 void GameTransitions::hideBoxes()
@@ -323,12 +324,22 @@ QImage GameTransitions::CaptureActualFrame()
         if (work.y() + work.height() < origin.y() + scene.height())
             bottom = origin.y() + scene.height() - (work.y() + work.height());
     }
-    QImage image(scene, QImage::Format_RGB32);
-    image.fill(Qt::black);
     const QRect copied(left, top, scene.width() - left - right, scene.height() - top - bottom);
+    QImage image;
     if (copied.isValid()) {
-        QPainter painter(&image);
-        painter.drawPixmap(copied.topLeft(), game_.PictureBox->grab(copied));
+        const QPixmap grabbed = game_.PictureBox->grab(copied);
+        // An opaque grab of the whole scene is the picture itself; else it is drawn on black.
+        if (copied == QRect(QPoint(0, 0), scene) && grabbed.size() == scene && !grabbed.hasAlphaChannel())
+            image = grabbed.toImage();
+        if (image.format() != QImage::Format_RGB32) {
+            image = QImage(scene, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            painter.drawPixmap(copied.topLeft(), grabbed);
+        }
+    } else {
+        image = QImage(scene, QImage::Format_RGB32);
+        image.fill(Qt::black);
     }
 
     if (project.UseDropDownInventory) {
@@ -387,15 +398,10 @@ QSize GameTransitions::sceneSize() const
 
 void GameTransitions::drawBlend(int alpha)
 {
-    QImage blend = picWhereDrawing->Picture.isNull() ? QImage(sceneSize(), QImage::Format_RGB32)
-                                                     : picWhereDrawing->Picture.convertToFormat(QImage::Format_RGB32);
-    if (picWhereDrawing->Picture.isNull())
-        blend.fill(Qt::black);
-    QPainter painter(&blend);
-    painter.setOpacity(alpha / 255.0);
-    painter.drawImage(QPoint(0, 0), endPicture_);
-    painter.end();
-    picWhereDrawing->Drawing = blend;
+    // The box mixes the end picture over the start picture (on black when there is none) as it
+    // paints: one blend a step, straight on the screen.
+    picWhereDrawing->dropDrawing();
+    picWhereDrawing->setBlend(endPicture_, alpha);
     picWhereDrawing->repaint();
 }
 
