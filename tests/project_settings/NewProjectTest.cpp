@@ -21,7 +21,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -138,6 +141,39 @@ TEST_F(NewProject, CreatesTheProjectForTheChosenPlatform)
         EXPECT_EQ(lastProject(), projects() + c.name + "/");
     }
     EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(NewProject, TheLocationListReadsTheHighlightedFolderAndTheProjectGoesThere)
+{
+    QDir(projects()).mkpath("Work/Games");
+    frmNewProject dialog;
+    dialog.show();
+    // It opens on "Projects", highlighted in the tree: the list reads that folder, not the drive.
+    EXPECT_EQ(dialog.Dir1->Dir1->currentItem()->text().trimmed(), "Projects");
+    EXPECT_EQ(dialog.Dir1->shownLocation(), projects());
+    EXPECT_EQ(dialog.Dir1->Drive1->currentText(), project_settings::DriveOfPath(projects()));
+    const QImage atProjects = dialog.Dir1->Drive1->grab().toImage();
+
+    // A click on a subfolder highlights it: the list follows, and OK creates the project in it.
+    const int work = int(dialog.Dir1->subfolders().indexOf("Work"));
+    ASSERT_GE(work, 0);
+    dialog.Dir1->highlight(work);
+    EXPECT_EQ(dialog.Dir1->shownLocation(), projects() + "Work/");
+    EXPECT_NE(dialog.Dir1->Drive1->grab().toImage(), atProjects);
+    dialog.txtName->setText("Tale");
+    skinned.queueAnswer("OK", 0);
+    skinned.queueAnswer("Continue");
+    dialog.ClickOK();
+    ASSERT_TRUE(dialog.projectCreated());
+    EXPECT_TRUE(skinned.shown().last().text.endsWith(projects() + "Work/Tale/")) << qPrintable(skinned.shown().last().text);
+    EXPECT_TRUE(QFileInfo::exists(projects() + "Work/Tale/Project.dat"));
+    EXPECT_FALSE(QFileInfo::exists(projects() + "Tale"));
+
+    // Entering a folder highlights it, and the list reads it.
+    frmNewProject again;
+    again.Dir1->enterSubfolder(int(again.Dir1->subfolders().indexOf("Work")));
+    again.Dir1->enterSubfolder(0);
+    EXPECT_EQ(again.Dir1->shownLocation(), projects() + "Work/Games/");
 }
 
 TEST_F(NewProject, EnterIsOkAndEscapeIsCancel)
