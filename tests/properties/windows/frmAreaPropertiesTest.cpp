@@ -427,3 +427,40 @@ TEST_F(AreaWindow, ReplacingAnUnreadableRecordNamesTheLostSettingsAndKeepsTheFra
     EXPECT_NO_THROW(storage::LoadHotspotActionFile(temp + "3b.dat"));
     shell::MainMenu().CurrentFrameName.clear();
 }
+
+TEST_F(AreaWindow, ReplacingAnUnreadableItemDropRecordAsksNamingTheFileAndKeepsTheItemDropPackAside)
+{
+    // The record of the key dropped on hotspot 3, cut inside its first group.
+    const QByteArray cut("0\r\n\"Door\"\r\n#FALSE#\r\n#TRUE#\r\n");
+    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    project.writeFile("Temp/3_Key.drg", cut);
+    const QByteArray pack = storage::PackRecordBytes("\"3_Key.drg\"", cut);
+    project.writeFile("FramesData/Hall.fm0", pack);
+    shell::MainMenu().CurrentFrameName = "Hall";
+
+    auto w = open(1, "Key");
+    boxes.clear();
+    w->LoadObjectOnArea();
+    ASSERT_EQ(boxes.shown().size(), 1); // the load says it could not read the record
+    EXPECT_TRUE(boxes.shown()[0].text.contains("3_Key.drg")) << qPrintable(boxes.shown()[0].text);
+    boxes.clear();
+    boxes.queueAnswer(platform::AnswerNo);
+    w->ClickOK();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString question = boxes.shown()[0].text;
+    EXPECT_TRUE(question.startsWith("Some of this hotspot's settings could not be read")) << qPrintable(question);
+    EXPECT_TRUE(question.contains(temp + "3_Key.drg")) << qPrintable(question);
+    for (const char* lost : {"removing the dropped item", "the script", "the item to pick up"})
+        EXPECT_TRUE(question.contains(lost)) << lost;
+    EXPECT_TRUE(question.contains(".damaged"));
+    // No: the record and the pack stay as they are, and no copy is made.
+    EXPECT_EQ(project.readFile("Temp/3_Key.drg"), cut);
+    EXPECT_FALSE(QFile::exists(project.file("FramesData/Hall.fm0.damaged")));
+
+    boxes.queueAnswer(platform::AnswerYes);
+    w->ClickOK();
+    EXPECT_EQ(project.readFile("FramesData/Hall.fm0.damaged"), pack);
+    HotspotDialogValues reread = HotspotDialogValues::Initial(640, 480);
+    EXPECT_FALSE(LoadItemDropFile(temp, "3", "Key", reread).failed);
+    shell::MainMenu().CurrentFrameName.clear();
+}
