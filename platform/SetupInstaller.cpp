@@ -1,6 +1,7 @@
 #include "platform/SetupInstaller.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/DesktopIcon.h"
 #include "platform/FileError.h"
 #include "platform/SafeFolderWriter.h"
 #include "platform/SetupScript.h"
@@ -308,9 +309,23 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
         for (const SetupManifestIcon& icon : m.icons) {
             const QString program = target + u'/' + icon.filename;
             const bool document = !(QFileInfo(program).permissions() & QFileDevice::ExeOwner);
+            // A desktop shows no ".ico": the entry names a PNG of it, installed beside it.
+            QString iconFile = icon.iconFilename;
+            if (!iconFile.isEmpty() && !IsDesktopIconFormat(iconFile)) {
+                const QByteArray png = DesktopIconPng(target + u'/' + iconFile);
+                if (!png.isEmpty()) {
+                    iconFile += QStringLiteral(".png");
+                    const QString path = writer.prepareFile(iconFile);
+                    const bool existed = QFileInfo::exists(path);
+                    WriteInstalledFile(path, png);
+                    if (!existed)
+                        record.createdFiles << path;
+                    log << QStringLiteral("file\t") + iconFile;
+                }
+            }
             WriteEntry(applications, QStringLiteral("vh-%1-%2.desktop").arg(group, Slug(icon.name)),
                        DesktopEntryText(icon.name, program, {}, icon.workingDir.isEmpty() ? target : target + u'/' + icon.workingDir,
-                                        icon.iconFilename.isEmpty() ? QString() : target + u'/' + icon.iconFilename, document),
+                                        iconFile.isEmpty() ? QString() : target + u'/' + iconFile, document),
                        record, log);
         }
         if (m.alwaysCreateUninstallIcon) {
