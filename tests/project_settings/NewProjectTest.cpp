@@ -1,7 +1,7 @@
 // The New Project dialog creating projects in a temporary "Projects" folder.
 #include "project_settings/windows/frmNewProject.h"
 
-#include "../shell/kit/TextFit.h"
+#include "../shell/kit/BoxFit.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 
@@ -198,8 +198,16 @@ TEST_F(NewProject, NoTextIsClipped)
 {
     frmNewProject dialog;
     dialog.show();
-    EXPECT_EQ(kit_test::TextFitProblems(&dialog).join('\n').toStdString(), "");
-    kit_test::SaveScreenshot(&dialog, "frmNewProject");
+    EXPECT_EQ(kit_test::WindowProblems(&dialog, "frmNewProject").join('\n').toStdString(), "");
+
+    // The platform question and the new-folder question, as OK asks them.
+    dialog.txtName->setText("A rather long project name for the folder question");
+    skinned.queueAnswer("OK", 2);
+    skinned.queueAnswer("Cancel");
+    dialog.ClickOK();
+    ASSERT_EQ(skinned.shown().size(), 2);
+    EXPECT_EQ(kit_test::SkinnedBoxProblems(skinned.shown()[0], "new-project-platform-question").join('\n').toStdString(), "");
+    EXPECT_EQ(kit_test::SkinnedBoxProblems(skinned.shown()[1], "new-project-folder-question").join('\n').toStdString(), "");
 }
 
 } // namespace

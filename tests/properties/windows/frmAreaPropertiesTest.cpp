@@ -1,5 +1,6 @@
 #include "properties/windows/frmAreaProperties.h"
 
+#include "../../shell/kit/BoxFit.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 #include "platform/Error.h"
@@ -412,6 +413,7 @@ TEST_F(AreaWindow, ReplacingAnUnreadableRecordNamesTheLostSettingsAndKeepsTheFra
     w->ClickOK();
     ASSERT_EQ(boxes.shown().size(), 1);
     const QString question = boxes.shown()[0].text;
+    EXPECT_EQ(kit_test::PlainBoxProblems(boxes.shown()[0], "hotspot-damaged-question").join('\n').toStdString(), "");
     EXPECT_TRUE(question.startsWith("Some of this hotspot's settings could not be read")) << qPrintable(question);
     EXPECT_TRUE(question.contains("3b.dat")) << qPrintable(question);
     for (const char* lost : {"the message", "the lists of variables", "the script", "the item to pick up"})
@@ -448,6 +450,7 @@ TEST_F(AreaWindow, ReplacingAnUnreadableItemDropRecordAsksNamingTheFileAndKeepsT
     w->ClickOK();
     ASSERT_EQ(boxes.shown().size(), 1);
     const QString question = boxes.shown()[0].text;
+    EXPECT_EQ(kit_test::PlainBoxProblems(boxes.shown()[0], "item-drop-damaged-question").join('\n').toStdString(), "");
     EXPECT_TRUE(question.startsWith("Some of this hotspot's settings could not be read")) << qPrintable(question);
     EXPECT_TRUE(question.contains(temp + "3_Key.drg")) << qPrintable(question);
     for (const char* lost : {"removing the dropped item", "the script", "the item to pick up"})
@@ -463,4 +466,17 @@ TEST_F(AreaWindow, ReplacingAnUnreadableItemDropRecordAsksNamingTheFileAndKeepsT
     HotspotDialogValues reread = HotspotDialogValues::Initial(640, 480);
     EXPECT_FALSE(LoadItemDropFile(temp, "3", "Key", reread).failed);
     shell::MainMenu().CurrentFrameName.clear();
+}
+
+TEST_F(AreaWindow, EveryPageShowsItsTextsUnclipped)
+{
+    for (const int mode : {0, 1}) {
+        auto w = open(mode, mode == 1 ? "Key" : QString());
+        w->show();
+        for (int page = 0; page < w->SSTab1->count(); ++page) {
+            w->SSTab1->setCurrentIndex(page);
+            const QString name = QString("hotspot-properties-mode%1-page%2").arg(mode).arg(page);
+            EXPECT_EQ(kit_test::WindowProblems(w.get(), name).join('\n').toStdString(), "");
+        }
+    }
 }
