@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/SkinnedTabs.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -474,7 +475,7 @@ TEST_F(AreaWindow, EveryPageShowsItsTextsUnclipped)
         auto w = open(mode, mode == 1 ? "Key" : QString());
         w->show();
         for (int page = 0; page < w->SSTab1->count(); ++page) {
-            w->SSTab1->setCurrentIndex(page);
+            kit::SelectTabByNumber(w.get(), page);
             const QString name = QString("hotspot-properties-mode%1-page%2").arg(mode).arg(page);
             EXPECT_EQ(kit_test::WindowProblems(w.get(), name).join('\n').toStdString(), "");
         }
