@@ -44,6 +44,16 @@ int CheckValidity(ItemOnItemForm& form, int* tab)
     return 1;
 }
 
+QString ReplaceDamagedEventQuestion(const QString& path, const QString& failure)
+{
+    return QStringLiteral("The event for these two items could not be read (") + path
+           + (failure.isEmpty() ? QString() : QStringLiteral(": ") + failure)
+           + QStringLiteral("). If you go on, it will be replaced by what the window shows now.\n\n"
+                            "These settings will be lost: the items to remove, the new item and the script.\n\n"
+                            "A copy of the file as it is now is kept beside it, ending with \".damaged\".\n\n"
+                            "Do you want to continue?");
+}
+
 QString EventFileFor(const ItemOnItemForm& form, const QString& areasPath, const QString& editedFile)
 {
     if (editedFile.isEmpty() || form.pickersShown)

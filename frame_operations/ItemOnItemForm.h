@@ -22,6 +22,10 @@ struct ItemOnItemForm {
 // answers 2; else 1. A ticked script box with an empty script is unticked.
 int CheckValidity(ItemOnItemForm& form, int* tab = nullptr);
 
+// The question OK asks before writing over an event file that cannot be read: it names the file
+// and what was wrong, says that every setting of the event is lost, and that a copy is kept.
+QString ReplaceDamagedEventQuestion(const QString& path, const QString& failure);
+
 // The file OK writes: the two items' event file for a new event, else the edited file.
 QString EventFileFor(const ItemOnItemForm& form, const QString& areasPath, const QString& editedFile);
 

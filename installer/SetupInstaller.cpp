@@ -1,5 +1,6 @@
 #include "installer/SetupInstaller.h"
 
+#include "installer/DesktopIcon.h"
 #include "installer/SetupScript.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
@@ -231,6 +232,25 @@ public:
             record_.createdFiles << uninstaller;
     }
 
+    // The icon file a desktop entry names: the game's own where a desktop shows it, else a PNG of
+    // it installed beside it; the original's name when it holds no picture that can be read.
+    QString installDesktopIcon(const QString& iconFile)
+    {
+        if (iconFile.isEmpty() || IsDesktopIconFormat(iconFile))
+            return iconFile;
+        const QByteArray png = DesktopIconPng(target_ + u'/' + iconFile);
+        if (png.isEmpty())
+            return iconFile;
+        const QString pngFile = iconFile + QStringLiteral(".png");
+        const QString path = writer_.prepareFile(pngFile);
+        const bool existed = QFileInfo::exists(path);
+        WriteInstalledFile(path, png);
+        if (!existed)
+            record_.createdFiles << path;
+        log_ << QStringLiteral("file\t") + pngFile;
+        return pngFile;
+    }
+
     void writeLog()
     {
         const QString logPath = writer_.prepareFile(UninstallLogName());
@@ -248,7 +268,8 @@ private:
 };
 
 // The desktop entries of the game's icons and of its uninstaller, in the applications folder.
-void WriteDesktopEntries(const SetupManifest& m, const QString& target, InstallRecord& record, QStringList& log)
+void WriteDesktopEntries(const SetupManifest& m, const QString& target, GameFolderInstall& game, InstallRecord& record,
+                         QStringList& log)
 {
     const QString applications = UserApplicationsFolder();
     if (!m.icons.isEmpty() || m.alwaysCreateUninstallIcon) {
@@ -264,9 +285,10 @@ void WriteDesktopEntries(const SetupManifest& m, const QString& target, InstallR
     for (const SetupManifestIcon& icon : m.icons) {
         const QString program = target + u'/' + icon.filename;
         const bool document = !(QFileInfo(program).permissions() & QFileDevice::ExeOwner);
+        const QString iconFile = game.installDesktopIcon(icon.iconFilename);
         WriteEntry(applications, QStringLiteral("vh-%1-%2.desktop").arg(group, Slug(icon.name)),
                    DesktopEntryText(icon.name, program, {}, icon.workingDir.isEmpty() ? target : target + u'/' + icon.workingDir,
-                                    icon.iconFilename.isEmpty() ? QString() : target + u'/' + icon.iconFilename, document),
+                                    iconFile.isEmpty() ? QString() : target + u'/' + iconFile, document),
                    record, log);
     }
     if (m.alwaysCreateUninstallIcon) {
@@ -343,7 +365,7 @@ void InstallSetup(const OpenedSetup& setup, const QString& targetFolder, const I
             done += f.size;
         }
         game.writeUninstaller(setup);
-        WriteDesktopEntries(m, target, record, log);
+        WriteDesktopEntries(m, target, game, record, log);
         for (const SetupManifestDelete& d : m.uninstallDelete)
             log << (d.dirIfEmpty ? QStringLiteral("delete-dirifempty\t") : QStringLiteral("delete-files\t")) + d.name;
         game.writeLog();

@@ -78,13 +78,18 @@ MessageAnswer DefaultAnswer(MessageButtons buttons)
     return AnswerOk;
 }
 
-MessageAnswer StandardMessageBox::show(const MessageRequest& request)
+std::unique_ptr<QMessageBox> MakeStandardMessageBox(const MessageRequest& request)
 {
     QString title = request.title.isEmpty() ? QApplication::applicationName() : request.title;
     // Over the dialog that asks, also where no window manager makes it the active window.
     QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-    QMessageBox box(IconOf(request.icon), title, request.text, ButtonsOf(request.buttons), owner);
-    return AnswerOf(box.exec(), request.buttons);
+    return std::make_unique<QMessageBox>(IconOf(request.icon), title, request.text, ButtonsOf(request.buttons), owner);
+}
+
+MessageAnswer StandardMessageBox::show(const MessageRequest& request)
+{
+    const std::unique_ptr<QMessageBox> box = MakeStandardMessageBox(request);
+    return AnswerOf(box->exec(), request.buttons);
 }
 
 MessageAnswer RecordingMessageBox::show(const MessageRequest& request)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+class QMessageBox;
+
 namespace platform {
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
@@ -38,6 +40,9 @@ MessageAnswer ShowMessage(const QString& text, MessageIcon icon = MessageIcon::N
 
 // The first answer of a button set: what a box answers when it is closed without a choice.
 MessageAnswer DefaultAnswer(MessageButtons buttons);
+
+// The system's box for a request, not yet shown: what StandardMessageBox shows.
+std::unique_ptr<QMessageBox> MakeStandardMessageBox(const MessageRequest& request);
 
 // The box of the system, a modal QMessageBox.
 class StandardMessageBox : public MessageBoxService {

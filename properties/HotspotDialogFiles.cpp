@@ -39,12 +39,15 @@ const char* const ActionGroupSettings[] = {
     "the plugins' settings",
 };
 
-// The action settings from the group after the last one read whole.
-QStringList ActionSettingsFrom(int groupsRead)
+// The action settings from the group after the last one read whole. An item-drop record's first
+// group removes the dropped item where a click record hides the hotspot.
+QStringList ActionSettingsFrom(int groupsRead, bool itemDrop = false)
 {
     QStringList settings;
     for (int group = std::max(0, groupsRead); group < int(std::size(ActionGroupSettings)); ++group)
         settings << QString::fromLatin1(ActionGroupSettings[group]);
+    if (itemDrop && groupsRead <= 0)
+        settings.first().replace(QStringLiteral("hiding the hotspot"), QStringLiteral("removing the dropped item"));
     return settings;
 }
 
@@ -484,8 +487,14 @@ HotspotLoadReport LoadItemDropFile(const QString& tempPath, const QString& numbe
     rules.refuseNumbers = true;
     const storage::HotspotAction action = ReadAction(path, rules, itemsRead, failed, failure);
     const bool atBottom = ApplyAction(action, itemsRead, failed, true, values, obsolete);
-    if (failed)
-        return report; // the item-drop load reports nothing of its own
+    if (failed) {
+        // As for a click record: the question on OK names the file and what is lost, and the
+        // frame's item-drop pack is kept aside before the record is replaced.
+        report.failed = true;
+        report.failure = failure;
+        NoteDamage(report, path, storage::ItemDropPack, ActionSettingsFrom(action.groupsRead, true));
+        return report;
+    }
     values.messageAtBottom = atBottom;
     report.legacyChannelsFailed = !LoadLegacyChannels(ItemDropChannelsPath(tempPath, number, item), values, obsolete);
     report.obsoleteAudio = obsolete;

@@ -58,8 +58,9 @@ HotspotLoadReport LoadAreaFiles(const QString& tempPath, const QString& number, 
 void SaveAreaFiles(const QString& tempPath, const QString& number, const HotspotDialogValues& values,
                    const HotspotRectangle& rectangle);
 
-// Item-drop mode. A missing or damaged file stops the load silently with the values as far as
-// they were read, and skips the message placement, the .chn and the notice.
+// Item-drop mode. A missing file loads nothing. A damaged file stops the load with the values as
+// far as they were read, skips the message placement, the .chn and the notice, and is reported as
+// LoadAreaFiles reports a damaged click record (the file, the lost settings, the item-drop pack).
 HotspotLoadReport LoadItemDropFile(const QString& tempPath, const QString& number, const QString& item,
                                    HotspotDialogValues& values);
 // Writes the .drg, then deletes the .chn (ignoring failures). Throws platform::FileError when the

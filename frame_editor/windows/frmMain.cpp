@@ -797,6 +797,8 @@ void frmMain::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
+    // The title tab under the readout, in the light grey of the Frames window's tab.
+    painter.fillRect(QRect(0, 0, width(), StripHeight), QColor(236, 236, 236));
     kit::DrawToolbar(painter, QStringLiteral("frmMain"), width());
 }
 

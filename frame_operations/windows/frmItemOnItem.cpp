@@ -18,6 +18,7 @@
 #include "storage/DialogueWizardDesign.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HelpAndWebLinks.h"
+#include "storage/LoadFailures.h"
 #include "storage/InventoryFiles.h"
 #include "storage/ProjectPaths.h"
 
@@ -603,13 +604,32 @@ bool frmItemOnItem::cmdOK_Mode0()
         return false;
     const ItemOnItemForm form = EventFromControls();
     const QString path = EventFileFor(form, storage::ProjectPaths().AreasPath, sEditedEventFile);
-    // A new event for a pair that has one already would silently replace the author's work.
-    if (form.pickersShown && QFileInfo(path).isFile()
-        && platform::ShowMessage(QStringLiteral("An event for these two items exists already.\r\n\r\nDo you want to "
-                                                "replace it?"),
-                                 platform::MessageIcon::Question, QString(), platform::MessageButtons::YesNo)
-               != platform::AnswerYes)
+    // An event file that cannot be read is replaced only after a question that says so, and a
+    // copy of it is kept.
+    QString damage;
+    bool damaged = false;
+    if (QFileInfo(path).isFile()) {
+        try {
+            storage::ReadItemOnItemFile(path);
+        } catch (const platform::Error& error) {
+            damaged = true;
+            damage = error.words();
+        }
+    }
+    if (damaged) {
+        if (platform::ShowMessage(ReplaceDamagedEventQuestion(path, damage), platform::MessageIcon::Warning, QString(),
+                                  platform::MessageButtons::YesNo)
+            != platform::AnswerYes)
+            return false;
+        storage::SetAsideDamagedFile(path);
+    } else if (form.pickersShown && QFileInfo(path).isFile()
+               // A new event for a pair that has one already would silently replace the author's work.
+               && platform::ShowMessage(QStringLiteral("An event for these two items exists already.\r\n\r\nDo you want to "
+                                                       "replace it?"),
+                                        platform::MessageIcon::Question, QString(), platform::MessageButtons::YesNo)
+                      != platform::AnswerYes) {
         return false;
+    }
     try {
         if (path.isEmpty())
             throw platform::Error(QStringLiteral("The item names cannot form a file name."));

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStorageInfo>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace project_settings {
 namespace {
@@ -24,6 +26,37 @@ QString WithSeparator(const QString& folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
+
+// The drive list under "Location:": its entries are the drives, but it reads the folder that the
+// tree highlights (its start cut off when it is too long), so that the location the author reads
+// is the one that will be used.
+class LocationList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void setShownFolder(const QString& folder)
+    {
+        shown_ = folder;
+        update();
+    }
+    const QString& shownFolder() const { return shown_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        if (!shown_.isEmpty()) {
+            const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+            option.currentText = fontMetrics().elidedText(QDir::toNativeSeparators(shown_), Qt::ElideLeft, field.width());
+        }
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+private:
+    QString shown_;
+};
 
 } // namespace
 
@@ -69,7 +102,7 @@ QWidget* MakeFolderDialogFrame(QDialog* dialog, const QString& name, const QStri
 
 FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent)
 {
-    Drive1 = new QComboBox(this);
+    Drive1 = new LocationList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     lblJumpTo = new QLabel(QStringLiteral("Jump to:"), this);
     lblJumpTo->setObjectName(QStringLiteral("lblJumpTo"));
@@ -90,6 +123,8 @@ FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent)
     Dir1 = new QListWidget(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     // A double click, or Return on the highlighted folder, enters it.
+    connect(Dir1, &QListWidget::currentRowChanged, this,
+            [this] { static_cast<LocationList*>(Drive1)->setShownFolder(chosenFolder()); });
     connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { enterSubfolder(Dir1->row(item) - parentRows_); });
 
     fillDrives();
@@ -187,6 +222,17 @@ QString FolderBrowser::highlightedPath() const
 {
     const QListWidgetItem* item = Dir1->currentItem();
     return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+QString FolderBrowser::chosenFolder() const
+{
+    const QString highlighted = highlightedPath();
+    return highlighted.isEmpty() ? path_ : WithSeparator(highlighted);
+}
+
+QString FolderBrowser::shownLocation() const
+{
+    return static_cast<const LocationList*>(Drive1)->shownFolder();
 }
 
 void FolderBrowser::highlight(int index)

@@ -1,6 +1,6 @@
 #pragma once
 // The folder browser of the Load Project and New Project dialogs: a drive list (the system's
-// mount points), a folder list that shows the folder shown with its parents above it and its
+// mount points, reading the highlighted folder), a folder list that shows the folder shown with its parents above it and its
 // subfolders below it, and the "Jump to:" links to the desktop and the "Projects" folder.
 #include <QSize>
 #include <QStringList>
@@ -38,6 +38,11 @@ public:
     // The highlighted subfolder's index (from 0); negative for the folder shown and its parents.
     int listIndex() const;
     QString highlightedPath() const;
+    // The highlighted folder with a trailing '/' (the folder shown when nothing is highlighted):
+    // the location a new project goes to.
+    QString chosenFolder() const;
+    // The text the drive list reads: the highlighted folder, whatever drive the list has selected.
+    QString shownLocation() const;
     QStringList subfolders() const { return subfolders_; }
     void highlight(int index);
     // Enters the subfolder (a double click, or Return on it).

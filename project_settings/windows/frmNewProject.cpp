@@ -110,11 +110,13 @@ void frmNewProject::ClickOK()
         storage::ShowInvalidFileNameChars();
         return;
     }
-    if (Dir1->path().isEmpty()) {
+    // The project goes into the folder the tree highlights, the one the location list reads.
+    const QString location = Dir1->chosenFolder();
+    if (location.isEmpty()) {
         platform::ShowMessage(QStringLiteral("Choose the folder in which to create the project."), platform::MessageIcon::Information);
         return;
     }
-    const QString projectPath = Dir1->path() + name + u'/';
+    const QString projectPath = location + name + u'/';
     if (QFileInfo::exists(projectPath) || storage::IsValidProjectFolder(projectPath) == 6) {
         platform::ShowMessage(QStringLiteral("A folder with the name you specified already exists. Specify a different name."),
                               platform::MessageIcon::Information);

@@ -15,6 +15,8 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -320,4 +322,40 @@ TEST_F(SetupCompilerTest, CopyModesKeepOrReplaceFilesThatAreThere)
     EXPECT_EQ(temp.read("game/same.ocx"), "same");
     EXPECT_EQ(temp.read("game/other.ocx"), "newer");
     EXPECT_FALSE(QFileInfo::exists(temp.file("game/other.ocx.vhbackup")));
+}
+
+// The program icon that the distribution options name is an ".ico", which desktops do not show:
+// the installed entry names a PNG of it, which the uninstaller removes with the game. An icon
+// that cannot be read leaves the entry naming the file as it is, and the install goes on.
+TEST_F(SetupCompilerTest, TheDesktopEntryNamesAPngOfTheProgramIcon)
+{
+    QImage picture(48, 48, QImage::Format_ARGB32);
+    picture.fill(QColor(200, 30, 40));
+    ASSERT_TRUE(picture.save(temp.file("project/Root/game.ico"), "ICO"));
+    temp.write("project/Root/broken.ico", QByteArray("\0\0\1\0\1\0", 6) + Noise(40, 3));
+    const QString files = QStringLiteral("Source: \"Root\\*.*\"; DestDir: \"{app}\"\r\n");
+    for (const char* icon : {"game.ico", "broken.ico"}) {
+        SCOPED_TRACE(icon);
+        QString text = Script(temp.file("project/"), {}, files);
+        text.replace(QStringLiteral("Filename: \"{app}\\play\";"), QStringLiteral("Filename: \"{app}\\play\"; IconFilename: \"{app}\\%1\";").arg(icon));
+        const QStringList written = compile(writeScript(text));
+        ASSERT_EQ(written.size(), 1);
+        const QString target = temp.file("xdg/Hall Game");
+        InstallSetup(OpenSetup(written[0], {}), target);
+        const QByteArray entry = temp.read("xdg/applications/vh-Hall_Game-Hall_Game.desktop");
+        if (QByteArray(icon) == "game.ico") {
+            EXPECT_TRUE(entry.contains("\nIcon=" + target.toUtf8() + "/game.ico.png\n")) << entry.constData();
+            QImageReader reader(target + "/game.ico.png");
+            EXPECT_EQ(reader.format(), "png");
+            const QImage installed = reader.read();
+            ASSERT_FALSE(installed.isNull());
+            EXPECT_EQ(installed.size(), QSize(48, 48));
+            EXPECT_EQ(installed.pixelColor(24, 24), QColor(200, 30, 40));
+        } else {
+            EXPECT_TRUE(entry.contains("\nIcon=" + target.toUtf8() + "/broken.ico\n")) << entry.constData();
+            EXPECT_FALSE(QFileInfo::exists(target + "/broken.ico.png"));
+        }
+        UninstallGame(target);
+        EXPECT_FALSE(QFileInfo::exists(target)) << Tree(target).join(' ').toStdString();
+    }
 }

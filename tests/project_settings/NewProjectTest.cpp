@@ -1,7 +1,7 @@
 // The New Project dialog creating projects in a temporary "Projects" folder.
 #include "project_settings/windows/frmNewProject.h"
 
-#include "../shell/kit/TextFit.h"
+#include "../shell/kit/BoxFit.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 
@@ -21,7 +21,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -140,6 +143,39 @@ TEST_F(NewProject, CreatesTheProjectForTheChosenPlatform)
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+TEST_F(NewProject, TheLocationListReadsTheHighlightedFolderAndTheProjectGoesThere)
+{
+    QDir(projects()).mkpath("Work/Games");
+    frmNewProject dialog;
+    dialog.show();
+    // It opens on "Projects", highlighted in the tree: the list reads that folder, not the drive.
+    EXPECT_EQ(dialog.Dir1->Dir1->currentItem()->text().trimmed(), "Projects");
+    EXPECT_EQ(dialog.Dir1->shownLocation(), projects());
+    EXPECT_EQ(dialog.Dir1->Drive1->currentText(), project_settings::DriveOfPath(projects()));
+    const QImage atProjects = dialog.Dir1->Drive1->grab().toImage();
+
+    // A click on a subfolder highlights it: the list follows, and OK creates the project in it.
+    const int work = int(dialog.Dir1->subfolders().indexOf("Work"));
+    ASSERT_GE(work, 0);
+    dialog.Dir1->highlight(work);
+    EXPECT_EQ(dialog.Dir1->shownLocation(), projects() + "Work/");
+    EXPECT_NE(dialog.Dir1->Drive1->grab().toImage(), atProjects);
+    dialog.txtName->setText("Tale");
+    skinned.queueAnswer("OK", 0);
+    skinned.queueAnswer("Continue");
+    dialog.ClickOK();
+    ASSERT_TRUE(dialog.projectCreated());
+    EXPECT_TRUE(skinned.shown().last().text.endsWith(projects() + "Work/Tale/")) << qPrintable(skinned.shown().last().text);
+    EXPECT_TRUE(QFileInfo::exists(projects() + "Work/Tale/Project.dat"));
+    EXPECT_FALSE(QFileInfo::exists(projects() + "Tale"));
+
+    // Entering a folder highlights it, and the list reads it.
+    frmNewProject again;
+    again.Dir1->enterSubfolder(int(again.Dir1->subfolders().indexOf("Work")));
+    again.Dir1->enterSubfolder(0);
+    EXPECT_EQ(again.Dir1->shownLocation(), projects() + "Work/Games/");
+}
+
 TEST_F(NewProject, EnterIsOkAndEscapeIsCancel)
 {
     frmNewProject dialog;
@@ -162,8 +198,16 @@ TEST_F(NewProject, NoTextIsClipped)
 {
     frmNewProject dialog;
     dialog.show();
-    EXPECT_EQ(kit_test::TextFitProblems(&dialog).join('\n').toStdString(), "");
-    kit_test::SaveScreenshot(&dialog, "frmNewProject");
+    EXPECT_EQ(kit_test::WindowProblems(&dialog, "frmNewProject").join('\n').toStdString(), "");
+
+    // The platform question and the new-folder question, as OK asks them.
+    dialog.txtName->setText("A rather long project name for the folder question");
+    skinned.queueAnswer("OK", 2);
+    skinned.queueAnswer("Cancel");
+    dialog.ClickOK();
+    ASSERT_EQ(skinned.shown().size(), 2);
+    EXPECT_EQ(kit_test::SkinnedBoxProblems(skinned.shown()[0], "new-project-platform-question").join('\n').toStdString(), "");
+    EXPECT_EQ(kit_test::SkinnedBoxProblems(skinned.shown()[1], "new-project-folder-question").join('\n').toStdString(), "");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "properties/HotspotDialogFiles.h"
+#include "storage/FramePacks.h"
 
 #include "TempFolder.h"
 #include "platform/Error.h"
@@ -335,7 +336,7 @@ TEST(ItemDropFile, OlderSingleVariableJoinsTheListsItsFlagsName)
     EXPECT_EQ(click.variables[3], QStringList{"Lamp"});
 }
 
-TEST(ItemDropFile, TransitionStyleNineStopsSilentlyKeepingBottom)
+TEST(ItemDropFile, AnUnreadableRecordStopsKeepingBottomAndNamesTheFileAndWhatIsLost)
 {
     TempFolder temp;
     HotspotDialogValues saved = HotspotDialogValues::Initial(640, 480);
@@ -348,9 +349,27 @@ TEST(ItemDropFile, TransitionStyleNineStopsSilentlyKeepingBottom)
     WriteLines(temp.file("2_Key.drg"), lines);
     HotspotDialogValues v = HotspotDialogValues::Initial(640, 480);
     const HotspotLoadReport report = LoadItemDropFile(temp.path(), "2", "Key", v);
-    EXPECT_FALSE(report.failed);
     EXPECT_TRUE(v.messageAtBottom);
     EXPECT_FALSE(v.addItem);
+    ASSERT_TRUE(report.failed);
+    EXPECT_EQ(report.damagedFile, temp.file("2_Key.drg"));
+    EXPECT_EQ(report.damagedPackKind, storage::ItemDropPack);
+    // The record is read up to the transition effect: from there on, every later group is lost.
+    EXPECT_TRUE(report.lostSettings.contains("the transition effect")) << qPrintable(report.lostSettings.join(" / "));
+    EXPECT_TRUE(report.lostSettings.contains("the item to pick up"));
+    EXPECT_FALSE(report.lostSettings.contains("the script"));
+    const QString question = ReplaceDamagedHotspotQuestion(report);
+    EXPECT_TRUE(question.contains(temp.file("2_Key.drg")));
+    EXPECT_TRUE(question.contains("the transition effect"));
+
+    // Cut inside the first group: everything is lost, and the first group removes the dropped item.
+    WriteLines(temp.file("2_Key.drg"), Lines(temp.file("2_Key.drg")).mid(0, 6));
+    HotspotDialogValues cut = HotspotDialogValues::Initial(640, 480);
+    const HotspotLoadReport truncated = LoadItemDropFile(temp.path(), "2", "Key", cut);
+    ASSERT_TRUE(truncated.failed);
+    ASSERT_FALSE(truncated.lostSettings.isEmpty());
+    EXPECT_TRUE(truncated.lostSettings.first().contains("removing the dropped item")) << qPrintable(truncated.lostSettings.first());
+    EXPECT_TRUE(truncated.lostSettings.contains("the script"));
 }
 
 TEST(ItemDropFile, SavingWritesTheDropFileAndDeletesTheOldChannels)

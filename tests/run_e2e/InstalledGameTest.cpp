@@ -15,6 +15,8 @@
 #include "storage/ProjectSettings.h"
 
 #include <QDir>
+#include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -53,6 +55,7 @@ distribution::InstallerScriptInput SampleInstallerInput(const QString& root, con
     input.application.SchemesPath = sample + QStringLiteral("/Schemes/");
     input.application.UserDataPath = root + QStringLiteral("user/");
     input.application.MessagesPath = QStringLiteral(VH_FIXTURES_DIR "/installer_texts/");
+    input.application.SoftwareIconsPath = sample + QStringLiteral("/Areas/");
     input.BuildFolder = root + QStringLiteral("build/");
     QDir().mkpath(input.application.UserDataPath);
     QDir().mkpath(input.BuildFolder);
@@ -72,7 +75,10 @@ TEST(InstalledGame, SilentInstallPlaysTheFirstTwoFramesAndUninstalls)
         GTEST_SKIP() << "needs " << missing.join(QStringLiteral(", ")).toStdString();
     QTemporaryDir temp;
     const QString root = temp.path() + u'/';
-    const distribution::InstallerScriptInput input = SampleInstallerInput(root, {});
+    // The distribution options name the sample's key picture as the program icon.
+    distribution::DistributionOptions options;
+    options.ProgramIcon = QStringLiteral("Key.ico");
+    const distribution::InstallerScriptInput input = SampleInstallerInput(root, options);
     ASSERT_EQ(input.SoftwareTitle, QString::fromLatin1(sample_game::GameTitle));
     QString output;
     ASSERT_EQ(RunProgram(QStringLiteral(VH_SETUP_COMPILER), {QStringLiteral("/cc"), distribution::InstallerScriptPath(input)}, root + "xdg", &output), 0)
@@ -83,6 +89,26 @@ TEST(InstalledGame, SilentInstallPlaysTheFirstTwoFramesAndUninstalls)
         << output.toStdString();
     EXPECT_TRUE(QFileInfo(installed + u'/' + input.SoftwareTitle).isExecutable());
     EXPECT_EQ(QDir(root + "xdg/applications").entryList(QDir::Files).size(), 2);
+    // The game's desktop entry names an icon that a desktop shows: a PNG of the program icon.
+    QString iconPath;
+    for (const QString& name : QDir(root + "xdg/applications").entryList(QDir::Files)) {
+        QFile entry(root + "xdg/applications/" + name);
+        ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = entry.readAll().split('\n');
+        if (std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) { return line.contains("--uninstall"); }))
+            continue;
+        for (const QByteArray& line : lines)
+            if (line.startsWith("Icon="))
+                iconPath = QString::fromUtf8(line.mid(5));
+    }
+    EXPECT_EQ(iconPath, installed + QStringLiteral("/Key.ico.png"));
+    QImageReader iconReader(iconPath);
+    EXPECT_EQ(iconReader.format(), "png");
+    const QImage icon = iconReader.read();
+    const QImage original(QStringLiteral(VH_SAMPLES_DIR "/") + QString::fromLatin1(sample_game::GameFolder) + QStringLiteral("/Areas/Key.ico"));
+    ASSERT_FALSE(original.isNull());
+    EXPECT_GE(icon.width(), original.width());
+    EXPECT_GT(icon.width(), 0);
 
     {
         XSession x;

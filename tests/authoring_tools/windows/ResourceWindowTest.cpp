@@ -1,3 +1,4 @@
+#include "../../shell/kit/BoxFit.h"
 #include "../ResourceProjectFixture.h"
 #include "MetafileFixtures.h"
 #include "authoring_tools/ResourceCategories.h"
@@ -546,6 +547,7 @@ TEST(ResourceLayout, NoCaptionIsClippedOrOverlapping)
         picker.show();
         QTest::qWaitForWindowExposed(&picker);
         ExpectNoClippedCaptions(&picker);
+        EXPECT_EQ(kit_test::WindowProblems(&picker, "walk-picker-sound").join('\n').toStdString(), "");
         SaveScreenshot(&picker, "picker-sound");
         picker.ClickCancel();
     }
@@ -555,6 +557,7 @@ TEST(ResourceLayout, NoCaptionIsClippedOrOverlapping)
         picker.show();
         QTest::qWaitForWindowExposed(&picker);
         ExpectNoClippedCaptions(&picker);
+        EXPECT_EQ(kit_test::WindowProblems(&picker, "walk-picker-empty").join('\n').toStdString(), "");
         SaveScreenshot(&picker, "picker-empty");
         picker.ClickCancel();
     }

@@ -3,6 +3,7 @@
 // builder window. Each state is saved as a picture (InstallerWindows.*.png in the test's folder)
 // for a look under a real X server.
 #include "../InstallerBuildFixture.h"
+#include "../../shell/kit/BoxFit.h"
 
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
@@ -142,4 +143,23 @@ TEST(InstallerWindowsLayout, NoCaptionOfTheBuilderWindowIsCutOrCovered)
     QCoreApplication::processEvents();
     EXPECT_EQ(LayoutFaults(&window), QStringList()) << "assembling";
     Save(&window, "builder.assembling");
+    // The builder's title bar, bottom bar and folder tree, as the author sees them idle.
+    window.job().showPhase(InstallerBuildJob::Phase::Idle);
+    window.job().enableCommands(true);
+    EXPECT_EQ(kit_test::WindowProblems(&window, "create-installation").join('\n').toStdString(), "");
+}
+
+// The box that asks before the build ("ready") and the closing box that names the installer.
+TEST(InstallerWindowsLayout, TheReadyAndClosingBoxesShowTheirTextsUnclipped)
+{
+    NEEDS_SETUP_COMPILER();
+    distribution_test::BuildFixture fixture;
+    fixture.boxes.queueAnswer(platform::AnswerOk);
+    ASSERT_EQ(fixture.build(0, "A Game With A Rather Long Name Setup"), InstallerBuildJob::Outcome::Completed)
+        << fixture.texts().join("\n|").toStdString();
+    ASSERT_GE(fixture.boxes.shown().size(), 2);
+    EXPECT_TRUE(fixture.boxes.shown().first().text.contains("ready to create a setup file"));
+    EXPECT_EQ(kit_test::PlainBoxProblems(fixture.boxes.shown().first(), "installer-ready").join('\n').toStdString(), "");
+    EXPECT_TRUE(fixture.boxes.shown().last().text.contains("successfully created"));
+    EXPECT_EQ(kit_test::PlainBoxProblems(fixture.boxes.shown().last(), "installer-closing").join('\n').toStdString(), "");
 }

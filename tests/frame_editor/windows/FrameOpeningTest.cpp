@@ -1,4 +1,5 @@
 #include "FrameEditorFixture.h"
+#include "../../shell/kit/BoxFit.h"
 
 #include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/FrameLoader.h"
@@ -38,6 +39,12 @@ TEST_F(FrameEditorTest, AColourFrameSizesTheWindowToTheProject)
     EXPECT_TRUE(boxes.shown().isEmpty());
     // The title names the frame before the pointer has moved over it.
     EXPECT_TRUE(window().lblCoordinates->text().endsWith("Editing \"Hall\"")) << window().lblCoordinates->text().toStdString();
+    // The title strip is drawn along its whole width: no block of the window's grey under the
+    // readout, whose text fits.
+    const QImage strip = window().grab(QRect(0, 0, window().width(), 21)).toImage();
+    for (int x = 0; x < strip.width(); x += 4)
+        ASSERT_NE(strip.pixelColor(x, 2), QColor(0xC0, 0xC0, 0xC0)) << "grey at " << x;
+    EXPECT_EQ(kit_test::WindowProblems(&window(), "frame-editor-title").join('\n').toStdString(), "");
 }
 
 TEST_F(FrameEditorTest, PictureBackgroundsScrollLieTopLeftOrTileFromTheCorner)
@@ -211,6 +218,7 @@ TEST_F(FrameEditorTest, AnUnreadableSettingsFileOpensWithTheUsualBackgroundAndNa
         EXPECT_FALSE(text.contains("Ctrl+Q")) << qPrintable(text);
         for (const QChar c : text)
             EXPECT_TRUE(c == u'\n' || c.isPrint()) << "an unescaped character " << int(c.unicode());
+        EXPECT_EQ(kit_test::PlainBoxProblems(boxes.shown()[0], QString("load-error-fme-") + frame).join('\n').toStdString(), "");
         // The previous frame's red is gone: the header is the empty one.
         EXPECT_EQ(storage::CurrentFrame().FrameBackground, "");
         EXPECT_NE(surfacePixels().pixelColor(10, 10), QColor(Qt::red));
@@ -233,6 +241,7 @@ TEST_F(FrameEditorTest, ADamagedRecordIsReportedOnOpeningAndItsPackIsKeptBeforeL
     EXPECT_TRUE(text.contains("Item: ")) << qPrintable(text);
     EXPECT_TRUE(text.contains("\\x01garbage\\x02")) << qPrintable(text);
     EXPECT_EQ(project->readFile("FramesData/Hall.fm3.damaged"), damaged);
+    EXPECT_EQ(kit_test::PlainBoxProblems(boxes.shown()[0], "load-error-record").join('\n').toStdString(), "");
 
     // Leaving packs the working files over the pack; the copy stays as it was, and opening the
     // frame again and again keeps no further copy of bytes already kept.

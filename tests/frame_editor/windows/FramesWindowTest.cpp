@@ -1,3 +1,4 @@
+#include "../../shell/kit/BoxFit.h"
 #include "FramesWindowFixture.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
@@ -532,6 +533,7 @@ TEST_F(FramesWindowTest, TextsFitAndDoNotOverlap)
             EXPECT_TRUE(buttons.contains(frames.cpvButton1->geometry()));
             EXPECT_FALSE(frames.cpvButton13->geometry().intersects(frames.cpvButton1->geometry()));
         }
+        EXPECT_EQ(kit_test::WindowProblems(&frames, "walk-frames-" + look).join('\n').toStdString(), "");
         if (!shots.isEmpty())
             frames.grab().save(shots + "/frames-" + look + ".png");
     };

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include "shell/kit/SkinnedTabs.h"
 #include <QComboBox>
@@ -103,6 +104,33 @@ TEST_F(ItemOnItemWindowTest, AVanishedOrDamagedFileOpensAsANewEvent)
     }
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown()[0].text.startsWith("Error loading event properties.\r\n\r\n"));
+}
+
+TEST_F(ItemOnItemWindowTest, ReplacingADamagedEventAsksNamingTheFileAndKeepsACopy)
+{
+    // A truncated event: the second item stops inside its number.
+    const QByteArray cut("1\r\n\"");
+    file("Areas/Key_on_Door.drg", cut);
+    frmItemOnItem window;
+    window.SetMode(0);
+    window.LoadEvent(project.file("Areas/Key_on_Door.drg"));
+    messages.clear();
+    choose(window.Combo[1], "Key");
+    choose(window.Combo[2], "Door");
+    messages.queueAnswer(platform::AnswerNo);
+    EXPECT_FALSE(window.cmdOK_Mode0());
+    ASSERT_EQ(messages.shown().size(), 1);
+    const QString question = messages.shown()[0].text;
+    EXPECT_TRUE(question.contains(project.file("Areas/Key_on_Door.drg"))) << qPrintable(question);
+    EXPECT_TRUE(question.contains("the items to remove, the new item and the script")) << qPrintable(question);
+    EXPECT_TRUE(question.contains(".damaged"));
+    EXPECT_EQ(read("Areas/Key_on_Door.drg"), cut);
+    EXPECT_FALSE(QFileInfo::exists(project.file("Areas/Key_on_Door.drg.damaged")));
+
+    messages.queueAnswer(platform::AnswerYes);
+    EXPECT_TRUE(window.cmdOK_Mode0());
+    EXPECT_EQ(read("Areas/Key_on_Door.drg.damaged"), cut);
+    EXPECT_NO_THROW(storage::ReadItemOnItemFile(project.file("Areas/Key_on_Door.drg")));
 }
 
 TEST_F(ItemOnItemWindowTest, RemovingAnItemEmptiesEveryPickerThatShowedIt)

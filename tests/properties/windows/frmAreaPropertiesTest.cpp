@@ -1,6 +1,7 @@
 #include "frame_editor/FrameDocument.h"
 #include "properties/windows/frmAreaProperties.h"
 
+#include "../../shell/kit/BoxFit.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 #include "platform/Error.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/SkinnedTabs.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -416,6 +418,7 @@ TEST_F(AreaWindow, ReplacingAnUnreadableRecordNamesTheLostSettingsAndKeepsTheFra
     w->ClickOK();
     ASSERT_EQ(boxes.shown().size(), 1);
     const QString question = boxes.shown()[0].text;
+    EXPECT_EQ(kit_test::PlainBoxProblems(boxes.shown()[0], "hotspot-damaged-question").join('\n').toStdString(), "");
     EXPECT_TRUE(question.startsWith("Some of this hotspot's settings could not be read")) << qPrintable(question);
     EXPECT_TRUE(question.contains("3b.dat")) << qPrintable(question);
     for (const char* lost : {"the message", "the lists of variables", "the script", "the item to pick up"})
@@ -430,4 +433,55 @@ TEST_F(AreaWindow, ReplacingAnUnreadableRecordNamesTheLostSettingsAndKeepsTheFra
     EXPECT_EQ(project.readFile("FramesData/Hall.fm3.damaged"), pack);
     EXPECT_NO_THROW(storage::LoadHotspotActionFile(temp + "3b.dat"));
     shell::MainMenu().CurrentFrameName.clear();
+}
+
+TEST_F(AreaWindow, ReplacingAnUnreadableItemDropRecordAsksNamingTheFileAndKeepsTheItemDropPackAside)
+{
+    // The record of the key dropped on hotspot 3, cut inside its first group.
+    const QByteArray cut("0\r\n\"Door\"\r\n#FALSE#\r\n#TRUE#\r\n");
+    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    project.writeFile("Temp/3_Key.drg", cut);
+    const QByteArray pack = storage::PackRecordBytes("\"3_Key.drg\"", cut);
+    project.writeFile("FramesData/Hall.fm0", pack);
+    shell::MainMenu().CurrentFrameName = "Hall";
+
+    auto w = open(1, "Key");
+    boxes.clear();
+    w->LoadObjectOnArea();
+    ASSERT_EQ(boxes.shown().size(), 1); // the load says it could not read the record
+    EXPECT_TRUE(boxes.shown()[0].text.contains("3_Key.drg")) << qPrintable(boxes.shown()[0].text);
+    boxes.clear();
+    boxes.queueAnswer(platform::AnswerNo);
+    w->ClickOK();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString question = boxes.shown()[0].text;
+    EXPECT_EQ(kit_test::PlainBoxProblems(boxes.shown()[0], "item-drop-damaged-question").join('\n').toStdString(), "");
+    EXPECT_TRUE(question.startsWith("Some of this hotspot's settings could not be read")) << qPrintable(question);
+    EXPECT_TRUE(question.contains(temp + "3_Key.drg")) << qPrintable(question);
+    for (const char* lost : {"removing the dropped item", "the script", "the item to pick up"})
+        EXPECT_TRUE(question.contains(lost)) << lost;
+    EXPECT_TRUE(question.contains(".damaged"));
+    // No: the record and the pack stay as they are, and no copy is made.
+    EXPECT_EQ(project.readFile("Temp/3_Key.drg"), cut);
+    EXPECT_FALSE(QFile::exists(project.file("FramesData/Hall.fm0.damaged")));
+
+    boxes.queueAnswer(platform::AnswerYes);
+    w->ClickOK();
+    EXPECT_EQ(project.readFile("FramesData/Hall.fm0.damaged"), pack);
+    HotspotDialogValues reread = HotspotDialogValues::Initial(640, 480);
+    EXPECT_FALSE(LoadItemDropFile(temp, "3", "Key", reread).failed);
+    shell::MainMenu().CurrentFrameName.clear();
+}
+
+TEST_F(AreaWindow, EveryPageShowsItsTextsUnclipped)
+{
+    for (const int mode : {0, 1}) {
+        auto w = open(mode, mode == 1 ? "Key" : QString());
+        w->show();
+        for (int page = 0; page < w->SSTab1->count(); ++page) {
+            kit::SelectTabByNumber(w.get(), page);
+            const QString name = QString("hotspot-properties-mode%1-page%2").arg(mode).arg(page);
+            EXPECT_EQ(kit_test::WindowProblems(w.get(), name).join('\n').toStdString(), "");
+        }
+    }
 }

@@ -1,6 +1,7 @@
 // The editor started with a package: a package built from a small project plays up to its title
 // screen and leaves nothing behind when its game ends; bad packages and bad command lines give
 // their messages and leave nothing behind either.
+#include "../kit/BoxFit.h"
 #include "../../fixtures_support/TempFolder.h"
 #include "ProjectFixture.h"
 
@@ -74,6 +75,9 @@ protected:
         input.settings = settings;
         messages.queueAnswer(platform::AnswerNo); // do not open the package's folder
         const auto outcome = distribution::PackageBuildJob(input).run();
+        for (const platform::MessageRequest& box : messages.shown())
+            if (box.title == "Compilation Completed")
+                EXPECT_EQ(kit_test::PlainBoxProblems(box, "compilation-completed").join('\n').toStdString(), "");
         messages.clear();
         ResetState();
         ASSERT_EQ(outcome, distribution::PackageBuildJob::Outcome::Completed);
