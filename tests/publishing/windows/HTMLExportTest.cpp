@@ -1,9 +1,10 @@
-#include "../fixtures_support/TempFolder.h"
-#include "WebGame.h"
+#include "../../fixtures_support/TempFolder.h"
+#include "../WebGame.h"
 
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableUtilities.h"
+#include "publishing/windows/ExportBoxes.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ShellOpen.h"
 
@@ -88,7 +89,7 @@ protected:
         boxes->queueAnswer("continue anyway");
         boxes->queueAnswer("continue");
         boxes->queueAnswer(last);
-        return CompileHTML(outputFolder.path(), false);
+        return CompileHTMLWithBoxes(outputFolder.path(), false);
     }
     QString page(const QString& name, const QString& folder = QString()) const
     {
@@ -173,7 +174,7 @@ TEST_F(HTMLExportTest, CancellingWritesNothing)
         if (cancelAt == 1)
             boxes->queueAnswer("continue anyway");
         boxes->queueAnswer("cancel");
-        EXPECT_FALSE(CompileHTML(outputFolder.path(), false));
+        EXPECT_FALSE(CompileHTMLWithBoxes(outputFolder.path(), false));
         EXPECT_EQ(boxes->shown().size(), cancelAt + 1);
         EXPECT_TRUE(FolderEntries(outputFolder.path()).isEmpty());
     }
@@ -182,7 +183,7 @@ TEST_F(HTMLExportTest, CancellingWritesNothing)
 TEST_F(HTMLExportTest, PublishingWritesIntoTheGivenFolderWithoutAsking)
 {
     boxes->queueAnswer("continue anyway");
-    ASSERT_TRUE(CompileHTML(outputFolder.path(), true));
+    ASSERT_TRUE(CompileHTMLWithBoxes(outputFolder.path(), true));
     EXPECT_EQ(titles(), QStringList({"The project has some warnings:"}));
     EXPECT_TRUE(QFileInfo(outputFolder.path() + "/index.html").isFile());
     EXPECT_TRUE(QFileInfo(outputFolder.path() + "/00009.htm").isFile());
@@ -190,7 +191,7 @@ TEST_F(HTMLExportTest, PublishingWritesIntoTheGivenFolderWithoutAsking)
 
 TEST_F(HTMLExportTest, MissingFolderIsReported)
 {
-    EXPECT_FALSE(CompileHTML(outputFolder.path() + "/gone", false));
+    EXPECT_FALSE(CompileHTMLWithBoxes(outputFolder.path() + "/gone", false));
     ASSERT_EQ(boxes->shown().size(), 1);
     EXPECT_EQ(boxes->shown()[0].title, "Folder Not Found");
     EXPECT_EQ(boxes->shown()[0].text, "The folder \"" + outputFolder.path() + "/gone/\" was not found. Please try again.");
@@ -245,7 +246,7 @@ TEST_F(HTMLExportTest, DestinationThatVanishesGetsTheBadNameBox)
     QDir().mkpath(chosen);
     boxes.reset();
     VanishingFolderBox vanishing(chosen);
-    EXPECT_FALSE(CompileHTML(chosen, false));
+    EXPECT_FALSE(CompileHTMLWithBoxes(chosen, false));
     ASSERT_EQ(vanishing.shown().size(), 3);
     EXPECT_EQ(vanishing.shown()[2].title, "Bad file name or number");
     EXPECT_EQ(vanishing.shown()[2].icon, platform::SkinnedIcon::Error);
@@ -269,7 +270,7 @@ TEST_F(HTMLExportTest, DamagedProjectFilesAreReportedNeverFatal)
             clearBoxes();
             for (int i = 0; i < 4; ++i)
                 boxes->queueAnswer("continue anyway");
-            CompileHTML(site.path(), true);
+            CompileHTMLWithBoxes(site.path(), true);
             // A broken frame or pack is named by its builder's box (a pack cut in half may end
             // where an older version's record ends, and reads as one); broken variables or pictures
             // show up as the warnings of what they lack.
