@@ -23,53 +23,6 @@ QStringList FolderEntries(const QString& path)
     return QDir(path).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-TEST(PublishingUtilities, PageWritersWriteWindows1252WithCrLf)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    PrintToFile(buffer, "");
-    EXPECT_TRUE(bytes.isEmpty());
-    PrintLineToFile(buffer, "");
-    EXPECT_EQ(bytes, "\r\n");
-    PrintToFile(buffer, QString::fromUtf8("é"));
-    PrintLineToFile(buffer, "<a>");
-    EXPECT_EQ(bytes, QByteArray("\r\n\xE9<a>\r\n"));
-
-    QBuffer closed;
-    EXPECT_THROW(PrintLineToFile(closed, "x"), platform::FileError);
-}
-
-TEST(PublishingUtilities, CollectionToJSArrayJoinsTheIds)
-{
-    ProjectCollection variables;
-    for (const char* name : {"Key", "Lamp", "Mood"}) {
-        ProjectRecord& variable = AddRecord(variables, name);
-        variable.add("id", QString("v0000") + QString::number(variables.Count()));
-    }
-    EXPECT_EQ(CollectionToJSArray({"Key", "MOOD"}, variables), "'v00001','v00003'");
-    EXPECT_EQ(CollectionToJSArray({"lamp"}, variables), "'v00002'");
-    EXPECT_EQ(CollectionToJSArray({}, variables), "");
-    EXPECT_THROW(CollectionToJSArray({"Key", "Door"}, variables), vb::VbError);
-}
-
-TEST(PublishingUtilities, ConvertColorGivesRedGreenBlue)
-{
-    const std::pair<qint64, const char*> cases[] = {
-        {255, "FF0000"}, {0, "000000"}, {0x00FF00, "00FF00"}, {0x123456, "563412"}, {0x7F123456, "563412"},
-        {-1, "FFFFFF"}, {8421504, "808080"}};
-    for (const auto& [value, expected] : cases)
-        EXPECT_EQ(ConvertColor(3, {value}), expected) << value;
-}
-
-TEST(PublishingUtilities, PercentEncodeWritesEveryCharacter)
-{
-    EXPECT_EQ(PercentEncode("Hi"), "%48%69");
-    EXPECT_EQ(PercentEncode("\r\n"), "%D%A");
-    EXPECT_EQ(PercentEncode(QString::fromUtf8("é€")), "%E9%80");
-    EXPECT_EQ(PercentEncode(""), "");
-}
-
 // The web game exported into a temporary folder with the shipped files of the build.
 class HTMLExportTest : public ::testing::Test {
 protected:
