@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace publishing {
 
@@ -22,6 +23,7 @@ public:
         PagesNotGenerated,   // item(): the page writer; words(): the description
         BadDestination,      // the destination went away or the title is no folder name
         CompileFailed,       // words(): the description
+        ProjectNotRead,      // item(): the collection builder; words(): the description
     };
     ExportFailure(Kind kind, QString words, QString file = QString(), QString item = QString())
         : platform::Error(std::move(words), std::move(file), std::move(item)), kind_(kind)
@@ -33,6 +35,9 @@ private:
     Kind kind_;
 };
 
+// Where a step hands the failure it met and went on from.
+using FailureReport = std::function<void(const ExportFailure&)>;
+
 class ExportQuestions {
 public:
     virtual ~ExportQuestions() = default;
@@ -42,7 +47,8 @@ public:
     virtual bool createOutputFolder(const QString& name, const QString& output) = 0;
     // Told once the files are written into output; true when the author wants the folder opened.
     virtual bool openOutputFolder(const QString& name) = 0;
-    // Told of a failure; the export stops after it unless its kind is ConsistencyCheck.
+    // Told of a failure; the export stops after it unless its kind is ConsistencyCheck or
+    // ProjectNotRead.
     virtual void failed(const ExportFailure& failure) = 0;
 };
 

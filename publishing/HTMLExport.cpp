@@ -136,7 +136,7 @@ bool CompileHTML(const QString& location, bool publishing, ExportQuestions& ques
     QString output = chosen;
     bool createdFolder = false;
     try {
-        ProjectData data = ReadProjectData(true);
+        ProjectData data = ReadProjectData(true, questions);
         std::optional<ExportFailure> checkFailure;
         const QStringList problems = CheckProjectIntegrity(data.frames, data.files, data.variables, true, true, checkFailure);
         if (checkFailure)

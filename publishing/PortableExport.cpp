@@ -163,7 +163,7 @@ void CompilePortable(const QString& folder, ExportQuestions& questions)
     bool createdFolder = false;
     try {
         ShowHourglass(true);
-        ProjectData data = ReadProjectData(false);
+        ProjectData data = ReadProjectData(false, questions);
         std::optional<ExportFailure> checkFailure;
         const QStringList problems = CheckProjectIntegrity(data.frames, data.files, data.variables, true, false, checkFailure);
         if (checkFailure)

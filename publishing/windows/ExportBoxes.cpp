@@ -107,6 +107,16 @@ void ExportBoxes::failed(const ExportFailure& failure)
                                           "have chosen is valid. Such an error usually occurs when you have chosen a drive "
                                           "that is not connected."));
         return;
+    case ExportFailure::ProjectNotRead: {
+        const QString& builder = failure.item();
+        const QString title = builder == u"CreateCollectionWithFiles"       ? QStringLiteral("Unable to list project files")
+                              : builder == u"CreateCollectionWithVariables" ? QStringLiteral("Unable to read integer variables")
+                              : builder == u"CreateCollectionWithFrames"    ? QStringLiteral("Unable to read the project frames")
+                                                                            : QStringLiteral("Unable to read the frame hotspots");
+        const QString arguments = builder == u"CreateCollectionWithFrames" ? QStringLiteral("(). ") : QStringLiteral("(...). ");
+        ShowCloseBox(title, QStringLiteral("Error in ") + builder + arguments + failure.words());
+        return;
+    }
     case ExportFailure::CompileFailed:
         ShowCloseBox(QStringLiteral("Unable to compile the project"),
                      QStringLiteral("Error in ") + command + QStringLiteral("(...). ") + failure.words());

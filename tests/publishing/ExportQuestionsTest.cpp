@@ -106,7 +106,7 @@ protected:
 
     QTemporaryDir projectFolder, portableFolder, outputFolder;
     std::unique_ptr<ProjectFixture> project;
-    // The boxes that reading the project may still show.
+    // Nothing may show a box here: the recorder would list it.
     platform::ScopedRecordingSkinnedMessageBox boxes;
     storage::RecordingShellOpener shell;
     ExportQuestionsRecorder questions;

@@ -19,6 +19,27 @@ TEST(ExportBoxes, CheckFailureShowsTheConsistencyBox)
     EXPECT_EQ(boxes.shown()[0].buttons, QStringList({"Close"}));
 }
 
+TEST(ExportBoxes, ReadingFailuresNameTheirBuilder)
+{
+    const char* cases[][3] = {
+        {"CreateCollectionWithFiles", "Unable to list project files", "Error in CreateCollectionWithFiles(...). Gone"},
+        {"CreateCollectionWithVariables", "Unable to read integer variables", "Error in CreateCollectionWithVariables(...). Gone"},
+        {"CreateCollectionWithFrames", "Unable to read the project frames", "Error in CreateCollectionWithFrames(). Gone"},
+        {"CreateCollectionWithHotspots", "Unable to read the frame hotspots", "Error in CreateCollectionWithHotspots(...). Gone"},
+    };
+    for (const auto& [builder, title, text] : cases) {
+        SCOPED_TRACE(builder);
+        platform::ScopedRecordingSkinnedMessageBox boxes;
+        ExportBoxes(ExportKind::WebPages).failed(ExportFailure(ExportFailure::ProjectNotRead, "Gone", QString(), builder));
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown()[0].title, title);
+        EXPECT_EQ(boxes.shown()[0].text, text);
+        EXPECT_EQ(boxes.shown()[0].buttons, QStringList({"Close"}));
+        EXPECT_EQ(boxes.shown()[0].icon, platform::SkinnedIcon::Error);
+        EXPECT_EQ(boxes.shown()[0].placement, platform::SkinnedPlacement::ScreenCentre);
+    }
+}
+
 TEST(ExportBoxes, WarningsQuestionShowsFiveTextsAndAsks)
 {
     platform::ScopedRecordingSkinnedMessageBox boxes;

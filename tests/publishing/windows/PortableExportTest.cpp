@@ -309,7 +309,8 @@ TEST_F(PortableExportTest, PageLinesFollowTheHotspotsAndFrames)
 // percent-encoded whatever it holds, so nothing in it can end its line or its string.
 TEST_F(PortableExportTest, MessageWithQuotesAndLineBreaksStaysOnItsLine)
 {
-    ProjectData data = ReadProjectData(false);
+    ExportBoxes questions(ExportKind::Portable);
+    ProjectData data = ReadProjectData(false, questions);
     ProjectRecord& hotspot = RecordAt(RecordOf(data.frames, "Hall").hotspots(), 2);
     hotspot.replace("textmessage", QString("Say \"hi\"\r\n</script>\nbye"));
     // A pointer that the check did not empty yet has no PNG twin: '' and no preload, but it keeps
