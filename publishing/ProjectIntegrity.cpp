@@ -4,7 +4,6 @@
 #include "storage/PathHelpers.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
-#include "storage/TextHelpers.h"
 
 namespace publishing {
 
