@@ -33,8 +33,7 @@
 #include "properties/windows/frmAreaProperties.h"
 #include "frame_editor/FrameEditorState.h"
 #include "properties/windows/frmFrameProperties.h"
-#include "publishing/HTMLExport.h"
-#include "publishing/PortableExport.h"
+#include "publishing/windows/ExportBoxes.h"
 #include "publishing/windows/frmPublishingOptions.h"
 #include "shell/kit/UIModule.h"
 #include "shell/windows/MainMenuCommandHelpers.h"
@@ -224,12 +223,12 @@ void EditorWindows::ShowEditPlugin(const QString& pluginFileName)
 
 void EditorWindows::CompileHTML(const QString& folder)
 {
-    publishing::CompileHTML(folder, false);
+    publishing::CompileHTMLWithBoxes(folder, false);
 }
 
 void EditorWindows::CompilePortable(const QString& folder)
 {
-    publishing::CompilePortable(folder);
+    publishing::CompilePortableWithBoxes(folder);
 }
 
 void EditorWindows::OpenFrameInEditor(const QString& frame)

@@ -137,18 +137,7 @@ void CopyReplacing(const QString& source, const QString& target)
     }
 }
 
-QString SkinnedAsk(const QString& title, const QString& text, const QStringList& buttons, platform::SkinnedIcon icon)
-{
-    platform::SkinnedMessageRequest request;
-    request.title = title;
-    request.text = text;
-    request.buttons = buttons;
-    request.icon = icon;
-    request.placement = platform::SkinnedPlacement::ScreenCentre;
-    return platform::ShowMessageBox(request);
-}
-
-int GeneratePages(const QString& folder, const QString& startPage, const QString& frameSuffix,
+std::optional<ExportFailure> GeneratePages(const QString& folder, const QString& startPage, const QString& frameSuffix,
                   const QStringList& required, const QString& engineFile,
                   const std::function<void(QIODevice& page, const QByteArray& engine)>& writeStart,
                   const std::function<void(QIODevice& page, const ProjectRecord& frame)>& writeFrame,
@@ -170,11 +159,9 @@ int GeneratePages(const QString& folder, const QString& startPage, const QString
                      [&](QIODevice& page) { writeFrame(page, frame); });
         }
     } catch (...) {
-        ShowCloseBox(QStringLiteral("Unable to generate HTML files"),
-                     QStringLiteral("Error in ") + caller + QStringLiteral("(...). ") + CurrentErrorDescription());
-        return 2;
+        return ExportFailure(ExportFailure::PagesNotGenerated, CurrentErrorDescription(), QString(), caller);
     }
-    return 1;
+    return std::nullopt;
 }
 
 void CopyExportFiles(const QString& output, const ProjectCollection& files,

@@ -1,14 +1,14 @@
 #pragma once
 // What the two exports (web pages and the handheld package) share when they name, place and
-// write their files: numbers, page pieces built from the collections, the output folder and the
-// boxes they ask with.
+// write their files: numbers, page pieces built from the collections and the output folder.
 #include "platform/AtomicFile.h"
-#include "platform/SkinnedMessageBox.h"
+#include "publishing/ExportQuestions.h"
 #include "publishing/ProjectDataStructure.h"
 
 #include <QBuffer>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <stdexcept>
 
@@ -60,9 +60,6 @@ bool IsRefusedFolderName(const QString& name);
 // Copies source over target; BadDestination when target's folder has gone.
 void CopyReplacing(const QString& source, const QString& target);
 
-// A box centred on the screen; the answer as platform::ShowMessageBox gives it.
-QString SkinnedAsk(const QString& title, const QString& text, const QStringList& buttons, platform::SkinnedIcon icon);
-
 // Builds a page in memory and saves it whole.
 template <typename Write>
 void SavePage(const QString& path, Write write)
@@ -76,8 +73,8 @@ void SavePage(const QString& path, Write write)
 
 // The start page and one page per frame (named by its "id" and frameSuffix) written into folder:
 // the shipped files of required are checked first, then the engine file is read and handed to
-// writeStart. 1, or 2 after the "Unable to generate HTML files" box naming caller.
-int GeneratePages(const QString& folder, const QString& startPage, const QString& frameSuffix,
+// writeStart. Nothing when done, else the PagesNotGenerated failure naming caller.
+std::optional<ExportFailure> GeneratePages(const QString& folder, const QString& startPage, const QString& frameSuffix,
                   const QStringList& required, const QString& engineFile,
                   const std::function<void(QIODevice& page, const QByteArray& engine)>& writeStart,
                   const std::function<void(QIODevice& page, const ProjectRecord& frame)>& writeFrame,

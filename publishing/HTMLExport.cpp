@@ -3,7 +3,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
-#include "platform/SkinnedMessageBox.h"
 #include "platform/TextCodec.h"
 #include "publishing/ExportCommon.h"
 #include "publishing/FramePage.h"
@@ -115,7 +114,7 @@ void NumberProjectData(ProjectData& data)
         RecordAt(data.variables, i).add(QStringLiteral("id"), u'v' + FiveDigits(i));
 }
 
-int GenerateHTMLFilesNotPortable(const QString& folder, const ProjectCollection& frames,
+std::optional<ExportFailure> GenerateHTMLFilesNotPortable(const QString& folder, const ProjectCollection& frames,
                                  const ProjectCollection& variables, const ProjectCollection& files)
 {
     return GeneratePages(
@@ -127,20 +126,22 @@ int GenerateHTMLFilesNotPortable(const QString& folder, const ProjectCollection&
         frames, QStringLiteral("GenerateHTMLFilesNotPortable"));
 }
 
-bool CompileHTML(const QString& location, bool publishing)
+bool CompileHTML(const QString& location, bool publishing, ExportQuestions& questions)
 {
     const QString chosen = storage::EnsureTrailingBackslash(location);
     if (!publishing && !QFileInfo(chosen).isDir()) {
-        ShowCloseBox(QStringLiteral("Folder Not Found"),
-                     QStringLiteral("The folder \"") + chosen + QStringLiteral("\" was not found. Please try again."), 5);
+        questions.failed(ExportFailure(ExportFailure::FolderNotFound, QStringLiteral("Folder Not Found"), chosen));
         return false;
     }
     QString output = chosen;
     bool createdFolder = false;
     try {
-        ProjectData data = ReadProjectData(true);
-        const QStringList problems = CheckProjectIntegrity(data.frames, data.files, data.variables, true, true);
-        if (!ContinueDespiteWarnings(problems))
+        ProjectData data = ReadProjectData(true, questions);
+        std::optional<ExportFailure> checkFailure;
+        const QStringList problems = CheckProjectIntegrity(data.frames, data.files, data.variables, true, true, checkFailure);
+        if (checkFailure)
+            questions.failed(*checkFailure);
+        if (!problems.isEmpty() && !questions.continueDespiteWarnings(problems))
             return false;
 
         if (!publishing) {
@@ -148,14 +149,7 @@ bool CompileHTML(const QString& location, bool publishing)
             if (IsRefusedFolderName(storage::ProjectSettings().SoftwareTitle))
                 throw BadDestination();
             output = chosen + name + u'/';
-            const QString answer = SkinnedAsk(
-                QStringLiteral("A new folder will be created"),
-                QStringLiteral("A new folder named \"") + name +
-                    QStringLiteral("\" will be created inside the folder that you have just selected, at the following "
-                                   "location:\r\n\r\n") +
-                    output + QStringLiteral("\r\n\r\nThe new folder will contain all the HTML files."),
-                {QStringLiteral("Continue"), QStringLiteral("Cancel")}, platform::SkinnedIcon::Information);
-            if (answer != u"continue")
+            if (!questions.createOutputFolder(name, output))
                 return false;
         }
 
@@ -166,14 +160,13 @@ bool CompileHTML(const QString& location, bool publishing)
         if (!QFileInfo(output).isDir()) {
             if (!QFileInfo(chosen).isDir())
                 throw BadDestination();
-            ShowCloseBox(QStringLiteral("Unable to create folder"),
-                         QStringLiteral("Varnholt is unable to create the following folder:\\\\") + output +
-                             QStringLiteral("\\\\Please make sure that the parent folder is not read-only."));
+            questions.failed(ExportFailure(ExportFailure::FolderNotCreated, QStringLiteral("Unable to create folder"), output));
             return false;
         }
         createdFolder = !existed;
 
-        if (GenerateHTMLFilesNotPortable(output, data.frames, data.variables, data.files) == 2) {
+        if (const auto failure = GenerateHTMLFilesNotPortable(output, data.frames, data.variables, data.files)) {
+            questions.failed(*failure);
             if (createdFolder)
                 storage::RemoveFolderTree(output);
             return false;
@@ -187,31 +180,21 @@ bool CompileHTML(const QString& location, bool publishing)
     } catch (const BadDestination&) {
         if (createdFolder)
             storage::RemoveFolderTree(output);
-        ShowCloseBox(QString::fromStdU16String(vb::StandardErrorText(BadFileNameOrNumber)),
-                     QStringLiteral("Error in CompileHTML(). Please make sure that the destination folder is valid. Such an "
-                                    "error usually occurs when the destination drive is not connected."));
+        questions.failed(ExportFailure(ExportFailure::BadDestination,
+                                       QString::fromStdU16String(vb::StandardErrorText(BadFileNameOrNumber)), output));
         return false;
     } catch (...) {
         const QString description = CurrentErrorDescription();
         if (createdFolder)
             storage::RemoveFolderTree(output);
-        ShowCloseBox(QStringLiteral("Unable to compile the project"), QStringLiteral("Error in CompileHTML(...). ") + description);
+        questions.failed(ExportFailure(ExportFailure::CompileFailed, description));
         return false;
     }
     if (publishing)
         return true;
 
     const QString folderName = QDir(output).dirName();
-    const QString answer = SkinnedAsk(
-        QStringLiteral("HTML Files Successfully Generated"),
-        QStringLiteral("The \"") + folderName +
-            QStringLiteral("\" folder has been successfully created. You should upload the files to a website if you want to "
-                           "make your software available online.\\\\Note: To preview the result, serve the folder from a local "
-                           "web server (for example, run \"python3 -m http.server\" in the folder and open "
-                           "http://localhost:8000/ in a browser). Opened directly from the disk, \"index.html\" cannot "
-                           "play."),
-        {QStringLiteral("Open output folder    "), QStringLiteral("Close")}, platform::SkinnedIcon::Success);
-    if (answer == u"open output folder")
+    if (questions.openOutputFolder(folderName))
         storage::Shell().open(QUrl::fromLocalFile(output));
     return true;
 }

@@ -124,7 +124,7 @@ QStringList ShippedPortableFiles()
             QStringLiteral("portablemfst.a")};
 }
 
-int GenerateHTMLFilesAsMultiplePages(const QString& folder, qint16 startPage, const ProjectCollection& frames,
+std::optional<ExportFailure> GenerateHTMLFilesAsMultiplePages(const QString& folder, qint16 startPage, const ProjectCollection& frames,
                                      const ProjectCollection& variables, const ProjectCollection& files)
 {
     return GeneratePages(
@@ -151,38 +151,32 @@ void WritePortableInfoFile(const QString& path, int startPage, int lastNumber)
         throw platform::FileError(path, QStringLiteral("Writing"), QStringLiteral("The information file was not written"));
 }
 
-void CompilePortable(const QString& folder)
+void CompilePortable(const QString& folder, ExportQuestions& questions)
 {
     DefaultPointerOnExit defaultPointer;
     const QString chosen = storage::EnsureTrailingBackslash(folder);
     if (!QFileInfo(chosen).isDir()) {
-        ShowCloseBox(QStringLiteral("Folder Not Found"),
-                     QStringLiteral("The folder that you selected was not found. Please try again."), 5);
+        questions.failed(ExportFailure(ExportFailure::FolderNotFound, QStringLiteral("Folder Not Found"), chosen));
         return;
     }
     QString output;
     bool createdFolder = false;
     try {
         ShowHourglass(true);
-        ProjectData data = ReadProjectData(false);
-        const QStringList problems = CheckProjectIntegrity(data.frames, data.files, data.variables, true, false);
+        ProjectData data = ReadProjectData(false, questions);
+        std::optional<ExportFailure> checkFailure;
+        const QStringList problems = CheckProjectIntegrity(data.frames, data.files, data.variables, true, false, checkFailure);
+        if (checkFailure)
+            questions.failed(*checkFailure);
         ShowHourglass(false);
-        if (!ContinueDespiteWarnings(problems))
+        if (!problems.isEmpty() && !questions.continueDespiteWarnings(problems))
             return;
 
         const QString name = ChooseOutputFolderName(chosen);
         if (IsRefusedFolderName(storage::ProjectSettings().SoftwareTitle))
             throw BadDestination();
         output = chosen + name + u'/';
-        const QString answer =
-            SkinnedAsk(QStringLiteral("A new folder will be created"),
-                       QStringLiteral("A new folder named \"") + name +
-                           QStringLiteral("\" will be created inside the folder that you have just selected, at the "
-                                          "following location:\r\n\r\n") +
-                           output + QStringLiteral("\r\n\r\nThe new folder will contain all the files required to deploy "
-                                                   "your software."),
-                       {QStringLiteral("Continue"), QStringLiteral("Cancel")}, platform::SkinnedIcon::Information);
-        if (answer != u"continue")
+        if (!questions.createOutputFolder(name, output))
             return;
 
         // Every number is given, and checked against the 16-bit limit, before anything is written.
@@ -198,14 +192,14 @@ void CompilePortable(const QString& folder)
         if (!QFileInfo(output).isDir()) {
             if (!QFileInfo(chosen).isDir())
                 throw BadDestination();
-            ShowCloseBox(QStringLiteral("Unable to create folder"),
-                         QStringLiteral("Varnholt is unable to create the following folder:\\\\") + output +
-                             QStringLiteral("\\\\Please make sure that the folder you selected is not read-only."));
+            questions.failed(ExportFailure(ExportFailure::FolderNotCreated, QStringLiteral("Unable to create folder"), output));
             return;
         }
         createdFolder = !existed;
 
-        if (GenerateHTMLFilesAsMultiplePages(output, qint16(startPage), data.frames, data.variables, data.files) == 2) {
+        if (const auto failure =
+                GenerateHTMLFilesAsMultiplePages(output, qint16(startPage), data.frames, data.variables, data.files)) {
+            questions.failed(*failure);
             if (createdFolder)
                 storage::RemoveFolderTree(output);
             return;
@@ -222,29 +216,20 @@ void CompilePortable(const QString& folder)
     } catch (const BadDestination&) {
         if (createdFolder)
             storage::RemoveFolderTree(output);
-        ShowCloseBox(QString::fromStdU16String(vb::StandardErrorText(BadFileNameOrNumber)),
-                     QStringLiteral("Error in CompilePortable(). Please make sure that the destination folder that you have "
-                                    "chosen is valid. Such an error usually occurs when you have chosen a drive that is not "
-                                    "connected."));
+        questions.failed(ExportFailure(ExportFailure::BadDestination,
+                                       QString::fromStdU16String(vb::StandardErrorText(BadFileNameOrNumber)), output));
         return;
     } catch (...) {
         const QString description = CurrentErrorDescription();
         if (createdFolder)
             storage::RemoveFolderTree(output);
-        ShowCloseBox(QStringLiteral("Unable to compile the project"), QStringLiteral("Error in CompilePortable(...). ") + description);
+        questions.failed(ExportFailure(ExportFailure::CompileFailed, description));
         return;
     }
 
     ShowHourglass(false);
     const QString name = QDir(output).dirName();
-    const QString answer = SkinnedAsk(
-        QStringLiteral("Compilation Successfully Completed"),
-        QStringLiteral("The \"") + name +
-            QStringLiteral("\" folder has been successfully created. The files that it contains can be redistributed freely. "
-                           "You are not allowed to modify them.\r\n\r\nClick \"Open with explorer\" to open the ouput folder "
-                           "now."),
-        {QStringLiteral("Open with explorer   "), QStringLiteral("Close")}, platform::SkinnedIcon::Success);
-    if (answer == u"open with explorer")
+    if (questions.openOutputFolder(name))
         storage::Shell().open(QUrl::fromLocalFile(output));
 }
 

@@ -71,7 +71,7 @@ void AddFolderFilesToCollection(ProjectCollection& collection, const QString& fo
     }
 }
 
-ProjectCollection CreateCollectionWithFiles(bool leaveOutIconPNGs)
+ProjectCollection CreateCollectionWithFiles(bool leaveOutIconPNGs, const FailureReport& report)
 {
     const storage::ProjectPathState& paths = storage::ProjectPaths();
     ProjectCollection files;
@@ -81,13 +81,12 @@ ProjectCollection CreateCollectionWithFiles(bool leaveOutIconPNGs)
         if (!leaveOutIconPNGs)
             AddFolderFilesToCollection(files, paths.IconsPath, QStringLiteral("*.png"));
     } catch (...) {
-        ShowCloseBox(QStringLiteral("Unable to list project files"),
-                     QStringLiteral("Error in CreateCollectionWithFiles(...). ") + CurrentErrorDescription());
+        report(ExportFailure(ExportFailure::ProjectNotRead, CurrentErrorDescription(), QString(), QStringLiteral("CreateCollectionWithFiles")));
     }
     return files;
 }
 
-ProjectCollection CreateCollectionWithVariables()
+ProjectCollection CreateCollectionWithVariables(const FailureReport& report)
 {
     ProjectCollection variables;
     const QString path = platform::ResolveInFolder(storage::ProjectPaths().ConfigPath, QStringLiteral("Variables"));
@@ -101,13 +100,12 @@ ProjectCollection CreateCollectionWithVariables()
             variables.Add(name, record, name);
         });
     } catch (...) {
-        ShowCloseBox(QStringLiteral("Unable to read integer variables"),
-                     QStringLiteral("Error in CreateCollectionWithVariables(...). ") + CurrentErrorDescription());
+        report(ExportFailure(ExportFailure::ProjectNotRead, CurrentErrorDescription(), QString(), QStringLiteral("CreateCollectionWithVariables")));
     }
     return variables;
 }
 
-ProjectCollection CreateCollectionWithFrames()
+ProjectCollection CreateCollectionWithFrames(const FailureReport& report)
 {
     const storage::ProjectPathState& paths = storage::ProjectPaths();
     const storage::ProjectSettingsState& settings = storage::ProjectSettings();
@@ -143,8 +141,7 @@ ProjectCollection CreateCollectionWithFrames()
             frames.Add(name, record, name);
         }
     } catch (...) {
-        ShowCloseBox(QStringLiteral("Unable to read the project frames"),
-                     QStringLiteral("Error in CreateCollectionWithFrames(). ") + CurrentErrorDescription());
+        report(ExportFailure(ExportFailure::ProjectNotRead, CurrentErrorDescription(), QString(), QStringLiteral("CreateCollectionWithFrames")));
     }
     return frames;
 }
@@ -198,7 +195,7 @@ ProjectRecordPointer ReadHotspot(const storage::FramePack& appearancePack, const
 
 } // namespace
 
-ProjectCollectionPointer CreateCollectionWithHotspots(const QString& frameName)
+ProjectCollectionPointer CreateCollectionWithHotspots(const QString& frameName, const FailureReport& report)
 {
     auto hotspots = std::make_shared<ProjectCollection>();
     const QString appearancePath = storage::FramePackPath(frameName, storage::AppearancePack);
@@ -212,21 +209,21 @@ ProjectCollectionPointer CreateCollectionWithHotspots(const QString& frameName)
         for (int index = 0; index < count; ++index)
             hotspots->Add(QString(), ReadHotspot(appearancePack, clickPack, index));
     } catch (...) {
-        ShowCloseBox(QStringLiteral("Unable to read the frame hotspots"),
-                     QStringLiteral("Error in CreateCollectionWithHotspots(...). ") + CurrentErrorDescription());
+        report(ExportFailure(ExportFailure::ProjectNotRead, CurrentErrorDescription(), QString(), QStringLiteral("CreateCollectionWithHotspots")));
     }
     return hotspots;
 }
 
-ProjectData ReadProjectData(bool leaveOutIconPNGs)
+ProjectData ReadProjectData(bool leaveOutIconPNGs, ExportQuestions& questions)
 {
+    const FailureReport report = [&](const ExportFailure& failure) { questions.failed(failure); };
     ProjectData data;
-    data.frames = CreateCollectionWithFrames();
+    data.frames = CreateCollectionWithFrames(report);
     for (const auto& member : data.frames)
-        member->Value().add(QStringLiteral("hotspots"),
-                            QVariant::fromValue(CreateCollectionWithHotspots(member->Value().text(QStringLiteral("name")))));
-    data.variables = CreateCollectionWithVariables();
-    data.files = CreateCollectionWithFiles(leaveOutIconPNGs);
+        member->Value().add(QStringLiteral("hotspots"), QVariant::fromValue(CreateCollectionWithHotspots(
+                                                            member->Value().text(QStringLiteral("name")), report)));
+    data.variables = CreateCollectionWithVariables(report);
+    data.files = CreateCollectionWithFiles(leaveOutIconPNGs, report);
     return data;
 }
 

@@ -3,6 +3,7 @@
 // files, the variables, the frames and each frame's hotspots. Every member is a record of named
 // variant values reached by key only; the integrity check repairs records in place and the
 // exporters add each member's "id" before they write.
+#include "publishing/ExportQuestions.h"
 #include "storage/VariableCollections.h"
 
 #include <QMetaType>
@@ -77,23 +78,25 @@ inline ProjectRecord& RecordOf(const ProjectCollection& collection, const QStrin
 void AddFolderFilesToCollection(ProjectCollection& collection, const QString& folder, const QString& patterns);
 
 // The pictures of the Areas and Frames folders, then, unless leaveOutIconPNGs, the PNG files of
-// the Icons folder. A failure shows "Unable to list project files" and gives what was listed.
-ProjectCollection CreateCollectionWithFiles(bool leaveOutIconPNGs);
+// the Icons folder. A failure is reported (ProjectNotRead, "CreateCollectionWithFiles") and
+// gives what was listed.
+ProjectCollection CreateCollectionWithFiles(bool leaveOutIconPNGs, const FailureReport& report);
 
 // Config/Variables: "name" and "type" ("integer" before the marker, "variant" after it), keyed by
-// name. A failure (two names equal without regard to case, a broken file) shows "Unable to read
-// integer variables" and gives the variables before it.
-ProjectCollection CreateCollectionWithVariables();
+// name. A failure (two names equal without regard to case, a broken file) is reported
+// (ProjectNotRead, "CreateCollectionWithVariables") and gives the variables before it.
+ProjectCollection CreateCollectionWithVariables(const FailureReport& report);
 
 // The frames of the Frames folder in name order: "name", "framenumber", "style", "back",
 // "timerenabled", "timerduration", "timerdestframe", "width" and "height" (the background
-// picture's size, else the project's). A failure shows "Unable to read the project frames".
-ProjectCollection CreateCollectionWithFrames();
+// picture's size, else the project's). A failure is reported (ProjectNotRead,
+// "CreateCollectionWithFrames") and gives the frames before it.
+ProjectCollection CreateCollectionWithFrames(const FailureReport& report);
 
 // The hotspots of a frame from its appearance and click packs read in step; empty when either
-// pack is missing. A failure shows "Unable to read the frame hotspots" and gives the hotspots
-// before it.
-ProjectCollectionPointer CreateCollectionWithHotspots(const QString& frameName);
+// pack is missing. A failure is reported (ProjectNotRead, "CreateCollectionWithHotspots") and
+// gives the hotspots before it.
+ProjectCollectionPointer CreateCollectionWithHotspots(const QString& frameName, const FailureReport& report);
 
 // True when the key is taken in the collection (in any letter case). The empty key is never taken.
 template <typename Collection>
@@ -108,7 +111,8 @@ struct ProjectData {
     ProjectCollection variables;
     ProjectCollection files;
 };
-ProjectData ReadProjectData(bool leaveOutIconPNGs);
+// The failures of the builders go to questions as they happen; the reading goes on after each.
+ProjectData ReadProjectData(bool leaveOutIconPNGs, ExportQuestions& questions);
 
 } // namespace publishing
 

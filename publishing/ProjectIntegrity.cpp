@@ -1,11 +1,9 @@
 #include "publishing/ProjectIntegrity.h"
 
-#include "platform/SkinnedMessageBox.h"
 #include "publishing/PublishingErrors.h"
 #include "storage/PathHelpers.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
-#include "storage/TextHelpers.h"
 
 namespace publishing {
 
@@ -175,8 +173,10 @@ void IntegrityWalk::checkHotspot(const QString& frameName, ProjectRecord& hotspo
 } // namespace
 
 QStringList CheckProjectIntegrity(ProjectCollection& frames, const ProjectCollection& files,
-                                  const ProjectCollection& variables, bool repair, bool skipCursorCheck)
+                                  const ProjectCollection& variables, bool repair, bool skipCursorCheck,
+                                  std::optional<ExportFailure>& failure)
 {
+    failure.reset();
     IntegrityWalk walk{frames, files, variables, repair, skipCursorCheck, {}};
     try {
         const QString initialFrame = storage::ProjectSettings().InitialFrame;
@@ -187,27 +187,9 @@ QStringList CheckProjectIntegrity(ProjectCollection& frames, const ProjectCollec
         for (int i = 1; i <= frames.Count(); ++i)
             walk.checkFrame(RecordAt(frames, i));
     } catch (...) {
-        ShowCloseBox(QStringLiteral("Unable to check consistency"),
-                     QStringLiteral("Error in CheckProjectIntegrity(). One of the hyperlinks or references in the "
-                                    "project may be broken, or a file may be missing. ") +
-                         CurrentErrorDescription());
+        failure = ExportFailure(ExportFailure::ConsistencyCheck, CurrentErrorDescription());
     }
     return walk.problems;
-}
-
-bool ContinueDespiteWarnings(const QStringList& problems)
-{
-    if (problems.isEmpty())
-        return true;
-    int count = 5;
-    platform::SkinnedMessageRequest request;
-    request.title = QStringLiteral("The project has some warnings:");
-    request.text = storage::CollectionToText(problems, count) + QStringLiteral("\r\n\r\nDo you wish to continue anyway?");
-    request.buttons = {QStringLiteral("Continue anyway"), QStringLiteral("Cancel")};
-    request.icon = platform::SkinnedIcon::Warning;
-    request.placement = platform::SkinnedPlacement::ScreenCentre;
-    const QString answer = platform::ShowMessageBox(request);
-    return answer != u"close" && answer != u"cancel";
 }
 
 } // namespace publishing

@@ -28,6 +28,29 @@ constexpr int FrameCount = 1000;
 QString OutputRoot;
 int OutputNumber = 0;
 
+// Goes on at every question and opens the folder (the recording opener takes it instead of a file
+// manager); keeps the first warning or failure to print at the end.
+class GoOnQuestions : public publishing::ExportQuestions {
+public:
+    bool continueDespiteWarnings(const QStringList& problems) override
+    {
+        note(problems.join(QStringLiteral("\r\n")));
+        return true;
+    }
+    bool createOutputFolder(const QString&, const QString&) override { return true; }
+    bool openOutputFolder(const QString&) override { return true; }
+    void failed(const publishing::ExportFailure& failure) override { note(failure.words()); }
+    QString firstTrouble;
+
+private:
+    void note(const QString& text)
+    {
+        if (firstTrouble.isEmpty())
+            firstTrouble = text;
+    }
+};
+GoOnQuestions Questions;
+
 // A 640 x 480 scene of soft shading with some detail, about the size of a real game's picture.
 QByteArray ScenePicture(int index)
 {
@@ -87,7 +110,7 @@ void BM_ExportHTML(benchmark::State& state)
         state.PauseTiming();
         const QString folder = FreshOutput();
         state.ResumeTiming();
-        if (!publishing::CompileHTML(folder, true))
+        if (!publishing::CompileHTML(folder, true, Questions))
             state.SkipWithError("the export failed");
         state.PauseTiming();
         QDir(folder).removeRecursively();
@@ -96,15 +119,14 @@ void BM_ExportHTML(benchmark::State& state)
 }
 BENCHMARK(BM_ExportHTML)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The boxes take their first button: "Continue anyway", "Continue" and "Open with explorer",
-// which the recording opener takes instead of a file manager.
+// The questions go on ("Continue anyway", "Continue") and have the folder opened.
 void BM_CompilePortable(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
         const QString folder = FreshOutput();
         state.ResumeTiming();
-        publishing::CompilePortable(folder);
+        publishing::CompilePortable(folder, Questions);
         state.PauseTiming();
         if (!QFileInfo::exists(folder + "Bench output/00001.a"))
             state.SkipWithError("the package was not written");
@@ -157,6 +179,8 @@ int main(int argc, char** argv)
             std::printf("warning: a box was shown: %s\n", qPrintable(box.text));
             break;
         }
+    if (!Questions.firstTrouble.isEmpty())
+        std::printf("warning: the export reported: %s\n", qPrintable(Questions.firstTrouble));
     std::printf("\n");
     reporter.PrintRatio("BM_ExportHTML/min_time:2.000/real_time", "BM_CopyPictures/min_time:2.000/real_time",
                         "a plain copy of the 2,000 pictures (goal: within 1.5x)", 40);

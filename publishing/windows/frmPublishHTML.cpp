@@ -3,7 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/FTPUploadControl.h"
-#include "publishing/HTMLExport.h"
+#include "publishing/windows/ExportBoxes.h"
 #include "publishing/PublishingErrors.h"
 #include "publishing/PublishingService.h"
 #include "publishing/windows/PublishingWindowParts.h"
@@ -127,7 +127,7 @@ frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOf
     uploader_ = std::make_unique<Uploader>(*FTPUploadControl1);
     run_ = std::make_unique<PublishRun>(handOff, *uploader_, [](const QString& folder) {
         const Exporter& exporter = CurrentExporter();
-        return exporter ? exporter(folder) : CompileHTML(folder, true);
+        return exporter ? exporter(folder) : CompileHTMLWithBoxes(folder, true);
     });
     ShowSteps(*run_, CheckBoxControl);
     run_->setProblemListener([this](const PublishProblem& problem) { ShowProblem(problem); });

@@ -1,6 +1,7 @@
 // The exported test game played in headless Chromium, driven through chromedriver's WebDriver
 // protocol (JSON over loopback HTTP); the export is served by Python's small web server on
 // loopback. Screenshots go to the build tree's tests/publishing/screenshots.
+#include "ExportQuestionsRecorder.h"
 #include "WebDriverSession.h"
 #include "WebGame.h"
 
@@ -40,8 +41,9 @@ protected:
         project = std::make_unique<ProjectFixture>(projectFolder.path(), "Web");
         web_game::Write(*project);
         storage::ApplicationPaths().AppPath = VH_APPLICATION_DIR;
-        boxes.queueAnswer("continue anyway");
-        ASSERT_TRUE(publishing::CompileHTML(site.path(), true));
+        ExportQuestionsRecorder questions;
+        ASSERT_TRUE(publishing::CompileHTML(site.path(), true, questions));
+        ASSERT_EQ(questions.asked, QStringList({"warnings"}));
 
         const quint16 driverPort = FreeLoopbackPort();
         driverProcess.start("chromedriver", {QString("--port=%1").arg(driverPort), "--allowed-ips=127.0.0.1"});

@@ -5,6 +5,7 @@
 #include "../fixtures_support/TempFolder.h"
 #include "PortableGame.h"
 #include "WebGame.h"
+#include "ExportQuestionsRecorder.h"
 
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/HTMLExport.h"
@@ -21,21 +22,6 @@
 using namespace publishing;
 
 namespace {
-
-// Goes on through every box: on past warnings, into the new folder, then closes.
-class GoOnBoxes : public platform::ScopedRecordingSkinnedMessageBox {
-public:
-    platform::SkinnedMessageAnswer show(const platform::SkinnedMessageRequest& request) override
-    {
-        if (request.title == "The project has some warnings:")
-            queueAnswer("continue anyway");
-        else if (request.title == "A new folder will be created")
-            queueAnswer("continue");
-        else
-            queueAnswer("close");
-        return ScopedRecordingSkinnedMessageBox::show(request);
-    }
-};
 
 void CopyTree(const QString& from, const QString& to)
 {
@@ -90,11 +76,12 @@ TEST(FramePages, BothExportsOfThreeGamesKeepTheirBytes)
                 web_game::Write(*project);
             }
             {
-                GoOnBoxes boxes;
+                platform::ScopedRecordingSkinnedMessageBox boxes;
+                ExportQuestionsRecorder questions;
                 if (QString(exportKind) == "web")
-                    CompileHTML(outputFolder.path(), false);
+                    CompileHTML(outputFolder.path(), false, questions);
                 else
-                    CompilePortable(outputFolder.path());
+                    CompilePortable(outputFolder.path(), questions);
             }
             const QString output = MadeFolder(outputFolder.path());
             ASSERT_FALSE(output.isEmpty());

@@ -1,6 +1,7 @@
 // The web export of a game whose frames have WMF and EMF backgrounds (the Inkscape fixtures):
 // the exported folder carries both files byte for byte.
 #include "../fixtures_support/MetafileFixtures.h"
+#include "ExportQuestionsRecorder.h"
 #include "WebGame.h"
 
 #include "platform/SkinnedMessageBox.h"
@@ -33,10 +34,10 @@ TEST(MetafileWebExport, TheExportCarriesWmfAndEmfBackgroundsUnchanged)
     storage::ApplicationPaths().AppPath = VH_APPLICATION_DIR;
     {
         platform::ScopedRecordingSkinnedMessageBox boxes;
-        boxes.queueAnswer("continue anyway");
-        boxes.queueAnswer("continue");
-        boxes.queueAnswer("close");
-        EXPECT_TRUE(publishing::CompileHTML(outputFolder.path(), false));
+        ExportQuestionsRecorder questions;
+        EXPECT_TRUE(publishing::CompileHTML(outputFolder.path(), false, questions));
+        EXPECT_EQ(questions.asked, QStringList({"warnings", "create Web Game output", "open Web Game output"}));
+        EXPECT_TRUE(boxes.shown().isEmpty());
     }
     storage::ApplicationPaths().AppPath.clear();
 

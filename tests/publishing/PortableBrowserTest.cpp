@@ -1,6 +1,7 @@
 // The handheld package of the PSP test game played in headless Chromium at 480 x 272, served
 // from loopback by a server that types the ".a" files by their content.
 #include "PortableGame.h"
+#include "ExportQuestionsRecorder.h"
 #include "WebDriverSession.h"
 
 #include "platform/SkinnedMessageBox.h"
@@ -24,9 +25,9 @@ protected:
         project = std::make_unique<ProjectFixture>(projectFolder.path(), "Quest");
         portable_game::Write(*project);
         storage::ApplicationPaths().AppPath = VH_APPLICATION_DIR;
-        boxes.queueAnswer("continue");
-        boxes.queueAnswer("close");
-        publishing::CompilePortable(site.path());
+        ExportQuestionsRecorder questions;
+        publishing::CompilePortable(site.path(), questions);
+        ASSERT_EQ(questions.asked, QStringList({"create Quest output", "open Quest output"}));
         package = site.path() + "/Quest output";
         ASSERT_TRUE(QFileInfo(package + "/00011.a").isFile());
 

@@ -1,6 +1,5 @@
 #include "WebGame.h"
 
-#include "platform/SkinnedMessageBox.h"
 #include "publishing/ProjectDataStructure.h"
 #include "storage/FramePacks.h"
 #include "storage/ProjectPaths.h"
@@ -23,17 +22,19 @@ protected:
         project = std::make_unique<ProjectFixture>(folder.path(), "Web");
         web_game::Write(*project);
     }
-    QStringList boxTitles() const
+    // The builders whose failures were reported.
+    QStringList failedBuilders() const
     {
-        QStringList titles;
-        for (const auto& request : boxes.shown())
-            titles.append(request.title);
-        return titles;
+        QStringList builders;
+        for (const ExportFailure& failure : failures)
+            builders.append(failure.item());
+        return builders;
     }
 
     QTemporaryDir folder;
     std::unique_ptr<ProjectFixture> project;
-    platform::ScopedRecordingSkinnedMessageBox boxes;
+    QList<ExportFailure> failures;
+    const FailureReport report = [this](const ExportFailure& failure) { failures.append(failure); };
 };
 
 QStringList Names(const ProjectCollection& collection, const QString& key)
@@ -46,12 +47,12 @@ QStringList Names(const ProjectCollection& collection, const QString& key)
 
 TEST_F(ProjectDataTest, VariablesKeepTheirKindAndOrder)
 {
-    const ProjectCollection variables = CreateCollectionWithVariables();
+    const ProjectCollection variables = CreateCollectionWithVariables(report);
     EXPECT_EQ(Names(variables, "name"), QStringList({"Key", "Lamp", "Mood"}));
     EXPECT_EQ(Names(variables, "type"), QStringList({"integer", "integer", "variant"}));
     EXPECT_TRUE(CollectionKeyExists(variables, "mood"));
     EXPECT_FALSE(CollectionKeyExists(variables, "Door"));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(ProjectDataTest, VariablesFilesWithoutMembersGiveEmptyCollections)
@@ -66,21 +67,20 @@ TEST_F(ProjectDataTest, VariablesFilesWithoutMembersGiveEmptyCollections)
         QFile::remove(project->file("Config/Variables"));
         if (!c.bytes.isEmpty())
             project->writeFile("Config/Variables", c.bytes);
-        EXPECT_EQ(CreateCollectionWithVariables().Count(), 0);
+        EXPECT_EQ(CreateCollectionWithVariables(report).Count(), 0);
     }
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(ProjectDataTest, VariableNamedTwiceInAnotherCaseStopsTheList)
 {
     project->writeFile("Config/Variables", "3\r\n\"Key\"\r\n\"Lamp\"\r\n\"KEY\"\r\n");
-    const ProjectCollection variables = CreateCollectionWithVariables();
+    const ProjectCollection variables = CreateCollectionWithVariables(report);
     EXPECT_EQ(Names(variables, "name"), QStringList({"Key", "Lamp"}));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Unable to read integer variables");
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Error in CreateCollectionWithVariables(...). "));
-    EXPECT_EQ(boxes.shown()[0].buttons, QStringList({"Close"}));
-    EXPECT_EQ(boxes.shown()[0].icon, platform::SkinnedIcon::Error);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0].kind(), ExportFailure::ProjectNotRead);
+    EXPECT_EQ(failures[0].item(), "CreateCollectionWithVariables");
+    EXPECT_FALSE(failures[0].words().isEmpty());
 }
 
 TEST_F(ProjectDataTest, FramesTakeThePictureSizeOrTheProjectSize)
@@ -95,7 +95,7 @@ TEST_F(ProjectDataTest, FramesTakeThePictureSizeOrTheProjectSize)
     project->writeFile("Frames/plan.emf", QByteArray(200, 'x'));
     project->writeFile("Frames/plan.wmf", QByteArray(200, 'x'));
 
-    const ProjectCollection frames = CreateCollectionWithFrames();
+    const ProjectCollection frames = CreateCollectionWithFrames(report);
     EXPECT_EQ(Names(frames, "name"),
               QStringList({"Attic", "Hall", "Vault", "Z_missing.jpg", "Z_plan.emf", "Z_plan.wmf"}));
     EXPECT_EQ(Names(frames, "framenumber"), QStringList({"1", "2", "3", "4", "5", "6"}));
@@ -115,24 +115,24 @@ TEST_F(ProjectDataTest, FramesTakeThePictureSizeOrTheProjectSize)
 
     // A picture of its own size.
     project->writeFile("Frames/hall.jpg", web_game::Picture(Qt::white, 200, 100, "JPG"));
-    const ProjectCollection again = CreateCollectionWithFrames();
+    const ProjectCollection again = CreateCollectionWithFrames(report);
     const ProjectRecord& hall = RecordOf(again, "Hall");
     EXPECT_EQ(hall.number("width"), 200);
     EXPECT_EQ(hall.number("height"), 100);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(ProjectDataTest, ShortFrameSettingsFileStopsTheFrames)
 {
     project->writeFile("Frames/Cellar.fme", "0\r\n\"255\"\r\n#FALSE#\r\n");
-    const ProjectCollection frames = CreateCollectionWithFrames();
+    const ProjectCollection frames = CreateCollectionWithFrames(report);
     EXPECT_EQ(Names(frames, "name"), QStringList({"Attic"}));
-    EXPECT_EQ(boxTitles(), QStringList({"Unable to read the project frames"}));
+    EXPECT_EQ(failedBuilders(), QStringList({"CreateCollectionWithFrames"}));
 }
 
 TEST_F(ProjectDataTest, HotspotsComeFromBothPacksInStep)
 {
-    const ProjectCollectionPointer hotspots = CreateCollectionWithHotspots("Hall");
+    const ProjectCollectionPointer hotspots = CreateCollectionWithHotspots("Hall", report);
     ASSERT_EQ(hotspots->Count(), 3);
     const ProjectRecord& first = RecordAt(*hotspots, 1);
     EXPECT_EQ(first.number("left"), 150);
@@ -160,10 +160,10 @@ TEST_F(ProjectDataTest, HotspotsComeFromBothPacksInStep)
     EXPECT_EQ(third.list("variablestoinvert"), QStringList({"Lamp"}));
 
     // Frames without packs have none.
-    EXPECT_EQ(CreateCollectionWithHotspots("Attic")->Count(), 0);
+    EXPECT_EQ(CreateCollectionWithHotspots("Attic", report)->Count(), 0);
     QFile::remove(storage::FramePackPath("Hall", storage::ClickPack));
-    EXPECT_EQ(CreateCollectionWithHotspots("Hall")->Count(), 0);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(CreateCollectionWithHotspots("Hall", report)->Count(), 0);
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(ProjectDataTest, OldClickRecordAndLongAppearanceRecordKeepThePacksInStep)
@@ -185,7 +185,7 @@ TEST_F(ProjectDataTest, OldClickRecordAndLongAppearanceRecordKeepThePacksInStep)
     project->writeFile("FramesData/Hall.fm3",
                        storage::PackRecordBytes("1", oldClick.bytes()) + storage::PackRecordBytes("2", newClick.bytes()));
 
-    const ProjectCollectionPointer hotspots = CreateCollectionWithHotspots("Hall");
+    const ProjectCollectionPointer hotspots = CreateCollectionWithHotspots("Hall", report);
     ASSERT_EQ(hotspots->Count(), 2);
     const ProjectRecord& old = RecordAt(*hotspots, 1);
     EXPECT_EQ(old.text("textmessage"), "Old message");
@@ -196,7 +196,7 @@ TEST_F(ProjectDataTest, OldClickRecordAndLongAppearanceRecordKeepThePacksInStep)
     const ProjectRecord& next = RecordAt(*hotspots, 2);
     EXPECT_EQ(next.text("picture"), "door.jpg");
     EXPECT_EQ(next.list("variablestoinvert"), QStringList({"Lamp"}));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(ProjectDataTest, PackCutInARecordKeepsTheHotspotsBeforeIt)
@@ -205,13 +205,13 @@ TEST_F(ProjectDataTest, PackCutInARecordKeepsTheHotspotsBeforeIt)
     for (const int cut : {int(appearance.size()) - 40, int(appearance.size() * 2 / 3) + 7}) {
         SCOPED_TRACE(cut);
         project->writeFile("FramesData/Hall.fm2", appearance.left(cut));
-        const ProjectCollectionPointer hotspots = CreateCollectionWithHotspots("Hall");
+        const ProjectCollectionPointer hotspots = CreateCollectionWithHotspots("Hall", report);
         EXPECT_LE(hotspots->Count(), 2);
     }
     // Garbage in place of a pack is refused with the box, never a crash.
     project->writeFile("FramesData/Hall.fm2", QByteArray("\"Version 4.7.1\"\r\n1\r\n\x01\x02,,\"\r\n", 25));
-    EXPECT_EQ(CreateCollectionWithHotspots("Hall")->Count(), 0);
-    EXPECT_TRUE(boxTitles().contains("Unable to read the frame hotspots"));
+    EXPECT_EQ(CreateCollectionWithHotspots("Hall", report)->Count(), 0);
+    EXPECT_TRUE(failedBuilders().contains("CreateCollectionWithHotspots"));
 }
 
 TEST_F(ProjectDataTest, FilesListPicturesFolderByFolder)
@@ -223,12 +223,12 @@ TEST_F(ProjectDataTest, FilesListPicturesFolderByFolder)
     project->writeFile("Icons/arrow.png", "p");
     const storage::ProjectPathState& paths = storage::ProjectPaths();
 
-    const ProjectCollection web = CreateCollectionWithFiles(true);
+    const ProjectCollection web = CreateCollectionWithFiles(true, report);
     EXPECT_EQ(Names(web, "filename"), QStringList({"arrow.cur", "door.jpg", "Back.BMP", "hall.jpg"}));
     EXPECT_EQ(Names(web, "path"), QStringList({paths.AreasPath, paths.AreasPath, paths.FramesPath, paths.FramesPath}));
     EXPECT_TRUE(CollectionKeyExists(web, paths.FramesPath + "back.bmp"));
 
-    const ProjectCollection handheld = CreateCollectionWithFiles(false);
+    const ProjectCollection handheld = CreateCollectionWithFiles(false, report);
     EXPECT_EQ(Names(handheld, "filename").last(), "arrow.png");
     EXPECT_EQ(handheld.Count(), 5);
 }

@@ -1,6 +1,5 @@
 #include "WebGame.h"
 
-#include "platform/SkinnedMessageBox.h"
 #include "publishing/ProjectIntegrity.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
@@ -69,11 +68,11 @@ protected:
     }
     QStringList check(bool repair = true, bool skipCursors = true)
     {
-        return CheckProjectIntegrity(frames, files, variables, repair, skipCursors);
+        return CheckProjectIntegrity(frames, files, variables, repair, skipCursors, failure);
     }
 
     ProjectCollection frames, files, variables;
-    platform::ScopedRecordingSkinnedMessageBox boxes;
+    std::optional<ExportFailure> failure;
 };
 
 TEST_F(IntegrityTest, ListsEveryProblemInOrderAndRepairsIt)
@@ -124,7 +123,7 @@ TEST_F(IntegrityTest, ListsEveryProblemInOrderAndRepairsIt)
         "selected target platform).",
     };
     EXPECT_EQ(check(), expected);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_FALSE(failure.has_value());
 
     EXPECT_EQ(cellar.number("style"), 0);
     EXPECT_EQ(cellar.number("back"), 0);
@@ -212,7 +211,7 @@ TEST_F(IntegrityTest, CursorsWithoutTheirPictureOnHandheldTargets)
     EXPECT_TRUE(check(true, false).isEmpty());
 }
 
-TEST_F(IntegrityTest, RecordWithoutItsHotspotsEndsTheWalkWithTheBox)
+TEST_F(IntegrityTest, RecordWithoutItsHotspotsEndsTheWalkWithAFailure)
 {
     frame("Attic", 1, "lost.jpg");
     ProjectRecord& bare = AddRecord(frames, "Bare");
@@ -222,35 +221,14 @@ TEST_F(IntegrityTest, RecordWithoutItsHotspotsEndsTheWalkWithTheBox)
     bare.add("timerenabled", false);
     frame("Hall", 1, "lost.jpg");
     EXPECT_EQ(check().size(), 1);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Unable to check consistency");
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(
-        "Error in CheckProjectIntegrity(). One of the hyperlinks or references in the project may be broken, or a file may "
-        "be missing. "));
-    EXPECT_EQ(boxes.shown()[0].buttons, QStringList({"Close"}));
-}
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->kind(), ExportFailure::ConsistencyCheck);
+    EXPECT_FALSE(failure->words().isEmpty());
 
-TEST_F(IntegrityTest, WarningsQuestionShowsFiveTextsAndAsks)
-{
-    EXPECT_TRUE(ContinueDespiteWarnings({}));
-    EXPECT_TRUE(boxes.shown().isEmpty());
-
-    const QStringList problems = {"- 1", "- 2", "- 3", "- 4", "- 5", "- 6"};
-    boxes.queueAnswer("continue anyway");
-    boxes.queueAnswer("cancel");
-    boxes.queueAnswer("close");
-    EXPECT_TRUE(ContinueDespiteWarnings(problems));
-    EXPECT_FALSE(ContinueDespiteWarnings(problems));
-    EXPECT_FALSE(ContinueDespiteWarnings(problems.mid(0, 2)));
-    ASSERT_EQ(boxes.shown().size(), 3);
-    const platform::SkinnedMessageRequest& box = boxes.shown()[0];
-    EXPECT_EQ(box.title, "The project has some warnings:");
-    EXPECT_EQ(box.text, "- 1\r\n- 2\r\n- 3\r\n- 4\r\n- 5\r\n[...]\r\n\r\nDo you wish to continue anyway?");
-    EXPECT_EQ(box.buttons, QStringList({"Continue anyway", "Cancel"}));
-    EXPECT_EQ(box.icon, platform::SkinnedIcon::Warning);
-    EXPECT_FALSE(box.neverDisplayAgainOption);
-    EXPECT_FALSE(box.showOptionList);
-    EXPECT_EQ(boxes.shown()[2].text, "- 1\r\n- 2\r\n\r\nDo you wish to continue anyway?");
+    // A walk that ends well clears what an earlier one left.
+    frames = ProjectCollection();
+    check();
+    EXPECT_FALSE(failure.has_value());
 }
 
 } // namespace

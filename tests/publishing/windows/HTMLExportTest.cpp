@@ -1,9 +1,10 @@
-#include "../fixtures_support/TempFolder.h"
-#include "WebGame.h"
+#include "../../fixtures_support/TempFolder.h"
+#include "../WebGame.h"
 
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableUtilities.h"
+#include "publishing/windows/ExportBoxes.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ShellOpen.h"
 
@@ -20,53 +21,6 @@ namespace {
 QStringList FolderEntries(const QString& path)
 {
     return QDir(path).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-TEST(PublishingUtilities, PageWritersWriteWindows1252WithCrLf)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    PrintToFile(buffer, "");
-    EXPECT_TRUE(bytes.isEmpty());
-    PrintLineToFile(buffer, "");
-    EXPECT_EQ(bytes, "\r\n");
-    PrintToFile(buffer, QString::fromUtf8("é"));
-    PrintLineToFile(buffer, "<a>");
-    EXPECT_EQ(bytes, QByteArray("\r\n\xE9<a>\r\n"));
-
-    QBuffer closed;
-    EXPECT_THROW(PrintLineToFile(closed, "x"), platform::FileError);
-}
-
-TEST(PublishingUtilities, CollectionToJSArrayJoinsTheIds)
-{
-    ProjectCollection variables;
-    for (const char* name : {"Key", "Lamp", "Mood"}) {
-        ProjectRecord& variable = AddRecord(variables, name);
-        variable.add("id", QString("v0000") + QString::number(variables.Count()));
-    }
-    EXPECT_EQ(CollectionToJSArray({"Key", "MOOD"}, variables), "'v00001','v00003'");
-    EXPECT_EQ(CollectionToJSArray({"lamp"}, variables), "'v00002'");
-    EXPECT_EQ(CollectionToJSArray({}, variables), "");
-    EXPECT_THROW(CollectionToJSArray({"Key", "Door"}, variables), vb::VbError);
-}
-
-TEST(PublishingUtilities, ConvertColorGivesRedGreenBlue)
-{
-    const std::pair<qint64, const char*> cases[] = {
-        {255, "FF0000"}, {0, "000000"}, {0x00FF00, "00FF00"}, {0x123456, "563412"}, {0x7F123456, "563412"},
-        {-1, "FFFFFF"}, {8421504, "808080"}};
-    for (const auto& [value, expected] : cases)
-        EXPECT_EQ(ConvertColor(3, {value}), expected) << value;
-}
-
-TEST(PublishingUtilities, PercentEncodeWritesEveryCharacter)
-{
-    EXPECT_EQ(PercentEncode("Hi"), "%48%69");
-    EXPECT_EQ(PercentEncode("\r\n"), "%D%A");
-    EXPECT_EQ(PercentEncode(QString::fromUtf8("é€")), "%E9%80");
-    EXPECT_EQ(PercentEncode(""), "");
 }
 
 // The web game exported into a temporary folder with the shipped files of the build.
@@ -88,7 +42,7 @@ protected:
         boxes->queueAnswer("continue anyway");
         boxes->queueAnswer("continue");
         boxes->queueAnswer(last);
-        return CompileHTML(outputFolder.path(), false);
+        return CompileHTMLWithBoxes(outputFolder.path(), false);
     }
     QString page(const QString& name, const QString& folder = QString()) const
     {
@@ -173,7 +127,7 @@ TEST_F(HTMLExportTest, CancellingWritesNothing)
         if (cancelAt == 1)
             boxes->queueAnswer("continue anyway");
         boxes->queueAnswer("cancel");
-        EXPECT_FALSE(CompileHTML(outputFolder.path(), false));
+        EXPECT_FALSE(CompileHTMLWithBoxes(outputFolder.path(), false));
         EXPECT_EQ(boxes->shown().size(), cancelAt + 1);
         EXPECT_TRUE(FolderEntries(outputFolder.path()).isEmpty());
     }
@@ -182,7 +136,7 @@ TEST_F(HTMLExportTest, CancellingWritesNothing)
 TEST_F(HTMLExportTest, PublishingWritesIntoTheGivenFolderWithoutAsking)
 {
     boxes->queueAnswer("continue anyway");
-    ASSERT_TRUE(CompileHTML(outputFolder.path(), true));
+    ASSERT_TRUE(CompileHTMLWithBoxes(outputFolder.path(), true));
     EXPECT_EQ(titles(), QStringList({"The project has some warnings:"}));
     EXPECT_TRUE(QFileInfo(outputFolder.path() + "/index.html").isFile());
     EXPECT_TRUE(QFileInfo(outputFolder.path() + "/00009.htm").isFile());
@@ -190,7 +144,7 @@ TEST_F(HTMLExportTest, PublishingWritesIntoTheGivenFolderWithoutAsking)
 
 TEST_F(HTMLExportTest, MissingFolderIsReported)
 {
-    EXPECT_FALSE(CompileHTML(outputFolder.path() + "/gone", false));
+    EXPECT_FALSE(CompileHTMLWithBoxes(outputFolder.path() + "/gone", false));
     ASSERT_EQ(boxes->shown().size(), 1);
     EXPECT_EQ(boxes->shown()[0].title, "Folder Not Found");
     EXPECT_EQ(boxes->shown()[0].text, "The folder \"" + outputFolder.path() + "/gone/\" was not found. Please try again.");
@@ -245,7 +199,7 @@ TEST_F(HTMLExportTest, DestinationThatVanishesGetsTheBadNameBox)
     QDir().mkpath(chosen);
     boxes.reset();
     VanishingFolderBox vanishing(chosen);
-    EXPECT_FALSE(CompileHTML(chosen, false));
+    EXPECT_FALSE(CompileHTMLWithBoxes(chosen, false));
     ASSERT_EQ(vanishing.shown().size(), 3);
     EXPECT_EQ(vanishing.shown()[2].title, "Bad file name or number");
     EXPECT_EQ(vanishing.shown()[2].icon, platform::SkinnedIcon::Error);
@@ -269,7 +223,7 @@ TEST_F(HTMLExportTest, DamagedProjectFilesAreReportedNeverFatal)
             clearBoxes();
             for (int i = 0; i < 4; ++i)
                 boxes->queueAnswer("continue anyway");
-            CompileHTML(site.path(), true);
+            CompileHTMLWithBoxes(site.path(), true);
             // A broken frame or pack is named by its builder's box (a pack cut in half may end
             // where an older version's record ends, and reads as one); broken variables or pictures
             // show up as the warnings of what they lack.

@@ -1,11 +1,12 @@
-#include "../fixtures_support/TempFolder.h"
-#include "PortableGame.h"
-#include "WebGame.h"
+#include "../../fixtures_support/TempFolder.h"
+#include "../PortableGame.h"
+#include "../WebGame.h"
 
 #include "platform/IniFile.h"
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
+#include "publishing/windows/ExportBoxes.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ShellOpen.h"
 #include "storage/TextCipher.h"
@@ -66,13 +67,13 @@ protected:
         boxes = std::make_unique<platform::ScopedRecordingSkinnedMessageBox>();
         for (const QString& answer : answers)
             boxes->queueAnswer(answer);
-        CompilePortable(outputFolder.path());
+        CompilePortableWithBoxes(outputFolder.path());
     }
     void compileGoingOn()
     {
         boxes.reset();
         boxes = std::make_unique<GoOnBoxes>();
-        CompilePortable(outputFolder.path());
+        CompilePortableWithBoxes(outputFolder.path());
     }
     QString page(const QString& name, const QString& folder = QString()) const
     {
@@ -172,7 +173,7 @@ TEST_F(PortableExportTest, ThirdPackageGoesToANumberedFolderAndCanOpenIt)
 TEST_F(PortableExportTest, MissingFolderAndCancelCreateNothing)
 {
     boxes = std::make_unique<platform::ScopedRecordingSkinnedMessageBox>();
-    CompilePortable(outputFolder.path() + "/gone");
+    CompilePortableWithBoxes(outputFolder.path() + "/gone");
     ASSERT_EQ(titles(), QStringList({"Folder Not Found"}));
     EXPECT_EQ(boxes->shown()[0].text, "The folder that you selected was not found. Please try again.");
     EXPECT_EQ(boxes->shown()[0].icon, platform::SkinnedIcon::Stop);
@@ -308,7 +309,8 @@ TEST_F(PortableExportTest, PageLinesFollowTheHotspotsAndFrames)
 // percent-encoded whatever it holds, so nothing in it can end its line or its string.
 TEST_F(PortableExportTest, MessageWithQuotesAndLineBreaksStaysOnItsLine)
 {
-    ProjectData data = ReadProjectData(false);
+    ExportBoxes questions(ExportKind::Portable);
+    ProjectData data = ReadProjectData(false, questions);
     ProjectRecord& hotspot = RecordAt(RecordOf(data.frames, "Hall").hotspots(), 2);
     hotspot.replace("textmessage", QString("Say \"hi\"\r\n</script>\nbye"));
     // A pointer that the check did not empty yet has no PNG twin: '' and no preload, but it keeps
@@ -316,7 +318,7 @@ TEST_F(PortableExportTest, MessageWithQuotesAndLineBreaksStaysOnItsLine)
     RecordAt(RecordOf(data.frames, "Hall").hotspots(), 1).replace("mousepointer", QString("gone.cur"));
     NumberProjectData(data);
     QTemporaryDir folder;
-    ASSERT_EQ(GenerateHTMLFilesAsMultiplePages(folder.path() + '/', 8, data.frames, data.variables, data.files), 1);
+    ASSERT_FALSE(GenerateHTMLFilesAsMultiplePages(folder.path() + '/', 8, data.frames, data.variables, data.files));
     const QString hall = page("00009.a", folder.path() + '/');
     EXPECT_TRUE(hall.contains("\r\nhotspot[2] = new parent.hotspotClass('','','',null,null,null,null,null,"
                               "\"%53%61%79%20%22%68%69%22%D%A%3C%2F%73%63%72%69%70%74%3E%A%62%79%65\");\r\n"));
