@@ -4,7 +4,7 @@
 #include "../WebGame.h"
 
 #include "platform/SkinnedMessageBox.h"
-#include "publishing/HTMLExport.h"
+#include "publishing/windows/ExportBoxes.h"
 #include "storage/ProjectPaths.h"
 
 #include <QTemporaryDir>
@@ -22,7 +22,7 @@ TEST(ExportSuccessBox, ShowsItsTextsUnclipped)
     boxes.queueAnswer("continue anyway");
     boxes.queueAnswer("continue");
     boxes.queueAnswer("close");
-    ASSERT_TRUE(publishing::CompileHTML(outputFolder.path(), false));
+    ASSERT_TRUE(publishing::CompileHTMLWithBoxes(outputFolder.path(), false));
     storage::ApplicationPaths().AppPath.clear();
     storage::ResetProjectPaths();
     ASSERT_FALSE(boxes.shown().isEmpty());
