@@ -7,6 +7,7 @@
 #include "storage/HotspotAction.h"
 #include "storage/HotspotAppearance.h"
 #include "storage/ProjectPaths.h"
+#include "storage/ScreenUnits.h"
 
 namespace frame_editor {
 
@@ -45,10 +46,10 @@ public:
             }
             const QWidget* area = window.Area[size_t(n)];
             storage::HotspotAppearance look;
-            look.Left = area->x() * 15.0;
-            look.Top = area->y() * 15.0;
-            look.Width = area->width() * 15.0;
-            look.Height = area->height() * 15.0;
+            look.Left = area->x() * storage::TwipsPerPixel;
+            look.Top = area->y() * storage::TwipsPerPixel;
+            look.Width = area->width() * storage::TwipsPerPixel;
+            look.Height = area->height() * storage::TwipsPerPixel;
             look.Cursor = QStringLiteral("DEFAULT");
             const QString folder = storage::ProjectPaths().ProjectTempPath;
             try {
