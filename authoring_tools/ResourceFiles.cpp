@@ -66,7 +66,7 @@ QString CopyInto(const QString& source, const QString& target, const QString& fo
     try {
         platform::WriteFileAtomically(target, platform::ReadWholeFileBytes(source));
     } catch (const platform::FileError& error) {
-        return error.message().isEmpty() ? QString::fromUtf8(error.what()) : error.file() + QStringLiteral(": ") + error.message();
+        return error.message().isEmpty() ? platform::ErrorText(error) : error.file() + QStringLiteral(": ") + error.message();
     }
     return QString();
 }

@@ -124,7 +124,7 @@ void DropShadowMsgHandler::CaptureScreen()
         // Long enough for the windows behind it to be told and to repaint.
         platform::Wait(RepaintWaitMilliseconds);
     } else {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        platform::LetEventsRunExceptInput();
     }
 
     QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,5 +1,6 @@
 #include "launchers/frmLauncher.h"
 
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -62,7 +63,7 @@ void frmLauncher::Timer1_Timer()
     Timer1.stop();
     if (kind_ == LauncherKind::Player) {
         hide();
-        QCoreApplication::processEvents();
+        platform::LetEventsRun();
     }
     result_ = SearchAndStart(kind_, store_, ownFolder_, arguments_, starter_);
     if (!result_.started) {

@@ -122,4 +122,10 @@ void LetEventsRun()
         QCoreApplication::processEvents();
 }
 
+void LetEventsRunExceptInput()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace platform

@@ -48,6 +48,8 @@ void Wait(qint64 milliseconds, const StopCondition& stop = {}, bool letEventsRun
 
 // Lets pending window events run once, as the language's DoEvents does.
 void LetEventsRun();
+// The same, holding back the keyboard and the mouse until later.
+void LetEventsRunExceptInput();
 
 // Something that acts when the time of a fake clock moves (a window timer). On the system clock
 // the time moves by itself and watchers keep their own wake-ups.

@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/Error.h"
 #include "platform/InstalledService.h"
 
 #include <QApplication>
@@ -63,6 +64,11 @@ void SetMessageBoxService(MessageBoxService* service)
 MessageAnswer ShowMessage(const QString& text, MessageIcon icon, const QString& title, MessageButtons buttons)
 {
     return Messages().show(MessageRequest{title, text, icon, buttons});
+}
+
+MessageAnswer ShowErrorBox(const QString& sentence, const std::exception& error, MessageIcon icon)
+{
+    return ShowMessage(sentence + QStringLiteral("\n\n") + ErrorText(error), icon, QStringLiteral("Error"));
 }
 
 MessageAnswer DefaultAnswer(MessageButtons buttons)

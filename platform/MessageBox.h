@@ -3,6 +3,7 @@
 // can script the answers and see what was shown. No window calls QMessageBox directly.
 #include <QList>
 #include <QString>
+#include <exception>
 #include <memory>
 
 class QMessageBox;
@@ -37,6 +38,10 @@ void SetMessageBoxService(MessageBoxService* service);
 // Shorthand for the common case.
 MessageAnswer ShowMessage(const QString& text, MessageIcon icon = MessageIcon::None,
                           const QString& title = QString(), MessageButtons buttons = MessageButtons::Ok);
+
+// The box of a failure: the sentence, an empty line and the error's words (ErrorText), titled "Error".
+MessageAnswer ShowErrorBox(const QString& sentence, const std::exception& error,
+                           MessageIcon icon = MessageIcon::Critical);
 
 // The first answer of a button set: what a box answers when it is closed without a choice.
 MessageAnswer DefaultAnswer(MessageButtons buttons);

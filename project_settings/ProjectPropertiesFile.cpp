@@ -1,5 +1,6 @@
 #include "project_settings/ProjectPropertiesFile.h"
 
+#include "platform/Error.h"
 #include "platform/EngineText.h"
 #include "platform/SequentialFile.h"
 #include "storage/LoadFailures.h"
@@ -85,7 +86,7 @@ storage::ProjectSettingsState SettingsToSave(const QString& path, const ProjectP
         s.InventorySpacingH = vb::CLng(platform::View(values.spacingH));
         s.InventorySpacingV = vb::CLng(platform::View(values.spacingV));
     } catch (const vb::VbError& error) {
-        throw platform::FileError(path, QStringLiteral("Saving"), QString::fromStdString(error.what()));
+        throw platform::FileError(path, QStringLiteral("Saving"), platform::ErrorText(error));
     }
     return s;
 }

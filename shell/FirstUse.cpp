@@ -2,6 +2,7 @@
 
 #include "imaging/StatusDisplay.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/SettingsStore.h"
 #include "platform/Version.h"
@@ -111,7 +112,7 @@ bool StageResourceFolder(const QString& source, const QString& destination)
     // by one: PutStagedFoldersInPlace makes them all durable at once.
     const bool complete = storage::CopyFolder(source, incomplete, storage::CopySync::Deferred)
                           == storage::CopyFolderResult::Copied;
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     return complete;
 }
 

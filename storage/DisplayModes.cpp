@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
+#include "platform/Pointer.h"
 #include "storage/EngineSeams.h"
 #include "storage/EngineStatus.h"
 #include "storage/GameErrorBox.h"
@@ -28,11 +29,6 @@ std::optional<ModeSize> ModeOfOption(int option)
     case 3: return ModeSize{1024, 768};
     default: return std::nullopt;
     }
-}
-
-bool HasGuiApplication()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 } // namespace
@@ -126,12 +122,11 @@ void ApplyProjectResolution(int option)
     SetDisplayMode(mode->width, mode->height, false);
 
     platform::LetEventsRun();
-    if (HasGuiApplication())
-        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
-    // The wait after a mode change is not cut short by the stopping flag.
-    platform::Wait(1000);
-    if (HasGuiApplication())
-        QGuiApplication::restoreOverrideCursor();
+    {
+        platform::PointerOverride busy;
+        // The wait after a mode change is not cut short by the stopping flag.
+        platform::Wait(1000);
+    }
 
     if (GameWindowLink* window = LoadedGameWindow())
         window->CenterWindowAndPictureBox();

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     try {
         platform::WriteFileAtomically(QString::fromLocal8Bit(argv[1]), authoring_tools::GeneratedKeywordFile());
     } catch (const platform::FileError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "%s\n", platform::ErrorText(error).toUtf8().constData());
         return 1;
     }
     return 0;

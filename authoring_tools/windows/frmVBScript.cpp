@@ -3,7 +3,9 @@
 #include "authoring_tools/windows/ScriptTextHolder.h"
 #include "authoring_tools/windows/WindowPlacement.h"
 #include "platform/FileLookup.h"
+#include "platform/Pointer.h"
 #include "platform/ScriptControl.h"
+#include "platform/TextColour.h"
 #include "shell/kit/ClickableLabel.h"
 #include "storage/HelpAndWebLinks.h"
 #include "storage/ProjectPaths.h"
@@ -82,13 +84,6 @@ int LongestKeyword(const KeywordTables& tables)
     return longest;
 }
 
-// The busy pointer for the length of a scope.
-class BusyPointer {
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 ScriptTextEdit::ScriptTextEdit(frmVBScript* window, QWidget* parent) : QTextEdit(parent), window_(window)
@@ -139,9 +134,7 @@ frmVBScript::frmVBScript(QWidget* parent)
 
     lblLeftStatusBar = new QLabel(QStringLiteral("Press Ctrl+X/C/P/Z to cut/copy/paste/undo."), this);
     lblLeftStatusBar->setObjectName(QStringLiteral("lblLeftStatusBar"));
-    QPalette grey = lblLeftStatusBar->palette();
-    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    lblLeftStatusBar->setPalette(grey);
+    platform::SetTextColour(lblLeftStatusBar, QColor(128, 128, 128));
     lblLeftStatusBar->adjustSize();
 
     AddStatusBarLink(QStringLiteral("OK "), QStringLiteral("ok"));
@@ -242,7 +235,7 @@ bool frmVBScript::StoreByMode()
             && storage::ReadMoreValue(QStringLiteral("ProcEncr")) == QStringLiteral("1")
             && platform::FileExists(platform::ResolveInFolder(storage::ProjectPaths().ConfigPath, QStringLiteral("Procedures"))))
             return true;
-        BusyPointer busy;
+        platform::PointerOverride busy;
         if (!storage::SaveProjectProcedures(EditedText()))
             return false;
         loadedProcedures_ = EditedText();
@@ -330,7 +323,7 @@ void frmVBScript::SetColouredText(const QString& text)
         RTF1->setPlainText(text);
         return;
     }
-    BusyPointer busy;
+    platform::PointerOverride busy;
     const ColouringResult result = ColourText(text, 1, static_cast<int>(text.size()), tables_);
     QString corrected = text;
     for (const CaseCorrection& correction : result.corrections)
@@ -363,7 +356,7 @@ void frmVBScript::SyntaxHighlight(int StartIndx, int EndIndx)
 {
     if (storage::IsSyntaxHighlightDisabled())
         return;
-    BusyPointer busy;
+    platform::PointerOverride busy;
     const int caret = RTF1->textCursor().position();
     if (isVisible())
         RTF1->setFocus();

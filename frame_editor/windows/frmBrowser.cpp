@@ -2,10 +2,12 @@
 
 #include "frame_editor/windows/ThumbnailDrawing.h"
 #include "frame_editor/windows/frmThumbnails.h"
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextColour.h"
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/SkinPictures.h"
@@ -36,13 +38,6 @@ const QSize CellSizes[3] = {{22, 15}, {45, 30}, {90, 60}};
 
 // Each fill takes the next number; a fill that finds a later one after its pause ends.
 int fillGeneration = 0;
-
-void ShowDescription(const QString& text, const std::exception& error,
-                     platform::MessageIcon icon = platform::MessageIcon::Critical)
-{
-    platform::ShowMessage(text.isEmpty() ? platform::ErrorText(error) : text + platform::ErrorText(error), icon,
-                          QStringLiteral("Error"));
-}
 
 } // namespace
 
@@ -84,9 +79,7 @@ frmBrowser::frmBrowser(QWidget* mainMenu)
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setMouseTracking(true);
     lblFormCaption->setText(QStringLiteral("(Single-click a frame to edit it)"));
-    QPalette grey = lblFormCaption->palette();
-    grey.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    lblFormCaption->setPalette(grey);
+    platform::SetTextColour(lblFormCaption, QColor(128, 128, 128));
     lblFormCaption->adjustSize();
 
     AddStatusBarLink(QStringLiteral("Update Thumbnails"), QStringLiteral("updatethumbnails"));
@@ -164,7 +157,7 @@ void frmBrowser::Load_Config()
                                .toInt();
         resize(std::max(330, storage::TwipsToPixels(width)), std::max(320, storage::TwipsToPixels(height)));
     } catch (const std::exception& error) {
-        ShowDescription(QString(), error);
+        platform::ShowMessage(platform::ErrorText(error), platform::MessageIcon::Critical, QStringLiteral("Error"));
     }
 }
 
@@ -178,7 +171,7 @@ void frmBrowser::Save_Config()
         platform::SettingsStore().SaveSetting(storage::ProjectSectionApplication, SettingsSection(),
                                               storage::ProjectSectionKey::BrowserView, QString::number(view));
     } catch (const std::exception& error) {
-        ShowDescription(QString(), error);
+        platform::ShowMessage(platform::ErrorText(error), platform::MessageIcon::Critical, QStringLiteral("Error"));
     }
 }
 
@@ -202,7 +195,8 @@ void frmBrowser::ResizeAll()
                                               QString::number(storage::PixelsToTwips(width())));
         kit::PlaceStatusBarLinks(this, true);
     } catch (const std::exception& error) {
-        ShowDescription(QStringLiteral("Error in frmBrowser.ResizeAll \n"), error);
+        platform::ShowMessage(QStringLiteral("Error in frmBrowser.ResizeAll \n") + platform::ErrorText(error),
+                              platform::MessageIcon::Critical, QStringLiteral("Error"));
     }
 }
 
@@ -249,7 +243,7 @@ void frmBrowser::RefreshAll()
                 painter.drawImage(QRect(x, y, iCellWidth, iCellHeight), thumbnail, QRect(10, 10, 90, 60));
             }
             page->update();
-            QApplication::processEvents();
+            platform::LetEventsRun();
             if (state.BrowserStopRequested || generation != fillGeneration) {
                 // Hidden, or overtaken by a fill started meanwhile: what is drawn stays.
                 if (generation == fillGeneration)
@@ -283,7 +277,7 @@ void frmBrowser::RefreshAll()
         state.BrowserFilled = true;
         state.BrowserStopRequested = true;
     } catch (const std::exception& error) {
-        ShowDescription(QStringLiteral("Error while creating thumbnails.\n\n"), error, platform::MessageIcon::Warning);
+        platform::ShowErrorBox(QStringLiteral("Error while creating thumbnails."), error, platform::MessageIcon::Warning);
     }
 }
 
@@ -347,7 +341,7 @@ void frmBrowser::Picture1_MouseDown(int page, QPointF at, Qt::MouseButton button
                               platform::MessageIcon::Question, QStringLiteral("Frame Not Found"),
                               platform::MessageButtons::YesNo)
         == platform::AnswerYes) {
-        QApplication::processEvents();
+        platform::LetEventsRun();
         RefreshAll();
     }
 }
@@ -382,13 +376,13 @@ void frmBrowser::TabClicked(int link)
         lblStatusBarLink[link]->setEnabled(false);
         kit::PlaceStatusBarLinks(this, true);
     } catch (const std::exception& error) {
-        ShowDescription(QStringLiteral("Unable to load thumbnails.\n\n"), error, platform::MessageIcon::Warning);
+        platform::ShowErrorBox(QStringLiteral("Unable to load thumbnails."), error, platform::MessageIcon::Warning);
     }
 }
 
 void frmBrowser::optSize_Click()
 {
-    QApplication::processEvents();
+    platform::LetEventsRun();
     Save_Config();
     RefreshAll();
 }
@@ -401,7 +395,7 @@ void frmBrowser::HideWindow()
 
 void frmBrowser::Activate()
 {
-    QApplication::processEvents();
+    platform::LetEventsRun();
     if (!isVisible())
         return;
     RefreshThumbnails(this);

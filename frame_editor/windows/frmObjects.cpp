@@ -2,6 +2,7 @@
 
 #include "frame_editor/InventoryItems.h"
 #include "frame_editor/windows/frmMain.h"
+#include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -156,7 +157,7 @@ QString CreateNewItem()
         menu->setEnabled(false);
     dialog.ShowOpen();
     storage::OpenFileDialogInitialFolder().clear();
-    QApplication::processEvents();
+    platform::LetEventsRun();
     if (menu)
         menu->setEnabled(true);
     if (dialog.FileName.isEmpty())

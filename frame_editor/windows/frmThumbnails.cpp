@@ -2,10 +2,13 @@
 
 #include "frame_editor/windows/ThumbnailDrawing.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/Pointer.h"
 #include "platform/SequentialFile.h"
+#include "platform/TextColour.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/FileHelpers.h"
 #include "storage/GameFolderConfinement.h"
@@ -31,12 +34,6 @@ namespace {
 // Each run takes the next number; a run that finds a later one after its pause has been
 // overtaken by a refresh started inside that pause, and ends.
 int runGeneration = 0;
-
-void ShowError(const QString& what, const std::exception& error)
-{
-    platform::ShowMessage(what + QStringLiteral("\n\n") + platform::ErrorText(error), platform::MessageIcon::Critical,
-                          QStringLiteral("Error"));
-}
 
 // The frames of the Frames folder in its listing order (names without ".fme").
 QStringList FramesInFolderOrder()
@@ -101,7 +98,7 @@ QStringList FramesWithoutThumbnails()
         try {
             RemoveThumbnailsOfVanishedFrames(frames);
         } catch (const std::exception& error) {
-            ShowError(QStringLiteral("An error has occurred while removing the unused thumbnails."), error);
+            platform::ShowErrorBox(QStringLiteral("An error has occurred while removing the unused thumbnails."), error);
         }
         const QString thumbnails = storage::ProjectPaths().ThumbnailsPath;
         const QSet<QString> present = FoldedNames(platform::VisibleFiles(thumbnails, QStringLiteral("*.bmp")));
@@ -109,7 +106,7 @@ QStringList FramesWithoutThumbnails()
             if (!ListedFileExists(present, thumbnails, frame + QStringLiteral(".bmp")))
                 missing << frame;
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("An error has occurred while preparing the list of the thumbnails that must be "
+        platform::ShowErrorBox(QStringLiteral("An error has occurred while preparing the list of the thumbnails that must be "
                                  "updated."),
                   error);
     }
@@ -123,9 +120,7 @@ QLabel* GreyLabel(const QString& text, QWidget* parent, int leftTwips, int topTw
     font.setPointSize(9);
     font.setBold(true);
     label->setFont(font);
-    QPalette grey = label->palette();
-    grey.setColor(QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
-    label->setPalette(grey);
+    platform::SetTextColour(label, QColor(0xC0, 0xC0, 0xC0));
     label->move(storage::TwipsPoint(leftTwips, topTwips));
     label->adjustSize();
     return label;
@@ -182,7 +177,7 @@ void frmThumbnails::RemoveUnusedThumbnails()
     try {
         RemoveThumbnailsOfVanishedFrames(FramesInFolderOrder());
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("An error has occurred while removing the unused thumbnails."), error);
+        platform::ShowErrorBox(QStringLiteral("An error has occurred while removing the unused thumbnails."), error);
     }
 }
 
@@ -204,7 +199,7 @@ void frmThumbnails::CreateMissingThumbnails()
         version.writeString(storage::EditorVersionText());
         version.save(storage::ProjectPaths().ThumbnailsPath + QStringLiteral("Version"));
         bAbortGeneration = false;
-        QApplication::processEvents();
+        platform::LetEventsRun();
         const int count = int(List1.size());
         for (int i = 0; i < count && generation == runGeneration; ++i) {
             const QString& frame = List1.at(i);
@@ -212,7 +207,7 @@ void frmThumbnails::CreateMissingThumbnails()
             lblFrame->setText(frame);
             const QImage thumbnail = DrawFrameThumbnail(frame);
             picThumb->setPixmap(QPixmap::fromImage(thumbnail));
-            QApplication::processEvents();
+            platform::LetEventsRun();
             if (AfterDrawingHook())
                 AfterDrawingHook()(*this, i);
             if (bAbortGeneration || generation != runGeneration)
@@ -227,7 +222,7 @@ void frmThumbnails::CreateMissingThumbnails()
             platform::WriteFileAtomically(ThumbnailPath(frame), picture);
         }
     } catch (const std::exception& error) {
-        ShowError(QStringLiteral("An error has occurred while generating thumbnails."), error);
+        platform::ShowErrorBox(QStringLiteral("An error has occurred while generating thumbnails."), error);
     }
     running_ = false;
     if (isVisible())
@@ -248,9 +243,8 @@ void frmThumbnails::showEvent(QShowEvent* event)
     // The run starts once the window is on screen and ends by closing it.
     QTimer::singleShot(0, this, [this] {
         if (!running_) {
-            QApplication::setOverrideCursor(Qt::BusyCursor);
+            platform::PointerOverride busy;
             CreateMissingThumbnails();
-            QApplication::restoreOverrideCursor();
         }
     });
 }

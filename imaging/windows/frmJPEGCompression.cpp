@@ -3,8 +3,10 @@
 #include "imaging/FileReplacement.h"
 #include "imaging/ImagingError.h"
 #include "imaging/SaveJPG.h"
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
+#include "platform/Pointer.h"
 #include "storage/FileHelpers.h"
 #include "storage/ScreenUnits.h"
 
@@ -19,22 +21,6 @@
 
 namespace imaging {
 namespace {
-
-// Restores the normal pointer however the work ends.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { Restore(); }
-    void Restore()
-    {
-        if (active_)
-            QApplication::restoreOverrideCursor();
-        active_ = false;
-    }
-
-private:
-    bool active_ = true;
-};
 
 } // namespace
 
@@ -128,11 +114,11 @@ void frmJPEGCompression::HScroll1_Change(int value)
 
 void frmJPEGCompression::cmdPreview_Click()
 {
-    BusyPointer pointer;
+    platform::PointerOverride pointer(QCursor(Qt::WaitCursor));
     try {
         SavePictureAsJPEG(ImageToSave, TempFileName, HScroll1->value(), 0, 0, 0, 0, false);
-        pointer.Restore();
-        QCoreApplication::processEvents();
+        pointer.restore();
+        platform::LetEventsRun();
         QImage preview(TempFileName);
         if (preview.isNull())
             throw ImagingError(ErrorFileAccess, QStringLiteral("The compressed picture cannot be read back"), TempFileName,
@@ -144,26 +130,24 @@ void frmJPEGCompression::cmdPreview_Click()
                               platform::MessageIcon::None);
         DeleteFileClearingAttributes(TempFileName);
     } catch (const std::exception& error) {
-        pointer.Restore();
-        platform::ShowMessage(QStringLiteral("Unable to display preview and estimate file size. It is very likely that the program folder is read-only.")
-                                  + QStringLiteral("\n\n") + platform::ErrorText(error),
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
+        pointer.restore();
+        platform::ShowErrorBox(QStringLiteral("Unable to display preview and estimate file size. It is very likely that the program folder is read-only."),
+                               error, platform::MessageIcon::Warning);
     }
 }
 
 void frmJPEGCompression::cmdOK_Click()
 {
-    BusyPointer pointer;
+    platform::PointerOverride pointer(QCursor(Qt::WaitCursor));
     try {
         SavePictureAsJPEG(ImageToSave, OutputFileName, HScroll1->value(), 0, 0, 0, 0, false);
     } catch (const std::exception& error) {
         // The dialog stays open, so the author can pick another level or cancel.
-        pointer.Restore();
-        platform::ShowMessage(QStringLiteral("Unable to save the picture as a JPEG file.") + QStringLiteral("\n\n") + platform::ErrorText(error),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        pointer.restore();
+        platform::ShowErrorBox(QStringLiteral("Unable to save the picture as a JPEG file."), error);
         return;
     }
-    pointer.Restore();
+    pointer.restore();
     hide();
     done(QDialog::Accepted);
 }

@@ -1,5 +1,6 @@
 #include "player/windows/DialoguePanel.h"
 
+#include "platform/TextColour.h"
 #include "player/windows/Game.h"
 #include "storage/DialogueWizard.h"
 #include "storage/FrameSettingsFile.h"
@@ -21,9 +22,7 @@ unsigned ColourOf(const QLabel* label)
 
 void SetColour(QLabel* label, unsigned colour)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
-    label->setPalette(palette);
+    platform::SetTextColour(label, QColor::fromRgb(colour));
 }
 
 } // namespace

@@ -4,9 +4,10 @@
 #include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
+#include "platform/Pointer.h"
+#include "player/HotspotActionRecord.h"
 #include "player/windows/Game.h"
 #include "player/windows/GameTimer.h"
-#include "player/HotspotActionRecord.h"
 #include "player/windows/HotspotActions.h"
 #include "player/windows/SavedGameLinks.h"
 #include "storage/EngineStatus.h"
@@ -362,7 +363,7 @@ void GameInventory::PressItem(int index, Qt::MouseButton button)
     draggedItemIndex_ = index;
     const QPixmap icon = game_.PickedObject[size_t(index)]->pixmap();
     if (!icon.isNull()) {
-        QGuiApplication::setOverrideCursor(QCursor(icon));
+        platform::PushPointer(QCursor(icon));
         dragIconShown_ = true;
     }
 }
@@ -382,7 +383,7 @@ void GameInventory::EndDrag()
 {
     draggedItemIndex_ = 0;
     if (dragIconShown_) {
-        QGuiApplication::restoreOverrideCursor();
+        platform::PopPointer();
         dragIconShown_ = false;
     }
 }

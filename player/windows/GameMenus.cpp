@@ -3,14 +3,15 @@
 
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/Pointer.h"
 #include "player/windows/GameServices.h"
 #include "storage/DisplayModes.h"
 #include "storage/EngineStatus.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSection.h"
-#include "storage/ProjectVariables.h"
 #include "storage/ProjectSettings.h"
+#include "storage/ProjectVariables.h"
 #include "storage/RunningMode.h"
 #include "storage/windows/GameCursor.h"
 
@@ -383,14 +384,14 @@ void Game::SetScreenPointerArrow()
 {
     SetScreenPointerDefault();
     // The scene holds the project's pointer since the last reset.
-    QGuiApplication::setOverrideCursor(PictureBox->cursor());
+    platform::PushPointer(PictureBox->cursor());
     screenPointerSet = true;
 }
 
 void Game::SetScreenPointerDefault()
 {
     if (screenPointerSet) {
-        QGuiApplication::restoreOverrideCursor();
+        platform::PopPointer();
         screenPointerSet = false;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
+#include "platform/TextColour.h"
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
 #include "storage/GameErrorBox.h"
@@ -161,9 +162,7 @@ void SceneBuilder::LoadTexts(Game& game)
         font.setStrikeOut(box.FontStrikethru);
         font.setUnderline(box.FontUnderline);
         label->setFont(font);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, storage::StoredColour(box.ForeColor));
-        label->setPalette(palette);
+        platform::SetTextColour(label, storage::StoredColour(box.ForeColor));
         label->adjustSize();
         game.Text.push_back(label);
         label->show();

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
 #include "platform/SequentialFile.h"
+#include "platform/TextColour.h"
 #include "player/windows/Game.h"
 #include "player/windows/GameLoadTarget.h"
 #include "player/windows/SavedGameLinks.h"
@@ -46,13 +47,6 @@ constexpr int FirstLineTop = 3000;
 constexpr int LineHeight = 255;
 constexpr int ButtonTops[3] = {1080, 1560, 2040};
 
-void SetForeColour(QLabel* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 QLabel* MakeLabel(QWidget* parent, double points, const QColor& colour, Qt::Alignment align)
 {
     auto* label = new QLabel(parent);
@@ -60,7 +54,7 @@ QLabel* MakeLabel(QWidget* parent, double points, const QColor& colour, Qt::Alig
     font.setPointSizeF(points);
     label->setFont(font);
     label->setAlignment(align | Qt::AlignVCenter);
-    SetForeColour(label, colour);
+    platform::SetTextColour(label, colour);
     label->setAttribute(Qt::WA_TranslucentBackground);
     return label;
 }
@@ -367,13 +361,13 @@ void frmWelcome::UseScheme(const QString& SchemeName)
             setPalette(palette);
         }
         if (colours.size() >= 2)
-            SetForeColour(txtTavrinName, storage::StoredColour(colours[1]));
+            platform::SetTextColour(txtTavrinName, storage::StoredColour(colours[1]));
         if (colours.size() >= 3)
             for (QLabel* label : {lblResolution, txtVersion, lblAuthor, lblEmail, lblHomepage, txtAuthor, txtEmail, txtHomepage})
-                SetForeColour(label, storage::StoredColour(colours[2]));
+                platform::SetTextColour(label, storage::StoredColour(colours[2]));
         if (colours.size() >= 4)
             for (QLabel* label : lblButton)
-                SetForeColour(label, storage::StoredColour(colours[3]));
+                platform::SetTextColour(label, storage::StoredColour(colours[3]));
         Img[3]->hide();
         update();
         if (scheme.hideTitle)

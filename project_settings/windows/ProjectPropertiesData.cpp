@@ -2,6 +2,7 @@
 // controls and back, the boxes of OK's checks, Cancel, and the scheme file list's OK and Cancel.
 #include "project_settings/windows/frmProjectProperties.h"
 
+#include "platform/Error.h"
 #include "platform/MessageBox.h"
 #include "project_settings/ProjectPropertiesChecks.h"
 #include "project_settings/ProjectPropertiesFile.h"
@@ -105,7 +106,7 @@ bool frmProjectProperties::SaveProjectInfo()
         // OK writes the project's own settings file, whatever path the file recorded.
         storage::ProjectSettings() = SaveProjectProperties(ConfigFile("General"), values);
     } catch (const std::exception& error) {
-        platform::ShowMessage(QStringLiteral("Unable to save project information. ") + QString::fromStdString(error.what()),
+        platform::ShowMessage(QStringLiteral("Unable to save project information. ") + platform::ErrorText(error),
                               platform::MessageIcon::Critical, QStringLiteral("Error"));
         return false;
     }

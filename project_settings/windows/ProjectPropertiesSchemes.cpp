@@ -6,6 +6,7 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/TextColour.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/DialogParts.h"
@@ -612,9 +613,7 @@ void frmProjectProperties::UpdatePreview()
     }
     UpdateButtonsCaption();
     const auto foreground = [](QLabel* label, qint32 colour) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, storage::StoredColour(colour));
-        label->setPalette(palette);
+        platform::SetTextColour(label, storage::StoredColour(colour));
     };
     for (QLabel* label : lblButton)
         foreground(label, ColorValue[3]);

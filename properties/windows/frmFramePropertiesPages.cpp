@@ -1,6 +1,7 @@
 #include "properties/windows/frmFrameProperties.h"
 
 #include "platform/MessageBox.h"
+#include "platform/TextColour.h"
 #include "scripting/AudioFunctions.h"
 #include "scripting/TransitionsModule.h"
 #include "shell/kit/ClickableLabel.h"
@@ -365,9 +366,7 @@ QWidget* frmFrameProperties::buildAdvancedPage()
     QFont link = lblEnlarge->font();
     link.setUnderline(true);
     lblEnlarge->setFont(link);
-    QPalette blue = lblEnlarge->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 0xC0));
-    lblEnlarge->setPalette(blue);
+    platform::SetTextColour(lblEnlarge, QColor(0, 0, 0xC0));
     connect(Command35, &QPushButton::clicked, this, &frmFrameProperties::EditProcedures);
     connect(Command38, &QPushButton::clicked, this, &frmFrameProperties::ShowVariables);
     connect(Command36, &QPushButton::clicked, this, [] { storage::ShowVBScriptHelp(); });

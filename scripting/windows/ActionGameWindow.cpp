@@ -333,7 +333,7 @@ void ActionGameWindow::DoComponentsEvents()
 {
     // The player's clicks do not get through while the components work.
     game_.setEnabled(false);
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     platform::Wait(5, {}, false);
     game_.setEnabled(true);
 }

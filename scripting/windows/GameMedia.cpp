@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/MediaEngine.h"
+#include "platform/Pointer.h"
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
 #include "storage/GameErrorBox.h"
@@ -279,7 +280,7 @@ void GameMedia::WaitForOneTimeVideo()
 {
     const bool hide = storage::ProjectSettings().HideCursorDuringVideo;
     if (hide)
-        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+        platform::PushPointer(QCursor(Qt::BlankCursor));
     else
         game_.SetScreenPointerArrow();
     platform::Wait(std::numeric_limits<qint32>::max(), [this] {
@@ -289,7 +290,7 @@ void GameMedia::WaitForOneTimeVideo()
         return false;
     });
     if (hide)
-        QGuiApplication::restoreOverrideCursor();
+        platform::PopPointer();
     else
         game_.SetScreenPointerDefault();
     game_.StopMovie = false;

@@ -1,5 +1,6 @@
 #include "shell/kit/ClickableLabel.h"
 
+#include "platform/TextColour.h"
 #include "shell/kit/SkinPictures.h"
 
 #include <QMouseEvent>
@@ -37,9 +38,7 @@ ClickableLabel* NewStatusBarLink(QWidget* window, const QString& caption, const 
     QFont font = link->font();
     font.setUnderline(true);
     link->setFont(font);
-    QPalette palette = link->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
-    link->setPalette(palette);
+    platform::SetTextColour(link, QColor(0, 0, 192));
     return link;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/kit/SkinnedTabs.h"
 
+#include "platform/TextColour.h"
 #include "shell/kit/ClickableLabel.h"
 
 #include <QLinearGradient>
@@ -53,9 +54,7 @@ void StyleTab(ClickableLabel* label, bool selected)
     font.setBold(true);
     font.setUnderline(!selected);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, selected ? QColor(Qt::black) : QColor(0x00, 0x00, 0xC0));
-    label->setPalette(palette);
+    platform::SetTextColour(label, selected ? QColor(Qt::black) : QColor(0x00, 0x00, 0xC0));
     label->setCursor(selected ? QCursor(Qt::ArrowCursor) : QCursor(Qt::PointingHandCursor));
     label->adjustSize();
 }

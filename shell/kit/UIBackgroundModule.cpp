@@ -1,5 +1,6 @@
 #include "shell/kit/UIBackgroundModule.h"
 
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
@@ -49,15 +50,9 @@ void SaveSetting(const QString& key, const QString& value)
     SavePreference(key, value);
 }
 
-void ReportError(const QString& sentence, const QString& description)
-{
-    platform::ShowMessage(sentence + QStringLiteral("\n\n") + description, platform::MessageIcon::Warning,
-                          QStringLiteral("Error"));
-}
-
 void ProcessEvents()
 {
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
 }
 
 // The pause that lets the window system settle around a change of the full-screen mode. While the
@@ -206,8 +201,8 @@ void ShowForm(QWidget* window, bool modal)
             window->show();
         }
     } catch (const std::exception& error) {
-        ReportError(QStringLiteral("An error has occurred while loading the form named \"%1\".").arg(name),
-                    platform::ErrorText(error));
+        platform::ShowErrorBox(QStringLiteral("An error has occurred while loading the form named \"%1\".").arg(name), error,
+                               platform::MessageIcon::Warning);
     }
 }
 
@@ -297,7 +292,7 @@ void EnableFullScreenMode()
         hooks->InitializePosition();
         hooks->SetWorkAreaWatch(true);
     } catch (const std::exception& error) {
-        ReportError(QStringLiteral("Unable to load the background."), platform::ErrorText(error));
+        platform::ShowErrorBox(QStringLiteral("Unable to load the background."), error, platform::MessageIcon::Warning);
     }
 }
 
@@ -315,7 +310,7 @@ void QuitFullScreenMode()
         state.FullScreenButtonCaption = QStringLiteral("Enable Full-Screen Mode");
         hooks->SetFullScreenButtonCaption(state.FullScreenButtonCaption);
     } catch (const std::exception& error) {
-        ReportError(QStringLiteral("Unable to hide the background."), platform::ErrorText(error));
+        platform::ShowErrorBox(QStringLiteral("Unable to hide the background."), error, platform::MessageIcon::Warning);
     }
 }
 
@@ -377,8 +372,8 @@ void LoadBackgroundPicture()
     QImageReader reader(path);
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        ReportError(QStringLiteral("Unable to load the background picture."),
-                    path + QStringLiteral(": ") + reader.errorString());
+        platform::ShowErrorBox(QStringLiteral("Unable to load the background picture."),
+                               platform::Error(path + QStringLiteral(": ") + reader.errorString()), platform::MessageIcon::Warning);
         return;
     }
     Backdrop().BackPicture->setPicture(picture);

@@ -1,6 +1,7 @@
 #include "shell/kit/cpvButton.h"
 
 #include "shell/kit/SkinPictures.h"
+#include "storage/StoredColour.h"
 
 #include <QPainter>
 #include <QRegularExpression>
@@ -27,7 +28,7 @@ QStringList cpvButton::FaceLines(const QString& caption)
 
 void cpvButton::setFontColour(qint32 colour)
 {
-    fontColour_ = QColor(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255);
+    fontColour_ = storage::StoredColour(colour);
     update();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/kit/frmStatusDisplay.h"
 
+#include "platform/Clock.h"
 #include "storage/windows/FormHelpers.h"
 #include "vbscript/VbNumbers.h"
 
@@ -49,7 +50,7 @@ void frmStatusDisplay::ShowWindow(const QString& message, const QString& title, 
     ProgressBar->setMaximum(std::max(minimum, maximum));
     storage::CenterFormOnScreen(this);
     show();
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     raise();
 }
 

@@ -193,7 +193,7 @@ void MainMenuCommands::cpvEditPlugin_Click()
     try {
         plugin = ReadPluginHead(file, nullptr);
     } catch (const platform::FileError& error) {
-        platform::ShowMessage(error.what(), platform::MessageIcon::Critical, QStringLiteral("Error"));
+        platform::ShowMessage(platform::ErrorText(error), platform::MessageIcon::Critical, QStringLiteral("Error"));
         return;
     }
     if (plugin.Compiled) {

@@ -3,6 +3,7 @@
 #include "shell/windows/MainMenuCommandHelpers.h"
 #include "shell/windows/MainMenuCommands.h"
 
+#include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
@@ -10,11 +11,11 @@
 #include "platform/SkinnedMessageBox.h"
 #include "scripting/plugins/PluginFile.h"
 #include "scripting/plugins/PluginsModule.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/MainMenuState.h"
 #include "shell/EditorPaths.h"
 #include "shell/ImageEditors.h"
+#include "shell/MainMenuState.h"
+#include "shell/kit/DialogHelpers.h"
+#include "shell/kit/UIBackgroundModule.h"
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/MenuSideWindows.h"
 #include "shell/windows/ShowHidePortable.h"
@@ -94,7 +95,7 @@ void CloseTutorial()
     const QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
     if (!running.isEmpty() && running == QFileInfo(TutorialProgram()).canonicalFilePath())
         ::kill(pid_t(pid), SIGTERM);
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     MainMenu().TutorialTaskId = 0;
 }
 
@@ -341,7 +342,7 @@ void MainMenuCommands::SaveExternalProgramButtons()
                               button->property("Tag").toString());
         }
     } catch (const platform::FileError& error) {
-        platform::ShowMessage(error.what(), platform::MessageIcon::Critical, QStringLiteral("Error"));
+        platform::ShowMessage(platform::ErrorText(error), platform::MessageIcon::Critical, QStringLiteral("Error"));
     }
 }
 

@@ -4,6 +4,8 @@
 // plugins commands, and the distribution and publishing commands. The commands reach the main
 // window through MainMenuView and every other subsystem's window through LaterWindows()
 // (MainMenuSeams.h), so they run and are tested without the real window.
+#include "shell/windows/MainMenuLink.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -122,6 +124,15 @@ public:
     static QString ProposeNewPluginName(const std::function<int()>& draw = {});
 
 private:
+    // The links of each group of panels; false for a link of another group.
+    bool MainMenuLink_Click(MenuLink link);
+    bool ProjectLink_Click(MenuLink link);
+    bool FrameEditorLink_Click(MenuLink link);
+    bool ItemsLink_Click(MenuLink link);
+    bool PreferencesLink_Click(MenuLink link);
+    bool PluginsLink_Click(MenuLink link);
+    void RemoveSelectedPlugin();
+
     bool CountFrames();
     QString SelectedPluginFile();
     bool ConfirmNoScriptsOrPlugins();

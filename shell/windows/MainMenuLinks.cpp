@@ -3,6 +3,7 @@
 #include "shell/windows/MainMenuCommandHelpers.h"
 #include "shell/windows/MainMenuCommands.h"
 
+#include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
@@ -10,10 +11,10 @@
 #include "platform/SkinnedMessageBox.h"
 #include "scripting/plugins/PluginFile.h"
 #include "scripting/plugins/PluginsModule.h"
+#include "shell/EditorPaths.h"
+#include "shell/MainMenuState.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/UIBackgroundModule.h"
-#include "shell/MainMenuState.h"
-#include "shell/EditorPaths.h"
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/MenuSideWindows.h"
 #include "shell/windows/ShowHidePortable.h"
@@ -30,6 +31,7 @@
 #include "storage/ProjectProcedures.h"
 #include "storage/ProjectSettings.h"
 #include "storage/RunningMode.h"
+#include "storage/StoredColour.h"
 #include "storage/ShellOpen.h"
 #include "storage/SpecialFolders.h"
 #include "storage/Validation.h"
@@ -58,25 +60,48 @@ using namespace menu_commands;
 
 void MainMenuCommands::lblLink_Click(int index)
 {
-    // Every link obeys its disabled state, link 44 included.
+    // Every link obeys its disabled state, the Create executable link included.
     if (!view_.IsLinkEnabled(index))
         return;
-    MainMenuWindows& windows = LaterWindows();
-    MenuSideWindows& side = view_.SideWindows();
-    switch (index) {
-    case 0:
-        view_.GoToMenuScreen(4);
-        break;
-    case 1:
+    const auto link = static_cast<MenuLink>(index);
+    if (MainMenuLink_Click(link) || ProjectLink_Click(link) || FrameEditorLink_Click(link) || ItemsLink_Click(link)
+        || PreferencesLink_Click(link) || PluginsLink_Click(link))
+        return;
+    if (link >= MenuLink::FirstAuthorTool && link <= MenuLink::LastAuthorTool)
+        kit::RunExternalProgram(EditorPaths().AppPath, AuthorToolProgramName(index));
+    else if (link >= MenuLink::FirstHelp && link <= MenuLink::LastHelp)
+        storage::ShowHelpIndex();
+}
+
+bool MainMenuCommands::MainMenuLink_Click(MenuLink link)
+{
+    switch (link) {
+    case MenuLink::Preferences:
+        view_.GoToMenuScreen(menu_screen::Preferences);
+        return true;
+    case MenuLink::Exit:
         view_.QuitProgram();
-        break;
-    case 2:
+        return true;
+    case MenuLink::GettingStarted:
         StartTutorial();
-        break;
-    case 3:
-        view_.GoToMenuScreen(6);
-        break;
-    case 4: {
+        return true;
+    case MenuLink::About:
+        view_.GoToMenuScreen(menu_screen::About);
+        return true;
+    case MenuLink::VisitWebsite:
+    case MenuLink::VisitGamesWebsite:
+        storage::VisitWebSite();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainMenuCommands::ProjectLink_Click(MenuLink link)
+{
+    MainMenuWindows& windows = LaterWindows();
+    switch (link) {
+    case MenuLink::CreateHtml: {
         platform::SkinnedMessageRequest request = NoticeBelowTitle(
             QStringLiteral("Experimental Feature"),
             QStringLiteral("This is an experimental, unsupported feature that is provided only for test purposes. Also, "
@@ -86,56 +111,100 @@ void MainMenuCommands::lblLink_Click(int index)
             {QStringLiteral("Continue"), QStringLiteral("Cancel")}, platform::SkinnedIcon::Information);
         if (Continues(request))
             ExportToHTML();
-        break;
+        return true;
     }
-    case 6:
-    case 7:
-        storage::VisitWebSite();
-        break;
-    case 8:
+    case MenuLink::CreateExe:
+        CreateExe();
+        return true;
+    case MenuLink::ManageResources:
         windows.ShowFileManager();
-        break;
-    case 9:
+        return true;
+    case MenuLink::FramesMerging:
         windows.ShowFramesOperations(FramesOperationsMode::MergeFrames);
-        break;
-    case 10:
+        return true;
+    case MenuLink::ResumeLocations:
         windows.ShowFramesOperations(FramesOperationsMode::ResumeLocations);
-        break;
-    case 11:
-        view_.GoToMenuScreen(8);
-        break;
-    case 13:
-    case 16:
+        return true;
+    case MenuLink::ExternalPrograms:
+        view_.GoToMenuScreen(menu_screen::ExternalPrograms);
+        return true;
+    case MenuLink::ProjectVariables:
+    case MenuLink::FrameVariables:
         windows.ShowVariablesManager();
-        break;
-    case 14:
-    case 17:
+        return true;
+    case MenuLink::ProjectProcedures:
+    case MenuLink::FrameProcedures:
         windows.ShowProjectProcedures();
         kit::RenderShadows();
-        break;
-    case 15:
-        windows.ReloadCurrentFrame();
-        break;
-    case 18: {
+        return true;
+    case MenuLink::CreateBlankFrame: {
         const std::optional<QColor> colour = storage::OpenFileDialogs().chooseColour(Qt::white);
         if (!colour)
-            break;
-        const qint32 number = colour->red() | (colour->green() << 8) | (colour->blue() << 16);
+            return true;
+        const qint32 number = storage::StoredColourNumber(*colour);
         int resizeAnswer = 0;
         windows.CreateNewFrame(0, QString::number(number), QString(), false, false, resizeAnswer);
-        break;
+        return true;
     }
-    case 19:
-        view_.GoToMenuScreen(12);
-        break;
-    case 20:
+    default:
+        return false;
+    }
+}
+
+bool MainMenuCommands::FrameEditorLink_Click(MenuLink link)
+{
+    MainMenuWindows& windows = LaterWindows();
+    MenuSideWindows& side = view_.SideWindows();
+    switch (link) {
+    case MenuLink::RefreshFrame:
+        windows.ReloadCurrentFrame();
+        return true;
+    case MenuLink::RipplingWater:
+        side.CancelAreaResize();
+        windows.ShowRipplingWaterWizard();
+        side.UpdateRipplingWaterLink();
+        return true;
+    case MenuLink::RemoveRipplingWater:
+        side.CancelAreaResize();
+        windows.RemoveRipplingWaterEffect(MainMenu().CurrentFrameName);
+        side.UpdateRipplingWaterLink();
+        return true;
+    case MenuLink::RemoveDialogue:
+        windows.RemoveDialogue(MainMenu().CurrentFrameName);
+        side.UpdateDialogueLink();
+        return true;
+    case MenuLink::DialogueWizard:
+        platform::LetEventsRun();
+        windows.ShowFramesOperations(FramesOperationsMode::DialogueWizard);
+        side.UpdateDialogueLink();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainMenuCommands::ItemsLink_Click(MenuLink link)
+{
+    switch (link) {
+    case MenuLink::RemoveCreatedEvents:
+        view_.GoToMenuScreen(menu_screen::EventsList);
+        return true;
+    case MenuLink::ItemsListToFront:
         view_.SideWindows().ListInventoryItems();
         view_.SideWindows().ShowItemsWindow();
-        break;
-    case 21:
-        view_.GoToMenuScreen(15);
-        break;
-    case 22:
+        return true;
+    case MenuLink::ItemsOnEachOther:
+        view_.GoToMenuScreen(menu_screen::ItemOnItem);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainMenuCommands::PreferencesLink_Click(MenuLink link)
+{
+    switch (link) {
+    case MenuLink::RestoreDefaultBackground:
         try {
             platform::SettingsStore().SaveSetting(QStringLiteral("Settings"), QStringLiteral("A"),
                                                   QStringLiteral("BackgroundPicture2"), QString());
@@ -148,80 +217,62 @@ void MainMenuCommands::lblLink_Click(int index)
                                   platform::MessageIcon::Question, QString(), platform::MessageButtons::YesNo) ==
             platform::AnswerYes)
             view_.QuitProgram();
-        break;
-    case 23:
+        return true;
+    case MenuLink::RestoreDefaultSettings:
         view_.ResetProgramSettings();
-        break;
-    case 24:
-        side.CancelAreaResize();
-        windows.ShowRipplingWaterWizard();
-        side.UpdateRipplingWaterLink();
-        break;
-    case 25:
-        side.CancelAreaResize();
-        windows.RemoveRipplingWaterEffect(MainMenu().CurrentFrameName);
-        side.UpdateRipplingWaterLink();
-        break;
-    case 28:
-        windows.RemoveDialogue(MainMenu().CurrentFrameName);
-        side.UpdateDialogueLink();
-        break;
-    case 29:
-        QApplication::processEvents();
-        windows.ShowFramesOperations(FramesOperationsMode::DialogueWizard);
-        side.UpdateDialogueLink();
-        break;
-    case 30:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-        kit::RunExternalProgram(EditorPaths().AppPath, AuthorToolProgramName(index));
-        break;
-    case 35:
-    case 36:
-    case 43:
-        view_.GoToMenuScreen(2);
-        break;
-    case 37:
-        storage::Shell().open(QUrl::fromLocalFile(storage::ApplicationPaths().PluginsPath));
-        break;
-    case 38:
-        side.RefreshPluginsFileList(view_.PluginsList());
-        break;
-    case 39: {
-        const QString file = SelectedPluginFile();
-        if (file.isEmpty()) {
-            platform::ShowMessage(QStringLiteral("You must select the plugin that you wish to remove."),
-                                  platform::MessageIcon::Information, QStringLiteral("No Plugin Selected"));
-            break;
-        }
-        if (platform::ShowMessage(QStringLiteral("Do you really want to permanently delete the selected plugin?"),
-                                  platform::MessageIcon::Warning, QStringLiteral("Confirm?"),
-                                  platform::MessageButtons::YesNo) == platform::AnswerYes) {
-            try {
-                storage::DeleteFileIfExists(storage::ApplicationPaths().PluginsPath + file);
-            } catch (const std::exception&) {
-                // the list shows what is left
-            }
-        }
-        side.RefreshPluginsFileList(view_.PluginsList());
-        break;
-    }
-    case 40:
-        CreatePluginEncryptedCopy();
-        break;
-    case 41:
-        storage::VisitPluginsWebSite();
-        break;
-    case 44:
-        CreateExe();
-        break;
+        return true;
     default:
-        if (index >= 90 && index <= 101)
-            storage::ShowHelpIndex();
-        break;
+        return false;
     }
+}
+
+bool MainMenuCommands::PluginsLink_Click(MenuLink link)
+{
+    MenuSideWindows& side = view_.SideWindows();
+    switch (link) {
+    case MenuLink::MainMenuPlugins:
+    case MenuLink::ProjectMenuPlugins:
+    case MenuLink::FrameEditorPlugins:
+        view_.GoToMenuScreen(menu_screen::Plugins);
+        return true;
+    case MenuLink::ExplorePlugins:
+        storage::Shell().open(QUrl::fromLocalFile(storage::ApplicationPaths().PluginsPath));
+        return true;
+    case MenuLink::RefreshPlugins:
+        side.RefreshPluginsFileList(view_.PluginsList());
+        return true;
+    case MenuLink::RemovePlugin:
+        RemoveSelectedPlugin();
+        return true;
+    case MenuLink::EncryptedPluginCopy:
+        CreatePluginEncryptedCopy();
+        return true;
+    case MenuLink::PluginsWebsite:
+        storage::VisitPluginsWebSite();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainMenuCommands::RemoveSelectedPlugin()
+{
+    const QString file = SelectedPluginFile();
+    if (file.isEmpty()) {
+        platform::ShowMessage(QStringLiteral("You must select the plugin that you wish to remove."),
+                              platform::MessageIcon::Information, QStringLiteral("No Plugin Selected"));
+        return;
+    }
+    if (platform::ShowMessage(QStringLiteral("Do you really want to permanently delete the selected plugin?"),
+                              platform::MessageIcon::Warning, QStringLiteral("Confirm?"),
+                              platform::MessageButtons::YesNo) == platform::AnswerYes) {
+        try {
+            storage::DeleteFileIfExists(storage::ApplicationPaths().PluginsPath + file);
+        } catch (const std::exception&) {
+            // the list shows what is left
+        }
+    }
+    view_.SideWindows().RefreshPluginsFileList(view_.PluginsList());
 }
 
 QString MainMenuCommands::SelectedPluginFile()
@@ -245,7 +296,7 @@ void MainMenuCommands::CreateExe()
         }
         if (storage::CheckInitialFrameChosen() == 7)
             return;
-        view_.GoToMenuScreen(7);
+        view_.GoToMenuScreen(menu_screen::Distribution);
     } catch (const std::exception&) {
         platform::ShowMessage(QStringLiteral("An error has occurred. A project folder or file may be missing."),
                               platform::MessageIcon::Critical);

@@ -1,5 +1,6 @@
 #include "shell/windows/ShowHidePortable.h"
 
+#include "platform/Error.h"
 #include "platform/MessageBox.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/SkinnedTabs.h"
@@ -186,7 +187,7 @@ void ShowHidePortable(QWidget* window, bool handheld)
             Variables(window, handheld);
         // frmFrames is known, and nothing of it changes; other windows are not touched.
     } catch (const std::exception& error) {
-        platform::ShowMessage(QStringLiteral("Error in ShowHidePortable. ") + QString::fromUtf8(error.what()),
+        platform::ShowMessage(QStringLiteral("Error in ShowHidePortable. ") + platform::ErrorText(error),
                               platform::MessageIcon::Critical, QStringLiteral("Error"));
     }
 }

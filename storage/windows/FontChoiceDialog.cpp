@@ -2,6 +2,7 @@
 // the sixteen basic colours, with a sample of the choice.
 #include "storage/windows/OpenFileDialog.h"
 
+#include "platform/TextColour.h"
 #include "storage/StoredColour.h"
 
 #include <QApplication>
@@ -76,9 +77,7 @@ std::optional<TextFont> ShowFontChoiceDialog(const TextFont& initial)
         font.setStrikeOut(strikethrough->isChecked());
         font.setUnderline(underline->isChecked());
         sample->setFont(font);
-        QPalette palette = sample->palette();
-        palette.setColor(QPalette::WindowText, StoredColour(colour->currentData().toInt()));
-        sample->setPalette(palette);
+        platform::SetTextColour(sample, StoredColour(colour->currentData().toInt()));
     };
     updateSample();
     QObject::connect(family, &QComboBox::currentTextChanged, &dialog, updateSample);

@@ -2,6 +2,7 @@
 #include "platform/InstalledService.h"
 
 #include "platform/FolderDialog.h"
+#include "storage/StoredColour.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -175,14 +176,14 @@ void CommonDialog::ShowSave()
 
 void CommonDialog::ShowColor()
 {
-    const QColor initial(Color & 255, (Color >> 8) & 255, (Color >> 16) & 255);
+    const QColor initial = storage::StoredColour(Color);
     const std::optional<QColor> colour = OpenFileDialogs().chooseColour(initial);
     if (!colour) {
         if (CancelError)
             throw CommonDialogCancelled();
         return;
     }
-    Color = colour->red() + 256 * colour->green() + 65536 * colour->blue();
+    Color = storage::StoredColourNumber(*colour);
 }
 
 void CommonDialog::ShowFont()

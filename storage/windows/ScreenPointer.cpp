@@ -1,21 +1,20 @@
 #include "storage/windows/ScreenPointer.h"
 
-#include <QApplication>
+#include "platform/Pointer.h"
 
 namespace storage {
 
 void SetScreenMousePointer(ScreenPointer pointer)
 {
     if (pointer == ScreenPointer::Default) {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        platform::RemoveAllPointers();
         return;
     }
     const QCursor cursor(pointer == ScreenPointer::Hourglass ? Qt::WaitCursor : Qt::BusyCursor);
-    if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(cursor);
+    if (platform::PointerShown())
+        platform::ReplacePointer(cursor);
     else
-        QApplication::setOverrideCursor(cursor);
+        platform::PushPointer(cursor);
 }
 
 } // namespace storage
