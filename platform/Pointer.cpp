@@ -3,10 +3,19 @@
 #include <QGuiApplication>
 
 namespace platform {
+namespace {
+
+// A program without a window system (a command-line tool, a test) has no pointer to show.
+bool HasPointer()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+} // namespace
 
 PointerOverride::PointerOverride(const QCursor& cursor)
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (!HasPointer())
         return;
     QGuiApplication::setOverrideCursor(cursor);
     active_ = true;
@@ -26,28 +35,36 @@ void PointerOverride::restore()
 
 void PushPointer(const QCursor& cursor)
 {
+    if (!HasPointer())
+        return;
     QGuiApplication::setOverrideCursor(cursor);
 }
 
 void ReplacePointer(const QCursor& cursor)
 {
+    if (!HasPointer())
+        return;
     QGuiApplication::changeOverrideCursor(cursor);
 }
 
 void PopPointer()
 {
+    if (!HasPointer())
+        return;
     QGuiApplication::restoreOverrideCursor();
 }
 
 void RemoveAllPointers()
 {
+    if (!HasPointer())
+        return;
     while (QGuiApplication::overrideCursor())
         QGuiApplication::restoreOverrideCursor();
 }
 
 bool PointerShown()
 {
-    return QGuiApplication::overrideCursor() != nullptr;
+    return HasPointer() && QGuiApplication::overrideCursor() != nullptr;
 }
 
 } // namespace platform

@@ -21,7 +21,7 @@ private:
 };
 
 // For a pointer that outlives a scope: puts one on top of the stack of shown pointers, replaces
-// the top one, takes the top one away, or takes them all away.
+// the top one, takes the top one away, or takes them all away; without a QGuiApplication, nothing.
 void PushPointer(const QCursor& cursor);
 void ReplacePointer(const QCursor& cursor);
 void PopPointer();

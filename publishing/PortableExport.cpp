@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/IniFile.h"
+#include "platform/Pointer.h"
 #include "platform/TextCodec.h"
 #include "publishing/ExportCommon.h"
 #include "publishing/FramePage.h"
@@ -32,17 +33,14 @@ namespace {
 // The hourglass over the whole program while the package is read or written.
 void ShowHourglass(bool on)
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return;
     if (on) {
-        if (QGuiApplication::overrideCursor())
-            QGuiApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+        if (platform::PointerShown())
+            platform::ReplacePointer(QCursor(Qt::WaitCursor));
         else
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            platform::PushPointer(QCursor(Qt::WaitCursor));
         return;
     }
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+    platform::RemoveAllPointers();
 }
 
 struct DefaultPointerOnExit {

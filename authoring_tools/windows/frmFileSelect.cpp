@@ -6,6 +6,7 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/Pointer.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -69,7 +70,7 @@ frmFileSelect::frmFileSelect(QWidget* parent) : QDialog(parent)
         BuildMenu();
         LoadSettings();
     } catch (const platform::Error& error) {
-        ShowFormError(QStringLiteral("Error initializing window."), QString::fromUtf8(error.what()));
+        platform::ShowErrorBox(QStringLiteral("Error initializing window."), error);
     }
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
@@ -220,7 +221,7 @@ bool frmFileSelect::PrepareFileManager()
 
 void frmFileSelect::FS_ListFiles(int category)
 {
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const platform::PointerOverride busy;
     {
         QSignalBlocker quiet(LView);
         LView->clear();
@@ -240,7 +241,6 @@ void frmFileSelect::FS_ListFiles(int category)
     txtClickImportFile->setVisible(LView->topLevelItemCount() == 0 && fixed);
     if (txtClickImportFile->isVisible())
         txtClickImportFile->raise();
-    QApplication::restoreOverrideCursor();
 }
 
 void frmFileSelect::AddEntry(const ResourceEntry& entry)
@@ -477,9 +477,10 @@ void frmFileSelect::ImportFile()
     setEnabled(false);
     storage::PauseSeconds(0.5);
     setEnabled(true);
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    const ImportResult result = ImportIntoCategory(chosen, target, picker);
-    QApplication::restoreOverrideCursor();
+    const ImportResult result = [&] {
+        const platform::PointerOverride busy;
+        return ImportIntoCategory(chosen, target, picker);
+    }();
     if (result.outcome == ImportOutcome::Chosen) {
         sSelectedFile_ = result.name;
         done(QDialog::Accepted);
@@ -607,7 +608,7 @@ void frmFileSelect::ResetPreview()
 
 void frmFileSelect::PreviewSelected()
 {
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    platform::PointerOverride busy;
     ResetPreview();
     QTreeWidgetItem* item = kit::GetSelectedListItem(LView);
     const QString path = item ? platform::ResolvePath(item->text(3) + item->text(0)) : QString();
@@ -617,7 +618,7 @@ void frmFileSelect::PreviewSelected()
             QString error;
             const QImage picture = storage::LoadPictureByContent(path, error);
             if (picture.isNull()) {
-                QApplication::restoreOverrideCursor();
+                busy.restore();
                 platform::ShowMessage(QStringLiteral("Unable to display a preview of the following file:\n\n") + path
                                           + QStringLiteral("\n\nThe file may be damaged or its extension may not correspond to its real type."),
                                       platform::MessageIcon::Warning, QStringLiteral("Unable To Display Preview"));
@@ -638,7 +639,6 @@ void frmFileSelect::PreviewSelected()
         if (SelectedNodeCategory() == IconsCategory)
             lblNoteICO->show();
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void frmFileSelect::UpdatePicturePreviewSize()

@@ -6,6 +6,7 @@
 #include "frame_editor/windows/NewFrames.h"
 #include "frame_editor/windows/ThumbnailDrawing.h"
 #include "frame_editor/windows/frmThumbnails.h"
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -350,7 +351,7 @@ void frmFrames::mnuFoldersRefresh_Click()
 
 void frmFrames::mnuFramesOrganize_Click()
 {
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     if (!FramesLinks().organizeFrames())
         RefreshFramesWindow();
 }

@@ -9,6 +9,7 @@
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/Pointer.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
 #include "shell/MainMenuState.h"
@@ -28,6 +29,7 @@
 #include "storage/ProjectSettings.h"
 #include "storage/FileHelpers.h"
 #include "storage/RunningMode.h"
+#include "storage/ScreenUnits.h"
 #include "storage/TextHelpers.h"
 #include "storage/Validation.h"
 #include "storage/windows/LinkLabels.h"
@@ -154,7 +156,7 @@ void frmFrames::LoadFramesWindowSettings()
                                       SavedFramesWindowTwips(QStringLiteral("frmFrames.Height"))));
     LoadFoldersTree();
     // Without a saved width the tree is 160 pixels wide, or as wide as its folder names need.
-    treeWidth_ = savedTreeWidth ? *savedTreeWidth / 15
+    treeWidth_ = savedTreeWidth ? storage::TwipsToWholePixels(*savedTreeWidth)
                                 : std::max(160, TView->header()->sectionSize(0) + 2 * TView->frameWidth() + 2);
     ResizeAll();
 }
@@ -222,7 +224,7 @@ QString frmFrames::SelectedFolderKey() const
 
 void frmFrames::ListFramesOfFolder(const QString& folder)
 {
-    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    const platform::PointerOverride busy;
     try {
         const QList<storage::FrameAssignment> rows = storage::ListFramesOfFolder(folder);
         LView->setSortingEnabled(false);
@@ -246,7 +248,6 @@ void frmFrames::ListFramesOfFolder(const QString& folder)
         platform::ShowMessage(WithDescription(QStringLiteral("Error loading list of frames."), error),
                               MessageIcon::Warning, QStringLiteral("Error"));
     }
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void frmFrames::AddFrameRow(const QString& frame, const QString& folder, bool select)
@@ -330,6 +331,7 @@ void frmFrames::ForceControlRedraw()
 
 void frmFrames::UpdateViewStyle()
 {
+    std::optional<platform::PointerOverride> busy;
     try {
         const int style = CheckedViewStyle();
         if (style >= 0) {
@@ -359,7 +361,7 @@ void frmFrames::UpdateViewStyle()
         if (style == Thumbnails) {
             ViewThumbnails();
         } else {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            busy.emplace(QCursor(Qt::WaitCursor));
             for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LView), static_cast<QAbstractItemView*>(LIcons)})
                 view->setPalette(QPalette());
             // Rows that already show the frame icon are left alone: a long list is not repainted
@@ -370,11 +372,11 @@ void frmFrames::UpdateViewStyle()
                 if (row->data(0, IconKeyRole).toString() != frameIcon)
                     SetRowPicture(row, frameIcon, FrameIcon());
             }
-            QGuiApplication::restoreOverrideCursor();
+            busy.reset();
         }
         ForceControlRedraw();
     } catch (const std::exception& error) {
-        QGuiApplication::restoreOverrideCursor();
+        busy.reset();
         platform::ShowMessage(WithDescription(QStringLiteral("Error updating view style."), error),
                               MessageIcon::Critical, QStringLiteral("Error"));
     }
@@ -382,7 +384,7 @@ void frmFrames::UpdateViewStyle()
 
 void frmFrames::ViewThumbnails()
 {
-    bool busy = false;
+    std::optional<platform::PointerOverride> busy;
     try {
         for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LView), static_cast<QAbstractItemView*>(LIcons)}) {
             QPalette white = view->palette();
@@ -391,8 +393,7 @@ void frmFrames::ViewThumbnails()
             view->setPalette(white);
         }
         RefreshThumbnails(this);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        busy = true;
+        busy.emplace(QCursor(Qt::WaitCursor));
         ImgListThumbs.clear();
         const QString folder = storage::ProjectPaths().ThumbnailsPath;
         for (int i = 0; i < LView->topLevelItemCount(); ++i) {
@@ -405,10 +406,9 @@ void frmFrames::ViewThumbnails()
             ImgListThumbs.insert(key, picture);
             SetRowPicture(row, key, ThumbnailIcon(picture));
         }
-        QGuiApplication::restoreOverrideCursor();
+        busy.reset();
     } catch (const std::exception& error) {
-        if (busy)
-            QGuiApplication::restoreOverrideCursor();
+        busy.reset();
         platform::ShowMessage(
             platform::ErrorText(error)
                 + QStringLiteral("\n\nAn error has occurred while trying to display the thumbnails. If your project "
@@ -479,11 +479,11 @@ void frmFrames::MoveSelectedFramesToFolder(const QString& folder)
 void frmFrames::Config_Save()
 {
     FramesWindowState state;
-    state.sizeTwips = size() * 15;
+    state.sizeTwips = QSize(storage::PixelsToTwips(width()), storage::PixelsToTwips(height()));
     state.foldersShown = FoldersShown();
     for (int i = 0; i < mnuView.size() && i < 5; ++i)
         state.views[i] = mnuView[i]->isChecked();
-    state.treeWidthTwips = treeWidth_ * 15;
+    state.treeWidthTwips = storage::PixelsToTwips(treeWidth_);
     const QList<QTreeWidgetItem*> nodes = TView->selectedItems();
     state.selectedFolder = nodes.isEmpty() ? QString() : nodes.first()->text(0);
     SaveFramesWindowSettings(state);

@@ -8,6 +8,7 @@
 #include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmFrames.h"
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
 #include "shell/MainMenuState.h"
@@ -153,7 +154,7 @@ void frmMain::FollowSelectedLink()
     if (const std::optional<LinkNotice> notice = FollowHotspotLink(Document(), SelectedAreaIndex, steps))
         ShowLinkNotice(*notice);
     storage::PauseSeconds(0.1, true);
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
 }
 
 } // namespace frame_editor

@@ -2,6 +2,7 @@
 
 #include "installer/SetupInstaller.h"
 #include "installer/SetupScript.h"
+#include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/FolderDialog.h"
@@ -389,7 +390,7 @@ void InstallerWizard::install()
         progress.file = [this](const QString& file, int percent) {
             progressFile_->setText(file);
             progress_->setValue(percent);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            platform::LetEventsRunExceptInput();
         };
         InstallSetup(setup_, target, progress);
         installed_ = true;

@@ -1,6 +1,7 @@
 #include "project_settings/windows/frmNewProject.h"
 
 #include "platform/MessageBox.h"
+#include "platform/Pointer.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
 #include "project_settings/windows/FolderBrowser.h"
@@ -140,8 +141,8 @@ void frmNewProject::ClickOK()
     storage::ProjectSettings().ProjectName = name;
     storage::SetProjectPaths(projectPath);
     NewProjectInProgress() = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     {
+        const platform::PointerOverride busy(QCursor(Qt::WaitCursor));
         frmProjectProperties properties(this);
         properties.SetTab();
         properties.fmeDefaultCursor->hide();
@@ -149,7 +150,6 @@ void frmNewProject::ClickOK()
         properties.optTargetPlatform[std::size_t(storage::TargetPlatformToOptionButtonNumber(platformChoice))]->setChecked(true);
         properties.ClickOK();
     }
-    QApplication::restoreOverrideCursor();
     const bool inProgress = NewProjectInProgress();
     NewProjectInProgress() = false;
     if (!inProgress)

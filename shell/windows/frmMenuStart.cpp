@@ -1,8 +1,10 @@
 #include "shell/windows/frmMenu.h"
 
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
+#include "platform/Pointer.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
 #include "platform/Version.h"
@@ -77,8 +79,8 @@ bool frmMenu::Form_Load()
             FitPanelBackground(panel);
     });
     RunStep(lastError, [] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCoreApplication::processEvents();
+        platform::PushPointer(QCursor(Qt::WaitCursor));
+        platform::LetEventsRun();
     });
     RunStep(lastError, [] {
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -127,8 +129,8 @@ bool frmMenu::Form_Load()
     });
     RunStep(lastError, [this] { AddMenuScreen(9); });
     RunStep(lastError, [] {
-        QApplication::restoreOverrideCursor();
-        QCoreApplication::processEvents();
+        platform::PopPointer();
+        platform::LetEventsRun();
     });
     RunStep(lastError, [this] {
         kit::UIBackground().MainMenuLoading = false;
@@ -140,8 +142,7 @@ bool frmMenu::Form_Load()
     RunStep(lastError, [this] { StartTutorial(); });
     RunStep(lastError, [this] { RegisterOCXFiles(); });
     RunStep(lastError, [] {
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+        platform::RemoveAllPointers();
     });
     RunStep(lastError, [] {
         platform::SkinnedMessageRequest welcome;
@@ -167,14 +168,14 @@ void frmMenu::StartTutorial()
     const QFileInfo file(program);
     if (EditorPaths().AppPath.isEmpty() || !file.isFile() || !file.isExecutable())
         return;
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     qint64 pid = 0;
     if (QProcess::startDetached(program, {}, EditorPaths().AppPath, &pid))
         MainMenu().TutorialTaskId = double(pid);
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
     if (isVisible())
         activateWindow();
-    QCoreApplication::processEvents();
+    platform::LetEventsRun();
 }
 
 QStringList frmMenu::RegisterOCXFiles()
@@ -213,7 +214,7 @@ void frmMenu::QuitProgram()
         return;
     quitting_ = true;
     QString ignored;
-    RunStep(ignored, [] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+    RunStep(ignored, [] { platform::PushPointer(QCursor(Qt::WaitCursor)); });
     RunStep(ignored, [this] {
         if (seams_.CloseTutorial)
             seams_.CloseTutorial();
@@ -228,8 +229,7 @@ void frmMenu::QuitProgram()
         TimerDetectWorkAreaChange->stop();
         instanceLock_.reset();
     });
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    platform::RemoveAllPointers();
     EndProgram();
 }
 

@@ -71,23 +71,15 @@ const QList<Allowance> Allowances = {
      QStringLiteral("moves hotspot files to their new numbers and back when a step fails")},
     {QStringLiteral("authoring_tools/ResourceFiles.cpp"), WholeFile,
      QStringLiteral("renames a resource's picture along with the resource")},
+    {QStringLiteral("installer/SetupInstaller.cpp"), WholeFile,
+     QStringLiteral("moves a replaced file aside and back when the install is rolled back")},
+    {QStringLiteral("distribution/InstallerBuildJob.cpp"), WholeFile,
+     QStringLiteral("moves a finished part of the installer to its place: a rename, not a write")},
 };
 
 // Files that other work in progress changes now; their shapes go through their homes once that
 // work is merged, and each entry is taken away then.
 const QStringList PendingFiles = {
-    QStringLiteral("authoring_tools/windows/frmFileSelect.cpp"),
-    QStringLiteral("distribution/InstallerBuildJob.cpp"),
-    QStringLiteral("distribution/windows/frmCompileProperties.cpp"),
-    QStringLiteral("frame_editor/windows/frmFrames.cpp"),
-    QStringLiteral("frame_editor/windows/frmMain.cpp"),
-    QStringLiteral("platform/InstallerWizard.cpp"),
-    QStringLiteral("platform/SetupCompiler.cpp"),
-    QStringLiteral("platform/SetupInstaller.cpp"),
-    QStringLiteral("project_settings/windows/frmNewProject.cpp"),
-    QStringLiteral("properties/windows/frmAreaProperties.cpp"),
-    QStringLiteral("publishing/PortableExport.cpp"),
-    QStringLiteral("shell/windows/frmMenu.cpp"),
     QStringLiteral("storage/FramePacking.cpp"),
 };
 
