@@ -370,8 +370,7 @@ void frmFrames::DropFramesOnFolder(QTreeWidgetItem* node)
             return;
         MoveSelectedFramesToFolder(node->text(0));
     } catch (const std::exception& error) {
-        platform::ShowMessage(WithDescription(QStringLiteral("Error moving frame(s)."), error), MessageIcon::Critical,
-                              QStringLiteral("Error"));
+        platform::ShowErrorBox(QStringLiteral("Error moving frame(s)."), error, MessageIcon::Critical);
     }
     RefreshFramesWindow();
 }

@@ -70,11 +70,6 @@ using storage::DefaultFolderName;
 
 constexpr int KeyRole = kit::ListViewKeyRole;
 
-QString WithDescription(const QString& text, const std::exception& error)
-{
-    return text + QStringLiteral("\n\n") + platform::ErrorText(error);
-}
-
 // The pictures are made once: every listing and tree load uses them for each row.
 const QIcon& FolderIcon()
 {
@@ -186,8 +181,7 @@ void frmFrames::LoadFoldersTree()
         for (const QString& folder : storage::ReadFrameFolders())
             addNode(folder, FolderNodeKey(folder));
     } catch (const std::exception& error) {
-        platform::ShowMessage(WithDescription(QStringLiteral("Error loading folders tree."), error), MessageIcon::Warning,
-                              QStringLiteral("Error"));
+        platform::ShowErrorBox(QStringLiteral("Error loading folders tree."), error, MessageIcon::Warning);
     }
     root->setExpanded(true);
     root->sortChildren(0, Qt::AscendingOrder);
@@ -245,8 +239,7 @@ void frmFrames::ListFramesOfFolder(const QString& folder)
         UpdateViewStyle();
     } catch (const std::exception& error) {
         LView->setSortingEnabled(true);
-        platform::ShowMessage(WithDescription(QStringLiteral("Error loading list of frames."), error),
-                              MessageIcon::Warning, QStringLiteral("Error"));
+        platform::ShowErrorBox(QStringLiteral("Error loading list of frames."), error, MessageIcon::Warning);
     }
 }
 
@@ -377,8 +370,7 @@ void frmFrames::UpdateViewStyle()
         ForceControlRedraw();
     } catch (const std::exception& error) {
         busy.reset();
-        platform::ShowMessage(WithDescription(QStringLiteral("Error updating view style."), error),
-                              MessageIcon::Critical, QStringLiteral("Error"));
+        platform::ShowErrorBox(QStringLiteral("Error updating view style."), error, MessageIcon::Critical);
     }
 }
 
@@ -443,8 +435,7 @@ void frmFrames::UpdateOneThumbnail(const QString& frame)
         if ((row = FindFrameRow(frame)))
             SetRowPicture(row, key, ThumbnailIcon(picture));
     } catch (const std::exception& error) {
-        platform::ShowMessage(WithDescription(QStringLiteral("Error updating the thumbnail."), error),
-                              MessageIcon::Critical, QStringLiteral("Error"));
+        platform::ShowErrorBox(QStringLiteral("Error updating the thumbnail."), error, MessageIcon::Critical);
     }
 }
 
@@ -466,8 +457,7 @@ void frmFrames::mnuRecreateThumbnails_Click()
         DeleteThumbnailFiles(storage::ProjectPaths().ThumbnailsPath);
         UpdateViewStyle();
     } catch (const std::exception& error) {
-        platform::ShowMessage(WithDescription(QStringLiteral("Error recreating thumbnails."), error),
-                              MessageIcon::Critical, QStringLiteral("Error"));
+        platform::ShowErrorBox(QStringLiteral("Error recreating thumbnails."), error, MessageIcon::Critical);
     }
 }
 

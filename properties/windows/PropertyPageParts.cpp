@@ -23,17 +23,6 @@
 #include <QVBoxLayout>
 
 namespace properties {
-namespace {
-
-template <class Control>
-Control* Element(Control* control, const QString& name, int index)
-{
-    control->setObjectName(name);
-    control->setProperty("Index", index);
-    return control;
-}
-
-} // namespace
 
 std::array<SoundRowControls, 7> BuildSoundRows(QWidget* dialog, QWidget* parent, QGridLayout* grid)
 {

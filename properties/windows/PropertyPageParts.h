@@ -3,6 +3,7 @@
 // picker buttons that show their value or a placeholder, the framed groups of a page and the
 // script buttons of the "Advanced" page.
 #include <QString>
+#include <QVariant>
 
 #include <array>
 
@@ -22,6 +23,15 @@ class ClickableLabel;
 }
 
 namespace properties {
+
+// A control of an indexed group, named and numbered as the dialog's files and tests know it.
+template <class Control>
+Control* Element(Control* control, const QString& name, int index)
+{
+    control->setObjectName(name);
+    control->setProperty("Index", index);
+    return control;
+}
 
 struct SoundRowControls {
     QLabel* lblChannel = nullptr;

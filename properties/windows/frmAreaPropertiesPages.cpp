@@ -5,6 +5,7 @@
 #include "authoring_tools/windows/PluginPage.h"
 #include "distribution/windows/InstallerWindowParts.h"
 #include "properties/windows/AreaPropertiesSeams.h"
+#include "properties/windows/PropertyPageParts.h"
 #include "scripting/AudioFunctions.h"
 #include "scripting/windows/ActionLists.h"
 #include "shell/kit/ClickableLabel.h"
@@ -33,14 +34,6 @@
 
 namespace properties {
 namespace {
-
-template <class Control>
-Control* Element(Control* control, const QString& name, int index)
-{
-    control->setObjectName(name);
-    control->setProperty("Index", index);
-    return control;
-}
 
 QLabel* WrappedLabel(const QString& text, QWidget* parent)
 {
