@@ -88,7 +88,6 @@ const QStringList PendingFiles = {
     QStringLiteral("properties/windows/frmAreaProperties.cpp"),
     QStringLiteral("publishing/PortableExport.cpp"),
     QStringLiteral("shell/windows/frmMenu.cpp"),
-    QStringLiteral("storage/FramePacking.cpp"),
 };
 
 // The folders of the source root that are not product code.
