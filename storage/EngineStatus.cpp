@@ -2,6 +2,16 @@
 
 namespace storage {
 
+namespace {
+
+bool& RunningFromEditorFlag()
+{
+    static bool running = false;
+    return running;
+}
+
+} // namespace
+
 EngineStatusState& EngineStatus()
 {
     static EngineStatusState state;
@@ -11,21 +21,17 @@ EngineStatusState& EngineStatus()
 void ResetEngineStatus()
 {
     EngineStatus() = EngineStatusState();
-}
-
-bool IsRunningFromEditorStatus(const QString& editorStatus)
-{
-    return editorStatus.compare(u"RunningFromEditor", Qt::CaseInsensitive) == 0;
+    SetRunningFromEditor(false);
 }
 
 bool IsRunningFromEditor()
 {
-    return IsRunningFromEditorStatus(EngineStatus().EditorStatus);
+    return RunningFromEditorFlag();
 }
 
 void SetRunningFromEditor(bool running)
 {
-    EngineStatus().EditorStatus = running ? QStringLiteral("RunningFromEditor") : QString();
+    RunningFromEditorFlag() = running;
 }
 
 } // namespace storage

@@ -107,6 +107,11 @@ void RenameFileIfExists(const QString& oldName, const QString& newName, bool rep
         QFile::rename(oldPath, platform::ResolvePath(newName));
 }
 
+bool MoveFile(const QString& oldPath, const QString& newPath)
+{
+    return QFile::rename(oldPath, newPath);
+}
+
 void SwapFileNames(const QString& first, const QString& second)
 {
     const bool firstExisted = platform::FileExists(first);

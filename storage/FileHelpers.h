@@ -23,6 +23,10 @@ void CopyFileIfMissing(const QString& source, const QString& target);
 // old one only in letter case renames the file to that spelling. Errors are ignored.
 void RenameFileIfExists(const QString& oldName, const QString& newName, bool replace);
 
+// Gives the file at oldPath the path newPath, as they are spelled (another folder of the same file
+// system too); false when it could not, or when something of the new name exists.
+bool MoveFile(const QString& oldPath, const QString& newPath);
+
 // Exchanges the names of two files through the temporary name first + "_temp". When only one of
 // them exists, it ends up under the other name. Errors are ignored.
 void SwapFileNames(const QString& first, const QString& second);

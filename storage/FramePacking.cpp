@@ -4,7 +4,7 @@
 #include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
-#include "platform/MessageBox.h"
+#include "platform/Pointer.h"
 #include "storage/FileHelpers.h"
 #include "storage/FolderHelpers.h"
 #include "storage/FramePacks.h"
@@ -22,8 +22,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -35,7 +33,7 @@ namespace storage {
 namespace {
 
 using platform::FileError;
-using platform::MessageIcon;
+using Kind = FramePackingProblem::Kind;
 
 QString& LastBackup()
 {
@@ -167,7 +165,7 @@ bool MoveWorkingFilesAside(const QString& folder, const QStringList& files)
     LastBackup() = backup;
     bool allMoved = true;
     for (const QString& file : files) {
-        if (!QFile::rename(folder + file, LastBackup() + file))
+        if (!MoveFile(folder + file, LastBackup() + file))
             allMoved = false;
     }
     return allMoved;
@@ -182,12 +180,11 @@ QString OutsideProjectFolderOf(const QStringList& folders)
     return QString();
 }
 
-void ShowOutsideProjectFolder(const QString& folder)
+FramePackingProblem OutsideProjectFolderProblem(const QString& folder)
 {
-    platform::ShowMessage(QStringLiteral("The following folder leads outside the project folder through a link, and "
-                                         "Varnholt changes files only inside the project folder:\n")
-                              + folder + QStringLiteral("\n\nThe frame data was left as it was."),
-                          MessageIcon::Critical, QStringLiteral("Error"));
+    return {Kind::Failure, QStringLiteral("The following folder leads outside the project folder through a link, and "
+                                          "Varnholt changes files only inside the project folder:\n")
+                               + folder + QStringLiteral("\n\nThe frame data was left as it was.")};
 }
 
 struct DamagedRecord {
@@ -217,10 +214,10 @@ std::optional<FileError> RecordDamage(int kind, platform::SequentialReader reade
     return std::nullopt;
 }
 
-// The editor's box for a frame whose packs hold records that can't be read whole: the records
-// are opened with what they hold, and each damaged pack is kept as it was (".damaged") before
-// leaving the frame packs the working files over it.
-void ReportDamagedRecords(const QString& frame, const QList<DamagedRecord>& damaged, const QStringList& copies)
+// The problem of a frame whose packs hold records that can't be read whole: the records are
+// opened with what they hold, and each damaged pack is kept as it was (".damaged") before leaving
+// the frame packs the working files over it.
+FramePackingProblem DamagedRecordsProblem(const QString& frame, const QList<DamagedRecord>& damaged, const QStringList& copies)
 {
     QString text = QStringLiteral("Some records of the frame \"") + frame
                    + QStringLiteral("\" could not be read whole. The frame opens with what they hold; when you leave "
@@ -234,7 +231,7 @@ void ReportDamagedRecords(const QString& frame, const QList<DamagedRecord>& dama
                                          .trimmed();
     if (damaged.size() > shown)
         text += QStringLiteral("\n\n(%1 more)").arg(damaged.size() - shown);
-    platform::ShowMessage(text, MessageIcon::Warning, QStringLiteral("Damaged Frame Data"));
+    return {Kind::DamagedRecords, text};
 }
 
 // The pack's ".damaged" copy: one kept before with the same bytes, else a new one (empty when the
@@ -260,25 +257,6 @@ QString KeptCopyOf(const QString& pack)
     return SetAsideDamagedFile(pack);
 }
 
-class BusyPointer {
-public:
-    BusyPointer()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            active_ = true;
-        }
-    }
-    ~BusyPointer()
-    {
-        if (active_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool active_ = false;
-};
-
 } // namespace
 
 QString LastWorkingFilesBackup()
@@ -298,19 +276,19 @@ QString MakeTempBackupFolder()
     return backup + u'/';
 }
 
-bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFolder)
+bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFolder, FramePackingProblems& problems)
 {
     if (!platform::FileExists(FrameSettingsPath(frame))) {
-        platform::ShowMessage(QStringLiteral("An error has occurred while compiling the frame data. The frame named \"")
-                                  + frame + QStringLiteral("\" was not found."),
-                              MessageIcon::Critical, QStringLiteral("Error"));
+        problems.emplace_back(Kind::Failure, QStringLiteral("An error has occurred while compiling the frame data. The "
+                                                            "frame named \"")
+                                                 + frame + QStringLiteral("\" was not found."));
         return false;
     }
     if (folderText.size() < 2)
         return false;
     const QString folder = EnsureTrailingBackslash(platform::ResolvePath(platform::ToNativeSeparators(folderText)));
     if (const QString outside = OutsideProjectFolderOf({folder, ProjectPaths().FramesDataPath, ProjectPaths().FramesPath}); !outside.isEmpty()) {
-        ShowOutsideProjectFolder(outside);
+        problems.push_back(OutsideProjectFolderProblem(outside));
         return false;
     }
     try {
@@ -333,45 +311,45 @@ bool PackFrameData(const QString& frame, const QString& folderText, bool emptyFo
             packs[TextPack] += PackRecordBytes(QString::number(++position), WorkingFileContent(folder + name));
         ReplacePacks(frame, packs, working);
     } catch (const FileError& error) {
-        platform::ShowMessage(QStringLiteral("An error has occurred while saving frame data.\n\n") + platform::ErrorText(error),
-                              MessageIcon::Critical, QStringLiteral("Error"));
+        problems.emplace_back(Kind::Failure,
+                              QStringLiteral("An error has occurred while saving frame data.\n\n") + platform::ErrorText(error));
         return false;
     }
     if (emptyFolder && !DeleteAllFilesInFolder(folder)) {
-        platform::ShowMessage(
+        problems.emplace_back(
+            Kind::Warning,
             QStringLiteral("Varnholt was unable to delete the files that are in the following folder:\n") + folder
                 + QStringLiteral("\n\nIt is recommended that you make sure that the folder and the files that it "
-                                 "contains are not read-only.\n\nClick OK to continue..."),
-            MessageIcon::Warning, QStringLiteral("Warning"));
+                                 "contains are not read-only.\n\nClick OK to continue..."));
     }
     return true;
 }
 
-bool ExtractFrameData(const QString& frame, UnpackedWorkingFiles* unpacked)
+bool ExtractFrameData(const QString& frame, FramePackingProblems& problems, UnpackedWorkingFiles* unpacked)
 {
     const QString folder = ProjectPaths().ProjectTempPath;
     if (folder.isEmpty() || ProjectPaths().ProjectPath.isEmpty())
         return false; // no project open: there is no working folder to fill
     if (LeadsOutsideProject(folder)) {
-        ShowOutsideProjectFolder(folder);
+        problems.push_back(OutsideProjectFolderProblem(folder));
         return false;
     }
     MakeFolder(folder);
     const QStringList leftovers = platform::VisibleFiles(folder);
     if (!leftovers.isEmpty()) {
-        platform::ShowMessage(
+        problems.emplace_back(
+            Kind::Warning,
             QStringLiteral("Warning! The \"Temp\" folder that is inside the project folder is not empty. This may be "
                            "due to the selected frame being contemporarily edited by another instance of Varnholt, or "
                            "it may be due to a previous instance of Varnholt having crashed. It is STRONGLY "
                            "recommended that you close any other open instances of Varnholt before continuing.\n\n"
-                           "Click OK to continue..."),
-            MessageIcon::Warning, QStringLiteral("Warning"));
+                           "Click OK to continue..."));
         if (!MoveWorkingFilesAside(folder, leftovers)) {
-            platform::ShowMessage(
+            problems.emplace_back(
+                Kind::Warning,
                 QStringLiteral("Varnholt was unable to delete the temporary files that are in the folder:\n") + folder
                     + QStringLiteral("\n\nThe program may not work properly. It is recommended that you manually "
-                                     "remove those temporary files before continuing.\n\nClick OK to continue..."),
-                MessageIcon::Warning, QStringLiteral("Warning"));
+                                     "remove those temporary files before continuing.\n\nClick OK to continue..."));
         }
     }
     QStringList refused;
@@ -417,11 +395,11 @@ bool ExtractFrameData(const QString& frame, UnpackedWorkingFiles* unpacked)
             if (!platform::WriteNewFileUnsynced(folder + frame + QStringLiteral(".lks"), platform::ReadWholeFileBytes(count)))
                 platform::WriteFileAtomically(folder + frame + QStringLiteral(".lks"), platform::ReadWholeFileBytes(count));
     } catch (const FileError& error) {
-        platform::ShowMessage(
+        problems.emplace_back(
+            Kind::Failure,
             QStringLiteral("An error has occurred while extracting frame data. Make sure that the following temporary "
                            "folder and the files that it contains are not read-only:\n")
-                + folder + QStringLiteral("\n\n") + platform::ErrorText(error),
-            MessageIcon::Critical, QStringLiteral("Error"));
+                + folder + QStringLiteral("\n\n") + platform::ErrorText(error));
         return false;
     }
     if (!damaged.isEmpty()) {
@@ -431,12 +409,12 @@ bool ExtractFrameData(const QString& frame, UnpackedWorkingFiles* unpacked)
             if (!copy.isEmpty())
                 copies.append(copy);
         }
-        ReportDamagedRecords(frame, damaged, copies);
+        problems.push_back(DamagedRecordsProblem(frame, damaged, copies));
     }
     return true;
 }
 
-bool PackAllFrames(bool removeSubfolders)
+bool PackAllFrames(bool removeSubfolders, FramePackingProblems& problems)
 {
     const ProjectPathState& paths = ProjectPaths();
     MakeFolder(paths.FramesDataPath);
@@ -444,12 +422,12 @@ bool PackAllFrames(bool removeSubfolders)
         return true;
     const QString areas = EnsureTrailingBackslash(platform::ResolvePath(paths.AreasPath));
     {
-        BusyPointer busy;
+        platform::PointerOverride busy(QCursor(Qt::WaitCursor));
         QStringList folders = QDir(areas).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
             const QString subfolder = areas + *it + u'/';
             if (platform::FileExists(FrameSettingsPath(*it)))
-                PackFrameData(*it, subfolder, removeSubfolders);
+                PackFrameData(*it, subfolder, removeSubfolders, problems);
             else
                 DeleteAllFilesInFolder(subfolder);
             if (removeSubfolders)
@@ -457,14 +435,14 @@ bool PackAllFrames(bool removeSubfolders)
         }
     }
     if (removeSubfolders && !QDir(areas).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) {
-        platform::ShowMessage(
+        problems.emplace_back(
+            Kind::FoldersRemained,
             QStringLiteral("Varnholt was unable to delete the sub-folders of the \"Areas\" folder that is inside the "
                            "project folder. The location of the \"Areas\" folder is:\n")
                 + areas
                 + QStringLiteral("\n\nMake sure that those folders and the files they contain are not read-only. You "
                                  "will get a warning message every time you open the project until the sob-folders of "
-                                 "the \"Areas\" folder are deleted.\n\nClick 'OK' to continue."),
-            MessageIcon::Warning, QStringLiteral("Unable To Delete Folders"));
+                                 "the \"Areas\" folder are deleted.\n\nClick 'OK' to continue."));
     }
     return true;
 }

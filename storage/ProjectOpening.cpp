@@ -132,7 +132,7 @@ private:
     ProjectSettingsState settings_;
 };
 
-qint16 OpenProjectSteps(const QString& folder)
+qint16 OpenProjectSteps(const QString& folder, FramePackingProblems& packingProblems)
 {
     SetProjectPaths(folder);
     const ProjectPathState& paths = ProjectPaths();
@@ -183,7 +183,7 @@ qint16 OpenProjectSteps(const QString& folder)
             return ProjectRefused;
         if (steps.showPleaseWait)
             steps.showPleaseWait();
-        PackAllFrames(true);
+        PackAllFrames(true, packingProblems);
         if (steps.hidePleaseWait)
             steps.hidePleaseWait();
     }
@@ -221,10 +221,13 @@ ProjectOpeningSteps& OpeningSteps()
     return steps;
 }
 
-qint16 OpenProject(const QString& folder)
+qint16 OpenProject(const QString& folder, FramePackingProblems* packingProblems)
 {
     const OpeningState before;
-    const qint16 result = OpenProjectSteps(folder);
+    FramePackingProblems problems;
+    const qint16 result = OpenProjectSteps(folder, problems);
+    if (packingProblems)
+        packingProblems->insert(packingProblems->end(), problems.begin(), problems.end());
     if (result != ProjectOpened)
         before.restore();
     else

@@ -2,6 +2,8 @@
 // Opening a project folder in the editor: checks which editor version made it, converts older
 // projects, checks the signature, repairs the folder skeleton, stamps the current version and
 // remembers the folder as the last project of this editor version.
+#include "storage/FramePacking.h"
+
 #include <QString>
 #include <functional>
 
@@ -22,8 +24,9 @@ ProjectOpeningSteps& OpeningSteps();
 // project that was open before. A project whose own subfolder (Temp, Frames, FramesData,
 // Thumbnails, Icons, Areas, Config, ...) leads outside it through a link is refused with a box
 // naming the folder. An opened project's folder confines the whole-file writes from then on
-// (platform::ConfineWritesTo).
-qint16 OpenProject(const QString& folder);
+// (platform::ConfineWritesTo). The problems of packing an older project's frames are added to
+// packingProblems, for the calling window to show once opening is over (left out when null).
+qint16 OpenProject(const QString& folder, FramePackingProblems* packingProblems = nullptr);
 
 // 6 when folder/Config/General exists, else 7 (also for a folder that can't be read).
 qint16 IsValidProjectFolder(const QString& folder);

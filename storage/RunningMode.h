@@ -1,7 +1,7 @@
 #pragma once
 // How the engine runs: as an editor test run, as the game runtime from the game's own folder, or
-// as a single-file package that the editor plays. EditorStatus and GameStopping live in
-// EngineStatus; the rest of the running-mode state is here.
+// as a single-file package that the editor plays. The test-run flag and GameStopping live
+// in EngineStatus; the rest of the running-mode state is here.
 #include <QString>
 
 namespace storage {

@@ -56,7 +56,7 @@ public:
         }
     }
     bool GameStopping() const override { return false; }
-    QString EditorStatus() const override { return {}; }
+    bool RunningFromEditor() const override { return false; }
     void SaveClickPos(int, int) override {}
     QString ProjectProceduresCode() const override { return procedures; }
     void LoadProjectProcedures() override {}

@@ -83,7 +83,8 @@ void MakeProject(const QString& folder)
         text.FontSize = 12;
         SaveTextBoxFile(temp + TextBoxFileName(t), text);
     }
-    if (!PackFrameData(Frame, temp, true))
+    FramePackingProblems problems;
+    if (!PackFrameData(Frame, temp, true, problems))
         std::fprintf(stderr, "packing the benchmark frame failed\n");
 }
 

@@ -13,6 +13,7 @@
 #include "storage/FrameSettingsFile.h"
 #include "storage/LoadErrorWords.h"
 #include "storage/ProjectPaths.h"
+#include "storage/windows/FramePackingBoxes.h"
 
 #include <QApplication>
 
@@ -39,7 +40,10 @@ void OpenFrameInEditor(const QString& name)
     storage::UnpackedWorkingFiles unpacked;
     const bool unpacking = !shell::MainMenu().KeepTempFiles;
     if (unpacking) {
-        if (!storage::ExtractFrameData(name, &unpacked)) {
+        storage::FramePackingProblems problems;
+        const bool extracted = storage::ExtractFrameData(name, problems, &unpacked);
+        storage::ShowFramePackingProblems(problems);
+        if (!extracted) {
             // The working folder may hold part of the frame: the panel stays closed, so leaving
             // never packs it over the frame's packs.
             window.setOpenedFrame(QString());
@@ -85,7 +89,9 @@ void PackAndMergeEditedFrame(const QString& frame)
 {
     if (frame.isEmpty() || (frmMain::Exists() && frmMain::Instance().OpenedFrame() != frame))
         return;
-    storage::PackFrameData(frame, FrameDocument::OfCurrentFrame().Folder(), true);
+    storage::FramePackingProblems problems;
+    storage::PackFrameData(frame, FrameDocument::OfCurrentFrame().Folder(), true, problems);
+    storage::ShowFramePackingProblems(problems);
     storage::MergeFrameWithAssociatedFrames(frame);
     if (frmMain::Exists())
         frmMain::Instance().setOpenedFrame(QString());

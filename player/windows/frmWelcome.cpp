@@ -483,9 +483,8 @@ void frmWelcome::Unload()
     TimerNoWaitBeforeRemovingTemp->stop();
     hide();
     // A test run of the whole game ends here; the editor shows its windows again on `unloaded`.
-    storage::EngineStatusState& status = storage::EngineStatus();
     if (storage::IsRunningFromEditor()) {
-        status.EditorStatus.clear();
+        storage::SetRunningFromEditor(false);
         storage::RunningMode().GameSessionActive = false;
     }
     emit unloaded();

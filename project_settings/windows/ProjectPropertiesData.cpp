@@ -9,7 +9,6 @@
 #include "project_settings/windows/ProjectPluginsPage.h"
 #include "shell/kit/SkinnedTabs.h"
 #include "shell/kit/UIBackgroundModule.h"
-#include "storage/EngineStatus.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectPaths.h"
@@ -166,7 +165,6 @@ void frmProjectProperties::ClickOK()
 
 void frmProjectProperties::ClickCancel()
 {
-    storage::EngineStatus().EditorStatus.clear();
     NewProjectInProgress() = false;
     reject();
 }

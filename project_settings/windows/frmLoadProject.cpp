@@ -8,6 +8,7 @@
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectOpening.h"
 #include "storage/ProjectPaths.h"
+#include "storage/windows/FramePackingBoxes.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -76,7 +77,7 @@ void frmLoadProject::EnterFolder()
     Dir1->setFocus();
     if (storage::IsValidProjectFolder(Dir1Path()) != 6)
         return;
-    if (storage::OpenProject(Dir1Path()) != storage::ProjectRefused)
+    if (storage::OpenProjectShowingPackingProblems(Dir1Path()) != storage::ProjectRefused)
         Opened();
 }
 
@@ -84,12 +85,12 @@ void frmLoadProject::ClickOK()
 {
     qint16 result = storage::ProjectRefused;
     if (storage::IsValidProjectFolder(Dir1Path()) == 6) {
-        result = storage::OpenProject(Dir1Path());
+        result = storage::OpenProjectShowingPackingProblems(Dir1Path());
     } else if (Dir1ListIndex() < 0) {
         platform::ShowMessage(QStringLiteral("Select the project you want to load."), platform::MessageIcon::Information);
         return;
     } else {
-        result = storage::OpenProject(browser_->highlightedPath());
+        result = storage::OpenProjectShowingPackingProblems(browser_->highlightedPath());
     }
     if (result != storage::ProjectRefused)
         Opened();

@@ -101,7 +101,7 @@ void GameScriptHost::PollWhileRunning()
 
 bool GameScriptHost::IsTestRun() const
 {
-    return storage::IsRunningFromEditorStatus(game_.EditorStatus());
+    return game_.RunningFromEditor();
 }
 
 void GameScriptHost::ReportScriptError(int kind, const QString& description)
@@ -158,7 +158,7 @@ void GameScriptHost::Intercept(const QString& sStartupCode)
         intercept_ = false;
         game_.SetInterceptChecks(false);
     };
-    if (!storage::IsRunningFromEditorStatus(game_.EditorStatus())) {
+    if (!game_.RunningFromEditor()) {
         switchOff();
         platform::ShowMessage(QStringLiteral("The code interception function is not available in the compiled "
                                              "version of the project."),
@@ -420,7 +420,7 @@ void GameScriptHost::mnuExecuteVBScript_Click()
 
 void GameScriptHost::mnuEditProcedures_Click()
 {
-    if (!storage::IsRunningFromEditorStatus(game_.EditorStatus())) {
+    if (!game_.RunningFromEditor()) {
         platform::ShowMessage(QStringLiteral("This command is not available in the compiled version of the project."),
                               platform::MessageIcon::Information, QStringLiteral("Not Available"));
         return;

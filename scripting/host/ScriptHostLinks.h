@@ -52,7 +52,8 @@ class HostGame {
 public:
     virtual ~HostGame() = default;
     virtual bool GameStopping() const = 0;
-    virtual QString EditorStatus() const = 0;
+    // True while the editor test-runs the game.
+    virtual bool RunningFromEditor() const = 0;
     // Game.SaveClickPos, in pixels.
     virtual void SaveClickPos(int x, int y) = 0;
     // The project procedures as the last reset (or the procedure editing) loaded them.

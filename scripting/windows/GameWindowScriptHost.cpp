@@ -69,9 +69,9 @@ bool GameWindowScriptHost::GameStopping() const
     return storage::EngineStatus().GameStopping;
 }
 
-QString GameWindowScriptHost::EditorStatus() const
+bool GameWindowScriptHost::RunningFromEditor() const
 {
-    return storage::EngineStatus().EditorStatus;
+    return storage::IsRunningFromEditor();
 }
 
 void GameWindowScriptHost::SaveClickPos(int x, int y)

@@ -70,7 +70,7 @@ public:
 
     // host::HostGame
     bool GameStopping() const override;
-    QString EditorStatus() const override;
+    bool RunningFromEditor() const override;
     void SaveClickPos(int x, int y) override;
     QString ProjectProceduresCode() const override;
     void LoadProjectProcedures() override;

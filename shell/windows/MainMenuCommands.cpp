@@ -27,6 +27,7 @@
 #include "storage/InitialFrameCheck.h"
 #include "storage/Pause.h"
 #include "storage/ProjectFolder.h"
+#include "storage/windows/FramePackingBoxes.h"
 #include "storage/ProjectOpening.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectProcedures.h"
@@ -129,7 +130,7 @@ void MainMenuCommands::btnLastProject_Click()
                                                               storage::EditorVersionText());
     if (path.isEmpty())
         return;
-    if (storage::OpenProject(path) != storage::ProjectRefused)
+    if (storage::OpenProjectShowingPackingProblems(path) != storage::ProjectRefused)
         view_.GoToMenuScreen(0);
 }
 

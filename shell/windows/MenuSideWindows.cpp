@@ -3,12 +3,15 @@
 #include "storage/FrameMerging.h"
 #include "storage/FramePacking.h"
 #include "storage/ProjectPaths.h"
+#include "storage/windows/FramePackingBoxes.h"
 
 namespace shell {
 
 void MenuSideWindows::PackAndMergeFrame(const QString& frame)
 {
-    storage::PackFrameData(frame, storage::ProjectPaths().ProjectTempPath, true);
+    storage::FramePackingProblems problems;
+    storage::PackFrameData(frame, storage::ProjectPaths().ProjectTempPath, true, problems);
+    storage::ShowFramePackingProblems(problems);
     storage::MergeFrameWithAssociatedFrames(frame);
 }
 

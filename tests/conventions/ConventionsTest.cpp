@@ -77,12 +77,6 @@ const QList<Allowance> Allowances = {
      QStringLiteral("moves a finished part of the installer to its place: a rename, not a write")},
 };
 
-// Files that other work in progress changes now; their shapes go through their homes once that
-// work is merged, and each entry is taken away then.
-const QStringList PendingFiles = {
-    QStringLiteral("storage/FramePacking.cpp"),
-};
-
 // The folders of the source root that are not product code.
 const QSet<QString> NotProduct = {QStringLiteral("tests"), QStringLiteral("bench"),   QStringLiteral("tools"),
                                   QStringLiteral("scripts"), QStringLiteral("docs"),  QStringLiteral("samples"),
@@ -184,20 +178,13 @@ TEST(Conventions, ProductCodeTakesSharedThingsFromTheirHomes)
 {
     QList<Finding> outstanding;
     for (const Finding& f : ScanTree(QStringLiteral(VH_SOURCE_DIR)))
-        if (!PendingFiles.contains(f.file))
-            outstanding.append(f);
+        outstanding.append(f);
     EXPECT_TRUE(outstanding.isEmpty()) << "Take these from their one home (docs/ARCHITECTURE.md):\n"
                                        << Listed(outstanding);
 }
 
-TEST(Conventions, PendingAndAllowedFilesStillHoldTheirShapes)
+TEST(Conventions, AllowedFilesExist)
 {
-    // An entry whose file no longer holds a shape is out of date: take it away.
-    QSet<QString> withShapes;
-    for (const Finding& f : ScanTree(QStringLiteral(VH_SOURCE_DIR)))
-        withShapes.insert(f.file);
-    for (const QString& file : PendingFiles)
-        EXPECT_TRUE(withShapes.contains(file)) << file.toStdString() << " has no shape left: take it off PendingFiles";
     for (const Allowance& allowance : Allowances)
         EXPECT_TRUE(QFile::exists(QStringLiteral(VH_SOURCE_DIR "/") + allowance.file)) << allowance.file.toStdString();
 }

@@ -366,7 +366,11 @@ void WriteFrame(const Frame& frame, CollectedMessages& messages)
         text.ForeColor = box.colour;
         storage::SaveTextBoxFile(temp + storage::TextBoxFileName(n), text);
     }
-    if (!storage::PackFrameData(frame.name, temp, true))
+    storage::FramePackingProblems problems;
+    const bool packed = storage::PackFrameData(frame.name, temp, true, problems);
+    for (const storage::FramePackingProblem& problem : problems)
+        messages.shown.append(problem.words());
+    if (!packed)
         messages.throwIfAny(frame.name, QStringLiteral("Packing"));
     messages.throwIfAny(frame.name, QStringLiteral("Writing the frame"));
 }

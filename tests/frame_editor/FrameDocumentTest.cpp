@@ -102,7 +102,8 @@ void CompareWithRecording(const QMap<QString, QByteArray>& files)
 
 TEST_F(FrameDocumentSession, AnEditingSessionWritesTheRecordedFiles)
 {
-    ASSERT_TRUE(storage::ExtractFrameData("Hall"));
+    storage::FramePackingProblems problems;
+    ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
     const frame_editor::FrameDocument document = frame_editor::FrameDocument::OfCurrentFrame();
     ASSERT_EQ(document.ReadHotspotCount(), 3);
 
@@ -149,14 +150,17 @@ TEST_F(FrameDocumentSession, AnEditingSessionWritesTheRecordedFiles)
     EXPECT_TRUE(document.RemoveText(document.Folder() + "Text02.lbl"));
 
     // Saved into the frame's packs, the working files kept.
-    ASSERT_TRUE(storage::PackFrameData("Hall", document.Folder(), false));
+    ASSERT_TRUE(storage::PackFrameData("Hall", document.Folder(), false, problems));
+    EXPECT_TRUE(problems.empty());
     EXPECT_TRUE(messages.shown().isEmpty());
     CompareWithRecording(Outcome());
 }
 
 TEST_F(FrameDocumentSession, DamagedWorkingFilesGiveAnErrorNamingTheFileAndLoseNothing)
 {
-    ASSERT_TRUE(storage::ExtractFrameData("Hall"));
+    storage::FramePackingProblems problems;
+    ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
+    EXPECT_TRUE(problems.empty());
     const frame_editor::FrameDocument document = frame_editor::FrameDocument::OfCurrentFrame();
     const QString folder = document.Folder();
     const auto bytesOf = [](const QString& path) {

@@ -87,7 +87,7 @@ TEST_F(ActionTest, ComponentMembersReachTheGamesRuntimeComponents)
 
 TEST_F(ActionTest, InterceptComponentEventsWarnsOnlyInAnEditorTestRun)
 {
-    storage::EngineStatus().EditorStatus = "RunningFromEditor";
+    storage::SetRunningFromEditor(true);
     ASSERT_EQ(run("Action.InterceptComponentEvents \"Clock1\""), 0);
     EXPECT_TRUE(messages.shown().isEmpty());   // `run` never shows it
     useProgram(Program::Editor);
@@ -96,7 +96,7 @@ TEST_F(ActionTest, InterceptComponentEventsWarnsOnlyInAnEditorTestRun)
     EXPECT_EQ(messages.shown()[0].title, "Obsolete function");
     EXPECT_TRUE(messages.shown()[0].text.startsWith("Warning: The \"InterceptComponentEvents\" function is obsolete."));
     EXPECT_TRUE(messages.shown()[0].text.endsWith("\n\n(This message is not displayed in the compiled version of the project)"));
-    storage::EngineStatus().EditorStatus.clear();
+    storage::SetRunningFromEditor(false);
     ASSERT_EQ(run("Action.InterceptComponentEvents \"Clock1\""), 0);
     EXPECT_EQ(messages.shown().size(), 1);
 }

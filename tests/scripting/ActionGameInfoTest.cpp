@@ -127,7 +127,7 @@ TEST_F(ActionTest, EditorAndRuntimeAnswerTheirOwnWay)
     game.write("Frames/Hall.fme", "x");
     game.write("Frames/Cellar.FME", "x");
     game.write("Frames/Notes.txt", "x");
-    storage::EngineStatus().EditorStatus = "runningfromeditor";
+    storage::SetRunningFromEditor(true);
 
     struct Case {
         Program program;
@@ -145,7 +145,7 @@ TEST_F(ActionTest, EditorAndRuntimeAnswerTheirOwnWay)
         EXPECT_EQ(text("CStr(IsRunningFromEditor())"), c.fromEditor);
     }
     // A package played by the editor is no test run.
-    storage::EngineStatus().EditorStatus.clear();
+    storage::SetRunningFromEditor(false);
     EXPECT_EQ(text("CStr(IsRunningFromEditor())"), "False");
 }
 

@@ -110,7 +110,7 @@ TEST_F(ScriptHostTest, BlankCodeRunsNothingAndATabRuns)
 TEST_F(ScriptHostTest, ErrorBoxesUseTheTestRunWordingOrTheGameTexts)
 {
     struct Case {
-        const char* editorStatus;
+        bool fromEditor;
         const char* code;
         QString title;
         QString text;
@@ -122,22 +122,19 @@ TEST_F(ScriptHostTest, ErrorBoxesUseTheTestRunWordingOrTheGameTexts)
                                         "characters such as Chinese)");
     const QString game30_31 = storage::InterfaceText(30) + QStringLiteral(" ") + storage::InterfaceText(31) + blank;
     const Case cases[] = {
-        {"RunningFromEditor", "x = 1 / 0", QStringLiteral("Error"),
+        {true, "x = 1 / 0", QStringLiteral("Error"),
          QStringLiteral("Error executing script.") + blank + QStringLiteral("The Scripting Engine returned the following error message:")
              + blank + QStringLiteral("Division by zero") + blank + goOn},
-        {"", "x = 1 / 0", storage::InterfaceText(29),
+        {false, "x = 1 / 0", storage::InterfaceText(29),
          game30_31 + QStringLiteral("Error executing script. The Scripting Engine returned the following error message:") + blank
              + QStringLiteral("Division by zero") + blank + goOn},
-        {"RunningFromEditor", "If x Then\r\n  y = (1 + \r\nEnd If", QStringLiteral("Error"),
-         QStringLiteral("Error executing script.") + blank + QStringLiteral("The Scripting Engine returned the following error message:")
-             + blank + QStringLiteral("Expected expression") + blank + note + blank + goOn},
-        {"runningfromeditor", "If x Then\r\n  y = (1 + \r\nEnd If", QStringLiteral("Error"),   // the status in any case
+        {true, "If x Then\r\n  y = (1 + \r\nEnd If", QStringLiteral("Error"),
          QStringLiteral("Error executing script.") + blank + QStringLiteral("The Scripting Engine returned the following error message:")
              + blank + QStringLiteral("Expected expression") + blank + note + blank + goOn},
     };
     for (const Case& c : cases) {
         messages.clear();
-        storage::EngineStatus().EditorStatus = QString::fromUtf8(c.editorStatus);
+        storage::SetRunningFromEditor(c.fromEditor);
         EXPECT_TRUE(host.ExecuteVBScript(QString::fromUtf8(c.code), false)) << c.code;
         ASSERT_FALSE(messages.shown().isEmpty()) << c.code;
         // A syntax error is reported while filling; the wrapper then is missing and its run fails too.
@@ -282,7 +279,7 @@ TEST_F(ScriptHostTest, ARunStartedWhileAScriptRunsGetsTheBusyBoxAndIsSkipped)
         nestedFailed = host.ExecuteVBScript(QStringLiteral("Say \"nested\""), false);
         return vb::Value();
     });
-    storage::EngineStatus().EditorStatus = QStringLiteral("RunningFromEditor");
+    storage::SetRunningFromEditor(true);
     EXPECT_FALSE(host.ExecuteVBScript(QStringLiteral("Say \"before\" : Wait : Say \"after\""), false));
     EXPECT_TRUE(nestedFailed);
     EXPECT_EQ(log, (QStringList{"say before", "say after"}));

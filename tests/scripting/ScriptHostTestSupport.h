@@ -118,7 +118,7 @@ public:
     explicit RecordingHostGame(QStringList& log) : log_(log) {}
 
     bool GameStopping() const override { return storage::EngineStatus().GameStopping; }
-    QString EditorStatus() const override { return storage::EngineStatus().EditorStatus; }
+    bool RunningFromEditor() const override { return storage::IsRunningFromEditor(); }
     void SaveClickPos(int x, int y) override { log_.append(QStringLiteral("click %1,%2").arg(x).arg(y)); }
     QString ProjectProceduresCode() const override { return procedures; }
     void LoadProjectProcedures() override { log_.append(QStringLiteral("load procedures")); }

@@ -173,7 +173,7 @@ TEST_F(ScriptHostTest, InterceptionInAGameIsNotAvailableAndInATestRunAsksToGoOn)
         QStringList shown;
     } editor;
     host.SetEditor(&editor);
-    storage::EngineStatus().EditorStatus = QStringLiteral("runningfromeditor");
+    storage::SetRunningFromEditor(true);
     game.procedures = QStringLiteral("' procedures");
     host.SetInterceptCode(true);
     messages.clear();
@@ -213,7 +213,7 @@ TEST_F(ScriptHostTest, DebugCommandsRunTypedCodeAndReloadProcedures)
     host.mnuEditProcedures_Click();
     EXPECT_EQ(boxTitles().last(), QStringLiteral("Not Available"));
     EXPECT_TRUE(log.isEmpty());
-    storage::EngineStatus().EditorStatus = QStringLiteral("RunningFromEditor");
+    storage::SetRunningFromEditor(true);
     game.procedures = QStringLiteral("Sub Edited : End Sub");
     host.mnuEditProcedures_Click();
     EXPECT_EQ(log, QStringList{"load procedures"});

@@ -59,7 +59,7 @@ TEST_F(DisplayModesTest, SavesTheStartUpSizeAndTheStoredRefreshRate)
     display.stored.reset();
     storage::SaveCurrentDisplayMode();
     EXPECT_TRUE(boxes.shown().isEmpty());
-    storage::EngineStatus().EditorStatus = "runningfromeditor";
+    storage::SetRunningFromEditor(true);
     storage::SaveCurrentDisplayMode();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("Error saving current display resolution and refresh rate."));

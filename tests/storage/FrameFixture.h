@@ -3,11 +3,13 @@
 // files, for the frame-file tests.
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
+#include "storage/FramePacking.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HotspotAction.h"
 #include "storage/HotspotAppearance.h"
 #include "storage/ProjectPaths.h"
 #include "storage/TextBoxFile.h"
+#include "storage/windows/FramePackingBoxes.h"
 #include "TempFolder.h"
 
 #include <QDir>
@@ -28,6 +30,29 @@ protected:
     }
 
     const storage::ProjectPathState& paths() const { return storage::ProjectPaths(); }
+
+    // The editor's way of packing and unpacking: each problem met is shown in its box.
+    static bool PackFrameData(const QString& frame, const QString& folder, bool emptyFolder)
+    {
+        storage::FramePackingProblems problems;
+        const bool packed = storage::PackFrameData(frame, folder, emptyFolder, problems);
+        storage::ShowFramePackingProblems(problems);
+        return packed;
+    }
+    static bool ExtractFrameData(const QString& frame, storage::UnpackedWorkingFiles* unpacked = nullptr)
+    {
+        storage::FramePackingProblems problems;
+        const bool extracted = storage::ExtractFrameData(frame, problems, unpacked);
+        storage::ShowFramePackingProblems(problems);
+        return extracted;
+    }
+    static bool PackAllFrames(bool removeSubfolders)
+    {
+        storage::FramePackingProblems problems;
+        const bool packed = storage::PackAllFrames(removeSubfolders, problems);
+        storage::ShowFramePackingProblems(problems);
+        return packed;
+    }
     QString working(const QString& name) const { return paths().ProjectTempPath + name; }
     QString dataFile(const QString& name) const { return paths().FramesDataPath + name; }
 

@@ -175,7 +175,9 @@ TEST(FrameFixtureProject, FramesWrittenByTheFixtureReadAndUnpack)
     EXPECT_EQ(ReadItemDropAction("Gate", 2, "match")->MessageText, "The lamp is lit.");
     EXPECT_EQ(ReadFrameTexts("Gate").texts[0].text.Caption, "Castle");
 
-    ASSERT_TRUE(ExtractFrameData("Gate"));
+    FramePackingProblems problems;
+    ASSERT_TRUE(ExtractFrameData("Gate", problems));
+    ShowFramePackingProblems(problems);
     EXPECT_DOUBLE_EQ(LoadHotspotAppearanceFile(ProjectPaths().ProjectTempPath + "2a.dat").Left, 300);
     EXPECT_EQ(LoadHotspotActionFile(ProjectPaths().ProjectTempPath + "2_Match.drg").MessageText, "The lamp is lit.");
     EXPECT_TRUE(boxes.shown().isEmpty());

@@ -117,7 +117,7 @@ TEST_F(InitializeProjectTest, ATestRunKeepsTheOpenProjectsPathsAndRegistersTheEd
     storage::ApplicationPaths().PluginsPath = editorPlugins.path();
     storage::ApplicationPaths().SchemesPath = "/shared/Schemes/";
     const storage::ProjectPathState before = storage::ProjectPaths();
-    storage::EngineStatus().EditorStatus = "RunningFromEditor";
+    storage::SetRunningFromEditor(true);
 
     EXPECT_TRUE(storage::InitializeProject("/elsewhere"));
     EXPECT_EQ(storage::ProjectPaths().ProjectPath, before.ProjectPath);

@@ -110,7 +110,7 @@ TEST_F(MediaNamesTest, WithoutMultiCdTheLookupReturnsThePathUnchanged)
 TEST_F(MediaNamesTest, TestRunWarnsAtOnceAndStoppingGameStaysSilent)
 {
     folder.write(GetCompiledFileName("Areas/Door.jpg", false, false), "compiled");
-    EngineStatus().EditorStatus = "RUNNINGFROMEDITOR";
+    SetRunningFromEditor(true);
     const QString path = folder.path() + "Areas/Door.jpg";
     EXPECT_EQ(ResolveMediaFilePath(path), path); // no compiled name is tried in a test run
     ASSERT_EQ(boxes.shown().size(), 1);

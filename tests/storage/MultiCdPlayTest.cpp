@@ -99,11 +99,11 @@ TEST_F(MultiCdPlayTest, TheIndexKeepsOnlyUsableEntriesAndGrowsPastTen)
 
 TEST_F(MultiCdPlayTest, NoMarkerOrATestRunMeansNoIndexAndNoLookup)
 {
-    EngineStatus().EditorStatus = "runningfromeditor";
+    SetRunningFromEditor(true);
     LoadCDIndex();
     EXPECT_EQ(MultiCd().CDIndexCount(), 0);
     EXPECT_EQ(LocateMediaOnCD(ProjectPaths().FramesPath + "hall.jpg"), ProjectPaths().FramesPath + "hall.jpg");
-    EngineStatus().EditorStatus.clear();
+    SetRunningFromEditor(false);
     QFile::remove(project.file("RunFromCD.dat"));
     EXPECT_FALSE(IsMultiCdMode());
     EXPECT_EQ(LocateMediaOnCD(ProjectPaths().FramesPath + "hall.jpg"), ProjectPaths().FramesPath + "hall.jpg");

@@ -54,15 +54,18 @@ TEST(StoredColour, ReadsRedGreenBlueFromTheLowBytesOnly)
     EXPECT_EQ(StoredColour(StoredColourNumber(QColor(1, 2, 3))), QColor(1, 2, 3));
 }
 
-TEST(EngineStatus, RunningFromEditorIgnoresLetterCase)
+TEST(EngineStatus, RunningFromEditorFollowsItsSetterAndTheReset)
 {
-    for (const char* status : {"RunningFromEditor", "runningfromeditor", "RUNNINGFROMEDITOR"})
-        EXPECT_TRUE(IsRunningFromEditorStatus(QString::fromLatin1(status))) << status;
-    for (const char* status : {"", "RunningFromEditor ", "12", "Running"})
-        EXPECT_FALSE(IsRunningFromEditorStatus(QString::fromLatin1(status))) << status;
-    ResetEngineStatus();
-    EngineStatus().EditorStatus = QStringLiteral("runningFROMeditor");
-    EXPECT_TRUE(IsRunningFromEditor());
     ResetEngineStatus();
     EXPECT_FALSE(IsRunningFromEditor());
+    SetRunningFromEditor(true);
+    EXPECT_TRUE(IsRunningFromEditor());
+    EXPECT_FALSE(EngineStatus().GameStopping);
+    SetRunningFromEditor(false);
+    EXPECT_FALSE(IsRunningFromEditor());
+    SetRunningFromEditor(true);
+    EngineStatus().GameStopping = true;
+    ResetEngineStatus();
+    EXPECT_FALSE(IsRunningFromEditor());
+    EXPECT_FALSE(EngineStatus().GameStopping);
 }

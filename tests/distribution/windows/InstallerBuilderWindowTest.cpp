@@ -87,7 +87,7 @@ TEST(InstallerBuilderWindow, OpensWithTheTitleTheHomeVolumeAndTheDesktop)
                                          {fixture.root, storage::DriveType::Fixed},
                                          {fixture.root + "no-medium/", storage::DriveType::CdRom}};
     };
-    storage::EngineStatus().EditorStatus = "5";
+    storage::SetRunningFromEditor(true);
     frmCompile window;
     window.show();
     EXPECT_EQ(window.txtFileName->text(), "Hall Game");
@@ -118,7 +118,7 @@ TEST(InstallerBuilderWindow, OpensWithTheTitleTheHomeVolumeAndTheDesktop)
 
     PressEscape(&window);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(storage::EngineStatus().EditorStatus, "");
+    EXPECT_FALSE(storage::IsRunningFromEditor());
 
     // A home without a desktop folder: the tree opens at home, not at the volume's root.
     ASSERT_TRUE(QDir(fixture.root + "Desktop").removeRecursively());

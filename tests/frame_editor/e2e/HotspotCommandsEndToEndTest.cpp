@@ -189,7 +189,9 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     player.killGroup();
 
     // The packs: the key is hotspot 4 now, and the door's key drop followed the door to number 1.
-    ASSERT_TRUE(storage::ExtractFrameData("Hall"));
+    storage::FramePackingProblems problems;
+    ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
+    EXPECT_TRUE(problems.empty());
     const QString working = storage::ProjectPaths().ProjectTempPath;
     EXPECT_TRUE(QFile::exists(working + "1_Key.drg"));
     EXPECT_FALSE(QFile::exists(working + "2_Key.drg"));

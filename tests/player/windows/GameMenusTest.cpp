@@ -115,7 +115,7 @@ TEST_F(GameMenus, NeverDisplayMenusShowsNothingAndOnlyATestRunAsksOnEsc)
     EXPECT_FALSE(window.mnuPopupExit->isVisible());
     EXPECT_TRUE(boxes.shown().isEmpty());
 
-    storage::EngineStatus().EditorStatus = "RunningFromEditor";
+    storage::SetRunningFromEditor(true);
     boxes.queueAnswer(platform::AnswerYes);
     key(Qt::Key_Escape);
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -225,7 +225,7 @@ TEST_F(GameMenus, TheHiddenKeySequenceShowsTheDebugMenuUntilTheMenusChange)
     EXPECT_FALSE(window.mnuDebug->menuAction()->isVisible());
 
     // A test run shows it with the menus.
-    storage::EngineStatus().EditorStatus = "RunningFromEditor";
+    storage::SetRunningFromEditor(true);
     window.ShowMenus(false);
     EXPECT_TRUE(window.mnuDebug->menuAction()->isVisible());
 }

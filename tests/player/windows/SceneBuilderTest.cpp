@@ -222,7 +222,7 @@ TEST_F(SceneBuilderTest, ADamagedTextAsksInATestRunAndIsSilentOtherwise)
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(window.Text.size(), 4u);
 
-    storage::EngineStatus().EditorStatus = "runningfromeditor";
+    storage::SetRunningFromEditor(true);
     boxes.queueAnswer(platform::AnswerNo);
     window.OpenFrame("Cellar");
     window.OpenFrame("Hall");
@@ -231,7 +231,7 @@ TEST_F(SceneBuilderTest, ADamagedTextAsksInATestRunAndIsSilentOtherwise)
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("Unable to load the TextBox #1. "));
     EXPECT_TRUE(boxes.shown()[0].text.endsWith("Do you want to load the remaining TextBoxes?"));
     EXPECT_EQ(window.Text.size(), 2u);
-    storage::EngineStatus().EditorStatus.clear();
+    storage::SetRunningFromEditor(false);
 }
 
 TEST_F(SceneBuilderTest, FrameTimerIntervalsAndDestinations)

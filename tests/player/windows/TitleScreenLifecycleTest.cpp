@@ -71,14 +71,14 @@ TEST_F(TitleScreenLifecycle, ActivationPutsItOnTopAndNamesTheProgramOnce)
 
 TEST_F(TitleScreenLifecycle, TestRunLeavesTheEditorsTitleAndEndsTheRunWhenItGoes)
 {
-    storage::EngineStatus().EditorStatus = "RunningFromEditor";
+    storage::SetRunningFromEditor(true);
     QGuiApplication::setApplicationDisplayName("Editor");
     player::frmWelcome& w = load();
     activate(w);
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Editor");
     EXPECT_TRUE(storage::RunningMode().GameSessionActive);
     w.ClickButton(2);
-    EXPECT_TRUE(storage::EngineStatus().EditorStatus.isEmpty());
+    EXPECT_FALSE(storage::IsRunningFromEditor());
     EXPECT_FALSE(storage::RunningMode().GameSessionActive);
 }
 

@@ -175,9 +175,9 @@ TEST_F(TitleScreen, DamagedSchemesApplyWhatTheyCanAndReportOnlyInATestRun)
         if (c.coloursApply)
             continue;
         boxes.clear();
-        storage::EngineStatus().EditorStatus = "RunningFromEditor";
+        storage::SetRunningFromEditor(true);
         w.UseScheme("Plain");
-        storage::EngineStatus().EditorStatus.clear();
+        storage::SetRunningFromEditor(false);
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_TRUE(boxes.shown()[0].text.contains("Unable to load the following scheme: "));
     }

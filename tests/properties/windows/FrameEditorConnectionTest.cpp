@@ -33,7 +33,7 @@ protected:
         FrameEditorTest::SetUp();
         properties::AreaPropertiesHooks() = {};
         properties::ConnectToFrameEditor();
-        storage::EngineStatus().EditorStatus.clear();
+        storage::SetRunningFromEditor(false);
     }
     void TearDown() override
     {
@@ -129,7 +129,7 @@ TEST_F(ConnectedDialog, ANewHotspotGetsItsDrawnRectangleOrGoesAwayWithCancel)
         release(surface, {160, 130});
         EXPECT_EQ(dialogTitle, QString("(Hotspot Number %1)").arg(ok ? 2 : 3)); // the number reached the dialog
         EXPECT_EQ(window().DrawingHotspot(), 0);
-        EXPECT_EQ(storage::EngineStatus().EditorStatus, ""); // the engine's status is left as it was
+        EXPECT_FALSE(storage::IsRunningFromEditor()); // the engine's status is left as it was
         if (ok) {
             ASSERT_NE(window().Area[2], nullptr);
             EXPECT_EQ(StoredRect(stored(2)), QRect(100, 90, 60, 40));

@@ -31,12 +31,15 @@ TEST_F(MenuFixture, LoadProjectOpensTheProjectMenuOnlyWhenAProjectWasOpened)
 
 TEST_F(MenuFixture, RunProjectWithoutFramesShowsTheNoticeAndLeavesTheStatus)
 {
-    storage::EngineStatus().EditorStatus = QStringLiteral("3");
+    storage::SetRunningFromEditor(false);
     commands.cpvButton6_Click();
     ASSERT_EQ(skinnedTitles(), QStringList{"The project contains no frames."});
     EXPECT_TRUE(skinned.shown()[0].text.startsWith("Before being able to run your software"));
     EXPECT_EQ(skinned.shown()[0].placement, platform::SkinnedPlacement::BelowMainTitle);
-    EXPECT_EQ(storage::EngineStatus().EditorStatus, QStringLiteral("3"));
+    EXPECT_FALSE(storage::IsRunningFromEditor());
+    storage::SetRunningFromEditor(true);
+    commands.cpvButton6_Click();
+    EXPECT_TRUE(storage::IsRunningFromEditor());
 }
 
 TEST_F(MenuFixture, FramePropertiesReopensTheFrameWithItsWorkingFilesKept)

@@ -58,7 +58,7 @@ TEST_F(TestRunFixture, FrameTestStartsAtTheEditedFrameAndReopensItAfterwards)
     commands.cpvTestFrame_Click();
 
     EXPECT_EQ(menu.calls, QStringList{"GoBackToMenuScreen|0"});
-    EXPECT_EQ(storage::EngineStatus().EditorStatus, QStringLiteral("RunningFromEditor"));
+    EXPECT_TRUE(storage::IsRunningFromEditor());
     EXPECT_EQ(storage::RunningMode().TestStartFrame, QStringLiteral("Cellar"));
     EXPECT_TRUE(storage::RunningMode().GameSessionActive);
     player::Game* game = shell::EditorTestRuns::Instance().game();
@@ -83,7 +83,7 @@ TEST_F(TestRunFixture, WholeGameReturnsThroughTheTitleScreen)
 {
     commands.cpvButton6_Click();
 
-    EXPECT_EQ(storage::EngineStatus().EditorStatus, QStringLiteral("RunningFromEditor"));
+    EXPECT_TRUE(storage::IsRunningFromEditor());
     EXPECT_TRUE(storage::RunningMode().TestStartFrame.isEmpty());
     player::frmWelcome* title = shell::EditorTestRuns::Instance().titleScreen();
     ASSERT_NE(title, nullptr);
@@ -106,7 +106,7 @@ TEST_F(TestRunFixture, WholeGameReturnsThroughTheTitleScreen)
     EXPECT_TRUE(menu.window.isVisible());
     EXPECT_EQ(windows.calls, (QStringList{"HideFramesWindow", "ShowFramesWindow"}));
     EXPECT_FALSE(storage::RunningMode().GameSessionActive);
-    EXPECT_TRUE(storage::EngineStatus().EditorStatus.isEmpty());
+    EXPECT_FALSE(storage::IsRunningFromEditor());
     EXPECT_EQ(shell::EditorTestRuns::Instance().titleScreen(), nullptr);
     EXPECT_EQ(shell::EditorTestRuns::Instance().game(), nullptr);
 }
@@ -117,7 +117,7 @@ TEST_F(TestRunFixture, AProjectWithoutItsSettingsFileStartsNothingAndTheEditorSt
     commands.cpvButton6_Click();
     EXPECT_EQ(shell::EditorTestRuns::Instance().titleScreen(), nullptr);
     EXPECT_TRUE(menu.window.isVisible());
-    EXPECT_TRUE(storage::EngineStatus().EditorStatus.isEmpty());
+    EXPECT_FALSE(storage::IsRunningFromEditor());
     EXPECT_FALSE(storage::RunningMode().GameSessionActive);
     ASSERT_FALSE(boxes.shown().isEmpty());
     EXPECT_TRUE(boxes.shown().last().text.contains("General"));

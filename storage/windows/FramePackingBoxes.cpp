@@ -1,0 +1,38 @@
+#include "storage/windows/FramePackingBoxes.h"
+
+#include "platform/MessageBox.h"
+#include "storage/ProjectOpening.h"
+
+namespace storage {
+
+void ShowFramePackingProblems(const FramePackingProblems& problems)
+{
+    using Kind = FramePackingProblem::Kind;
+    using platform::MessageIcon;
+    for (const FramePackingProblem& problem : problems) {
+        switch (problem.kind()) {
+        case Kind::Failure:
+            platform::ShowMessage(problem.words(), MessageIcon::Critical, QStringLiteral("Error"));
+            break;
+        case Kind::Warning:
+            platform::ShowMessage(problem.words(), MessageIcon::Warning, QStringLiteral("Warning"));
+            break;
+        case Kind::DamagedRecords:
+            platform::ShowMessage(problem.words(), MessageIcon::Warning, QStringLiteral("Damaged Frame Data"));
+            break;
+        case Kind::FoldersRemained:
+            platform::ShowMessage(problem.words(), MessageIcon::Warning, QStringLiteral("Unable To Delete Folders"));
+            break;
+        }
+    }
+}
+
+qint16 OpenProjectShowingPackingProblems(const QString& folder)
+{
+    FramePackingProblems problems;
+    const qint16 result = OpenProject(folder, &problems);
+    ShowFramePackingProblems(problems);
+    return result;
+}
+
+} // namespace storage

@@ -1,0 +1,13 @@
+#pragma once
+// The editor's boxes for the problems of moving a frame's working files (storage/FramePacking.h).
+#include "storage/FramePacking.h"
+
+namespace storage {
+
+// Shows each problem in its box, in the order they were met.
+void ShowFramePackingProblems(const FramePackingProblems& problems);
+
+// OpenProject (storage/ProjectOpening.h), then the boxes of packing an older project's frames.
+qint16 OpenProjectShowingPackingProblems(const QString& folder);
+
+} // namespace storage
