@@ -176,9 +176,7 @@ void Plant(const QDir& root, const QString& file, const QByteArray& text)
 
 TEST(Conventions, ProductCodeTakesSharedThingsFromTheirHomes)
 {
-    QList<Finding> outstanding;
-    for (const Finding& f : ScanTree(QStringLiteral(VH_SOURCE_DIR)))
-        outstanding.append(f);
+    const QList<Finding> outstanding = ScanTree(QStringLiteral(VH_SOURCE_DIR));
     EXPECT_TRUE(outstanding.isEmpty()) << "Take these from their one home (docs/ARCHITECTURE.md):\n"
                                        << Listed(outstanding);
 }
