@@ -2,8 +2,8 @@
 // The controls of the editor's windows that the end-to-end tests click, each named once: by its
 // window's object name and the control's own object name or caption, or as a row of a list. The
 // editor reports where they are (Controls.h); no place is counted from a window's corner here.
-// Windows that grow with their fonts (the property dialogs, the skinned boxes) are measured on the
-// screen instead (PropertyDialogScreen.h, EditorEndToEndTest::BoxButton).
+// Windows that grow with their fonts (the property dialogs) are measured on the screen instead
+// (PropertyDialogScreen.h).
 #include "Controls.h"
 
 namespace run_e2e {
@@ -93,5 +93,23 @@ inline constexpr Target Row(int n)
 }
 inline constexpr Target UseSelectedFile = ControlNamed("frmFileSelect", "cpvButtonValidate");
 } // namespace resources_window
+
+// The skinned message box (titled by its kind): a button of the row at its bottom, by its caption.
+namespace message_box {
+inline constexpr Target Button(const char* caption)
+{
+    return ControlCaptioned("frmMessageBox", caption);
+}
+// The standard box (titled by its caller): a button by its caption.
+inline constexpr Target StandardButton(const char* caption)
+{
+    return ControlCaptioned("StandardMessageBox", caption);
+}
+} // namespace message_box
+
+// The text window ("Add Text"): its status bar's OK link.
+namespace text_window {
+inline constexpr Target OkLink = ControlCaptioned("frmText", "OK");
+} // namespace text_window
 
 } // namespace run_e2e
