@@ -94,6 +94,25 @@ inline constexpr Target Row(int n)
 inline constexpr Target UseSelectedFile = ControlNamed("frmFileSelect", "cpvButtonValidate");
 } // namespace resources_window
 
+// The frames operations window (titled "Organize Frames", "Resume Locations", "Runtime Frames
+// Merging" or "Dialogue Wizard v1.1" by its mode): the n-th row of its list, each mode's
+// drop-down and button, the wizard's first buttons and the status bar's OK.
+namespace frames_operations {
+inline constexpr Target ListRow(int n)
+{
+    return RowOf("frmFramesOperations", "LView", n);
+}
+inline constexpr Target OrganizeCombo = ControlNamed("frmFramesOperations", "Combo1");
+inline constexpr Target OrganizeMove = ControlNamed("frmFramesOperations", "cmdMove");
+inline constexpr Target ResumeCombo = ControlNamed("frmFramesOperations", "Combo3");
+inline constexpr Target ResumeAssign = ControlNamed("frmFramesOperations", "Command4");
+inline constexpr Target MergingCombo = ControlNamed("frmFramesOperations", "Combo4");
+inline constexpr Target MergingAssign = ControlNamed("frmFramesOperations", "Command5");
+inline constexpr Target CreateNewQuestion = ControlNamed("frmFramesOperations", "cmdCreateQuestion");
+inline constexpr Target EditSelectedQuestion = ControlNamed("frmFramesOperations", "cmdEditQuestion");
+inline constexpr Target OkLink = ControlCaptioned("frmFramesOperations", "OK");
+} // namespace frames_operations
+
 // The skinned message box (titled by its kind): a button of the row at its bottom, by its caption.
 namespace message_box {
 inline constexpr Target Button(const char* caption)

@@ -37,19 +37,7 @@ constexpr QPoint OrganizeFramesItem(84, 78);
 constexpr int MergingLink = 4;
 constexpr int ResumeLink = 5;
 
-// The frames operations dialog, from its corner: the list's rows, the panel's drop-down and its
-// button (a row lower in merging mode, whose text above is a line longer), the panel's first
-// buttons in the dialogue wizard, and OK.
-QPoint ListRow(int row)
-{
-    return QPoint(40, 53 + 14 * row);
-}
-constexpr QPoint PanelCombo(468, 87);
-constexpr QPoint PanelButton(468, 122);
-constexpr QPoint MergingPanelOffset(0, 14);
-constexpr QPoint CreateNewQuestion(468, 94);
-constexpr QPoint EditSelectedQuestion(468, 136);
-constexpr QPoint DialogOk(476, 440);
+namespace ops = run_e2e::frames_operations;
 
 // The item-combination window, from its corner, in both of its modes.
 constexpr QPoint SecondTab(88, 47);
@@ -162,10 +150,19 @@ protected:
     // the window to be still.
     void clickIn(const XWindow& window, QPoint at, bool changes = true) const
     {
+        clickOn(window, window.geometry.topLeft() + at, changes);
+    }
+    // The same for a control of the window, found from the listing.
+    void clickIn(const XWindow& window, const run_e2e::Target& control, bool changes = true) const
+    {
+        clickOn(window, editor->at(control), changes);
+    }
+    void clickOn(const XWindow& window, QPoint at, bool changes) const
+    {
         if (changes) {
-            ClickAndWaitForChange(window.geometry.topLeft() + at, window.geometry, "the effect of a click");
+            ClickAndWaitForChange(at, window.geometry, "the effect of a click");
         } else {
-            x.click(window.geometry.topLeft() + at);
+            x.click(at);
             EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the window after a click", window.geometry));
         }
     }
@@ -174,8 +171,15 @@ protected:
     // list opens before the key and closes after Return.
     void pick(const XWindow& window, QPoint combo, const QString& key) const
     {
+        pickAt(window.geometry.topLeft() + combo, key);
+    }
+    void pick(const XWindow&, const run_e2e::Target& combo, const QString& key) const
+    {
+        pickAt(editor->at(combo), key);
+    }
+    void pickAt(QPoint at, const QString& key) const
+    {
         // The list covers the drop-down's surroundings (a caret blinking elsewhere is no sign).
-        const QPoint at = window.geometry.topLeft() + combo;
         const QRect around(at - QPoint(80, 30), QSize(160, 80));
         ClickAndWaitForChange(at, around, "the drop-down's list open");
         x.pressKey(key);
@@ -188,7 +192,15 @@ protected:
     // Presses the dialog's OK and waits for it to close and the editor to settle.
     bool confirm(const XWindow& dialog, QPoint ok, const QString& title) const
     {
-        const bool closed = ClickToClose(dialog.geometry.topLeft() + ok, title, "frame-operations-stayed");
+        return confirmAt(dialog.geometry.topLeft() + ok, title);
+    }
+    bool confirm(const XWindow&, const run_e2e::Target& ok, const QString& title) const
+    {
+        return confirmAt(editor->at(ok), title);
+    }
+    bool confirmAt(QPoint ok, const QString& title) const
+    {
+        const bool closed = ClickToClose(ok, title, "frame-operations-stayed");
         return closed && run_e2e::WaitForSteadyScreen(x, "the editor after " + title + " closed");
     }
 
@@ -234,7 +246,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     std::optional<XWindow> wizard = waitFor(wizardTitle, "frame-operations-no-wizard");
     ASSERT_TRUE(wizard);
 
-    clickIn(*wizard, CreateNewQuestion);
+    clickIn(*wizard, ops::CreateNewQuestion);
     std::optional<XWindow> question = waitFor("^Dialogue Question$", "frame-operations-no-question");
     ASSERT_TRUE(question);
     SaveScreenshot(x, "question-general");
@@ -245,7 +257,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     SaveScreenshot(x, "question-advanced");
     ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
 
-    clickIn(*wizard, CreateNewQuestion);
+    clickIn(*wizard, ops::CreateNewQuestion);
     question = waitFor("^Dialogue Question$", "frame-operations-no-second-question");
     ASSERT_TRUE(question);
     editor->type(*question, "Where is the key?");
@@ -253,8 +265,8 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
 
     // The first question shows the second and no longer hides itself.
-    clickIn(*wizard, ListRow(0), false);
-    clickIn(*wizard, EditSelectedQuestion);
+    clickIn(*wizard, ops::ListRow(0), false);
+    clickIn(*wizard, ops::EditSelectedQuestion);
     question = waitFor("^Dialogue Question$", "frame-operations-no-edited-question");
     ASSERT_TRUE(question);
     clickIn(*question, SecondTab);
@@ -265,7 +277,7 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     SaveScreenshot(x, "question-hide-show");
     ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
     SaveScreenshot(x, "dialogue-wizard");
-    ASSERT_TRUE(confirm(*wizard, DialogOk, wizardTitle));
+    ASSERT_TRUE(confirm(*wizard, ops::OkLink, wizardTitle));
     ASSERT_TRUE(QFile::exists(project + "/FramesData/Courtyard.dlg"));
 
     // Apple on Basket adds Cider.
@@ -288,23 +300,23 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     // Hall merged with Library, Ending resumes at Courtyard, Hall moved to "Upstairs".
     std::optional<XWindow> dialog = openMerging(*menu);
     ASSERT_TRUE(dialog);
-    clickIn(*dialog, ListRow(2), false);
-    pick(*dialog, PanelCombo + MergingPanelOffset, "l");
-    clickIn(*dialog, PanelButton + MergingPanelOffset);
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Runtime Frames Merging$"));
+    clickIn(*dialog, ops::ListRow(2), false);
+    pick(*dialog, ops::MergingCombo, "l");
+    clickIn(*dialog, ops::MergingAssign);
+    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Runtime Frames Merging$"));
     dialog = openResume(*menu);
     ASSERT_TRUE(dialog);
-    clickIn(*dialog, ListRow(1), false);
-    pick(*dialog, PanelCombo, "c");
-    clickIn(*dialog, PanelButton);
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Resume Locations$"));
+    clickIn(*dialog, ops::ListRow(1), false);
+    pick(*dialog, ops::ResumeCombo, "c");
+    clickIn(*dialog, ops::ResumeAssign);
+    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Resume Locations$"));
     ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::frames_window::ShowFoldersLink), {}, "the folders shown"));
     dialog = openOrganize(*menu);
     ASSERT_TRUE(dialog);
-    clickIn(*dialog, ListRow(2), false);
-    pick(*dialog, PanelCombo, "u");
-    clickIn(*dialog, PanelButton);
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Organize Frames$"));
+    clickIn(*dialog, ops::ListRow(2), false);
+    pick(*dialog, ops::OrganizeCombo, "u");
+    clickIn(*dialog, ops::OrganizeMove);
+    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Organize Frames$"));
 
     const QList<storage::MergePair> pairs = storage::ReadMergeList(project + "/Config/Merge");
     ASSERT_EQ(pairs.size(), 1);
@@ -321,15 +333,15 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     dialog = openMerging(*menu);
     ASSERT_TRUE(dialog);
     SaveScreenshot(x, "merging");
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Runtime Frames Merging$"));
+    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Runtime Frames Merging$"));
     dialog = openResume(*menu);
     ASSERT_TRUE(dialog);
     SaveScreenshot(x, "resume");
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Resume Locations$"));
+    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Resume Locations$"));
     dialog = openOrganize(*menu);
     ASSERT_TRUE(dialog);
     SaveScreenshot(x, "organize");
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Organize Frames$"));
+    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Organize Frames$"));
     const QMap<QString, QByteArray> after = run_e2e::FolderDigests(project);
     EXPECT_EQ(after.keys(), before.keys());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
