@@ -113,6 +113,31 @@ inline constexpr Target EditSelectedQuestion = ControlNamed("frmFramesOperations
 inline constexpr Target OkLink = ControlCaptioned("frmFramesOperations", "OK");
 } // namespace frames_operations
 
+// The event window (titled "Dialogue Question" or "Item On Item" by its mode): its tabs by their
+// captions, the status bar's OK; in question mode "visible when the dialogue starts", the ADD of
+// the list of questions to show, the REMOVE and the n-th row of the list to hide, and the
+// questions' drop-down; in item mode the first, second and new item's drop-downs and "Add a new
+// item to the inventory".
+namespace event_window {
+inline constexpr Target Tab(const char* caption)
+{
+    return ControlCaptioned("frmItemOnItem", caption);
+}
+inline constexpr Target OkLink = ControlCaptioned("frmItemOnItem", "OK");
+inline constexpr Target VisibleAtStart = ControlNamed("frmItemOnItem", "chkDefaultIsVisible");
+inline constexpr Target AddToShown = ControlNamed("frmItemOnItem", "Command9");
+inline constexpr Target RemoveFromHidden = ControlNamed("frmItemOnItem", "Command6");
+inline constexpr Target HiddenRow(int n)
+{
+    return RowOf("frmItemOnItem", "ListMakeHidden", n);
+}
+inline constexpr Target QuestionCombo = ControlNamed("frmItemOnItem", "Combo1");
+inline constexpr Target FirstItemCombo = ControlNamed("frmItemOnItem", "Combo1");
+inline constexpr Target SecondItemCombo = ControlNamed("frmItemOnItem", "Combo2");
+inline constexpr Target AddNewItemBox = ControlNamed("frmItemOnItem", "Check3");
+inline constexpr Target NewItemCombo = ControlNamed("frmItemOnItem", "Combo3");
+} // namespace event_window
+
 // The skinned message box (titled by its kind): a button of the row at its bottom, by its caption.
 namespace message_box {
 inline constexpr Target Button(const char* caption)

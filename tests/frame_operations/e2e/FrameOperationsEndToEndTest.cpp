@@ -39,27 +39,7 @@ constexpr int ResumeLink = 5;
 
 namespace ops = run_e2e::frames_operations;
 
-// The item-combination window, from its corner, in both of its modes.
-constexpr QPoint SecondTab(88, 47);
-constexpr QPoint ThirdTab(144, 47);
-constexpr QPoint FourthTab(197, 47);
-// OK stands in the status bar, whose place follows the pages' height at the screen's font.
-QPoint WindowOk(const XWindow& window)
-{
-    return QPoint(265, window.geometry.height() - 17);
-}
-// Question mode: "visible when the dialogue starts" on the first tab; on the second the
-// questions' drop-down, the ADD of the list to show and the hidden list's first row and REMOVE.
-constexpr QPoint VisibleAtStart(22, 260);
-constexpr QPoint QuestionCombo(183, 377);
-constexpr QPoint AddToShown(312, 130);
-constexpr QPoint HiddenFirstRow(80, 245);
-constexpr QPoint RemoveFromHidden(312, 308);
-// Item mode: the first, second and new item's pickers and "Add a new item to the inventory".
-constexpr QPoint FirstItemCombo(116, 137);
-constexpr QPoint SecondItemCombo(116, 195);
-constexpr QPoint AddNewItemBox(34, 321);
-constexpr QPoint NewItemCombo(126, 352);
+namespace ew = run_e2e::event_window;
 
 // The three items, each an icon of one colour; the first frame's script puts the first two in the
 // inventory.
@@ -145,20 +125,12 @@ void SaveScreenshot(const XSession& x, const QString& name)
 
 class FrameOperationsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    // Clicks at a place of the window and waits for the click's effect (a tab, a box ticked, a
-    // list changed) or, where the place may show it already (a row that may be selected), for
+    // Clicks a control of the window and waits for the click's effect (a tab, a box ticked, a
+    // list changed) or, where the control may show it already (a row that may be selected), for
     // the window to be still.
-    void clickIn(const XWindow& window, QPoint at, bool changes = true) const
-    {
-        clickOn(window, window.geometry.topLeft() + at, changes);
-    }
-    // The same for a control of the window, found from the listing.
     void clickIn(const XWindow& window, const run_e2e::Target& control, bool changes = true) const
     {
-        clickOn(window, editor->at(control), changes);
-    }
-    void clickOn(const XWindow& window, QPoint at, bool changes) const
-    {
+        const QPoint at = editor->at(control);
         if (changes) {
             ClickAndWaitForChange(at, window.geometry, "the effect of a click");
         } else {
@@ -169,17 +141,10 @@ protected:
 
     // Opens a drop-down of the window and picks the entry that the key starts; the drop-down's
     // list opens before the key and closes after Return.
-    void pick(const XWindow& window, QPoint combo, const QString& key) const
-    {
-        pickAt(window.geometry.topLeft() + combo, key);
-    }
-    void pick(const XWindow&, const run_e2e::Target& combo, const QString& key) const
-    {
-        pickAt(editor->at(combo), key);
-    }
-    void pickAt(QPoint at, const QString& key) const
+    void pick(const run_e2e::Target& combo, const QString& key) const
     {
         // The list covers the drop-down's surroundings (a caret blinking elsewhere is no sign).
+        const QPoint at = editor->at(combo);
         const QRect around(at - QPoint(80, 30), QSize(160, 80));
         ClickAndWaitForChange(at, around, "the drop-down's list open");
         x.pressKey(key);
@@ -190,17 +155,9 @@ protected:
     std::optional<XWindow> waitFor(const QString& title, const QString&) const { return SteadyWindow(title); }
 
     // Presses the dialog's OK and waits for it to close and the editor to settle.
-    bool confirm(const XWindow& dialog, QPoint ok, const QString& title) const
+    bool confirm(const run_e2e::Target& ok, const QString& title) const
     {
-        return confirmAt(dialog.geometry.topLeft() + ok, title);
-    }
-    bool confirm(const XWindow&, const run_e2e::Target& ok, const QString& title) const
-    {
-        return confirmAt(editor->at(ok), title);
-    }
-    bool confirmAt(QPoint ok, const QString& title) const
-    {
-        const bool closed = ClickToClose(ok, title, "frame-operations-stayed");
+        const bool closed = ClickToClose(editor->at(ok), title, "frame-operations-stayed");
         return closed && run_e2e::WaitForSteadyScreen(x, "the editor after " + title + " closed");
     }
 
@@ -251,33 +208,33 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     ASSERT_TRUE(question);
     SaveScreenshot(x, "question-general");
     editor->type(*question, "Who goes there?");
-    clickIn(*question, ThirdTab);
+    clickIn(*question, ew::Tab("Action"));
     SaveScreenshot(x, "question-action");
-    clickIn(*question, FourthTab);
+    clickIn(*question, ew::Tab("Advanced"));
     SaveScreenshot(x, "question-advanced");
-    ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
+    ASSERT_TRUE(confirm(ew::OkLink, "^Dialogue Question$"));
 
     clickIn(*wizard, ops::CreateNewQuestion);
     question = waitFor("^Dialogue Question$", "frame-operations-no-second-question");
     ASSERT_TRUE(question);
     editor->type(*question, "Where is the key?");
-    clickIn(*question, VisibleAtStart);
-    ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
+    clickIn(*question, ew::VisibleAtStart);
+    ASSERT_TRUE(confirm(ew::OkLink, "^Dialogue Question$"));
 
     // The first question shows the second and no longer hides itself.
     clickIn(*wizard, ops::ListRow(0), false);
     clickIn(*wizard, ops::EditSelectedQuestion);
     question = waitFor("^Dialogue Question$", "frame-operations-no-edited-question");
     ASSERT_TRUE(question);
-    clickIn(*question, SecondTab);
-    pick(*question, QuestionCombo, "w");
-    clickIn(*question, AddToShown);
-    clickIn(*question, HiddenFirstRow, false);
-    clickIn(*question, RemoveFromHidden);
+    clickIn(*question, ew::Tab("Hide/Show"));
+    pick(ew::QuestionCombo, "w");
+    clickIn(*question, ew::AddToShown);
+    clickIn(*question, ew::HiddenRow(0), false);
+    clickIn(*question, ew::RemoveFromHidden);
     SaveScreenshot(x, "question-hide-show");
-    ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
+    ASSERT_TRUE(confirm(ew::OkLink, "^Dialogue Question$"));
     SaveScreenshot(x, "dialogue-wizard");
-    ASSERT_TRUE(confirm(*wizard, ops::OkLink, wizardTitle));
+    ASSERT_TRUE(confirm(ops::OkLink, wizardTitle));
     ASSERT_TRUE(QFile::exists(project + "/FramesData/Courtyard.dlg"));
 
     // Apple on Basket adds Cider.
@@ -286,14 +243,14 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     x.click(editor->at(run_e2e::main_menu::CreateNewEventButton));
     const std::optional<XWindow> event = waitFor("^Item On Item$", "frame-operations-no-item-on-item");
     ASSERT_TRUE(event);
-    pick(*event, FirstItemCombo, "a");
-    pick(*event, SecondItemCombo, "b");
-    clickIn(*event, AddNewItemBox);
-    pick(*event, NewItemCombo, "c");
+    pick(ew::FirstItemCombo, "a");
+    pick(ew::SecondItemCombo, "b");
+    clickIn(*event, ew::AddNewItemBox);
+    pick(ew::NewItemCombo, "c");
     SaveScreenshot(x, "item-on-item-general");
-    clickIn(*event, SecondTab);
+    clickIn(*event, ew::Tab("Advanced"));
     SaveScreenshot(x, "item-on-item-advanced");
-    ASSERT_TRUE(confirm(*event, WindowOk(*event), "^Item On Item$"));
+    ASSERT_TRUE(confirm(ew::OkLink, "^Item On Item$"));
     ASSERT_TRUE(QFile::exists(project + "/Areas/Apple_on_Basket.drg"));
     ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::BackToProjectMenuLink), {}, "the Project Menu"));
 
@@ -301,22 +258,22 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     std::optional<XWindow> dialog = openMerging(*menu);
     ASSERT_TRUE(dialog);
     clickIn(*dialog, ops::ListRow(2), false);
-    pick(*dialog, ops::MergingCombo, "l");
+    pick(ops::MergingCombo, "l");
     clickIn(*dialog, ops::MergingAssign);
-    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Runtime Frames Merging$"));
+    ASSERT_TRUE(confirm(ops::OkLink, "^Runtime Frames Merging$"));
     dialog = openResume(*menu);
     ASSERT_TRUE(dialog);
     clickIn(*dialog, ops::ListRow(1), false);
-    pick(*dialog, ops::ResumeCombo, "c");
+    pick(ops::ResumeCombo, "c");
     clickIn(*dialog, ops::ResumeAssign);
-    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Resume Locations$"));
+    ASSERT_TRUE(confirm(ops::OkLink, "^Resume Locations$"));
     ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::frames_window::ShowFoldersLink), {}, "the folders shown"));
     dialog = openOrganize(*menu);
     ASSERT_TRUE(dialog);
     clickIn(*dialog, ops::ListRow(2), false);
-    pick(*dialog, ops::OrganizeCombo, "u");
+    pick(ops::OrganizeCombo, "u");
     clickIn(*dialog, ops::OrganizeMove);
-    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Organize Frames$"));
+    ASSERT_TRUE(confirm(ops::OkLink, "^Organize Frames$"));
 
     const QList<storage::MergePair> pairs = storage::ReadMergeList(project + "/Config/Merge");
     ASSERT_EQ(pairs.size(), 1);
@@ -333,15 +290,15 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     dialog = openMerging(*menu);
     ASSERT_TRUE(dialog);
     SaveScreenshot(x, "merging");
-    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Runtime Frames Merging$"));
+    ASSERT_TRUE(confirm(ops::OkLink, "^Runtime Frames Merging$"));
     dialog = openResume(*menu);
     ASSERT_TRUE(dialog);
     SaveScreenshot(x, "resume");
-    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Resume Locations$"));
+    ASSERT_TRUE(confirm(ops::OkLink, "^Resume Locations$"));
     dialog = openOrganize(*menu);
     ASSERT_TRUE(dialog);
     SaveScreenshot(x, "organize");
-    ASSERT_TRUE(confirm(*dialog, ops::OkLink, "^Organize Frames$"));
+    ASSERT_TRUE(confirm(ops::OkLink, "^Organize Frames$"));
     const QMap<QString, QByteArray> after = run_e2e::FolderDigests(project);
     EXPECT_EQ(after.keys(), before.keys());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
