@@ -144,6 +144,8 @@ inline constexpr Target Button(const char* caption)
 {
     return ControlCaptioned("frmMessageBox", caption);
 }
+// Its "never display again" check box.
+inline constexpr Target NeverDisplayAgain = ControlNamed("frmMessageBox", "chkNeverDisplayAgain");
 // The standard box (titled by its caller): a button by its caption.
 inline constexpr Target StandardButton(const char* caption)
 {
