@@ -89,7 +89,9 @@ std::unique_ptr<QMessageBox> MakeStandardMessageBox(const MessageRequest& reques
     QString title = request.title.isEmpty() ? QApplication::applicationName() : request.title;
     // Over the dialog that asks, also where no window manager makes it the active window.
     QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
-    return std::make_unique<QMessageBox>(IconOf(request.icon), title, request.text, ButtonsOf(request.buttons), owner);
+    auto box = std::make_unique<QMessageBox>(IconOf(request.icon), title, request.text, ButtonsOf(request.buttons), owner);
+    box->setObjectName(QStringLiteral("StandardMessageBox"));
+    return box;
 }
 
 MessageAnswer StandardMessageBox::show(const MessageRequest& request)

@@ -122,12 +122,8 @@ protected:
         return bool(happened);
     }
 
-    // A button in the row at the bottom of a skinned message box, by where it ends: fromRight
-    // pixels from the box's right edge.
-    static QPoint BoxButton(const XWindow& box, int fromRight)
-    {
-        return box.geometry.topLeft() + QPoint(box.geometry.width() - fromRight, box.geometry.height() - 16);
-    }
+    // The button of the skinned message box shown that has that caption.
+    QPoint BoxButton(const char* caption) const { return editor->at(message_box::Button(caption)); }
 
     // Starts the editor (first use), puts the project that write makes, named name, in place of
     // the sample and loads it; the main menu's corner, or nothing. *folder gets the project's.

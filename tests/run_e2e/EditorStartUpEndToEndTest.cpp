@@ -4,6 +4,8 @@
 // close glyph end the program. A second start copies nothing, shows no notice and leaves the user
 // data folder byte for byte as it was. Then the player launcher, given a package of the sample
 // game, finds this editor through its record and the editor plays the package to its title screen.
+#include "Controls.h"
+#include "EditorWindows.h"
 #include "GameScreen.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
@@ -102,6 +104,7 @@ protected:
         environment.insert("HOME", temp.filePath("home"));
         environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
         environment.insert("XDG_RUNTIME_DIR", temp.filePath("runtime"));
+        environment.insert("VH_WIDGET_LISTING", temp.filePath("widget-listing.txt"));
         return environment;
     }
 
@@ -145,6 +148,8 @@ protected:
     QString app;
     QProcess editor;
     QProcess launcher;
+    // Where the editor's controls stand, from the listing it writes.
+    run_e2e::Controls controls{x, temp.filePath("widget-listing.txt")};
 };
 
 TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLauncher)
@@ -170,8 +175,8 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
     // Tick "never display again", then Continue.
     EXPECT_TRUE(run_e2e::ActAndWaitForChange(
         x, "\"never display again\" ticked",
-        [&] { x.click(tips->geometry.topLeft() + QPoint(23, tips->geometry.height() - 49)); }, tips->geometry));
-    x.click(tips->geometry.topLeft() + QPoint(tips->geometry.width() - 45, tips->geometry.height() - 16));
+        [&] { x.click(controls.at(run_e2e::message_box::NeverDisplayAgain, 60000)); }, tips->geometry));
+    x.click(controls.at(run_e2e::message_box::Button("Continue"), 60000));
     ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Tips$"));
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the main menu", {}, &shot));
     SaveScreenshot(shot, "editor-main-menu");

@@ -2,8 +2,8 @@
 // The controls of the editor's windows that the end-to-end tests click, each named once: by its
 // window's object name and the control's own object name or caption, or as a row of a list. The
 // editor reports where they are (Controls.h); no place is counted from a window's corner here.
-// Windows that grow with their fonts (the property dialogs, the skinned boxes) are measured on the
-// screen instead (PropertyDialogScreen.h, EditorEndToEndTest::BoxButton).
+// Windows that grow with their fonts (the property dialogs) are measured on the screen instead
+// (PropertyDialogScreen.h).
 #include "Controls.h"
 
 namespace run_e2e {
@@ -93,5 +93,69 @@ inline constexpr Target Row(int n)
 }
 inline constexpr Target UseSelectedFile = ControlNamed("frmFileSelect", "cpvButtonValidate");
 } // namespace resources_window
+
+// The frames operations window (titled "Organize Frames", "Resume Locations", "Runtime Frames
+// Merging" or "Dialogue Wizard v1.1" by its mode): the n-th row of its list, each mode's
+// drop-down and button, the wizard's first buttons and the status bar's OK.
+namespace frames_operations {
+inline constexpr Target ListRow(int n)
+{
+    return RowOf("frmFramesOperations", "LView", n);
+}
+inline constexpr Target OrganizeCombo = ControlNamed("frmFramesOperations", "Combo1");
+inline constexpr Target OrganizeMove = ControlNamed("frmFramesOperations", "cmdMove");
+inline constexpr Target ResumeCombo = ControlNamed("frmFramesOperations", "Combo3");
+inline constexpr Target ResumeAssign = ControlNamed("frmFramesOperations", "Command4");
+inline constexpr Target MergingCombo = ControlNamed("frmFramesOperations", "Combo4");
+inline constexpr Target MergingAssign = ControlNamed("frmFramesOperations", "Command5");
+inline constexpr Target CreateNewQuestion = ControlNamed("frmFramesOperations", "cmdCreateQuestion");
+inline constexpr Target EditSelectedQuestion = ControlNamed("frmFramesOperations", "cmdEditQuestion");
+inline constexpr Target OkLink = ControlCaptioned("frmFramesOperations", "OK");
+} // namespace frames_operations
+
+// The event window (titled "Dialogue Question" or "Item On Item" by its mode): its tabs by their
+// captions, the status bar's OK; in question mode "visible when the dialogue starts", the ADD of
+// the list of questions to show, the REMOVE and the n-th row of the list to hide, and the
+// questions' drop-down; in item mode the first, second and new item's drop-downs and "Add a new
+// item to the inventory".
+namespace event_window {
+inline constexpr Target Tab(const char* caption)
+{
+    return ControlCaptioned("frmItemOnItem", caption);
+}
+inline constexpr Target OkLink = ControlCaptioned("frmItemOnItem", "OK");
+inline constexpr Target VisibleAtStart = ControlNamed("frmItemOnItem", "chkDefaultIsVisible");
+inline constexpr Target AddToShown = ControlNamed("frmItemOnItem", "Command9");
+inline constexpr Target RemoveFromHidden = ControlNamed("frmItemOnItem", "Command6");
+inline constexpr Target HiddenRow(int n)
+{
+    return RowOf("frmItemOnItem", "ListMakeHidden", n);
+}
+inline constexpr Target QuestionCombo = ControlNamed("frmItemOnItem", "Combo1");
+inline constexpr Target FirstItemCombo = ControlNamed("frmItemOnItem", "Combo1");
+inline constexpr Target SecondItemCombo = ControlNamed("frmItemOnItem", "Combo2");
+inline constexpr Target AddNewItemBox = ControlNamed("frmItemOnItem", "Check3");
+inline constexpr Target NewItemCombo = ControlNamed("frmItemOnItem", "Combo3");
+} // namespace event_window
+
+// The skinned message box (titled by its kind): a button of the row at its bottom, by its caption.
+namespace message_box {
+inline constexpr Target Button(const char* caption)
+{
+    return ControlCaptioned("frmMessageBox", caption);
+}
+// Its "never display again" check box.
+inline constexpr Target NeverDisplayAgain = ControlNamed("frmMessageBox", "chkNeverDisplayAgain");
+// The standard box (titled by its caller): a button by its caption.
+inline constexpr Target StandardButton(const char* caption)
+{
+    return ControlCaptioned("StandardMessageBox", caption);
+}
+} // namespace message_box
+
+// The text window ("Add Text"): its status bar's OK link.
+namespace text_window {
+inline constexpr Target OkLink = ControlCaptioned("frmText", "OK");
+} // namespace text_window
 
 } // namespace run_e2e

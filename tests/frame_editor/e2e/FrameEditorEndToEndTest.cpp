@@ -46,8 +46,6 @@ constexpr QPoint NewDoorSpot = game3::DoorSpot + DoorShift;
 constexpr QPoint OldDoorSpot(250, 170);
 constexpr QPoint TextCorner(30, 150);
 const QColor TextColour(0, 128, 0); // the colour proposed when no font was chosen before
-// The text window's OK link, from the window's right edge (on its status bar, 16 pixels up).
-constexpr int TextOkFromRight = 125;
 
 // The bounding box of the pixels that differ between two screens within an area.
 QRect ChangedBox(const QImage& a, const QImage& b, const QRect& area)
@@ -134,7 +132,7 @@ TEST_F(FrameEditorEndToEnd, MovedDoorAndNewTextPlayInTheGame)
     ASSERT_TRUE(run_e2e::ActAndWaitForChange(
         x, "the text typed into the text window", [&] { editor->type(text, "Hello"); }, text.geometry, &screen));
     run_e2e::SaveScreenshot(screen, "frame-editor-frmText");
-    x.click(BoxButton(text, TextOkFromRight));
+    x.click(editor->at(run_e2e::text_window::OkLink));
     XWindow font;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Font$", &font));
     run_e2e::SaveScreenshot(x.screenshot(), "frame-editor-font");

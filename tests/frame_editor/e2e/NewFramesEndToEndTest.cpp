@@ -39,10 +39,6 @@ const QString OpenDialog = QStringLiteral("^Choose one or more pictures");
 
 // The colour dialog's "HTML:" field, from the dialog's bottom-right corner.
 constexpr QPoint ColourHtmlField(-110, -59);
-// The boxes' row buttons, their centres from the box's right edge.
-constexpr int RefusalOkFromRight = 40;
-constexpr int WarningCancelFromRight = 40;
-constexpr int QuestionYesFromRight = 318;
 const QColor SolidColour(0x30, 0x80, 0xC0);
 
 class NewFramesEndToEnd : public frame_editor_e2e::EditorEndToEndTest {
@@ -72,14 +68,12 @@ protected:
         return closed;
     }
 
-    // Waits for the box of that title, keeps its screenshot, and clicks the row button whose
-    // centre lies `fromRight` pixels left of the box's right edge (16 pixels above its bottom).
-    bool AnswerBox(const QString& title, int fromRight, const QString& screenshot)
+    // Waits for the box of that title, keeps its screenshot, and clicks its button at.
+    bool AnswerBox(const QString& title, QPoint at, const QString& screenshot)
     {
-        const std::optional<XWindow> box = SteadyWindow(title, screenshot);
-        if (!box)
+        if (!SteadyWindow(title, screenshot))
             return false;
-        return ClickToClose(BoxButton(*box, fromRight), title, screenshot + "-stays");
+        return ClickToClose(at, title, screenshot + "-stays");
     }
 };
 
@@ -112,16 +106,16 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
 
     // A PNG is refused; a 3000 x 1000 picture gets the size warning only, answered Cancel.
     ASSERT_TRUE(ChoosePicture(*menu, pictures + "/note.png"));
-    ASSERT_TRUE(AnswerBox("^Invalid File Type$", RefusalOkFromRight, "new-frames-refusal"));
+    ASSERT_TRUE(AnswerBox("^Invalid File Type$", editor->at(run_e2e::message_box::StandardButton("OK")), "new-frames-refusal"));
     ASSERT_TRUE(ChoosePicture(*menu, pictures + "/Wide.jpg"));
-    ASSERT_TRUE(AnswerBox("^Warning!$", WarningCancelFromRight, "new-frames-size-warning"));
+    ASSERT_TRUE(AnswerBox("^Warning!$", BoxButton("Cancel"), "new-frames-size-warning"));
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the editor after Cancel"));
     EXPECT_FALSE(QFileInfo::exists(project + "/Frames/Wide.fme"));
     EXPECT_FALSE(QFileInfo::exists(project + "/Frames/Wide.jpg"));
 
     // Sunset.jpg, answered Yes at the resize question.
     ASSERT_TRUE(ChoosePicture(*menu, sunset));
-    ASSERT_TRUE(AnswerBox("^Question$", QuestionYesFromRight, "new-frames-resize-question"));
+    ASSERT_TRUE(AnswerBox("^Question$", BoxButton("Yes"), "new-frames-resize-question"));
     run_e2e::WaitForFile(x, project + "/Frames/Sunset.fme");
     PictureOnceSteady({}, "new-frames-sunset-row");
     EXPECT_EQ(QImageReader(project + "/Frames/Sunset.jpg").size(), QSize(640, 480));

@@ -37,41 +37,9 @@ constexpr QPoint OrganizeFramesItem(84, 78);
 constexpr int MergingLink = 4;
 constexpr int ResumeLink = 5;
 
-// The frames operations dialog, from its corner: the list's rows, the panel's drop-down and its
-// button (a row lower in merging mode, whose text above is a line longer), the panel's first
-// buttons in the dialogue wizard, and OK.
-QPoint ListRow(int row)
-{
-    return QPoint(40, 53 + 14 * row);
-}
-constexpr QPoint PanelCombo(468, 87);
-constexpr QPoint PanelButton(468, 122);
-constexpr QPoint MergingPanelOffset(0, 14);
-constexpr QPoint CreateNewQuestion(468, 94);
-constexpr QPoint EditSelectedQuestion(468, 136);
-constexpr QPoint DialogOk(476, 440);
+namespace ops = run_e2e::frames_operations;
 
-// The item-combination window, from its corner, in both of its modes.
-constexpr QPoint SecondTab(88, 47);
-constexpr QPoint ThirdTab(144, 47);
-constexpr QPoint FourthTab(197, 47);
-// OK stands in the status bar, whose place follows the pages' height at the screen's font.
-QPoint WindowOk(const XWindow& window)
-{
-    return QPoint(265, window.geometry.height() - 17);
-}
-// Question mode: "visible when the dialogue starts" on the first tab; on the second the
-// questions' drop-down, the ADD of the list to show and the hidden list's first row and REMOVE.
-constexpr QPoint VisibleAtStart(22, 260);
-constexpr QPoint QuestionCombo(183, 377);
-constexpr QPoint AddToShown(312, 130);
-constexpr QPoint HiddenFirstRow(80, 245);
-constexpr QPoint RemoveFromHidden(312, 308);
-// Item mode: the first, second and new item's pickers and "Add a new item to the inventory".
-constexpr QPoint FirstItemCombo(116, 137);
-constexpr QPoint SecondItemCombo(116, 195);
-constexpr QPoint AddNewItemBox(34, 321);
-constexpr QPoint NewItemCombo(126, 352);
+namespace ew = run_e2e::event_window;
 
 // The three items, each an icon of one colour; the first frame's script puts the first two in the
 // inventory.
@@ -157,25 +125,26 @@ void SaveScreenshot(const XSession& x, const QString& name)
 
 class FrameOperationsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    // Clicks at a place of the window and waits for the click's effect (a tab, a box ticked, a
-    // list changed) or, where the place may show it already (a row that may be selected), for
+    // Clicks a control of the window and waits for the click's effect (a tab, a box ticked, a
+    // list changed) or, where the control may show it already (a row that may be selected), for
     // the window to be still.
-    void clickIn(const XWindow& window, QPoint at, bool changes = true) const
+    void clickIn(const XWindow& window, const run_e2e::Target& control, bool changes = true) const
     {
+        const QPoint at = editor->at(control);
         if (changes) {
-            ClickAndWaitForChange(window.geometry.topLeft() + at, window.geometry, "the effect of a click");
+            ClickAndWaitForChange(at, window.geometry, "the effect of a click");
         } else {
-            x.click(window.geometry.topLeft() + at);
+            x.click(at);
             EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the window after a click", window.geometry));
         }
     }
 
     // Opens a drop-down of the window and picks the entry that the key starts; the drop-down's
     // list opens before the key and closes after Return.
-    void pick(const XWindow& window, QPoint combo, const QString& key) const
+    void pick(const run_e2e::Target& combo, const QString& key) const
     {
         // The list covers the drop-down's surroundings (a caret blinking elsewhere is no sign).
-        const QPoint at = window.geometry.topLeft() + combo;
+        const QPoint at = editor->at(combo);
         const QRect around(at - QPoint(80, 30), QSize(160, 80));
         ClickAndWaitForChange(at, around, "the drop-down's list open");
         x.pressKey(key);
@@ -186,9 +155,9 @@ protected:
     std::optional<XWindow> waitFor(const QString& title, const QString&) const { return SteadyWindow(title); }
 
     // Presses the dialog's OK and waits for it to close and the editor to settle.
-    bool confirm(const XWindow& dialog, QPoint ok, const QString& title) const
+    bool confirm(const run_e2e::Target& ok, const QString& title) const
     {
-        const bool closed = ClickToClose(dialog.geometry.topLeft() + ok, title, "frame-operations-stayed");
+        const bool closed = ClickToClose(editor->at(ok), title, "frame-operations-stayed");
         return closed && run_e2e::WaitForSteadyScreen(x, "the editor after " + title + " closed");
     }
 
@@ -234,38 +203,38 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     std::optional<XWindow> wizard = waitFor(wizardTitle, "frame-operations-no-wizard");
     ASSERT_TRUE(wizard);
 
-    clickIn(*wizard, CreateNewQuestion);
+    clickIn(*wizard, ops::CreateNewQuestion);
     std::optional<XWindow> question = waitFor("^Dialogue Question$", "frame-operations-no-question");
     ASSERT_TRUE(question);
     SaveScreenshot(x, "question-general");
     editor->type(*question, "Who goes there?");
-    clickIn(*question, ThirdTab);
+    clickIn(*question, ew::Tab("Action"));
     SaveScreenshot(x, "question-action");
-    clickIn(*question, FourthTab);
+    clickIn(*question, ew::Tab("Advanced"));
     SaveScreenshot(x, "question-advanced");
-    ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
+    ASSERT_TRUE(confirm(ew::OkLink, "^Dialogue Question$"));
 
-    clickIn(*wizard, CreateNewQuestion);
+    clickIn(*wizard, ops::CreateNewQuestion);
     question = waitFor("^Dialogue Question$", "frame-operations-no-second-question");
     ASSERT_TRUE(question);
     editor->type(*question, "Where is the key?");
-    clickIn(*question, VisibleAtStart);
-    ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
+    clickIn(*question, ew::VisibleAtStart);
+    ASSERT_TRUE(confirm(ew::OkLink, "^Dialogue Question$"));
 
     // The first question shows the second and no longer hides itself.
-    clickIn(*wizard, ListRow(0), false);
-    clickIn(*wizard, EditSelectedQuestion);
+    clickIn(*wizard, ops::ListRow(0), false);
+    clickIn(*wizard, ops::EditSelectedQuestion);
     question = waitFor("^Dialogue Question$", "frame-operations-no-edited-question");
     ASSERT_TRUE(question);
-    clickIn(*question, SecondTab);
-    pick(*question, QuestionCombo, "w");
-    clickIn(*question, AddToShown);
-    clickIn(*question, HiddenFirstRow, false);
-    clickIn(*question, RemoveFromHidden);
+    clickIn(*question, ew::Tab("Hide/Show"));
+    pick(ew::QuestionCombo, "w");
+    clickIn(*question, ew::AddToShown);
+    clickIn(*question, ew::HiddenRow(0), false);
+    clickIn(*question, ew::RemoveFromHidden);
     SaveScreenshot(x, "question-hide-show");
-    ASSERT_TRUE(confirm(*question, WindowOk(*question), "^Dialogue Question$"));
+    ASSERT_TRUE(confirm(ew::OkLink, "^Dialogue Question$"));
     SaveScreenshot(x, "dialogue-wizard");
-    ASSERT_TRUE(confirm(*wizard, DialogOk, wizardTitle));
+    ASSERT_TRUE(confirm(ops::OkLink, wizardTitle));
     ASSERT_TRUE(QFile::exists(project + "/FramesData/Courtyard.dlg"));
 
     // Apple on Basket adds Cider.
@@ -274,37 +243,37 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     x.click(editor->at(run_e2e::main_menu::CreateNewEventButton));
     const std::optional<XWindow> event = waitFor("^Item On Item$", "frame-operations-no-item-on-item");
     ASSERT_TRUE(event);
-    pick(*event, FirstItemCombo, "a");
-    pick(*event, SecondItemCombo, "b");
-    clickIn(*event, AddNewItemBox);
-    pick(*event, NewItemCombo, "c");
+    pick(ew::FirstItemCombo, "a");
+    pick(ew::SecondItemCombo, "b");
+    clickIn(*event, ew::AddNewItemBox);
+    pick(ew::NewItemCombo, "c");
     SaveScreenshot(x, "item-on-item-general");
-    clickIn(*event, SecondTab);
+    clickIn(*event, ew::Tab("Advanced"));
     SaveScreenshot(x, "item-on-item-advanced");
-    ASSERT_TRUE(confirm(*event, WindowOk(*event), "^Item On Item$"));
+    ASSERT_TRUE(confirm(ew::OkLink, "^Item On Item$"));
     ASSERT_TRUE(QFile::exists(project + "/Areas/Apple_on_Basket.drg"));
     ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::BackToProjectMenuLink), {}, "the Project Menu"));
 
     // Hall merged with Library, Ending resumes at Courtyard, Hall moved to "Upstairs".
     std::optional<XWindow> dialog = openMerging(*menu);
     ASSERT_TRUE(dialog);
-    clickIn(*dialog, ListRow(2), false);
-    pick(*dialog, PanelCombo + MergingPanelOffset, "l");
-    clickIn(*dialog, PanelButton + MergingPanelOffset);
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Runtime Frames Merging$"));
+    clickIn(*dialog, ops::ListRow(2), false);
+    pick(ops::MergingCombo, "l");
+    clickIn(*dialog, ops::MergingAssign);
+    ASSERT_TRUE(confirm(ops::OkLink, "^Runtime Frames Merging$"));
     dialog = openResume(*menu);
     ASSERT_TRUE(dialog);
-    clickIn(*dialog, ListRow(1), false);
-    pick(*dialog, PanelCombo, "c");
-    clickIn(*dialog, PanelButton);
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Resume Locations$"));
+    clickIn(*dialog, ops::ListRow(1), false);
+    pick(ops::ResumeCombo, "c");
+    clickIn(*dialog, ops::ResumeAssign);
+    ASSERT_TRUE(confirm(ops::OkLink, "^Resume Locations$"));
     ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::frames_window::ShowFoldersLink), {}, "the folders shown"));
     dialog = openOrganize(*menu);
     ASSERT_TRUE(dialog);
-    clickIn(*dialog, ListRow(2), false);
-    pick(*dialog, PanelCombo, "u");
-    clickIn(*dialog, PanelButton);
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Organize Frames$"));
+    clickIn(*dialog, ops::ListRow(2), false);
+    pick(ops::OrganizeCombo, "u");
+    clickIn(*dialog, ops::OrganizeMove);
+    ASSERT_TRUE(confirm(ops::OkLink, "^Organize Frames$"));
 
     const QList<storage::MergePair> pairs = storage::ReadMergeList(project + "/Config/Merge");
     ASSERT_EQ(pairs.size(), 1);
@@ -321,15 +290,15 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     dialog = openMerging(*menu);
     ASSERT_TRUE(dialog);
     SaveScreenshot(x, "merging");
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Runtime Frames Merging$"));
+    ASSERT_TRUE(confirm(ops::OkLink, "^Runtime Frames Merging$"));
     dialog = openResume(*menu);
     ASSERT_TRUE(dialog);
     SaveScreenshot(x, "resume");
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Resume Locations$"));
+    ASSERT_TRUE(confirm(ops::OkLink, "^Resume Locations$"));
     dialog = openOrganize(*menu);
     ASSERT_TRUE(dialog);
     SaveScreenshot(x, "organize");
-    ASSERT_TRUE(confirm(*dialog, DialogOk, "^Organize Frames$"));
+    ASSERT_TRUE(confirm(ops::OkLink, "^Organize Frames$"));
     const QMap<QString, QByteArray> after = run_e2e::FolderDigests(project);
     EXPECT_EQ(after.keys(), before.keys());
     for (auto it = before.cbegin(); it != before.cend(); ++it)

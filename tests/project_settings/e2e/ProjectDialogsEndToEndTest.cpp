@@ -64,11 +64,11 @@ QList<QRect> LinkLines(const QImage& screen, const QRect& area)
 
 class ProjectDialogsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    // Clicks the row button of a skinned box that ends `fromRight` pixels from its right edge.
-    void ClickBoxButton(const QString& title, int fromRight)
+    // Clicks the row button of a skinned box that has that caption.
+    void ClickBoxButton(const QString& title, const char* caption)
     {
-        if (const std::optional<XWindow> box = WaitForWindow(title, "project-no-box"))
-            ClickToClose(BoxButton(*box, fromRight), title, "project-box-stays");
+        if (WaitForWindow(title, "project-no-box"))
+            ClickToClose(BoxButton(caption), title, "project-box-stays");
     }
     // Clicks the project dialog's OK until the dialog has gone (a click while the window is still
     // settling is lost); false when it stays.
@@ -106,8 +106,8 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     ASSERT_TRUE(dialog.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-new").toStdString();
     editor->type(*dialog, "Castle");
     x.pressKey(*dialog, "Return");
-    ClickBoxButton("^Question$", 82);     // "OK" with "Windows" chosen
-    ClickBoxButton("^Information$", 100); // "Continue"
+    ClickBoxButton("^Question$", "OK"); // with "Windows" chosen
+    ClickBoxButton("^Information$", "Continue");
     ASSERT_TRUE(x.waitForNoWindow("^New Project$", WindowTimeoutMs));
     const QString project = ProjectFolder("Castle");
     ASSERT_TRUE(QFileInfo::exists(project + "Config/General")) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-not-made").toStdString();
