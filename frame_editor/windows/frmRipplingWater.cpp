@@ -29,6 +29,18 @@
 namespace frame_editor {
 namespace {
 
+// The water's rectangle and wave size, as the preview and the saved effect take them.
+scripting::RipplingWaterSettings WaterSettingsOf(const QRect& shape, int waveSize)
+{
+    scripting::RipplingWaterSettings settings;
+    settings.left = qint16(shape.left());
+    settings.top = qint16(shape.top());
+    settings.width = qint16(shape.width());
+    settings.height = qint16(shape.height());
+    settings.size = qint16(waveSize);
+    return settings;
+}
+
 constexpr int PanelWidthTwips = 2295;
 constexpr int ButtonsMarginTwips = 120;
 const int BrushIndexes[5] = {0, 1, 8, 20, 60};
@@ -471,13 +483,7 @@ void frmRipplingWater::StartPreview()
         painter.setPen(QPen(Qt::white, 10, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(0, PicMask.height()), QPointF(PicMask.width(), PicMask.height()));
     }
-    scripting::RipplingWaterSettings settings;
-    const QRect shape = Selection();
-    settings.left = qint16(shape.left());
-    settings.top = qint16(shape.top());
-    settings.width = qint16(shape.width());
-    settings.height = qint16(shape.height());
-    settings.size = qint16(Slider1->value());
+    const scripting::RipplingWaterSettings settings = WaterSettingsOf(Selection(), Slider1->value());
     preview_.prepare(background_, settings, PicMask);
     Timer1->start();
 }
@@ -496,13 +502,7 @@ void frmRipplingWater::SaveWaveEffect()
     const QString frame = storage::CurrentFrame().CurrentFrameName;
     const QString base = storage::ProjectPaths().FramesPath + frame;
     try {
-        scripting::RipplingWaterSettings settings;
-        const QRect shape = Selection();
-        settings.left = qint16(shape.left());
-        settings.top = qint16(shape.top());
-        settings.width = qint16(shape.width());
-        settings.height = qint16(shape.height());
-        settings.size = qint16(Slider1->value());
+        scripting::RipplingWaterSettings settings = WaterSettingsOf(Selection(), Slider1->value());
         settings.speed = qint16(Slider2->value());
         settings.up = optDirection[1]->isChecked();
         // Both files or neither: the game would lay an old mask on a new rectangle.
