@@ -422,7 +422,7 @@ bool PackAllFrames(bool removeSubfolders, FramePackingProblems& problems)
         return true;
     const QString areas = EnsureTrailingBackslash(platform::ResolvePath(paths.AreasPath));
     {
-        platform::PointerOverride busy(QCursor(Qt::WaitCursor));
+        platform::PointerOverride busy{QCursor(Qt::WaitCursor)};
         QStringList folders = QDir(areas).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
             const QString subfolder = areas + *it + u'/';

@@ -114,7 +114,7 @@ void frmJPEGCompression::HScroll1_Change(int value)
 
 void frmJPEGCompression::cmdPreview_Click()
 {
-    platform::PointerOverride pointer(QCursor(Qt::WaitCursor));
+    platform::PointerOverride pointer{QCursor(Qt::WaitCursor)};
     try {
         SavePictureAsJPEG(ImageToSave, TempFileName, HScroll1->value(), 0, 0, 0, 0, false);
         pointer.restore();
@@ -138,7 +138,7 @@ void frmJPEGCompression::cmdPreview_Click()
 
 void frmJPEGCompression::cmdOK_Click()
 {
-    platform::PointerOverride pointer(QCursor(Qt::WaitCursor));
+    platform::PointerOverride pointer{QCursor(Qt::WaitCursor)};
     try {
         SavePictureAsJPEG(ImageToSave, OutputFileName, HScroll1->value(), 0, 0, 0, 0, false);
     } catch (const std::exception& error) {

@@ -142,7 +142,7 @@ void frmNewProject::ClickOK()
     storage::SetProjectPaths(projectPath);
     NewProjectInProgress() = true;
     {
-        const platform::PointerOverride busy(QCursor(Qt::WaitCursor));
+        const platform::PointerOverride busy{QCursor(Qt::WaitCursor)};
         frmProjectProperties properties(this);
         properties.SetTab();
         properties.fmeDefaultCursor->hide();
