@@ -259,9 +259,9 @@ bool IsYes(const QString& value)
     return value == QStringLiteral("1") || value == QStringLiteral("yes") || value == QStringLiteral("true");
 }
 
-// The [Setup] directives that the installer carries, with the texts of the files they name, and
-// the folders, icons, programs and deletions of the other sections.
-SetupManifest ManifestOf(const SetupScript& script, const QString& sourceDir)
+// The [Setup] directives that the installer carries; AddTextsAndSections adds the texts of the
+// files they name and the other sections.
+SetupManifest ManifestOf(const SetupScript& script)
 {
     SetupManifest manifest;
     manifest.appName = script.value("AppName");
@@ -376,7 +376,7 @@ QStringList CompileSetupScript(const QString& scriptPath, const SetupCompileOpti
 {
     const SetupScript script = ReadSetupScript(scriptPath);
     const QString sourceDir = SourceFolder(script, scriptPath);
-    SetupManifest manifest = ManifestOf(script, sourceDir);
+    SetupManifest manifest = ManifestOf(script);
     const Spanning spanning = SpanningOf(script);
     AddTextsAndSections(manifest, script, sourceDir);
     QList<SourceFile> files = ResolveFiles(script, sourceDir);
