@@ -2,6 +2,7 @@
 
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/SkinPictures.h"
+#include "shell/kit/ToolWindow.h"
 #include "shell/kit/UIModule.h"
 #include "storage/ScreenUnits.h"
 #include "storage/windows/LinkLabels.h"
@@ -13,8 +14,8 @@
 namespace kit {
 namespace {
 
-constexpr int TitleBarHeight = 21;
-constexpr int StatusBarHeight = 28;
+constexpr int TitleBarHeight = ToolWindowTopStrip;
+constexpr int StatusBarHeight = ToolWindowStatusBar;
 
 QFont RowButtonFont()
 {

@@ -4,6 +4,7 @@
 #include "imaging/DrawTextWithShadow.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/SkinPictures.h"
+#include "shell/kit/ToolWindow.h"
 #include "shell/kit/UIModule.h"
 
 #include <QMouseEvent>
@@ -13,15 +14,15 @@
 namespace kit {
 namespace {
 
-constexpr int TitleBarHeight = 21;
+constexpr int TitleBarHeight = ToolWindowTopStrip;
 
-ClickableLabel* MakeGlyph(QWidget* bar, const char* name, const QImage& picture, const QString& tip)
+// The tool window's caption glyph under the skin control's name for it (ButtonClose1,
+// ButtonMinimize1), 16 x 17.
+ClickableLabel* MakeGlyph(QWidget* bar, CaptionButton kind)
 {
-    auto* glyph = new ClickableLabel(bar);
-    glyph->setObjectName(QLatin1String(name));
-    glyph->setPixmap(QPixmap::fromImage(picture));
+    ClickableLabel* glyph = MakeCaptionButton(bar, kind);
+    glyph->setObjectName(glyph->objectName() + QLatin1Char('1'));
     glyph->setFixedSize(16, 17);
-    glyph->setToolTip(tip);
     return glyph;
 }
 
@@ -32,9 +33,9 @@ SkinTitleBar::SkinTitleBar(QWidget* host, const QString& name)
 {
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    ButtonClose1 = MakeGlyph(this, "ButtonClose1", Skin().ButtonClose, QStringLiteral("Close"));
+    ButtonClose1 = MakeGlyph(this, CaptionButton::Close);
     connect(ButtonClose1, &ClickableLabel::clicked, this, &SkinTitleBar::ClickClose);
-    ButtonMinimize1 = MakeGlyph(this, "ButtonMinimize1", Skin().ButtonMinimize, QStringLiteral("Minimize Varnholt"));
+    ButtonMinimize1 = MakeGlyph(this, CaptionButton::Minimize);
     connect(ButtonMinimize1, &ClickableLabel::clicked, this, &SkinTitleBar::ClickMinimize);
 }
 
