@@ -4,14 +4,12 @@
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogParts.h"
 #include "shell/kit/StoredTextBox.h"
-#include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "storage/ScreenUnits.h"
 #include "storage/Validation.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
