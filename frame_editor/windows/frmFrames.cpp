@@ -657,9 +657,10 @@ void frmFrames::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::white);
     painter.fillRect(QRect(0, 0, width(), FramesTitleBand), QColor(236, 236, 236));
     const int bar = picButtons->isHidden() ? 0 : FramesToolbarHeight;
-    kit::DrawToolWindowBody(painter, objectName(), size(), FramesTitleBand + bar, width());
+    // The button bar's frame lies below the toolbar strip and goes under the body's frame and bar.
     if (bar)
         kit::DrawWhiteFrame(painter, picButtons->geometry());
+    kit::DrawToolWindowBody(painter, objectName(), size(), FramesTitleBand + bar, width());
 }
 
 void frmFrames::resizeEvent(QResizeEvent* event)
