@@ -4,6 +4,7 @@
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/SkinPictures.h"
+#include "shell/kit/ToolWindow.h"
 #include "shell/kit/cpvButton.h"
 
 #include <QApplication>
@@ -92,11 +93,7 @@ void frmFileSelect::BuildTitle()
     lblFormCaption->setPalette(captionPalette);
     lblFormCaption->move(6, 3);
 
-    ButtonClose = new kit::ClickableLabel(this);
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    ButtonClose->setPixmap(QPixmap::fromImage(kit::Skin().ButtonClose));
-    ButtonClose->adjustSize();
-    ButtonClose->setToolTip(QStringLiteral("Close"));
+    ButtonClose = kit::MakeCaptionButton(this, kit::CaptionButton::Close);
     connect(ButtonClose, &kit::ClickableLabel::clicked, this, &frmFileSelect::ClickCancel);
 }
 
@@ -275,14 +272,11 @@ void frmFileSelect::BuildStatusBar()
     lblFolderSize = new QLabel(this);
     lblFolderSize->setObjectName(QStringLiteral("lblFolderSize"));
     auto makeLink = [&](const QString& caption, const QString& tag, int index) {
-        auto* link = new kit::ClickableLabel(this);
-        link->setObjectName(QStringLiteral("lblStatusBarLink"));
-        link->setText(caption);
-        link->setProperty("Tag", tag);
-        link->setProperty("Index", index);
-        QPalette palette = link->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 192));
-        link->setPalette(palette);
+        kit::ClickableLabel* link = kit::NewStatusBarLink(this, caption, tag, index);
+        // This window's links are not underlined.
+        QFont font = link->font();
+        font.setUnderline(false);
+        link->setFont(font);
         connect(link, &kit::ClickableLabel::clicked, this, [this, tag, link] {
             if (tag == QLatin1String("explorefolder"))
                 OpenWithExplorer();

@@ -5,6 +5,7 @@
 #include "platform/FileError.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/SkinPictures.h"
+#include "shell/kit/ToolWindow.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 
@@ -176,11 +177,8 @@ void frmFileSelect::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const kit::SkinPictures& skin = kit::Skin();
     painter.drawImage(QRect(0, 0, std::min(width(), 200), ResourceTitleStrip), skin.imgGradientTitleBar);
-    kit::DrawToolbar(painter, QStringLiteral("frmFileSelect"), width());
     const int bar = picButtons->isHidden() ? 0 : ResourceButtonBarHeight;
-    kit::DrawWhiteFrame(painter, QRect(0, ResourceTitleStrip + bar, width(),
-                                       height() - bar - ResourceStatusBarHeight - ResourceTitleStrip));
-    kit::DrawStatusBar(painter, size());
+    kit::DrawToolWindowBody(painter, QStringLiteral("frmFileSelect"), size(), ResourceTitleStrip + bar, width());
 }
 
 } // namespace authoring

@@ -96,7 +96,7 @@ QString InvalidCharactersText(const QString& what)
 
 } // namespace
 
-frmPluginProperties::frmPluginProperties(QWidget* parent) : ToolWindowFrame(QStringLiteral("frmPluginProperties"), parent)
+frmPluginProperties::frmPluginProperties(QWidget* parent) : kit::ToolWindow(QStringLiteral("frmPluginProperties"), parent)
 {
     setObjectName(QStringLiteral("frmPluginProperties"));
     lblFormCaption->setText(QStringLiteral("Plugin Properties"));
@@ -310,7 +310,7 @@ QWidget* frmPluginProperties::BuildComponentsTab()
 
 void frmPluginProperties::showEvent(QShowEvent* event)
 {
-    ToolWindowFrame::showEvent(event);
+    kit::ToolWindow::showEvent(event);
     raise();   // above the main menu inside the backdrop
 }
 

@@ -5,7 +5,7 @@
 // name preset (SetInternalName) or for a plain plugin after LoadPlugin, shows it modally and
 // refreshes its plugin list afterwards. OK writes the file (and removes the old one after a
 // rename) and closes the dialog; a refused check or a failed save keeps it open.
-#include "authoring_tools/windows/ToolWindowFrame.h"
+#include "shell/kit/ToolWindow.h"
 #include "scripting/plugins/PluginInfo.h"
 
 #include <QString>
@@ -24,7 +24,7 @@ class QTreeWidget;
 
 namespace authoring_tools {
 
-class frmPluginProperties : public ToolWindowFrame {
+class frmPluginProperties : public kit::ToolWindow {
     Q_OBJECT
 public:
     explicit frmPluginProperties(QWidget* parent = nullptr);

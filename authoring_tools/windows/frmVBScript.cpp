@@ -124,7 +124,7 @@ void ScriptTextEdit::insertFromMimeData(const QMimeData* source)
 }
 
 frmVBScript::frmVBScript(QWidget* parent)
-    : ToolWindowFrame(WindowName, parent), ScriptControl(std::make_unique<platform::ScriptControl>())
+    : kit::ToolWindow(WindowName, parent), ScriptControl(std::make_unique<platform::ScriptControl>())
 {
     ScriptControl->SetLanguage(QStringLiteral("VBScript"));
 

@@ -6,7 +6,7 @@
 // stored. A caller prepares the window with SetType and shows it modally (exec); the window is
 // made afresh for every use.
 #include "authoring_tools/KeywordColouring.h"
-#include "authoring_tools/windows/ToolWindowFrame.h"
+#include "shell/kit/ToolWindow.h"
 #include "authoring_tools/windows/cTextBoxEdit.h"
 
 #include <QTextEdit>
@@ -39,7 +39,7 @@ private:
     frmVBScript* window_;
 };
 
-class frmVBScript : public ToolWindowFrame {
+class frmVBScript : public kit::ToolWindow {
     Q_OBJECT
 public:
     enum Mode { ProceduresMode = 0, CodeMode = 1, TextMode = 2 };

@@ -33,7 +33,7 @@ const QString VariantType = QStringLiteral("Variant");
 
 } // namespace
 
-frmVBScriptVariables::frmVBScriptVariables(QWidget* parent) : ToolWindowFrame(WindowName, parent)
+frmVBScriptVariables::frmVBScriptVariables(QWidget* parent) : kit::ToolWindow(WindowName, parent)
 {
     lblFormCaption->setText(QStringLiteral("VBScript Variables"));
     lblFormCaption->adjustSize();
@@ -59,11 +59,11 @@ frmVBScriptVariables::frmVBScriptVariables(QWidget* parent) : ToolWindowFrame(Wi
     fmeVariablesSelection->setObjectName(QStringLiteral("fmeVariablesSelection"));
     auto* selectionLayout = new QVBoxLayout(fmeVariablesSelection);
     selectionLayout->setContentsMargins(8, 6, 8, 0);
-    selectionLayout->addWidget(PanelNote(
+    selectionLayout->addWidget(kit::PanelNote(
         QStringLiteral("Select the INTEGER variable(s) that you wish to add to the selected list, and then click OK."),
         fmeVariablesSelection));
     selectionLayout->addWidget(
-        PanelNote(QStringLiteral("To create or delete a variable, use the following buttons:"), fmeVariablesSelection));
+        kit::PanelNote(QStringLiteral("To create or delete a variable, use the following buttons:"), fmeVariablesSelection));
     fmeVariablesSelection->hide();
 
     fmeActions = new QFrame(this);
@@ -71,12 +71,12 @@ frmVBScriptVariables::frmVBScriptVariables(QWidget* parent) : ToolWindowFrame(Wi
     auto* actions = new QVBoxLayout(fmeActions);
     actions->setContentsMargins(8, 8, 8, 4);
     actions->setSpacing(6);
-    cpvNewIntegerVariable = PanelButton(QStringLiteral("cpvNewIntegerVariable"), QStringLiteral("New Integer Variable..."), fmeActions);
-    cpvNewVariantVariable = PanelButton(QStringLiteral("cpvNewVariantVariable"), QStringLiteral("New Variant Variable..."), fmeActions);
-    cpvRemoveSelected = PanelButton(QStringLiteral("cpvRemoveSelected"), QStringLiteral("Remove Selected Variable(s)"), fmeActions);
-    lblVariablesNote1 = PanelNote(QStringLiteral("To select more than one variable, use the Ctrl or Shift keys."), fmeActions);
+    cpvNewIntegerVariable = kit::PanelButton(QStringLiteral("cpvNewIntegerVariable"), QStringLiteral("New Integer Variable..."), fmeActions);
+    cpvNewVariantVariable = kit::PanelButton(QStringLiteral("cpvNewVariantVariable"), QStringLiteral("New Variant Variable..."), fmeActions);
+    cpvRemoveSelected = kit::PanelButton(QStringLiteral("cpvRemoveSelected"), QStringLiteral("Remove Selected Variable(s)"), fmeActions);
+    lblVariablesNote1 = kit::PanelNote(QStringLiteral("To select more than one variable, use the Ctrl or Shift keys."), fmeActions);
     lblVariablesNote1->setObjectName(QStringLiteral("lblVariablesNote1"));
-    lblVariablesNote2 = PanelNote(
+    lblVariablesNote2 = kit::PanelNote(
         QStringLiteral("Notes: All the variables declared here are global. Variant variables are variables that can "
                        "hold any type of data (string, long, single, etc.). Variant variables can only be used with "
                        "VBScript.   When a savegame is restored, the variables are restored as well."),

@@ -2,7 +2,7 @@
 // The variables window: the project's integer and variant variables of Config/Variables, created
 // and removed here and written back on OK; Cancel forgets every change. In selection mode OK first
 // adds the selected integer variables to one of the hotspot dialog's five variable lists.
-#include "authoring_tools/windows/ToolWindowFrame.h"
+#include "shell/kit/ToolWindow.h"
 
 class QFrame;
 class QListWidget;
@@ -24,7 +24,7 @@ public:
     virtual int SmallListNumber() const = 0;
 };
 
-class frmVBScriptVariables : public ToolWindowFrame {
+class frmVBScriptVariables : public kit::ToolWindow {
     Q_OBJECT
 public:
     // Loads the list of the open project (Load event); a handheld project can't get variants.

@@ -73,7 +73,7 @@ void BrowserPage::mousePressEvent(QMouseEvent* event)
 }
 
 frmBrowser::frmBrowser(QWidget* mainMenu)
-    : ToolWindowFrame(QStringLiteral("frmBrowser"), mainMenu)
+    : kit::ToolWindow(QStringLiteral("frmBrowser"), mainMenu)
 {
     setModal(false);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -414,13 +414,13 @@ void frmBrowser::Activate()
 
 void frmBrowser::showEvent(QShowEvent* event)
 {
-    ToolWindowFrame::showEvent(event);
+    kit::ToolWindow::showEvent(event);
     QTimer::singleShot(0, this, [this] { Activate(); });
 }
 
 void frmBrowser::resizeEvent(QResizeEvent* event)
 {
-    ToolWindowFrame::resizeEvent(event);
+    kit::ToolWindow::resizeEvent(event);
     kit::PlaceStatusBarLinks(this, true); // the current page's tab shows too, disabled
     if (!isVisible())
         return;
@@ -438,7 +438,7 @@ void frmBrowser::resizeEvent(QResizeEvent* event)
 void frmBrowser::mouseMoveEvent(QMouseEvent* event)
 {
     lblFormCaption->clear();
-    ToolWindowFrame::mouseMoveEvent(event);
+    kit::ToolWindow::mouseMoveEvent(event);
 }
 
 } // namespace frame_editor

@@ -4,7 +4,7 @@
 // and three cell sizes. A click opens the frame in the frame editor and hides the browser. The
 // grid is filled one cell at a time with events let run after each, so hiding the browser, a new
 // cell size or "Update Thumbnails" can stop a fill; a fill started inside another ends it.
-#include "authoring_tools/windows/ToolWindowFrame.h"
+#include "shell/kit/ToolWindow.h"
 
 #include <QImage>
 #include <QList>
@@ -40,7 +40,7 @@ private:
     int index_;
 };
 
-class frmBrowser : public authoring_tools::ToolWindowFrame {
+class frmBrowser : public kit::ToolWindow {
 public:
     // mainMenu: the window the browser is placed against when it loads (may be null).
     explicit frmBrowser(QWidget* mainMenu = nullptr);

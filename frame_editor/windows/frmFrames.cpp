@@ -16,6 +16,7 @@
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/SkinPictures.h"
+#include "shell/kit/ToolWindow.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/cpvButton.h"
@@ -237,11 +238,7 @@ void frmFrames::BuildIconsView()
 // The minimize and close buttons of the title band.
 void frmFrames::BuildTitleButtons()
 {
-    ButtonMinimize = new kit::ClickableLabel(this);
-    ButtonMinimize->setObjectName(QStringLiteral("ButtonMinimize"));
-    ButtonMinimize->setPixmap(QPixmap::fromImage(kit::Skin().ButtonMinimize));
-    ButtonMinimize->setToolTip(QStringLiteral("Minimize Varnholt"));
-    ButtonMinimize->adjustSize();
+    ButtonMinimize = kit::MakeCaptionButton(this, kit::CaptionButton::Minimize);
     connect(ButtonMinimize, &kit::ClickableLabel::clicked, this, [this] {
         if (!InPickerMode()) {
             kit::MinimizeEditor();
@@ -252,11 +249,7 @@ void frmFrames::BuildTitleButtons()
                            "program, press \"Esc\", then click \"Cancel\", and then click the Minimize button again."),
             MessageIcon::Information);
     });
-    ButtonClose = new kit::ClickableLabel(this);
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    ButtonClose->setPixmap(QPixmap::fromImage(kit::Skin().ButtonClose));
-    ButtonClose->setToolTip(QStringLiteral("Close"));
-    ButtonClose->adjustSize();
+    ButtonClose = kit::MakeCaptionButton(this, kit::CaptionButton::Close);
     connect(ButtonClose, &kit::ClickableLabel::clicked, this, [this] {
         if (InPickerMode())
             EndPick(QString());
@@ -320,15 +313,13 @@ void frmFrames::InstallFramesListHooks()
 
 kit::ClickableLabel* frmFrames::AddStatusBarLink(const QString& caption, const QString& tag)
 {
-    kit::ClickableLabel* link = kit::NewStatusBarLink(this, caption, tag, static_cast<int>(lblStatusBarLink.size()));
+    kit::ClickableLabel* link = kit::AddStatusBarLink(this, lblStatusBarLink, caption, tag,
+                                                      [this](const QString& lowTag) { StatusBarLinkClicked(lowTag); });
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(8.4);
     font.setUnderline(true);
     link->setFont(font);
     link->adjustSize();
-    connect(link, &kit::ClickableLabel::clicked, this,
-            [this, link] { StatusBarLinkClicked(link->property("Tag").toString().toLower()); });
-    lblStatusBarLink.append(link);
     return link;
 }
 
@@ -665,13 +656,11 @@ void frmFrames::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.fillRect(QRect(0, 0, width(), FramesTitleBand), QColor(236, 236, 236));
-    kit::DrawToolbar(painter, objectName(), width());
     const int bar = picButtons->isHidden() ? 0 : FramesToolbarHeight;
+    // The button bar's frame lies below the toolbar strip and goes under the body's frame and bar.
     if (bar)
         kit::DrawWhiteFrame(painter, picButtons->geometry());
-    kit::DrawWhiteFrame(painter, QRect(0, FramesTitleBand + bar, width(),
-                                       height() - bar - FramesStatusBar - FramesTitleBand));
-    kit::DrawStatusBar(painter, size());
+    kit::DrawToolWindowBody(painter, objectName(), size(), FramesTitleBand + bar, width());
 }
 
 void frmFrames::resizeEvent(QResizeEvent* event)

@@ -5,7 +5,6 @@
 #include "frame_editor/EditorReadouts.h"
 #include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/FrameLoader.h"
-#include "frame_editor/windows/WindowButtons.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmObjects.h"
 #include "platform/Error.h"
@@ -15,6 +14,7 @@
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/ScrollingViewPort.h"
+#include "shell/kit/ToolWindow.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "storage/FileHelpers.h"
@@ -187,10 +187,10 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWi
     lblCoordinates->adjustSize();
     lblCoordinates->installEventFilter(this);
 
-    auto* close = MakeCaptionButton(this, CaptionButton::Close);
+    auto* close = kit::MakeCaptionButton(this, kit::CaptionButton::Close);
     ButtonClose = close;
     connect(close, &kit::ClickableLabel::clicked, this, [this] { GoBackToMenuScreen(0); });
-    auto* minimize = MakeCaptionButton(this, CaptionButton::Minimize);
+    auto* minimize = kit::MakeCaptionButton(this, kit::CaptionButton::Minimize);
     ButtonMinimize = minimize;
     connect(minimize, &kit::ClickableLabel::clicked, this, [] { kit::MinimizeEditor(); });
 

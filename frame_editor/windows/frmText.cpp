@@ -1,17 +1,15 @@
 #include "frame_editor/windows/frmText.h"
 
-#include "frame_editor/windows/WindowButtons.h"
 #include "platform/MessageBox.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/StoredTextBox.h"
-#include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "storage/ScreenUnits.h"
 #include "storage/Validation.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -19,42 +17,16 @@
 
 namespace frame_editor {
 
-namespace {
-
-kit::ClickableLabel* MakeLink(QWidget* parent, const QString& caption, const QString& tag, int index)
-{
-    auto* link = new kit::ClickableLabel(parent);
-    link->setObjectName(QStringLiteral("lblStatusBarLink"));
-    link->setProperty("Tag", tag);
-    link->setProperty("Index", index);
-    link->setText(caption);
-    QFont font(QStringLiteral("Arial Black"));
-    font.setPointSizeF(11.4);
-    font.setBold(true);
-    link->setFont(font);
-    link->setStyleSheet(QStringLiteral("color: #808080;"));
-    link->setCursor(Qt::PointingHandCursor);
-    link->adjustSize();
-    return link;
-}
-
-} // namespace
-
 frmText::frmText(int mode, const QString& text, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : kit::ToolWindow(QStringLiteral("frmText"), parent)
 {
-    setObjectName(QStringLiteral("frmText"));
     setAutoFillBackground(true);
     setPalette(QPalette(QColor(236, 236, 236)));
     resize(storage::TwipsSize(4440, 4812));
     const QString caption = mode == 0 ? QStringLiteral("Add Text") : QStringLiteral("Edit Text");
     setWindowTitle(caption);
 
-    lblFormCaption = new QLabel(caption, this);
-    QFont captionFont(QStringLiteral("Verdana"));
-    captionFont.setPointSizeF(9.6);
-    captionFont.setBold(true);
-    lblFormCaption->setFont(captionFont);
+    lblFormCaption->setText(caption);
     lblFormCaption->move(storage::TwipsPoint(120, 30));
     lblFormCaption->adjustSize();
 
@@ -92,16 +64,19 @@ frmText::frmText(int mode, const QString& text, QWidget* parent)
     Label2->resize(Label2->width(), Label2->height() + tipsExtra);
     resize(width(), height() + extra + tipsExtra);
 
-    auto* close = MakeCaptionButton(this, CaptionButton::Close);
-    ButtonClose = close;
-    connect(close, &kit::ClickableLabel::clicked, this, &frmText::ClickCancel);
-
-    auto* ok = MakeLink(this, QStringLiteral("OK  "), QStringLiteral("ok"), 0);
-    auto* cancel = MakeLink(this, QStringLiteral("Cancel"), QStringLiteral("cancel"), 1);
-    linkOK = ok;
-    linkCancel = cancel;
-    connect(ok, &kit::ClickableLabel::clicked, this, &frmText::ClickOK);
-    connect(cancel, &kit::ClickableLabel::clicked, this, &frmText::ClickCancel);
+    const auto links = kit::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
+    linkOK = links[0];
+    linkCancel = links[1];
+    // This dialog's links are larger and grey, and its OK is followed by two spaces.
+    QFont linkFont(QStringLiteral("Arial Black"));
+    linkFont.setPointSizeF(11.4);
+    linkFont.setBold(true);
+    linkOK->setText(QStringLiteral("OK  "));
+    for (QLabel* link : {linkOK, linkCancel}) {
+        link->setFont(linkFont);
+        link->setStyleSheet(QStringLiteral("color: #808080;"));
+        link->adjustSize();
+    }
 
     kit::PlaceCloseAndMinimizeButtons(this, true);
     kit::PlaceStatusBarLinks(this, false);
@@ -135,29 +110,7 @@ void frmText::ClickOK()
 void frmText::ClickCancel()
 {
     answer_.clear();
-    reject();
-}
-
-void frmText::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        ClickCancel();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void frmText::mousePressEvent(QMouseEvent* event)
-{
-    kit::BringFormToFront(this);
-    if (event->button() == Qt::LeftButton)
-        kit::DragForm(this, event->globalPosition().toPoint());
-    QDialog::mousePressEvent(event);
-}
-
-void frmText::mouseMoveEvent(QMouseEvent* event)
-{
-    QDialog::mouseMoveEvent(event);
+    done(QDialog::Rejected);
 }
 
 void frmText::paintEvent(QPaintEvent* event)

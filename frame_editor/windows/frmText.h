@@ -1,14 +1,14 @@
 #pragma once
 // The text dialog: "Add Text" (mode 0) or "Edit Text" (mode 1), a text field of several lines and
 // OK / Cancel links. OK refuses an empty text and a text with a double quote and stays open.
-#include <QDialog>
+#include "shell/kit/ToolWindow.h"
 
 class QLabel;
 class QPlainTextEdit;
 
 namespace frame_editor {
 
-class frmText : public QDialog {
+class frmText : public kit::ToolWindow {
     Q_OBJECT
 public:
     frmText(int mode, const QString& text, QWidget* parent = nullptr);
@@ -17,22 +17,19 @@ public:
     static QString Ask(int mode, const QString& text);
 
     void ClickOK();
-    void ClickCancel();
+    void ClickCancel() override;
     // The dialog's answer (TextDialogText): the text on OK, "" otherwise.
     const QString& TextDialogText() const { return answer_; }
 
-    QLabel* lblFormCaption = nullptr;
     QLabel* Label = nullptr;
     QPlainTextEdit* Text1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLabel* ButtonClose = nullptr;
     QLabel* linkOK = nullptr;
     QLabel* linkCancel = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    // The whole dialog moves the window, not only its top strip.
+    bool DragsFrom(QPoint) const override { return true; }
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -35,8 +35,8 @@ const QString FrameName = QStringLiteral("Frame Name");
 const QString Folder = QStringLiteral("Folder");
 const QString SelectFramesFirst = QStringLiteral("You must select one or more frames from the list on the left.");
 
-using authoring_tools::PanelButton;
-using authoring_tools::PanelNote;
+using kit::PanelButton;
+using kit::PanelNote;
 
 QComboBox* DropDown(const QString& name, QWidget* parent)
 {
@@ -68,7 +68,7 @@ void Inform(const QString& text, const QString& title = QString())
 
 } // namespace
 
-frmFramesOperations::frmFramesOperations(QWidget* parent) : ToolWindowFrame(WindowName, parent)
+frmFramesOperations::frmFramesOperations(QWidget* parent) : kit::ToolWindow(WindowName, parent)
 {
     LView = new QTreeWidget(this);
     LView->setObjectName(QStringLiteral("LView"));

@@ -5,7 +5,7 @@
 // copy; OK writes the mode's files, Cancel, the close image and Esc write nothing.
 //
 // Entry: ShowFramesOperations (below), or construct, call one Set*Mode and exec().
-#include "authoring_tools/windows/ToolWindowFrame.h"
+#include "shell/kit/ToolWindow.h"
 #include "frame_operations/FramePairs.h"
 #include "frame_operations/FramesOperations.h"
 
@@ -19,7 +19,7 @@ class cpvButton;
 
 namespace frame_operations {
 
-class frmFramesOperations : public authoring_tools::ToolWindowFrame {
+class frmFramesOperations : public kit::ToolWindow {
     Q_OBJECT
 public:
     explicit frmFramesOperations(QWidget* parent = nullptr);

@@ -1,23 +1,21 @@
 #include "shell/kit/VHSkinControl.h"
 
-#include "imaging/DeviceContext.h"
-#include "imaging/DrawTextWithShadow.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/SkinPictures.h"
+#include "shell/kit/ToolWindow.h"
 #include "shell/kit/UIModule.h"
 #include "storage/ScreenUnits.h"
 #include "storage/windows/LinkLabels.h"
 
-#include <QMouseEvent>
-#include <QPaintEvent>
+#include <QEvent>
 #include <QPainter>
 #include <cmath>
 
 namespace kit {
 namespace {
 
-constexpr int TitleBarHeight = 21;
-constexpr int StatusBarHeight = 28;
+constexpr int TitleBarHeight = ToolWindowTopStrip;
+constexpr int StatusBarHeight = ToolWindowStatusBar;
 
 QFont RowButtonFont()
 {
@@ -36,36 +34,9 @@ void StyleRowButton(QLabel* label)
 
 } // namespace
 
-void PaintSkinTitleBar(QImage& surface, int width, const QString& title)
-{
-    {
-        QPainter painter(&surface);
-        const QImage& gradient = Skin().imgGradientTitleBar;
-        painter.drawImage(QRect(0, 0, width, gradient.height()), gradient);
-    }
-    if (title.isEmpty())
-        return;
-    imaging::DeviceContext context(&surface);
-    imaging::DrawTextWithShadow(&context, title, 10, 4, 0, 0, 3, QStringLiteral("Verdana"), 9, true);
-}
-
 VHSkinControl::VHSkinControl(QWidget* host)
-    : QWidget(host)
+    : SkinTitleBar(host, QStringLiteral("VHSkinControl1"))
 {
-    setObjectName(QStringLiteral("VHSkinControl1"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    ButtonClose1 = new ClickableLabel(this);
-    ButtonClose1->setObjectName(QStringLiteral("ButtonClose1"));
-    ButtonClose1->setPixmap(QPixmap::fromImage(Skin().ButtonClose));
-    ButtonClose1->setFixedSize(16, 17);
-    ButtonClose1->setToolTip(QStringLiteral("Close"));
-    connect(ButtonClose1, &ClickableLabel::clicked, this, &VHSkinControl::ClickClose);
-    ButtonMinimize1 = new ClickableLabel(this);
-    ButtonMinimize1->setObjectName(QStringLiteral("ButtonMinimize1"));
-    ButtonMinimize1->setPixmap(QPixmap::fromImage(Skin().ButtonMinimize));
-    ButtonMinimize1->setFixedSize(16, 17);
-    ButtonMinimize1->setToolTip(QStringLiteral("Minimize Varnholt"));
-    connect(ButtonMinimize1, &ClickableLabel::clicked, this, &VHSkinControl::ClickMinimize);
 
     template_ = new ClickableLabel(this);
     template_->setObjectName(QStringLiteral("lblStatusBarLink"));
@@ -119,26 +90,6 @@ void VHSkinControl::setResizable(bool resizable)
     PaintStatusBar();
     LayoutButtonRow();
     update();
-}
-
-bool VHSkinControl::ButtonMinimize() const
-{
-    return !ButtonMinimize1->isHidden();
-}
-
-void VHSkinControl::setButtonMinimize(bool shown)
-{
-    ButtonMinimize1->setVisible(shown);
-}
-
-bool VHSkinControl::ButtonClose() const
-{
-    return !ButtonClose1->isHidden();
-}
-
-void VHSkinControl::setButtonClose(bool shown)
-{
-    ButtonClose1->setVisible(shown);
 }
 
 void VHSkinControl::setButtons(const QString& buttons)
@@ -244,8 +195,7 @@ void VHSkinControl::LayoutButtonRow()
 
 void VHSkinControl::PlaceFrameButtons()
 {
-    ButtonClose1->move(width() - 17, 3);
-    ButtonMinimize1->move(width() - 34, 3);
+    PlaceTitleBarButtons();
     ButtonClose1->raise();
     ButtonMinimize1->raise();
 }
@@ -257,11 +207,6 @@ void VHSkinControl::ensureSurface()
         surface_ = QImage(wanted, QImage::Format_ARGB32_Premultiplied);
         surface_.fill(Qt::white);
     }
-}
-
-void VHSkinControl::PaintTitleBar()
-{
-    PaintSkinTitleBar(surface_, width(), title_);
 }
 
 void VHSkinControl::PaintStatusBar()
@@ -289,30 +234,9 @@ bool VHSkinControl::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void VHSkinControl::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    painter.drawImage(event->rect(), surface_, event->rect());
-}
-
 void VHSkinControl::resizeEvent(QResizeEvent*)
 {
     ResizeRedraw(true);
-}
-
-void VHSkinControl::mousePressEvent(QMouseEvent* event)
-{
-    pressPoint_ = event->globalPosition().toPoint();
-    event->accept();
-}
-
-void VHSkinControl::mouseMoveEvent(QMouseEvent* event)
-{
-    if (event->buttons() == Qt::LeftButton && event->position().y() < TitleBarHeight)
-    {
-        DragForm(FormOf(this), pressPoint_.value_or(event->globalPosition().toPoint()));
-        pressPoint_.reset();
-    }
 }
 
 } // namespace kit

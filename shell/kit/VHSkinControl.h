@@ -3,25 +3,25 @@
 // bar (21 pixels) with the title and the close and minimise glyphs, a white frame around the
 // content area, and a status bar (28 pixels) carrying a right-aligned row of text buttons and,
 // when resizable, a grip. The host puts its content into a child of the skin named "WhiteFrame"
-// (any letter case), which the skin keeps inside the white frame. Dragging in the title bar with
-// the left button moves the host window (DragForm).
+// (any letter case), which the skin keeps inside the white frame. The title bar is the kit's one
+// (SkinTitleBar): dragging in it with the left button moves the host window (DragForm).
 //
 // Settings that a designer stored are constructor defaults here: Title "", Resizable true,
 // ButtonMinimize true, ButtonClose true, Buttons "OK,Cancel". Geometry (pixels; one pixel is 15
 // twips): WhiteFrame at (8, 29) sized to the skin minus 15 x 64 pixels (225 x 960 twips), at
 // least one pixel; the rightmost row button ends 25 pixels (375 twips) from the right edge when
 // resizable, else 15 (225 twips); buttons 10 pixels (150 twips) apart.
+#include "shell/kit/VHTitleBarControl.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <optional>
-#include <QWidget>
 
 namespace kit {
 
 class ClickableLabel;
 
-class VHSkinControl : public QWidget {
+class VHSkinControl : public SkinTitleBar {
     Q_OBJECT
 public:
     // Covers `host` (its parent) from (0, 0) and follows the host's resizes.
@@ -38,14 +38,9 @@ public:
     static int VerticalUnusedPixels();
     static int HorizontalUnusedPixels();
 
-    QString Title() const { return title_; }
     void setTitle(const QString& title);
     bool Resizable() const { return resizable_; }
     void setResizable(bool resizable);
-    bool ButtonMinimize() const;
-    void setButtonMinimize(bool shown);
-    bool ButtonClose() const;
-    void setButtonClose(bool shown);
     // Captions separated by commas, spaces kept; a new value rebuilds the row at once.
     QString Buttons() const { return buttons_; }
     void setButtons(const QString& buttons);
@@ -54,47 +49,28 @@ public:
     QList<ClickableLabel*> RowButtons() const;
     // The caption's row button, or none.
     ClickableLabel* RowButton(const QString& caption) const;
-    // The drawing (the retained picture of picMain).
-    const QImage& Surface() const { return surface_; }
-
-    ClickableLabel* ButtonClose1 = nullptr;
-    ClickableLabel* ButtonMinimize1 = nullptr;
-
 signals:
-    void ClickClose();
-    void ClickMinimize();
     // The clicked row button's caption in lower case, spaces kept.
     void ClickRowButton(const QString& sLowCaseButtonCaption);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     QList<QWidget*> WhiteFrames() const;
     void LayoutButtonRow();
     void PlaceFrameButtons();
-    void PaintTitleBar();
     void PaintStatusBar();
     void PaintWhiteFrame();
     void ensureSurface();
 
-    QString title_;
-    std::optional<QPoint> pressPoint_; // where the left button went down: a drag follows from there
     bool resizable_ = true;
     QString buttons_ = QStringLiteral("OK,Cancel");
     ClickableLabel* template_ = nullptr;
     QList<ClickableLabel*> rowButtons_; // created when first needed, never destroyed
     int shownRowButtons_ = 0;
-    QImage surface_;
     bool laying_ = false;
 };
-
-// The title-bar font and the shared drawing of the skin's title bar: the gradient stretched to
-// `width` and the title with its shadow at (10, 4).
-void PaintSkinTitleBar(QImage& surface, int width, const QString& title);
 
 } // namespace kit
