@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace run_e2e {
@@ -40,6 +41,8 @@ QString Target::describe() const
         break;
     case Kind::Window:
         return QStringLiteral("the window %1").arg(QString::fromUtf8(window));
+    case Kind::MenuItem:
+        return QStringLiteral("the menu item \"%1\"").arg(QString::fromUtf8(text));
     }
     if (*window)
         what += QStringLiteral(" in the window %1").arg(QString::fromUtf8(window));
@@ -92,7 +95,11 @@ std::optional<ListedControl> FindTarget(const QList<ListedControl>& listing, con
         return c.window == scope->window && scope->geometry.contains(c.geometry.center());
     };
     int row = 0;
+    // Whether the records read last are a pop-up menu's (its items follow its window record).
+    bool inMenu = false;
     for (const ListedControl& c : listing) {
+        if (c.kind == "window")
+            inMenu = c.className == "QMenu";
         if (!inScope(c))
             continue;
         switch (target.kind) {
@@ -106,6 +113,10 @@ std::optional<ListedControl> FindTarget(const QList<ListedControl>& listing, con
             if (c.kind != "item" || c.name != name)
                 break;
             if (text.isEmpty() ? row++ == target.row : c.text == text)
+                return c;
+            break;
+        case Target::Kind::MenuItem:
+            if (c.kind == "item" && inMenu && c.text == text)
                 return c;
             break;
         }
@@ -174,6 +185,14 @@ QString Controls::KeepListing() const
     const QString kept = TestScreensFolder() + QStringLiteral("/last-listing.txt");
     QFile::remove(kept);
     return QFile::copy(listing_, kept) ? kept : QStringLiteral("(none written)");
+}
+
+QPoint SliderHandleAt(const QRect& slider, int minimum, int maximum, int value)
+{
+    const int half = std::min(slider.height(), slider.width()) / 2;
+    const int travel = slider.width() - 2 * half;
+    const int span = std::max(1, maximum - minimum);
+    return QPoint(slider.left() + half + (value - minimum) * travel / span, slider.center().y());
 }
 
 QPoint Controls::at(const Target& target, int timeoutMs) const

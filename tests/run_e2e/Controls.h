@@ -18,9 +18,10 @@ namespace run_e2e {
 // window when empty; a window that stands inside another, as the editor's stand on its backdrop,
 // holds the controls inside its rectangle), by its object name and/or its caption; or a row of the
 // list or tree named name in that window, by its text or its place among the rows shown (0 the top
-// one). Only controls that a click at their centre reaches are listed.
+// one); or an item of the pop-up menu shown, by its text. Only controls that a click at their
+// centre reaches are listed.
 struct Target {
-    enum class Kind { Control, Row, Window };
+    enum class Kind { Control, Row, Window, MenuItem };
     Kind kind = Kind::Control;
     const char* window = "";
     const char* name = "";
@@ -39,6 +40,10 @@ constexpr Target ControlCaptioned(const char* window, const char* text)
 {
     return {Target::Kind::Control, window, "", text, -1};
 }
+constexpr Target ControlNamedCaptioned(const char* window, const char* name, const char* text)
+{
+    return {Target::Kind::Control, window, name, text, -1};
+}
 constexpr Target RowOf(const char* window, const char* view, int row)
 {
     return {Target::Kind::Row, window, view, "", row};
@@ -51,6 +56,15 @@ constexpr Target WindowNamed(const char* window)
 {
     return {Target::Kind::Window, window, "", "", -1};
 }
+constexpr Target MenuItem(const char* text)
+{
+    return {Target::Kind::MenuItem, "", "", text, -1};
+}
+
+// The place of a horizontal slider's handle when it shows value (minimum to maximum): the handle
+// runs from the slider's left end to its right, and is taken as about as long as the slider is
+// thick.
+QPoint SliderHandleAt(const QRect& slider, int minimum, int maximum, int value);
 
 // One record of a listing.
 struct ListedControl {

@@ -153,6 +153,47 @@ inline constexpr Target StandardButton(const char* caption)
 }
 } // namespace message_box
 
+// The project dialog ("Project Properties"): its tabs by their captions, the controls the tests
+// use on them and the status bar's OK.
+namespace project_properties {
+inline constexpr Target Tab(const char* caption)
+{
+    return ControlNamedCaptioned("frmProjectProperties", "lblTab", caption);
+}
+inline constexpr Target AuthorBox = ControlNamed("frmProjectProperties", "txtAuthor");
+inline constexpr Target RunInWindowBox = ControlNamed("frmProjectProperties", "CheckWindowed");
+inline constexpr Target OtherTextsOption = ControlNamed("frmProjectProperties", "OptionTexts(2)");
+inline constexpr Target FirstTextBox = ControlNamed("frmProjectProperties", "CustomText(0)");
+inline constexpr Target NewSchemeButton = ControlCaptioned("frmProjectProperties", "New...");
+inline constexpr Target OkLink = ControlNamedCaptioned("frmProjectProperties", "lblStatusBarLink", "OK");
+} // namespace project_properties
+
+// The rippling-water wizard: each step's picture (the selection's, the painting's, the preview's),
+// "Next ->" (or "<- Back"), step 3's "Finish" and its waves-size slider (1 to 22).
+namespace rippling_water_wizard {
+inline constexpr Target SelectionPicture = ControlNamed("frmRipplingWater", "Pic1");
+inline constexpr Target PaintingPicture = ControlNamed("frmRipplingWater", "PicDraw");
+inline constexpr Target PreviewPicture = ControlNamed("frmRipplingWater", "PicPreview");
+inline constexpr Target NextButton = ControlNamed("frmRipplingWater", "cmdNext");
+inline constexpr Target FinishButton = ControlNamed("frmRipplingWater", "Command3");
+inline constexpr Target WavesSizeSlider = ControlNamed("frmRipplingWater", "Slider1");
+inline constexpr int WavesSizeMinimum = 1;
+inline constexpr int WavesSizeMaximum = 22;
+} // namespace rippling_water_wizard
+
+// The publishing wizard ("Publish to Wexla"): its status bar's "Next >>" and "Finish", the
+// pictures page's pickers and its zoom slider (0 to 10), the terms page's agreement box.
+namespace publish_wizard {
+inline constexpr Target NextLink = ControlNamedCaptioned("frmPublishingOptions", "lblStatusBarLink", "Next >>");
+inline constexpr Target FinishLink = ControlNamedCaptioned("frmPublishingOptions", "lblStatusBarLink", "Finish");
+inline constexpr Target ScreenshotPicker = ControlNamed("frmPublishingOptions", "ARPictureSelect1");
+inline constexpr Target ThumbnailPicker = ControlNamed("frmPublishingOptions", "ARPictureSelect2");
+inline constexpr Target ZoomSlider = ControlNamed("frmPublishingOptions", "scrZoom");
+inline constexpr int ZoomMinimum = 0;
+inline constexpr int ZoomMaximum = 10;
+inline constexpr Target AgreeBox = ControlNamed("frmPublishingOptions", "chkIAgree");
+} // namespace publish_wizard
+
 // The text window ("Add Text"): its status bar's OK link.
 namespace text_window {
 inline constexpr Target OkLink = ControlCaptioned("frmText", "OK");
