@@ -92,7 +92,40 @@ inline constexpr Target Row(int n)
     return RowOf("frmFileSelect", "LView", n);
 }
 inline constexpr Target UseSelectedFile = ControlNamed("frmFileSelect", "cpvButtonValidate");
+// The row of the folder tree (TView) that has that caption (the first one, top down).
+inline constexpr Target TreeRow(const char* caption)
+{
+    return RowCalled("frmFileSelect", "TView", caption);
+}
 } // namespace resources_window
+
+// The script editor (frmVBScript, titled "VBScript Global Procedures" in the editor): its text and
+// its status bar's OK.
+namespace script_editor {
+inline constexpr Target Text = ControlNamed("frmVBScript", "RTF1");
+inline constexpr Target OkLink = ControlNamedCaptioned("frmVBScript", "lblStatusBarLink", "OK");
+} // namespace script_editor
+
+// The variables window ("VBScript Variables"): "New Integer Variable..." and the status bar's OK.
+namespace variables_window {
+inline constexpr Target NewIntegerButton = ControlNamed("frmVBScriptVariables", "cpvNewIntegerVariable");
+inline constexpr Target OkLink = ControlNamedCaptioned("frmVBScriptVariables", "lblStatusBarLink", "OK");
+} // namespace variables_window
+
+// The plugin dialog ("Plugin Properties"): the window, its tabs by their captions, the boxes the
+// tests type into and the status bar's OK.
+namespace plugin_dialog {
+inline constexpr Target Window = WindowNamed("frmPluginProperties");
+inline constexpr Target Tab(const char* caption)
+{
+    return RowCalled("frmPluginProperties", "qt_tabwidget_tabbar", caption);
+}
+inline constexpr Target FileNameBox = ControlNamed("frmPluginProperties", "txtPluginFileName");
+inline constexpr Target NameBox = ControlNamed("frmPluginProperties", "txtPluginName");
+// The Startup tab's code run when a frame is loaded, before the rest of the plugin's code.
+inline constexpr Target FrameCodeBox = ControlNamed("frmPluginProperties", "txtOnFrameBefore");
+inline constexpr Target OkLink = ControlNamedCaptioned("frmPluginProperties", "lblStatusBarLink", "OK");
+} // namespace plugin_dialog
 
 // The frames operations window (titled "Organize Frames", "Resume Locations", "Runtime Frames
 // Merging" or "Dialogue Wizard v1.1" by its mode): the n-th row of its list, each mode's
@@ -111,6 +144,8 @@ inline constexpr Target MergingAssign = ControlNamed("frmFramesOperations", "Com
 inline constexpr Target CreateNewQuestion = ControlNamed("frmFramesOperations", "cmdCreateQuestion");
 inline constexpr Target EditSelectedQuestion = ControlNamed("frmFramesOperations", "cmdEditQuestion");
 inline constexpr Target OkLink = ControlCaptioned("frmFramesOperations", "OK");
+// The "File Location" mode's "Assign" under its drop-down.
+inline constexpr Target LocationAssign = ControlNamed("frmFramesOperations", "Command1");
 } // namespace frames_operations
 
 // The event window (titled "Dialogue Question" or "Item On Item" by its mode): its tabs by their
@@ -193,6 +228,29 @@ inline constexpr int ZoomMinimum = 0;
 inline constexpr int ZoomMaximum = 10;
 inline constexpr Target AgreeBox = ControlNamed("frmPublishingOptions", "chkIAgree");
 } // namespace publish_wizard
+
+// The distribution options ("Distribution Options"): its tabs by their captions, the n-th mode
+// button (0 "Single installation file", 1 "Installation split into several parts", ...), the Text
+// Files tab's README picker and the status bar's OK.
+namespace distribution_options {
+inline constexpr Target Tab(const char* caption)
+{
+    return ControlNamedCaptioned("frmCompileProperties", "lblTab", caption);
+}
+inline constexpr const char* ModeButtons[] = {"chkDistributionMode0", "chkDistributionMode1", "chkDistributionMode2",
+                                              "chkDistributionMode3"};
+inline constexpr Target ModeButton(int n)
+{
+    return ControlNamed("frmCompileProperties", ModeButtons[n]);
+}
+inline constexpr Target ReadmePicker = ControlNamed("frmCompileProperties", "ARReadmeSelect");
+inline constexpr Target OkLink = ControlNamedCaptioned("frmCompileProperties", "lblStatusBarLink", "OK");
+} // namespace distribution_options
+
+// The installation builder ("Create Installation"): its status bar's OK.
+namespace installation_builder {
+inline constexpr Target OkLink = ControlNamedCaptioned("frmCompile", "lblStatusBarLink", "OK");
+} // namespace installation_builder
 
 // The text window ("Add Text"): its status bar's OK link.
 namespace text_window {
