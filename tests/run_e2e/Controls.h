@@ -2,7 +2,8 @@
 // The controls of a program driven on an XSession, found from the listing the program writes
 // when asked (platform/WidgetListing.h): a control by its window and its object name or its
 // caption, a row of a list by its text or its place in the list, a window by its object name.
-// A control is clicked at its centre, wherever its window stands.
+// A control is clicked at its centre, wherever its window stands; a check box or an option button
+// on its box, at its left end (a click on the blank beyond its caption is lost).
 #include "XSession.h"
 
 #include <QByteArray>
@@ -81,6 +82,9 @@ struct ListedControl {
 QList<ListedControl> ParseWidgetListing(const QByteArray& listing, QByteArray* answered = nullptr);
 // The record the target names in a listing, or nothing.
 std::optional<ListedControl> FindTarget(const QList<ListedControl>& listing, const Target& target);
+// Every record that matches the target in a listing, in the listing's order; a row by its place
+// matches every row of its view.
+QList<ListedControl> FindTargets(const QList<ListedControl>& listing, const Target& target);
 
 class Controls {
 public:
@@ -94,7 +98,14 @@ public:
     // Waits until the target shows and stands still (the same place in two listings); its
     // rectangle on the screen, or nothing with a failure recorded.
     std::optional<QRect> rectOf(const Target& target, int timeoutMs) const;
-    // The centre of rectOf; an off-screen point (with the failure recorded) when it never shows.
+    // The same, with the rest of its record.
+    std::optional<ListedControl> controlOf(const Target& target, int timeoutMs) const;
+    // The same for every control the target matches (the tabs of a strip, all named alike): their
+    // rectangles in the listing's order once at least one shows and none moves, or none (with a
+    // failure recorded).
+    QList<QRect> rectsOf(const Target& target, int timeoutMs) const;
+    // Where a click reaches the control: its centre, or the box of a check box or an option
+    // button; an off-screen point (with the failure recorded) when it never shows.
     QPoint at(const Target& target, int timeoutMs) const;
 
 private:

@@ -2,8 +2,6 @@
 // The controls of the editor's windows that the end-to-end tests click, each named once: by its
 // window's object name and the control's own object name or caption, or as a row of a list. The
 // editor reports where they are (Controls.h); no place is counted from a window's corner here.
-// Windows that grow with their fonts (the property dialogs) are measured on the screen instead
-// (PropertyDialogScreen.h).
 #include "Controls.h"
 
 namespace run_e2e {
@@ -12,6 +10,8 @@ namespace run_e2e {
 namespace main_menu {
 inline constexpr Target Window = WindowNamed("frmMenu");
 inline constexpr Target NewProjectButton = ControlNamed("frmMenu", "btnNewProject");
+// The title bar's close button ("Quit Varnholt").
+inline constexpr Target CloseButton = ControlNamed("frmMenu", "ButtonClose1");
 inline constexpr Target LoadProjectButton = ControlNamed("frmMenu", "cpvButton1");
 // The Project panel's.
 inline constexpr Target RunProjectButton = ControlNamed("frmMenu", "cpvButton6");
@@ -79,9 +79,20 @@ inline constexpr Target FrameRow(const char* frame)
 }
 } // namespace frames_window
 
+// The frame editor (frmMain): the surface that shows the frame, its picture from the surface's
+// top-left corner.
+namespace frame_editor {
+inline constexpr Target Surface = ControlNamed("frmMain", "picBack");
+} // namespace frame_editor
+
 // The items window beside the Manage Items panel: "Create New Item...".
 namespace items_window {
 inline constexpr Target CreateItemButton = ControlNamed("frmObjects", "Command2");
+// The n-th row of its list of items.
+inline constexpr Target Row(int n)
+{
+    return RowOf("frmObjects", "ObjectsList", n);
+}
 } // namespace items_window
 
 // The resources window (titled "Resources", also as a file picker): the n-th row of its list and
@@ -201,6 +212,11 @@ inline constexpr Target OtherTextsOption = ControlNamed("frmProjectProperties", 
 inline constexpr Target FirstTextBox = ControlNamed("frmProjectProperties", "CustomText(0)");
 inline constexpr Target NewSchemeButton = ControlCaptioned("frmProjectProperties", "New...");
 inline constexpr Target OkLink = ControlNamedCaptioned("frmProjectProperties", "lblStatusBarLink", "OK");
+// The Plugins page's list and its links "View the description of the selected plugin..." and
+// "Configure the selected plugin...".
+inline constexpr Target PluginsList = ControlNamed("frmProjectProperties", "PluginsList");
+inline constexpr Target ViewDescriptionLink = ControlNamed("frmProjectProperties", "lblViewDescription");
+inline constexpr Target ConfigureLink = ControlNamed("frmProjectProperties", "Label15");
 } // namespace project_properties
 
 // The rippling-water wizard: each step's picture (the selection's, the painting's, the preview's),
@@ -251,6 +267,32 @@ inline constexpr Target OkLink = ControlNamedCaptioned("frmCompileProperties", "
 namespace installation_builder {
 inline constexpr Target OkLink = ControlNamedCaptioned("frmCompile", "lblStatusBarLink", "OK");
 } // namespace installation_builder
+
+// The hotspot's dialog ("Hotspot Properties"): the boxes of its "General" and "Action" pages by
+// their captions and the message's text.
+namespace hotspot_properties {
+inline constexpr const char* Window = "frmAreaProperties";
+inline constexpr Target ActionBox(const char* caption)
+{
+    return ControlNamedCaptioned("frmAreaProperties", "Action", caption);
+}
+inline constexpr Target GoToAnotherFrameBox = ActionBox("Go to another frame");
+inline constexpr Target TransitionBox = ActionBox("Display a full-screen transition.");
+inline constexpr Target ShowMessageBox = ActionBox("Display a text message.");
+inline constexpr Target MessageText = ControlNamed("frmAreaProperties", "TextMessage");
+} // namespace hotspot_properties
+
+// The frame's dialog ("Frame Properties"): the "General" tab's "Picture" option and its picker,
+// the timer's box, seconds, destination list and transition box.
+namespace frame_properties {
+inline constexpr const char* Window = "frmFrameProperties";
+inline constexpr Target PictureOption = ControlNamedCaptioned("frmFrameProperties", "Option1", "Picture");
+inline constexpr Target PictureSelect = ControlNamed("frmFrameProperties", "ARPictureSelect");
+inline constexpr Target TimerBox = ControlNamed("frmFrameProperties", "CheckTIMER");
+inline constexpr Target SecondsText = ControlNamed("frmFrameProperties", "txtSeconds");
+inline constexpr Target DestinationList = ControlNamed("frmFrameProperties", "Combo3");
+inline constexpr Target TransitionBox = ControlNamed("frmFrameProperties", "CheckTransition");
+} // namespace frame_properties
 
 // The text window ("Add Text"): its status bar's OK link.
 namespace text_window {

@@ -29,31 +29,6 @@ constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 
 namespace pp = run_e2e::project_properties;
 
-// The lines of link-coloured text (the link colour is pure blue, 0, 0, 192) in an area of the
-// screen, top to bottom, each as the box of its link-coloured pixels.
-QList<QRect> LinkLines(const QImage& screen, const QRect& area)
-{
-    QList<QRect> lines;
-    const QRect within = area.intersected(screen.rect());
-    int lastRow = -10;
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        QRect row;
-        for (int x = within.left(); x <= within.right(); ++x) {
-            const QRgb pixel = screen.pixel(x, y);
-            if (qRed(pixel) <= 60 && qGreen(pixel) <= 60 && qBlue(pixel) >= 150 && qBlue(pixel) <= 235)
-                row = row.united(QRect(x, y, 1, 1));
-        }
-        if (row.isNull())
-            continue;
-        if (!lines.isEmpty() && y - lastRow <= 2)
-            lines.last() = lines.last().united(row);
-        else
-            lines.append(row);
-        lastRow = y;
-    }
-    return lines;
-}
-
 class ProjectDialogsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
     // Clicks the row button of a skinned box that has that caption.
@@ -208,22 +183,15 @@ TEST_F(ProjectDialogsEndToEnd, PluginsPageShowsADescriptionAndStartsTheConfigura
     ASSERT_TRUE(properties.has_value()) << Shot("plugins-no-properties");
 
     // The Plugins page is the last of the seven tab captions.
-    QList<QPoint> tabs;
-    ASSERT_TRUE(run_e2e::WaitUntil([&] { return (tabs = properties_e2e::TabCaptions(x.screenshot(), *properties)).size() == 7; },
-                                   WindowTimeoutMs))
-        << tabs.size() << " tab captions; " << Shot("plugins-no-tabs");
+    const QList<QPoint> tabs = properties_e2e::TabCaptions(*editor, "frmProjectProperties");
+    ASSERT_EQ(tabs.size(), 7) << tabs.size() << " tab captions; " << Shot("plugins-no-tabs");
     x.click(tabs.last());
-    // Its three links stand under the list, above the status bar's links.
-    const QRect& g = properties->geometry;
-    const QRect page(g.left() + 4, g.top() + 64, g.width() - 8, g.height() - 64 - 34);
-    QList<QRect> links;
-    ASSERT_TRUE(run_e2e::WaitUntil([&] { return (links = LinkLines(x.screenshot(), page)).size() >= 3; }, WindowTimeoutMs))
-        << Shot("plugins-no-links");
-    // The list ends above the first link's first line (a link may wrap onto two lines).
-    const QPoint belowTheRows(links.first().center().x(), links.first().top() - 30);
-    links = links.mid(links.size() - 3);
-    const QPoint viewDescription = links[0].center();
-    const QPoint configure = links[1].center();
+    // Its links stand under the list; the list's one row leaves its bottom empty.
+    const std::optional<QRect> list = editor->rectOf(pp::PluginsList);
+    ASSERT_TRUE(list) << Shot("plugins-no-list");
+    const QPoint belowTheRows(list->center().x(), list->bottom() - 10);
+    const QPoint viewDescription = editor->at(pp::ViewDescriptionLink);
+    const QPoint configure = editor->at(pp::ConfigureLink);
 
     // The one plugin is selected with the keyboard from the list's empty part, above the links.
     x.click(belowTheRows);
