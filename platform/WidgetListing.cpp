@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeView>
@@ -99,6 +100,19 @@ void ListRows(const QAbstractItemView* view, const QByteArray& window, QByteArra
         listRow(model->index(row, 0, view->rootIndex()));
 }
 
+void ListTabs(const QTabBar* bar, const QByteArray& window, QByteArray* out)
+{
+    for (int tab = 0; tab < bar->count(); ++tab) {
+        const QRect rect = bar->tabRect(tab).intersected(bar->rect());
+        if (!bar->isTabVisible(tab) || rect.isEmpty())
+            continue;
+        const QRect onScreen = OnScreen(bar, rect);
+        if (ReachedAt(bar->window(), bar, onScreen.center()))
+            *out += Record({"item", window, Field(bar->objectName()), Field(bar->tabText(tab).remove(u'&')),
+                            Geometry(onScreen)});
+    }
+}
+
 void ListWindow(const QWidget* window, QByteArray* out)
 {
     const QByteArray name = Field(window->objectName());
@@ -119,6 +133,8 @@ void ListWindow(const QWidget* window, QByteArray* out)
                         Field(widget->accessibleName()), Field(Caption(widget)), Geometry(onScreen)});
         if (const auto* view = qobject_cast<const QAbstractItemView*>(widget))
             ListRows(view, name, out);
+        else if (const auto* bar = qobject_cast<const QTabBar*>(widget))
+            ListTabs(bar, name, out);
     }
 }
 

@@ -11,9 +11,13 @@
 //   window  <window object name> <class> <title> <geometry>
 //   widget  <window object name> <class> <object name> <accessible name> <text> <geometry>
 //   item    <window object name> <view object name> <row's text> <geometry>
+//   item    <window object name> <tab bar object name> <tab's text> <geometry>
+//   item    <menu object name> <menu object name> <action's text> <geometry>
 // "widget" records list each visible control of a window that a click at its centre reaches (not
 // one that another widget covers there; text: the plain caption of a label, link or button);
-// "item" records the rows of a list or tree shown in its viewport, top to bottom.
+// "item" records the rows of a list or tree shown in its viewport, top to bottom, the tabs of a
+// tab bar shown, left to right, and the items of a pop-up menu shown (after the menu's "window"
+// record), top to bottom.
 #include <QByteArray>
 
 namespace platform {

@@ -117,6 +117,10 @@ frmPluginProperties::frmPluginProperties(QWidget* parent) : kit::ToolWindow(QStr
                                                "global procedures. To avoid any conflicts, make sure that the procedures "
                                                "names are unique.")),
                    QStringLiteral("Procedures"));
+    txtOnLoad->setObjectName(QStringLiteral("txtOnLoad"));
+    txtOnFrameBefore->setObjectName(QStringLiteral("txtOnFrameBefore"));
+    txtOnFrameAfter->setObjectName(QStringLiteral("txtOnFrameAfter"));
+    txtGlobalProcedures->setObjectName(QStringLiteral("txtGlobalProcedures"));
     SSTab1->addTab(BuildVariablesTab(), QStringLiteral("Variables"));
     SSTab1->addTab(BuildInterfaceTab(), QStringLiteral("Interface"));
     SSTab1->addTab(BuildComponentsTab(), QStringLiteral("OCXs"));

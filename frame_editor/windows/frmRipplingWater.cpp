@@ -146,6 +146,7 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     : QDialog(mainMenu)
     , mainMenu_(mainMenu)
 {
+    setObjectName(QStringLiteral("frmRipplingWater"));
     setWindowTitle(QStringLiteral("Rippling Water Effect wizard"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAutoFillBackground(true);
@@ -224,8 +225,11 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     };
     sliderRow(QStringLiteral("Waves Size:"), Slider1, lblWavesSize, 1);
     sliderRow(QStringLiteral("Speed:"), Slider2, lblSpeed, 8);
+    Slider1->setObjectName(QStringLiteral("Slider1"));
+    Slider2->setObjectName(QStringLiteral("Slider2"));
     PanelText(step3, Quoted("If you like the preview, click \"Finish\". Otherwise, click \"Back\" or \"Cancel\"."));
     Command3 = new QPushButton(QStringLiteral("Finish"));
+    Command3->setObjectName(QStringLiteral("Command3"));
     step3->addWidget(Command3);
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     step3->addStretch();
@@ -234,7 +238,9 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     auto* buttons = new QHBoxLayout(fmeButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     cmdNext = new QPushButton(QStringLiteral("Next ->"));
+    cmdNext->setObjectName(QStringLiteral("cmdNext"));
     Command1 = new QPushButton(QStringLiteral("Cancel"));
+    Command1->setObjectName(QStringLiteral("Command1"));
     buttons->addWidget(cmdNext);
     buttons->addWidget(Command1);
     fmeButtons->setFixedWidth(panelWidth - 2 * storage::TwipsToPixels(ButtonsMarginTwips));
@@ -243,14 +249,17 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     Pic1 = new WizardPicture(this);
+    Pic1->setObjectName(QStringLiteral("Pic1"));
     Pic1->setCursor(Qt::CrossCursor);
     Pic1->onPress = [this](QMouseEvent* e) { Pic1_MouseDown(e); };
     Pic1->onMove = [this](QMouseEvent* e) { Pic1_MouseMove(e); };
     Pic1->onRelease = [this](QMouseEvent*) { bSelecting = false; };
     PicDraw = new WizardPicture(this);
+    PicDraw->setObjectName(QStringLiteral("PicDraw"));
     PicDraw->onPress = [this](QMouseEvent* e) { PicDraw_MouseDown(e); };
     PicDraw->onMove = [this](QMouseEvent* e) { PicDraw_MouseMove(e); };
     PicPreview = new WizardPicture(this);
+    PicPreview->setObjectName(QStringLiteral("PicPreview"));
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(30);

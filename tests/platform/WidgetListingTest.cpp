@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -113,6 +116,54 @@ TEST(WidgetListing, ListsTheVisibleControlsWithTheirNamesCaptionsRowsAndScreenPl
             EXPECT_EQ(GeometryOf(item), QRect(sample.tree->viewport()->mapToGlobal(cellar.topLeft()), cellar.size()));
         }
     }
+}
+
+TEST(WidgetListing, ListsTheTabsOfATabBarAndTheItemsOfAShownMenuWithTheirScreenPlaces)
+{
+    QWidget window;
+    window.setObjectName("frmTabs");
+    window.setGeometry(100, 100, 300, 200);
+    auto* tabs = new QTabWidget(&window);
+    tabs->setGeometry(10, 10, 280, 180);
+    for (const char* caption : {"&General", "Startup", "Hidden"})
+        tabs->addTab(new QWidget, QString::fromLatin1(caption));
+    tabs->setTabVisible(2, false);
+    window.show();
+    QMenu menu;
+    menu.addAction("Rename Folder...");
+    menu.addSeparator();
+    menu.addAction("Organize &Frames...");
+    menu.addAction("Unseen")->setVisible(false);
+    menu.popup(QPoint(150, 150));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+
+    const QByteArray listing = platform::WidgetListing("1");
+    const QTabBar* bar = tabs->tabBar();
+    QList<QByteArray> tabTexts;
+    QList<QByteArray> menuTexts;
+    bool inMenu = false;
+    for (const QByteArray& line : listing.split('\n')) {
+        const QList<QByteArray> record = line.split('\t');
+        if (record[0] == "window")
+            inMenu = record[2] == "QMenu";
+        if (record[0] != "item")
+            continue;
+        ASSERT_EQ(record.size(), 8) << line.constData();
+        if (inMenu) {
+            menuTexts.append(record[3]);
+            QAction* action = menu.actions().value(menuTexts.size() == 1 ? 0 : 2);
+            const QRect place = menu.actionGeometry(action);
+            EXPECT_EQ(GeometryOf(record), QRect(menu.mapToGlobal(place.topLeft()), place.size())) << line.constData();
+        } else if (record[1] == "frmTabs" && record[2] == bar->objectName().toUtf8()) {
+            const QRect place = bar->tabRect(int(tabTexts.size()));
+            tabTexts.append(record[3]);
+            EXPECT_EQ(GeometryOf(record), QRect(bar->mapToGlobal(place.topLeft()), place.size())) << line.constData();
+        }
+    }
+    // Mnemonics' ampersands go; hidden tabs and actions and separators are left out.
+    EXPECT_EQ(tabTexts, (QList<QByteArray>{"General", "Startup"})) << listing.constData();
+    EXPECT_EQ(menuTexts, (QList<QByteArray>{"Rename Folder...", "Organize Frames..."})) << listing.constData();
 }
 
 TEST(WidgetListing, AnswersEachRequestWhenTheVariableNamesAFileAndHidesTheVariableFromChildren)

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace run_e2e {
@@ -40,6 +41,8 @@ QString Target::describe() const
         break;
     case Kind::Window:
         return QStringLiteral("the window %1").arg(QString::fromUtf8(window));
+    case Kind::MenuItem:
+        return QStringLiteral("the menu item \"%1\"").arg(QString::fromUtf8(text));
     }
     if (*window)
         what += QStringLiteral(" in the window %1").arg(QString::fromUtf8(window));
@@ -68,7 +71,7 @@ QList<ListedControl> ParseWidgetListing(const QByteArray& listing, QByteArray* a
     return controls;
 }
 
-std::optional<ListedControl> FindTarget(const QList<ListedControl>& listing, const Target& target)
+QList<ListedControl> FindTargets(const QList<ListedControl>& listing, const Target& target)
 {
     const QString window = QString::fromUtf8(target.window);
     const QString name = QString::fromUtf8(target.name);
@@ -81,9 +84,9 @@ std::optional<ListedControl> FindTarget(const QList<ListedControl>& listing, con
             && (!scope || c.kind == "window"))
             scope = c;
     if (target.kind == Target::Kind::Window)
-        return scope;
+        return scope ? QList<ListedControl>{*scope} : QList<ListedControl>();
     if (!window.isEmpty() && !scope)
-        return std::nullopt;
+        return {};
     const auto inScope = [&](const ListedControl& c) {
         if (!scope)
             return true;
@@ -91,8 +94,12 @@ std::optional<ListedControl> FindTarget(const QList<ListedControl>& listing, con
             return c.window == scope->window;
         return c.window == scope->window && scope->geometry.contains(c.geometry.center());
     };
-    int row = 0;
+    QList<ListedControl> found;
+    // Whether the records read last are a pop-up menu's (its items follow its window record).
+    bool inMenu = false;
     for (const ListedControl& c : listing) {
+        if (c.kind == "window")
+            inMenu = c.className == "QMenu";
         if (!inScope(c))
             continue;
         switch (target.kind) {
@@ -100,17 +107,28 @@ std::optional<ListedControl> FindTarget(const QList<ListedControl>& listing, con
             break;
         case Target::Kind::Control:
             if (c.kind == "widget" && (name.isEmpty() || c.name == name) && (text.isEmpty() || c.text == text))
-                return c;
+                found.append(c);
             break;
         case Target::Kind::Row:
-            if (c.kind != "item" || c.name != name)
-                break;
-            if (text.isEmpty() ? row++ == target.row : c.text == text)
-                return c;
+            if (c.kind == "item" && c.name == name && (text.isEmpty() || c.text == text))
+                found.append(c);
+            break;
+        case Target::Kind::MenuItem:
+            if (c.kind == "item" && inMenu && c.text == text)
+                found.append(c);
             break;
         }
     }
-    return std::nullopt;
+    return found;
+}
+
+std::optional<ListedControl> FindTarget(const QList<ListedControl>& listing, const Target& target)
+{
+    const QList<ListedControl> found = FindTargets(listing, target);
+    const qsizetype n = target.kind == Target::Kind::Row && !*target.text ? target.row : 0;
+    if (n < 0 || n >= found.size())
+        return std::nullopt;
+    return found[n];
 }
 
 std::optional<QList<ListedControl>> Controls::list(int timeoutMs) const
@@ -149,8 +167,14 @@ std::optional<QList<ListedControl>> Controls::list(int timeoutMs) const
 
 std::optional<QRect> Controls::rectOf(const Target& target, int timeoutMs) const
 {
+    const std::optional<ListedControl> control = controlOf(target, timeoutMs);
+    return control ? std::optional<QRect>(control->geometry) : std::nullopt;
+}
+
+std::optional<ListedControl> Controls::controlOf(const Target& target, int timeoutMs) const
+{
     std::optional<QRect> previous;
-    QRect found;
+    ListedControl found;
     const ::testing::AssertionResult shown = WaitFor(
         x_, target.describe() + QStringLiteral(" shown where it stays"),
         [&] {
@@ -159,13 +183,36 @@ std::optional<QRect> Controls::rectOf(const Target& target, int timeoutMs) const
             const bool steady = control && previous && *previous == control->geometry;
             previous = control ? std::optional<QRect>(control->geometry) : std::nullopt;
             if (steady)
-                found = control->geometry;
+                found = *control;
             return steady;
         },
         timeoutMs, ListingPollMs);
     EXPECT_TRUE(shown) << "the program's last listing: " << KeepListing().toStdString();
     if (!shown)
         return std::nullopt;
+    return found;
+}
+
+QList<QRect> Controls::rectsOf(const Target& target, int timeoutMs) const
+{
+    QList<QRect> previous;
+    QList<QRect> found;
+    const ::testing::AssertionResult shown = WaitFor(
+        x_, target.describe() + QStringLiteral(", every one, shown where they stay"),
+        [&] {
+            const auto listing = list(timeoutMs);
+            QList<QRect> now;
+            if (listing)
+                for (const ListedControl& control : FindTargets(*listing, target))
+                    now.append(control.geometry);
+            const bool steady = !now.isEmpty() && now == previous;
+            previous = now;
+            if (steady)
+                found = now;
+            return steady;
+        },
+        timeoutMs, ListingPollMs);
+    EXPECT_TRUE(shown) << "the program's last listing: " << KeepListing().toStdString();
     return found;
 }
 
@@ -176,10 +223,23 @@ QString Controls::KeepListing() const
     return QFile::copy(listing_, kept) ? kept : QStringLiteral("(none written)");
 }
 
+QPoint SliderHandleAt(const QRect& slider, int minimum, int maximum, int value)
+{
+    const int half = std::min(slider.height(), slider.width()) / 2;
+    const int travel = slider.width() - 2 * half;
+    const int span = std::max(1, maximum - minimum);
+    return QPoint(slider.left() + half + (value - minimum) * travel / span, slider.center().y());
+}
+
 QPoint Controls::at(const Target& target, int timeoutMs) const
 {
-    const std::optional<QRect> rect = rectOf(target, timeoutMs);
-    return rect ? rect->center() : QPoint(-100, -100);
+    const std::optional<ListedControl> control = controlOf(target, timeoutMs);
+    if (!control)
+        return QPoint(-100, -100);
+    const QRect& r = control->geometry;
+    if (control->className == QLatin1String("QCheckBox") || control->className == QLatin1String("QRadioButton"))
+        return QPoint(r.left() + std::min(r.width(), r.height()) / 2, r.center().y());
+    return r.center();
 }
 
 } // namespace run_e2e

@@ -49,11 +49,10 @@ QMap<QString, QByteArray> Tree(const QString& root)
     return found;
 }
 
-// The main menu's corner and the places on it that the test clicks (pixels on the screen; the
-// bare server's work area is the whole screen).
+// Where the main menu stands (pixels on the screen; the bare server's work area is the whole
+// screen) and how wide it is.
 const QPoint MenuCorner(30, 18);
 const int MenuWidth = 236;
-const QPoint CloseGlyph = MenuCorner + QPoint(MenuWidth - 17 + 8, 3 + 8);
 
 class EditorStartUpEndToEnd : public run_e2e::XSessionTest {
 protected:
@@ -185,7 +184,7 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
     const QPoint besideMenu = MenuCorner + QPoint(MenuWidth + 6, 120);
     EXPECT_LT(qGray(shot.pixel(besideMenu)), qGray(shot.pixel(besideMenu + QPoint(60, 0))));
 
-    x.click(CloseGlyph);
+    x.click(controls.at(run_e2e::main_menu::CloseButton, 60000));
     ASSERT_TRUE(editor.waitForFinished(30000)) << "the program did not end";
     EXPECT_EQ(editor.exitCode(), 0);
     EXPECT_FALSE(Settings().GetAllSettings("Settings", "NeverDisplayAgain").isEmpty());
@@ -211,7 +210,7 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
     EXPECT_TRUE(run_e2e::ExpectNothingFor(x, "a progress window or a notice on the second start", 2000,
                                           progressOrNotice, 20));
     SaveScreenshot(x.screenshot(), "editor-second-start");
-    x.click(CloseGlyph);
+    x.click(controls.at(run_e2e::main_menu::CloseButton, 60000));
     ASSERT_TRUE(editor.waitForFinished(30000)) << "the program did not end";
     EXPECT_TRUE(Tree(UserData()) == before) << "the user data folder changed";
 

@@ -58,31 +58,13 @@ constexpr run_e2e::Target ManageResourcesLink = EditorSession::ProjectMenuLink(3
 constexpr run_e2e::Target VariablesLink = EditorSession::ProjectMenuLink(7);
 constexpr run_e2e::Target ProceduresLink = EditorSession::ProjectMenuLink(8);
 constexpr run_e2e::Target PluginsLink = EditorSession::ProjectMenuLink(9);
-// The plugin dialog's corner from the menu's; in the dialog, the Startup tab and the frame code box
-// from its corner and OK from its bottom right corner.
-constexpr QPoint PluginDialogCorner(244, 21);
-constexpr QPoint PluginDialogSize(490, 537);
-constexpr QPoint PluginFileNameBox(316, 109);
-constexpr QPoint PluginNameBox(316, 137);
-constexpr QPoint PluginStartupTab(120, 48);
-constexpr QPoint PluginFrameCodeBox(245, 295);
-constexpr QPoint PluginOkFromCorner(125, 16);
-// The script editor's OK link, from its window's bottom right corner: once a key was typed the
-// Apply link shows beside it.
+namespace plugin = run_e2e::plugin_dialog;
+namespace script = run_e2e::script_editor;
+namespace variables = run_e2e::variables_window;
+namespace resources = run_e2e::resources_window;
+// The game's script editor (`run`, started by the editor, lists nothing): its OK link, from its
+// window's bottom right corner.
 constexpr QPoint ScriptEditorOkFromCorner(138, 16);
-constexpr QPoint ScriptEditorOkBesideApplyFromCorner(181, 16);
-// The script editor's first text line, from its window's corner.
-constexpr QPoint TypedLinesCorner(10, 34);
-// The variables window at its default size: its OK link from the bottom right corner, its
-// "New Integer Variable..." button from its corner.
-constexpr QPoint VariablesOkFromCorner(93, 17);
-constexpr QPoint NewIntegerButton(322, 60);
-// Places in the manager window at its default size (pixels from its corner): the tree's rows
-// start below the button bar, one row every 18 pixels; the list's first row beside them.
-constexpr int TreeRowX = 110;
-constexpr int TreeFirstRowY = 103;
-constexpr int TreeRowHeight = 18;
-constexpr QPoint ListFirstRow(360, 121);
 // The editor's questions carry its name and version.
 const QString ConfirmPattern = QStringLiteral("^Varnholt v[0-9.]+$");
 const QString ProceduresTitle = QStringLiteral("^VBScript Global Procedures$");
@@ -185,11 +167,6 @@ protected:
         }
     }
 
-    QPoint treeRow(const XWindow& manager, int row) const
-    {
-        return manager.geometry.topLeft() + QPoint(TreeRowX, TreeFirstRowY + row * TreeRowHeight);
-    }
-
     // Opens a window by its link; the window, or nothing with a screenshot named in the failure.
     std::optional<XWindow> openByLink(const run_e2e::Target& link, const QString& title)
     {
@@ -197,10 +174,10 @@ protected:
         return SteadyWindow(title);
     }
 
-    // Clicks a link at a place from the window's bottom right corner and waits for it to close.
-    bool closeBy(const XWindow& window, QPoint fromCorner, const QString& title)
+    // Clicks a link of a window and waits for the window to close.
+    bool closeBy(const run_e2e::Target& link, const QString& title)
     {
-        return ClickToClose(window.geometry.bottomRight() - fromCorner, title, "editor-window-not-closed");
+        return ClickToClose(editor->at(link), title, "editor-window-not-closed");
     }
 };
 
@@ -229,7 +206,8 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
     SaveScreenshot(x.screenshot(), "manager-opened");
 
     // "Hotspot Graphic Files" is the first row under the project root.
-    ClickAndWaitForChange(treeRow(*manager, 1), manager->geometry, "\"Hotspot Graphic Files\" selected");
+    ClickAndWaitForChange(editor->at(resources::TreeRow("Hotspot Graphic Files")), manager->geometry,
+                          "\"Hotspot Graphic Files\" selected");
     importByKeyboard(*manager, redKey);
     XWindow question;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^File Already Listed$", &question))
@@ -243,7 +221,8 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
     EXPECT_EQ(QImage(key).pixelColor(0, 0), QColor(230, 0, 0));
 
     // "External Files" is the seventh row under the root.
-    ClickAndWaitForChange(treeRow(*manager, 7), manager->geometry, "\"External Files\" selected");
+    ClickAndWaitForChange(editor->at(resources::TreeRow("External Files")), manager->geometry,
+                          "\"External Files\" selected");
     importByKeyboard(*manager, temp.filePath("pictures/alpha.txt"), QDir(project).filePath("External/alpha.txt"));
     importByKeyboard(*manager, temp.filePath("pictures/beta.txt"), QDir(project).filePath("External/beta.txt"));
     SaveScreenshot(x.screenshot(), "manager-two-imported");
@@ -263,7 +242,7 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
     EXPECT_FALSE(QFile::exists(QDir(project).filePath("External/beta.txt")));
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the manager after the rename", manager->geometry));
     // Delete the other one, first in the list.
-    ClickAndWaitForChange(manager->geometry.topLeft() + ListFirstRow, manager->geometry, "alpha.txt selected");
+    ClickAndWaitForChange(editor->at(resources::Row(0)), manager->geometry, "alpha.txt selected");
     x.pressKey(*manager, "Delete");
     XWindow confirm;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, ConfirmPattern, &confirm)) << "no question before deleting";
@@ -318,7 +297,9 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
         x.pressKey(*scripts, "Return");
     }
     // The keywords are coloured: the typed lines hold a clearly coloured pixel.
-    const QRect typedArea(scripts->geometry.topLeft() + TypedLinesCorner, QSize(290, 50));
+    const std::optional<QRect> text = editor->rectOf(script::Text);
+    ASSERT_TRUE(text);
+    const QRect typedArea(text->topLeft(), QSize(290, 50));
     const auto colouredIn = [&](const QImage& typed) {
         for (int y = typedArea.top(); y <= typedArea.bottom(); ++y)
             for (int x0 = typedArea.left(); x0 <= typedArea.right(); ++x0) {
@@ -334,7 +315,7 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     SaveScreenshot(typed, "procedures-typed");
     const bool coloured = colouredIn(typed);
     EXPECT_TRUE(coloured) << run_e2e::SaveForDiagnosis(typed, "procedures-not-coloured").toStdString();
-    ASSERT_TRUE(closeBy(*scripts, ScriptEditorOkBesideApplyFromCorner, ProceduresTitle));
+    ASSERT_TRUE(closeBy(script::OkLink, ProceduresTitle));
 
     // The game's reader, on the saved project.
     storage::SetProjectPaths(project);
@@ -349,7 +330,7 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     const std::optional<XWindow> variables = openByLink(VariablesLink, VariablesTitle);
     ASSERT_TRUE(variables);
     SaveScreenshot(x.screenshot(), "variables-opened");
-    x.click(variables->geometry.topLeft() + NewIntegerButton);
+    x.click(editor->at(variables::NewIntegerButton));
     XWindow name;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^NEW VARIABLE$", &name));
     type(name, "Score");
@@ -358,7 +339,7 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     QImage withScore;
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the variables with Score", variables->geometry, &withScore));
     SaveScreenshot(withScore, "variables-score");
-    ASSERT_TRUE(closeBy(*variables, VariablesOkFromCorner, VariablesTitle));
+    ASSERT_TRUE(closeBy(variables::OkLink, VariablesTitle));
     QStringList integers;
     QStringList variants;
     storage::ReadVariablesList(QDir(project).filePath("Config/Variables"), [&](const QString& variable, bool variant) {
@@ -436,10 +417,10 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     const std::optional<XWindow> scriptsAgain = openByLink(ProceduresLink, ProceduresTitle);
     ASSERT_TRUE(scriptsAgain);
     SaveScreenshot(x.screenshot(), "procedures-reopened");
-    ASSERT_TRUE(closeBy(*scriptsAgain, ScriptEditorOkFromCorner, ProceduresTitle));
+    ASSERT_TRUE(closeBy(script::OkLink, ProceduresTitle));
     const std::optional<XWindow> variablesAgain = openByLink(VariablesLink, VariablesTitle);
     ASSERT_TRUE(variablesAgain);
-    ASSERT_TRUE(closeBy(*variablesAgain, VariablesOkFromCorner, VariablesTitle));
+    ASSERT_TRUE(closeBy(variables::OkLink, VariablesTitle));
     const QMap<QString, QByteArray> resaved = FolderDigests(project);
     for (const QString& file : kept)
         EXPECT_EQ(resaved.value(file), saved.value(file)) << file.toStdString() << " changed";
@@ -468,26 +449,33 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     // The dialog opens inside the full-screen backdrop, beside the menu.
     const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
     ASSERT_TRUE(backdrop);
-    const QPoint dialog = *menu + PluginDialogCorner;
-    const QPoint ok = dialog + PluginDialogSize - PluginOkFromCorner;
-    const QRect dialogArea(dialog, QSize(PluginDialogSize.x(), PluginDialogSize.y()));
+    // Opens the dialog by the button; its rectangle once it shows and stands still, or an empty
+    // one (with a failure recorded).
+    QImage shown;
+    const auto openDialog = [&](const run_e2e::Target& button, const QString& what) {
+        x.click(editor->at(button));
+        const QRect area = editor->windowRect(plugin::Window);
+        if (area.isEmpty() || !run_e2e::WaitForSteadyScreen(x, what, area, &shown))
+            return QRect();
+        return area;
+    };
 
     // Create New Plugin: the file name, the name and the frame code typed, then OK.
-    QImage shown;
-    ASSERT_TRUE(run_e2e::ActAndWaitForChange(
-        x, "the plugin dialog open", [&] { x.click(editor->at(run_e2e::main_menu::NewPluginButton)); }, dialogArea, &shown));
+    const QRect dialogArea = openDialog(run_e2e::main_menu::NewPluginButton, "the plugin dialog open");
+    ASSERT_FALSE(dialogArea.isEmpty());
     SaveScreenshot(shown, "plugin-new");
-    x.click(dialog + PluginFileNameBox);
+    x.click(editor->at(plugin::FileNameBox));
     type(*backdrop, "Fog");
-    x.click(dialog + PluginNameBox);
+    x.click(editor->at(plugin::NameBox));
     type(*backdrop, "Fog");
+    const QPoint startupTab = editor->at(plugin::Tab("Startup"));
     ASSERT_TRUE(run_e2e::ActAndWaitForChange(
-        x, "the Startup tab shown", [&] { x.click(dialog + PluginStartupTab); }, dialogArea));
-    x.click(dialog + PluginFrameCodeBox);
+        x, "the Startup tab shown", [&] { x.click(startupTab); }, dialogArea));
+    x.click(editor->at(plugin::FrameCodeBox));
     type(*backdrop, "Action.Message \"Fog\"");
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the typed plugin", dialogArea, &shown));
     SaveScreenshot(shown, "plugin-typed");
-    x.click(ok);
+    x.click(editor->at(plugin::OkLink));
     const QString fog = plugins + "Fog.pl1";
     ASSERT_TRUE(run_e2e::WaitForFile(x, fog));
     const scripting::PluginInfo written = scripting::ReadPluginFile(fog);
@@ -509,10 +497,9 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     x.click(editor->at(run_e2e::main_menu::PluginsRow(0)));
     const QFileInfo saved(fog);
     const QDateTime firstSave = saved.lastModified();
-    ASSERT_TRUE(run_e2e::ActAndWaitForChange(
-        x, "the plugin dialog open on Fog", [&] { x.click(editor->at(run_e2e::main_menu::EditPluginButton)); }, dialogArea, &shown));
+    ASSERT_FALSE(openDialog(run_e2e::main_menu::EditPluginButton, "the plugin dialog open on Fog").isEmpty());
     SaveScreenshot(shown, "plugin-edit");
-    x.click(ok);
+    x.click(editor->at(plugin::OkLink));
     run_e2e::WaitForFile(x, fog, [&](const QByteArray&) { return QFileInfo(fog).lastModified() != firstSave; });
     EXPECT_NE(QFileInfo(fog).lastModified(), firstSave) << "not saved again";
     EXPECT_EQ(linesBut3(fog), before);

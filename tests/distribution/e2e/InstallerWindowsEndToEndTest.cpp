@@ -40,12 +40,9 @@ using run_e2e::XWindow;
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 // A system box without a title of its own carries the program's name.
 const QString ProgramBox = "^Varnholt( v[0-9.]+)?$";
-// In Distribution Options, from its corner: the second mode button, the part size, the "Text
-// Files" tab and its README picker; its links from the bottom right corner.
-constexpr QPoint SplitModeButton(32, 131);
-constexpr QPoint TextFilesTab(148, 48);
-constexpr QPoint ReadmePicker(108, 113);
-constexpr QPoint OkLink(102, 16);
+namespace options = run_e2e::distribution_options;
+// In Distribution Options: the second mode button, "Installation split into several parts".
+constexpr run_e2e::Target SplitModeButton = options::ModeButton(1);
 
 // The options file's lines without item 5, the date it was saved.
 QList<QByteArray> WithoutDate(const QByteArray& bytes)
@@ -84,16 +81,16 @@ protected:
         return SteadyWindow("^Distribution Options$", picture);
     }
 
-    bool clickOk(const XWindow& window, const QString& title)
+    bool clickOk(const run_e2e::Target& ok, const QString& title)
     {
-        return ClickToClose(window.geometry.bottomRight() - OkLink, title, "window-stays");
+        return ClickToClose(editor->at(ok), title, "window-stays");
     }
 
     // OK in the open builder, Return on the confirmation, then answer on the box that reports the
     // build; true once the builder has closed. Pictures go under name-confirmation and name-built.
-    bool confirmBuild(const XWindow& builder, const QString& name, const QString& answer)
+    bool confirmBuild(const XWindow&, const QString& name, const QString& answer)
     {
-        x.click(builder.geometry.bottomRight() - OkLink);
+        x.click(editor->at(run_e2e::installation_builder::OkLink));
         std::optional<XWindow> box = waitForBox(ProgramBox, WindowTimeoutMs);
         EXPECT_TRUE(box) << SaveForDiagnosis(x.screenshot(), name + "-no-confirmation").toStdString();
         if (!box)
@@ -131,14 +128,14 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     SaveScreenshot(x.screenshot(), "installer-panel");
     std::optional<XWindow> window = openOptions(*menu, "installer-options-general");
     ASSERT_TRUE(window);
-    ClickAndWaitForChange(window->geometry.topLeft() + SplitModeButton, window->geometry, "the parts mode chosen");
+    ClickAndWaitForChange(editor->at(SplitModeButton), window->geometry, "the parts mode chosen");
     // The part size follows the mode buttons.
     x.pressKey(*window, "Tab");
     x.pressKey(*window, "ctrl+a");
     editor->type(*window, "1");
     PictureOnceSteady(window->geometry, "installer-options-parts");
-    ClickAndWaitForChange(window->geometry.topLeft() + TextFilesTab, window->geometry, "the Text Files tab");
-    x.click(window->geometry.topLeft() + ReadmePicker);
+    ClickAndWaitForChange(editor->at(options::Tab("Text Files")), window->geometry, "the Text Files tab");
+    x.click(editor->at(options::ReadmePicker));
     const std::optional<XWindow> picker = SteadyWindow("^Resources$", "installer-picker");
     ASSERT_TRUE(picker);
     ClickAndWaitForChange(editor->at(run_e2e::resources_window::Row(0)), picker->geometry, "the first file selected");
@@ -146,7 +143,7 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     x.click(editor->at(run_e2e::resources_window::UseSelectedFile));
     ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Resources$"));
     PictureOnceSteady(window->geometry, "installer-options-texts");
-    ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
+    ASSERT_TRUE(clickOk(options::OkLink, "^Distribution Options$"));
     run_e2e::WaitForFile(x, options);
     const QByteArray saved = FileBytes(options);
     ASSERT_FALSE(saved.isEmpty()) << "no options file";
@@ -158,7 +155,7 @@ TEST_F(InstallerWindowsEndToEnd, PartsOfOneMegabyteWithAReadmeBuildInstallAndPla
     // Reopened, it shows what was saved; OK writes it again unchanged but for the date.
     window = openOptions(*menu, "installer-options-reopened");
     ASSERT_TRUE(window);
-    ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
+    ASSERT_TRUE(clickOk(options::OkLink, "^Distribution Options$"));
     EXPECT_EQ(WithoutDate(FileBytes(options)), WithoutDate(saved));
 
     // The build: OK in the builder, the confirmation, then the question about the folder.
@@ -214,7 +211,7 @@ TEST_F(InstallerWindowsEndToEnd, WithoutOptionsTheSingleSetupFileLandsOnTheDeskt
     x.click(editor->at(run_e2e::main_menu::StartCompilationButton));
     std::optional<XWindow> window = SteadyWindow("^Distribution Options$", "installer-options-first");
     ASSERT_TRUE(window);
-    ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
+    ASSERT_TRUE(clickOk(options::OkLink, "^Distribution Options$"));
     ASSERT_TRUE(QFileInfo::exists(options));
 
     window = SteadyWindow("^Create Installation$", "installer-builder-desktop");
@@ -234,11 +231,11 @@ TEST_F(InstallerWindowsEndToEnd, WithoutOptionsTheSingleSetupFileLandsOnTheDeskt
 
 namespace {
 
-// The file locations window (fixed in size), from its corner: the list's first row and the
-// panel's "Assign" under its drop-down; its OK link from the bottom right corner.
-constexpr QPoint LocationsFirstRow(40, 53);
-constexpr QPoint AssignButton(468, 122);
-constexpr QPoint LocationsOk(93, 17);
+// The file locations window: the list's first row, the panel's "Assign" under its drop-down and
+// its OK link.
+constexpr run_e2e::Target LocationsFirstRow = run_e2e::frames_operations::ListRow(0);
+constexpr run_e2e::Target AssignButton = run_e2e::frames_operations::LocationAssign;
+constexpr run_e2e::Target LocationsOk = run_e2e::frames_operations::OkLink;
 // The game's insert-disc dialog has no title of its own, which leaves its window's plain name
 // empty.
 const QString InsertDiscDialog = "^$";
@@ -265,7 +262,7 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
     ClickAndWaitForChange(editor->at(EditorSession::ProjectMenuLink(0)), {}, "the Distribution panel");
     std::optional<XWindow> window = openOptions(*menu, "installer-cd-options-general");
     ASSERT_TRUE(window);
-    ClickAndWaitForChange(window->geometry.topLeft() + SplitModeButton, window->geometry, "the parts mode chosen");
+    ClickAndWaitForChange(editor->at(SplitModeButton), window->geometry, "the parts mode chosen");
     QImage mode;
     EXPECT_TRUE(run_e2e::ActAndWaitForChange(
         x, "the CD mode chosen",
@@ -275,25 +272,25 @@ TEST_F(InstallerWindowsEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroun
         },
         window->geometry, &mode));
     SaveScreenshot(mode, "installer-cd-options-mode");
-    ASSERT_TRUE(clickOk(*window, "^Distribution Options$"));
+    ASSERT_TRUE(clickOk(options::OkLink, "^Distribution Options$"));
     EXPECT_TRUE(FileBytes(options).endsWith("\r\n3\r\n10\r\n#FALSE#\r\n")) << FileBytes(options).toStdString();
 
     // The builder starts at the desktop, the location of the set.
     x.click(editor->at(run_e2e::main_menu::StartCompilationButton));
     window = SteadyWindow("^Create Installation$", "installer-cd-builder");
     ASSERT_TRUE(window);
-    x.click(window->geometry.bottomRight() - OkLink);
+    x.click(editor->at(run_e2e::installation_builder::OkLink));
 
     // File locations: the first frame's background on CD 1, the drop-down's first choice.
     const std::optional<XWindow> locations = SteadyWindow("^File Location$", "installer-cd-locations");
     ASSERT_TRUE(locations);
-    x.click(locations->geometry.topLeft() + LocationsFirstRow);
+    x.click(editor->at(LocationsFirstRow));
     editor->type(*locations, "Courtyard.jpg");
     EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "Courtyard.jpg selected", locations->geometry));
-    ClickAndWaitForChange(locations->geometry.topLeft() + AssignButton, locations->geometry,
+    ClickAndWaitForChange(editor->at(AssignButton), locations->geometry,
                           "Courtyard.jpg assigned to CD 1");
     SaveScreenshot(x.screenshot(), "installer-cd-locations-assigned");
-    x.click(locations->geometry.bottomRight() - LocationsOk);
+    x.click(editor->at(LocationsOk));
     ASSERT_TRUE(x.waitForNoWindow("^File Location$", WindowTimeoutMs))
         << SaveForDiagnosis(x.screenshot(), "installer-cd-locations-stay").toStdString();
 

@@ -30,8 +30,8 @@ constexpr int FirstStartTimeoutMs = run_e2e::EditorSession::FirstStartTimeoutMs;
 constexpr int WindowTimeoutMs = run_e2e::EditorSession::WindowTimeoutMs;
 // The Frames window's size on the session's screen (its places: EditorWindows.h).
 constexpr QSize FramesSize(680, 710);
-// The skinned removal question's "Delete" button, from the box's bottom-right corner.
-constexpr QPoint RemovalDeleteButton(-118, -16);
+// The skinned removal question's "Delete" button.
+constexpr run_e2e::Target RemovalDeleteButton = run_e2e::message_box::Button("Delete");
 
 void SaveScreenshot(const QImage& image, const QString& name)
 {
@@ -261,7 +261,7 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     XWindow removal;
     ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Warning!$", &removal));
     SaveScreenshot(x.screenshot(), "frames-removal-question");
-    x.click(removal.geometry.bottomRight() + RemovalDeleteButton);
+    x.click(at(RemovalDeleteButton));
     ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Warning!$"));
     run_e2e::WaitForNoFile(x, project + "/Frames/Garden.fme");
     EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Frames window without Garden", QRect(frames, FramesSize)));

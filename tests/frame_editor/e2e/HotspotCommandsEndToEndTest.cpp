@@ -25,8 +25,8 @@ using run_e2e::XWindow;
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 // Hall's row in the Frames window.
 constexpr run_e2e::Target HallRow = run_e2e::frames_window::ListRow(2);
-// The frame editor's surface, from the main menu's corner.
-constexpr QPoint SurfaceFromMenu(256, 21);
+// The frame editor's surface.
+constexpr run_e2e::Target Surface = run_e2e::frame_editor::Surface;
 
 // The bounding box of the pure red pixels: Hall's scene.
 QRect RedArea(const QImage& screen)
@@ -98,12 +98,18 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
     // Hall, the third frame of the list, opened by a double click.
     const QPoint hall = editor->at(HallRow);
     editor->xdotool({"mousemove", QString::number(hall.x()), QString::number(hall.y()), "click", "--repeat", "2", "--delay", "100", "1"});
-    const QPoint surface = *menu + SurfaceFromMenu;
     ASSERT_TRUE(enterFrameEditor("Hall in the frame editor", [&](const QImage& screen) {
-        return frame_editor_e2e::ColourBox(screen, QRect(surface, QSize(320, 200)), three_frame_game::HallColour)
-                   .width()
-            >= 250;
+        const auto listing = editor->controls().list(WindowTimeoutMs);
+        const auto shown = listing ? run_e2e::FindTarget(*listing, Surface) : std::nullopt;
+        return shown
+            && frame_editor_e2e::ColourBox(screen, QRect(shown->geometry.topLeft(), QSize(320, 200)),
+                                           three_frame_game::HallColour)
+                       .width()
+                   >= 250;
     }));
+    const std::optional<QRect> shownSurface = editor->rectOf(Surface);
+    ASSERT_TRUE(shownSurface);
+    const QPoint surface = shownSurface->topLeft();
     SaveScreenshot(x.screenshot(), "hotspots-hall");
 
     // The door, hotspot 2 at (200, 100) 60 x 80, resized to 80 x 70 with "Resize", the second

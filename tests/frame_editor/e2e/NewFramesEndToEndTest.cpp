@@ -37,8 +37,8 @@ constexpr int SceneTimeoutMs = run_e2e::EffectTimeoutMs;
 const QString ProjectName = QStringLiteral("Dusk");
 const QString OpenDialog = QStringLiteral("^Choose one or more pictures");
 
-// The colour dialog's "HTML:" field, from the dialog's bottom-right corner.
-constexpr QPoint ColourHtmlField(-110, -59);
+// The colour dialog's "HTML:" field takes the keyboard by its label's mnemonic.
+const QString ColourHtmlField = QStringLiteral("alt+h");
 const QColor SolidColour(0x30, 0x80, 0xC0);
 
 class NewFramesEndToEnd : public frame_editor_e2e::EditorEndToEndTest {
@@ -133,7 +133,7 @@ TEST_F(NewFramesEndToEnd, PictureAndColourFramesPlayAndStay)
     x.click(editor->at(EditorSession::ProjectMenuLink(2)));
     const std::optional<XWindow> colours = SteadyWindow("^Select Colou?r$", "new-frames-colour-dialog");
     ASSERT_TRUE(colours.has_value());
-    x.click(colours->geometry.bottomRight() + ColourHtmlField);
+    x.pressKey(*colours, ColourHtmlField);
     editor->xdotool({"key", "ctrl+a"});
     editor->type(*colours, SolidColour.name());
     x.pressKey(*colours, "Return");

@@ -24,49 +24,39 @@ using run_e2e::XWindow;
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 const QString WizardTitle = QStringLiteral("^Rippling Water Effect wizard$");
 const QString ConfirmTitle = QStringLiteral("^Confirm\\?$");
-
-
-// The wizard, from its corner: the picture at the right of the step's panel; "Next ->" (and
-// "<- Back") 20 pixels above its bottom, "Finish" 50; step 3's waves-size slider.
-constexpr QPoint PictureCorner(153, 0);
-constexpr int NextFromBottom = 20;
-constexpr int FinishFromBottom = 50;
-constexpr QPoint WavesSizeSlider(15, 194);
+namespace rw = run_e2e::rippling_water_wizard;
 
 // The water's rectangle, in pixels of the frame's picture.
 constexpr QRect Water(58, 282, 200, 80);
 
 class RipplingWaterEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
-    // The wizard as it stands now: each step gives it another size than the step before had.
-    std::optional<XWindow> wizard(const std::optional<XWindow>& before = std::nullopt) const
+    // The wizard as it stands now, showing the step's picture: each step gives it another size
+    // than the step before had. *shown gets the picture's rectangle on the screen.
+    std::optional<XWindow> wizard(const run_e2e::Target& picture, QRect* shown,
+                                  const std::optional<XWindow>& before = std::nullopt) const
     {
-        std::optional<XWindow> now;
-        QImage previous;
-        const ::testing::AssertionResult shown = run_e2e::WaitFor(x, "the wizard's next step, still", [&] {
+        const ::testing::AssertionResult resized = run_e2e::WaitFor(x, "the wizard's next step", [&] {
             const QList<XWindow> windows = x.visibleWindows(WizardTitle);
-            if (windows.isEmpty() || (before && windows.last().geometry == before->geometry))
-                return false;
-            const QImage pixels = x.screenshot().copy(StepPanel(windows.last().geometry));
-            const bool still = now && now->geometry == windows.last().geometry && pixels == previous;
-            now = windows.last();
-            previous = pixels;
-            return still;
+            return !windows.isEmpty() && !(before && windows.last().geometry == before->geometry);
         });
-        EXPECT_TRUE(shown);
-        return shown ? now : std::nullopt;
+        EXPECT_TRUE(resized);
+        const std::optional<QRect> at = resized ? editor->rectOf(picture) : std::nullopt;
+        const QList<XWindow> windows = x.visibleWindows(WizardTitle);
+        if (!at || windows.isEmpty())
+            return std::nullopt;
+        *shown = *at;
+        const ::testing::AssertionResult still
+            = run_e2e::WaitForSteadyScreen(x, "the wizard's step, still", StepPanel(windows.last().geometry, *at));
+        EXPECT_TRUE(still);
+        return still ? std::optional<XWindow>(windows.last()) : std::nullopt;
     }
 
     // The step's own panel, left of the picture: step 3's picture is a live preview whose water
     // never stands still.
-    static QRect StepPanel(const QRect& wizard)
+    static QRect StepPanel(const QRect& wizard, const QRect& picture)
     {
-        return QRect(wizard.topLeft(), QSize(PictureCorner.x(), wizard.height()));
-    }
-
-    void clickFromBottom(const XWindow& window, int fromBottom) const
-    {
-        x.click(window.geometry.topLeft() + QPoint(40, window.geometry.height() - fromBottom));
+        return QRect(wizard.topLeft(), QPoint(picture.left() - 1, wizard.bottom()));
     }
 };
 
@@ -119,29 +109,33 @@ TEST_F(RipplingWaterEndToEnd, TheWizardsWaterMovesInRunInsideItsRectangleOnly)
                                           [&] { return !x.visibleWindows(ConfirmTitle).isEmpty(); }));
 
     x.click(editor->at(run_e2e::main_menu::RipplingWaterLink));
-    std::optional<XWindow> window = wizard();
+    QRect shown;
+    std::optional<XWindow> window = wizard(rw::SelectionPicture, &shown);
     ASSERT_TRUE(window);
     run_e2e::SaveScreenshot(x.screenshot(), "water-step-1");
-    const QPoint picture = window->geometry.topLeft() + PictureCorner;
+    QPoint picture = shown.topLeft();
     x.drag(picture + Water.topLeft(), picture + Water.bottomRight() + QPoint(1, 1));
-    clickFromBottom(*window, NextFromBottom);
+    x.click(editor->at(rw::NextButton));
 
     // Step 2 shows the rectangle's part at the picture's place: the water painted across it.
-    window = wizard(window);
+    window = wizard(rw::PaintingPicture, &shown, window);
     ASSERT_TRUE(window);
+    picture = shown.topLeft();
     for (int y = 10; y < Water.height(); y += 20)
         x.drag(picture + QPoint(5, y), picture + QPoint(Water.width() - 5, y));
     run_e2e::SaveScreenshot(x.screenshot(), "water-step-2");
-    clickFromBottom(*window, NextFromBottom);
+    x.click(editor->at(rw::NextButton));
 
-    // Step 3: waves of size 7.
-    window = wizard(window);
+    // Step 3: waves of size 7, from the slider's handle at its first value.
+    window = wizard(rw::PreviewPicture, &shown, window);
     ASSERT_TRUE(window);
-    x.click(window->geometry.topLeft() + WavesSizeSlider);
+    const std::optional<QRect> slider = editor->rectOf(rw::WavesSizeSlider);
+    ASSERT_TRUE(slider);
+    x.click(run_e2e::SliderHandleAt(*slider, rw::WavesSizeMinimum, rw::WavesSizeMaximum, rw::WavesSizeMinimum));
     for (int i = 0; i < 6; ++i)
         x.pressKey("Right");
-    PictureOnceSteady(StepPanel(window->geometry), "water-step-3");
-    clickFromBottom(*window, FinishFromBottom);
+    PictureOnceSteady(StepPanel(window->geometry, shown), "water-step-3");
+    x.click(editor->at(rw::FinishButton));
     ASSERT_TRUE(x.waitForNoWindow(WizardTitle, WindowTimeoutMs))
         << run_e2e::SaveForDiagnosis(x.screenshot(), "water-wizard-open").toStdString();
     ASSERT_TRUE(QFile::exists(frames + "Courtyard.rwe"));

@@ -30,8 +30,8 @@ using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 
-// The tree's menu opens at the pointer; "Organize Frames..." lies this far from it.
-constexpr QPoint OrganizeFramesItem(84, 78);
+// The item of the tree's menu (it opens at the pointer) that opens the organizer.
+constexpr run_e2e::Target OrganizeFramesItem = run_e2e::MenuItem("Organize Frames...");
 
 // The Project Menu's "Runtime Frames Merging..." and "Set Resume Locations...".
 constexpr int MergingLink = 4;
@@ -179,7 +179,7 @@ protected:
         EXPECT_TRUE(run_e2e::ActAndWaitForChange(x, "the tree's menu open", [&] {
             editor->xdotool({"mousemove", QString::number(row.x()), QString::number(row.y()), "sleep", "0.1", "click", "3"});
         }));
-        x.click(row + OrganizeFramesItem);
+        x.click(editor->at(OrganizeFramesItem));
         return waitFor("^Organize Frames$", "frame-operations-no-organize");
     }
 };

@@ -27,40 +27,7 @@ using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 
-// Places in the project dialog, from its corner.
-constexpr QPoint AuthorBox(259, 196);
-constexpr QPoint OptionsTab(82, 48);
-constexpr QPoint RunInWindowBox(36, 142);
-constexpr QPoint TextTab(123, 48);
-constexpr QPoint OtherTextsOption(33, 152);
-constexpr QPoint FirstTextBox(188, 266);
-constexpr QPoint MenuTab(216, 48);
-constexpr QPoint NewSchemeButton(227, 83);
-
-// The lines of link-coloured text (the link colour is pure blue, 0, 0, 192) in an area of the
-// screen, top to bottom, each as the box of its link-coloured pixels.
-QList<QRect> LinkLines(const QImage& screen, const QRect& area)
-{
-    QList<QRect> lines;
-    const QRect within = area.intersected(screen.rect());
-    int lastRow = -10;
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        QRect row;
-        for (int x = within.left(); x <= within.right(); ++x) {
-            const QRgb pixel = screen.pixel(x, y);
-            if (qRed(pixel) <= 60 && qGreen(pixel) <= 60 && qBlue(pixel) >= 150 && qBlue(pixel) <= 235)
-                row = row.united(QRect(x, y, 1, 1));
-        }
-        if (row.isNull())
-            continue;
-        if (!lines.isEmpty() && y - lastRow <= 2)
-            lines.last() = lines.last().united(row);
-        else
-            lines.append(row);
-        lastRow = y;
-    }
-    return lines;
-}
+namespace pp = run_e2e::project_properties;
 
 class ProjectDialogsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
@@ -72,10 +39,10 @@ protected:
     }
     // Clicks the project dialog's OK until the dialog has gone (a click while the window is still
     // settling is lost); false when it stays.
-    bool ClickOkUntilClosed(const XWindow& dialog, QPoint ok)
+    bool ClickOkUntilClosed()
     {
-        return ClickUntil(dialog.geometry.topLeft() + ok, "the Project Properties dialog closed",
-                                    [&] { return x.visibleWindows("^Project Properties$").isEmpty(); });
+        return ClickUntil(editor->at(pp::OkLink), "the Project Properties dialog closed",
+                          [&] { return x.visibleWindows("^Project Properties$").isEmpty(); });
     }
 
     // Opens Project Properties from the Project panel, which slides in after its tip; the dialog
@@ -125,20 +92,17 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
 
     std::optional<XWindow> properties = OpenProperties(menu);
     ASSERT_TRUE(properties.has_value());
-    const QPoint corner = properties->geometry.topLeft();
-    // The status-bar link "OK" stands left of "Cancel" at the window's bottom right.
-    const QPoint ok(properties->geometry.width() - 103, properties->geometry.height() - 17);
-    x.click(corner + AuthorBox);
+    x.click(editor->at(pp::AuthorBox));
     editor->type(*properties, "Ann Author");
-    ClickAndWaitForChange(corner + OptionsTab, properties->geometry, "the Options tab");
-    ClickAndWaitForChange(corner + RunInWindowBox, properties->geometry, "the windowed option ticked");
-    ClickAndWaitForChange(corner + TextTab, properties->geometry, "the Text tab");
-    ClickAndWaitForChange(corner + OtherTextsOption, properties->geometry, "the other texts shown");
-    x.click(corner + FirstTextBox);
+    ClickAndWaitForChange(editor->at(pp::Tab("Options")), properties->geometry, "the Options tab");
+    ClickAndWaitForChange(editor->at(pp::RunInWindowBox), properties->geometry, "the windowed option ticked");
+    ClickAndWaitForChange(editor->at(pp::Tab("Text")), properties->geometry, "the Text tab");
+    ClickAndWaitForChange(editor->at(pp::OtherTextsOption), properties->geometry, "the other texts shown");
+    x.click(editor->at(pp::FirstTextBox));
     x.pressKey(*properties, "ctrl+a");
     editor->type(*properties, "Begin");
-    ClickAndWaitForChange(corner + MenuTab, properties->geometry, "the Menu tab");
-    x.click(corner + NewSchemeButton);
+    ClickAndWaitForChange(editor->at(pp::Tab("Menu")), properties->geometry, "the Menu tab");
+    x.click(editor->at(pp::NewSchemeButton));
     const std::optional<XWindow> createScheme = x.waitForWindow("^Create New Scheme$", WindowTimeoutMs);
     ASSERT_TRUE(createScheme.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "project-no-scheme-box").toStdString();
     x.pressKey(*createScheme, "Return");
@@ -151,7 +115,7 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     run_e2e::WaitForFile(x, scheme + "Scheme.txt");
     PictureOnceSteady(properties->geometry, "project-properties-menu");
     EXPECT_TRUE(QFileInfo::exists(scheme + "Scheme.txt")) << "written at once";
-    ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
+    ASSERT_TRUE(ClickOkUntilClosed())
         << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-stays").toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray edited = file.readAll();
@@ -168,7 +132,7 @@ TEST_F(ProjectDialogsEndToEnd, NewProjectThenPropertiesOkKeepsTheFiles)
     // Reopened and left with OK unchanged, the files stay byte for byte.
     properties = OpenProperties(menu);
     ASSERT_TRUE(properties.has_value());
-    ASSERT_TRUE(ClickOkUntilClosed(*properties, ok))
+    ASSERT_TRUE(ClickOkUntilClosed())
         << run_e2e::SaveForDiagnosis(x.screenshot(), "project-properties-reopened").toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), edited);
@@ -219,22 +183,15 @@ TEST_F(ProjectDialogsEndToEnd, PluginsPageShowsADescriptionAndStartsTheConfigura
     ASSERT_TRUE(properties.has_value()) << Shot("plugins-no-properties");
 
     // The Plugins page is the last of the seven tab captions.
-    QList<QPoint> tabs;
-    ASSERT_TRUE(run_e2e::WaitUntil([&] { return (tabs = properties_e2e::TabCaptions(x.screenshot(), *properties)).size() == 7; },
-                                   WindowTimeoutMs))
-        << tabs.size() << " tab captions; " << Shot("plugins-no-tabs");
+    const QList<QPoint> tabs = properties_e2e::TabCaptions(*editor, "frmProjectProperties");
+    ASSERT_EQ(tabs.size(), 7) << tabs.size() << " tab captions; " << Shot("plugins-no-tabs");
     x.click(tabs.last());
-    // Its three links stand under the list, above the status bar's links.
-    const QRect& g = properties->geometry;
-    const QRect page(g.left() + 4, g.top() + 64, g.width() - 8, g.height() - 64 - 34);
-    QList<QRect> links;
-    ASSERT_TRUE(run_e2e::WaitUntil([&] { return (links = LinkLines(x.screenshot(), page)).size() >= 3; }, WindowTimeoutMs))
-        << Shot("plugins-no-links");
-    // The list ends above the first link's first line (a link may wrap onto two lines).
-    const QPoint belowTheRows(links.first().center().x(), links.first().top() - 30);
-    links = links.mid(links.size() - 3);
-    const QPoint viewDescription = links[0].center();
-    const QPoint configure = links[1].center();
+    // Its links stand under the list; the list's one row leaves its bottom empty.
+    const std::optional<QRect> list = editor->rectOf(pp::PluginsList);
+    ASSERT_TRUE(list) << Shot("plugins-no-list");
+    const QPoint belowTheRows(list->center().x(), list->bottom() - 10);
+    const QPoint viewDescription = editor->at(pp::ViewDescriptionLink);
+    const QPoint configure = editor->at(pp::ConfigureLink);
 
     // The one plugin is selected with the keyboard from the list's empty part, above the links.
     x.click(belowTheRows);

@@ -32,16 +32,10 @@ constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
 const QString ProjectName = QStringLiteral("Manor");
 constexpr int HallRow = 2;
 
-// The dialog's controls on the "General" tab, from its top-left corner: the "Picture" option and,
-// with a picture, its picker, then the timer's box, seconds, destination list and transition box.
-// The tab captions and the status bar's OK are found on the screen (PropertyDialogScreen.h).
+// The dialog's controls on the "General" tab (EditorWindows.h); its tab captions and status bar's
+// OK (PropertyDialogScreen.h).
+namespace fp = run_e2e::frame_properties;
 constexpr int TabCount = 5;
-constexpr QPoint PictureOption(115, 179);
-constexpr QPoint PictureSelect(117, 205);
-constexpr QPoint TimerBox(21, 276);
-constexpr QPoint SecondsText(123, 300);
-constexpr QPoint DestinationList(224, 329);
-constexpr QPoint TransitionBox(43, 357);
 
 // Hall's picture among the project's frame backgrounds: the scene's size, with smooth colours and
 // sharp marks.
@@ -76,7 +70,7 @@ protected:
             },
             around));
     }
-    bool pressOk(const XWindow& dialog) { return properties_e2e::PressOk(x, dialog, DialogTitle, WindowTimeoutMs); }
+    bool pressOk(const XWindow&) { return properties_e2e::PressOk(x, *editor, fp::Window, DialogTitle, WindowTimeoutMs); }
 
     const QString DialogTitle = QStringLiteral("^Frame Properties$");
 };
@@ -103,8 +97,7 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
 
     std::optional<XWindow> dialog = openHallsProperties(*menu);
     ASSERT_TRUE(dialog.has_value()) << Shot("frame-properties-no-dialog");
-    const QPoint corner = dialog->geometry.topLeft();
-    const QList<QPoint> tabs = properties_e2e::TabCaptions(x.screenshot(), *dialog);
+    const QList<QPoint> tabs = properties_e2e::TabCaptions(*editor, fp::Window);
     ASSERT_EQ(tabs.size(), TabCount) << Shot("frame-properties-tabs");
     for (int n = TabCount; n >= 1; --n) {
         ClickAndWaitForChange(tabs[n - 1], dialog->geometry, QStringLiteral("tab %1 shown").arg(n));
@@ -112,9 +105,9 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
     }
 
     // The picture, the only frame background of the project, chosen in the resources window.
-    ClickAndWaitForChange(corner + PictureOption, dialog->geometry, "the picture option chosen");
+    ClickAndWaitForChange(editor->at(fp::PictureOption), dialog->geometry, "the picture option chosen");
     run_e2e::SaveScreenshot(x.screenshot(), "frame-properties-picture");
-    x.click(corner + PictureSelect);
+    x.click(editor->at(fp::PictureSelect));
     const std::optional<XWindow> picker = SteadyWindow("^Resources$");
     ASSERT_TRUE(picker.has_value()) << Shot("frame-properties-no-picker");
     // The only file may be selected already.
@@ -124,13 +117,13 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
     ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Resources$")) << Shot("frame-properties-picker-stays");
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the dialog with the picture", dialog->geometry));
 
-    ClickAndWaitForChange(corner + TimerBox, dialog->geometry, "the timer ticked");
+    ClickAndWaitForChange(editor->at(fp::TimerBox), dialog->geometry, "the timer ticked");
     // The seconds typed over the proposed ones; Cellar chosen in the destination list by its name.
-    x.click(corner + SecondsText);
+    x.click(editor->at(fp::SecondsText));
     editor->xdotool({"key", "ctrl+a"});
     editor->type(*dialog, "3");
-    pickFromList(corner + DestinationList, "Cellar");
-    ClickAndWaitForChange(corner + TransitionBox, dialog->geometry, "the transition ticked");
+    pickFromList(editor->at(fp::DestinationList), "Cellar");
+    ClickAndWaitForChange(editor->at(fp::TransitionBox), dialog->geometry, "the transition ticked");
     run_e2e::SaveScreenshot(x.screenshot(), "frame-properties-timer");
     const QByteArray unset = FileBytes(fme);
     ASSERT_TRUE(pressOk(*dialog)) << Shot("frame-properties-ok-refused");

@@ -40,42 +40,21 @@ const QString Message = QStringLiteral("The way down.");
 // The Key's inventory icon is of one colour.
 const QColor KeyIconColour(255, 215, 0);
 
-// The dialog's controls, from its top-left corner: the boxes of the "General" and "Action" pages
-// and the message's text. The pages' controls stand from the top down; the tab captions and the
-// status bar's OK are found on the screen (PropertyDialogScreen.h).
+// The dialog's controls (EditorWindows.h); its tab captions and status bar's OK
+// (PropertyDialogScreen.h).
+namespace hp = run_e2e::hotspot_properties;
 constexpr int PageCount = 7;
-constexpr QPoint GoToAnotherFrameBox(30, 123);
-constexpr QPoint TransitionBox(30, 203); // below the picker that the destination shows
-constexpr QPoint ShowMessageBox(30, 207);
-constexpr QPoint MessageText(190, 295);
-// The first box of the "Action" page: "Hide and disable this hotspot (permanently)." for a click,
-// "Remove the dragged item from the inventory." for an item drop.
-constexpr QPoint FirstActionBox(30, 105);
+// The first box of the "Action" page, for an item drop ("Hide and disable this hotspot
+// (permanently)." for a click).
+constexpr run_e2e::Target FirstActionBox = hp::ActionBox("Remove the dragged item from the inventory.");
 // The rows of the Frames window as the destination picker.
 constexpr int AtticPickerRow = 0;
 constexpr int CellarPickerRow = 1;
 
-// The Frame Editor panel's "Manage Inventory Items...", and the items window's list beside the
-// main menu, from the main menu's corner.
+// The Frame Editor panel's "Manage Inventory Items...", and the first row of the items window's
+// list beside the main menu.
 constexpr run_e2e::Target ManageItemsButton = run_e2e::main_menu::ManageItemsButton;
-constexpr QRect ItemsListRows(239, 23, 100, 140);
-
-// The middle of the items list's first row of dark text on the screen, or nothing.
-std::optional<QPoint> FirstItemRow(const QImage& screen, QPoint menu)
-{
-    const QRect area = ItemsListRows.translated(menu);
-    int top = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        bool ink = false;
-        for (int x = area.left(); x <= area.right() && !ink; ++x)
-            ink = qGray(screen.pixel(x, y)) < 100;
-        if (ink && top < 0)
-            top = y;
-        if (!ink && top >= 0)
-            return QPoint(area.left() + 20, (top + y) / 2);
-    }
-    return std::nullopt;
-}
+constexpr run_e2e::Target FirstItemRow = run_e2e::items_window::Row(0);
 
 class HotspotPropertiesEndToEnd : public frame_editor_e2e::EditorEndToEndTest {
 protected:
@@ -150,7 +129,7 @@ protected:
     // The tab captions of the shown dialog; every page shown in turn for a look at its texts.
     QList<QPoint> ShowEveryPage(const XWindow& dialog, const QString& pictures)
     {
-        const QList<QPoint> tabs = properties_e2e::TabCaptions(x.screenshot(), dialog);
+        const QList<QPoint> tabs = properties_e2e::TabCaptions(*editor, hp::Window);
         for (qsizetype n = tabs.size(); n >= 1; --n) {
             ClickAndWaitForChange(tabs[n - 1], dialog.geometry, QStringLiteral("page %1 shown").arg(n));
             run_e2e::SaveScreenshot(x.screenshot(), pictures.arg(n));
@@ -159,10 +138,10 @@ protected:
     }
     // Ticks "Go to another frame", which opens the Frames window as the picker at once, and picks
     // its row; false when no picker opened or it stayed.
-    bool PickDestination(QPoint corner, int row, const QString& picture)
+    bool PickDestination(int row, const QString& picture)
     {
         const qsizetype framesWindows = x.visibleWindows("^Frames$").size();
-        x.click(corner + GoToAnotherFrameBox);
+        x.click(editor->at(hp::GoToAnotherFrameBox));
         if (!run_e2e::WaitFor(x, "the Frames window as the picker",
                               [&] { return x.visibleWindows("^Frames$").size() > framesWindows; }))
             return false;
@@ -177,7 +156,7 @@ protected:
         EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the dialog with the destination"));
         return x.visibleWindows("^Frames$").size() == framesWindows;
     }
-    bool PressOk(const XWindow& dialog) { return properties_e2e::PressOk(x, dialog, DialogTitle, WindowTimeoutMs); }
+    bool PressOk(const XWindow&) { return properties_e2e::PressOk(x, *editor, hp::Window, DialogTitle, WindowTimeoutMs); }
     // `run` on the project, started from its title screen; Hall's scene on the screen, or an empty
     // rectangle.
     QRect StartOnHall(run_e2e::RunningGame& game)
@@ -205,6 +184,10 @@ protected:
 
     // Clicks a box of the dialog and waits for it to show ticked.
     void tick(const XWindow& dialog, QPoint at, const QString& what) { ClickAndWaitForChange(at, dialog.geometry, what); }
+    void tick(const XWindow& dialog, const run_e2e::Target& box, const QString& what)
+    {
+        tick(dialog, editor->at(box), what);
+    }
 
     const QString DialogTitle = QStringLiteral("^Hotspot Properties$");
 };
@@ -218,18 +201,17 @@ TEST_F(HotspotPropertiesEndToEnd, ANewHotspotsMessageAndDestinationPlayInTheGame
     const QString& project = hall->project;
     const QPoint origin = hall->surface.topLeft();
     std::optional<XWindow> dialog = hall->dialog;
-    const QPoint corner = dialog->geometry.topLeft();
     const QList<QPoint> tabs = ShowEveryPage(*dialog, QStringLiteral("hotspot-properties-page-%1"));
     ASSERT_EQ(tabs.size(), PageCount) << Shot("hotspot-properties-tabs");
 
     // Cellar is the picker's second row.
-    ASSERT_TRUE(PickDestination(corner, CellarPickerRow, "hotspot-properties-picker"))
+    ASSERT_TRUE(PickDestination(CellarPickerRow, "hotspot-properties-picker"))
         << Shot("hotspot-properties-no-picker");
-    tick(*dialog, corner + TransitionBox, "the transition ticked");
+    tick(*dialog, hp::TransitionBox, "the transition ticked");
     run_e2e::SaveScreenshot(x.screenshot(), "hotspot-properties-general");
     tick(*dialog, tabs[1], "the second page shown");
-    tick(*dialog, corner + ShowMessageBox, "the message ticked");
-    x.click(corner + MessageText);
+    tick(*dialog, hp::ShowMessageBox, "the message ticked");
+    x.click(editor->at(hp::MessageText));
     EXPECT_TRUE(run_e2e::ActAndWaitForChange(
         x, "the message typed", [&] { editor->type(*dialog, Message); }, dialog->geometry));
     PictureOnceSteady(dialog->geometry, "hotspot-properties-action");
@@ -309,7 +291,6 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
     const std::optional<NewSpotOnHall> hall = OpenHallAndDrawNewSpot("item-drop");
     ASSERT_TRUE(hall.has_value());
     const QString& project = hall->project;
-    const QPoint menu = hall->menu;
     const QPoint origin = hall->surface.topLeft();
     std::optional<XWindow> dialog = hall->dialog;
     ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-new-hotspot-refused");
@@ -317,27 +298,20 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
 
     // The Key dragged from the items window onto it opens the dialog for the drop.
     x.click(editor->at(ManageItemsButton));
-    std::optional<QPoint> key;
-    run_e2e::WaitUntil(
-        [&] {
-            key = FirstItemRow(x.screenshot(), menu);
-            return key.has_value();
-        },
-        run_e2e::EffectTimeoutMs);
+    const std::optional<QRect> key = editor->rectOf(FirstItemRow);
     ASSERT_TRUE(key.has_value()) << Shot("item-drop-no-items-window");
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the items window"));
     run_e2e::SaveScreenshot(x.screenshot(), "item-drop-items-window");
-    x.drag(*key, origin + NewSpot.center());
+    x.drag(key->center(), origin + NewSpot.center());
     dialog = SteadyWindow(DialogTitle);
     ASSERT_TRUE(dialog.has_value()) << Shot("item-drop-no-dialog");
-    const QPoint corner = dialog->geometry.topLeft();
     const QList<QPoint> tabs = ShowEveryPage(*dialog, QStringLiteral("item-drop-page-%1"));
     ASSERT_EQ(tabs.size(), PageCount) << Shot("item-drop-tabs");
 
     // The drop goes to Attic, the picker's first row, and takes the Key out of the inventory.
-    ASSERT_TRUE(PickDestination(corner, AtticPickerRow, "item-drop-picker")) << Shot("item-drop-no-picker");
+    ASSERT_TRUE(PickDestination(AtticPickerRow, "item-drop-picker")) << Shot("item-drop-no-picker");
     tick(*dialog, tabs[1], "the second page shown");
-    tick(*dialog, corner + FirstActionBox, "the first action ticked");
+    tick(*dialog, FirstActionBox, "the first action ticked");
     run_e2e::SaveScreenshot(x.screenshot(), "item-drop-action");
     ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-ok-refused");
 
@@ -352,7 +326,7 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
         EXPECT_EQ(action.HideHotspot, 1); // for a drop: the dragged item is removed
     }
     // Dropped again, the dialog shows the drop as written and OK changes no byte.
-    x.drag(*key, origin + NewSpot.center());
+    x.drag(editor->at(FirstItemRow), origin + NewSpot.center());
     dialog = SteadyWindow(DialogTitle);
     ASSERT_TRUE(dialog.has_value()) << Shot("item-drop-no-second-dialog");
     ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-second-ok-refused");

@@ -44,19 +44,7 @@ using run_e2e::SaveScreenshot;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
-// The first and the last of a skinned notice's two buttons ("Continue", "Close"), from the box's
-// bottom right corner.
-constexpr QPoint FirstOfTwoButtons(130, 17);
-constexpr QPoint LastOfTwoButtons(39, 17);
-// In the wizard: its "Next >>" link from the bottom right corner; the screenshot's and the
-// thumbnail's picker buttons from its corner.
-constexpr QPoint WizardNext(138, 17);
-constexpr QPoint WizardFinish(128, 17);
-constexpr QPoint ScreenshotPicker(174, 86);
-constexpr QPoint ThumbnailPicker(174, 358);
-constexpr QPoint ZoomSliderFrom(111, 421);
-constexpr QPoint ZoomSliderTo(167, 421);
-constexpr QPoint AgreeBox(37, 443);
+namespace pw = run_e2e::publish_wizard;
 
 class EditorExportsEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
@@ -93,27 +81,28 @@ protected:
         return x.waitForNoWindow("^Success$", WindowTimeoutMs);
     }
 
-    // Opens the resources window by the button at place, selects the row-th file listed and uses it.
-    bool pickResource(QPoint place, int row, const QString& picture)
+    // Opens the resources window by the picker button, selects the row-th file listed and uses it.
+    bool pickResource(const run_e2e::Target& picker, int row, const QString& picture)
     {
-        x.click(place);
-        const std::optional<XWindow> picker = SteadyWindow("^Resources$");
-        if (!picker)
+        x.click(editor->at(picker));
+        const std::optional<XWindow> resources = SteadyWindow("^Resources$");
+        if (!resources)
             return false;
         // The row may be the one selected already.
         x.click(editor->at(run_e2e::resources_window::Row(row)));
-        PictureOnceSteady(picker->geometry, picture);
+        PictureOnceSteady(resources->geometry, picture);
         const bool closed = ClickToClose(editor->at(run_e2e::resources_window::UseSelectedFile), "^Resources$", "picker-stays");
         return closed && run_e2e::WaitForSteadyScreen(x, "the wizard with the picked file");
     }
 
-    // Waits for a skinned notice, keeps a picture of it and clicks its first button.
-    bool answer(const QString& title, const QString& picture)
+    // Waits for a skinned notice, keeps a picture of it and clicks its first button, which has
+    // that caption.
+    bool answer(const QString& title, const char* caption, const QString& picture)
     {
         const std::optional<XWindow> box = SteadyWindow(title, picture);
         if (!box)
             return false;
-        return ClickToClose(box->geometry.bottomRight() - FirstOfTwoButtons, title, "web-stays-" + picture);
+        return ClickToClose(BoxButton(caption), title, "web-stays-" + picture);
     }
 
     // Clicks a link of the wizard's status bar until the wizard's page changes (a click while the
@@ -139,7 +128,7 @@ TEST_F(EditorExportsEndToEnd, ExportedSamplePlaysInTheBrowser)
     ASSERT_TRUE(QDir().mkpath(site));
 
     x.click(editor->at(EditorSession::ProjectMenuLink(1)));
-    ASSERT_TRUE(answer("^Information$", "web-experimental"));
+    ASSERT_TRUE(answer("^Information$", "Continue", "web-experimental"));
     ASSERT_TRUE(chooseFolder(QStringLiteral("^Choose the folder where you want to save the HTML files"), site,
                              "web-folder-typed"));
     // The sample's integrity warnings, when it has any, then the new folder's notice.
@@ -147,9 +136,9 @@ TEST_F(EditorExportsEndToEnd, ExportedSamplePlaysInTheBrowser)
         return !x.visibleWindows("^(Warning!|Information)$").isEmpty();
     }));
     if (!x.visibleWindows("^Warning!$").isEmpty()) {
-        ASSERT_TRUE(answer("^Warning!$", "web-warnings"));
+        ASSERT_TRUE(answer("^Warning!$", "Continue anyway", "web-warnings"));
     }
-    ASSERT_TRUE(answer("^Information$", "web-new-folder"));
+    ASSERT_TRUE(answer("^Information$", "Continue", "web-new-folder"));
     ASSERT_TRUE(closeSuccess("web-success"));
     const QStringList made = QDir(site).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(made.size(), 1) << made.join(", ").toStdString();
@@ -215,7 +204,7 @@ TEST_F(EditorExportsEndToEnd, HandheldPackagePlaysInTheBrowser)
     x.click(editor->at(EditorSession::CreatePackageButton));
     ASSERT_TRUE(chooseFolder(QStringLiteral("^Choose the folder where you want to save the compiled files"), site,
                              "psp-folder-typed"));
-    ASSERT_TRUE(answer("^Information$", "psp-new-folder"));
+    ASSERT_TRUE(answer("^Information$", "Continue", "psp-new-folder"));
     ASSERT_TRUE(closeSuccess("psp-success"));
     const QString package = site + "/Quest output";
     ASSERT_TRUE(QFileInfo(package + "/00011.a").isFile()) << QDir(site).entryList().join(", ").toStdString();
@@ -295,31 +284,29 @@ TEST_F(EditorExportsEndToEnd, PublicationUploadsThePagesAndPictures)
     const std::optional<XWindow> wizard = SteadyWindow("^Publish to Wexla$");
     ASSERT_TRUE(wizard);
     // The wizard checks the service first (only "Cancel" shows), then offers "Next >>".
-    const QPoint next = wizard->geometry.bottomRight() - WizardNext;
-    ASSERT_TRUE(run_e2e::WaitFor(x, "\"Next >>\" in the wizard", [&] {
-        const QImage screen = x.screenshot();
-        for (int y = next.y() - 5; y <= next.y() + 5; ++y)
-            for (int x0 = next.x() - 20; x0 <= next.x() + 20; ++x0)
-                if (screen.valid(x0, y) && qGray(screen.pixel(x0, y)) < 170)
-                    return true;
-        return false;
-    }));
+    ASSERT_TRUE(editor->rectOf(pw::NextLink)) << "no \"Next >>\" in the wizard";
     PictureOnceSteady(wizard->geometry, "publish-1-intro");
-    ASSERT_TRUE(clickWizardLink(*wizard, wizard->geometry.bottomRight() - WizardNext, "the wizard's pictures page"));
+    ASSERT_TRUE(clickWizardLink(*wizard, editor->at(pw::NextLink), "the wizard's pictures page"));
     SaveScreenshot(x.screenshot(), "publish-2-pictures");
-    ASSERT_TRUE(pickResource(wizard->geometry.topLeft() + ScreenshotPicker, 0, "publish-3-picker"));
-    ASSERT_TRUE(pickResource(wizard->geometry.topLeft() + ThumbnailPicker, 2, "publish-4-picker"));
+    ASSERT_TRUE(pickResource(pw::ScreenshotPicker, 0, "publish-3-picker"));
+    ASSERT_TRUE(pickResource(pw::ThumbnailPicker, 2, "publish-4-picker"));
     SaveScreenshot(x.screenshot(), "publish-5-pictures");
+    // The slider's handle dragged from its first value to the third past it.
+    const std::optional<QRect> zoom = editor->rectOf(pw::ZoomSlider);
+    ASSERT_TRUE(zoom);
     QImage zoomed;
     ASSERT_TRUE(run_e2e::ActAndWaitForChange(
         x, "the picture zoomed",
-        [&] { x.drag(wizard->geometry.topLeft() + ZoomSliderFrom, wizard->geometry.topLeft() + ZoomSliderTo); },
+        [&] {
+            x.drag(run_e2e::SliderHandleAt(*zoom, pw::ZoomMinimum, pw::ZoomMaximum, pw::ZoomMinimum),
+                   run_e2e::SliderHandleAt(*zoom, pw::ZoomMinimum, pw::ZoomMaximum, pw::ZoomMinimum + 3));
+        },
         wizard->geometry, &zoomed));
     SaveScreenshot(zoomed, "publish-6-zoomed");
-    ASSERT_TRUE(clickWizardLink(*wizard, wizard->geometry.bottomRight() - WizardNext, "the wizard's terms page"));
-    ASSERT_TRUE(ClickAndWaitForChange(wizard->geometry.topLeft() + AgreeBox, wizard->geometry, "the terms agreed"));
+    ASSERT_TRUE(clickWizardLink(*wizard, editor->at(pw::NextLink), "the wizard's terms page"));
+    ASSERT_TRUE(ClickAndWaitForChange(editor->at(pw::AgreeBox), wizard->geometry, "the terms agreed"));
     SaveScreenshot(x.screenshot(), "publish-7-terms");
-    ASSERT_TRUE(ClickUntil(wizard->geometry.bottomRight() - WizardFinish, "the run after Finish", [&] {
+    ASSERT_TRUE(ClickUntil(editor->at(pw::FinishLink), "the run after Finish", [&] {
         return !x.visibleWindows("^(Processing\\.\\.\\.|Success)$").isEmpty();
     }));
 
@@ -329,7 +316,7 @@ TEST_F(EditorExportsEndToEnd, PublicationUploadsThePagesAndPictures)
     const std::optional<XWindow> done = x.waitForWindow("^Success$", 120000);
     ASSERT_TRUE(done) << run_e2e::SaveForDiagnosis(x.screenshot(), "publish-no-confirmation").toStdString();
     PictureOnceSteady(done->geometry, "publish-8-confirmation");
-    x.click(done->geometry.bottomRight() - LastOfTwoButtons);
+    x.click(BoxButton("Close"));
     ASSERT_TRUE(x.waitForNoWindow("^Success$", WindowTimeoutMs));
     EXPECT_TRUE(x.waitForNoWindow("^Processing\\.\\.\\.$", WindowTimeoutMs));
     EXPECT_EQ(editor->process().state(), QProcess::Running);
