@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
-#include "platform/MessageBox.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/DisplayModes.h"
 #include "storage/EngineSeams.h"
@@ -66,12 +65,12 @@ void RegisterPluginComponents(const QString& folder)
 
 } // namespace
 
-bool InitializeProject()
+ProjectStart InitializeProject()
 {
     return InitializeProject(QCoreApplication::applicationDirPath());
 }
 
-bool InitializeProject(const QString& programFolder)
+ProjectStart InitializeProject(const QString& programFolder)
 {
     RunningModeState& mode = RunningMode();
     const bool testRun = IsRunningFromEditor();
@@ -115,21 +114,22 @@ bool InitializeProject(const QString& programFolder)
         LoadInterfaceTexts();
     });
     if (stopped)
-        return true;
+        return {};
 
     const QString settingsFile = platform::ResolveInFolder(ProjectPaths().ConfigPath, "General");
-    if (ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(settingsFile)) {
-        platform::ShowMessage(InterfaceText(33) + u' ' + settingsFile, platform::MessageIcon::Warning,
-                              InterfaceText(29));
-        if (mode.RunCompiledProjectMode)
-            RunEnding().EndCompiledProject();
-        else
-            RunEnding().EndProgram();
-        return false;
-    }
+    if (ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(settingsFile))
+        return {platform::Error(InterfaceText(33) + u' ' + settingsFile, settingsFile)};
     step([&] { LoadProjectInformation(); });
     step([&] { CdIndex().LoadCDIndex(); });
-    return true;
+    return {};
+}
+
+void EndRunWithoutSettings()
+{
+    if (RunningMode().RunCompiledProjectMode)
+        RunEnding().EndCompiledProject();
+    else
+        RunEnding().EndProgram();
 }
 
 void StopGameActivity()

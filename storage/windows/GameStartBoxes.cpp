@@ -1,0 +1,23 @@
+#include "storage/windows/GameStartBoxes.h"
+
+#include "platform/MessageBox.h"
+#include "storage/InterfaceTexts.h"
+
+namespace storage {
+
+void ShowMissingSettingsWarning(const platform::Error& missingSettings)
+{
+    platform::ShowMessage(missingSettings.words(), platform::MessageIcon::Warning, InterfaceText(29));
+}
+
+bool InitializeProjectOrEndRun(const QString& programFolder)
+{
+    const ProjectStart start = InitializeProject(programFolder);
+    if (start.ready())
+        return true;
+    ShowMissingSettingsWarning(*start.missingSettings);
+    EndRunWithoutSettings();
+    return false;
+}
+
+} // namespace storage
