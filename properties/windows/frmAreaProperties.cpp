@@ -28,6 +28,7 @@
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
 #include "storage/Validation.h"
+#include "storage/windows/ValidationBoxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
