@@ -5,6 +5,11 @@
 // hotspots' files. It opens no window: what goes wrong comes back as an error or a problem for the
 // window to show.
 //
+// The hotspot and text records are read from the files once (when the frame is opened, or at the
+// first read after a change it did not make) and then served from memory; each change is written
+// through to the file and kept. A writer outside the document (the hotspot properties dialog)
+// tells it with ForgetHotspot; renumbering and removing forget the hotspots' records themselves.
+//
 // A hotspot n owns "<n>a.dat" to "<n>d.dat" and every "<n>_<item>.drg" and "<n>_<item>.chn"; a
 // text owns "TextNN.lbl". Working files hold pixels × 15 (twips × 15 / TwipsPerPixel).
 #include "storage/FramePacking.h"
@@ -63,8 +68,9 @@ public:
     // The number of hotspots the working copy holds (also stored in the current frame's state).
     int ReadHotspotCount() const;
     void SaveHotspotCount(int count) const;
-    // Hotspot n's appearance; the files that unpacked holds are taken from it. Throws
-    // platform::FileError naming the file when "<n>a.dat" is missing or damaged.
+    // Hotspot n's appearance; the files that unpacked holds are taken from it, and with unpacked
+    // the record is always read again (the frame is being opened). Throws platform::FileError
+    // naming the file when "<n>a.dat" is missing or damaged (nothing is kept then).
     storage::HotspotAppearance ReadHotspot(int number, const storage::UnpackedWorkingFiles* unpacked = nullptr) const;
     // Rewrites items 1 to 4 of "<n>a.dat" from a rectangle of pixels (and the stretch flag, when
     // given). Throws platform::FileError; the file is left whole then.
@@ -78,8 +84,14 @@ public:
     HotspotFilesChange SwapHotspots(int a, int b) const;
     HotspotFilesChange RestackHotspot(Restack command, int number) const;
 
+    // Drops the records kept for hotspot n, or for every hotspot and text: the next read takes the
+    // files as they are.
+    void ForgetHotspot(int number) const;
+    void ForgetRecords() const;
+
     // ---- texts ----
-    // Throws platform::FileError naming the file when it is missing or damaged.
+    // Throws platform::FileError naming the file when it is missing or damaged (nothing is kept
+    // then). With unpacked the record is always read again.
     storage::TextBoxFile ReadText(const QString& path, const storage::UnpackedWorkingFiles* unpacked = nullptr) const;
     // Writes a text's file whole (making the folder first). Throws platform::FileError.
     void SaveText(const QString& path, const storage::TextBoxFile& text) const;
@@ -87,10 +99,14 @@ public:
     bool RemoveText(const QString& path) const;
 
 private:
+    storage::HotspotAppearance ReadHotspotFiles(int number, const storage::UnpackedWorkingFiles* unpacked) const;
     HotspotFilesChange Renumber(const QMap<int, int>& moves, int a, int b) const;
 
     QString folder_;
     QString frame_;
+    // The records read or written so far: hotspots by number, texts by the path they were read as.
+    mutable QMap<int, storage::HotspotAppearance> hotspots_;
+    mutable QMap<QString, storage::TextBoxFile> texts_;
 };
 
 } // namespace frame_editor

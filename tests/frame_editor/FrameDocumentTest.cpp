@@ -217,3 +217,67 @@ TEST_F(FrameDocumentSession, DamagedWorkingFilesGiveAnErrorNamingTheFileAndLoseN
     EXPECT_EQ(document.ReadHotspotCount(), 3);
     EXPECT_TRUE(messages.shown().isEmpty());
 }
+
+TEST_F(FrameDocumentSession, RecordsAreReadOnceAndChangesAreWrittenThroughAndKept)
+{
+    storage::FramePackingProblems problems;
+    ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
+    using frame_editor::FrameDocument;
+    const FrameDocument document = FrameDocument::OfCurrentFrame();
+    const QString folder = document.Folder();
+    const QString welcome = folder + "Text01.lbl";
+    ASSERT_EQ(document.ReadHotspot(2).Cursor, "HAND");
+    ASSERT_EQ(document.ReadText(welcome).Caption, "Welcome");
+
+    // Changes go to the files at once...
+    document.SaveHotspotRect(2, QRect(7, 8, 9, 10), true);
+    storage::TextBoxFile moved = document.ReadText(welcome);
+    moved.X = FrameDocument::StoredOf(12);
+    document.SaveText(welcome, moved);
+    const storage::HotspotAppearance written = storage::LoadHotspotAppearanceFile(folder + "2a.dat");
+    EXPECT_EQ(written.Left, FrameDocument::StoredOf(7));
+    EXPECT_EQ(written.StretchPicture, 1);
+    EXPECT_EQ(storage::LoadTextBoxFile(welcome).X, FrameDocument::StoredOf(12));
+
+    // ...and later reads are served from memory: the files are no longer there to be read.
+    ASSERT_TRUE(QFile::remove(folder + "2a.dat"));
+    ASSERT_TRUE(QFile::remove(welcome));
+    const storage::HotspotAppearance kept = document.ReadHotspot(2);
+    EXPECT_EQ(kept.Left, written.Left);
+    EXPECT_EQ(kept.Top, written.Top);
+    EXPECT_EQ(kept.Width, written.Width);
+    EXPECT_EQ(kept.Height, written.Height);
+    EXPECT_EQ(kept.StretchPicture, written.StretchPicture);
+    EXPECT_EQ(kept.Cursor, "HAND");
+    const storage::TextBoxFile keptText = document.ReadText(welcome);
+    EXPECT_EQ(keptText.X, FrameDocument::StoredOf(12));
+    EXPECT_EQ(keptText.Caption, "Welcome");
+
+    // A writer outside the document (the hotspot properties dialog) tells it: the next read takes
+    // the file. A record that fails to read is not kept, and gives the same error each time.
+    storage::HotspotAppearance replaced = written;
+    replaced.Cursor = QStringLiteral("DEFAULT");
+    storage::SaveHotspotAppearanceFile(folder + "2a.dat", replaced);
+    document.ForgetHotspot(2);
+    EXPECT_EQ(document.ReadHotspot(2).Cursor, "DEFAULT");
+    QFile damaged(folder + "3a.dat");
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.resize(5);
+    damaged.close();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            document.ReadHotspot(3);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::FileError& error) {
+            EXPECT_TRUE(error.file().endsWith("/3a.dat")) << error.file().toStdString();
+            EXPECT_TRUE(error.words().contains("3a.dat")) << error.words().toStdString();
+        }
+    }
+
+    // Renumbering moves the files, and the records follow them: 1 and 2 swapped.
+    const double firstLeft = document.ReadHotspot(1).Left;
+    EXPECT_TRUE(document.SwapHotspots(1, 2).changed);
+    EXPECT_EQ(document.ReadHotspot(1).Cursor, "DEFAULT");
+    EXPECT_EQ(document.ReadHotspot(2).Left, firstLeft);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
