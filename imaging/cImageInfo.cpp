@@ -1,27 +1,11 @@
 #include "imaging/cImageInfo.h"
 
 #include "platform/RegularFile.h"
-#include "platform/SkinnedMessageBox.h"
 
 #include <QFile>
 #include <new>
 
 namespace imaging {
-
-platform::SkinnedMessageRequest ProbeFailureBox(const QString& description)
-{
-    platform::SkinnedMessageRequest message;
-    message.title = QStringLiteral("Image probably too big");
-    message.text = QStringLiteral("Varnholt was unable to read the image information. This usually occurs when the image is too big."
-                                  "\\\\\\\\The following error was raised in ReadImageInfo: ") + description;
-    message.buttons = QStringList{QStringLiteral("Close")};
-    message.icon = platform::SkinnedIcon::Error;
-    message.neverDisplayAgainOption = false;
-    message.placement = platform::SkinnedPlacement::ScreenCentre;
-    message.owner = nullptr;
-    message.showOptionList = false;
-    return message;
-}
 
 // The bytes of the file are followed by one byte 0, as the probe's buffer holds them.
 std::uint8_t cImageInfo::Byte(std::int64_t offset) const

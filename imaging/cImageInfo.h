@@ -1,9 +1,9 @@
 #pragma once
 // Finds the kind and the pixel size of a picture file (GIF, JPEG, PNG, BMP) from its header,
 // without decoding it. A header that ends too early leaves the fields as far as they were found
-// and answers the problem; the caller shows it in the "Image probably too big" box (ProbeFailureBox).
+// and answers the problem; the window shows it in the "Image probably too big" box
+// (imaging/windows/ProbeFailureBox.h).
 #include "platform/Error.h"
-#include "platform/SkinnedMessageBox.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,9 +11,6 @@
 #include <optional>
 
 namespace imaging {
-
-// The box of a probe problem (the words of what ReadImageInfo answered), not yet shown.
-platform::SkinnedMessageRequest ProbeFailureBox(const QString& description);
 
 class cImageInfo {
 public:

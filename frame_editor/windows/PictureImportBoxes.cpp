@@ -1,6 +1,6 @@
 #include "frame_editor/windows/PictureImportBoxes.h"
 
-#include "imaging/cImageInfo.h"
+#include "imaging/windows/ProbeFailureBox.h"
 #include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"
 
@@ -24,7 +24,7 @@ QStringList Captions(const QString& list)
 
 void PictureImportBoxes::pictureNotProbed(const QString& description)
 {
-    platform::ShowMessageBox(imaging::ProbeFailureBox(description));
+    imaging::ShowProbeFailure(description);
 }
 
 QString PictureImportBoxes::resizeAnswer(const QString& fileName, std::int64_t width, std::int64_t height,

@@ -1,6 +1,6 @@
 #include "publishing/windows/ExportBoxes.h"
 
-#include "imaging/cImageInfo.h"
+#include "imaging/windows/ProbeFailureBox.h"
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
@@ -119,7 +119,7 @@ void ExportBoxes::failed(const ExportFailure& failure)
         return;
     }
     case ExportFailure::PictureNotProbed:
-        platform::ShowMessageBox(imaging::ProbeFailureBox(failure.words()));
+        imaging::ShowProbeFailure(failure.words());
         return;
     case ExportFailure::CompileFailed:
         ShowCloseBox(QStringLiteral("Unable to compile the project"),

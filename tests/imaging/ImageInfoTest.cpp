@@ -98,7 +98,7 @@ TEST(cImageInfo, FindsKindsAndFullSizes)
     }
 }
 
-TEST(cImageInfo, ATruncatedHeaderAnswersTheBoxAndKeepsWhatWasFound)
+TEST(cImageInfo, ATruncatedHeaderAnswersTheProblemAndKeepsWhatWasFound)
 {
     QTemporaryDir folder;
     struct Case { QByteArray bytes; int type; };
@@ -114,23 +114,14 @@ TEST(cImageInfo, ATruncatedHeaderAnswersTheBoxAndKeepsWhatWasFound)
         EXPECT_TRUE(boxes.shown().isEmpty());
         ASSERT_TRUE(problem.has_value());
         EXPECT_EQ(problem->file(), path);
-        const platform::SkinnedMessageRequest box = ProbeFailureBox(problem->words());
-        EXPECT_EQ(box.title, "Image probably too big");
-        EXPECT_TRUE(box.text.startsWith("Varnholt was unable to read the image information. This usually occurs when the image is too big."
-                                        "\\\\\\\\The following error was raised in ReadImageInfo: "));
-        EXPECT_TRUE(box.text.contains(path));
-        EXPECT_EQ(box.buttons, QStringList{"Close"});
-        EXPECT_EQ(box.icon, platform::SkinnedIcon::Error);
-        EXPECT_EQ(box.placement, platform::SkinnedPlacement::ScreenCentre);
-        EXPECT_FALSE(box.neverDisplayAgainOption);
-        EXPECT_FALSE(box.showOptionList);
-        EXPECT_EQ(box.owner, nullptr);
+        // The window's box (imaging/windows/ProbeFailureBox.h) shows these words after its own.
+        EXPECT_TRUE(problem->words().contains(path));
     }
     platform::ScopedRecordingSkinnedMessageBox boxes;
     cImageInfo info;
     const std::optional<platform::Error> missing = info.ReadImageInfo(folder.filePath("missing.png"));
     ASSERT_TRUE(missing.has_value());
-    EXPECT_TRUE(ProbeFailureBox(missing->words()).text.contains(folder.filePath("missing.png")));
+    EXPECT_TRUE(missing->words().contains(folder.filePath("missing.png")));
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(info.ImageType(), 0);
 }
