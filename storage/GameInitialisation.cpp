@@ -7,7 +7,6 @@
 #include "storage/DisplayModes.h"
 #include "storage/EngineSeams.h"
 #include "storage/EngineStatus.h"
-#include "storage/GameErrorBox.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
@@ -78,19 +77,17 @@ ProjectStart InitializeProject(const QString& programFolder)
     mode.RunningCompiledGame = !testRun;
     SaveCurrentDisplayMode();
 
-    // In a test run the first error ends the initialisation with the error box; a game skips
-    // the failing step silently and goes on.
-    bool stopped = false;
+    // In a test run the first error ends the initialisation (the caller shows it in the error
+    // box); a game skips the failing step silently and goes on.
+    ProjectStart start;
     const auto step = [&](const std::function<void()>& work) {
-        if (stopped)
+        if (start.testRunFailure)
             return;
         try {
             work();
         } catch (const std::exception& error) {
-            if (testRun) {
-                stopped = true;
-                ShowGameErrorBox(QStringLiteral(" Error initializing project.\n\n") + platform::ErrorText(error));
-            }
+            if (testRun)
+                start.testRunFailure.emplace(platform::ErrorText(error));
         }
     };
 
@@ -113,15 +110,15 @@ ProjectStart InitializeProject(const QString& programFolder)
         ResetCurrentFrame();
         LoadInterfaceTexts();
     });
-    if (stopped)
-        return {};
+    if (start.testRunFailure)
+        return start;
 
     const QString settingsFile = platform::ResolveInFolder(ProjectPaths().ConfigPath, "General");
     if (ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(settingsFile))
         return {platform::Error(InterfaceText(33) + u' ' + settingsFile, settingsFile)};
     step([&] { LoadProjectInformation(); });
     step([&] { CdIndex().LoadCDIndex(); });
-    return {};
+    return start;
 }
 
 void EndRunWithoutSettings()

@@ -13,14 +13,16 @@ struct ProjectStart {
     // Set when the project lacks its settings file: the words name the file (also in file()), and
     // the run cannot go on.
     std::optional<platform::Error> missingSettings;
+    // In a test run, the error that ended the preparation early (its words); the run goes on.
+    std::optional<platform::Error> testRunFailure;
     bool ready() const { return !missingSettings.has_value(); }
 };
 
 // Prepares the current project for play. In a test run the open project's paths stay and the
-// first error ends the procedure with the game's error box; otherwise the paths come from the
-// game folder (programFolder, when no project path is set yet) and failing steps are skipped.
-// A project that lacks its settings file is not reported here: the answer carries the problem,
-// and the caller shows the warning (storage/windows/GameStartBoxes.h) and then ends the run.
+// first error ends the procedure (testRunFailure); otherwise the paths come from the game folder
+// (programFolder, when no project path is set yet) and failing steps are skipped. Nothing is
+// shown here: the caller shows the answer's problems (storage/windows/GameStartBoxes.h), and
+// ends the run when the project lacks its settings file.
 [[nodiscard]] ProjectStart InitializeProject(const QString& programFolder);
 // The same with the folder of the running program.
 [[nodiscard]] ProjectStart InitializeProject();

@@ -46,6 +46,8 @@ bool EditorTestRuns::Initialize()
 {
     // In a test run a project without its settings file ends nothing: the editor stays.
     const storage::ProjectStart start = storage::InitializeProject(storage::ProjectPaths().ProjectPath);
+    if (start.testRunFailure)
+        storage::ShowTestRunFailure(*start.testRunFailure);
     if (start.ready())
         return true;
     storage::ShowMissingSettingsWarning(*start.missingSettings);

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "storage/EngineSeams.h"
 #include "storage/EngineStatus.h"
+#include "storage/GameErrorBox.h"
 #include "storage/GameInitialisation.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/ProjectPaths.h"
@@ -21,10 +22,13 @@ class RecordingRegistrar : public storage::ComponentRegistrar {
 public:
     bool RegisterComponent(const QString& filePath) override
     {
+        if (refusing)
+            throw platform::Error("Component refused");
         registered << filePath;
         return false;
     }
     QStringList registered;
+    bool refusing = false;
 };
 
 class RecordingRunEnd : public storage::RunEnd {
@@ -126,6 +130,31 @@ TEST_F(InitializeProjectTest, ATestRunKeepsTheOpenProjectsPathsAndRegistersTheEd
     EXPECT_EQ(storage::ApplicationPaths().SchemesPath, "/shared/Schemes/");
     EXPECT_EQ(registrar.registered, QStringList{editorPlugins.path() + "dial.ocx"});
     EXPECT_FALSE(storage::RunningMode().RunningCompiledGame);
+}
+
+TEST_F(InitializeProjectTest, ATestRunStopsAtTheFirstErrorAndTheCallerShowsIt)
+{
+    ProjectFixture project(parent.path(), "Hall");
+    project.writeGeneral();
+    project.makeCurrent();
+    TempFolder editorPlugins;
+    editorPlugins.write("dial.ocx", "x");
+    storage::ApplicationPaths().PluginsPath = editorPlugins.path();
+    storage::SetRunningFromEditor(true);
+    registrar.refusing = true;
+
+    const storage::ProjectStart start = storage::InitializeProject("/elsewhere");
+    EXPECT_TRUE(start.ready());
+    ASSERT_TRUE(start.testRunFailure.has_value());
+    EXPECT_EQ(start.testRunFailure->words(), "Component refused");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    EXPECT_TRUE(storage::InitializeProjectOrEndRun("/elsewhere"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(boxes.shown()[0].title, storage::InterfaceText(29));
+    EXPECT_EQ(boxes.shown()[0].text, storage::GameErrorBoxText(" Error initializing project.\n\nComponent refused"));
+    EXPECT_TRUE(runEnd.calls.isEmpty());
 }
 
 TEST_F(InitializeProjectTest, AGameWithoutItsSettingsFileNamesItAndEnds)
