@@ -101,13 +101,18 @@ void FrameDocument::ForgetRecords() const
 
 storage::HotspotAppearance FrameDocument::ReadHotspot(int number, const storage::UnpackedWorkingFiles* unpacked) const
 {
+    const auto appearance = platform::RegularFileStamp(HotspotFile(number, 'a'));
+    const auto older = platform::RegularFileStamp(HotspotFile(number, 'c'));
     if (!unpacked) {
         const auto kept = hotspots_.constFind(number);
-        if (kept != hotspots_.cend())
-            return *kept;
+        if (kept != hotspots_.cend() && appearance && kept->appearance == appearance && kept->older == older)
+            return kept->look;
     }
-    storage::HotspotAppearance look = ReadHotspotFiles(number, unpacked);
-    hotspots_.insert(number, look);
+    hotspots_.remove(number);
+    const storage::HotspotAppearance look = ReadHotspotFiles(number, unpacked);
+    ++recordsRead_;
+    if (appearance)
+        hotspots_.insert(number, {look, appearance, older});
     return look;
 }
 
@@ -165,12 +170,13 @@ void FrameDocument::SaveHotspotRect(int number, const QRect& pixels, std::option
     const auto kept = hotspots_.find(number);
     if (kept == hotspots_.end())
         return;
-    kept->Left = StoredOf(pixels.x());
-    kept->Top = StoredOf(pixels.y());
-    kept->Width = StoredOf(pixels.width());
-    kept->Height = StoredOf(pixels.height());
+    kept->look.Left = StoredOf(pixels.x());
+    kept->look.Top = StoredOf(pixels.y());
+    kept->look.Width = StoredOf(pixels.width());
+    kept->look.Height = StoredOf(pixels.height());
     if (stretchItem)
-        kept->StretchPicture = *stretchItem;
+        kept->look.StretchPicture = *stretchItem;
+    kept->appearance = platform::RegularFileStamp(HotspotFile(number, 'a'));
 }
 
 int FrameDocument::DuplicateHotspot(int source, const QRect& sourcePixels) const
@@ -280,20 +286,19 @@ HotspotFilesChange FrameDocument::RestackHotspot(Restack command, int number) co
 
 storage::TextBoxFile FrameDocument::ReadText(const QString& path, const storage::UnpackedWorkingFiles* unpacked) const
 {
-    if (unpacked) {
-        const auto written = unpacked->constFind(QFileInfo(path).fileName());
-        if (written != unpacked->cend()) {
-            storage::TextBoxFile text = storage::LoadTextBoxFile(path, *written);
-            texts_.insert(path, text);
-            return text;
-        }
-    } else {
+    const std::optional<platform::FileStamp> stamp = platform::RegularFileStamp(path);
+    if (!unpacked) {
         const auto kept = texts_.constFind(path);
-        if (kept != texts_.cend())
-            return *kept;
+        if (kept != texts_.cend() && stamp && kept->stamp == stamp)
+            return kept->text;
     }
-    storage::TextBoxFile text = storage::LoadTextBoxFile(path);
-    texts_.insert(path, text);
+    texts_.remove(path);
+    const auto written = unpacked ? unpacked->constFind(QFileInfo(path).fileName()) : storage::UnpackedWorkingFiles::const_iterator();
+    const storage::TextBoxFile text = unpacked && written != unpacked->cend() ? storage::LoadTextBoxFile(path, *written)
+                                                                              : storage::LoadTextBoxFile(path);
+    ++recordsRead_;
+    if (stamp)
+        texts_.insert(path, {text, stamp});
     return text;
 }
 
@@ -302,7 +307,8 @@ void FrameDocument::SaveText(const QString& path, const storage::TextBoxFile& te
     texts_.remove(path);
     storage::MakeFolder(folder_);
     // Kept as a read of the file would give it (the file holds cp1252 and stored numbers).
-    texts_.insert(path, storage::LoadTextBoxFile(path, storage::SaveTextBoxFile(path, text)));
+    const QByteArray bytes = storage::SaveTextBoxFile(path, text);
+    texts_.insert(path, {storage::LoadTextBoxFile(path, bytes), platform::RegularFileStamp(path)});
 }
 
 bool FrameDocument::RemoveText(const QString& path) const

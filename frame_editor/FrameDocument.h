@@ -5,13 +5,16 @@
 // hotspots' files. It opens no window: what goes wrong comes back as an error or a problem for the
 // window to show.
 //
-// The hotspot and text records are read from the files once (when the frame is opened, or at the
-// first read after a change it did not make) and then served from memory; each change is written
-// through to the file and kept. A writer outside the document (the hotspot properties dialog)
-// tells it with ForgetHotspot; renumbering and removing forget the hotspots' records themselves.
+// The hotspot and text records are read from the files once (when the frame is opened) and then
+// served from memory; each change is written through to the file and kept. A record is kept with
+// the stamp of its file (platform/FileStamp.h): a file that another writer changed since is read
+// again, so a damaged file gives its error as before. The hotspot properties dialog, which writes
+// the hotspot's files itself, also tells the document (ForgetHotspot); renumbering and removing
+// drop the hotspots' records.
 //
 // A hotspot n owns "<n>a.dat" to "<n>d.dat" and every "<n>_<item>.drg" and "<n>_<item>.chn"; a
 // text owns "TextNN.lbl". Working files hold pixels × 15 (twips × 15 / TwipsPerPixel).
+#include "platform/FileStamp.h"
 #include "storage/FramePacking.h"
 #include "storage/HotspotAppearance.h"
 #include "storage/TextBoxFile.h"
@@ -88,6 +91,8 @@ public:
     // files as they are.
     void ForgetHotspot(int number) const;
     void ForgetRecords() const;
+    // How many hotspot and text records were read from files so far (not served from memory).
+    int RecordsRead() const { return recordsRead_; }
 
     // ---- texts ----
     // Throws platform::FileError naming the file when it is missing or damaged (nothing is kept
@@ -104,9 +109,21 @@ private:
 
     QString folder_;
     QString frame_;
-    // The records read or written so far: hotspots by number, texts by the path they were read as.
-    mutable QMap<int, storage::HotspotAppearance> hotspots_;
-    mutable QMap<QString, storage::TextBoxFile> texts_;
+    // The records read or written so far, with the stamps of their files as they were then:
+    // hotspots by number ("<n>a.dat", and "<n>c.dat" that an older file takes its speed from),
+    // texts by the path they were read as.
+    struct KeptHotspot {
+        storage::HotspotAppearance look;
+        std::optional<platform::FileStamp> appearance;
+        std::optional<platform::FileStamp> older;
+    };
+    struct KeptText {
+        storage::TextBoxFile text;
+        std::optional<platform::FileStamp> stamp;
+    };
+    mutable QMap<int, KeptHotspot> hotspots_;
+    mutable QMap<QString, KeptText> texts_;
+    mutable int recordsRead_ = 0;
 };
 
 } // namespace frame_editor

@@ -228,6 +228,8 @@ TEST_F(FrameDocumentSession, RecordsAreReadOnceAndChangesAreWrittenThroughAndKep
     const QString welcome = folder + "Text01.lbl";
     ASSERT_EQ(document.ReadHotspot(2).Cursor, "HAND");
     ASSERT_EQ(document.ReadText(welcome).Caption, "Welcome");
+    const int firstReads = document.RecordsRead();
+    EXPECT_EQ(firstReads, 2);
 
     // Changes go to the files at once...
     document.SaveHotspotRect(2, QRect(7, 8, 9, 10), true);
@@ -239,9 +241,7 @@ TEST_F(FrameDocumentSession, RecordsAreReadOnceAndChangesAreWrittenThroughAndKep
     EXPECT_EQ(written.StretchPicture, 1);
     EXPECT_EQ(storage::LoadTextBoxFile(welcome).X, FrameDocument::StoredOf(12));
 
-    // ...and later reads are served from memory: the files are no longer there to be read.
-    ASSERT_TRUE(QFile::remove(folder + "2a.dat"));
-    ASSERT_TRUE(QFile::remove(welcome));
+    // ...and later reads see them without reading the files again.
     const storage::HotspotAppearance kept = document.ReadHotspot(2);
     EXPECT_EQ(kept.Left, written.Left);
     EXPECT_EQ(kept.Top, written.Top);
@@ -252,14 +252,24 @@ TEST_F(FrameDocumentSession, RecordsAreReadOnceAndChangesAreWrittenThroughAndKep
     const storage::TextBoxFile keptText = document.ReadText(welcome);
     EXPECT_EQ(keptText.X, FrameDocument::StoredOf(12));
     EXPECT_EQ(keptText.Caption, "Welcome");
+    EXPECT_EQ(document.RecordsRead(), firstReads);
 
-    // A writer outside the document (the hotspot properties dialog) tells it: the next read takes
-    // the file. A record that fails to read is not kept, and gives the same error each time.
+    // Another writer changes a file: the next read takes it, whether the document was told
+    // (the hotspot properties dialog) or not.
     storage::HotspotAppearance replaced = written;
     replaced.Cursor = QStringLiteral("DEFAULT");
     storage::SaveHotspotAppearanceFile(folder + "2a.dat", replaced);
+    EXPECT_EQ(document.ReadHotspot(2).Cursor, "DEFAULT");
+    storage::TextBoxFile outside = keptText;
+    outside.Caption = QStringLiteral("Changed outside");
+    storage::SaveTextBoxFile(welcome, outside);
+    EXPECT_EQ(document.ReadText(welcome).Caption, "Changed outside");
     document.ForgetHotspot(2);
     EXPECT_EQ(document.ReadHotspot(2).Cursor, "DEFAULT");
+    EXPECT_EQ(document.RecordsRead(), firstReads + 3);
+
+    // A file damaged after it was read gives the same error as ever, and is not kept.
+    EXPECT_EQ(document.ReadHotspot(3).Width, FrameDocument::StoredOf(50));
     QFile damaged(folder + "3a.dat");
     ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
     damaged.resize(5);
