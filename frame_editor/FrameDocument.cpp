@@ -293,9 +293,13 @@ storage::TextBoxFile FrameDocument::ReadText(const QString& path, const storage:
             return kept->text;
     }
     texts_.remove(path);
-    const auto written = unpacked ? unpacked->constFind(QFileInfo(path).fileName()) : storage::UnpackedWorkingFiles::const_iterator();
-    const storage::TextBoxFile text = unpacked && written != unpacked->cend() ? storage::LoadTextBoxFile(path, *written)
-                                                                              : storage::LoadTextBoxFile(path);
+    const QByteArray* written = nullptr;
+    if (unpacked) {
+        const auto found = unpacked->constFind(QFileInfo(path).fileName());
+        if (found != unpacked->cend())
+            written = &*found;
+    }
+    const storage::TextBoxFile text = written ? storage::LoadTextBoxFile(path, *written) : storage::LoadTextBoxFile(path);
     ++recordsRead_;
     if (stamp)
         texts_.insert(path, {text, stamp});
@@ -306,9 +310,13 @@ void FrameDocument::SaveText(const QString& path, const storage::TextBoxFile& te
 {
     texts_.remove(path);
     storage::MakeFolder(folder_);
-    // Kept as a read of the file would give it (the file holds cp1252 and stored numbers).
     const QByteArray bytes = storage::SaveTextBoxFile(path, text);
-    texts_.insert(path, {storage::LoadTextBoxFile(path, bytes), platform::RegularFileStamp(path)});
+    // Kept as a read of the file would give it (the file holds cp1252 and stored numbers).
+    try {
+        texts_.insert(path, {storage::LoadTextBoxFile(path, bytes), platform::RegularFileStamp(path)});
+    } catch (const platform::FileError&) {
+        // What cannot be read back is not kept: the next read meets it in the file.
+    }
 }
 
 bool FrameDocument::RemoveText(const QString& path) const
