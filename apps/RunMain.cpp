@@ -8,8 +8,8 @@
 #include "player/windows/frmWelcome.h"
 #include "runtime/GameSession.h"
 #include "scripting/components/ComponentRegistration.h"
-#include "storage/GameInitialisation.h"
 #include "storage/MultiCdPlay.h"
+#include "storage/windows/GameStartBoxes.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     // Initialisation registers the game's components: only those the program provides answer.
     scripting::InstallBuiltInComponentRegistrar();
     // A folder without a game shows the warning that names the missing settings file, then ends.
-    if (!storage::InitializeProject(QCoreApplication::applicationDirPath()))
+    if (!storage::InitializeProjectOrEndRun(QCoreApplication::applicationDirPath()))
         return 0;
 
     runtime::GameSession session;

@@ -195,7 +195,7 @@ bool RenameResourceFile(const QString& folder, const QString& oldName, const QSt
     if (newName == oldName)
         return false;
     if (storage::HasInvalidFileNameChars(newName) != 0) {
-        storage::ShowInvalidFileNameChars();
+        platform::Messages().show(storage::InvalidFileNameCharsBox());
         return false;
     }
     const QString oldPath = platform::ResolvePath(folder + oldName);

@@ -236,7 +236,7 @@ bool InstallerBuildJob::checkFileName(QString& fileName)
         return false;
     }
     if (storage::HasInvalidFileNameChars(fileName) == 7) {
-        storage::ShowInvalidFileNameChars();
+        platform::Messages().show(storage::InvalidFileNameCharsBox());
         return false;
     }
     // Programs carry no suffix here: the name stays as it was typed.

@@ -83,9 +83,40 @@ int FrameDocument::ReadHotspotCount() const
 void FrameDocument::SaveHotspotCount(int count) const
 {
     storage::SaveWorkingHotspotsCount(qint16(count));
+    // Hotspots above the count are gone: a later hotspot of such a number is read afresh.
+    while (!hotspots_.isEmpty() && hotspots_.lastKey() > count)
+        hotspots_.erase(std::prev(hotspots_.end()));
+}
+
+void FrameDocument::ForgetHotspot(int number) const
+{
+    hotspots_.remove(number);
+}
+
+void FrameDocument::ForgetRecords() const
+{
+    hotspots_.clear();
+    texts_.clear();
 }
 
 storage::HotspotAppearance FrameDocument::ReadHotspot(int number, const storage::UnpackedWorkingFiles* unpacked) const
+{
+    const auto appearance = platform::RegularFileStamp(HotspotFile(number, 'a'));
+    const auto older = platform::RegularFileStamp(HotspotFile(number, 'c'));
+    if (!unpacked) {
+        const auto kept = hotspots_.constFind(number);
+        if (kept != hotspots_.cend() && appearance && kept->appearance == appearance && kept->older == older)
+            return kept->look;
+    }
+    hotspots_.remove(number);
+    const storage::HotspotAppearance look = ReadHotspotFiles(number, unpacked);
+    ++recordsRead_;
+    if (appearance)
+        hotspots_.insert(number, {look, appearance, older});
+    return look;
+}
+
+storage::HotspotAppearance FrameDocument::ReadHotspotFiles(int number, const storage::UnpackedWorkingFiles* unpacked) const
 {
     // A file just unpacked is taken as it was written, under the name it was written as; any
     // other is looked up in the folder.
@@ -128,9 +159,24 @@ storage::HotspotAppearance FrameDocument::ReadHotspot(int number, const storage:
 
 void FrameDocument::SaveHotspotRect(int number, const QRect& pixels, std::optional<bool> stretch) const
 {
-    storage::RewriteHotspotRectangle(HotspotFile(number, 'a'), StoredOf(pixels.x()), StoredOf(pixels.y()),
-                                     StoredOf(pixels.width()), StoredOf(pixels.height()),
-                                     stretch ? std::optional<qint16>(*stretch ? 1 : 0) : std::nullopt);
+    const std::optional<qint16> stretchItem = stretch ? std::optional<qint16>(*stretch ? 1 : 0) : std::nullopt;
+    try {
+        storage::RewriteHotspotRectangle(HotspotFile(number, 'a'), StoredOf(pixels.x()), StoredOf(pixels.y()),
+                                         StoredOf(pixels.width()), StoredOf(pixels.height()), stretchItem);
+    } catch (...) {
+        hotspots_.remove(number);
+        throw;
+    }
+    const auto kept = hotspots_.find(number);
+    if (kept == hotspots_.end())
+        return;
+    kept->look.Left = StoredOf(pixels.x());
+    kept->look.Top = StoredOf(pixels.y());
+    kept->look.Width = StoredOf(pixels.width());
+    kept->look.Height = StoredOf(pixels.height());
+    if (stretchItem)
+        kept->look.StretchPicture = *stretchItem;
+    kept->appearance = platform::RegularFileStamp(HotspotFile(number, 'a'));
 }
 
 int FrameDocument::DuplicateHotspot(int source, const QRect& sourcePixels) const
@@ -139,6 +185,7 @@ int FrameDocument::DuplicateHotspot(int source, const QRect& sourcePixels) const
     const int count = storage::ReadWorkingHotspotsCount(frame_);
     const int copy = std::max<int>(count, frame.FrameHotspotCount) + 1;
     const QString number = QString::number(copy);
+    hotspots_.remove(copy);
     // A file left under the new number would become part of the copy: nothing is overwritten.
     if (!storage::GetExistingFileName(folder_ + HotspotFileName(copy, 'a')).isEmpty())
         throw platform::Error(QStringLiteral("The file \"%1a.dat\" is already in the working folder.").arg(copy));
@@ -169,6 +216,7 @@ HotspotFilesChange FrameDocument::RemoveHotspot(int number) const
     if (number < count)
         moves.insert(count, number); // the top hotspot takes the free number
     const AreaRenumberOutcome outcome = RunAreaRenumberPlan(folder_, PlanAreaRenumbering(folder_, moves, {number}));
+    hotspots_.clear(); // the hotspots' files have moved
     HotspotFilesChange change;
     change.critical = true;
     // Removed files that could not be deleted after a complete renumbering leave the numbering sound.
@@ -185,6 +233,7 @@ HotspotFilesChange FrameDocument::RemoveHotspot(int number) const
 HotspotFilesChange FrameDocument::Renumber(const QMap<int, int>& moves, int a, int b) const
 {
     const AreaRenumberOutcome outcome = RunAreaRenumberPlan(folder_, PlanAreaRenumbering(folder_, moves));
+    hotspots_.clear(); // the hotspots' files have moved
     HotspotFilesChange change;
     change.changed = outcome.renamed;
     // A refusal or failure is shown as the swap of a and b failing.
@@ -237,23 +286,45 @@ HotspotFilesChange FrameDocument::RestackHotspot(Restack command, int number) co
 
 storage::TextBoxFile FrameDocument::ReadText(const QString& path, const storage::UnpackedWorkingFiles* unpacked) const
 {
-    if (unpacked) {
-        const auto written = unpacked->constFind(QFileInfo(path).fileName());
-        if (written != unpacked->cend())
-            return storage::LoadTextBoxFile(path, *written);
+    const std::optional<platform::FileStamp> stamp = platform::RegularFileStamp(path);
+    if (!unpacked) {
+        const auto kept = texts_.constFind(path);
+        if (kept != texts_.cend() && stamp && kept->stamp == stamp)
+            return kept->text;
     }
-    return storage::LoadTextBoxFile(path);
+    texts_.remove(path);
+    const QByteArray* written = nullptr;
+    if (unpacked) {
+        const auto found = unpacked->constFind(QFileInfo(path).fileName());
+        if (found != unpacked->cend())
+            written = &*found;
+    }
+    const storage::TextBoxFile text = written ? storage::LoadTextBoxFile(path, *written) : storage::LoadTextBoxFile(path);
+    ++recordsRead_;
+    if (stamp)
+        texts_.insert(path, {text, stamp});
+    return text;
 }
 
 void FrameDocument::SaveText(const QString& path, const storage::TextBoxFile& text) const
 {
+    texts_.remove(path);
     storage::MakeFolder(folder_);
-    storage::SaveTextBoxFile(path, text);
+    const QByteArray bytes = storage::SaveTextBoxFile(path, text);
+    // Kept as a read of the file would give it (the file holds cp1252 and stored numbers).
+    try {
+        texts_.insert(path, {storage::LoadTextBoxFile(path, bytes), platform::RegularFileStamp(path)});
+    } catch (const platform::FileError&) {
+        // What cannot be read back is not kept: the next read meets it in the file.
+    }
 }
 
 bool FrameDocument::RemoveText(const QString& path) const
 {
-    return QFile::remove(path) || !QFileInfo::exists(path);
+    const bool gone = QFile::remove(path) || !QFileInfo::exists(path);
+    if (gone)
+        texts_.remove(path);
+    return gone;
 }
 
 } // namespace frame_editor

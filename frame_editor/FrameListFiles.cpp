@@ -112,7 +112,7 @@ QString ProposeCloneName(const QString& frame, const std::function<bool(const QS
 bool RefuseFrameName(const QString& name)
 {
     if (storage::HasInvalidFileNameChars(name) != 0) {
-        storage::ShowInvalidFileNameChars();
+        platform::Messages().show(storage::InvalidFileNameCharsBox());
         return true;
     }
     if (platform::IsHiddenName(name)) {

@@ -5,8 +5,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
-#include "platform/MessageBox.h"
-#include "platform/SkinnedMessageBox.h"
 #include "storage/PathHelpers.h"
 #include "storage/ProjectSettings.h"
 
@@ -21,47 +19,18 @@ namespace {
 constexpr double AspectLimit = 2.5;
 constexpr std::int64_t LargestPlainSide = 2048;
 constexpr int CompressionLevel = 10;
-const QString BlankLine = QStringLiteral("\\\\\\\\");
-
-// A number as the boxes show it (general number format).
-QString Number(std::int64_t value)
-{
-    return QString::number(value);
-}
-
-QStringList Captions(const QString& list)
-{
-    return list.split(u',');
-}
 
 // True when the author lets a very large picture be copied as it is.
-bool ContinueWithLargePicture(std::int64_t width, std::int64_t height)
+bool ContinueWithLargePicture(std::int64_t width, std::int64_t height, PictureImportQuestions& questions)
 {
     if (width <= LargestPlainSide && height <= LargestPlainSide)
         return true;
-    platform::SkinnedMessageRequest request;
-    request.title = QStringLiteral("Picture bigger than 2048x2048");
-    request.text = QStringLiteral("The picture that you are importing is very big. Pictures bigger than 2048x2048 will "
-                                  "NOT display properly on some video cards.")
-                 + BlankLine + QStringLiteral("Do you want to continue anyway? (not recommended)");
-    request.buttons = Captions(QStringLiteral("Continue anyway    ,Cancel"));
-    request.icon = platform::SkinnedIcon::Warning;
-    return platform::ShowMessageBox(request).toLower() != QLatin1String("cancel");
-}
-
-void ShowResizeFailure(const QString& description)
-{
-    platform::SkinnedMessageRequest request;
-    request.title = QStringLiteral("Unable to resize the picture");
-    request.text = QStringLiteral("Varnholt was unable to resize the picture. Maybe the picture is too big or too small. ")
-                 + description;
-    request.buttons = {QStringLiteral("Close")};
-    request.icon = platform::SkinnedIcon::Error;
-    platform::ShowMessageBox(request);
+    return questions.largePictureAnswer().toLower() != QLatin1String("cancel");
 }
 
 // "yes", "no" or "skip" for an oversized JPEG, asking unless the command remembers an answer.
-QString ResizeAnswer(const QString& source, std::int64_t width, std::int64_t height, qint32& remembered)
+QString ResizeAnswer(const QString& source, std::int64_t width, std::int64_t height, qint32& remembered,
+                     PictureImportQuestions& questions)
 {
     switch (remembered) {
     case ResizeEveryPicture:
@@ -74,18 +43,11 @@ QString ResizeAnswer(const QString& source, std::int64_t width, std::int64_t hei
         break;
     }
     const storage::ProjectSettingsState& project = storage::ProjectSettings();
-    platform::SkinnedMessageRequest request;
-    request.title = QStringLiteral("Do you want to resize the picture?");
-    request.text = QStringLiteral("The size of the picture that you are importing (\"") + QFileInfo(source).fileName()
-                 + QStringLiteral("\") is ") + Number(width) + u'x' + Number(height)
-                 + QStringLiteral(", which is bigger than the \"Frame Size\" specified in the Project Properties (")
-                 + Number(project.ProjectWidth) + u'x' + Number(project.ProjectHeight) + QStringLiteral(").")
-                 + BlankLine
-                 + QStringLiteral("Do you want Varnholt to resize the imported file so that it fits the frame "
-                                  "(recommended)?");
-    request.buttons = Captions(QStringLiteral("Yes ,YesAll  ,No ,NoAll ,Skip,Cancel"));
-    request.icon = platform::SkinnedIcon::Question;
-    const QString answer = platform::ShowMessageBox(request).trimmed().toLower();
+    const QString answer = questions
+                               .resizeAnswer(QFileInfo(source).fileName(), width, height, project.ProjectWidth,
+                                             project.ProjectHeight)
+                               .trimmed()
+                               .toLower();
     if (answer == QLatin1String("yesall")) {
         remembered = ResizeEveryPicture;
         return QStringLiteral("yes");
@@ -130,7 +92,8 @@ QString FreePictureName(const QString& source, const QString& target, bool& iden
     throw platform::Error(QStringLiteral("No free name for the picture."), target);
 }
 
-qint16 ScaleAndCrop(const QString& source, QString& target, std::int64_t width, std::int64_t height)
+qint16 ScaleAndCrop(const QString& source, QString& target, std::int64_t width, std::int64_t height,
+                   PictureImportQuestions& questions)
 {
     const storage::ProjectSettingsState& project = storage::ProjectSettings();
     const std::int64_t frameWidth = project.ProjectWidth;
@@ -174,7 +137,7 @@ qint16 ScaleAndCrop(const QString& source, QString& target, std::int64_t width, 
         imaging::SavePictureAsJPEG(picture, target, CompressionLevel, int(newWidth), int(newHeight), int(frameWidth),
                                    int(frameHeight), false);
     } catch (const std::exception& error) {
-        ShowResizeFailure(platform::ErrorText(error));
+        questions.resizeFailed(platform::ErrorText(error));
         return PictureNotImported;
     }
     return PictureInFrames;
@@ -182,7 +145,8 @@ qint16 ScaleAndCrop(const QString& source, QString& target, std::int64_t width, 
 
 } // namespace
 
-qint16 ImportPicture(const QString& source, QString& target, bool overwrite, qint32& rememberedAnswer)
+qint16 ImportPicture(const QString& source, QString& target, bool overwrite, qint32& rememberedAnswer,
+                     PictureImportQuestions& questions)
 {
     if (!platform::FileExists(source))
         return PictureNotImported;
@@ -200,14 +164,15 @@ qint16 ImportPicture(const QString& source, QString& target, bool overwrite, qin
                 if (identical)
                     return PictureInFrames;
             } catch (const platform::Error& error) {
-                ShowResizeFailure(error.words());
+                questions.resizeFailed(error.words());
                 return PictureNotImported;
             }
         }
     }
 
     imaging::cImageInfo info;
-    info.ReadImageInfo(source);
+    if (const std::optional<platform::Error> problem = info.ReadImageInfo(source))
+        questions.pictureNotProbed(problem->words());
     const std::int64_t width = info.ImageWidth();
     const std::int64_t height = info.ImageHeight();
     const storage::ProjectSettingsState& project = storage::ProjectSettings();
@@ -218,18 +183,18 @@ qint16 ImportPicture(const QString& source, QString& target, bool overwrite, qin
                         && double(width) / double(height) < AspectLimit && double(height) / double(width) < AspectLimit
                         && frameWidth / frameHeight < AspectLimit && frameHeight / frameWidth < AspectLimit;
     if (candidate) {
-        const QString answer = ResizeAnswer(source, width, height, rememberedAnswer);
+        const QString answer = ResizeAnswer(source, width, height, rememberedAnswer, questions);
         if (answer == QLatin1String("skip"))
             return PictureNotImported;
         if (answer == QLatin1String("yes"))
-            return ScaleAndCrop(source, target, width, height);
+            return ScaleAndCrop(source, target, width, height, questions);
     }
-    if (!ContinueWithLargePicture(width, height))
+    if (!ContinueWithLargePicture(width, height, questions))
         return PictureNotImported;
     try {
         platform::WriteFileAtomically(target, platform::ReadWholeFileBytes(source));
     } catch (const platform::Error&) {
-        platform::ShowMessage(QStringLiteral("unable to copy"));
+        questions.copyFailed();
         return PictureNotImported;
     }
     return PictureInFrames;

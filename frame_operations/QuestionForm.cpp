@@ -124,7 +124,7 @@ bool CheckQuestionForm(QuestionForm& form)
     }
     // The dialogue file stores both texts between double quotes, so neither may hold one.
     if (storage::ContainsQuote(form.question) || storage::ContainsQuote(form.answer)) {
-        storage::ShowNoQuotesAllowed();
+        platform::Messages().show(storage::NoQuotesAllowedBox());
         return false;
     }
     for (const QString& text : form.show.texts) {

@@ -1,30 +1,11 @@
 #include "imaging/cImageInfo.h"
 
 #include "platform/RegularFile.h"
-#include "platform/SkinnedMessageBox.h"
 
 #include <QFile>
 #include <new>
 
 namespace imaging {
-namespace {
-
-void ShowProbeFailure(const QString& description)
-{
-    platform::SkinnedMessageRequest message;
-    message.title = QStringLiteral("Image probably too big");
-    message.text = QStringLiteral("Varnholt was unable to read the image information. This usually occurs when the image is too big."
-                                  "\\\\\\\\The following error was raised in ReadImageInfo: ") + description;
-    message.buttons = QStringList{QStringLiteral("Close")};
-    message.icon = platform::SkinnedIcon::Error;
-    message.neverDisplayAgainOption = false;
-    message.placement = platform::SkinnedPlacement::ScreenCentre;
-    message.owner = nullptr;
-    message.showOptionList = false;
-    platform::ShowMessageBox(message);
-}
-
-} // namespace
 
 // The bytes of the file are followed by one byte 0, as the probe's buffer holds them.
 std::uint8_t cImageInfo::Byte(std::int64_t offset) const
@@ -54,7 +35,7 @@ std::uint32_t cImageInfo::ReadLongBigEndian(std::int64_t offset) const
     return (ReadWordBigEndian(offset) << 16) | ReadWordBigEndian(offset + 2);
 }
 
-void cImageInfo::ReadImageInfo(const QString& fileName)
+std::optional<platform::Error> cImageInfo::ReadImageInfo(const QString& fileName)
 {
     imageWidth_ = imageHeight_ = fileSize_ = 0;
     imageType_ = Unknown;
@@ -63,29 +44,32 @@ void cImageInfo::ReadImageInfo(const QString& fileName)
     QFile file;
     QString reason;
     if (!platform::OpenRegularFileForReading(file, fileName, &reason)) {
-        ShowProbeFailure(QStringLiteral("File not found or not readable: ") + fileName + " (" + reason + ")");
-        return;
+        return platform::Error(QStringLiteral("File not found or not readable: ") + fileName + " (" + reason + ")",
+                               fileName);
     }
     fileSize_ = file.size();
     try {
         fileBytes_ = file.readAll();
     } catch (const std::bad_alloc&) {
-        ShowProbeFailure(QStringLiteral("Out of memory: ") + fileName + QStringLiteral(" is %1 bytes long").arg(fileSize_));
-        return;
+        return platform::Error(QStringLiteral("Out of memory: ") + fileName + QStringLiteral(" is %1 bytes long").arg(fileSize_),
+                               fileName);
     }
     if (file.error() != QFile::NoError || fileBytes_.size() != fileSize_) {
-        ShowProbeFailure(QStringLiteral("Input past end of file: ") + fileName + " (" + file.errorString() + ")");
         fileBytes_.clear();
-        return;
+        return platform::Error(QStringLiteral("Input past end of file: ") + fileName + " (" + file.errorString() + ")",
+                               fileName);
     }
+    std::optional<platform::Error> problem;
     try {
         Probe();
     } catch (const OutOfRange& error) {
-        ShowProbeFailure(QStringLiteral("Subscript out of range: %1 is %2 bytes long, and the header field at byte %3 lies beyond its end")
-                             .arg(fileName).arg(fileSize_).arg(error.offset));
+        problem.emplace(QStringLiteral("Subscript out of range: %1 is %2 bytes long, and the header field at byte %3 lies beyond its end")
+                            .arg(fileName).arg(fileSize_).arg(error.offset),
+                        fileName);
     }
     if (imageType_ != Unknown)
         fileBytes_.clear();
+    return problem;
 }
 
 void cImageInfo::Probe()

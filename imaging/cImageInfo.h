@@ -1,10 +1,14 @@
 #pragma once
 // Finds the kind and the pixel size of a picture file (GIF, JPEG, PNG, BMP) from its header,
-// without decoding it. A header that ends too early shows the "Image probably too big" box and
-// leaves the fields as far as they were found.
+// without decoding it. A header that ends too early leaves the fields as far as they were found
+// and answers the problem; the window shows it in the "Image probably too big" box
+// (imaging/windows/ProbeFailureBox.h).
+#include "platform/Error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace imaging {
 
@@ -18,8 +22,10 @@ public:
     std::int64_t FileSize() const { return fileSize_; }
 
     // Sizes are read whole and unsigned (PNG 32 bits, GIF 16 bits, BMP 32 bits with a top-down
-    // picture's height made positive), so a huge picture shows its true size.
-    void ReadImageInfo(const QString& fileName);
+    // picture's height made positive), so a huge picture shows its true size. A file that cannot be
+    // read or whose header ends too early answers the problem (its words describe it, file() is the
+    // file); nothing is shown.
+    std::optional<platform::Error> ReadImageInfo(const QString& fileName);
 
 private:
     // Thrown by the readers below for a field beyond the end of the file.

@@ -24,6 +24,7 @@ public:
         BadDestination,      // the destination went away or the title is no folder name
         CompileFailed,       // words(): the description
         ProjectNotRead,      // item(): the collection builder; words(): the description
+        PictureNotProbed,    // file(): a frame's picture; words(): why its size could not be read
     };
     ExportFailure(Kind kind, QString words, QString file = QString(), QString item = QString())
         : platform::Error(std::move(words), std::move(file), std::move(item)), kind_(kind)
@@ -47,8 +48,8 @@ public:
     virtual bool createOutputFolder(const QString& name, const QString& output) = 0;
     // Told once the files are written into output; true when the author wants the folder opened.
     virtual bool openOutputFolder(const QString& name) = 0;
-    // Told of a failure; the export stops after it unless its kind is ConsistencyCheck or
-    // ProjectNotRead.
+    // Told of a failure; the export stops after it unless its kind is ConsistencyCheck,
+    // ProjectNotRead or PictureNotProbed.
     virtual void failed(const ExportFailure& failure) = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "publishing/FTPUploadControl.h"
 
 #include "platform/Clock.h"
-#include "publishing/PublishingErrors.h"
 #include "publishing/PublishingSettings.h"
 
 #include <QFileInfo>
@@ -93,9 +92,9 @@ void FTPUploadControl::NotifyStatus(const QString& status)
     emit StatusNotification(status);
 }
 
-void FTPUploadControl::ShowBox(const QString& title, const QString& text, bool error)
+void FTPUploadControl::ReportProblem(const QString& title, const QString& text, bool error)
 {
-    ShowCloseBox(title, text, error ? 6 : 1);
+    emit Problem(title, text, error);
 }
 
 void FTPUploadControl::Pause(double seconds)
@@ -123,7 +122,7 @@ bool FTPUploadControl::SendCommand(const QString& text, const QString& shownText
 {
     // A command is one line: a value with a line break would smuggle in commands of its own.
     if (text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0))) {
-        ShowBox(QStringLiteral("Unable to send data."),
+        ReportProblem(QStringLiteral("Unable to send data."),
                 QStringLiteral("Varnholt was unable to send the following command to the server: ")
                     + (shownText.isEmpty() ? text : shownText).simplified()
                     + QStringLiteral("\r\n\r\nThe command holds a line break."),
@@ -133,7 +132,7 @@ bool FTPUploadControl::SendCommand(const QString& text, const QString& shownText
     replies_.clear();
     const QByteArray line = text.toUtf8() + "\r\n";
     if (!sckConn || sckConn->state() != QAbstractSocket::ConnectedState || sckConn->write(line) != line.size()) {
-        ShowBox(QStringLiteral("Unable to send data."),
+        ReportProblem(QStringLiteral("Unable to send data."),
                 QStringLiteral("Varnholt was unable to send the following command to the server: ")
                     + (shownText.isEmpty() ? text : shownText) + QStringLiteral("\r\n\r\n")
                     + (sckConn ? sckConn->errorString() : QStringLiteral("There is no connection.")),
@@ -379,7 +378,7 @@ bool FTPUploadControl::ipeer()
     Pause(0.25);
     if (OpenDataPort())
         return true;
-    ShowBox(QStringLiteral("Connection Problem"), QStringLiteral("There was a problem in ipeer. ") + data->errorString(),
+    ReportProblem(QStringLiteral("Connection Problem"), QStringLiteral("There was a problem in ipeer. ") + data->errorString(),
             true);
     return false;
 }
@@ -404,7 +403,7 @@ void FTPUploadControl::AcceptData()
 void FTPUploadControl::SendFile()
 {
     if (!dataConnection_ || dataConnection_->state() != QAbstractSocket::ConnectedState) {
-        ShowBox(QStringLiteral("Error: disconnected from server."),
+        ReportProblem(QStringLiteral("Error: disconnected from server."),
                 QStringLiteral("Varnholt was unable to upload the file because the connection with the server was "
                                "lost. ")
                     + FirewallAdvice + QStringLiteral("\r\n\r\n") + PatienceNote,
@@ -425,7 +424,7 @@ void FTPUploadControl::SendFile()
     const qint64 chunk = std::min(ChunkSize, fileLength_ - bytesSent_);
     const QByteArray bytes = localFile_.read(chunk);
     if (bytes.size() != chunk || dataConnection_->write(bytes) != bytes.size()) {
-        ShowBox(QStringLiteral("Connection Error"),
+        ReportProblem(QStringLiteral("Connection Error"),
                 QStringLiteral("Error in SendFile(). ")
                     + (bytes.size() != chunk ? localFile_.errorString() : dataConnection_->errorString())
                     + QStringLiteral("\r\n\r\n") + FirewallAdvice + QStringLiteral("\r\n\r\n") + PatienceNote,
@@ -483,7 +482,7 @@ bool FTPUploadControl::UploadOnce(const QString& path, QString& problem)
     CloseLocalFile();
     CloseData();
     if (!confirmed) {
-        ShowBox(UploadTitle, prefix + QStringLiteral("226."), true);
+        ReportProblem(UploadTitle, prefix + QStringLiteral("226."), true);
         NotifyStatus(QStringLiteral("Unable to upload file. Client timeout."));
         problem.clear();
     }
@@ -493,18 +492,18 @@ bool FTPUploadControl::UploadOnce(const QString& path, QString& problem)
 bool FTPUploadControl::SecondChance(const QString& path)
 {
     if (!Disconnect())
-        ShowBox(QStringLiteral("Unable to disconnect from the server."),
+        ReportProblem(QStringLiteral("Unable to disconnect from the server."),
                 QStringLiteral("Varnholt was unable to disconnect from the server. This will be ignored and Varnholt "
                                "will now try to reconnect."),
                 false);
     const QString folder = currentFolder_;
     if (!Connect(serverAddress_, userName_, password_)) {
-        ShowBox(QStringLiteral("Unable to reconnect to the server."),
+        ReportProblem(QStringLiteral("Unable to reconnect to the server."),
                 QStringLiteral("Varnholt was unable to reconnect to the server."), false);
         return false;
     }
     if (!ChangeDir(folder)) {
-        ShowBox(QStringLiteral("Unable to change remote folder."),
+        ReportProblem(QStringLiteral("Unable to change remote folder."),
                 QStringLiteral("Varnholt was unable to set the current directory on the server to \"") + folder
                     + QStringLiteral("\"."),
                 false);
@@ -528,7 +527,7 @@ bool FTPUploadControl::UploadFile(const QString& FileNameWithPath, bool bNoSecon
     CloseLocalFile();
     const QFileInfo local(FileNameWithPath);
     if (!local.isFile()) {
-        ShowBox(UploadTitle, QStringLiteral("Unable to open the following file:\r\n\r\n") + FileNameWithPath, true);
+        ReportProblem(UploadTitle, QStringLiteral("Unable to open the following file:\r\n\r\n") + FileNameWithPath, true);
         return false;
     }
 
@@ -539,7 +538,7 @@ bool FTPUploadControl::UploadFile(const QString& FileNameWithPath, bool bNoSecon
     if (problem.isEmpty())
         return false; // the transfer itself failed: there is no second attempt after it
     if (bNoSecondChance || problem.startsWith(QStringLiteral("Unable to open"))) {
-        ShowBox(UploadTitle, problem, true);
+        ReportProblem(UploadTitle, problem, true);
         return false;
     }
     return SecondChance(FileNameWithPath);

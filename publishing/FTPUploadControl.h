@@ -6,7 +6,8 @@
 // multi-line reply counts once) and each wait takes the replies that follow its own command; a
 // refusing reply (4xx, 5xx) ends the wait at once. A transfer times out only when it makes no
 // progress for the time-out. The password is never shown in a status nor written anywhere.
-// The protocol is plain FTP: the password travels unencrypted.
+// The protocol is plain FTP: the password travels unencrypted. The control shows no box: each
+// problem is told through Problem, which the window turns into its box at once.
 #include <QList>
 #include <QFile>
 #include <QHostAddress>
@@ -64,6 +65,9 @@ public:
 
 signals:
     void StatusNotification(const QString& Status);
+    // A problem to show in a box with one "Close" button: the error icon when error, else the
+    // information icon.
+    void Problem(const QString& title, const QString& text, bool error);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,7 +91,7 @@ private:
     void Pause(double seconds);
     bool UploadOnce(const QString& path, QString& problem);
     bool SecondChance(const QString& path);
-    void ShowBox(const QString& title, const QString& text, bool error);
+    void ReportProblem(const QString& title, const QString& text, bool error);
     void CloseLocalFile();
     void CloseData();
     void ResetControlConnection();

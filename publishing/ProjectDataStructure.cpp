@@ -127,7 +127,8 @@ ProjectCollection CreateCollectionWithFrames(const FailureReport& report)
             qint64 width = 0, height = 0;
             const QString picture = platform::ResolveInFolder(paths.FramesPath, fme.FrameBackground);
             if (fme.FrameStyle == 1 && !fme.FrameBackground.isEmpty() && platform::FileExists(picture)) {
-                probe.ReadImageInfo(picture);
+                if (const std::optional<platform::Error> problem = probe.ReadImageInfo(picture))
+                    report(ExportFailure(ExportFailure::PictureNotProbed, problem->words(), picture));
                 width = probe.ImageWidth();
                 height = probe.ImageHeight();
             }

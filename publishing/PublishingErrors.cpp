@@ -2,7 +2,6 @@
 
 #include "platform/Error.h"
 #include "platform/FileError.h"
-#include "platform/SkinnedMessageBox.h"
 
 #include <exception>
 
@@ -19,17 +18,6 @@ QString CurrentErrorDescription()
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
-}
-
-void ShowCloseBox(const QString& title, const QString& text, int iconKind)
-{
-    platform::SkinnedMessageRequest request;
-    request.title = title;
-    request.text = text;
-    request.buttons = {QStringLiteral("Close")};
-    request.icon = platform::SkinnedIcon(iconKind);
-    request.placement = platform::SkinnedPlacement::ScreenCentre;
-    platform::ShowMessageBox(request);
 }
 
 } // namespace publishing

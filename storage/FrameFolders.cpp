@@ -37,7 +37,7 @@ enum class NameCheck { Accepted, AskAgain };
 NameCheck CheckFolderName(const QString& name)
 {
     if (ContainsQuote(name)) {
-        ShowNoQuotesAllowed();
+        platform::Messages().show(NoQuotesAllowedBox());
         return NameCheck::AskAgain;
     }
     if (MakeKeyFromName(name) != name) {

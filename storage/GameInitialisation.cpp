@@ -3,12 +3,10 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
-#include "platform/MessageBox.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/DisplayModes.h"
 #include "storage/EngineSeams.h"
 #include "storage/EngineStatus.h"
-#include "storage/GameErrorBox.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
@@ -66,12 +64,12 @@ void RegisterPluginComponents(const QString& folder)
 
 } // namespace
 
-bool InitializeProject()
+ProjectStart InitializeProject()
 {
     return InitializeProject(QCoreApplication::applicationDirPath());
 }
 
-bool InitializeProject(const QString& programFolder)
+ProjectStart InitializeProject(const QString& programFolder)
 {
     RunningModeState& mode = RunningMode();
     const bool testRun = IsRunningFromEditor();
@@ -79,19 +77,17 @@ bool InitializeProject(const QString& programFolder)
     mode.RunningCompiledGame = !testRun;
     SaveCurrentDisplayMode();
 
-    // In a test run the first error ends the initialisation with the error box; a game skips
-    // the failing step silently and goes on.
-    bool stopped = false;
+    // In a test run the first error ends the initialisation (the caller shows it in the error
+    // box); a game skips the failing step silently and goes on.
+    ProjectStart start;
     const auto step = [&](const std::function<void()>& work) {
-        if (stopped)
+        if (start.testRunFailure)
             return;
         try {
             work();
         } catch (const std::exception& error) {
-            if (testRun) {
-                stopped = true;
-                ShowGameErrorBox(QStringLiteral(" Error initializing project.\n\n") + platform::ErrorText(error));
-            }
+            if (testRun)
+                start.testRunFailure.emplace(platform::ErrorText(error));
         }
     };
 
@@ -114,22 +110,23 @@ bool InitializeProject(const QString& programFolder)
         ResetCurrentFrame();
         LoadInterfaceTexts();
     });
-    if (stopped)
-        return true;
+    if (start.testRunFailure)
+        return start;
 
     const QString settingsFile = platform::ResolveInFolder(ProjectPaths().ConfigPath, "General");
-    if (ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(settingsFile)) {
-        platform::ShowMessage(InterfaceText(33) + u' ' + settingsFile, platform::MessageIcon::Warning,
-                              InterfaceText(29));
-        if (mode.RunCompiledProjectMode)
-            RunEnding().EndCompiledProject();
-        else
-            RunEnding().EndProgram();
-        return false;
-    }
+    if (ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(settingsFile))
+        return {platform::Error(InterfaceText(33) + u' ' + settingsFile, settingsFile)};
     step([&] { LoadProjectInformation(); });
     step([&] { CdIndex().LoadCDIndex(); });
-    return true;
+    return start;
+}
+
+void EndRunWithoutSettings()
+{
+    if (RunningMode().RunCompiledProjectMode)
+        RunEnding().EndCompiledProject();
+    else
+        RunEnding().EndProgram();
 }
 
 void StopGameActivity()

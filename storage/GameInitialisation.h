@@ -1,18 +1,35 @@
 #pragma once
 // Preparing a project for play, in the editor's test run, in `run` from the game's own folder and
 // in the editor's package player; and stopping a running game.
+#include "platform/Error.h"
+
 #include <QString>
+#include <optional>
 
 namespace storage {
 
+// What preparing a project for play came to.
+struct ProjectStart {
+    // Set when the project lacks its settings file: the words name the file (also in file()), and
+    // the run cannot go on.
+    std::optional<platform::Error> missingSettings;
+    // In a test run, the error that ended the preparation early (its words); the run goes on.
+    std::optional<platform::Error> testRunFailure;
+    bool ready() const { return !missingSettings.has_value(); }
+};
+
 // Prepares the current project for play. In a test run the open project's paths stay and the
-// first error ends the procedure with the game's error box; otherwise the paths come from the
-// game folder (programFolder, when no project path is set yet) and failing steps are skipped.
-// False when the project lacks its settings file: the warning naming the file was shown and
-// the run must end (the run-end service was told).
-bool InitializeProject(const QString& programFolder);
+// first error ends the procedure (testRunFailure); otherwise the paths come from the game folder
+// (programFolder, when no project path is set yet) and failing steps are skipped. Nothing is
+// shown here: the caller shows the answer's problems (storage/windows/GameStartBoxes.h), and
+// ends the run when the project lacks its settings file.
+[[nodiscard]] ProjectStart InitializeProject(const QString& programFolder);
 // The same with the folder of the running program.
-bool InitializeProject();
+[[nodiscard]] ProjectStart InitializeProject();
+
+// Ends the run after a missing settings file was reported: the package player when a package is
+// played, else the program (through the run-end service).
+void EndRunWithoutSettings();
 
 // Stops everything that runs in the game: the video and a running transition, the frame and
 // message timers, the timed events, the one-time video and the sound channels.

@@ -51,11 +51,13 @@ void WriteTextBox(platform::SequentialWriter& w, const TextBoxFile& t)
     w.writeInteger(t.ForeColor);
 }
 
-void SaveTextBoxFile(const QString& path, const TextBoxFile& text)
+QByteArray SaveTextBoxFile(const QString& path, const TextBoxFile& text)
 {
     platform::SequentialWriter writer;
     WriteTextBox(writer, text);
-    writer.save(path);
+    const QByteArray bytes = writer.bytes();
+    platform::WriteFileAtomically(path, bytes);
+    return bytes;
 }
 
 QString TextBoxFileName(int number)

@@ -44,7 +44,8 @@ TextBoxFile LoadTextBoxFile(const QString& path);
 TextBoxFile LoadTextBoxFile(const QString& path, const QByteArray& bytes);
 
 void WriteTextBox(platform::SequentialWriter& writer, const TextBoxFile& text);
-void SaveTextBoxFile(const QString& path, const TextBoxFile& text);
+// Writes the file whole; the answer is the bytes written.
+QByteArray SaveTextBoxFile(const QString& path, const TextBoxFile& text);
 
 // "Text" & n formatted with at least two digits & ".lbl".
 QString TextBoxFileName(int number);

@@ -1,28 +1,30 @@
 #pragma once
 // The checks that dialogs run on names that become file names and on free texts stored in
-// project files, with their fixed messages. Checks that answer with numbers use the standard
-// answer codes: 7 (No) for refused or missing, 0 for accepted; CheckTitleCharacters answers
-// 1 (OK) or 2 (Cancel).
+// project files, with their fixed messages. Nothing here shows a box: the boxes are in
+// storage/windows/ValidationBoxes.h, and widget-free callers show the requests below.
+// HasInvalidFileNameChars answers with the standard code 7 (No) for refused, 0 for accepted.
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 namespace storage {
 
-// 7 when the text holds any of \ / : * ? " < > | or a comma; 0 otherwise. Shows nothing.
+// 7 when the text holds any of \ / : * ? " < > | or a comma; 0 otherwise.
 qint16 HasInvalidFileNameChars(const QString& text);
-// The warning box listing the characters that a file name cannot hold, and its words.
-void ShowInvalidFileNameChars();
+// The words listing the characters that a file name cannot hold, and their warning box.
 QString InvalidFileNameCharsMessage();
+platform::MessageRequest InvalidFileNameCharsBox();
 
 bool ContainsQuote(const QString& text);
-// The information box "You cannot use quotation marks: \"", and its words.
-void ShowNoQuotesAllowed();
+// The words "You cannot use quotation marks: \"", and their information box.
 QString NoQuotesAllowedMessage();
+platform::MessageRequest NoQuotesAllowedBox();
 
-// 1 when every character of the title is plain ASCII (code 127 or less). At the first other
-// character, shows the skinned stop box naming it and answers 2; the title is not changed.
-qint16 CheckTitleCharacters(const QString& title);
+// The first character of the title that is not plain ASCII (above code 127), whole when it is
+// a surrogate pair; empty when there is none.
+QString FirstUnsupportedTitleCharacter(const QString& title);
 
 // The information box "OBSOLETE DATA FOUND" about a hotspot's old sound settings.
-void ShowObsoleteAudioMessage();
+platform::MessageRequest ObsoleteAudioBox();
 
 } // namespace storage

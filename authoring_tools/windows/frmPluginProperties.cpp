@@ -23,6 +23,7 @@
 #include "storage/ShellOpen.h"
 #include "storage/Validation.h"
 #include "storage/windows/OpenFileDialog.h"
+#include "storage/windows/ValidationBoxes.h"
 
 #include <QCheckBox>
 #include <QDate>

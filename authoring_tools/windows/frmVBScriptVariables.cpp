@@ -13,6 +13,7 @@
 #include "storage/ProjectVariablesFile.h"
 #include "storage/Validation.h"
 #include "storage/windows/OpenFileDialog.h"
+#include "storage/windows/ValidationBoxes.h"
 
 #include <QFrame>
 #include <QHeaderView>

@@ -41,6 +41,19 @@ const QString& Source()
     return path;
 }
 
+// Every picture is resized (the answer is remembered), so no question is asked; one would refuse.
+class RefusingQuestions : public frame_editor::PictureImportQuestions {
+public:
+    void pictureNotProbed(const QString&) override {}
+    QString resizeAnswer(const QString&, std::int64_t, std::int64_t, std::int64_t, std::int64_t) override
+    {
+        return QStringLiteral("Cancel");
+    }
+    void resizeFailed(const QString&) override {}
+    QString largePictureAnswer() override { return QStringLiteral("Cancel"); }
+    void copyFailed() override {}
+};
+
 void Import(benchmark::State& state)
 {
     const QString frames = Folder().filePath("Frames/");
@@ -53,7 +66,8 @@ void Import(benchmark::State& state)
         QString target = frames + "photo.jpg";
         QFile::remove(target);
         qint32 answer = frame_editor::ResizeEveryPicture;
-        if (frame_editor::ImportPicture(Source(), target, false, answer) != frame_editor::PictureInFrames)
+        RefusingQuestions questions;
+        if (frame_editor::ImportPicture(Source(), target, false, answer, questions) != frame_editor::PictureInFrames)
             state.SkipWithError("import failed");
     }
 }

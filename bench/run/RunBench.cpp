@@ -174,7 +174,7 @@ int main(int argc, char** argv)
     // The in-process game window, built as `run` builds it, at the sample's first frame.
     platform::ScopedRecordingMessageBox boxes;
     storage::InstallMultiCdPlay();
-    if (!storage::InitializeProject(sample.gameFolder())) {
+    if (!storage::InitializeProject(sample.gameFolder()).ready()) {
         std::printf("the sample does not open\n");
         return 1;
     }

@@ -95,7 +95,7 @@ inline int RunOffscreenGameBenchmarks(int argc, char** argv, const OffscreenGame
     OffscreenGameEnvironment environment;
     ProjectFixture project(folder.path());
     setUp.makeProject(project);
-    if (!storage::InitializeProject(project.path())) {
+    if (!storage::InitializeProject(project.path()).ready()) {
         std::printf("the project could not be initialised\n");
         return 1;
     }

@@ -13,7 +13,7 @@
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHTitleBarControl.h"
 #include "storage/EngineStatus.h"
-#include "storage/InitialFrameCheck.h"
+#include "storage/windows/InitialFrameBox.h"
 #include "storage/MultiCdPlay.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"

@@ -51,6 +51,8 @@ void OpenFrameInEditor(const QString& name)
         }
     }
     window.setOpenedFrame(name);
+    // The frame's records are read afresh as the frame opens.
+    window.Document().ForgetRecords();
     // The open frame's count is its working copy.
     storage::CurrentFrame().FrameHotspotCount = storage::ReadWorkingHotspotsCount(name);
     window.ForgetDrawing();

@@ -2,6 +2,7 @@
 
 #include "frame_editor/FrameListFiles.h"
 #include "frame_editor/PictureImport.h"
+#include "frame_editor/windows/PictureImportBoxes.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -242,7 +243,8 @@ void CreateNewFrame(qint16 kind, const QString& background, const QString& fileT
             }
             name = FrameNameForPicture(fileTitle);
             QString target = framesPath + QFileInfo(background).fileName();
-            if (ImportPicture(background, target, false, resizeAnswer) != PictureInFrames)
+            PictureImportBoxes boxes;
+            if (ImportPicture(background, target, false, resizeAnswer, boxes) != PictureInFrames)
                 return;
             stored = QFileInfo(target).fileName();
         }

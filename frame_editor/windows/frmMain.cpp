@@ -295,8 +295,12 @@ void frmMain::SetTextAsker(std::function<QString(int, const QString&)> asker)
 
 FrameDocument& frmMain::Document()
 {
-    // The working folder and frame follow the project and the frame the loader opened.
-    document_ = FrameDocument::OfCurrentFrame();
+    // The working folder and frame follow the project and the frame the loader opened; the
+    // records the document keeps stay while they are the same.
+    const QString& folder = storage::ProjectPaths().ProjectTempPath;
+    const QString& frame = storage::CurrentFrame().CurrentFrameName;
+    if (document_.Folder() != folder || document_.Frame() != frame)
+        document_ = FrameDocument(folder, frame);
     return document_;
 }
 
@@ -734,6 +738,7 @@ void frmMain::ControlKey(QKeyEvent* event)
     shell::MainMenu().KeepTempFiles = true;
     GoBackToMenuScreen(0);
     storage::DeleteAllFilesInFolder(Document().Folder());
+    Document().ForgetRecords();
     shell::MainMenu().KeepTempFiles = false;
     OpenFrameInEditor(frame);
 }

@@ -14,6 +14,7 @@
 #include "storage/Validation.h"
 #include "storage/windows/GameCursor.h"
 #include "storage/windows/OpenFileDialog.h"
+#include "storage/windows/ValidationBoxes.h"
 
 #include <QApplication>
 #include <QCloseEvent>

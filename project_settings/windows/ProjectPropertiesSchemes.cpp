@@ -21,6 +21,7 @@
 #include "storage/ScreenUnits.h"
 #include "storage/Validation.h"
 #include "storage/windows/OpenFileDialog.h"
+#include "storage/windows/ValidationBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -15,6 +15,7 @@
 #include "storage/SafeNames.h"
 #include "storage/Validation.h"
 #include "storage/windows/OpenFileDialog.h"
+#include "storage/windows/ValidationBoxes.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -17,6 +17,7 @@
 #include "storage/ProjectSettings.h"
 #include "storage/SafeNames.h"
 #include "storage/Validation.h"
+#include "storage/windows/ValidationBoxes.h"
 
 #include <QApplication>
 #include <QDir>

@@ -28,6 +28,7 @@
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"
 #include "storage/Validation.h"
+#include "storage/windows/ValidationBoxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -470,7 +471,9 @@ void frmAreaProperties::SaveAreaProperties()
     }
     try {
         SaveAreaFiles(temp, number, ValuesFromControls(), rectangle);
+        document_.ForgetHotspot(hotspotNumber()); // written here, not through the document
     } catch (const platform::Error& error) {
+        document_.ForgetHotspot(hotspotNumber());
         ShowError(QStringLiteral("Unable to save hotspot properties. Please verify that project files are not Read-Only."),
                   error.words(), QStringLiteral("Error Saving Hotspot Properties"));
         throw;

@@ -1,9 +1,10 @@
 #include "publishing/windows/ExportBoxes.h"
 
+#include "imaging/windows/ProbeFailureBox.h"
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
-#include "publishing/PublishingErrors.h"
+#include "publishing/windows/CloseBox.h"
 #include "storage/TextHelpers.h"
 
 namespace publishing {
@@ -117,6 +118,9 @@ void ExportBoxes::failed(const ExportFailure& failure)
         ShowCloseBox(title, QStringLiteral("Error in ") + builder + arguments + failure.words());
         return;
     }
+    case ExportFailure::PictureNotProbed:
+        imaging::ShowProbeFailure(failure.words());
+        return;
     case ExportFailure::CompileFailed:
         ShowCloseBox(QStringLiteral("Unable to compile the project"),
                      QStringLiteral("Error in ") + command + QStringLiteral("(...). ") + failure.words());

@@ -4,10 +4,10 @@
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/FTPUploadControl.h"
 #include "publishing/windows/ExportBoxes.h"
-#include "publishing/PublishingErrors.h"
 #include "publishing/PublishingService.h"
 #include "publishing/windows/PublishingWindowParts.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "publishing/windows/CloseBox.h"
 #include "shell/kit/CheckBoxControl2.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/VHSkinControl.h"
@@ -123,6 +123,8 @@ frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOf
     FTPUploadControl1->setObjectName(QStringLiteral("FTPUploadControl1"));
     FTPUploadControl1->hide();
     connect(FTPUploadControl1, &FTPUploadControl::StatusNotification, this, [](const QString&) {});
+    connect(FTPUploadControl1, &FTPUploadControl::Problem, this,
+            [](const QString& title, const QString& text, bool error) { ShowCloseBox(title, text, error ? 6 : 1); });
 
     uploader_ = std::make_unique<Uploader>(*FTPUploadControl1);
     run_ = std::make_unique<PublishRun>(handOff, *uploader_, [](const QString& folder) {

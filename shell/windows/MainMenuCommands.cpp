@@ -24,7 +24,7 @@
 #include "storage/FileHelpers.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HelpAndWebLinks.h"
-#include "storage/InitialFrameCheck.h"
+#include "storage/windows/InitialFrameBox.h"
 #include "storage/Pause.h"
 #include "storage/ProjectFolder.h"
 #include "storage/windows/FramePackingBoxes.h"

@@ -23,7 +23,7 @@
 #include "storage/FileHelpers.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HelpAndWebLinks.h"
-#include "storage/InitialFrameCheck.h"
+#include "storage/windows/InitialFrameBox.h"
 #include "storage/Pause.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectOpening.h"
@@ -37,6 +37,7 @@
 #include "storage/Validation.h"
 #include "storage/windows/OpenFileDialog.h"
 #include "storage/windows/ScreenPointer.h"
+#include "storage/windows/ValidationBoxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,9 +5,9 @@
 #include "player/windows/GameServices.h"
 #include "player/windows/frmWelcome.h"
 #include "runtime/GameSession.h"
-#include "storage/GameInitialisation.h"
 #include "storage/MultiCdPlay.h"
 #include "storage/ProjectPaths.h"
+#include "storage/windows/GameStartBoxes.h"
 
 namespace shell {
 
@@ -25,8 +25,8 @@ void PackageTitleScreen::StartTitleScreen(const QString& projectPath)
 {
     storage::ProjectPaths().ProjectPath = projectPath;
     storage::InstallMultiCdPlay();
-    // A project without its settings file has been reported and ended by the initialiser.
-    if (!storage::InitializeProject(projectPath))
+    // A project without its settings file is reported and the package player ends.
+    if (!storage::InitializeProjectOrEndRun(projectPath))
         return;
 
     titleScreen_ = std::make_unique<player::frmWelcome>(

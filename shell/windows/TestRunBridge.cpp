@@ -11,23 +11,13 @@
 #include "storage/EngineSeams.h"
 #include "storage/EngineStatus.h"
 #include "storage/GameInitialisation.h"
+#include "storage/windows/GameStartBoxes.h"
 #include "storage/ProjectPaths.h"
 #include "storage/RunningMode.h"
 
 #include <QTimer>
 
 namespace shell {
-
-namespace {
-
-// In a test run a project without its settings file ends nothing: the editor stays.
-class StayingRunEnd : public storage::RunEnd {
-public:
-    void EndCompiledProject() override {}
-    void EndProgram() override {}
-};
-
-} // namespace
 
 EditorTestRuns::EditorTestRuns() : session_(std::make_unique<runtime::GameSession>(runtime::GameSession::Program::Editor)) {}
 
@@ -54,14 +44,15 @@ void EditorTestRuns::setScriptEditor(scripting::host::ScriptEditorLink* editor)
 
 bool EditorTestRuns::Initialize()
 {
-    storage::RunEnd* previous = &storage::RunEnding();
-    StayingRunEnd staying;
-    storage::SetRunEnd(&staying);
-    const bool initialised = storage::InitializeProject(storage::ProjectPaths().ProjectPath);
-    storage::SetRunEnd(previous);
-    if (!initialised)
-        storage::RunningMode().GameSessionActive = false;
-    return initialised;
+    // In a test run a project without its settings file ends nothing: the editor stays.
+    const storage::ProjectStart start = storage::InitializeProject(storage::ProjectPaths().ProjectPath);
+    if (start.testRunFailure)
+        storage::ShowTestRunFailure(*start.testRunFailure);
+    if (start.ready())
+        return true;
+    storage::ShowMissingSettingsWarning(*start.missingSettings);
+    storage::RunningMode().GameSessionActive = false;
+    return false;
 }
 
 bool EditorTestRuns::TestRunProject(const QString& frame)

@@ -217,3 +217,77 @@ TEST_F(FrameDocumentSession, DamagedWorkingFilesGiveAnErrorNamingTheFileAndLoseN
     EXPECT_EQ(document.ReadHotspotCount(), 3);
     EXPECT_TRUE(messages.shown().isEmpty());
 }
+
+TEST_F(FrameDocumentSession, RecordsAreReadOnceAndChangesAreWrittenThroughAndKept)
+{
+    storage::FramePackingProblems problems;
+    ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
+    using frame_editor::FrameDocument;
+    const FrameDocument document = FrameDocument::OfCurrentFrame();
+    const QString folder = document.Folder();
+    const QString welcome = folder + "Text01.lbl";
+    ASSERT_EQ(document.ReadHotspot(2).Cursor, "HAND");
+    ASSERT_EQ(document.ReadText(welcome).Caption, "Welcome");
+    const int firstReads = document.RecordsRead();
+    EXPECT_EQ(firstReads, 2);
+
+    // Changes go to the files at once...
+    document.SaveHotspotRect(2, QRect(7, 8, 9, 10), true);
+    storage::TextBoxFile moved = document.ReadText(welcome);
+    moved.X = FrameDocument::StoredOf(12);
+    document.SaveText(welcome, moved);
+    const storage::HotspotAppearance written = storage::LoadHotspotAppearanceFile(folder + "2a.dat");
+    EXPECT_EQ(written.Left, FrameDocument::StoredOf(7));
+    EXPECT_EQ(written.StretchPicture, 1);
+    EXPECT_EQ(storage::LoadTextBoxFile(welcome).X, FrameDocument::StoredOf(12));
+
+    // ...and later reads see them without reading the files again.
+    const storage::HotspotAppearance kept = document.ReadHotspot(2);
+    EXPECT_EQ(kept.Left, written.Left);
+    EXPECT_EQ(kept.Top, written.Top);
+    EXPECT_EQ(kept.Width, written.Width);
+    EXPECT_EQ(kept.Height, written.Height);
+    EXPECT_EQ(kept.StretchPicture, written.StretchPicture);
+    EXPECT_EQ(kept.Cursor, "HAND");
+    const storage::TextBoxFile keptText = document.ReadText(welcome);
+    EXPECT_EQ(keptText.X, FrameDocument::StoredOf(12));
+    EXPECT_EQ(keptText.Caption, "Welcome");
+    EXPECT_EQ(document.RecordsRead(), firstReads);
+
+    // Another writer changes a file: the next read takes it, whether the document was told
+    // (the hotspot properties dialog) or not.
+    storage::HotspotAppearance replaced = written;
+    replaced.Cursor = QStringLiteral("DEFAULT");
+    storage::SaveHotspotAppearanceFile(folder + "2a.dat", replaced);
+    EXPECT_EQ(document.ReadHotspot(2).Cursor, "DEFAULT");
+    storage::TextBoxFile outside = keptText;
+    outside.Caption = QStringLiteral("Changed outside");
+    storage::SaveTextBoxFile(welcome, outside);
+    EXPECT_EQ(document.ReadText(welcome).Caption, "Changed outside");
+    document.ForgetHotspot(2);
+    EXPECT_EQ(document.ReadHotspot(2).Cursor, "DEFAULT");
+    EXPECT_EQ(document.RecordsRead(), firstReads + 3);
+
+    // A file damaged after it was read gives the same error as ever, and is not kept.
+    EXPECT_EQ(document.ReadHotspot(3).Width, FrameDocument::StoredOf(50));
+    QFile damaged(folder + "3a.dat");
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.resize(5);
+    damaged.close();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            document.ReadHotspot(3);
+            ADD_FAILURE() << "no error";
+        } catch (const platform::FileError& error) {
+            EXPECT_TRUE(error.file().endsWith("/3a.dat")) << error.file().toStdString();
+            EXPECT_TRUE(error.words().contains("3a.dat")) << error.words().toStdString();
+        }
+    }
+
+    // Renumbering moves the files, and the records follow them: 1 and 2 swapped.
+    const double firstLeft = document.ReadHotspot(1).Left;
+    EXPECT_TRUE(document.SwapHotspots(1, 2).changed);
+    EXPECT_EQ(document.ReadHotspot(1).Cursor, "DEFAULT");
+    EXPECT_EQ(document.ReadHotspot(2).Left, firstLeft);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}

@@ -5,6 +5,7 @@
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 #include "frame_editor/PictureImport.h"
+#include "frame_editor/windows/PictureImportBoxes.h"
 #include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"
 #include "storage/ProjectPaths.h"
@@ -46,7 +47,7 @@ protected:
     qint16 Import(const QString& source, qint32& answer, QString* used = nullptr)
     {
         QString target = storage::ProjectPaths().FramesPath + QFileInfo(source).fileName();
-        const qint16 result = ImportPicture(source, target, false, answer);
+        const qint16 result = ImportPicture(source, target, false, answer, questions);
         if (used)
             *used = target;
         return result;
@@ -55,6 +56,7 @@ protected:
 
     TempFolder folder;
     std::optional<ProjectFixture> project;
+    PictureImportBoxes questions; // the Frames window's boxes, answered by the recorder
     platform::ScopedRecordingSkinnedMessageBox boxes;
     platform::ScopedRecordingMessageBox plainBoxes;
 };
@@ -187,6 +189,31 @@ TEST_F(PictureImport, ANameHeldByADifferentPictureGivesAFreeNameAndAnIdenticalOn
     EXPECT_EQ(Import(folder.file("pictures/none.jpg"), answer), PictureNotImported);
     EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_TRUE(plainBoxes.shown().isEmpty());
+}
+
+TEST_F(PictureImport, AnUnreadableHeaderIsShownAndAFailedCopyIsTold)
+{
+    // A header cut short: the probe's box, then the picture is copied as it is.
+    qint32 answer = AskEachPicture;
+    const QString cut = folder.write("pictures/cut.bmp", "BM");
+    QString used;
+    EXPECT_EQ(Import(cut, answer, &used), PictureInFrames);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Image probably too big");
+    EXPECT_TRUE(boxes.shown()[0].text.contains(cut));
+    EXPECT_EQ(project->readFile("Frames/cut.bmp"), QByteArray("BM"));
+    EXPECT_TRUE(plainBoxes.shown().isEmpty());
+
+    // A target under a plain file cannot be written.
+    boxes.clear();
+    const QString plain = folder.write("plain", "x");
+    QString target = plain + "/small.bmp";
+    EXPECT_EQ(ImportPicture(Picture("small.bmp", 32, 32, "BMP"), target, true, answer, questions), PictureNotImported);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(plainBoxes.shown().size(), 1);
+    EXPECT_EQ(plainBoxes.shown()[0].text, "unable to copy");
+    EXPECT_EQ(plainBoxes.shown()[0].title, "");
+    EXPECT_EQ(plainBoxes.shown()[0].icon, platform::MessageIcon::None);
 }
 
 TEST_F(PictureImport, ResizedPicturesMatchImageMagickAndHostileHeadersFailCleanly)

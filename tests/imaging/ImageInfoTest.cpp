@@ -57,8 +57,9 @@ Probed Probe(const QByteArray& bytes)
     WriteFile(path, bytes);
     platform::ScopedRecordingSkinnedMessageBox boxes;
     cImageInfo info;
-    info.ReadImageInfo(path);
-    return {info.ImageWidth(), info.ImageHeight(), info.ImageType(), int(boxes.shown().size())};
+    const std::optional<platform::Error> problem = info.ReadImageInfo(path);
+    EXPECT_TRUE(boxes.shown().isEmpty()); // the caller shows the problem
+    return {info.ImageWidth(), info.ImageHeight(), info.ImageType(), problem ? 1 : 0};
 }
 
 QByteArray gifHeader()
@@ -97,7 +98,7 @@ TEST(cImageInfo, FindsKindsAndFullSizes)
     }
 }
 
-TEST(cImageInfo, ATruncatedHeaderShowsTheBoxAndKeepsWhatWasFound)
+TEST(cImageInfo, ATruncatedHeaderAnswersTheProblemAndKeepsWhatWasFound)
 {
     QTemporaryDir folder;
     struct Case { QByteArray bytes; int type; };
@@ -107,26 +108,21 @@ TEST(cImageInfo, ATruncatedHeaderShowsTheBoxAndKeepsWhatWasFound)
         WriteFile(path, c.bytes);
         platform::ScopedRecordingSkinnedMessageBox boxes;
         cImageInfo info;
-        info.ReadImageInfo(path);
+        const std::optional<platform::Error> problem = info.ReadImageInfo(path);
         EXPECT_EQ(info.ImageType(), c.type);
         EXPECT_EQ(info.FileSize(), c.bytes.size());
-        ASSERT_EQ(boxes.shown().size(), 1);
-        const platform::SkinnedMessageRequest& box = boxes.shown().first();
-        EXPECT_EQ(box.title, "Image probably too big");
-        EXPECT_TRUE(box.text.startsWith("Varnholt was unable to read the image information. This usually occurs when the image is too big."
-                                        "\\\\\\\\The following error was raised in ReadImageInfo: "));
-        EXPECT_TRUE(box.text.contains(path));
-        EXPECT_EQ(box.buttons, QStringList{"Close"});
-        EXPECT_EQ(box.icon, platform::SkinnedIcon::Error);
-        EXPECT_EQ(box.placement, platform::SkinnedPlacement::ScreenCentre);
-        EXPECT_FALSE(box.neverDisplayAgainOption);
-        EXPECT_FALSE(box.showOptionList);
-        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_EQ(problem->file(), path);
+        // The window's box (imaging/windows/ProbeFailureBox.h) shows these words after its own.
+        EXPECT_TRUE(problem->words().contains(path));
     }
     platform::ScopedRecordingSkinnedMessageBox boxes;
     cImageInfo info;
-    info.ReadImageInfo(folder.filePath("missing.png"));
-    EXPECT_EQ(boxes.shown().size(), 1);
+    const std::optional<platform::Error> missing = info.ReadImageInfo(folder.filePath("missing.png"));
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_TRUE(missing->words().contains(folder.filePath("missing.png")));
+    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(info.ImageType(), 0);
 }
 

@@ -32,7 +32,14 @@ QString WriteFile(const QTemporaryDir& folder, const QString& name, const QByteA
     return path;
 }
 
-// A control with short waits that records its statuses.
+// A problem the control told, for the window's box.
+struct Problem {
+    QString title;
+    QString text;
+    bool error = false;
+};
+
+// A control with short waits that records its statuses and its problems; it shows no box itself.
 struct Control {
     Control()
     {
@@ -40,9 +47,14 @@ struct Control {
         ftp.setStatusDelayMilliseconds(0);
         QObject::connect(&ftp, &FTPUploadControl::StatusNotification,
                          [this](const QString& status) { statuses.append(status); });
+        QObject::connect(&ftp, &FTPUploadControl::Problem, [this](const QString& title, const QString& text, bool error) {
+            problems.append({title, text, error});
+        });
     }
+    ~Control() { EXPECT_TRUE(boxes.shown().isEmpty()); }
     FTPUploadControl ftp;
     QStringList statuses;
+    QList<Problem> problems;
     platform::ScopedRecordingSkinnedMessageBox boxes;
 };
 
@@ -79,7 +91,7 @@ TEST(FTPUploadControl, UploadsFilesByteForByteInChunksOverTheDataPort)
             EXPECT_EQ(progress, (QList<int>{4096, 0}));
         }
     }
-    EXPECT_TRUE(control.boxes.shown().isEmpty());
+    EXPECT_TRUE(control.problems.isEmpty());
     EXPECT_TRUE(control.statuses.contains("Transfer complete"));
     EXPECT_TRUE(control.ftp.Disconnect());
     EXPECT_FALSE(control.ftp.IsConnected());
@@ -135,7 +147,7 @@ TEST(FTPUploadControl, ADroppedStoreReconnectsOnceIntoTheKeptFolder)
         EXPECT_TRUE(control.ftp.UploadFile(path));
         EXPECT_EQ(Sha256OfFile(server.root() + "kept/big.bin"), Sha256OfFile(path));
         EXPECT_EQ(control.statuses.count("Connected"), 2);
-        EXPECT_TRUE(control.boxes.shown().isEmpty());
+        EXPECT_TRUE(control.problems.isEmpty());
     }
     {
         PyFtpServer server(2);
@@ -144,9 +156,10 @@ TEST(FTPUploadControl, ADroppedStoreReconnectsOnceIntoTheKeptFolder)
         ASSERT_TRUE(control.ftp.Connect(server.address(), "publisher", "abc"));
         ASSERT_TRUE(control.ftp.CreateFolder("kept"));
         EXPECT_FALSE(control.ftp.UploadFile(path));
-        ASSERT_EQ(control.boxes.shown().size(), 1);
-        EXPECT_EQ(control.boxes.shown()[0].title, "Unable to upload file");
-        EXPECT_EQ(control.boxes.shown()[0].text,
+        ASSERT_EQ(control.problems.size(), 1);
+        EXPECT_EQ(control.problems[0].title, "Unable to upload file");
+        EXPECT_TRUE(control.problems[0].error);
+        EXPECT_EQ(control.problems[0].text,
                   "There was a problem in UploadFile(): the server did not return the expected response 150.");
         EXPECT_FALSE(QFile::exists(server.root() + "kept/big.bin"));
     }
@@ -163,7 +176,7 @@ TEST(FTPUploadControl, UnconnectedOperationsAnswerFalseAndSendNothing)
     EXPECT_FALSE(control.ftp.CreateFolder("x"));
     EXPECT_FALSE(control.ftp.ChangeDir("x"));
     EXPECT_TRUE(control.statuses.contains("Unable to upload file. \"IsConnected\" is False."));
-    EXPECT_TRUE(control.boxes.shown().isEmpty());
+    EXPECT_TRUE(control.problems.isEmpty());
     EXPECT_EQ(server.connections, 0);
 }
 
@@ -225,7 +238,7 @@ TEST(FTPUploadControl, ValuesWithLineBreaksAreNotSent)
     ASSERT_TRUE(control.ftp.Connect(server.address(), "publisher", "abc"));
     EXPECT_FALSE(control.ftp.CreateFolder("game\r\nDELE index.html"));
     EXPECT_FALSE(server.received.contains("DELE index.html"));
-    EXPECT_FALSE(control.boxes.shown().isEmpty());
+    EXPECT_FALSE(control.problems.isEmpty());
 }
 
 TEST(FTPUploadControl, AMissingLocalFileAnswersFalseWithTheUploadBox)
@@ -234,9 +247,10 @@ TEST(FTPUploadControl, AMissingLocalFileAnswersFalseWithTheUploadBox)
     Control control;
     ASSERT_TRUE(control.ftp.Connect(server.address(), "publisher", "abc"));
     EXPECT_FALSE(control.ftp.UploadFile("/nonexistent/folder/a.bin"));
-    ASSERT_EQ(control.boxes.shown().size(), 1);
-    EXPECT_EQ(control.boxes.shown()[0].title, "Unable to upload file");
-    EXPECT_TRUE(control.boxes.shown()[0].text.contains("/nonexistent/folder/a.bin"));
+    ASSERT_EQ(control.problems.size(), 1);
+    EXPECT_EQ(control.problems[0].title, "Unable to upload file");
+    EXPECT_TRUE(control.problems[0].error);
+    EXPECT_TRUE(control.problems[0].text.contains("/nonexistent/folder/a.bin"));
     EXPECT_FALSE(server.received.contains("STOR a.bin"));
 }
 

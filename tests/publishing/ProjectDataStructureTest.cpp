@@ -122,6 +122,23 @@ TEST_F(ProjectDataTest, FramesTakeThePictureSizeOrTheProjectSize)
     EXPECT_TRUE(failures.isEmpty());
 }
 
+TEST_F(ProjectDataTest, AnUnreadablePictureIsReportedAndTheFramesGoOn)
+{
+    storage::FrameSettings settings;
+    settings.FrameStyle = 1;
+    settings.FrameBackground = "cut.bmp";
+    WriteFrameSettings(*project, "Z_cut", settings);
+    project->writeFile("Frames/cut.bmp", "BM");
+
+    const ProjectCollection frames = CreateCollectionWithFrames(report);
+    EXPECT_EQ(Names(frames, "name"), QStringList({"Attic", "Hall", "Vault", "Z_cut"}));
+    EXPECT_EQ(RecordOf(frames, "Z_cut").number("width"), 320);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0].kind(), ExportFailure::PictureNotProbed);
+    EXPECT_EQ(failures[0].file(), project->file("Frames/cut.bmp"));
+    EXPECT_TRUE(failures[0].words().startsWith("Subscript out of range: ")) << failures[0].words().toStdString();
+}
+
 TEST_F(ProjectDataTest, ShortFrameSettingsFileStopsTheFrames)
 {
     project->writeFile("Frames/Cellar.fme", "0\r\n\"255\"\r\n#FALSE#\r\n");

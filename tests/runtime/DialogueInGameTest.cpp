@@ -40,7 +40,7 @@ protected:
     {
         project->writeGeneral();
         storage::ResetProjectPaths();
-        EXPECT_TRUE(storage::InitializeProject(project->path()));
+        EXPECT_TRUE(storage::InitializeProject(project->path()).ready());
         player::Game& window = session.NewGameWindow();
         window.ResetAll(false);
         window.show();

@@ -22,7 +22,7 @@ protected:
     {
         project->writeGeneral();
         storage::ResetProjectPaths();
-        EXPECT_TRUE(storage::InitializeProject(project->path()));
+        EXPECT_TRUE(storage::InitializeProject(project->path()).ready());
         player::Game& window = session.NewGameWindow();
         window.ResetAll(false);
         window.OpenFrame("Hall");
@@ -81,7 +81,7 @@ TEST_F(GameSessionTest, ANewWindowReplacesTheSpentOneAndClosingRestoresTheNullSe
 TEST_F(GameSessionProgramTest, ActionAnswersAsTheProgramThatPlays)
 {
     project->writeGeneral();
-    ASSERT_TRUE(storage::InitializeProject(project->path()));
+    ASSERT_TRUE(storage::InitializeProject(project->path()).ready());
     const struct {
         runtime::GameSession::Program program;
         const char* expected;

@@ -113,7 +113,7 @@ public:
     {
         project->writeGeneral();
         storage::ResetProjectPaths();
-        EXPECT_TRUE(storage::InitializeProject(project->path()));
+        EXPECT_TRUE(storage::InitializeProject(project->path()).ready());
         player::Game& window = session.NewGameWindow();
         window.ResetAll(false);
         window.show();

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"
 #include "storage/InitialFrameCheck.h"
+#include "storage/windows/InitialFrameBox.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"

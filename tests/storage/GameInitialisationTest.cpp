@@ -5,11 +5,13 @@
 #include "platform/MessageBox.h"
 #include "storage/EngineSeams.h"
 #include "storage/EngineStatus.h"
+#include "storage/GameErrorBox.h"
 #include "storage/GameInitialisation.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/RunningMode.h"
+#include "storage/windows/GameStartBoxes.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -20,10 +22,13 @@ class RecordingRegistrar : public storage::ComponentRegistrar {
 public:
     bool RegisterComponent(const QString& filePath) override
     {
+        if (refusing)
+            throw platform::Error("Component refused");
         registered << filePath;
         return false;
     }
     QStringList registered;
+    bool refusing = false;
 };
 
 class RecordingRunEnd : public storage::RunEnd {
@@ -83,7 +88,7 @@ TEST_F(InitializeProjectTest, AGameTakesItsOwnFolderAndRegistersItsCompiledCompo
     QString folder = game.path();
     folder.chop(1);
 
-    EXPECT_TRUE(storage::InitializeProject(folder));
+    EXPECT_TRUE(storage::InitializeProject(folder).ready());
     const storage::ProjectPathState& paths = storage::ProjectPaths();
     const storage::ApplicationPathState& application = storage::ApplicationPaths();
     EXPECT_EQ(paths.ProjectPath, game.path());
@@ -119,7 +124,7 @@ TEST_F(InitializeProjectTest, ATestRunKeepsTheOpenProjectsPathsAndRegistersTheEd
     const storage::ProjectPathState before = storage::ProjectPaths();
     storage::SetRunningFromEditor(true);
 
-    EXPECT_TRUE(storage::InitializeProject("/elsewhere"));
+    EXPECT_TRUE(storage::InitializeProject("/elsewhere").ready());
     EXPECT_EQ(storage::ProjectPaths().ProjectPath, before.ProjectPath);
     EXPECT_EQ(storage::ProjectPaths().CompiledPluginsPath, before.CompiledPluginsPath);
     EXPECT_EQ(storage::ApplicationPaths().SchemesPath, "/shared/Schemes/");
@@ -127,11 +132,44 @@ TEST_F(InitializeProjectTest, ATestRunKeepsTheOpenProjectsPathsAndRegistersTheEd
     EXPECT_FALSE(storage::RunningMode().RunningCompiledGame);
 }
 
+TEST_F(InitializeProjectTest, ATestRunStopsAtTheFirstErrorAndTheCallerShowsIt)
+{
+    ProjectFixture project(parent.path(), "Hall");
+    project.writeGeneral();
+    project.makeCurrent();
+    TempFolder editorPlugins;
+    editorPlugins.write("dial.ocx", "x");
+    storage::ApplicationPaths().PluginsPath = editorPlugins.path();
+    storage::SetRunningFromEditor(true);
+    registrar.refusing = true;
+
+    const storage::ProjectStart start = storage::InitializeProject("/elsewhere");
+    EXPECT_TRUE(start.ready());
+    ASSERT_TRUE(start.testRunFailure.has_value());
+    EXPECT_EQ(start.testRunFailure->words(), "Component refused");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    EXPECT_TRUE(storage::InitializeProjectOrEndRun("/elsewhere"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(boxes.shown()[0].title, storage::InterfaceText(29));
+    EXPECT_EQ(boxes.shown()[0].text, storage::GameErrorBoxText(" Error initializing project.\n\nComponent refused"));
+    EXPECT_TRUE(runEnd.calls.isEmpty());
+}
+
 TEST_F(InitializeProjectTest, AGameWithoutItsSettingsFileNamesItAndEnds)
 {
     TempFolder game;
     game.mkdir("Config");
-    EXPECT_FALSE(storage::InitializeProject(game.path()));
+    // The initialiser only hands the problem back; the window shows it and ends the run.
+    const storage::ProjectStart start = storage::InitializeProject(game.path());
+    ASSERT_FALSE(start.ready());
+    EXPECT_EQ(start.missingSettings->file(), game.path() + "Config/General");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(runEnd.calls.isEmpty());
+
+    storage::ResetProjectPaths();
+    EXPECT_FALSE(storage::InitializeProjectOrEndRun(game.path()));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(boxes.shown()[0].title, storage::InterfaceText(29));
@@ -142,7 +180,7 @@ TEST_F(InitializeProjectTest, AGameWithoutItsSettingsFileNamesItAndEnds)
     storage::ResetProjectPaths();
     storage::RunningMode().RunCompiledProjectMode = true;
     storage::SetProjectPaths(game.path());
-    EXPECT_FALSE(storage::InitializeProject(QString()));
+    EXPECT_FALSE(storage::InitializeProjectOrEndRun(QString()));
     EXPECT_EQ(runEnd.calls, QStringList({"EndProgram", "EndCompiledProject"}));
 }
 

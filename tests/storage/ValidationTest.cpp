@@ -4,6 +4,7 @@
 #include "storage/ProjectSettings.h"
 #include "storage/ShellOpen.h"
 #include "storage/Validation.h"
+#include "storage/windows/ValidationBoxes.h"
 
 #include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"

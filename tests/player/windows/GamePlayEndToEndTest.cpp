@@ -42,7 +42,7 @@ protected:
     void startFromTitleScreen()
     {
         storage::ResetProjectPaths();
-        ASSERT_TRUE(storage::InitializeProject(project->path()));
+        ASSERT_TRUE(storage::InitializeProject(project->path()).ready());
         scene = std::make_unique<player::SceneBuilder>();
         welcome = std::make_unique<player::frmWelcome>([this]() -> player::Game& {
             actions.reset();

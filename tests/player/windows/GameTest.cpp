@@ -295,7 +295,7 @@ TEST_F(GameLifecycle, AGarbledSettingsFileIsReportedAndTheGameStillLoads)
         boxes.clear();
         storage::ResetProjectPaths();
         storage::ClearProjectSettings();
-        EXPECT_TRUE(storage::InitializeProject(project->path()));
+        EXPECT_TRUE(storage::InitializeProject(project->path()).ready());
         player::Game window;
         window.ResetAll(false);
         window.StartNewGame();

@@ -129,7 +129,7 @@ protected:
     {
         project->writeGeneral();
         storage::ResetProjectPaths();
-        EXPECT_TRUE(storage::InitializeProject(project->path()));
+        EXPECT_TRUE(storage::InitializeProject(project->path()).ready());
         game = std::make_unique<player::Game>();
         game->ResetAll(false);
         return *game;

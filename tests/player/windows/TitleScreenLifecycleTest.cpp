@@ -27,7 +27,7 @@ protected:
         storage::ResetProjectPaths();
         if (storage::IsRunningFromEditor())
             project->makeCurrent(); // a test run plays the project open in the editor
-        EXPECT_TRUE(storage::InitializeProject(project->path()));
+        EXPECT_TRUE(storage::InitializeProject(project->path()).ready());
         if (!newGame)
             newGame = [this]() -> player::Game& {
                 game = std::make_unique<player::Game>();

@@ -63,7 +63,7 @@ protected:
         project->writeGeneral();
         storage::ResetProjectPaths();
         storage::ApplicationPaths().SchemesPath.clear(); // set once per program, from the game folder
-        EXPECT_TRUE(storage::InitializeProject(project->path()));
+        EXPECT_TRUE(storage::InitializeProject(project->path()).ready());
         return loadInitialised();
     }
     player::frmWelcome& loadInitialised()
@@ -123,7 +123,7 @@ TEST_F(TitleScreen, SampleGameSchemeDressesTheButtonsAndTilesTheBackground)
     CopyFolder(sample, game);
     storage::ResetProjectPaths();
     storage::ApplicationPaths().SchemesPath.clear();
-    ASSERT_TRUE(storage::InitializeProject(game));
+    ASSERT_TRUE(storage::InitializeProject(game).ready());
     player::frmWelcome& w = loadInitialised();
     ASSERT_TRUE(w.isVisible());
     const QImage tile(game + "Schemes/Varnholt/Background.bmp");
@@ -240,7 +240,7 @@ TEST_F(TitleScreen, ResolutionSwitchFollowsTheStoredChoice)
     project->writeGeneral();
     storage::ResetProjectPaths();
     storage::ApplicationPaths().SchemesPath.clear();
-    ASSERT_TRUE(storage::InitializeProject(project->path()));
+    ASSERT_TRUE(storage::InitializeProject(project->path()).ready());
     if (storage::IsScreenAtProjectResolution())
         GTEST_SKIP() << "the screen already has the project's resolution";
     storage::WriteProjectSetting(storage::ProjectSectionKey::ChangeResolution, "0");

@@ -40,6 +40,19 @@ TEST(ExportBoxes, ReadingFailuresNameTheirBuilder)
     }
 }
 
+TEST(ExportBoxes, AnUnreadablePictureShowsTheProbeBox)
+{
+    platform::ScopedRecordingSkinnedMessageBox boxes;
+    ExportBoxes(ExportKind::Portable).failed(ExportFailure(ExportFailure::PictureNotProbed, "Input past end of file: /f/a.bmp", "/f/a.bmp"));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Image probably too big");
+    EXPECT_EQ(boxes.shown()[0].text, "Varnholt was unable to read the image information. This usually occurs when the image is "
+                                     "too big.\\\\\\\\The following error was raised in ReadImageInfo: Input past end of file: /f/a.bmp");
+    EXPECT_EQ(boxes.shown()[0].buttons, QStringList({"Close"}));
+    EXPECT_EQ(boxes.shown()[0].icon, platform::SkinnedIcon::Error);
+    EXPECT_EQ(boxes.shown()[0].placement, platform::SkinnedPlacement::ScreenCentre);
+}
+
 TEST(ExportBoxes, WarningsQuestionShowsFiveTextsAndAsks)
 {
     platform::ScopedRecordingSkinnedMessageBox boxes;

@@ -260,6 +260,20 @@ TEST(PublishingRunWindow, TheLongestCaptionsFitBesideTheProgress)
     EXPECT_GE(window.Label1->width(), window.Label1->sizeHint().width());
 }
 
+TEST(PublishingRunWindow, TheUploadControlsProblemsAreShownInCloseBoxes)
+{
+    platform::ScopedRecordingSkinnedMessageBox boxes;
+    frmPublishHTML window(nullptr, {});
+    emit window.FTPUploadControl1->Problem("Unable to upload file", "Unable to open the following file:\r\n\r\n/a.bin", true);
+    emit window.FTPUploadControl1->Problem("Connection Problem", "There was a problem in ipeer. ", false);
+    ASSERT_EQ(Titles(boxes), (QStringList{"Unable to upload file", "Connection Problem"}));
+    EXPECT_EQ(boxes.shown()[0].text, "Unable to open the following file:\r\n\r\n/a.bin");
+    EXPECT_EQ(boxes.shown()[0].buttons, QStringList{"Close"});
+    EXPECT_EQ(boxes.shown()[0].icon, platform::SkinnedIcon::Error);
+    EXPECT_EQ(boxes.shown()[0].placement, platform::SkinnedPlacement::ScreenCentre);
+    EXPECT_EQ(boxes.shown()[1].icon, platform::SkinnedIcon::Information);
+}
+
 } // namespace
 
 namespace {

@@ -22,7 +22,7 @@ int main(int argc, char** argv)
         return 2;
     // A box would wait for a click that never comes: boxes are answered at once and fail the run.
     platform::ScopedRecordingMessageBox boxes;
-    if (!storage::InitializeProject(QString::fromLocal8Bit(argv[1])))
+    if (!storage::InitializeProject(QString::fromLocal8Bit(argv[1])).ready())
         return 3; // the project has no settings file
     if (argc == 5)
         storage::SetDisplayMode(QString(argv[3]).toLong(), QString(argv[4]).toLong(), false);
