@@ -3,6 +3,7 @@
 #include "storage/DialogueWizardDesign.h"
 #include "tests/frame_operations/OperationsFixture.h"
 #include "tests/frame_operations/windows/WindowChecks.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -266,6 +267,25 @@ TEST_F(QuestionEditorWindowTest, NoPageCutsItsTexts)
             QCoreApplication::processEvents();
             EXPECT_EQ(ClippedTexts(&window), QStringList()) << "tab " << tab;
             SaveScreenshot(&window, QString("item-on-item-tab%1").arg(tab));
+        }
+    }
+}
+
+TEST_F(QuestionEditorWindowTest, EveryPageLooksAsRecorded)
+{
+    for (const int mode : {0, 1}) {
+        Dialogue().EditedQuestionIndex = 2;
+        frmItemOnItem window;
+        window.SetMode(mode);
+        if (mode == 0) {
+            window.Check3->setChecked(true);
+            window.checkVBScript->setChecked(true);
+        } else {
+            window.QuestionLoad();
+        }
+        for (int tab = mode == 0 ? 0 : 2; tab <= (mode == 0 ? 1 : 5); ++tab) {
+            kit::SelectTabByNumber(&window, tab);
+            window_pictures::ExpectRecordedPicture(&window, QString("item-on-item-tab%1").arg(tab));
         }
     }
 }
