@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace distribution;
 
@@ -168,6 +169,8 @@ TEST(InstallerWindowsLayout, TheReadyAndClosingBoxesShowTheirTextsUnclipped)
 TEST(InstallerWindowsLayout, TheOptionsAndBuilderWindowsLookAsRecorded)
 {
     LayoutFixture fixture;
+    QTemporaryDir messages; // no wizard languages beside the default, whatever other tests put in the shared folder
+    storage::ApplicationPaths().MessagesPath = messages.path() + "/";
     {
         frmCompileProperties window;
         window.SetTab();

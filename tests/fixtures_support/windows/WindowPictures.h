@@ -31,7 +31,10 @@ inline QImage Picture(QWidget* window, QSize size = {})
     window->show();
     if (!QTest::qWaitForWindowExposed(window, 10000))
         ADD_FAILURE() << "the window " << window->objectName().toStdString() << " was never shown";
-    QApplication::processEvents();
+    // A layout request posted while events run waits for the next round: enough rounds for the
+    // requests to climb from the deepest control to the window, however busy the machine.
+    for (int round = 0; round < 20; ++round)
+        QApplication::processEvents();
     return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
