@@ -45,7 +45,6 @@ using kit::WrappedChoice;
 
 constexpr int WindowWidth = 368; // 5520 twips
 constexpr int PagesTop = 62;
-constexpr int StatusBarHeight = 28;
 const QString Crlf = QStringLiteral("\r\n");
 const QString DefaultLanguage = QStringLiteral("DEFAULT (English)");
 const QStringList ColourNames = {QStringLiteral("Blue"),   QStringLiteral("Green"),  QStringLiteral("Red"),    QStringLiteral("Black"),
@@ -409,21 +408,9 @@ void frmCompileProperties::buildOtherPage()
 
 void frmCompileProperties::layOut()
 {
-    // Every page is shown at the height that the tallest needs at this width.
-    const int pageWidth = WindowWidth - 8;
-    const int innerWidth = pageWidth - 16; // inside the tab widget's pane
-    int height = 0;
-    for (int i = 0; i < SSTab1->count(); ++i) {
-        QLayout* layout = SSTab1->widget(i)->layout();
-        const bool shown[2] = {fmeSplit->isVisibleTo(this), fmeCDDistribution->isVisibleTo(this)};
-        fmeSplit->setVisible(true); // the General page is measured with its tallest content
-        fmeCDDistribution->setVisible(true);
-        height = std::max(height, layout->hasHeightForWidth() ? layout->totalHeightForWidth(innerWidth) : layout->totalSizeHint().height());
-        fmeSplit->setVisible(shown[0]);
-        fmeCDDistribution->setVisible(shown[1]);
-    }
-    SSTab1->setGeometry(4, PagesTop, pageWidth, height + 8);
-    setFixedSize(WindowWidth, PagesTop + SSTab1->height() + 8 + StatusBarHeight);
+    // Every page is shown at the height that the tallest needs at this width, the General page
+    // with its tallest content.
+    kit::FitPagesToTallest(this, SSTab1, WindowWidth, PagesTop, {fmeSplit, fmeCDDistribution});
     Image1->ResizeRedraw();
 }
 

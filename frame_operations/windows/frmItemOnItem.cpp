@@ -48,7 +48,6 @@ namespace {
 
 constexpr int WindowWidth = 368; // 5520 twips
 constexpr int PagesTop = 62;
-constexpr int StatusBarHeight = 28;
 const QString NoHotspot = QStringLiteral("NONE");
 
 std::function<QString(QWidget*)>& ItemCreator()
@@ -397,16 +396,7 @@ void frmItemOnItem::buildQuestionPages()
 void frmItemOnItem::layOut()
 {
     // Every page is shown at the height that the tallest needs at this width.
-    const int pageWidth = WindowWidth - 8;
-    const int innerWidth = pageWidth - 16;
-    int height = 0;
-    for (int i = 0; i < SSTab1->count(); ++i) {
-        QLayout* layout = SSTab1->widget(i)->layout();
-        height = std::max(height, layout->hasHeightForWidth() ? layout->totalHeightForWidth(innerWidth)
-                                                              : layout->totalSizeHint().height());
-    }
-    SSTab1->setGeometry(4, PagesTop, pageWidth, height + 8);
-    setFixedSize(WindowWidth, PagesTop + SSTab1->height() + 8 + StatusBarHeight);
+    kit::FitPagesToTallest(this, SSTab1, WindowWidth, PagesTop);
     imgTitleBar->ResizeRedraw();
     kit::PlaceStatusBarLinks(this, false);
 }

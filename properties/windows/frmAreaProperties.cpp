@@ -49,15 +49,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace properties {
 namespace {
 
 constexpr int WindowWidth = 368; // 5520 twips
 constexpr int PagesTop = 62;
-constexpr int StatusBarHeight = 28;
-constexpr int PageWidth = WindowWidth - 8;
 constexpr int HotspotGraphicsCategory = 1;
 constexpr int VideosCategory = 4;
 
@@ -156,18 +153,9 @@ void frmAreaProperties::layOut()
     // Every page is shown at the height that the tallest needs with all its parts shown.
     QList<QWidget*> parts = {FrameGoToAnotherFrame, FrameTransition, fmePictureProperties, FrameSpeed, FrameVideo,
                              FrameVideoPosition, frameVideoSize, FrameMessage, Frame4, Frame5, Frame6, fmeVBScript};
-    const int innerWidth = PageWidth - 16;
-    int height = 0;
     for (QWidget* part : parts)
         part->setVisible(true);
-    for (int i = 0; i < SSTab1->count(); ++i) {
-        QLayout* layout = SSTab1->widget(i)->layout();
-        if (!layout)
-            continue;
-        height = std::max(height, layout->hasHeightForWidth() ? layout->totalHeightForWidth(innerWidth) : layout->totalSizeHint().height());
-    }
-    SSTab1->setGeometry(4, PagesTop, PageWidth, height + 8);
-    setFixedSize(WindowWidth, PagesTop + SSTab1->height() + 8 + StatusBarHeight);
+    kit::FitPagesToTallest(this, SSTab1, WindowWidth, PagesTop);
     lblFormCaption->setGeometry(12, 30, WindowWidth - 24, 0);
     imgTitleBar->ResizeRedraw();
     kit::PlaceStatusBarLinks(this, false);
