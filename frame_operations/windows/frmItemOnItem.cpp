@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/SkinnedTabs.h"
 #include "shell/kit/StoredTextBox.h"
@@ -135,28 +136,7 @@ frmItemOnItem::frmItemOnItem(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     buildItemPages();
     buildQuestionPages();
 
-    const QString captions[] = {QStringLiteral("OK   "), QStringLiteral("Cancel")};
-    const QString tags[] = {QStringLiteral("ok"), QStringLiteral("cancel")};
-    for (int i = 0; i < 2; ++i) {
-        auto* link = new kit::ClickableLabel(this);
-        link->setObjectName(QStringLiteral("lblStatusBarLink"));
-        link->setProperty("Tag", tags[i]);
-        link->setProperty("Index", i);
-        link->setText(captions[i]);
-        link->setCursor(kit::HandCursor());
-        QFont font = link->font();
-        font.setBold(true);
-        link->setFont(font);
-        link->adjustSize();
-        connect(link, &kit::ClickableLabel::clicked, this, [this, link] {
-            const QString tag = link->property("Tag").toString().toLower();
-            if (tag == u"ok")
-                ClickOK();
-            else if (tag == u"cancel")
-                ClickCancel();
-        });
-        lblStatusBarLink[std::size_t(i)] = link;
-    }
+    lblStatusBarLink = kit::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
     layOut();
     if (QWidget* menu = kit::MainMenuWindow())
         move(menu->x() + menu->width() * 3 / 4, menu->y());
