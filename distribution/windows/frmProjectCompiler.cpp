@@ -1,6 +1,7 @@
 #include "distribution/windows/frmProjectCompiler.h"
 
 #include "shell/kit/CheckBoxControl2.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/ShellOpen.h"
@@ -24,12 +25,7 @@ frmProjectCompiler::frmProjectCompiler(QWidget* parent)
     setWindowTitle(QStringLiteral("Project Compiler"));
     VHSkinControl1 = MakeSkin(QStringLiteral("Project Compiler"), true);
 
-    WhiteFrame = new QWidget(VHSkinControl1);
-    WhiteFrame->setObjectName(QStringLiteral("WhiteFrame"));
-    WhiteFrame->setAutoFillBackground(true);
-    QPalette white = WhiteFrame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    WhiteFrame->setPalette(white);
+    WhiteFrame = kit::MakeWhiteFrame(VHSkinControl1);
 
     // The band behind the label lies on the skin, 5 pixels wider than the white frame each side.
     lblInfo = new QLabel(QStringLiteral("Please wait while performing the following operations:"), VHSkinControl1);

@@ -1,5 +1,6 @@
 #include "distribution/windows/frmRunCompiledProject.h"
 
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/ProgressCircle.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/windows/FormHelpers.h"
@@ -17,12 +18,7 @@ frmRunCompiledProject::frmRunCompiledProject(QWidget* parent)
     setWindowTitle(QStringLiteral("Varnholt"));
     VHSkinControl1 = MakeSkin(QStringLiteral("Varnholt"), false);
 
-    WhiteFrame = new QWidget(VHSkinControl1);
-    WhiteFrame->setObjectName(QStringLiteral("WhiteFrame"));
-    WhiteFrame->setAutoFillBackground(true);
-    QPalette white = WhiteFrame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    WhiteFrame->setPalette(white);
+    WhiteFrame = kit::MakeWhiteFrame(VHSkinControl1);
 
     ProgressCircle1 = new kit::ProgressCircle(WhiteFrame);
     ProgressCircle1->BackColor = Qt::white;

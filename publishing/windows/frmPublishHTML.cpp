@@ -9,6 +9,7 @@
 #include "publishing/windows/PublishingWindowParts.h"
 #include "publishing/windows/frmPublishingOptions.h"
 #include "shell/kit/CheckBoxControl2.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/ShellOpen.h"
@@ -92,7 +93,7 @@ frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOf
     connect(VHSkinControl1, &kit::VHSkinControl::ClickRowButton, this, &frmPublishHTML::ClickRowButton);
     connect(VHSkinControl1, &kit::VHSkinControl::ClickClose, this, &frmPublishHTML::ClickClose);
 
-    WhiteFrame = MakeWhiteFrame(VHSkinControl1);
+    WhiteFrame = kit::MakeWhiteFrame(VHSkinControl1);
 
     Shape1 = new QLabel(WhiteFrame);
     Shape1->setObjectName(QStringLiteral("Shape1"));

@@ -9,6 +9,7 @@
 #include "publishing/windows/PublishingWindowParts.h"
 #include "publishing/windows/frmPublishHTML.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHSkinControl.h"
@@ -109,10 +110,7 @@ QWidget* MakePage(QStackedWidget* tabs, const char* name)
 {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    page->setPalette(palette);
+    kit::PaintWindowWhite(page);
     tabs->addWidget(page);
     return page;
 }
@@ -169,7 +167,7 @@ frmPublishingOptions::frmPublishingOptions(QWidget* parent)
     connect(VHSkinControl1, &kit::VHSkinControl::ClickRowButton, this, &frmPublishingOptions::ClickRowButton);
     connect(VHSkinControl1, &kit::VHSkinControl::ClickClose, this, &frmPublishingOptions::ClickClose);
 
-    WhiteFrame = MakeWhiteFrame(VHSkinControl1);
+    WhiteFrame = kit::MakeWhiteFrame(VHSkinControl1);
     SSTab1 = new QStackedWidget(WhiteFrame);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     BuildSteps();

@@ -21,6 +21,14 @@ void PaintWindowWhite(QWidget* window)
     window->setPalette(white);
 }
 
+QWidget* MakeWhiteFrame(QWidget* skin)
+{
+    auto* frame = new QWidget(skin);
+    frame->setObjectName(QStringLiteral("WhiteFrame"));
+    PaintWindowWhite(frame);
+    return frame;
+}
+
 void ColourRowLink(ClickableLabel* link)
 {
     storage::ColourRowButton(link);

@@ -1,5 +1,6 @@
 #pragma once
-// What the borderless property dialogs share: a white window, the status-bar links "OK   " and
+// What the borderless property dialogs share: a white window and the skinned windows' white
+// frame, the status-bar links "OK   " and
 // "Cancel" (Arial Black, bold, grey) that act by their Tag, and the bold framed groups with
 // wrapping check boxes and option buttons of their pages.
 #include <QString>
@@ -18,6 +19,9 @@ class ClickableLabel;
 
 // A white background for a borderless window.
 void PaintWindowWhite(QWidget* window);
+
+// The white content frame "WhiteFrame" of a skinned window, inside its skin.
+QWidget* MakeWhiteFrame(QWidget* skin);
 
 // The links lblStatusBarLink(0) "OK   " (Tag "ok") and (1) "Cancel" (Tag "cancel"), not yet
 // laid out.

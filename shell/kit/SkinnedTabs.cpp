@@ -2,6 +2,7 @@
 
 #include "platform/TextColour.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/DialogParts.h"
 
 #include <QLayout>
 #include <QLinearGradient>
@@ -77,10 +78,7 @@ TabStrip::TabStrip(QWidget* dialog)
     : QWidget(dialog)
 {
     setObjectName(QStringLiteral("picTabs"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    PaintWindowWhite(this);
     auto* templateLabel = new ClickableLabel(this);
     templateLabel->setObjectName(QStringLiteral("lblTab"));
     templateLabel->setProperty("Tag", 0);

@@ -1,5 +1,6 @@
 #include "shell/kit/frmMessageBox.h"
 
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHSkinControl.h"
@@ -50,12 +51,7 @@ frmMessageBox::frmMessageBox(QWidget* parent)
     VHSkinControl1->setButtonMinimize(false);
     VHSkinControl1->move(0, 0);
 
-    WhiteFrame = new QWidget(VHSkinControl1);
-    WhiteFrame->setObjectName(QStringLiteral("WhiteFrame"));
-    WhiteFrame->setAutoFillBackground(true);
-    QPalette white = WhiteFrame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    WhiteFrame->setPalette(white);
+    WhiteFrame = MakeWhiteFrame(VHSkinControl1);
 
     imgIcon = new QLabel(WhiteFrame);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
@@ -73,10 +69,7 @@ frmMessageBox::frmMessageBox(QWidget* parent)
     chkNeverDisplayAgain = new QCheckBox(QStringLiteral("Check this option to never display this message again."), WhiteFrame);
     chkNeverDisplayAgain->setObjectName(QStringLiteral("chkNeverDisplayAgain"));
     chkNeverDisplayAgain->setFont(BoxFont());
-    chkNeverDisplayAgain->setAutoFillBackground(true);
-    QPalette whiteBack = chkNeverDisplayAgain->palette();
-    whiteBack.setColor(QPalette::Window, Qt::white);
-    chkNeverDisplayAgain->setPalette(whiteBack);
+    PaintWindowWhite(chkNeverDisplayAgain);
 
     connect(VHSkinControl1, &VHSkinControl::ClickRowButton, this, [this](const QString& caption) {
         clickedButton_ = caption;

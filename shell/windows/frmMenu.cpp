@@ -10,6 +10,7 @@
 #include "shell/MainMenuRules.h"
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/EditorPreferences.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIModule.h"
@@ -114,10 +115,7 @@ frmMenu::frmMenu(MenuSideWindows* side, std::function<void()> endProgram)
     setWindowTitle(QStringLiteral("Varnholt"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The band between the title bar and the first panel.
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
-    setAutoFillBackground(true);
+    kit::PaintWindowWhite(this);
     setFocusPolicy(Qt::StrongFocus);
 
     HeaderSize = new QWidget(this);
