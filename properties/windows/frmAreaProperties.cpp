@@ -2,7 +2,6 @@
 
 #include "authoring_tools/ResourceCategories.h"
 #include "authoring_tools/windows/frmFileSelect.h"
-#include "distribution/windows/InstallerWindowParts.h"
 #include "frame_editor/FrameDocument.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
@@ -16,6 +15,7 @@
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinnedTabs.h"
 #include "shell/kit/StoredTextBox.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -88,7 +88,7 @@ frmAreaProperties::frmAreaProperties(frame_editor::FrameDocument& document, int 
     setObjectName(QStringLiteral("frmAreaProperties"));
     setWindowTitle(QStringLiteral("Hotspot Properties"));
     setModal(true);
-    distribution::PaintWindowWhite(this);
+    kit::PaintWindowWhite(this);
     if (scripting::TransitionsModule().TransitionsCount == 0)
         scripting::InitTransitionsList();
 
@@ -119,7 +119,7 @@ frmAreaProperties::frmAreaProperties(frame_editor::FrameDocument& document, int 
     pluginsHolder->setWidget(picPlugins);
     SSTab1->addTab(pluginsHolder, QStringLiteral("Plugins"));
 
-    lblStatusBarLink = distribution::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
+    lblStatusBarLink = kit::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
     layOut();
     if (QWidget* menu = kit::MainMenuWindow())
         move(menu->x() + menu->width() * 3 / 4, menu->y() + 21);
