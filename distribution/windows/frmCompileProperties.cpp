@@ -4,6 +4,7 @@
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/TextColour.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogParts.h"
 #include "shell/kit/DialogHelpers.h"
@@ -214,9 +215,7 @@ void frmCompileProperties::buildGeneralPage()
     QFont link = cpvButton1->font();
     link.setUnderline(true);
     cpvButton1->setFont(link);
-    QPalette blue = cpvButton1->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 0xC0));
-    cpvButton1->setPalette(blue);
+    platform::SetTextColour(cpvButton1, QColor(0, 0, 0xC0));
     connect(cpvButton1, &kit::ClickableLabel::clicked, this, &frmCompileProperties::SelectCdLocations);
     cd->addWidget(cpvButton1);
     cd->addStretch();
@@ -367,9 +366,7 @@ void frmCompileProperties::buildSystemFilesPage()
     CheckNoDlls2->setObjectName(QStringLiteral("CheckNoDlls2"));
     systemLayout->addLayout(WrappedChoice(CheckNoDlls2, QStringLiteral("Do not distribute the system files (1.7MB compressed).")));
     QLabel* warning = Note(QStringLiteral("WARNING: Do not check the option above unless you are completely sure that the end-user has already installed at least one game created with Varnholt."), system);
-    QPalette red = warning->palette();
-    red.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-    warning->setPalette(red);
+    platform::SetTextColour(warning, QColor(0x80, 0, 0));
     systemLayout->addWidget(warning);
     systemLayout->addWidget(Note(QStringLiteral("ABOUT VIDEO CODECS: Unless you are using CODECs that come with Windows (like Indeo, Cinepak, MS Video...), it is strongly recommended that you distribute your codecs with your project. To do so, add the necessary files to the lists that are under the \"Root Files\" tab."),
                                  system));

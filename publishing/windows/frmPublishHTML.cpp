@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"
+#include "platform/TextColour.h"
 #include "publishing/FTPUploadControl.h"
 #include "publishing/windows/ExportBoxes.h"
 #include "publishing/PublishingErrors.h"
@@ -75,10 +76,7 @@ frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOf
     setObjectName(QStringLiteral("frmPublishHTML"));
     setWindowTitle(QStringLiteral("Processing..."));
     setAbortBeforeStart(true); // Esc and the close button ask for the abort until the run has ended
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(grey);
-    setAutoFillBackground(true);
+    kit::PaintBackground(this, QColor(0xE0, 0xE0, 0xE0));
     resize(WindowWidth, WindowHeight);
 
     lblPleaseWait = new QLabel(QStringLiteral("Please wait..."), this);
@@ -97,19 +95,14 @@ frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOf
 
     Shape1 = new QLabel(WhiteFrame);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setAutoFillBackground(true);
-    QPalette band = Shape1->palette();
-    band.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
-    Shape1->setPalette(band);
+    kit::PaintBackground(Shape1, QColor(0xEC, 0xEC, 0xEC));
     Label1 = new QLabel(QStringLiteral("Please wait while the following operations are being performed:"), WhiteFrame);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont heading(QStringLiteral("MS Sans Serif"));
     heading.setPointSizeF(7.8);
     heading.setBold(true);
     Label1->setFont(heading);
-    QPalette greyText = Label1->palette();
-    greyText.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    Label1->setPalette(greyText);
+    platform::SetTextColour(Label1, QColor(0x80, 0x80, 0x80));
 
     for (int row = 0; row < RowCount; ++row) {
         auto* box = new kit::CheckBoxControl2(WhiteFrame);

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QColor;
 class QFrame;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -17,6 +18,8 @@ namespace kit {
 
 class ClickableLabel;
 
+// A background of the given colour for a window or a control (a band behind a label).
+void PaintBackground(QWidget* widget, const QColor& colour);
 // A white background for a borderless window.
 void PaintWindowWhite(QWidget* window);
 

@@ -1,5 +1,6 @@
 #include "shell/kit/frmMessageBox.h"
 
+#include "platform/TextColour.h"
 #include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIModule.h"
@@ -22,14 +23,6 @@ QFont BoxFont()
     font.setPointSize(9);
     font.setBold(true);
     return font;
-}
-
-void SetTextColour(QWidget* widget, QColor colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
 }
 
 // A label's height for its text wrapped at `width`.
@@ -60,12 +53,12 @@ frmMessageBox::frmMessageBox(QWidget* parent)
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(BoxFont());
     lblTitle->setWordWrap(true);
-    SetTextColour(lblTitle, Qt::black);
+    platform::SetTextColour(lblTitle, Qt::black);
     lblBody = new QLabel(WhiteFrame);
     lblBody->setObjectName(QStringLiteral("lblBody"));
     lblBody->setFont(BoxFont());
     lblBody->setWordWrap(true);
-    SetTextColour(lblBody, QColor(0x80, 0x80, 0x80));
+    platform::SetTextColour(lblBody, QColor(0x80, 0x80, 0x80));
     chkNeverDisplayAgain = new QCheckBox(QStringLiteral("Check this option to never display this message again."), WhiteFrame);
     chkNeverDisplayAgain->setObjectName(QStringLiteral("chkNeverDisplayAgain"));
     chkNeverDisplayAgain->setFont(BoxFont());
@@ -126,7 +119,7 @@ void frmMessageBox::Prepare(const platform::SkinnedMessageRequest& request)
     } else {
         imgIcon->clear();
     }
-    SetTextColour(chkNeverDisplayAgain, KindColour(kind));
+    platform::SetTextColour(chkNeverDisplayAgain, KindColour(kind));
     chkNeverDisplayAgain->setVisible(request.neverDisplayAgainOption);
     chkNeverDisplayAgain->adjustSize();
 

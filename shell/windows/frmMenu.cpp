@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
+#include "platform/TextColour.h"
 #include "platform/Version.h"
 #include "shell/EditorPaths.h"
 #include "shell/MainMenuRules.h"
@@ -49,7 +50,7 @@ namespace {
 using menu_parts::GreyedLinkColour;
 using menu_parts::LinkColour;
 using menu_parts::RunStep;
-using menu_parts::SetTextColour;
+using platform::SetTextColour;
 
 // Where each control of the designs lives: its panel, or -1.
 template <typename Holds>
