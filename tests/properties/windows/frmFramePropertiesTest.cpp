@@ -103,6 +103,21 @@ protected:
         QObject::connect(dialog.get(), &QDialog::finished, [this] { ++closed; });
         return dialog;
     }
+    // The Hall's dialog with the timer, transition, video and script groups open and two sound rows
+    // set, a long sound file name among them.
+    std::unique_ptr<frmFrameProperties> openWithEveryGroup()
+    {
+        auto dialog = open();
+        dialog->CheckTIMER->setChecked(true);
+        dialog->CheckTransition->setChecked(true);
+        dialog->CheckVideo->setChecked(true);
+        dialog->OptionVideo[2]->setChecked(true);
+        dialog->checkVBScript->setChecked(true);
+        soundAnswer = QStringLiteral("a rather long sound file name.wav");
+        dialog->ComboAudio[0]->setCurrentIndex(1);
+        dialog->ComboAudio[1]->setCurrentIndex(3);
+        return dialog;
+    }
     QByteArray hallFile() const { return project->readFile(QStringLiteral("Frames/Hall.fme")); }
     QString setting(const QString& key) const { return storage::ReadProjectSetting(key, QStringLiteral("unset")); }
 
@@ -352,15 +367,7 @@ TEST_F(FrameDialog, EveryTabShowsItsTextsWholeWithEveryGroupOpen)
 {
     for (const int platform : {0, 1}) {
         storage::ProjectSettings().TargetPlatform = platform;
-        auto dialog = open();
-        dialog->CheckTIMER->setChecked(true);
-        dialog->CheckTransition->setChecked(true);
-        dialog->CheckVideo->setChecked(true);
-        dialog->OptionVideo[2]->setChecked(true);
-        dialog->checkVBScript->setChecked(true);
-        soundAnswer = QStringLiteral("a rather long sound file name.wav");
-        dialog->ComboAudio[0]->setCurrentIndex(1);
-        dialog->ComboAudio[1]->setCurrentIndex(3);
+        auto dialog = openWithEveryGroup();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         const QString names[] = {"general", "action", "audio", "advanced", "plugins"};
@@ -451,15 +458,7 @@ TEST_F(FrameDialog, EveryTabLooksAsRecorded)
 {
     for (const int platform : {0, 1}) {
         storage::ProjectSettings().TargetPlatform = platform;
-        auto dialog = open();
-        dialog->CheckTIMER->setChecked(true);
-        dialog->CheckTransition->setChecked(true);
-        dialog->CheckVideo->setChecked(true);
-        dialog->OptionVideo[2]->setChecked(true);
-        dialog->checkVBScript->setChecked(true);
-        soundAnswer = QStringLiteral("a rather long sound file name.wav");
-        dialog->ComboAudio[0]->setCurrentIndex(1);
-        dialog->ComboAudio[1]->setCurrentIndex(3);
+        auto dialog = openWithEveryGroup();
         dialog->txtPath->setText(QStringLiteral("/tmp/Castle/Frames/Hall.fme")); // the temporary folder's name aside
         const QString names[] = {"general", "action", "audio", "advanced", "plugins"};
         for (int page = 0; page < (platform ? 1 : 5); ++page) {
