@@ -1,8 +1,8 @@
 #pragma once
-// What the borderless property dialogs share: a white window and the skinned windows' white
-// frame, the status-bar links "OK   " and
-// "Cancel" (Arial Black, bold, grey) that act by their Tag, and the bold framed groups with
-// wrapping check boxes and option buttons of their pages.
+// What the borderless property dialogs share: a white window (or a coloured one, a band) and the
+// skinned windows' white frame, the status-bar links "OK   " and "Cancel" (Arial Black, bold,
+// grey) that act by their Tag, and the bold framed groups with wrapping check boxes and option
+// buttons of their pages.
 #include <QString>
 #include <array>
 #include <functional>
