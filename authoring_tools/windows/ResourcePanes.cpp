@@ -1,6 +1,7 @@
 #include "authoring_tools/windows/ResourcePanes.h"
 
 #include "authoring_tools/MediaPreviewRules.h"
+#include "shell/kit/DialogParts.h"
 #include "storage/ScreenUnits.h"
 
 #include <QMouseEvent>
@@ -12,10 +13,7 @@ namespace authoring {
 PreviewPane::PreviewPane(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FramePreview"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    kit::PaintWindowWhite(this);
 }
 
 void PreviewPane::setPicture(const QImage& picture)

@@ -5,6 +5,7 @@
 #include "distribution/windows/frmCompileProperties.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/TextColour.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogParts.h"
 #include "shell/kit/ProgressCircle.h"
@@ -165,9 +166,7 @@ frmCompile::frmCompile(QWidget* parent)
     Image2->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
     Label6_3 = WrappedLabel(QStringLiteral("Give a name to the new file and choose the location where to create it."), Frame1, true);
     Label6_3->setObjectName(QStringLiteral("Label6_3"));
-    QPalette darkRed = Label6_3->palette();
-    darkRed.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-    Label6_3->setPalette(darkRed);
+    platform::SetTextColour(Label6_3, QColor(0x80, 0, 0));
     heading->addWidget(Image2, 0, Qt::AlignTop);
     heading->addWidget(Label6_3, 1);
     page1->addLayout(heading);
@@ -206,9 +205,7 @@ frmCompile::frmCompile(QWidget* parent)
     QFont abortFont = lblAbort->font();
     abortFont.setUnderline(true);
     lblAbort->setFont(abortFont);
-    QPalette blue = lblAbort->palette();
-    blue.setColor(QPalette::WindowText, storage::LinkColour);
-    lblAbort->setPalette(blue);
+    platform::SetTextColour(lblAbort, storage::LinkColour);
     connect(lblAbort, &kit::ClickableLabel::clicked, this, [this] { job_->abort(); });
     page2->addSpacing(20);
     page2->addWidget(Label6_4);

@@ -4,6 +4,7 @@
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/TextColour.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogParts.h"
 #include "shell/kit/DialogHelpers.h"
@@ -45,7 +46,6 @@ using kit::WrappedChoice;
 
 constexpr int WindowWidth = 368; // 5520 twips
 constexpr int PagesTop = 62;
-constexpr int StatusBarHeight = 28;
 const QString Crlf = QStringLiteral("\r\n");
 const QString DefaultLanguage = QStringLiteral("DEFAULT (English)");
 const QStringList ColourNames = {QStringLiteral("Blue"),   QStringLiteral("Green"),  QStringLiteral("Red"),    QStringLiteral("Black"),
@@ -215,9 +215,7 @@ void frmCompileProperties::buildGeneralPage()
     QFont link = cpvButton1->font();
     link.setUnderline(true);
     cpvButton1->setFont(link);
-    QPalette blue = cpvButton1->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 0xC0));
-    cpvButton1->setPalette(blue);
+    platform::SetTextColour(cpvButton1, QColor(0, 0, 0xC0));
     connect(cpvButton1, &kit::ClickableLabel::clicked, this, &frmCompileProperties::SelectCdLocations);
     cd->addWidget(cpvButton1);
     cd->addStretch();
@@ -368,9 +366,7 @@ void frmCompileProperties::buildSystemFilesPage()
     CheckNoDlls2->setObjectName(QStringLiteral("CheckNoDlls2"));
     systemLayout->addLayout(WrappedChoice(CheckNoDlls2, QStringLiteral("Do not distribute the system files (1.7MB compressed).")));
     QLabel* warning = Note(QStringLiteral("WARNING: Do not check the option above unless you are completely sure that the end-user has already installed at least one game created with Varnholt."), system);
-    QPalette red = warning->palette();
-    red.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-    warning->setPalette(red);
+    platform::SetTextColour(warning, QColor(0x80, 0, 0));
     systemLayout->addWidget(warning);
     systemLayout->addWidget(Note(QStringLiteral("ABOUT VIDEO CODECS: Unless you are using CODECs that come with Windows (like Indeo, Cinepak, MS Video...), it is strongly recommended that you distribute your codecs with your project. To do so, add the necessary files to the lists that are under the \"Root Files\" tab."),
                                  system));
@@ -409,21 +405,9 @@ void frmCompileProperties::buildOtherPage()
 
 void frmCompileProperties::layOut()
 {
-    // Every page is shown at the height that the tallest needs at this width.
-    const int pageWidth = WindowWidth - 8;
-    const int innerWidth = pageWidth - 16; // inside the tab widget's pane
-    int height = 0;
-    for (int i = 0; i < SSTab1->count(); ++i) {
-        QLayout* layout = SSTab1->widget(i)->layout();
-        const bool shown[2] = {fmeSplit->isVisibleTo(this), fmeCDDistribution->isVisibleTo(this)};
-        fmeSplit->setVisible(true); // the General page is measured with its tallest content
-        fmeCDDistribution->setVisible(true);
-        height = std::max(height, layout->hasHeightForWidth() ? layout->totalHeightForWidth(innerWidth) : layout->totalSizeHint().height());
-        fmeSplit->setVisible(shown[0]);
-        fmeCDDistribution->setVisible(shown[1]);
-    }
-    SSTab1->setGeometry(4, PagesTop, pageWidth, height + 8);
-    setFixedSize(WindowWidth, PagesTop + SSTab1->height() + 8 + StatusBarHeight);
+    // Every page is shown at the height that the tallest needs at this width, the General page
+    // with its tallest content.
+    kit::FitPagesToTallest(this, SSTab1, WindowWidth, PagesTop, {fmeSplit, fmeCDDistribution});
     Image1->ResizeRedraw();
 }
 

@@ -1,6 +1,8 @@
 #include "distribution/windows/frmProjectCompiler.h"
 
+#include "platform/TextColour.h"
 #include "shell/kit/CheckBoxControl2.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/ShellOpen.h"
@@ -24,21 +26,13 @@ frmProjectCompiler::frmProjectCompiler(QWidget* parent)
     setWindowTitle(QStringLiteral("Project Compiler"));
     VHSkinControl1 = MakeSkin(QStringLiteral("Project Compiler"), true);
 
-    WhiteFrame = new QWidget(VHSkinControl1);
-    WhiteFrame->setObjectName(QStringLiteral("WhiteFrame"));
-    WhiteFrame->setAutoFillBackground(true);
-    QPalette white = WhiteFrame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    WhiteFrame->setPalette(white);
+    WhiteFrame = kit::MakeWhiteFrame(VHSkinControl1);
 
     // The band behind the label lies on the skin, 5 pixels wider than the white frame each side.
     lblInfo = new QLabel(QStringLiteral("Please wait while performing the following operations:"), VHSkinControl1);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setAutoFillBackground(true);
-    QPalette band = lblInfo->palette();
-    band.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
-    band.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    lblInfo->setPalette(band);
+    kit::PaintBackground(lblInfo, QColor(0xEC, 0xEC, 0xEC));
+    platform::SetTextColour(lblInfo, QColor(0x80, 0x80, 0x80));
     QFont bold = lblInfo->font();
     bold.setBold(true);
     lblInfo->setFont(bold);

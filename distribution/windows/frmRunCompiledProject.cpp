@@ -1,5 +1,7 @@
 #include "distribution/windows/frmRunCompiledProject.h"
 
+#include "platform/TextColour.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/ProgressCircle.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/windows/FormHelpers.h"
@@ -17,12 +19,7 @@ frmRunCompiledProject::frmRunCompiledProject(QWidget* parent)
     setWindowTitle(QStringLiteral("Varnholt"));
     VHSkinControl1 = MakeSkin(QStringLiteral("Varnholt"), false);
 
-    WhiteFrame = new QWidget(VHSkinControl1);
-    WhiteFrame->setObjectName(QStringLiteral("WhiteFrame"));
-    WhiteFrame->setAutoFillBackground(true);
-    QPalette white = WhiteFrame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    WhiteFrame->setPalette(white);
+    WhiteFrame = kit::MakeWhiteFrame(VHSkinControl1);
 
     ProgressCircle1 = new kit::ProgressCircle(WhiteFrame);
     ProgressCircle1->BackColor = Qt::white;
@@ -39,11 +36,8 @@ frmRunCompiledProject::frmRunCompiledProject(QWidget* parent)
     lblUnpacking = new QLabel(QStringLiteral("Unpacking file..."), WhiteFrame);
     lblUnpacking->setObjectName(QStringLiteral("lblUnpacking"));
     lblUnpacking->setAlignment(Qt::AlignCenter);
-    lblUnpacking->setAutoFillBackground(true);
-    QPalette band = lblUnpacking->palette();
-    band.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
-    band.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    lblUnpacking->setPalette(band);
+    kit::PaintBackground(lblUnpacking, QColor(0xEC, 0xEC, 0xEC));
+    platform::SetTextColour(lblUnpacking, QColor(0x80, 0x80, 0x80));
     QFont bold = lblUnpacking->font();
     bold.setBold(true);
     lblUnpacking->setFont(bold);

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "shell/windows/MainMenuCommands.h"
@@ -185,10 +186,7 @@ frmObjects::frmObjects(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Framele
 {
     setObjectName(QStringLiteral("frmObjects"));
     setWindowTitle(QStringLiteral("Items"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
+    kit::PaintWindowWhite(this);
 
     auto* list = new ItemsList(this);
     list->setObjectName(QStringLiteral("ObjectsList"));

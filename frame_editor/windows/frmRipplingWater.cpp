@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 #include "platform/WaterEffect.h"
+#include "shell/kit/DialogParts.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
@@ -149,10 +150,7 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     setObjectName(QStringLiteral("frmRipplingWater"));
     setWindowTitle(QStringLiteral("Rippling Water Effect wizard"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    kit::PaintWindowWhite(this);
 
     const int panelWidth = storage::TwipsToPixels(PanelWidthTwips);
     const auto makePanel = [&](int index) {

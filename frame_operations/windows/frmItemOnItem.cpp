@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/SkinnedTabs.h"
 #include "shell/kit/StoredTextBox.h"
@@ -48,7 +49,6 @@ namespace {
 
 constexpr int WindowWidth = 368; // 5520 twips
 constexpr int PagesTop = 62;
-constexpr int StatusBarHeight = 28;
 const QString NoHotspot = QStringLiteral("NONE");
 
 std::function<QString(QWidget*)>& ItemCreator()
@@ -136,28 +136,7 @@ frmItemOnItem::frmItemOnItem(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     buildItemPages();
     buildQuestionPages();
 
-    const QString captions[] = {QStringLiteral("OK   "), QStringLiteral("Cancel")};
-    const QString tags[] = {QStringLiteral("ok"), QStringLiteral("cancel")};
-    for (int i = 0; i < 2; ++i) {
-        auto* link = new kit::ClickableLabel(this);
-        link->setObjectName(QStringLiteral("lblStatusBarLink"));
-        link->setProperty("Tag", tags[i]);
-        link->setProperty("Index", i);
-        link->setText(captions[i]);
-        link->setCursor(kit::HandCursor());
-        QFont font = link->font();
-        font.setBold(true);
-        link->setFont(font);
-        link->adjustSize();
-        connect(link, &kit::ClickableLabel::clicked, this, [this, link] {
-            const QString tag = link->property("Tag").toString().toLower();
-            if (tag == u"ok")
-                ClickOK();
-            else if (tag == u"cancel")
-                ClickCancel();
-        });
-        lblStatusBarLink[std::size_t(i)] = link;
-    }
+    lblStatusBarLink = kit::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
     layOut();
     if (QWidget* menu = kit::MainMenuWindow())
         move(menu->x() + menu->width() * 3 / 4, menu->y());
@@ -397,16 +376,7 @@ void frmItemOnItem::buildQuestionPages()
 void frmItemOnItem::layOut()
 {
     // Every page is shown at the height that the tallest needs at this width.
-    const int pageWidth = WindowWidth - 8;
-    const int innerWidth = pageWidth - 16;
-    int height = 0;
-    for (int i = 0; i < SSTab1->count(); ++i) {
-        QLayout* layout = SSTab1->widget(i)->layout();
-        height = std::max(height, layout->hasHeightForWidth() ? layout->totalHeightForWidth(innerWidth)
-                                                              : layout->totalSizeHint().height());
-    }
-    SSTab1->setGeometry(4, PagesTop, pageWidth, height + 8);
-    setFixedSize(WindowWidth, PagesTop + SSTab1->height() + 8 + StatusBarHeight);
+    kit::FitPagesToTallest(this, SSTab1, WindowWidth, PagesTop);
     imgTitleBar->ResizeRedraw();
     kit::PlaceStatusBarLinks(this, false);
 }

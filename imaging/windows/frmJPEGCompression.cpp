@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
 #include "platform/Pointer.h"
+#include "shell/kit/DialogParts.h"
 #include "storage/FileHelpers.h"
 #include "storage/ScreenUnits.h"
 
@@ -30,10 +31,7 @@ frmJPEGCompression::frmJPEGCompression(QWidget* parent)
     setWindowTitle(QStringLiteral("JPEG COMPRESSION"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(storage::TwipsSize(7800, 5796));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    kit::PaintWindowWhite(this);
 
     Label1 = new QLabel(QStringLiteral("Choose JPEG compression level:"), this);
     Label1->move(storage::TwipsPoint(120, 120));
@@ -53,8 +51,7 @@ frmJPEGCompression::frmJPEGCompression(QWidget* parent)
     Picture1->move(0, 0);
     Picture1->setCursor(Qt::OpenHandCursor);
     Picture1->installEventFilter(this);
-    Picture1->setAutoFillBackground(true);
-    Picture1->setPalette(white);
+    kit::PaintWindowWhite(Picture1);
 
     cmdPreview = new QPushButton(QStringLiteral("Display preview and estimate file size..."), this);
     cmdPreview->setGeometry(storage::TwipsRect(2640, 600, 3255, 375));

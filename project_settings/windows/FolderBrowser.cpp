@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/ProjectPaths.h"
 #include "storage/SpecialFolders.h"
@@ -90,12 +91,7 @@ QWidget* MakeFolderDialogFrame(QDialog* dialog, const QString& name, const QStri
     QObject::connect(control, &kit::VHSkinControl::ClickClose, dialog, cancel);
     *skin = control;
 
-    auto* frame = new QWidget(control);
-    frame->setObjectName(QStringLiteral("WhiteFrame"));
-    frame->setAutoFillBackground(true);
-    QPalette white = frame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    frame->setPalette(white);
+    QWidget* frame = kit::MakeWhiteFrame(control);
     frame->resize(size);
     return frame;
 }

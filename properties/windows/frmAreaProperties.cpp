@@ -2,7 +2,6 @@
 
 #include "authoring_tools/ResourceCategories.h"
 #include "authoring_tools/windows/frmFileSelect.h"
-#include "distribution/windows/InstallerWindowParts.h"
 #include "frame_editor/FrameDocument.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
@@ -16,6 +15,7 @@
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinnedTabs.h"
 #include "shell/kit/StoredTextBox.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -50,15 +50,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace properties {
 namespace {
 
 constexpr int WindowWidth = 368; // 5520 twips
 constexpr int PagesTop = 62;
-constexpr int StatusBarHeight = 28;
-constexpr int PageWidth = WindowWidth - 8;
 constexpr int HotspotGraphicsCategory = 1;
 constexpr int VideosCategory = 4;
 
@@ -92,7 +89,7 @@ frmAreaProperties::frmAreaProperties(frame_editor::FrameDocument& document, int 
     setObjectName(QStringLiteral("frmAreaProperties"));
     setWindowTitle(QStringLiteral("Hotspot Properties"));
     setModal(true);
-    distribution::PaintWindowWhite(this);
+    kit::PaintWindowWhite(this);
     if (scripting::TransitionsModule().TransitionsCount == 0)
         scripting::InitTransitionsList();
 
@@ -123,7 +120,7 @@ frmAreaProperties::frmAreaProperties(frame_editor::FrameDocument& document, int 
     pluginsHolder->setWidget(picPlugins);
     SSTab1->addTab(pluginsHolder, QStringLiteral("Plugins"));
 
-    lblStatusBarLink = distribution::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
+    lblStatusBarLink = kit::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
     layOut();
     if (QWidget* menu = kit::MainMenuWindow())
         move(menu->x() + menu->width() * 3 / 4, menu->y() + 21);
@@ -157,18 +154,9 @@ void frmAreaProperties::layOut()
     // Every page is shown at the height that the tallest needs with all its parts shown.
     QList<QWidget*> parts = {FrameGoToAnotherFrame, FrameTransition, fmePictureProperties, FrameSpeed, FrameVideo,
                              FrameVideoPosition, frameVideoSize, FrameMessage, Frame4, Frame5, Frame6, fmeVBScript};
-    const int innerWidth = PageWidth - 16;
-    int height = 0;
     for (QWidget* part : parts)
         part->setVisible(true);
-    for (int i = 0; i < SSTab1->count(); ++i) {
-        QLayout* layout = SSTab1->widget(i)->layout();
-        if (!layout)
-            continue;
-        height = std::max(height, layout->hasHeightForWidth() ? layout->totalHeightForWidth(innerWidth) : layout->totalSizeHint().height());
-    }
-    SSTab1->setGeometry(4, PagesTop, PageWidth, height + 8);
-    setFixedSize(WindowWidth, PagesTop + SSTab1->height() + 8 + StatusBarHeight);
+    kit::FitPagesToTallest(this, SSTab1, WindowWidth, PagesTop);
     lblFormCaption->setGeometry(12, 30, WindowWidth - 24, 0);
     imgTitleBar->ResizeRedraw();
     kit::PlaceStatusBarLinks(this, false);

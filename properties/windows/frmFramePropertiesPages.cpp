@@ -28,14 +28,12 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 // The dialog's construction: its controls on the five pages, and the window's size and place.
 namespace properties {
 namespace {
 
 constexpr int PagesTop = 62;
-constexpr int StatusBarHeight = 28;
 constexpr int ChannelCount = FramePropertiesValues::ChannelCount;
 
 template <class Control>
@@ -419,27 +417,11 @@ void frmFrameProperties::layOut()
 {
     // Every page is shown at the height that the tallest needs at this width, with all its groups
     // shown.
-    const QList<QWidget*> groups = {FrameTimer, FrameTransition, FrameVideo, FrameVideoPosition, FrameVideoSize,
-                                    fmeVBScript, lblFade, lblVolume, lblLoop};
-    QList<bool> shown;
-    for (QWidget* group : groups) {
-        shown << !group->isHidden();
-        group->setVisible(true);
-    }
-    const int pageWidth = WindowWidth - 8;
-    const int innerWidth = pageWidth - 16;
-    int height = 0;
-    for (int i = 0; i < SSTab1->count(); ++i) {
-        QLayout* layout = SSTab1->widget(i)->layout();
-        height = std::max(height, layout->hasHeightForWidth() ? layout->totalHeightForWidth(innerWidth)
-                                                              : layout->totalSizeHint().height());
-    }
-    for (int i = 0; i < groups.size(); ++i)
-        groups[i]->setVisible(shown[i]);
-    picPlugins->setFixedWidth(innerWidth - 24);
+    kit::FitPagesToTallest(this, SSTab1, WindowWidth, PagesTop,
+                           {FrameTimer, FrameTransition, FrameVideo, FrameVideoPosition, FrameVideoSize, fmeVBScript,
+                            lblFade, lblVolume, lblLoop});
+    picPlugins->setFixedWidth(WindowWidth - 8 - 16 - 24);
     picPlugins->adjustSize();
-    SSTab1->setGeometry(4, PagesTop, pageWidth, height + 8);
-    setFixedSize(WindowWidth, PagesTop + SSTab1->height() + 8 + StatusBarHeight);
     imgTitleBar->ResizeRedraw();
     ScrollingViewPort1->FormatControl();
 }

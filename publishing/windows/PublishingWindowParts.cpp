@@ -16,15 +16,4 @@ kit::VHSkinControl* MakePublishingSkin(QWidget* host, const QString& title, cons
     return skin;
 }
 
-QWidget* MakeWhiteFrame(kit::VHSkinControl* skin)
-{
-    auto* frame = new QWidget(skin);
-    frame->setObjectName(QStringLiteral("WhiteFrame"));
-    frame->setAutoFillBackground(true);
-    QPalette white = frame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    frame->setPalette(white);
-    return frame;
-}
-
 } // namespace publishing

@@ -1,5 +1,6 @@
 #pragma once
-// What the publishing windows build alike: the skinned frame and its white content frame.
+// What the publishing windows build alike: the skinned frame (its white content frame comes from
+// kit::MakeWhiteFrame).
 class QString;
 class QWidget;
 
@@ -12,7 +13,5 @@ namespace publishing {
 // A skin over the whole host, at its top-left corner: the title, the row buttons, the close glyph,
 // neither minimise glyph nor size grip.
 kit::VHSkinControl* MakePublishingSkin(QWidget* host, const QString& title, const QString& buttons);
-// The white frame "WhiteFrame" inside the skin.
-QWidget* MakeWhiteFrame(kit::VHSkinControl* skin);
 
 } // namespace publishing

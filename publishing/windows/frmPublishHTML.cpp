@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"
+#include "platform/TextColour.h"
 #include "publishing/FTPUploadControl.h"
 #include "publishing/windows/ExportBoxes.h"
 #include "publishing/PublishingService.h"
@@ -9,6 +10,7 @@
 #include "publishing/windows/frmPublishingOptions.h"
 #include "publishing/windows/CloseBox.h"
 #include "shell/kit/CheckBoxControl2.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/ShellOpen.h"
@@ -74,10 +76,7 @@ frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOf
     setObjectName(QStringLiteral("frmPublishHTML"));
     setWindowTitle(QStringLiteral("Processing..."));
     setAbortBeforeStart(true); // Esc and the close button ask for the abort until the run has ended
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(grey);
-    setAutoFillBackground(true);
+    kit::PaintBackground(this, QColor(0xE0, 0xE0, 0xE0));
     resize(WindowWidth, WindowHeight);
 
     lblPleaseWait = new QLabel(QStringLiteral("Please wait..."), this);
@@ -92,23 +91,18 @@ frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOf
     connect(VHSkinControl1, &kit::VHSkinControl::ClickRowButton, this, &frmPublishHTML::ClickRowButton);
     connect(VHSkinControl1, &kit::VHSkinControl::ClickClose, this, &frmPublishHTML::ClickClose);
 
-    WhiteFrame = MakeWhiteFrame(VHSkinControl1);
+    WhiteFrame = kit::MakeWhiteFrame(VHSkinControl1);
 
     Shape1 = new QLabel(WhiteFrame);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setAutoFillBackground(true);
-    QPalette band = Shape1->palette();
-    band.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
-    Shape1->setPalette(band);
+    kit::PaintBackground(Shape1, QColor(0xEC, 0xEC, 0xEC));
     Label1 = new QLabel(QStringLiteral("Please wait while the following operations are being performed:"), WhiteFrame);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont heading(QStringLiteral("MS Sans Serif"));
     heading.setPointSizeF(7.8);
     heading.setBold(true);
     Label1->setFont(heading);
-    QPalette greyText = Label1->palette();
-    greyText.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    Label1->setPalette(greyText);
+    platform::SetTextColour(Label1, QColor(0x80, 0x80, 0x80));
 
     for (int row = 0; row < RowCount; ++row) {
         auto* box = new kit::CheckBoxControl2(WhiteFrame);

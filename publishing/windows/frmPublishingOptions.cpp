@@ -4,11 +4,13 @@
 #include "imaging/cImage.h"
 #include "platform/Error.h"
 #include "platform/Inet.h"
+#include "platform/TextColour.h"
 #include "publishing/PublishingSettings.h"
 #include "publishing/windows/PublishingWindowParts.h"
 #include "publishing/windows/frmPublishHTML.h"
 #include "publishing/windows/CloseBox.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHSkinControl.h"
@@ -99,9 +101,7 @@ QLabel* MakeHeading(QWidget* parent, const char* name, const QString& text)
     font.setPointSizeF(14.4);
     font.setBold(true);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, HeadingGreen);
-    label->setPalette(palette);
+    platform::SetTextColour(label, HeadingGreen);
     return label;
 }
 
@@ -109,10 +109,7 @@ QWidget* MakePage(QStackedWidget* tabs, const char* name)
 {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    page->setPalette(palette);
+    kit::PaintWindowWhite(page);
     tabs->addWidget(page);
     return page;
 }
@@ -169,7 +166,7 @@ frmPublishingOptions::frmPublishingOptions(QWidget* parent)
     connect(VHSkinControl1, &kit::VHSkinControl::ClickRowButton, this, &frmPublishingOptions::ClickRowButton);
     connect(VHSkinControl1, &kit::VHSkinControl::ClickClose, this, &frmPublishingOptions::ClickClose);
 
-    WhiteFrame = MakeWhiteFrame(VHSkinControl1);
+    WhiteFrame = kit::MakeWhiteFrame(VHSkinControl1);
     SSTab1 = new QStackedWidget(WhiteFrame);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     BuildSteps();
@@ -203,9 +200,7 @@ void frmPublishingOptions::BuildSteps()
     Step1 = MakePage(SSTab1, "Step1");
     lblIntroTitle = MakeHeading(Step1, "lblIntroTitle", QStringLiteral("(Introduction)"));
     lblIntro = MakeLabel(Step1, "lblIntro", QStringLiteral("(Intro)"), true);
-    QPalette green = lblIntro->palette();
-    green.setColor(QPalette::WindowText, HeadingGreen);
-    lblIntro->setPalette(green);
+    platform::SetTextColour(lblIntro, HeadingGreen);
     lblAboutTitle = MakeLabel(Step1, "lblAboutTitle", QStringLiteral("(About title)"), true);
     lblAbout = MakeLabel(Step1, "lblAbout", QStringLiteral("(About)"), false);
     auto* layout1 = new QVBoxLayout(Step1);
@@ -238,16 +233,10 @@ void frmPublishingOptions::BuildSteps()
     picIcon = new QWidget(Step2);
     picIcon->setObjectName(QStringLiteral("picIcon"));
     picIcon->setGeometry(16, 352, IconWidth, IconHeight);
-    picIcon->setAutoFillBackground(true);
-    QPalette black = picIcon->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    picIcon->setPalette(black);
+    kit::PaintBackground(picIcon, Qt::black);
     picIconPositioning = new QLabel(picIcon);
     picIconPositioning->setObjectName(QStringLiteral("picIconPositioning"));
-    picIconPositioning->setAutoFillBackground(true);
-    QPalette grey = picIconPositioning->palette();
-    grey.setColor(QPalette::Window, Qt::gray);
-    picIconPositioning->setPalette(grey);
+    kit::PaintBackground(picIconPositioning, Qt::gray);
     picIconPositioning->setCursor(Qt::SizeAllCursor);
     picIconPositioning->installEventFilter(this);
     lblZoom = MakeLabel(Step2, "lblZoom", QStringLiteral("Zoom:"), false);

@@ -1,5 +1,7 @@
 #include "shell/kit/CheckBoxControl2.h"
 
+#include "platform/TextColour.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinPictures.h"
 
 #include <QEvent>
@@ -13,11 +15,8 @@ CheckBoxControl2::CheckBoxControl2(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("CheckBoxControl2"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    setPalette(white);
+    PaintWindowWhite(this);
+    platform::SetTextColour(this, QColor(0x80, 0x80, 0x80));
     Picture1 = new QLabel(this);
     Picture1->setGeometry(0, 0, 21, 20);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

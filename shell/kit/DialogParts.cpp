@@ -13,12 +13,25 @@
 
 namespace kit {
 
+void PaintBackground(QWidget* widget, const QColor& colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
 void PaintWindowWhite(QWidget* window)
 {
-    window->setAutoFillBackground(true);
-    QPalette white = window->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    window->setPalette(white);
+    PaintBackground(window, Qt::white);
+}
+
+QWidget* MakeWhiteFrame(QWidget* skin)
+{
+    auto* frame = new QWidget(skin);
+    frame->setObjectName(QStringLiteral("WhiteFrame"));
+    PaintWindowWhite(frame);
+    return frame;
 }
 
 void ColourRowLink(ClickableLabel* link)

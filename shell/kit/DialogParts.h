@@ -1,12 +1,14 @@
 #pragma once
-// What the borderless property dialogs share: a white window, the status-bar links "OK   " and
-// "Cancel" (Arial Black, bold, grey) that act by their Tag, and the bold framed groups with
-// wrapping check boxes and option buttons of their pages.
+// What the borderless property dialogs share: a white window (or a coloured one, a band) and the
+// skinned windows' white frame, the status-bar links "OK   " and "Cancel" (Arial Black, bold,
+// grey) that act by their Tag, and the bold framed groups with wrapping check boxes and option
+// buttons of their pages.
 #include <QString>
 #include <array>
 #include <functional>
 
 class QAbstractButton;
+class QColor;
 class QFrame;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -16,8 +18,13 @@ namespace kit {
 
 class ClickableLabel;
 
+// A background of the given colour for a window or a control (a band behind a label).
+void PaintBackground(QWidget* widget, const QColor& colour);
 // A white background for a borderless window.
 void PaintWindowWhite(QWidget* window);
+
+// The white content frame "WhiteFrame" of a skinned window, inside its skin.
+QWidget* MakeWhiteFrame(QWidget* skin);
 
 // The links lblStatusBarLink(0) "OK   " (Tag "ok") and (1) "Cancel" (Tag "cancel"), not yet
 // laid out.

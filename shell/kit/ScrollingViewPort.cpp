@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/SkinnedMessageBox.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinPictures.h"
 
 #include <QLabel>
@@ -39,10 +40,7 @@ ScrollingViewPort::ScrollingViewPort(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ScrollingViewPort"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    PaintWindowWhite(this);
     HScroll = new QScrollBar(Qt::Horizontal, this);
     HScroll->setObjectName(QStringLiteral("HScroll"));
     HScroll->setFixedHeight(BarThickness);
@@ -53,8 +51,7 @@ ScrollingViewPort::ScrollingViewPort(QWidget* parent)
     Corner->setObjectName(QStringLiteral("Corner"));
     Corner->setFocusPolicy(Qt::StrongFocus);
     Corner->resize(25, 25);
-    Corner->setAutoFillBackground(true);
-    Corner->setPalette(white);
+    PaintWindowWhite(Corner);
     auto* grip = new QLabel(Corner);
     grip->setPixmap(QPixmap::fromImage(Skin().imgResizable));
     grip->move(3, -3);

@@ -2,11 +2,14 @@
 
 #include "platform/TextColour.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/DialogParts.h"
 
+#include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace kit {
 namespace {
@@ -75,10 +78,7 @@ TabStrip::TabStrip(QWidget* dialog)
     : QWidget(dialog)
 {
     setObjectName(QStringLiteral("picTabs"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    PaintWindowWhite(this);
     auto* templateLabel = new ClickableLabel(this);
     templateLabel->setObjectName(QStringLiteral("lblTab"));
     templateLabel->setProperty("Tag", 0);
@@ -180,6 +180,30 @@ ClickableLabel* GetTabLabelByCaption(QWidget* dialog, const QString& caption)
         if (strip->lblTab[i]->text().compare(caption, Qt::CaseInsensitive) == 0)
             return strip->lblTab[i];
     return nullptr;
+}
+
+void FitPagesToTallest(QWidget* dialog, QTabWidget* pages, int windowWidth, int top, const QList<QWidget*>& opened)
+{
+    constexpr int StatusBarHeight = 28;
+    const int pageWidth = windowWidth - 8;
+    const int innerWidth = pageWidth - 16;
+    QList<bool> hidden;
+    for (QWidget* widget : opened) {
+        hidden << widget->isHidden();
+        widget->setVisible(true);
+    }
+    int height = 0;
+    for (int i = 0; i < pages->count(); ++i) {
+        const QLayout* layout = pages->widget(i)->layout();
+        if (!layout)
+            continue;
+        height = std::max(height, layout->hasHeightForWidth() ? layout->totalHeightForWidth(innerWidth)
+                                                              : layout->totalSizeHint().height());
+    }
+    for (qsizetype i = 0; i < opened.size(); ++i)
+        opened[i]->setVisible(!hidden[i]);
+    pages->setGeometry(4, top, pageWidth, height + 8);
+    dialog->setFixedSize(windowWidth, top + pages->height() + 8 + StatusBarHeight);
 }
 
 } // namespace kit

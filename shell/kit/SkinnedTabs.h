@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QLabel;
+class QTabWidget;
 
 namespace kit {
 
@@ -47,5 +48,11 @@ void SelectTab(QWidget* dialog, int index);
 void SelectTabByNumber(QWidget* dialog, int page);
 // The tab whose caption equals the text ignoring case, or none.
 ClickableLabel* GetTabLabelByCaption(QWidget* dialog, const QString& caption);
+
+// Fits the pages to the tallest: SSTab1 at (4, top), 8 pixels narrower than the dialog's
+// `windowWidth` and as high as its tallest page needs at that width (the pane's inside is 16
+// pixels narrower still), with every widget of `opened` shown while the pages are measured and
+// then left as it was; the dialog ends 8 pixels below the pages with the 28-pixel status bar.
+void FitPagesToTallest(QWidget* dialog, QTabWidget* pages, int windowWidth, int top, const QList<QWidget*>& opened = {});
 
 } // namespace kit

@@ -1,5 +1,7 @@
 #include "shell/kit/frmMessageBox.h"
 
+#include "platform/TextColour.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIModule.h"
 #include "shell/kit/VHSkinControl.h"
@@ -23,14 +25,6 @@ QFont BoxFont()
     return font;
 }
 
-void SetTextColour(QWidget* widget, QColor colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
-
 // A label's height for its text wrapped at `width`.
 int WrappedHeight(QLabel* label, int width)
 {
@@ -50,12 +44,7 @@ frmMessageBox::frmMessageBox(QWidget* parent)
     VHSkinControl1->setButtonMinimize(false);
     VHSkinControl1->move(0, 0);
 
-    WhiteFrame = new QWidget(VHSkinControl1);
-    WhiteFrame->setObjectName(QStringLiteral("WhiteFrame"));
-    WhiteFrame->setAutoFillBackground(true);
-    QPalette white = WhiteFrame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    WhiteFrame->setPalette(white);
+    WhiteFrame = MakeWhiteFrame(VHSkinControl1);
 
     imgIcon = new QLabel(WhiteFrame);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
@@ -64,19 +53,16 @@ frmMessageBox::frmMessageBox(QWidget* parent)
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(BoxFont());
     lblTitle->setWordWrap(true);
-    SetTextColour(lblTitle, Qt::black);
+    platform::SetTextColour(lblTitle, Qt::black);
     lblBody = new QLabel(WhiteFrame);
     lblBody->setObjectName(QStringLiteral("lblBody"));
     lblBody->setFont(BoxFont());
     lblBody->setWordWrap(true);
-    SetTextColour(lblBody, QColor(0x80, 0x80, 0x80));
+    platform::SetTextColour(lblBody, QColor(0x80, 0x80, 0x80));
     chkNeverDisplayAgain = new QCheckBox(QStringLiteral("Check this option to never display this message again."), WhiteFrame);
     chkNeverDisplayAgain->setObjectName(QStringLiteral("chkNeverDisplayAgain"));
     chkNeverDisplayAgain->setFont(BoxFont());
-    chkNeverDisplayAgain->setAutoFillBackground(true);
-    QPalette whiteBack = chkNeverDisplayAgain->palette();
-    whiteBack.setColor(QPalette::Window, Qt::white);
-    chkNeverDisplayAgain->setPalette(whiteBack);
+    PaintWindowWhite(chkNeverDisplayAgain);
 
     connect(VHSkinControl1, &VHSkinControl::ClickRowButton, this, [this](const QString& caption) {
         clickedButton_ = caption;
@@ -133,7 +119,7 @@ void frmMessageBox::Prepare(const platform::SkinnedMessageRequest& request)
     } else {
         imgIcon->clear();
     }
-    SetTextColour(chkNeverDisplayAgain, KindColour(kind));
+    platform::SetTextColour(chkNeverDisplayAgain, KindColour(kind));
     chkNeverDisplayAgain->setVisible(request.neverDisplayAgainOption);
     chkNeverDisplayAgain->adjustSize();
 

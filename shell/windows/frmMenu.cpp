@@ -5,11 +5,13 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
+#include "platform/TextColour.h"
 #include "platform/Version.h"
 #include "shell/EditorPaths.h"
 #include "shell/MainMenuRules.h"
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/EditorPreferences.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIModule.h"
@@ -48,7 +50,7 @@ namespace {
 using menu_parts::GreyedLinkColour;
 using menu_parts::LinkColour;
 using menu_parts::RunStep;
-using menu_parts::SetTextColour;
+using platform::SetTextColour;
 
 // Where each control of the designs lives: its panel, or -1.
 template <typename Holds>
@@ -114,10 +116,7 @@ frmMenu::frmMenu(MenuSideWindows* side, std::function<void()> endProgram)
     setWindowTitle(QStringLiteral("Varnholt"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The band between the title bar and the first panel.
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Qt::white);
-    setPalette(background);
-    setAutoFillBackground(true);
+    kit::PaintWindowWhite(this);
     setFocusPolicy(Qt::StrongFocus);
 
     HeaderSize = new QWidget(this);

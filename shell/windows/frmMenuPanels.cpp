@@ -1,3 +1,5 @@
+#include "platform/TextColour.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/windows/frmMenu.h"
 
 #include "platform/Version.h"
@@ -26,7 +28,7 @@ namespace {
 
 using menu_parts::GreyedLinkColour;
 using menu_parts::LinkColour;
-using menu_parts::SetTextColour;
+using platform::SetTextColour;
 
 const QColor HeaderColour(0xe4, 0xe8, 0xf0);
 
@@ -142,10 +144,7 @@ void frmMenu::BuildPanelHeader(Panel& panel, const PanelDesign& design)
     panel.BackButton = new QWidget(panel.Menu);
     panel.BackButton->setObjectName(QStringLiteral("BackButton(%1)").arg(n));
     panel.BackButton->setGeometry(0, 0, PanelWidth, HeaderPixels);
-    panel.BackButton->setAutoFillBackground(true);
-    QPalette headerPalette = panel.BackButton->palette();
-    headerPalette.setColor(QPalette::Window, HeaderColour);
-    panel.BackButton->setPalette(headerPalette);
+    kit::PaintBackground(panel.BackButton, HeaderColour);
     panel.imgBackArrow = new QLabel(panel.BackButton);
     panel.imgBackArrow->setObjectName(QStringLiteral("imgBackArrow(%1)").arg(n));
     panel.imgBackArrow->setPixmap(BackArrow());

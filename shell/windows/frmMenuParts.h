@@ -1,6 +1,6 @@
 #pragma once
-// What the main menu window's files share: the links' colours, the text colour of a label, and the
-// step runner of the procedures that go on after an error.
+// What the main menu window's files share: the links' colours and the step runner of the
+// procedures that go on after an error.
 #include "platform/Error.h"
 
 #include <QColor>
@@ -13,14 +13,6 @@ namespace shell::menu_parts {
 
 inline const QColor LinkColour(0, 0x40, 0xa0);
 inline const QColor GreyedLinkColour(0xa0, 0xa0, 0xa0);
-
-inline void SetTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
 
 // Runs one step of a procedure that ignores errors step by step and reports the last one at its end.
 template <typename Step>

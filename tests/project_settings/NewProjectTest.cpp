@@ -10,6 +10,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
 #include "project_settings/windows/FolderBrowser.h"
+#include "shell/kit/VHSkinControl.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 #include "project_settings/windows/frmProjectProperties.h"
 #include "shell/EditorPaths.h"
 #include "storage/InterfaceTextsFile.h"
@@ -211,3 +213,12 @@ TEST_F(NewProject, NoTextIsClipped)
 }
 
 } // namespace
+
+TEST(FolderDialogFrame, TheFrameLooksAsRecorded)
+{
+    QDialog dialog;
+    kit::VHSkinControl* skin = nullptr;
+    project_settings::MakeFolderDialogFrame(&dialog, "frmFolders", "Folders", QSize(300, 200), &skin, [] {}, [] {});
+    skin->ChangeSizeAccordingToWhiteFrame();
+    window_pictures::ExpectRecordedPicture(&dialog, "folder-dialog-frame");
+}

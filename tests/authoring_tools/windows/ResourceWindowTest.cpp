@@ -3,6 +3,8 @@
 #include "MetafileFixtures.h"
 #include "authoring_tools/ResourceCategories.h"
 #include "authoring_tools/windows/frmFileSelect.h"
+#include "authoring_tools/windows/ResourcePanes.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 #include "platform/MediaPlayer.h"
 #include "shell/kit/cpvButton.h"
 #include "shell/kit/SkinPictures.h"
@@ -640,4 +642,13 @@ TEST(ResourcePreview, WmfAndEmfPicturesShowTheirDrawing)
     ASSERT_EQ(fixture.project.boxes.shown().size(), 1);
     EXPECT_EQ(fixture.project.boxes.shown()[0].title, "Unable To Display Preview");
     EXPECT_TRUE(window.FramePreview->paintedRect().isEmpty());
+}
+
+TEST(ResourcePreview, ThePreviewPaneLooksAsRecorded)
+{
+    QImage dot(10, 10, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    authoring::PreviewPane pane;
+    pane.setPicture(dot);
+    window_pictures::ExpectRecordedPicture(&pane, "resource-preview-pane", QSize(200, 150));
 }

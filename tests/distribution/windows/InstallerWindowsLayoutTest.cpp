@@ -4,6 +4,7 @@
 // for a look under a real X server.
 #include "../InstallerBuildFixture.h"
 #include "../../shell/kit/BoxFit.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace distribution;
 
@@ -162,4 +164,29 @@ TEST(InstallerWindowsLayout, TheReadyAndClosingBoxesShowTheirTextsUnclipped)
     EXPECT_EQ(kit_test::PlainBoxProblems(fixture.boxes.shown().first(), "installer-ready").join('\n').toStdString(), "");
     EXPECT_TRUE(fixture.boxes.shown().last().text.contains("successfully created"));
     EXPECT_EQ(kit_test::PlainBoxProblems(fixture.boxes.shown().last(), "installer-closing").join('\n').toStdString(), "");
+}
+
+TEST(InstallerWindowsLayout, TheOptionsAndBuilderWindowsLookAsRecorded)
+{
+    LayoutFixture fixture;
+    QTemporaryDir messages; // no wizard languages beside the default, whatever other tests put in the shared folder
+    storage::ApplicationPaths().MessagesPath = messages.path() + "/";
+    {
+        frmCompileProperties window;
+        window.SetTab();
+        window.LoadCompileProperties();
+        for (int mode : {1, 3}) {
+            window.chkDistributionMode[static_cast<std::size_t>(mode)]->setChecked(true);
+            for (int tab = 0; tab < (mode == 3 ? 1 : window.SSTab1->count()); ++tab) {
+                kit::SelectTabByNumber(&window, tab);
+                window_pictures::ExpectRecordedPicture(&window, QString("installer-options-mode%1-tab%2").arg(mode).arg(tab));
+            }
+        }
+    }
+    frmCompile window;
+    window_pictures::ExpectRecordedPicture(&window, "installer-builder-idle");
+    window.job().showPhase(InstallerBuildJob::Phase::Compiling);
+    window.job().enableCommands(false);
+    window.job().progress(40);
+    window_pictures::ExpectRecordedPicture(&window, "installer-builder-compiling");
 }

@@ -1,4 +1,5 @@
 #include "../PackageFixture.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include "distribution/CompiledProject.h"
 #include "distribution/windows/frmProjectCompiler.h"
@@ -133,4 +134,20 @@ TEST_F(PackageWindowsTest, TheCloseGlyphAbortsThePlay)
     EXPECT_TRUE(titleScreen.started.isEmpty());
     ASSERT_FALSE(messages.shown().isEmpty());
     EXPECT_EQ(messages.shown().first().text, "Operation aborted.");
+}
+
+TEST_F(PackageWindowsTest, TheCompilerAndPlayerWindowsLookAsRecorded)
+{
+    storage::RecordingShellOpener shell;
+    messages.queueAnswer(platform::AnswerNo);
+    {
+        frmProjectCompiler window;
+        window_pictures::ExpectRecordedPicture(&window, "project-compiler-fresh");
+        window.hide();
+        window.TimerCompile->setInterval(0);
+        ASSERT_EQ(window.ShowAndCompile(Input()), PackageBuildJob::Outcome::Completed);
+        window_pictures::ExpectRecordedPicture(&window, "project-compiler-done");
+    }
+    frmRunCompiledProject window;
+    window_pictures::ExpectRecordedPicture(&window, "run-compiled-project-fresh");
 }

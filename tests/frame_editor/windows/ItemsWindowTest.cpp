@@ -11,6 +11,7 @@
 #include "storage/InventoryFiles.h"
 #include "storage/ProjectPaths.h"
 #include "windows/ScriptedDialogs.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -360,3 +361,15 @@ TEST_F(ItemsWindowTest, ItemCombinationsAreTheDrgFilesWithoutTheirExtension)
 }
 
 } // namespace
+
+TEST_F(ItemsWindowTest, TheWindowLooksAsRecorded)
+{
+    project->writeFile("Areas/Key.ico", IconBytes(16));
+    storage::SaveItemInformation(areas(), "Key", "Key.ico");
+    storage::SaveItemInformation(areas(), "Lamp", "Key.ico");
+    frmObjects window;
+    window.ListInventoryItems();
+    window.resize(window.width(), 300);
+    window.ResizeWindow();
+    window_pictures::ExpectRecordedPicture(&window, "items-window");
+}

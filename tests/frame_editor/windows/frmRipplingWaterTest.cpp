@@ -3,6 +3,7 @@
 // and by ImageMagick.
 #include "FrameFixtures.h"
 #include "TempFolder.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 #include "frame_editor/windows/frmRipplingWater.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
@@ -313,4 +314,10 @@ TEST_F(RipplingWaterWizard, AFailedSaveWritesNeitherFileAndSaysSo)
     EXPECT_EQ(messages.shown()[0].title, "Error");
     EXPECT_EQ(project->readFile("Frames/Lake.rwe"), QByteArray("old settings"));
     EXPECT_FALSE(QFile::exists(project->file("Frames/Lake.rwm")));
+}
+
+TEST_F(RipplingWaterWizard, TheFirstStepLooksAsRecorded)
+{
+    frmRipplingWater wizard;
+    Run(wizard, [&] { window_pictures::ExpectRecordedPicture(&wizard, "rippling-water-step1"); });
 }

@@ -3,6 +3,7 @@
 #include "storage/DialogueWizardDesign.h"
 #include "tests/frame_operations/OperationsFixture.h"
 #include "tests/frame_operations/windows/WindowChecks.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -167,6 +168,15 @@ protected:
         }
         Dialogue().QuestionsCount = 3;
     }
+    // The mode set, and in mode 0 the new item's picker and the script shown.
+    static void setModeWithEveryPartShown(frmItemOnItem& window, int mode)
+    {
+        window.SetMode(mode);
+        if (mode == 0) {
+            window.Check3->setChecked(true);
+            window.checkVBScript->setChecked(true);
+        }
+    }
     static QStringList entries(const QComboBox* combo)
     {
         QStringList texts;
@@ -255,17 +265,28 @@ TEST_F(QuestionEditorWindowTest, NoPageCutsItsTexts)
     for (const int mode : {0, 1}) {
         Dialogue().EditedQuestionIndex = 4;
         frmItemOnItem window;
-        window.SetMode(mode);
-        if (mode == 0) {
-            window.Check3->setChecked(true);
-            window.checkVBScript->setChecked(true);
-        }
+        setModeWithEveryPartShown(window, mode);
         window.show();
         for (int tab = mode == 0 ? 0 : 2; tab <= (mode == 0 ? 1 : 5); ++tab) {
             kit::SelectTabByNumber(&window, tab);
             QCoreApplication::processEvents();
             EXPECT_EQ(ClippedTexts(&window), QStringList()) << "tab " << tab;
             SaveScreenshot(&window, QString("item-on-item-tab%1").arg(tab));
+        }
+    }
+}
+
+TEST_F(QuestionEditorWindowTest, EveryPageLooksAsRecorded)
+{
+    for (const int mode : {0, 1}) {
+        Dialogue().EditedQuestionIndex = 2;
+        frmItemOnItem window;
+        setModeWithEveryPartShown(window, mode);
+        if (mode == 1)
+            window.QuestionLoad();
+        for (int tab = mode == 0 ? 0 : 2; tab <= (mode == 0 ? 1 : 5); ++tab) {
+            kit::SelectTabByNumber(&window, tab);
+            window_pictures::ExpectRecordedPicture(&window, QString("item-on-item-tab%1").arg(tab));
         }
     }
 }

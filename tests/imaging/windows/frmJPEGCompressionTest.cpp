@@ -2,6 +2,7 @@
 #include "imaging/cJpeg.h"
 #include "imaging/windows/frmJPEGCompression.h"
 #include "platform/MessageBox.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -161,4 +162,14 @@ TEST(frmJPEGCompression, ThePreviewIsDraggedWithTheLeftButton)
         d.cmdCancel->click();
     });
     EXPECT_EQ(moved, QPoint(10, 20));
+}
+
+TEST(frmJPEGCompression, TheDialogLooksAsRecorded)
+{
+    frmJPEGCompression dialog;
+    QTemporaryDir folder;
+    ShowWith(dialog, folder.filePath("out.jpg"), folder.filePath("temp.jpg"), 40, [&](frmJPEGCompression& d) {
+        window_pictures::ExpectRecordedPicture(&d, "jpeg-compression");
+        d.cmdCancel->click();
+    });
 }

@@ -2,6 +2,7 @@
 #include "properties/windows/frmAreaProperties.h"
 
 #include "../../shell/kit/BoxFit.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 #include "platform/Error.h"
@@ -482,6 +483,17 @@ TEST_F(AreaWindow, EveryPageShowsItsTextsUnclipped)
             kit::SelectTabByNumber(w.get(), page);
             const QString name = QString("hotspot-properties-mode%1-page%2").arg(mode).arg(page);
             EXPECT_EQ(kit_test::WindowProblems(w.get(), name).join('\n').toStdString(), "");
+        }
+    }
+}
+
+TEST_F(AreaWindow, EveryPageLooksAsRecorded)
+{
+    for (const int mode : {0, 1}) {
+        auto w = open(mode, mode == 1 ? "Key" : QString());
+        for (int page = 0; page < w->SSTab1->count(); ++page) {
+            kit::SelectTabByNumber(w.get(), page);
+            window_pictures::ExpectRecordedPicture(w.get(), QString("hotspot-properties-mode%1-page%2").arg(mode).arg(page));
         }
     }
 }

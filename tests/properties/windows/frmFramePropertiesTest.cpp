@@ -3,6 +3,7 @@
 #include "../../fixtures_support/ProjectFixture.h"
 #include "../../fixtures_support/TempFolder.h"
 #include "../../shell/kit/TextFit.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include "authoring_tools/windows/PluginPage.h"
 #include "authoring_tools/windows/SoundRows.h"
@@ -100,6 +101,21 @@ protected:
         dialog->SetTab();
         dialog->LoadFrameProperties(frame);
         QObject::connect(dialog.get(), &QDialog::finished, [this] { ++closed; });
+        return dialog;
+    }
+    // The Hall's dialog with the timer, transition, video and script groups open and two sound rows
+    // set, a long sound file name among them.
+    std::unique_ptr<frmFrameProperties> openWithEveryGroup()
+    {
+        auto dialog = open();
+        dialog->CheckTIMER->setChecked(true);
+        dialog->CheckTransition->setChecked(true);
+        dialog->CheckVideo->setChecked(true);
+        dialog->OptionVideo[2]->setChecked(true);
+        dialog->checkVBScript->setChecked(true);
+        soundAnswer = QStringLiteral("a rather long sound file name.wav");
+        dialog->ComboAudio[0]->setCurrentIndex(1);
+        dialog->ComboAudio[1]->setCurrentIndex(3);
         return dialog;
     }
     QByteArray hallFile() const { return project->readFile(QStringLiteral("Frames/Hall.fme")); }
@@ -351,15 +367,7 @@ TEST_F(FrameDialog, EveryTabShowsItsTextsWholeWithEveryGroupOpen)
 {
     for (const int platform : {0, 1}) {
         storage::ProjectSettings().TargetPlatform = platform;
-        auto dialog = open();
-        dialog->CheckTIMER->setChecked(true);
-        dialog->CheckTransition->setChecked(true);
-        dialog->CheckVideo->setChecked(true);
-        dialog->OptionVideo[2]->setChecked(true);
-        dialog->checkVBScript->setChecked(true);
-        soundAnswer = QStringLiteral("a rather long sound file name.wav");
-        dialog->ComboAudio[0]->setCurrentIndex(1);
-        dialog->ComboAudio[1]->setCurrentIndex(3);
+        auto dialog = openWithEveryGroup();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         const QString names[] = {"general", "action", "audio", "advanced", "plugins"};
@@ -444,4 +452,19 @@ TEST_F(FrameDialog, OkWithoutAChangeKeepsAMultiLineScriptWithItsCrLfByteForByte)
     dialog->txtVBScript->appendPlainText(QStringLiteral("Score = 0"));
     dialog->ClickOK();
     EXPECT_EQ(savedScript().toStdString(), (script + QStringLiteral("\r\nScore = 0")).toStdString());
+}
+
+TEST_F(FrameDialog, EveryTabLooksAsRecorded)
+{
+    for (const int platform : {0, 1}) {
+        storage::ProjectSettings().TargetPlatform = platform;
+        auto dialog = openWithEveryGroup();
+        dialog->txtPath->setText(QStringLiteral("/tmp/Castle/Frames/Hall.fme")); // the temporary folder's name aside
+        const QString names[] = {"general", "action", "audio", "advanced", "plugins"};
+        for (int page = 0; page < (platform ? 1 : 5); ++page) {
+            kit::SelectTabByNumber(dialog.get(), page);
+            window_pictures::ExpectRecordedPicture(
+                dialog.get(), (platform ? QStringLiteral("frame-properties-handheld-") : QStringLiteral("frame-properties-")) + names[page]);
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "publishing/PublishingSettings.h"
 #include "publishing/windows/frmPublishHTML.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 #include "shell/kit/CheckBoxControl2.h"
 #include "storage/ShellOpen.h"
 
@@ -294,3 +295,13 @@ TEST_F(PublishingRun, AnUnexpectedFailureStillRemovesTheExportFolder)
 }
 
 } // namespace
+
+TEST(PublishingRunWindow, TheWindowLooksAsRecorded)
+{
+    frmPublishHTML window(nullptr, {});
+    window_pictures::ExpectRecordedPicture(&window, "publishing-run-fresh");
+    window.CheckBoxControl[0]->setChecked(true);
+    window.CheckBoxControl[0]->setCaption("Initializing... done");
+    window.FTPUploadControl1->show();
+    window_pictures::ExpectRecordedPicture(&window, "publishing-run-uploading");
+}

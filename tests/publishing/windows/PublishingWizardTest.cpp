@@ -4,6 +4,7 @@
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/PublishingSettings.h"
 #include "publishing/windows/frmPublishingOptions.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 #include "shell/kit/VHSkinControl.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
@@ -372,5 +373,21 @@ TEST_F(PublishingWizard, NoStepCutsItsText)
         platform::LetEventsRun();
         ExpectNoClippedText(step);
     }
+    PublicationFolder(wizard.Folder()).Remove();
+}
+
+TEST_F(PublishingWizard, TheStepsLookAsRecorded)
+{
+    frmPublishingOptions wizard;
+    open(wizard);
+    ASSERT_EQ(wizard.iCurrentStep(), 1);
+    window_pictures::ExpectRecordedPicture(&wizard, "publishing-wizard-step1");
+    wizard.ClickRowButton("next >>");
+    picks = {picture("shot.bmp", {200, 100}), picture("icon.bmp", {80, 80})};
+    wizard.ARPictureSelect1->click();
+    wizard.ARPictureSelect2->click();
+    window_pictures::ExpectRecordedPicture(&wizard, "publishing-wizard-step2");
+    wizard.ClickRowButton("next >>");
+    window_pictures::ExpectRecordedPicture(&wizard, "publishing-wizard-step3");
     PublicationFolder(wizard.Folder()).Remove();
 }

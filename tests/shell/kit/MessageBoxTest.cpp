@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/VHSkinControl.h"
@@ -202,4 +203,18 @@ TEST_F(MessageBox, OptionCaptionsBreakTheirLinesAndAnswerAsGiven)
         ClickRow(shown, "OK");
     });
     EXPECT_EQ(answer, "iphone / ipod touch\\\\(landscape orientation)");
+}
+
+TEST_F(MessageBox, EveryKindLooksAsRecorded)
+{
+    for (int kind = 1; kind <= 7; ++kind) {
+        frmMessageBox box;
+        platform::SkinnedMessageRequest request = Request("Title", "Text", true);
+        request.icon = platform::SkinnedIcon(kind);
+        box.Prepare(request);
+        window_pictures::ExpectRecordedPicture(&box, QString("message-box-kind%1").arg(kind));
+    }
+    frmMessageBox box;
+    box.Prepare(PlatformQuestion());
+    window_pictures::ExpectRecordedPicture(&box, "message-box-options");
 }

@@ -2,6 +2,7 @@
 // side windows arranged per panel, the tips, the last-project button, the please-wait cover, the
 // commands' hooks and a walk over every caption for clipped or overlapping text.
 #include "MenuFixture.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 #include "shell/MainMenuRules.h"
 
 #include "../kit/TextFit.h"
@@ -428,3 +429,10 @@ TEST_F(MainMenuPanelsTest, NoCaptionOfAnyPanelIsClippedOrOverlapping)
 }
 
 } // namespace
+
+TEST_F(MainMenuPanelsTest, TheFirstPanelsLookAsRecorded)
+{
+    window_pictures::ExpectRecordedPicture(menu.get(), "main-menu-start");
+    menu->GoToMenuScreen(0);
+    window_pictures::ExpectRecordedPicture(menu.get(), "main-menu-project");
+}

@@ -1,0 +1,88 @@
+#pragma once
+// A window's picture compared with the one recorded in tests/fixtures/window_pictures, pixel for
+// pixel: the window is shown offscreen at its size (or at the size given), drawn with grab() and
+// every pixel checked. With VH_RECORD_WINDOW_PICTURES=1 in the environment the test writes the
+// picture in place of comparing it (for a change meant to alter how a window looks); the record is
+// then committed with that change.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace window_pictures {
+
+inline QString RecordedPath(const QString& name)
+{
+    return QStringLiteral(VH_FIXTURES_DIR "/window_pictures/") + name + QStringLiteral(".png");
+}
+
+// The window drawn as it shows: laid out, polished, with a steady text cursor.
+inline QImage Picture(QWidget* window, QSize size = {})
+{
+    QApplication::setCursorFlashTime(0);
+    if (size.isValid())
+        window->resize(size);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window, 10000))
+        ADD_FAILURE() << "the window " << window->objectName().toStdString() << " was never shown";
+    // A layout request posted while events run waits for the next round: enough rounds for the
+    // requests to climb from the deepest control to the window, however busy the machine.
+    for (int round = 0; round < 20; ++round)
+        QApplication::processEvents();
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels that differ between two pictures of one size, and the rectangle around them.
+inline QRect Differences(const QImage& a, const QImage& b, int* count)
+{
+    QRect around;
+    *count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++*count;
+                around |= QRect(x, y, 1, 1);
+            }
+    return around;
+}
+
+// Checks the window's picture against the recorded one named `name`; a differing picture is kept
+// in the build folder beside the record's name for a look.
+inline void ExpectRecordedPicture(QWidget* window, const QString& name, QSize size = {})
+{
+    const QImage shown = Picture(window, size);
+    const QString recordedPath = RecordedPath(name);
+    if (qEnvironmentVariable("VH_RECORD_WINDOW_PICTURES") == QStringLiteral("1")) {
+        QDir().mkpath(QFileInfo(recordedPath).absolutePath());
+        EXPECT_TRUE(shown.save(recordedPath)) << recordedPath.toStdString();
+        return;
+    }
+    const QImage recorded = QImage(recordedPath).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(recorded.isNull()) << "no recorded picture " << recordedPath.toStdString();
+    const QString keptPath = QStringLiteral(VH_BINARY_DIR "/window_pictures/") + name + QStringLiteral(".png");
+    if (shown.size() != recorded.size()) {
+        QDir().mkpath(QFileInfo(keptPath).absolutePath());
+        shown.save(keptPath);
+        ADD_FAILURE() << name.toStdString() << ": shown at " << shown.width() << " x " << shown.height()
+                      << ", recorded at " << recorded.width() << " x " << recorded.height() << " (kept in "
+                      << keptPath.toStdString() << ")";
+        return;
+    }
+    int count = 0;
+    const QRect around = Differences(shown, recorded, &count);
+    if (count > 0) {
+        QDir().mkpath(QFileInfo(keptPath).absolutePath());
+        shown.save(keptPath);
+        ADD_FAILURE() << name.toStdString() << ": " << count << " pixels differ within (" << around.x() << ", "
+                      << around.y() << ") " << around.width() << " x " << around.height() << " (kept in "
+                      << keptPath.toStdString() << ")";
+    }
+}
+
+} // namespace window_pictures
