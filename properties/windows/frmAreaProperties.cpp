@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "properties/HotspotChecks.h"
 #include "properties/HotspotLiveUpdate.h"
+#include "properties/PropertiesOk.h"
 #include "properties/windows/AreaPropertiesSeams.h"
 #include "scripting/AudioFunctions.h"
 #include "scripting/TransitionsModule.h"
@@ -536,41 +537,47 @@ qint16 frmAreaProperties::CheckValidity()
 
 void frmAreaProperties::ClickOK()
 {
-    if (CheckValidity() == 2)
-        return;
-    if (plugins_ && !plugins_->CheckPluginValues()) {
-        kit::SelectTabByNumber(this, PagePlugins);
-        return;
-    }
-    if (loadFailed_) {
-        if (platform::ShowMessage(ReplaceDamagedHotspotQuestion(damage_), platform::MessageIcon::Warning, QString(),
-                                  platform::MessageButtons::YesNo)
-            != platform::AnswerYes)
-            return;
+    OkSteps steps;
+    steps.check = [this] {
+        if (CheckValidity() == 2)
+            return false;
+        if (plugins_ && !plugins_->CheckPluginValues()) {
+            kit::SelectTabByNumber(this, PagePlugins);
+            return false;
+        }
+        return true;
+    };
+    if (loadFailed_)
+        steps.question = OkQuestion{{QString(), ReplaceDamagedHotspotQuestion(damage_), platform::MessageIcon::Warning,
+                                     platform::MessageButtons::YesNo},
+                                    platform::AnswerYes};
+    steps.ask = [](const platform::MessageRequest& request) { return platform::Messages().show(request); };
+    // A writer that fails says why; the window stays open with everything the author set.
+    steps.write = [this] {
         // The frame's pack still holds the damaged record: it is kept before the record is replaced.
-        SetAsideDamagedHotspotPack(shell::MainMenu().CurrentFrameName, damage_);
-    }
-    try {
+        if (loadFailed_)
+            SetAsideDamagedHotspotPack(shell::MainMenu().CurrentFrameName, damage_);
         if (!itemName_.isEmpty()) {
             SaveObjectOnArea();
         } else {
             UpdateAreaAppearance();
             SaveAreaProperties();
         }
-    } catch (const platform::Error&) {
-        return; // the writer said why; the window stays open with everything the author set
-    }
-    try {
-        if (!FrameTransition->isHidden())
-            storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot,
-                                         storage::ProjectSettingNumber(NumberValue(txtTransitionDuration->text())));
-        storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot,
-                                     storage::ProjectSettingNumber(NumberValue(txtFadeDuration->text())));
-    } catch (const platform::Error&) {
-        // The durations are a convenience for the next window; the hotspot is saved.
-    }
-    closing_ = true;
-    accept();
+    };
+    steps.close = [this] {
+        try {
+            if (!FrameTransition->isHidden())
+                storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot,
+                                             storage::ProjectSettingNumber(NumberValue(txtTransitionDuration->text())));
+            storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot,
+                                         storage::ProjectSettingNumber(NumberValue(txtFadeDuration->text())));
+        } catch (const platform::Error&) {
+            // The durations are a convenience for the next window; the hotspot is saved.
+        }
+        closing_ = true;
+        accept();
+    };
+    RunOkSteps(steps);
 }
 
 void frmAreaProperties::ClickCancel()
