@@ -181,9 +181,9 @@ void frmAreaProperties::paintEvent(QPaintEvent* event)
     kit::DrawStatusBar(painter, size());
 }
 
-void frmAreaProperties::SetType(qint16 mode, const QString& itemName)
+void frmAreaProperties::SetType(HotspotDialogMode mode, const QString& itemName)
 {
-    const bool itemDrop = mode == 1;
+    const bool itemDrop = mode == HotspotDialogMode::ItemDrop;
     itemName_ = itemDrop ? itemName : QString();
     const QString n = NumberText(hotspotNumber());
     if (!itemDrop) {
@@ -739,22 +739,22 @@ void frmAreaProperties::RemoveItem()
 
 bool frmAreaProperties::ShowForHotspot(QWidget* parent, frame_editor::FrameDocument& document, int n, bool justDrawn)
 {
-    return showModally(parent, document, n, 0, QString(), !justDrawn);
+    return showModally(parent, document, n, HotspotDialogMode::Hotspot, QString(), !justDrawn);
 }
 
 bool frmAreaProperties::ShowForItemDrop(QWidget* parent, frame_editor::FrameDocument& document, int n, const QString& item)
 {
-    return showModally(parent, document, n, 1, item, true);
+    return showModally(parent, document, n, HotspotDialogMode::ItemDrop, item, true);
 }
 
-bool frmAreaProperties::showModally(QWidget* parent, frame_editor::FrameDocument& document, int n, qint16 mode,
+bool frmAreaProperties::showModally(QWidget* parent, frame_editor::FrameDocument& document, int n, HotspotDialogMode mode,
                                     const QString& item, bool load)
 {
     bool accepted = false;
     {
         frmAreaProperties window(document, n, parent);
         window.SetType(mode, item);
-        if (load && mode == 1)
+        if (load && mode == HotspotDialogMode::ItemDrop)
             window.LoadObjectOnArea();
         else if (load)
             window.LoadAreaProperties();
