@@ -156,7 +156,8 @@ void frmAreaProperties::layOut()
 {
     // Every page is shown at the height that the tallest needs with all its parts shown.
     QList<QWidget*> parts = {FrameGoToAnotherFrame, FrameTransition, fmePictureProperties, FrameSpeed, FrameVideo,
-                             FrameVideoPosition, frameVideoSize, FrameMessage, Frame4, Frame5, Frame6, fmeVBScript};
+                             FrameVideoPosition, frameVideoSize, FrameMessage, fmeChangeVariables, fmeEnabledIfVariables,
+                             fmeAddItem, fmeVBScript};
     const int innerWidth = PageWidth - 16;
     int height = 0;
     for (QWidget* part : parts)
@@ -232,12 +233,12 @@ void frmAreaProperties::RefreshComboBoxes()
     const QString transition = ComboTransitions->currentText();
     scripting::FillTransitionsCombo(*ComboTransitions);
     ComboTransitions->setCurrentIndex(transition.isEmpty() ? 0 : kit::FindComboBoxItem(ComboTransitions, transition));
-    const QString item = Combo7->currentText();
-    Combo7->blockSignals(true);
-    Combo7->clear();
-    Combo7->addItems(ItemNames(storage::ProjectPaths().AreasPath));
-    Combo7->setCurrentIndex(kit::FindComboBoxItem(Combo7, item));
-    Combo7->blockSignals(false);
+    const QString item = cboAddItem->currentText();
+    cboAddItem->blockSignals(true);
+    cboAddItem->clear();
+    cboAddItem->addItems(ItemNames(storage::ProjectPaths().AreasPath));
+    cboAddItem->setCurrentIndex(kit::FindComboBoxItem(cboAddItem, item));
+    cboAddItem->blockSignals(false);
     showItemPicture();
 }
 
@@ -262,9 +263,9 @@ void frmAreaProperties::RefreshEnabled()
     frameVideoSize->setVisible(OptionVideo[2]->isChecked());
     fmePictureProperties->setVisible(AppearanceOption[1]->isChecked());
     fmeVideoProperties->setVisible(AppearanceOption[2]->isChecked());
-    Frame4->setVisible(VariablesOption[0]->isChecked());
-    Frame5->setVisible(VariablesOption[1]->isChecked() && !VariablesOption[1]->isHidden());
-    Frame6->setVisible(ObjectOption0->isChecked());
+    fmeChangeVariables->setVisible(VariablesOption[0]->isChecked());
+    fmeEnabledIfVariables->setVisible(VariablesOption[1]->isChecked() && !VariablesOption[1]->isHidden());
+    fmeAddItem->setVisible(ObjectOption0->isChecked());
     RefreshIsAnimatedGif();
     SyncWrappedCaptions(this);
 }
@@ -342,7 +343,7 @@ HotspotDialogValues frmAreaProperties::ValuesFromControls() const
     }
     v.fadeDuration = txtFadeDuration->text();
     v.addItem = ObjectOption0->isChecked();
-    v.item = Combo7->currentIndex() < 0 ? QString() : Combo7->currentText();
+    v.item = cboAddItem->currentIndex() < 0 ? QString() : cboAddItem->currentText();
     v.changeVariables = VariablesOption[0]->isChecked();
     v.conditionalVisibility = VariablesOption[1]->isChecked();
     for (size_t i = 0; i < 5; ++i) {
@@ -393,7 +394,7 @@ void frmAreaProperties::SetControls(const HotspotDialogValues& v)
     }
     txtFadeDuration->setText(v.fadeDuration);
     ObjectOption0->setChecked(v.addItem);
-    Combo7->setCurrentIndex(v.item.isEmpty() ? -1 : kit::FindComboBoxItem(Combo7, v.item));
+    cboAddItem->setCurrentIndex(v.item.isEmpty() ? -1 : kit::FindComboBoxItem(cboAddItem, v.item));
     VariablesOption[0]->setChecked(v.changeVariables);
     VariablesOption[1]->setChecked(v.conditionalVisibility);
     for (size_t i = 0; i < 5; ++i) {
@@ -660,7 +661,7 @@ void frmAreaProperties::showCursor()
 void frmAreaProperties::showItemPicture()
 {
     QPixmap picture;
-    const QString item = Combo7->currentIndex() < 0 ? QString() : Combo7->currentText();
+    const QString item = cboAddItem->currentIndex() < 0 ? QString() : cboAddItem->currentText();
     if (!item.isEmpty()) {
         const QString icon = storage::ReadItemIconName(storage::ProjectPaths().AreasPath, item);
         if (!icon.isEmpty())
@@ -719,14 +720,14 @@ void frmAreaProperties::CreateItem()
     const QString name = AreaPropertiesHooks().createNewItem ? AreaPropertiesHooks().createNewItem() : QString();
     RefreshComboBoxes();
     if (!name.isEmpty())
-        Combo7->setCurrentIndex(kit::FindComboBoxItem(Combo7, name));
+        cboAddItem->setCurrentIndex(kit::FindComboBoxItem(cboAddItem, name));
 }
 
 void frmAreaProperties::RemoveItem()
 {
-    if (Combo7->currentIndex() < 0)
+    if (cboAddItem->currentIndex() < 0)
         return;
-    const QString path = storage::ProjectPaths().AreasPath + Combo7->currentText() + QStringLiteral(".obj");
+    const QString path = storage::ProjectPaths().AreasPath + cboAddItem->currentText() + QStringLiteral(".obj");
     if (platform::ShowMessage(QStringLiteral("Do you really want to remove '") + path + QStringLiteral("' ?"), platform::MessageIcon::Question,
                               QString(), platform::MessageButtons::YesNo)
         != platform::AnswerYes)
