@@ -94,21 +94,21 @@ frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOf
 
     WhiteFrame = MakeWhiteFrame(VHSkinControl1);
 
-    Shape1 = new QLabel(WhiteFrame);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setAutoFillBackground(true);
-    QPalette band = Shape1->palette();
+    lblHeadingBand = new QLabel(WhiteFrame);
+    lblHeadingBand->setObjectName(QStringLiteral("Shape1"));
+    lblHeadingBand->setAutoFillBackground(true);
+    QPalette band = lblHeadingBand->palette();
     band.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
-    Shape1->setPalette(band);
-    Label1 = new QLabel(QStringLiteral("Please wait while the following operations are being performed:"), WhiteFrame);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    lblHeadingBand->setPalette(band);
+    lblOperationsHeading = new QLabel(QStringLiteral("Please wait while the following operations are being performed:"), WhiteFrame);
+    lblOperationsHeading->setObjectName(QStringLiteral("Label1"));
     QFont heading(QStringLiteral("MS Sans Serif"));
     heading.setPointSizeF(7.8);
     heading.setBold(true);
-    Label1->setFont(heading);
-    QPalette greyText = Label1->palette();
+    lblOperationsHeading->setFont(heading);
+    QPalette greyText = lblOperationsHeading->palette();
     greyText.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    Label1->setPalette(greyText);
+    lblOperationsHeading->setPalette(greyText);
 
     for (int row = 0; row < RowCount; ++row) {
         auto* box = new kit::CheckBoxControl2(WhiteFrame);
@@ -168,8 +168,8 @@ void frmPublishHTML::LayOut()
 {
     VHSkinControl1->ResizeRedraw();
     const int width = WhiteFrame->width();
-    Shape1->setGeometry(-5, 0, width + 10, 28);
-    Label1->setGeometry(10, 0, width - 14, 28);
+    lblHeadingBand->setGeometry(-5, 0, width + 10, 28);
+    lblOperationsHeading->setGeometry(10, 0, width - 14, 28);
     const QRect row5 = CheckBoxControl[5]->geometry();
     FTPUploadControl1->setGeometry(width - 130, row5.y() + 2, 118, std::max(12, row5.height() - 4));
     lblPleaseWait->setGeometry(20, 0, this->width() - 40, height());
