@@ -192,7 +192,7 @@ TEST_F(RipplingWaterWizard, BrushesEraserAndResetPaintTheMaskAndTheDrawing)
         EXPECT_EQ(wizard.PicDraw->image.pixel(100, 50), picture.pixel(100, 50));
         EXPECT_TRUE(IsBlack(wizard.PicDraw->image.pixel(60, 50)));
 
-        wizard.Command2->click(); // Reset
+        wizard.cmdReset->click(); // Reset
         EXPECT_FALSE(IsBlack(wizard.PicMask.pixel(60, 50)));
         EXPECT_EQ(wizard.PicDraw->image, picture.copy(0, 0, 200, 100));
     });
@@ -205,17 +205,17 @@ TEST_F(RipplingWaterWizard, ThePreviewRunsOnlyAtStepThreeAndBackKeepsTheMask)
         ChooseRectangle(wizard, QRect(40, 40, 120, 60));
         wizard.BrushSize[4]->click();
         Mouse(wizard.PicDraw, QEvent::MouseButtonPress, QPoint(60, 30), Qt::LeftButton, Qt::LeftButton);
-        EXPECT_FALSE(wizard.Timer1->isActive());
+        EXPECT_FALSE(wizard.TimerPreview->isActive());
         wizard.cmdNext->click();
         EXPECT_EQ(wizard.iStep, 2);
         EXPECT_EQ(wizard.cmdNext->text(), "<- Back");
-        EXPECT_TRUE(wizard.Timer1->isActive());
-        EXPECT_EQ(wizard.Timer1->interval(), 30);
+        EXPECT_TRUE(wizard.TimerPreview->isActive());
+        EXPECT_EQ(wizard.TimerPreview->interval(), 30);
         // The bottom rows are no water any more, even under the stroke.
         EXPECT_FALSE(IsBlack(wizard.PicMask.pixel(60, 59)));
         EXPECT_TRUE(IsBlack(wizard.PicMask.pixel(60, 30)));
 
-        wizard.Slider1->setValue(12);
+        wizard.scrWavesSize->setValue(12);
         wizard.Timer1_Timer();
         const QImage water = wizard.PicPreview->image;
         // Outside the water the picture is unchanged; inside it moves.
@@ -224,7 +224,7 @@ TEST_F(RipplingWaterWizard, ThePreviewRunsOnlyAtStepThreeAndBackKeepsTheMask)
 
         wizard.cmdNext->click(); // Back
         EXPECT_EQ(wizard.iStep, 1);
-        EXPECT_FALSE(wizard.Timer1->isActive());
+        EXPECT_FALSE(wizard.TimerPreview->isActive());
         EXPECT_FALSE(IsBlack(wizard.PicMask.pixel(60, 59)));
         EXPECT_TRUE(IsBlack(wizard.PicMask.pixel(60, 30)));
     });
@@ -240,8 +240,8 @@ TEST_F(RipplingWaterWizard, FinishWritesWhatTheGamePlaysAndCancelWritesNothing)
             ChooseRectangle(wizard, QRect(10, 20, 100, 50));
             Mouse(wizard.PicDraw, QEvent::MouseButtonPress, QPoint(50, 20), Qt::LeftButton, Qt::LeftButton);
             wizard.cmdNext->click();
-            wizard.Command1->click();
-            EXPECT_FALSE(wizard.Timer1->isActive());
+            wizard.cmdCancel->click();
+            EXPECT_FALSE(wizard.TimerPreview->isActive());
         });
         EXPECT_FALSE(QFile::exists(rwe));
         EXPECT_FALSE(QFile::exists(rwm));
@@ -253,8 +253,8 @@ TEST_F(RipplingWaterWizard, FinishWritesWhatTheGamePlaysAndCancelWritesNothing)
         ChooseRectangle(wizard, QRect(10, 20, 100, 50));
         Mouse(wizard.PicDraw, QEvent::MouseButtonPress, QPoint(50, 20), Qt::LeftButton, Qt::LeftButton);
         wizard.cmdNext->click();
-        wizard.Command3->click(); // Finish
-        EXPECT_FALSE(wizard.Timer1->isActive());
+        wizard.cmdFinish->click(); // Finish
+        EXPECT_FALSE(wizard.TimerPreview->isActive());
         EXPECT_FALSE(wizard.isVisible());
     });
     ASSERT_TRUE(messages.shown().isEmpty());
@@ -306,7 +306,7 @@ TEST_F(RipplingWaterWizard, AFailedSaveWritesNeitherFileAndSaysSo)
     Run(wizard, [&] {
         ChooseRectangle(wizard, QRect(10, 20, 100, 50));
         wizard.cmdNext->click();
-        wizard.Command3->click();
+        wizard.cmdFinish->click();
     });
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown()[0].text.startsWith("Error while saving the Rippling Water effect.\n\n"));
