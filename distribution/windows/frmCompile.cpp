@@ -221,7 +221,7 @@ frmCompile::frmCompile(QWidget* parent)
 
     lblStatusBarLink = kit::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
 
-    connect(cboDrive, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
+    connect(cboDrive, &QComboBox::activated, this, [this](int) { cboDrive_Change(); });
 
     job_->showPhase = [this](InstallerBuildJob::Phase phase) { showPhase(phase); };
     job_->enableCommands = [this](bool enabled) {
@@ -269,7 +269,7 @@ void frmCompile::Form_Load()
     const int home = VolumeHolding(drives, QDir::homePath());
     if (home >= 0) {
         cboDrive->setCurrentIndex(home);
-        Drive1_Change();
+        cboDrive_Change();
     }
     // Without a desktop folder the tree opens at home, never at the volume's root, where a build
     // would otherwise land unasked.
@@ -277,7 +277,7 @@ void frmCompile::Form_Load()
         lstFolders->setPath(QDir::homePath());
 }
 
-void frmCompile::Drive1_Change()
+void frmCompile::cboDrive_Change()
 {
     const int index = cboDrive->currentIndex();
     if (index >= 0 && lstFolders->setPath(cboDrive->itemData(index).toString())) {

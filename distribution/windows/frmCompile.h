@@ -56,7 +56,7 @@ public:
     // Shows the window modally, then redraws the backdrop's shadows.
     static void ShowWindow(QWidget* parent = nullptr);
 
-    void Drive1_Change();
+    void cboDrive_Change();
     void ClickOK();
     void ClickCancel();
     void DisableCommands();

@@ -196,7 +196,7 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     step2->addWidget(chkEraser);
     cmdReset = new QPushButton(QStringLiteral("Reset"));
     step2->addWidget(cmdReset);
-    connect(cmdReset, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
     step2->addStretch();
 
     QVBoxLayout* step3 = makePanel(2);
@@ -227,7 +227,7 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     PanelText(step3, Quoted("If you like the preview, click \"Finish\". Otherwise, click \"Back\" or \"Cancel\"."));
     cmdFinish = new QPushButton(QStringLiteral("Finish"));
     step3->addWidget(cmdFinish);
-    connect(cmdFinish, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(cmdFinish, &QPushButton::clicked, this, [this] { cmdFinish_Click(); });
     step3->addStretch();
 
     fmeButtons = new QWidget(this);
@@ -240,7 +240,7 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     fmeButtons->setFixedWidth(panelWidth - 2 * storage::TwipsToPixels(ButtonsMarginTwips));
     fmeButtons->adjustSize();
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
     Pic1 = new WizardPicture(this);
     Pic1->setCursor(Qt::CrossCursor);
@@ -254,7 +254,7 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
 
     TimerPreview = new QTimer(this);
     TimerPreview->setInterval(30);
-    connect(TimerPreview, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(TimerPreview, &QTimer::timeout, this, [this] { TimerPreview_Timer(); });
 }
 
 void frmRipplingWater::ShowWizard()
@@ -435,7 +435,7 @@ void frmRipplingWater::RedrawFromPicture()
     PicDraw->update();
 }
 
-void frmRipplingWater::Command2_Click()
+void frmRipplingWater::cmdReset_Click()
 {
     PicMask.fill(Qt::white);
     RedrawFromPicture();
@@ -488,7 +488,7 @@ void frmRipplingWater::StartPreview()
     TimerPreview->start();
 }
 
-void frmRipplingWater::Timer1_Timer()
+void frmRipplingWater::TimerPreview_Timer()
 {
     preview_.setWaveSize(qint16(scrWavesSize->value()));
     preview_.step(scripting::RipplingWaterPhase(qint16(scrSpeed->value()), optDirection[1]->isChecked(),
@@ -526,20 +526,20 @@ void frmRipplingWater::HideWizard()
     hide();
 }
 
-void frmRipplingWater::Command3_Click()
+void frmRipplingWater::cmdFinish_Click()
 {
     SaveWaveEffect();
     HideWizard();
 }
 
-void frmRipplingWater::Command1_Click()
+void frmRipplingWater::cmdCancel_Click()
 {
     HideWizard();
 }
 
 void frmRipplingWater::reject()
 {
-    Command1_Click();
+    cmdCancel_Click();
 }
 
 void frmRipplingWater::mousePressEvent(QMouseEvent* event)

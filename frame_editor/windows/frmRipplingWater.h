@@ -55,11 +55,11 @@ public:
 
     // Button handlers, as the buttons call them (tests drive them directly too).
     void cmdNext_Click();
-    void Command1_Click(); // Cancel
-    void Command2_Click(); // Reset
-    void Command3_Click(); // Finish
+    void cmdCancel_Click(); // Cancel
+    void cmdReset_Click(); // Reset
+    void cmdFinish_Click(); // Finish
     void BrushSize_Click();
-    void Timer1_Timer();
+    void TimerPreview_Timer();
 
     // The water rectangle in pixels of the frame's picture.
     QRect Selection() const { return Pic1->selection; }

@@ -99,11 +99,11 @@ TEST(InstallerBuilderWindow, OpensWithTheTitleTheHomeVolumeAndTheDesktop)
 
     // A volume that cannot be read: nothing changes, silently.
     window.cboDrive->setCurrentIndex(2);
-    window.Drive1_Change();
+    window.cboDrive_Change();
     EXPECT_EQ(window.cboDrive->currentIndex(), 1);
     EXPECT_EQ(window.lstFolders->path(), fixture.root + "Desktop");
     window.cboDrive->setCurrentIndex(0);
-    window.Drive1_Change();
+    window.cboDrive_Change();
     EXPECT_EQ(window.lstFolders->path(), "/");
     EXPECT_TRUE(fixture.boxes.shown().isEmpty());
 

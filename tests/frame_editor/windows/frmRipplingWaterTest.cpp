@@ -78,7 +78,7 @@ protected:
         QTimer::singleShot(0, &wizard, [&] {
             ran = true;
             steps();
-            wizard.Command1_Click();
+            wizard.cmdCancel_Click();
         });
         wizard.ShowWizard();
         ASSERT_TRUE(ran) << "the wizard did not open";
@@ -122,7 +122,7 @@ TEST_F(RipplingWaterWizard, FramesThatCannotTakeWaterGiveTheirMessageAndNoWizard
         bool opened = false;
         QTimer::singleShot(0, &wizard, [&] {
             opened = wizard.isVisible();
-            wizard.Command1_Click();
+            wizard.cmdCancel_Click();
         });
         wizard.ShowWizard();
         QApplication::processEvents();
@@ -216,7 +216,7 @@ TEST_F(RipplingWaterWizard, ThePreviewRunsOnlyAtStepThreeAndBackKeepsTheMask)
         EXPECT_TRUE(IsBlack(wizard.PicMask.pixel(60, 30)));
 
         wizard.scrWavesSize->setValue(12);
-        wizard.Timer1_Timer();
+        wizard.TimerPreview_Timer();
         const QImage water = wizard.PicPreview->image;
         // Outside the water the picture is unchanged; inside it moves.
         EXPECT_EQ(water.pixel(115, 5), picture.pixel(40 + 115, 40 + 5));
