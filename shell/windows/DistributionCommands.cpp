@@ -56,7 +56,7 @@ namespace shell {
 
 using namespace menu_commands;
 
-void MainMenuCommands::cpvButton40_Click()
+void MainMenuCommands::cpvStartExeCompilation_Click()
 {
     if (!CountFrames()) {
         ShowNoFramesToDistribute();
@@ -75,7 +75,7 @@ void MainMenuCommands::cpvButton40_Click()
     kit::RenderShadows();
 }
 
-void MainMenuCommands::cpvButton39_Click()
+void MainMenuCommands::cpvDistributionOptions_Click()
 {
     LaterWindows().ShowDistributionOptions();
     kit::RenderShadows();
@@ -131,7 +131,7 @@ void MainMenuCommands::cpvCreatePackage_Click()
     }
 }
 
-void MainMenuCommands::cpvButton33_Click()
+void MainMenuCommands::cpvGenerateHtmlFiles_Click()
 {
     ExportToHTML();
 }
