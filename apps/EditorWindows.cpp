@@ -105,7 +105,7 @@ private:
 
 // The hotspot properties dialog, as the frame editor opens it.
 // Opens the frames operations dialog in a mode on a frame (made the current frame first).
-bool ShowFrameOperationsOn(qint16 mode, const QString& frame)
+bool ShowFrameOperationsOn(shell::FramesOperationsMode mode, const QString& frame)
 {
     if (!frame.isEmpty())
         storage::CurrentFrame().CurrentFrameName = frame;
@@ -350,19 +350,10 @@ void EditorSideWindows::UpdateOneThumbnail(const QString& frame)
 
 bool EditorWindows::ShowFramesOperations(shell::FramesOperationsMode mode)
 {
-    switch (mode) {
-    case shell::FramesOperationsMode::MergeFrames:
-        return frame_operations::ShowFramesOperations(frame_operations::MergeFramesMode, Owner());
-    case shell::FramesOperationsMode::ResumeLocations:
-        return frame_operations::ShowFramesOperations(frame_operations::ResumeMode, Owner());
-    case shell::FramesOperationsMode::DialogueWizard:
-        break;
-    }
     // The dialogue of the frame open in the frame editor.
-    const QString frame = shell::MainMenu().CurrentFrameName;
-    if (!frame.isEmpty())
-        storage::CurrentFrame().CurrentFrameName = frame;
-    return frame_operations::ShowFramesOperations(frame_operations::DialogueWizardMode, Owner());
+    if (mode == shell::DialogueWizardMode)
+        return ShowFrameOperationsOn(mode, shell::MainMenu().CurrentFrameName);
+    return frame_operations::ShowFramesOperations(mode, Owner());
 }
 
 void EditorWindows::ShowItemOnItem(const QString& eventFile)

@@ -2,15 +2,17 @@
 // What the frames operations dialog shares between its five modes: the result flag its callers
 // read, the list's column-sorting rule, the layout of its list and panel column, and the boxes that
 // report a failed file step.
+#include "shell/FramesOperationsMode.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
 
 namespace frame_operations {
 
-// The dialog's modes, as `iMode` numbers them.
-enum FramesMode : qint16 { OrganizeFramesMode = 0, MultiCdMode = 1, ResumeMode = 2, MergeFramesMode = 3,
-                           DialogueWizardMode = 4 };
+// The dialog's modes; its `iMode` holds their numbers.
+using shell::FramesOperationsMode;
+using enum shell::FramesOperationsMode;
 
 struct FramesOperationsState {
     // True after Cancel, the close button or Esc; false after OK.

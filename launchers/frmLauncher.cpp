@@ -34,11 +34,11 @@ frmLauncher::frmLauncher(LauncherKind kind, QStringList arguments, QString ownFo
     setPalette(colours);
     setAutoFillBackground(true);
 
-    Timer1.setInterval(1500);
-    Timer1.setSingleShot(true);
+    TimerSearch.setInterval(1500);
+    TimerSearch.setSingleShot(true);
     TimerUnload.setInterval(9000);
     TimerUnload.setSingleShot(true);
-    connect(&Timer1, &QTimer::timeout, this, &frmLauncher::Timer1_Timer);
+    connect(&TimerSearch, &QTimer::timeout, this, &frmLauncher::TimerSearch_Timer);
     connect(&TimerUnload, &QTimer::timeout, this, &frmLauncher::TimerUnload_Timer);
 }
 
@@ -53,14 +53,14 @@ bool frmLauncher::Form_Load()
         move(area.x() + area.width() / 2 - width() / 2, area.y() + area.height() / 2 - height() / 2);
     }
     dropShadow.CreateShadow(this, true);
-    Timer1.start();
+    TimerSearch.start();
     TimerUnload.start();
     return true;
 }
 
-void frmLauncher::Timer1_Timer()
+void frmLauncher::TimerSearch_Timer()
 {
-    Timer1.stop();
+    TimerSearch.stop();
     if (kind_ == LauncherKind::Player) {
         hide();
         platform::LetEventsRun();
@@ -96,7 +96,7 @@ void frmLauncher::Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    Timer1.stop();
+    TimerSearch.stop();
     TimerUnload.stop();
     close();
     if (!messageOpen_)

@@ -22,8 +22,8 @@ public:
     // play); otherwise it is centred, gets its shadow and starts both timers, and may be shown.
     bool Form_Load();
 
-    // The search and start (Timer1) and the final unload (TimerUnload).
-    void Timer1_Timer();
+    // The search and start (TimerSearch) and the final unload (TimerUnload).
+    void TimerSearch_Timer();
     void TimerUnload_Timer();
 
     // Starts the system's own move of the window, as dragging its title bar would.
@@ -32,7 +32,7 @@ public:
     bool isUnloaded() const { return unloaded_; }
     const LaunchResult& launchResult() const { return result_; }
 
-    QTimer Timer1;
+    QTimer TimerSearch;
     QTimer TimerUnload;
     DropShadow dropShadow;
 

@@ -25,6 +25,10 @@ struct HotspotSoundRow {
 
 enum class HotspotLook { Transparent, Picture, LoopingVideo };
 
+// What the dialog edits: what a click on the hotspot does, or what an item dropped on it does. The
+// frame editor asks for them by these numbers.
+enum class HotspotDialogMode : qint16 { Hotspot = 0, ItemDrop = 1 };
+
 struct HotspotDialogValues {
     // Page "General": where to go next.
     bool goToFrame = false;               // Action(0)

@@ -58,7 +58,7 @@ void BM_OpenHotspotWindowAndOk(benchmark::State& state)
     for (auto _ : state) {
         frame_editor::FrameDocument document(storage::ProjectPaths().ProjectTempPath, QStringLiteral("Hall"));
         properties::frmAreaProperties window(document, 3);
-        window.SetType(0, QString());
+        window.SetType(properties::HotspotDialogMode::Hotspot, QString());
         window.LoadAreaProperties();
         window.RefreshEnabled();
         window.show();

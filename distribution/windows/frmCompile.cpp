@@ -137,69 +137,69 @@ frmCompile::frmCompile(QWidget* parent)
     fmeBack->setObjectName(QStringLiteral("fmeBack"));
     BackgroundImage = new QLabel(fmeBack);
     BackgroundImage->setObjectName(QStringLiteral("BackgroundImage"));
-    Image1 = new kit::VHTitleBarControl(fmeBack);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setTitle(QStringLiteral("Create Installation"));
-    Image1->setButtonMinimize(false);
-    connect(Image1, &kit::VHTitleBarControl::ClickClose, this, [this] {
+    imgTitleBar = new kit::VHTitleBarControl(fmeBack);
+    imgTitleBar->setObjectName(QStringLiteral("Image1"));
+    imgTitleBar->setTitle(QStringLiteral("Create Installation"));
+    imgTitleBar->setButtonMinimize(false);
+    connect(imgTitleBar, &kit::VHTitleBarControl::ClickClose, this, [this] {
         if (!job_->isRunning())
             ClickCancel();
     });
 
-    Label2 = new QLabel(QStringLiteral("Please wait..."), fmeBack);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    lblPleaseWait = new QLabel(QStringLiteral("Please wait..."), fmeBack);
+    lblPleaseWait->setObjectName(QStringLiteral("Label2"));
     QFont verdana(QStringLiteral("Verdana"));
     verdana.setPointSize(10);
     verdana.setBold(true);
-    Label2->setFont(verdana);
-    Label2->setAlignment(Qt::AlignCenter);
+    lblPleaseWait->setFont(verdana);
+    lblPleaseWait->setAlignment(Qt::AlignCenter);
 
     // The name and location page.
-    Frame1 = new QWidget(fmeBack);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setAutoFillBackground(true);
-    auto* page1 = new QVBoxLayout(Frame1);
+    fmeFileLocation = new QWidget(fmeBack);
+    fmeFileLocation->setObjectName(QStringLiteral("Frame1"));
+    fmeFileLocation->setAutoFillBackground(true);
+    auto* page1 = new QVBoxLayout(fmeFileLocation);
     page1->setContentsMargins(0, 0, 0, 0);
     auto* heading = new QHBoxLayout;
-    Image2 = new QLabel(Frame1);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
-    Label6_3 = WrappedLabel(QStringLiteral("Give a name to the new file and choose the location where to create it."), Frame1, true);
-    Label6_3->setObjectName(QStringLiteral("Label6_3"));
-    platform::SetTextColour(Label6_3, QColor(0x80, 0, 0));
-    heading->addWidget(Image2, 0, Qt::AlignTop);
-    heading->addWidget(Label6_3, 1);
+    imgDrive = new QLabel(fmeFileLocation);
+    imgDrive->setObjectName(QStringLiteral("Image2"));
+    imgDrive->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(32, 32));
+    lblFileLocationHint = WrappedLabel(QStringLiteral("Give a name to the new file and choose the location where to create it."), fmeFileLocation, true);
+    lblFileLocationHint->setObjectName(QStringLiteral("Label6_3"));
+    platform::SetTextColour(lblFileLocationHint, QColor(0x80, 0, 0));
+    heading->addWidget(imgDrive, 0, Qt::AlignTop);
+    heading->addWidget(lblFileLocationHint, 1);
     page1->addLayout(heading);
-    Label1_0 = WrappedLabel(QStringLiteral("File Name:"), Frame1, true);
-    txtFileName = new QLineEdit(QStringLiteral("New Project"), Frame1);
+    lblFileName = WrappedLabel(QStringLiteral("File Name:"), fmeFileLocation, true);
+    txtFileName = new QLineEdit(QStringLiteral("New Project"), fmeFileLocation);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
-    Label1_1 = WrappedLabel(QStringLiteral("Location:"), Frame1, true);
-    Drive1 = new QComboBox(Frame1);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
-    Dir2 = new FolderListBox(Frame1);
-    page1->addWidget(Label1_0);
+    lblLocation = WrappedLabel(QStringLiteral("Location:"), fmeFileLocation, true);
+    cboDrive = new QComboBox(fmeFileLocation);
+    cboDrive->setObjectName(QStringLiteral("Drive1"));
+    lstFolders = new FolderListBox(fmeFileLocation);
+    page1->addWidget(lblFileName);
     page1->addWidget(txtFileName);
     page1->addSpacing(4);
-    page1->addWidget(Label1_1);
-    page1->addWidget(Drive1);
-    page1->addWidget(Dir2, 1);
+    page1->addWidget(lblLocation);
+    page1->addWidget(cboDrive);
+    page1->addWidget(lstFolders, 1);
 
     // The waiting page.
-    Frame2 = new QWidget(fmeBack);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setAutoFillBackground(true);
-    auto* page2 = new QVBoxLayout(Frame2);
+    fmeProgress = new QWidget(fmeBack);
+    fmeProgress->setObjectName(QStringLiteral("Frame2"));
+    fmeProgress->setAutoFillBackground(true);
+    auto* page2 = new QVBoxLayout(fmeProgress);
     page2->setContentsMargins(0, 0, 0, 0);
-    Label6_4 = WrappedLabel(QStringLiteral("Please wait while the setup compiler is compressing the project files. The process may take several minutes."),
-                            Frame2, true);
-    Label6_4->setObjectName(QStringLiteral("Label6_4"));
-    ProgressCircle1 = new kit::ProgressCircle(Frame2);
+    lblCompressingHint = WrappedLabel(QStringLiteral("Please wait while the setup compiler is compressing the project files. The process may take several minutes."),
+                                      fmeProgress, true);
+    lblCompressingHint->setObjectName(QStringLiteral("Label6_4"));
+    ProgressCircle1 = new kit::ProgressCircle(fmeProgress);
     ProgressCircle1->setObjectName(QStringLiteral("ProgressCircle1"));
     ProgressCircle1->setFixedSize(72, 72);
     ProgressCircle1->BackColor = Qt::white;
     ProgressCircle1->FillColor = QColor(0x9C, 0xC3, 0xE6);
     ProgressCircle1->ForeColor = Qt::black;
-    lblAbort = new kit::ClickableLabel(Frame2);
+    lblAbort = new kit::ClickableLabel(fmeProgress);
     lblAbort->setObjectName(QStringLiteral("lblAbort"));
     lblAbort->setText(QStringLiteral("Abort"));
     QFont abortFont = lblAbort->font();
@@ -208,7 +208,7 @@ frmCompile::frmCompile(QWidget* parent)
     platform::SetTextColour(lblAbort, storage::LinkColour);
     connect(lblAbort, &kit::ClickableLabel::clicked, this, [this] { job_->abort(); });
     page2->addSpacing(20);
-    page2->addWidget(Label6_4);
+    page2->addWidget(lblCompressingHint);
     page2->addSpacing(16);
     page2->addWidget(ProgressCircle1, 0, Qt::AlignHCenter);
     page2->addSpacing(8);
@@ -217,7 +217,7 @@ frmCompile::frmCompile(QWidget* parent)
 
     lblStatusBarLink = kit::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
 
-    connect(Drive1, &QComboBox::activated, this, [this](int) { Drive1_Change(); });
+    connect(cboDrive, &QComboBox::activated, this, [this](int) { cboDrive_Change(); });
 
     job_->showPhase = [this](InstallerBuildJob::Phase phase) { showPhase(phase); };
     job_->enableCommands = [this](bool enabled) {
@@ -243,16 +243,16 @@ void frmCompile::Form_Load()
     fmeBack->setGeometry(0, 0, BackWidth, BackHeight - StatusBarHeight);
     setFixedSize(BackWidth, BackHeight);
     BackgroundImage->setGeometry(fmeBack->rect());
-    Image1->ResizeRedraw();
-    Frame1->setGeometry(12, Image1->height() + 12, BackWidth - 24, fmeBack->height() - Image1->height() - 18);
-    Label2->setGeometry(Frame1->geometry());
-    Label2->lower();
-    Label2->hide();
+    imgTitleBar->ResizeRedraw();
+    fmeFileLocation->setGeometry(12, imgTitleBar->height() + 12, BackWidth - 24, fmeBack->height() - imgTitleBar->height() - 18);
+    lblPleaseWait->setGeometry(fmeFileLocation->geometry());
+    lblPleaseWait->lower();
+    lblPleaseWait->hide();
     BackgroundImage->lower();
-    Frame1->setVisible(true);
+    fmeFileLocation->setVisible(true);
     EnableCommands();
-    Frame2->setGeometry(Frame1->geometry());
-    Frame2->hide();
+    fmeProgress->setGeometry(fmeFileLocation->geometry());
+    fmeProgress->hide();
     txtFileName->setText(storage::ProjectSettings().SoftwareTitle);
     kit::PlaceStatusBarLinks(this, false);
 
@@ -260,37 +260,37 @@ void frmCompile::Form_Load()
     const QList<storage::DriveInfo> drives = storage::ListDrives();
     for (const storage::DriveInfo& drive : drives) {
         const QString label = storage::DriveTypeLabel(drive.type);
-        Drive1->addItem(label.isEmpty() ? drive.root : drive.root + u' ' + label, drive.root);
+        cboDrive->addItem(label.isEmpty() ? drive.root : drive.root + u' ' + label, drive.root);
     }
     const int home = VolumeHolding(drives, QDir::homePath());
     if (home >= 0) {
-        Drive1->setCurrentIndex(home);
-        Drive1_Change();
+        cboDrive->setCurrentIndex(home);
+        cboDrive_Change();
     }
     // Without a desktop folder the tree opens at home, never at the volume's root, where a build
     // would otherwise land unasked.
-    if (!Dir2->setPath(storage::GetSpecialFolder(storage::SpecialFolderDesktop)))
-        Dir2->setPath(QDir::homePath());
+    if (!lstFolders->setPath(storage::GetSpecialFolder(storage::SpecialFolderDesktop)))
+        lstFolders->setPath(QDir::homePath());
 }
 
-void frmCompile::Drive1_Change()
+void frmCompile::cboDrive_Change()
 {
-    const int index = Drive1->currentIndex();
-    if (index >= 0 && Dir2->setPath(Drive1->itemData(index).toString())) {
+    const int index = cboDrive->currentIndex();
+    if (index >= 0 && lstFolders->setPath(cboDrive->itemData(index).toString())) {
         driveIndex_ = index;
         return;
     }
     // A volume that cannot be read changes nothing.
-    Drive1->setCurrentIndex(driveIndex_);
+    cboDrive->setCurrentIndex(driveIndex_);
 }
 
 void frmCompile::showPhase(InstallerBuildJob::Phase phase)
 {
-    Frame1->setVisible(phase == InstallerBuildJob::Phase::Idle);
-    Frame2->setVisible(phase == InstallerBuildJob::Phase::Compiling);
+    fmeFileLocation->setVisible(phase == InstallerBuildJob::Phase::Idle);
+    fmeProgress->setVisible(phase == InstallerBuildJob::Phase::Compiling);
     lblAbort->setVisible(phase == InstallerBuildJob::Phase::Compiling);
     // "Please wait..." lies behind the pages and shows only while both are hidden.
-    Label2->setVisible(phase == InstallerBuildJob::Phase::Assembling);
+    lblPleaseWait->setVisible(phase == InstallerBuildJob::Phase::Assembling);
     if (phase == InstallerBuildJob::Phase::Compiling)
         ProgressCircle1->setValue(0);
 }
@@ -299,7 +299,7 @@ void frmCompile::ClickOK()
 {
     if (job_->isRunning())
         return;
-    QString location = Dir2->chosenPath();
+    QString location = lstFolders->chosenPath();
     job_->ClickOK(txtFileName->text(), location);
 }
 

@@ -56,7 +56,7 @@ public:
     // Shows the window modally, then redraws the backdrop's shadows.
     static void ShowWindow(QWidget* parent = nullptr);
 
-    void Drive1_Change();
+    void cboDrive_Change();
     void ClickOK();
     void ClickCancel();
     void DisableCommands();
@@ -67,19 +67,19 @@ public:
     // Controls, by their names.
     QWidget* fmeBack = nullptr;
     QLabel* BackgroundImage = nullptr;
-    kit::VHTitleBarControl* Image1 = nullptr;
-    QLabel* Label2 = nullptr;
+    kit::VHTitleBarControl* imgTitleBar = nullptr;
+    QLabel* lblPleaseWait = nullptr;
     std::array<kit::ClickableLabel*, 2> lblStatusBarLink{};
-    QWidget* Frame1 = nullptr;
-    QLabel* Label6_3 = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* Label1_0 = nullptr;
+    QWidget* fmeFileLocation = nullptr;
+    QLabel* lblFileLocationHint = nullptr;
+    QLabel* imgDrive = nullptr;
+    QLabel* lblFileName = nullptr;
     QLineEdit* txtFileName = nullptr;
-    QLabel* Label1_1 = nullptr;
-    QComboBox* Drive1 = nullptr;
-    FolderListBox* Dir2 = nullptr;
-    QWidget* Frame2 = nullptr;
-    QLabel* Label6_4 = nullptr;
+    QLabel* lblLocation = nullptr;
+    QComboBox* cboDrive = nullptr;
+    FolderListBox* lstFolders = nullptr;
+    QWidget* fmeProgress = nullptr;
+    QLabel* lblCompressingHint = nullptr;
     kit::ProgressCircle* ProgressCircle1 = nullptr;
     kit::ClickableLabel* lblAbort = nullptr;
 

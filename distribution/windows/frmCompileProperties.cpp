@@ -141,11 +141,11 @@ frmCompileProperties::frmCompileProperties(QWidget* parent)
     setModal(true);
     PaintWindowWhite(this);
 
-    Image1 = new kit::VHTitleBarControl(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setTitle(QStringLiteral("Distribution Options"));
-    Image1->setButtonMinimize(false);
-    connect(Image1, &kit::VHTitleBarControl::ClickClose, this, &frmCompileProperties::ClickCancel);
+    imgTitleBar = new kit::VHTitleBarControl(this);
+    imgTitleBar->setObjectName(QStringLiteral("Image1"));
+    imgTitleBar->setTitle(QStringLiteral("Distribution Options"));
+    imgTitleBar->setButtonMinimize(false);
+    connect(imgTitleBar, &kit::VHTitleBarControl::ClickClose, this, &frmCompileProperties::ClickCancel);
 
     picTabs = new kit::TabStrip(this);
     SSTab1 = new QTabWidget(this);
@@ -209,15 +209,15 @@ void frmCompileProperties::buildGeneralPage()
     fmeCDDistribution->setObjectName(QStringLiteral("fmeCDDistribution"));
     auto* cd = new QHBoxLayout(fmeCDDistribution);
     cd->setContentsMargins(20, 0, 0, 0);
-    cpvButton1 = new kit::ClickableLabel(fmeCDDistribution);
-    cpvButton1->setObjectName(QStringLiteral("cpvButton1"));
-    cpvButton1->setText(QStringLiteral("Click here to select files location..."));
-    QFont link = cpvButton1->font();
+    lblSelectCdLocations = new kit::ClickableLabel(fmeCDDistribution);
+    lblSelectCdLocations->setObjectName(QStringLiteral("cpvButton1"));
+    lblSelectCdLocations->setText(QStringLiteral("Click here to select files location..."));
+    QFont link = lblSelectCdLocations->font();
     link.setUnderline(true);
-    cpvButton1->setFont(link);
-    platform::SetTextColour(cpvButton1, QColor(0, 0, 0xC0));
-    connect(cpvButton1, &kit::ClickableLabel::clicked, this, &frmCompileProperties::SelectCdLocations);
-    cd->addWidget(cpvButton1);
+    lblSelectCdLocations->setFont(link);
+    platform::SetTextColour(lblSelectCdLocations, QColor(0, 0, 0xC0));
+    connect(lblSelectCdLocations, &kit::ClickableLabel::clicked, this, &frmCompileProperties::SelectCdLocations);
+    cd->addWidget(lblSelectCdLocations);
     cd->addStretch();
     modeLayout->addWidget(fmeCDDistribution);
 
@@ -228,18 +228,18 @@ void frmCompileProperties::buildGeneralPage()
     Color = new QComboBox(wizard);
     Color->setObjectName(QStringLiteral("Color"));
     Color->addItems(ColourNames);
-    Combo6 = new QComboBox(wizard);
-    Combo6->setObjectName(QStringLiteral("Combo6"));
+    cboWizardLanguage = new QComboBox(wizard);
+    cboWizardLanguage->setObjectName(QStringLiteral("Combo6"));
     ARButton2 = Button(QStringLiteral("ARButton2"), QStringLiteral("Browse..."), wizard);
     connect(ARButton2, &QPushButton::clicked, this, &frmCompileProperties::BrowseLanguage);
     for (QWidget* w : {static_cast<QWidget*>(colourLabel), static_cast<QWidget*>(languageLabel), static_cast<QWidget*>(Color),
-                       static_cast<QWidget*>(Combo6), static_cast<QWidget*>(ARButton2)})
+                       static_cast<QWidget*>(cboWizardLanguage), static_cast<QWidget*>(ARButton2)})
         RegularFont(w);
-    Combo6->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cboWizardLanguage->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     grid->addWidget(colourLabel, 0, 0);
     grid->addWidget(Color, 0, 1);
     grid->addWidget(languageLabel, 1, 0);
-    grid->addWidget(Combo6, 1, 1);
+    grid->addWidget(cboWizardLanguage, 1, 1);
     grid->addWidget(ARButton2, 2, 1, Qt::AlignRight);
     grid->setColumnStretch(1, 1);
 
@@ -275,13 +275,13 @@ void frmCompileProperties::buildRootFilesPage()
     auto* rootLayout = new QVBoxLayout(root);
     FilesList = new QListWidget(root);
     FilesList->setObjectName(QStringLiteral("FilesList"));
-    Command4 = Button(QStringLiteral("Command4"), QStringLiteral("Browse..."), root);
-    Command1 = Button(QStringLiteral("Command1"), QStringLiteral("Remove"), root);
-    Command15 = Button(QStringLiteral("Command15"), QStringLiteral("."), root);
-    connect(Command4, &QPushButton::clicked, this, [this] { BrowseFolderFile(false); });
-    connect(Command1, &QPushButton::clicked, this, [this] { RemoveFolderFile(false); });
-    connect(Command15, &QPushButton::clicked, this, [this] { ExploreFolder(false); });
-    rootLayout->addLayout(ListWithButtons(FilesList, {Command4, Command1, Command15}));
+    cmdBrowseFile = Button(QStringLiteral("Command4"), QStringLiteral("Browse..."), root);
+    cmdRemoveFile = Button(QStringLiteral("Command1"), QStringLiteral("Remove"), root);
+    cmdExploreFolder = Button(QStringLiteral("Command15"), QStringLiteral("."), root);
+    connect(cmdBrowseFile, &QPushButton::clicked, this, [this] { BrowseFolderFile(false); });
+    connect(cmdRemoveFile, &QPushButton::clicked, this, [this] { RemoveFolderFile(false); });
+    connect(cmdExploreFolder, &QPushButton::clicked, this, [this] { ExploreFolder(false); });
+    rootLayout->addLayout(ListWithButtons(FilesList, {cmdBrowseFile, cmdRemoveFile, cmdExploreFolder}));
     rootLayout->addWidget(Note(QStringLiteral("The files listed on the right are currently located inside the \"Root\" sub-folder of the project folder. During the installation process, they will be copied to the root of the folder where the user decides to install your software, like c:\\Program Files\\Project_Name\\"),
                                root));
 
@@ -289,11 +289,11 @@ void frmCompileProperties::buildRootFilesPage()
     auto* runLayout = new QVBoxLayout(run);
     ListFilesToRun = new QListWidget(run);
     ListFilesToRun->setObjectName(QStringLiteral("ListFilesToRun"));
-    Command8 = Button(QStringLiteral("Command8"), QStringLiteral("Add"), run);
-    Command7 = Button(QStringLiteral("Command7"), QStringLiteral("Remove"), run);
-    connect(Command8, &QPushButton::clicked, this, &frmCompileProperties::AddFileToRun);
-    connect(Command7, &QPushButton::clicked, this, &frmCompileProperties::RemoveFileToRun);
-    runLayout->addLayout(ListWithButtons(ListFilesToRun, {Command8, Command7}));
+    cmdAddFileToRun = Button(QStringLiteral("Command8"), QStringLiteral("Add"), run);
+    cmdRemoveFileToRun = Button(QStringLiteral("Command7"), QStringLiteral("Remove"), run);
+    connect(cmdAddFileToRun, &QPushButton::clicked, this, &frmCompileProperties::AddFileToRun);
+    connect(cmdRemoveFileToRun, &QPushButton::clicked, this, &frmCompileProperties::RemoveFileToRun);
+    runLayout->addLayout(ListWithButtons(ListFilesToRun, {cmdAddFileToRun, cmdRemoveFileToRun}));
     runLayout->addWidget(Note(QStringLiteral("Use this option to install a CODEC. Select a file from the list of \"Files to copy to the root...\" and click \"Add\"."), run));
     layout->addStretch();
     SSTab1->addTab(page, QStringLiteral("Root Files"));
@@ -375,13 +375,13 @@ void frmCompileProperties::buildSystemFilesPage()
     auto* componentsLayout = new QVBoxLayout(components);
     OCXList = new QListWidget(components);
     OCXList->setObjectName(QStringLiteral("OCXList"));
-    Command9 = Button(QStringLiteral("Command9"), QStringLiteral("Browse..."), components);
-    Command6 = Button(QStringLiteral("Command6"), QStringLiteral("Remove"), components);
-    Command5 = Button(QStringLiteral("Command5"), QStringLiteral("."), components);
-    connect(Command9, &QPushButton::clicked, this, [this] { BrowseFolderFile(true); });
-    connect(Command6, &QPushButton::clicked, this, [this] { RemoveFolderFile(true); });
-    connect(Command5, &QPushButton::clicked, this, [this] { ExploreFolder(true); });
-    componentsLayout->addLayout(ListWithButtons(OCXList, {Command9, Command6, Command5}));
+    cmdBrowseComponent = Button(QStringLiteral("Command9"), QStringLiteral("Browse..."), components);
+    cmdRemoveComponent = Button(QStringLiteral("Command6"), QStringLiteral("Remove"), components);
+    cmdExploreComponents = Button(QStringLiteral("Command5"), QStringLiteral("."), components);
+    connect(cmdBrowseComponent, &QPushButton::clicked, this, [this] { BrowseFolderFile(true); });
+    connect(cmdRemoveComponent, &QPushButton::clicked, this, [this] { RemoveFolderFile(true); });
+    connect(cmdExploreComponents, &QPushButton::clicked, this, [this] { ExploreFolder(true); });
+    componentsLayout->addLayout(ListWithButtons(OCXList, {cmdBrowseComponent, cmdRemoveComponent, cmdExploreComponents}));
     componentsLayout->addWidget(Note(QStringLiteral("The ActiveX controls (OCX) listed on the right will be copied to the folder where the game is installed."), components));
     layout->addStretch();
     SSTab1->addTab(page, QStringLiteral("System Files"));
@@ -408,7 +408,7 @@ void frmCompileProperties::layOut()
     // Every page is shown at the height that the tallest needs at this width, the General page
     // with its tallest content.
     kit::FitPagesToTallest(this, SSTab1, WindowWidth, PagesTop, {fmeSplit, fmeCDDistribution});
-    Image1->ResizeRedraw();
+    imgTitleBar->ResizeRedraw();
 }
 
 void frmCompileProperties::paintEvent(QPaintEvent* event)
@@ -463,12 +463,12 @@ void frmCompileProperties::setProgramIcon(const QString& name)
 
 void frmCompileProperties::RefreshComboBoxes()
 {
-    const QString language = Combo6->currentText();
-    Combo6->clear();
-    Combo6->addItem(DefaultLanguage);
-    Combo6->addItems(FolderFiles(storage::ApplicationPaths().MessagesPath, QStringLiteral("*.isl")));
-    const qint16 found = kit::FindComboBoxItem(Combo6, language);
-    Combo6->setCurrentIndex(found >= 0 ? found : 0);
+    const QString language = cboWizardLanguage->currentText();
+    cboWizardLanguage->clear();
+    cboWizardLanguage->addItem(DefaultLanguage);
+    cboWizardLanguage->addItems(FolderFiles(storage::ApplicationPaths().MessagesPath, QStringLiteral("*.isl")));
+    const qint16 found = kit::FindComboBoxItem(cboWizardLanguage, language);
+    cboWizardLanguage->setCurrentIndex(found >= 0 ? found : 0);
 
     FillList(FilesList, FolderFiles(storage::ProjectPaths().RootPath, QStringLiteral("*")));
     for (int i = ListFilesToRun->count() - 1; i >= 0; --i) {
@@ -507,8 +507,8 @@ void frmCompileProperties::LoadCompileProperties()
     CheckNoDlls1->setChecked(options.NoDlls1);
     CheckNoDlls2->setChecked(options.NoSystemFiles);
     chkAlsoChangeAudioVideoExtensions->setChecked(options.ChangeAudioVideoExtensions);
-    const qint16 language = kit::FindComboBoxItem(Combo6, options.WizardLanguage);
-    Combo6->setCurrentIndex(language >= 0 ? language : 0);
+    const qint16 language = kit::FindComboBoxItem(cboWizardLanguage, options.WizardLanguage);
+    cboWizardLanguage->setCurrentIndex(language >= 0 ? language : 0);
     ListFilesToRun->addItems(options.FilesToRun);
     chkDistributionMode[static_cast<std::size_t>(std::clamp<int>(options.DistributionMode, 0, 3))]->setChecked(true);
     txtSplit->setText(QString::number(options.SplitSizeMB));
@@ -528,7 +528,7 @@ DistributionOptions frmCompileProperties::OptionsFromControls() const
     options.InfoAfterFile = kit::StripPlaceholderText(ARTextSelect2->text());
     options.NoDlls1 = CheckNoDlls1->isChecked();
     options.NoSystemFiles = CheckNoDlls2->isChecked();
-    options.WizardLanguage = Combo6->currentText();
+    options.WizardLanguage = cboWizardLanguage->currentText();
     for (int i = 0; i < ListFilesToRun->count(); ++i)
         options.FilesToRun << ListFilesToRun->item(i)->text();
     options.DistributionMode = qint16(chosenMode());
@@ -595,8 +595,8 @@ void frmCompileProperties::BrowseLanguage()
 {
     const QString answer = ShowFileSelect(FileSelectWizardLanguages, QString());
     RefreshComboBoxes();
-    const qint16 found = answer.isEmpty() ? qint16(-1) : kit::FindComboBoxItem(Combo6, answer);
-    Combo6->setCurrentIndex(found >= 0 ? found : 0);
+    const qint16 found = answer.isEmpty() ? qint16(-1) : kit::FindComboBoxItem(cboWizardLanguage, answer);
+    cboWizardLanguage->setCurrentIndex(found >= 0 ? found : 0);
 }
 
 void frmCompileProperties::BrowseFolderFile(bool components)

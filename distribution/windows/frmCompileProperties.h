@@ -63,28 +63,28 @@ public:
     void SelectCdLocations();
 
     // Controls, by their names.
-    kit::VHTitleBarControl* Image1 = nullptr;
+    kit::VHTitleBarControl* imgTitleBar = nullptr;
     kit::TabStrip* picTabs = nullptr;
     QTabWidget* SSTab1 = nullptr;
     std::array<QRadioButton*, 4> chkDistributionMode{};
     QWidget* fmeSplit = nullptr;
     QLineEdit* txtSplit = nullptr;
     QWidget* fmeCDDistribution = nullptr;
-    kit::ClickableLabel* cpvButton1 = nullptr;
+    kit::ClickableLabel* lblSelectCdLocations = nullptr;
     QComboBox* Color = nullptr;
-    QComboBox* Combo6 = nullptr;
+    QComboBox* cboWizardLanguage = nullptr;
     QPushButton* ARButton2 = nullptr;
     QPushButton* ARButton1 = nullptr;
     QPushButton* ARButton4 = nullptr;
     QLabel* Img1 = nullptr;
     QLabel* lblProgramIcon = nullptr;
     QListWidget* FilesList = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command15 = nullptr;
+    QPushButton* cmdBrowseFile = nullptr;
+    QPushButton* cmdRemoveFile = nullptr;
+    QPushButton* cmdExploreFolder = nullptr;
     QListWidget* ListFilesToRun = nullptr;
-    QPushButton* Command8 = nullptr;
-    QPushButton* Command7 = nullptr;
+    QPushButton* cmdAddFileToRun = nullptr;
+    QPushButton* cmdRemoveFileToRun = nullptr;
     QPushButton* ARReadmeSelect = nullptr;
     QPushButton* ARButton3 = nullptr;
     QCheckBox* CheckCreateReadMeIcon = nullptr;
@@ -95,9 +95,9 @@ public:
     QCheckBox* CheckNoDlls1 = nullptr;
     QCheckBox* CheckNoDlls2 = nullptr;
     QListWidget* OCXList = nullptr;
-    QPushButton* Command9 = nullptr;
-    QPushButton* Command6 = nullptr;
-    QPushButton* Command5 = nullptr;
+    QPushButton* cmdBrowseComponent = nullptr;
+    QPushButton* cmdRemoveComponent = nullptr;
+    QPushButton* cmdExploreComponents = nullptr;
     QCheckBox* chkAlsoChangeAudioVideoExtensions = nullptr;
     std::array<kit::ClickableLabel*, 2> lblStatusBarLink{};
 

@@ -47,7 +47,7 @@ frmRunCompiledProject::frmRunCompiledProject(QWidget* parent)
     VHSkinControl1->ChangeSizeAccordingToWhiteFrame();
     setFixedSize(VHSkinControl1->size()); // the player is not resizable
     storage::CenterFormOnScreen(this);
-    Timer1 = MakeStartTimer(500, [this] { outcome_ = job_->run(); });
+    TimerRun = MakeStartTimer(500, [this] { outcome_ = job_->run(); });
 }
 
 frmRunCompiledProject::~frmRunCompiledProject() = default;
@@ -59,7 +59,7 @@ PackagePlayJob::Outcome frmRunCompiledProject::ShowAndRun(const PackagePlayInput
     job_->setHideWindow([this] { hide(); });
     job_->setPointer(ShowJobPointer);
     outcome_ = PackagePlayJob::Outcome::NotRun;
-    Timer1->start();
+    TimerRun->start();
     exec();
     storage::SetScreenMousePointer(storage::ScreenPointer::Default);
     return outcome_;

@@ -32,7 +32,7 @@ public:
     QWidget* WhiteFrame = nullptr;
     kit::ProgressCircle* ProgressCircle1 = nullptr;
     QLabel* lblUnpacking = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* TimerRun = nullptr;
 
 protected:
     void AbortJob() override;

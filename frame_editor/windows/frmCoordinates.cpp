@@ -43,13 +43,13 @@ frmCoordinates::frmCoordinates(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     setWindowTitle(QStringLiteral("Coordinates"));
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
-    Frame1 = new QWidget(this);
-    Frame1->setGeometry(storage::TwipsRect(0, 0, 2895, 2175));
+    fmeCoordinates = new QWidget(this);
+    fmeCoordinates->setGeometry(storage::TwipsRect(0, 0, 2895, 2175));
     // Each value stands after its caption, further right than its place where the caption's
     // bold text needs more room at the font in use.
     const auto pair = [this](const QString& caption, const QRect& captionTwips, const QRect& valueTwips) {
-        QLabel* name = MakeLabel(Frame1, caption, captionTwips, true);
-        QLabel* value = MakeLabel(Frame1, QString(), valueTwips, false);
+        QLabel* name = MakeLabel(fmeCoordinates, caption, captionTwips, true);
+        QLabel* value = MakeLabel(fmeCoordinates, QString(), valueTwips, false);
         const int needed = name->x() + name->fontMetrics().horizontalAdvance(caption);
         name->resize(std::max(name->width(), needed - name->x()), name->height());
         if (value->x() < needed)
@@ -60,11 +60,11 @@ frmCoordinates::frmCoordinates(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
     lblTop = pair(QStringLiteral("Top = "), {240, 840, 735, 255}, {840, 840, 975, 255});
     lblWidth = pair(QStringLiteral("Width = "), {240, 1080, 855, 255}, {1080, 1080, 975, 255});
     lblHeight = pair(QStringLiteral("Height = "), {240, 1320, 855, 255}, {1095, 1320, 975, 255});
-    lblRightClickToAbort = MakeLabel(Frame1, QStringLiteral("(Right-click to abort)"), {120, 1800, 2415, 255}, true);
+    lblRightClickToAbort = MakeLabel(fmeCoordinates, QStringLiteral("(Right-click to abort)"), {120, 1800, 2415, 255}, true);
     lblRightClickToAbort->hide();
-    auto* title = MakeLabel(Frame1, QStringLiteral("Coordinates"), {240, 180, 2400, 300}, true);
+    auto* title = MakeLabel(fmeCoordinates, QStringLiteral("Coordinates"), {240, 180, 2400, 300}, true);
     title->setStyleSheet(QStringLiteral("color: #404040;"));
-    resize(Frame1->size());
+    resize(fmeCoordinates->size());
 }
 
 frmCoordinates& frmCoordinates::Instance()
@@ -83,8 +83,8 @@ void frmCoordinates::ResizeBig(bool bShowRightClickToAbort)
 {
     QWidget* menu = kit::MainMenuWindow();
     const int hint = bShowRightClickToAbort ? 0 : lblRightClickToAbort->height();
-    const int width = menu ? menu->frameGeometry().width() : Frame1->width();
-    resize(width, Frame1->height() - hint);
+    const int width = menu ? menu->frameGeometry().width() : fmeCoordinates->width();
+    resize(width, fmeCoordinates->height() - hint);
     if (menu)
         move(menu->frameGeometry().left(), menu->frameGeometry().bottom() + 1 + 20);
     if (bShowRightClickToAbort)

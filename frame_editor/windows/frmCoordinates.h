@@ -24,7 +24,7 @@ public:
     void DisplayAreaSize(double w, double h);
     void DisplayAreaPosition(double x, double y);
 
-    QWidget* Frame1 = nullptr;
+    QWidget* fmeCoordinates = nullptr;
     QLabel* lblLeft = nullptr;
     QLabel* lblTop = nullptr;
     QLabel* lblWidth = nullptr;

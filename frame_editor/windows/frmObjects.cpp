@@ -204,24 +204,24 @@ frmObjects::frmObjects(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Framele
     };
     ObjectsList = list;
 
-    Command2 = new QPushButton(QStringLiteral("Create New Item..."), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command1 = new QPushButton(QStringLiteral("Remove Selected"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    connect(Command2, &QPushButton::clicked, this, &frmObjects::CreateItem);
-    connect(Command1, &QPushButton::clicked, this, &frmObjects::RemoveSelectedItem);
+    cmdCreateNewItem = new QPushButton(QStringLiteral("Create New Item..."), this);
+    cmdCreateNewItem->setObjectName(QStringLiteral("Command2"));
+    cmdRemoveSelected = new QPushButton(QStringLiteral("Remove Selected"), this);
+    cmdRemoveSelected->setObjectName(QStringLiteral("Command1"));
+    connect(cmdCreateNewItem, &QPushButton::clicked, this, &frmObjects::CreateItem);
+    connect(cmdRemoveSelected, &QPushButton::clicked, this, &frmObjects::RemoveSelectedItem);
 
     // The window has no border: the grip in the strip's right end resizes it.
     grip_ = new QSizeGrip(this);
     grip_->resize(TopStrip - 5, TopStrip - 5);
 
     // Key preview: the window sees Backspace before its controls.
-    for (QWidget* control : {static_cast<QWidget*>(ObjectsList), static_cast<QWidget*>(Command1),
-                             static_cast<QWidget*>(Command2)})
+    for (QWidget* control : {static_cast<QWidget*>(ObjectsList), static_cast<QWidget*>(cmdRemoveSelected),
+                             static_cast<QWidget*>(cmdCreateNewItem)})
         control->installEventFilter(this);
 
     // Form Load: as high as the main menu, as wide as its design or its buttons need.
-    const int width = std::max({DesignWidth, Command1->sizeHint().width(), Command2->sizeHint().width()});
+    const int width = std::max({DesignWidth, cmdRemoveSelected->sizeHint().width(), cmdCreateNewItem->sizeHint().width()});
     const QWidget* menu = kit::MainMenuWindow();
     resize(width, menu ? menu->height() : 349);
     ResizeWindow();
@@ -255,15 +255,15 @@ void frmObjects::ResizeWindow()
         return;
     laying_ = true;
     const int inner = height();
-    const int buttons = Command1->sizeHint().height() + Command2->sizeHint().height();
+    const int buttons = cmdRemoveSelected->sizeHint().height() + cmdCreateNewItem->sizeHint().height();
     // The list shows whole lines only: as many as the asked height holds, at least one.
     const int frame = 2 * ObjectsList->frameWidth();
     const int row = RowHeight(ObjectsList);
     const int lines = std::max(1, (inner - buttons - TopStrip - frame) / row);
     const int listHeight = lines * row + frame;
     ObjectsList->setGeometry(0, TopStrip, width(), listHeight);
-    Command2->setGeometry(0, TopStrip + listHeight, width(), Command2->sizeHint().height());
-    Command1->setGeometry(0, Command2->geometry().bottom() + 1, width(), Command1->sizeHint().height());
+    cmdCreateNewItem->setGeometry(0, TopStrip + listHeight, width(), cmdCreateNewItem->sizeHint().height());
+    cmdRemoveSelected->setGeometry(0, cmdCreateNewItem->geometry().bottom() + 1, width(), cmdRemoveSelected->sizeHint().height());
     resize(width(), TopStrip + listHeight + buttons);
     grip_->move(width() - grip_->width(), 0);
     update();

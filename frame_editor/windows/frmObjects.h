@@ -43,9 +43,9 @@ public:
     // fitted to the list's whole lines so that the buttons end flush with the bottom.
     void ResizeWindow();
 
-    // Command1: asks before the selected item's file goes; its picture stays.
+    // cmdRemoveSelected: asks before the selected item's file goes; its picture stays.
     void RemoveSelectedItem();
-    // Command2: CreateNewItem, then the list again.
+    // cmdCreateNewItem: CreateNewItem, then the list again.
     void CreateItem();
     // The drag of the selected item as a left press on the list starts it; none for another
     // button or without a selection. Its picture is the item's icon or cursor, or none (the
@@ -56,8 +56,8 @@ public:
     static void SetDragRunner(std::function<void(QDrag&)> runner);
 
     QListWidget* ObjectsList = nullptr;
-    QPushButton* Command2 = nullptr; // "Create New Item..."
-    QPushButton* Command1 = nullptr; // "Remove Selected"
+    QPushButton* cmdCreateNewItem = nullptr; // "Create New Item..."
+    QPushButton* cmdRemoveSelected = nullptr; // "Remove Selected"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

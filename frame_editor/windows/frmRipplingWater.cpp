@@ -193,9 +193,9 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     BrushSize[3]->setChecked(true);
     chkEraser = new QCheckBox(QStringLiteral("Eraser Brush"));
     step2->addWidget(chkEraser);
-    Command2 = new QPushButton(QStringLiteral("Reset"));
-    step2->addWidget(Command2);
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    cmdReset = new QPushButton(QStringLiteral("Reset"));
+    step2->addWidget(cmdReset);
+    connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
     step2->addStretch();
 
     QVBoxLayout* step3 = makePanel(2);
@@ -221,15 +221,15 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
         QLabel* shown = value;
         connect(slider, &QSlider::valueChanged, this, [shown](int v) { shown->setText(QString::number(v)); });
     };
-    sliderRow(QStringLiteral("Waves Size:"), Slider1, lblWavesSize, 1);
-    sliderRow(QStringLiteral("Speed:"), Slider2, lblSpeed, 8);
-    Slider1->setObjectName(QStringLiteral("Slider1"));
-    Slider2->setObjectName(QStringLiteral("Slider2"));
+    sliderRow(QStringLiteral("Waves Size:"), scrWavesSize, lblWavesSize, 1);
+    sliderRow(QStringLiteral("Speed:"), scrSpeed, lblSpeed, 8);
+    scrWavesSize->setObjectName(QStringLiteral("Slider1"));
+    scrSpeed->setObjectName(QStringLiteral("Slider2"));
     PanelText(step3, Quoted("If you like the preview, click \"Finish\". Otherwise, click \"Back\" or \"Cancel\"."));
-    Command3 = new QPushButton(QStringLiteral("Finish"));
-    Command3->setObjectName(QStringLiteral("Command3"));
-    step3->addWidget(Command3);
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    cmdFinish = new QPushButton(QStringLiteral("Finish"));
+    cmdFinish->setObjectName(QStringLiteral("Command3"));
+    step3->addWidget(cmdFinish);
+    connect(cmdFinish, &QPushButton::clicked, this, [this] { cmdFinish_Click(); });
     step3->addStretch();
 
     fmeButtons = new QWidget(this);
@@ -237,14 +237,14 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     buttons->setContentsMargins(0, 0, 0, 0);
     cmdNext = new QPushButton(QStringLiteral("Next ->"));
     cmdNext->setObjectName(QStringLiteral("cmdNext"));
-    Command1 = new QPushButton(QStringLiteral("Cancel"));
-    Command1->setObjectName(QStringLiteral("Command1"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel->setObjectName(QStringLiteral("Command1"));
     buttons->addWidget(cmdNext);
-    buttons->addWidget(Command1);
+    buttons->addWidget(cmdCancel);
     fmeButtons->setFixedWidth(panelWidth - 2 * storage::TwipsToPixels(ButtonsMarginTwips));
     fmeButtons->adjustSize();
     connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
     Pic1 = new WizardPicture(this);
     Pic1->setObjectName(QStringLiteral("Pic1"));
@@ -259,9 +259,9 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     PicPreview = new WizardPicture(this);
     PicPreview->setObjectName(QStringLiteral("PicPreview"));
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(30);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    TimerPreview = new QTimer(this);
+    TimerPreview->setInterval(30);
+    connect(TimerPreview, &QTimer::timeout, this, [this] { TimerPreview_Timer(); });
 }
 
 void frmRipplingWater::ShowWizard()
@@ -338,7 +338,7 @@ void frmRipplingWater::ShowWizard()
         move(menu.left() + menu.width() / 4, menu.top() + (frameGeometry().height() - geometry().height()));
     }
     exec();
-    Timer1->stop();
+    TimerPreview->stop();
 }
 
 void frmRipplingWater::ShowStep(int step, QWidget* picture)
@@ -442,7 +442,7 @@ void frmRipplingWater::RedrawFromPicture()
     PicDraw->update();
 }
 
-void frmRipplingWater::Command2_Click()
+void frmRipplingWater::cmdReset_Click()
 {
     PicMask.fill(Qt::white);
     RedrawFromPicture();
@@ -477,7 +477,7 @@ void frmRipplingWater::cmdNext_Click()
         StartPreview();
     } else {
         cmdNext->setText(QStringLiteral("Next ->"));
-        Timer1->stop();
+        TimerPreview->stop();
         ShowStep(1, PicDraw);
         iStep = 1;
     }
@@ -490,15 +490,15 @@ void frmRipplingWater::StartPreview()
         painter.setPen(QPen(Qt::white, 10, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(0, PicMask.height()), QPointF(PicMask.width(), PicMask.height()));
     }
-    const scripting::RipplingWaterSettings settings = WaterSettingsOf(Selection(), Slider1->value());
+    const scripting::RipplingWaterSettings settings = WaterSettingsOf(Selection(), scrWavesSize->value());
     preview_.prepare(background_, settings, PicMask);
-    Timer1->start();
+    TimerPreview->start();
 }
 
-void frmRipplingWater::Timer1_Timer()
+void frmRipplingWater::TimerPreview_Timer()
 {
-    preview_.setWaveSize(qint16(Slider1->value()));
-    preview_.step(scripting::RipplingWaterPhase(qint16(Slider2->value()), optDirection[1]->isChecked(),
+    preview_.setWaveSize(qint16(scrWavesSize->value()));
+    preview_.step(scripting::RipplingWaterPhase(qint16(scrSpeed->value()), optDirection[1]->isChecked(),
                                                 platform::FoxTime(0)));
     PicPreview->image = preview_.water();
     PicPreview->update();
@@ -509,8 +509,8 @@ void frmRipplingWater::SaveWaveEffect()
     const QString frame = storage::CurrentFrame().CurrentFrameName;
     const QString base = storage::ProjectPaths().FramesPath + frame;
     try {
-        scripting::RipplingWaterSettings settings = WaterSettingsOf(Selection(), Slider1->value());
-        settings.speed = qint16(Slider2->value());
+        scripting::RipplingWaterSettings settings = WaterSettingsOf(Selection(), scrWavesSize->value());
+        settings.speed = qint16(scrSpeed->value());
         settings.up = optDirection[1]->isChecked();
         // Both files or neither: the game would lay an old mask on a new rectangle.
         platform::StagedFiles files;
@@ -527,26 +527,26 @@ void frmRipplingWater::SaveWaveEffect()
 
 void frmRipplingWater::HideWizard()
 {
-    Timer1->stop();
+    TimerPreview->stop();
     if (isVisible())
         QDialog::done(QDialog::Accepted);
     hide();
 }
 
-void frmRipplingWater::Command3_Click()
+void frmRipplingWater::cmdFinish_Click()
 {
     SaveWaveEffect();
     HideWizard();
 }
 
-void frmRipplingWater::Command1_Click()
+void frmRipplingWater::cmdCancel_Click()
 {
     HideWizard();
 }
 
 void frmRipplingWater::reject()
 {
-    Command1_Click();
+    cmdCancel_Click();
 }
 
 void frmRipplingWater::mousePressEvent(QMouseEvent* event)

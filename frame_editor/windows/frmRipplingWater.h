@@ -55,11 +55,11 @@ public:
 
     // Button handlers, as the buttons call them (tests drive them directly too).
     void cmdNext_Click();
-    void Command1_Click(); // Cancel
-    void Command2_Click(); // Reset
-    void Command3_Click(); // Finish
+    void cmdCancel_Click(); // Cancel
+    void cmdReset_Click(); // Reset
+    void cmdFinish_Click(); // Finish
     void BrushSize_Click();
-    void Timer1_Timer();
+    void TimerPreview_Timer();
 
     // The water rectangle in pixels of the frame's picture.
     QRect Selection() const { return Pic1->selection; }
@@ -81,18 +81,18 @@ public:
     QImage PicMask;
     QWidget* fmeButtons = nullptr;
     QPushButton* cmdNext = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdReset = nullptr;
+    QPushButton* cmdFinish = nullptr;
     // Indexes 0, 1, 8, 20 and 60, as the pen widths less one.
     QRadioButton* BrushSize[5] = {};
     QCheckBox* chkEraser = nullptr;
     QRadioButton* optDirection[2] = {};
-    QSlider* Slider1 = nullptr;
-    QSlider* Slider2 = nullptr;
+    QSlider* scrWavesSize = nullptr;
+    QSlider* scrSpeed = nullptr;
     QLabel* lblWavesSize = nullptr;
     QLabel* lblSpeed = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* TimerPreview = nullptr;
 
     // The preview's pictures (the original, the masked copy and the water shown).
     const scripting::RipplingWaterPictures& Preview() const { return preview_; }

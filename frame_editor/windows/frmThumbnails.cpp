@@ -183,8 +183,8 @@ void frmThumbnails::RemoveUnusedThumbnails()
 
 bool frmThumbnails::PrepareThumbsToUpdate()
 {
-    List1 = FramesWithoutThumbnails();
-    return !List1.isEmpty();
+    FramesToDraw = FramesWithoutThumbnails();
+    return !FramesToDraw.isEmpty();
 }
 
 void frmThumbnails::CreateMissingThumbnails()
@@ -200,9 +200,9 @@ void frmThumbnails::CreateMissingThumbnails()
         version.save(storage::ProjectPaths().ThumbnailsPath + QStringLiteral("Version"));
         bAbortGeneration = false;
         platform::LetEventsRun();
-        const int count = int(List1.size());
+        const int count = int(FramesToDraw.size());
         for (int i = 0; i < count && generation == runGeneration; ++i) {
-            const QString& frame = List1.at(i);
+            const QString& frame = FramesToDraw.at(i);
             ProgressBar1->setValue(int(double(i) / count * 100));
             lblFrame->setText(frame);
             const QImage thumbnail = DrawFrameThumbnail(frame);
@@ -264,7 +264,7 @@ void RefreshThumbnails(QWidget* owner)
     frmThumbnails generator(owner);
     if (!generator.PrepareThumbsToUpdate())
         return;
-    if (generator.List1.size() < 3) {
+    if (generator.FramesToDraw.size() < 3) {
         generator.CreateMissingThumbnails();
         return;
     }

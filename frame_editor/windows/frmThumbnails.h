@@ -21,17 +21,17 @@ class frmThumbnails : public QDialog {
 public:
     explicit frmThumbnails(QWidget* parent = nullptr);
 
-    // Deletes the thumbnails of vanished frames, fills List1 with every frame without one (in the
+    // Deletes the thumbnails of vanished frames, fills FramesToDraw with every frame without one (in the
     // Frames folder's order) and says whether there is any.
     bool PrepareThumbsToUpdate();
     static void RemoveUnusedThumbnails();
-    // Draws and saves a thumbnail for every frame of List1 (writing "Version" first); a frame that
+    // Draws and saves a thumbnail for every frame of FramesToDraw (writing "Version" first); a frame that
     // cannot be drawn gets the empty card and the run goes on.
     void CreateMissingThumbnails();
     // Asks whether to abort; Yes stops the run after the frame being drawn, which is not saved.
     void ClickCancel();
 
-    QStringList List1;
+    QStringList FramesToDraw;
     bool bAbortGeneration = false;
 
     kit::VHSkinControl* VHSkinControl1 = nullptr;

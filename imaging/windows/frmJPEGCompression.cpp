@@ -33,25 +33,25 @@ frmJPEGCompression::frmJPEGCompression(QWidget* parent)
     setFixedSize(storage::TwipsSize(7800, 5796));
     kit::PaintWindowWhite(this);
 
-    Label1 = new QLabel(QStringLiteral("Choose JPEG compression level:"), this);
-    Label1->move(storage::TwipsPoint(120, 120));
-    HScroll1 = new QScrollBar(Qt::Horizontal, this);
-    HScroll1->setGeometry(storage::TwipsRect(2640, 120, 4575, 255));
-    HScroll1->setRange(0, 100);
-    HScroll1->setPageStep(10);
-    HScroll1->setValue(5);
+    lblChooseLevel = new QLabel(QStringLiteral("Choose JPEG compression level:"), this);
+    lblChooseLevel->move(storage::TwipsPoint(120, 120));
+    scrCompression = new QScrollBar(Qt::Horizontal, this);
+    scrCompression->setGeometry(storage::TwipsRect(2640, 120, 4575, 255));
+    scrCompression->setRange(0, 100);
+    scrCompression->setPageStep(10);
+    scrCompression->setValue(5);
     lblCompression = new QLabel(QStringLiteral("5 %"), this);
     lblCompression->move(storage::TwipsPoint(7440, 120));
 
-    Frame1 = new QGroupBox(QStringLiteral("Preview of compressed picture:"), this);
-    Frame1->setGeometry(storage::TwipsRect(120, 600, 7575, 4575));
-    Frame2 = new QWidget(Frame1);
-    Frame2->setGeometry(storage::TwipsRect(120, 240, 7335, 4215));
-    Picture1 = new QLabel(Frame2);
-    Picture1->move(0, 0);
-    Picture1->setCursor(Qt::OpenHandCursor);
-    Picture1->installEventFilter(this);
-    kit::PaintWindowWhite(Picture1);
+    fmePreview = new QGroupBox(QStringLiteral("Preview of compressed picture:"), this);
+    fmePreview->setGeometry(storage::TwipsRect(120, 600, 7575, 4575));
+    fmePreviewClip = new QWidget(fmePreview);
+    fmePreviewClip->setGeometry(storage::TwipsRect(120, 240, 7335, 4215));
+    picPreview = new QLabel(fmePreviewClip);
+    picPreview->move(0, 0);
+    picPreview->setCursor(Qt::OpenHandCursor);
+    picPreview->installEventFilter(this);
+    kit::PaintWindowWhite(picPreview);
 
     cmdPreview = new QPushButton(QStringLiteral("Display preview and estimate file size..."), this);
     cmdPreview->setGeometry(storage::TwipsRect(2640, 600, 3255, 375));
@@ -69,7 +69,7 @@ frmJPEGCompression::frmJPEGCompression(QWidget* parent)
     timerRefresh->setSingleShot(true);
     connect(timerRefresh, &QTimer::timeout, this, [this] { update(); });
 
-    connect(HScroll1, &QScrollBar::valueChanged, this, &frmJPEGCompression::HScroll1_Change);
+    connect(scrCompression, &QScrollBar::valueChanged, this, &frmJPEGCompression::scrCompression_Change);
     connect(cmdPreview, &QPushButton::clicked, this, &frmJPEGCompression::cmdPreview_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmJPEGCompression::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmJPEGCompression::reject);
@@ -88,11 +88,11 @@ int frmJPEGCompression::ShowSave(const QImage& refImageToSave, const QString& va
     OutputFileName = valOutputFileName;
     TempFileName = valTempFileName;
     if (valDefaultCompressionLevel >= 0 && valDefaultCompressionLevel <= 100)
-        HScroll1->setValue(valDefaultCompressionLevel);
+        scrCompression->setValue(valDefaultCompressionLevel);
     bCancelled = false;
     timerRefresh->start();
     exec();
-    return bCancelled ? -1 : HScroll1->value();
+    return bCancelled ? -1 : scrCompression->value();
 }
 
 void frmJPEGCompression::reject()
@@ -101,28 +101,28 @@ void frmJPEGCompression::reject()
     QDialog::reject();
 }
 
-void frmJPEGCompression::HScroll1_Change(int value)
+void frmJPEGCompression::scrCompression_Change(int value)
 {
     lblCompression->setText(QString::number(value) + QStringLiteral(" %"));
     lblCompression->adjustSize();
-    Picture1->clear();
-    Picture1->resize(0, 0);
+    picPreview->clear();
+    picPreview->resize(0, 0);
 }
 
 void frmJPEGCompression::cmdPreview_Click()
 {
     platform::PointerOverride pointer{QCursor(Qt::WaitCursor)};
     try {
-        SavePictureAsJPEG(ImageToSave, TempFileName, HScroll1->value(), 0, 0, 0, 0, false);
+        SavePictureAsJPEG(ImageToSave, TempFileName, scrCompression->value(), 0, 0, 0, 0, false);
         pointer.restore();
         platform::LetEventsRun();
         QImage preview(TempFileName);
         if (preview.isNull())
             throw ImagingError(ErrorFileAccess, QStringLiteral("The compressed picture cannot be read back"), TempFileName,
                                QStringLiteral("Loading the preview"));
-        Picture1->setPixmap(QPixmap::fromImage(preview));
-        Picture1->resize(preview.size());
-        Picture1->move(0, 0);
+        picPreview->setPixmap(QPixmap::fromImage(preview));
+        picPreview->resize(preview.size());
+        picPreview->move(0, 0);
         platform::ShowMessage(QStringLiteral("The expected file size is: ") + storage::GetFileSizeText(TempFileName) + QStringLiteral("."),
                               platform::MessageIcon::None);
         DeleteFileClearingAttributes(TempFileName);
@@ -137,7 +137,7 @@ void frmJPEGCompression::cmdOK_Click()
 {
     platform::PointerOverride pointer{QCursor(Qt::WaitCursor)};
     try {
-        SavePictureAsJPEG(ImageToSave, OutputFileName, HScroll1->value(), 0, 0, 0, 0, false);
+        SavePictureAsJPEG(ImageToSave, OutputFileName, scrCompression->value(), 0, 0, 0, 0, false);
     } catch (const std::exception& error) {
         // The dialog stays open, so the author can pick another level or cancel.
         pointer.restore();
@@ -152,7 +152,7 @@ void frmJPEGCompression::cmdOK_Click()
 bool frmJPEGCompression::eventFilter(QObject* watched, QEvent* event)
 {
     // The preview is dragged inside its frame with the left button.
-    if (watched == Picture1) {
+    if (watched == picPreview) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton)
@@ -160,7 +160,7 @@ bool frmJPEGCompression::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::MouseMove) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->buttons() & Qt::LeftButton) {
-                Picture1->move(Picture1->pos() + mouse->position().toPoint() - dragStart);
+                picPreview->move(picPreview->pos() + mouse->position().toPoint() - dragStart);
                 return true;
             }
         }

@@ -25,13 +25,13 @@ public:
                  int valDefaultCompressionLevel);
 
     // The controls, as the dialog lays them out.
-    QLabel* Label1;
-    QScrollBar* HScroll1;
+    QLabel* lblChooseLevel;
+    QScrollBar* scrCompression;
     QLabel* lblCompression;
     QPushButton* cmdPreview;
-    QGroupBox* Frame1;
-    QWidget* Frame2;
-    QLabel* Picture1;
+    QGroupBox* fmePreview;
+    QWidget* fmePreviewClip;
+    QLabel* picPreview;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
     QTimer* timerRefresh;
@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void HScroll1_Change(int value);
+    void scrCompression_Change(int value);
     void cmdPreview_Click();
     void cmdOK_Click();
 

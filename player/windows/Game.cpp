@@ -183,10 +183,10 @@ void Game::BuildControls()
     PicMask = hiddenTemplate("PicMask", new QLabel(client));
     PicMasked = hiddenTemplate("PicMasked", new QLabel(client));
     PicOriginal = hiddenTemplate("PicOriginal", new QLabel(client));
-    Frame1 = hiddenTemplate("Frame1", new QFrame(client));
-    Frame1->setWindowTitle(QStringLiteral("Media Players"));
+    fmeMediaPlayers = hiddenTemplate("Frame1", new QFrame(client));
+    fmeMediaPlayers->setWindowTitle(QStringLiteral("Media Players"));
 
-    Timer1 = new GameTimer(this);
+    TimerFrame = new GameTimer(this);
     TimerUnloadMe = new GameTimer(this);
     TimerAudioFade = new GameTimer(this);
     TimerAudioFade->setInterval(100);
@@ -214,7 +214,7 @@ void Game::ResetAll(bool bDoNotChangeWindowStyle)
 {
     emit resetting();
     try {
-        Timer1->set(false, 0);
+        TimerFrame->set(false, 0);
         TimerRipplingWater->setEnabled(false);
         GameServices().effects->StopRipplingWater();
         GameServices().scriptHost->ResetTimedEvents();
@@ -382,7 +382,7 @@ void Game::OpenFrame(const QString& frame, bool bWithTransition, int iTransNumbe
                                                    "is linked to an existing frame."));
         return;
     }
-    Timer1->set(false, 0);
+    TimerFrame->set(false, 0);
     GameServices().scriptHost->ResetTimedEvents();
     storage::ResetCurrentFrame();
     GameServices().scene->ReadFrameHeader(frame);
@@ -587,7 +587,7 @@ void Game::StopActivity()
     StopMovie = true;
     GameModule().SkipTransition = true;
     platform::LetEventsRun();
-    Timer1->setEnabled(false);
+    TimerFrame->setEnabled(false);
     TimerMessageBox->setEnabled(false);
     GameServices().scriptHost->PauseTimedEvents();
     GameServices().media->StopOneTimeVideoPlayer();

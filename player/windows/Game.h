@@ -136,10 +136,10 @@ public:
     QLabel* PicMasked = nullptr;
     QLabel* PicOriginal = nullptr;
     // Container of the media players, and the code typed in through the debug menu.
-    QFrame* Frame1 = nullptr;
+    QFrame* fmeMediaPlayers = nullptr;
     QString txtExecuteVBScript;
 
-    GameTimer* Timer1 = nullptr;
+    GameTimer* TimerFrame = nullptr;
     GameTimer* TimerUnloadMe = nullptr;
     GameTimer* TimerAudioFade = nullptr;
     GameTimer* TimerRipplingWater = nullptr;

@@ -23,15 +23,15 @@ storage::RunningGameState SavedGamesWindows::RunningGame() const
 
 void SavedGamesWindows::ShowSaveGameWindow()
 {
-    const bool frameTimer = game_.Timer1->Enabled();
-    game_.Timer1->setEnabled(false);
+    const bool frameTimer = game_.TimerFrame->Enabled();
+    game_.TimerFrame->setEnabled(false);
     GameServices().scriptHost->PauseTimedEvents();
     {
         frmSaveGame dialog([this] { return RunningGame(); }, &game_);
         dialog.ListSavedGames();
         dialog.exec();
     }
-    game_.Timer1->setEnabled(frameTimer);
+    game_.TimerFrame->setEnabled(frameTimer);
     GameServices().scriptHost->StartTimedEvents();
 }
 
@@ -40,8 +40,8 @@ void SavedGamesWindows::ShowLoadGameWindow(bool bAbortIfATimerIsEnabled)
     const SavedGameLinks& links = SavedGamePlayerLinks();
     if (bAbortIfATimerIsEnabled && links.anyScriptTimerRunning && links.anyScriptTimerRunning())
         return;
-    const bool frameTimer = game_.Timer1->Enabled();
-    game_.Timer1->setEnabled(false);
+    const bool frameTimer = game_.TimerFrame->Enabled();
+    game_.TimerFrame->setEnabled(false);
     GameServices().scriptHost->PauseTimedEvents();
     storage::SavedGames().LoadGameCancelled = false;
     {
@@ -51,7 +51,7 @@ void SavedGamesWindows::ShowLoadGameWindow(bool bAbortIfATimerIsEnabled)
         dialog.exec();
     }
     if (storage::SavedGames().LoadGameCancelled) {
-        game_.Timer1->setEnabled(frameTimer);
+        game_.TimerFrame->setEnabled(frameTimer);
         GameServices().scriptHost->StartTimedEvents();
     }
 }
@@ -59,20 +59,20 @@ void SavedGamesWindows::ShowLoadGameWindow(bool bAbortIfATimerIsEnabled)
 void GameDiscHost::ShowInsertCdDialog(const QString& comboText, const QString& message)
 {
     frmRunFromCD dialog(&game_);
-    dialog.Combo1->setEditText(comboText);
+    dialog.cboFolder->setEditText(comboText);
     dialog.lblMessage->setText(message);
     dialog.exec();
 }
 
 void GameDiscHost::RememberTimers()
 {
-    frameTimer_ = game_.Timer1->Enabled();
+    frameTimer_ = game_.TimerFrame->Enabled();
     messageTimer_ = game_.TimerMessageBox->Enabled();
 }
 
 void GameDiscHost::RestoreTimersAndStartTimedEvents()
 {
-    game_.Timer1->setEnabled(frameTimer_);
+    game_.TimerFrame->setEnabled(frameTimer_);
     game_.TimerMessageBox->setEnabled(messageTimer_);
     GameServices().scriptHost->StartTimedEvents();
 }

@@ -36,13 +36,13 @@ public:
     void LoadAreas(Game& game);
     void ShowOrNotShowAreas(Game& game) override;
     // The frame timer's tick.
-    void Timer1_Timer(Game& game);
+    void TimerFrame_Timer(Game& game);
 
     // Number of the first hotspot / text box that a merged-in frame adds; 1 when none.
     int MergedHotspotIndex = 1;
     int MergedTextIndex = 1;
     // The frame timer's destination (item 8 of the frame settings).
-    QString Timer1Tag;
+    QString TimerFrameTag;
     // The frame timer's transition (items 24 to 26 of the frame settings): on, milliseconds, number.
     bool FrameTimerTransition = false;
     double FrameTimerTransitionDuration = 0;

@@ -82,8 +82,8 @@ void SceneBuilder::BuildFrame(Game& game, bool withTransition, int transitionNum
         if (timerConnection_)
             QObject::disconnect(timerConnection_);
         timerGame_ = &game;
-        timerConnection_ = QObject::connect(game.Timer1, &GameTimer::Timer, game.Timer1,
-                                            [this, &game] { Timer1_Timer(game); });
+        timerConnection_ = QObject::connect(game.TimerFrame, &GameTimer::Timer, game.TimerFrame,
+                                            [this, &game] { TimerFrame_Timer(game); });
     }
     transitionPending_ = withTransition;
     bool built = false;
@@ -252,36 +252,36 @@ void SceneBuilder::ArmFrameTimer(Game& game)
 {
     if (!settings_.TimerEnabled)
         return;
-    Timer1Tag = settings_.TimerDestination;
-    game.Timer1->setEnabled(true);
+    TimerFrameTag = settings_.TimerDestination;
+    game.TimerFrame->setEnabled(true);
     const double milliseconds = std::round(settings_.TimerDelaySeconds() * 1000);
     if (!(milliseconds >= 0 && milliseconds <= MaxTimerInterval)) {
         storage::ShowGameErrorBox(QStringLiteral(" Unable to load timer duration."));
         return;
     }
-    game.Timer1->setInterval(int(milliseconds));
+    game.TimerFrame->setInterval(int(milliseconds));
 }
 
-void SceneBuilder::Timer1_Timer(Game& game)
+void SceneBuilder::TimerFrame_Timer(Game& game)
 {
     try {
         if (game.InventoryMoving) {
-            game.Timer1->setInterval(1000);
+            game.TimerFrame->setInterval(1000);
             return;
         }
         if (Stopping()) {
-            game.Timer1->setEnabled(false);
+            game.TimerFrame->setEnabled(false);
             return;
         }
         GameServices().media->FadeSoundChannels(1);
-        const QString destination = Timer1Tag.toLower();
+        const QString destination = TimerFrameTag.toLower();
         if (destination.isEmpty())
             return;
         if (destination == QStringLiteral("[quit]")) {
             game.StartUnloading();
             return;
         }
-        QString frame = Timer1Tag;
+        QString frame = TimerFrameTag;
         if (destination == QStringLiteral("[last visited frame]")) {
             if (game.FramesHistory.size() < 2)
                 return;

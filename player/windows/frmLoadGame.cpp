@@ -18,25 +18,25 @@ frmLoadGame::frmLoadGame(TargetFactory target, QWidget* parent) : QDialog(parent
     setFixedSize(storage::TwipsSize(4080, 3852));
     setModal(true);
 
-    List1 = new QListWidget(this);
-    List1->setGeometry(storage::TwipsRect(120, 120, 3855, 2736));
-    Label1 = new QLabel(this);
-    Label1->setGeometry(storage::TwipsRect(120, 3000, 3855, 495));
-    Label1->setWordWrap(true);
-    Command2 = new QPushButton(this);
-    Command2->setGeometry(storage::TwipsRect(1680, 3360, 1095, 375));
-    Command2->setDefault(true);
-    Command1 = new QPushButton(this);
-    Command1->setGeometry(storage::TwipsRect(2880, 3360, 1095, 375));
+    lstSavedGames = new QListWidget(this);
+    lstSavedGames->setGeometry(storage::TwipsRect(120, 120, 3855, 2736));
+    lblSelectGame = new QLabel(this);
+    lblSelectGame->setGeometry(storage::TwipsRect(120, 3000, 3855, 495));
+    lblSelectGame->setWordWrap(true);
+    cmdLoad = new QPushButton(this);
+    cmdLoad->setGeometry(storage::TwipsRect(1680, 3360, 1095, 375));
+    cmdLoad->setDefault(true);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setGeometry(storage::TwipsRect(2880, 3360, 1095, 375));
 
     setWindowTitle(storage::InterfaceText(17));
-    Label1->setText(storage::InterfaceText(18));
-    Command2->setText(storage::InterfaceText(19));
-    Command1->setText(storage::InterfaceText(11));
+    lblSelectGame->setText(storage::InterfaceText(18));
+    cmdLoad->setText(storage::InterfaceText(19));
+    cmdCancel->setText(storage::InterfaceText(11));
 
-    connect(Command2, &QPushButton::clicked, this, &frmLoadGame::Command2_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmLoadGame::reject);
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { Command2_Click(); });
+    connect(cmdLoad, &QPushButton::clicked, this, &frmLoadGame::cmdLoad_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLoadGame::reject);
+    connect(lstSavedGames, &QListWidget::itemDoubleClicked, this, [this] { cmdLoad_Click(); });
 }
 
 void frmLoadGame::showEvent(QShowEvent* event)
@@ -47,14 +47,14 @@ void frmLoadGame::showEvent(QShowEvent* event)
 
 void frmLoadGame::ListSavedGames()
 {
-    List1->clear();
-    List1->addItems(storage::ListSavedGames());
+    lstSavedGames->clear();
+    lstSavedGames->addItems(storage::ListSavedGames());
 }
 
-void frmLoadGame::Command2_Click()
+void frmLoadGame::cmdLoad_Click()
 {
     setEnabled(false);
-    QListWidgetItem* selected = List1->currentItem();
+    QListWidgetItem* selected = lstSavedGames->currentItem();
     if (!selected || !selected->isSelected()) {
         platform::ShowMessage(storage::InterfaceText(9), platform::MessageIcon::Information, storage::InterfaceText(17));
         setEnabled(true);

@@ -25,12 +25,12 @@ public:
     // True when the dialog was opened from inside the running game.
     bool bLoadedFromTheGame = false;
 
-    QListWidget* List1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* Command2 = nullptr; // LOAD
-    QPushButton* Command1 = nullptr; // Cancel
+    QListWidget* lstSavedGames = nullptr;
+    QLabel* lblSelectGame = nullptr;
+    QPushButton* cmdLoad = nullptr; // LOAD
+    QPushButton* cmdCancel = nullptr; // Cancel
 
-    void Command2_Click();
+    void cmdLoad_Click();
     // Cancel, Esc and the close box: LoadGameCancelled, and the dialog unloads.
     void reject() override;
 

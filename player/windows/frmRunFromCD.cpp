@@ -25,44 +25,44 @@ frmRunFromCD::frmRunFromCD(QWidget* parent) : QDialog(parent)
     setFixedSize(storage::TwipsSize(5304, 2028));
     setModal(true);
 
-    Frame1 = new QFrame(this);
-    Frame1->setFrameShape(QFrame::Box);
-    Frame1->setGeometry(storage::TwipsRect(120, 0, 5055, 1935));
-    lblMessage = new QLabel(Frame1);
+    fmeMessage = new QFrame(this);
+    fmeMessage->setFrameShape(QFrame::Box);
+    fmeMessage->setGeometry(storage::TwipsRect(120, 0, 5055, 1935));
+    lblMessage = new QLabel(fmeMessage);
     lblMessage->setGeometry(storage::TwipsRect(840 - 120, 360, 3375, 1050));
     lblMessage->setAlignment(Qt::AlignCenter);
     lblMessage->setWordWrap(true);
     lblMessage->setFont(QFont(QStringLiteral("Arial"), 10));
-    lblDrive = new QLabel(Frame1);
+    lblDrive = new QLabel(fmeMessage);
     lblDrive->move(storage::TwipsPoint(240 - 120, 1200));
     lblDrive->setFont(QFont(QStringLiteral("Arial"), 9));
-    Combo1 = new QComboBox(Frame1);
-    Combo1->setEditable(true);
-    Combo1->setGeometry(storage::TwipsRect(240 - 120, 1440, 1935, 315));
-    Command3 = new QPushButton(QStringLiteral("OK"), Frame1);
-    Command3->setGeometry(storage::TwipsRect(2520 - 120, 1320, 1095, 375));
-    Command3->setDefault(true);
-    Command4 = new QPushButton(Frame1);
-    Command4->setGeometry(storage::TwipsRect(3720 - 120, 1320, 1095, 375));
+    cboFolder = new QComboBox(fmeMessage);
+    cboFolder->setEditable(true);
+    cboFolder->setGeometry(storage::TwipsRect(240 - 120, 1440, 1935, 315));
+    cmdOK = new QPushButton(QStringLiteral("OK"), fmeMessage);
+    cmdOK->setGeometry(storage::TwipsRect(2520 - 120, 1320, 1095, 375));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(fmeMessage);
+    cmdCancel->setGeometry(storage::TwipsRect(3720 - 120, 1320, 1095, 375));
 
     lblDrive->setText(storage::InterfaceText(37));
     lblDrive->adjustSize();
-    Command4->setText(storage::InterfaceText(11));
+    cmdCancel->setText(storage::InterfaceText(11));
 
     QString lastDisc;
     for (const storage::DriveInfo& drive : storage::ListDrives()) {
         const QString label = storage::DriveTypeLabel(drive.type);
         if (label.isEmpty())
             continue;
-        Combo1->addItem(drive.root + u' ' + label, drive.root);
+        cboFolder->addItem(drive.root + u' ' + label, drive.root);
         if (drive.type == storage::DriveType::CdRom)
             lastDisc = drive.root;
     }
-    Combo1->setEditText(lastDisc);
+    cboFolder->setEditText(lastDisc);
 
-    connect(Command3, &QPushButton::clicked, this, &frmRunFromCD::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &frmRunFromCD::Command4_Click);
-    for (QWidget* grip : {static_cast<QWidget*>(this), static_cast<QWidget*>(Frame1), static_cast<QWidget*>(lblDrive),
+    connect(cmdOK, &QPushButton::clicked, this, &frmRunFromCD::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmRunFromCD::cmdCancel_Click);
+    for (QWidget* grip : {static_cast<QWidget*>(this), static_cast<QWidget*>(fmeMessage), static_cast<QWidget*>(lblDrive),
                           static_cast<QWidget*>(lblMessage)})
         grip->installEventFilter(this);
 }
@@ -76,17 +76,17 @@ void frmRunFromCD::showEvent(QShowEvent* event)
 
 QString frmRunFromCD::chosenFolder() const
 {
-    const QString text = Combo1->currentText().trimmed();
+    const QString text = cboFolder->currentText().trimmed();
     // A typed folder confirmed with Enter becomes an entry of its own, without a mount folder.
-    for (int i = 0; i < Combo1->count(); ++i) {
-        const QString root = Combo1->itemData(i).toString();
-        if (Combo1->itemText(i) == text && !root.isEmpty())
+    for (int i = 0; i < cboFolder->count(); ++i) {
+        const QString root = cboFolder->itemData(i).toString();
+        if (cboFolder->itemText(i) == text && !root.isEmpty())
             return root;
     }
     return text;
 }
 
-void frmRunFromCD::Command3_Click()
+void frmRunFromCD::cmdOK_Click()
 {
     const QString folder = chosenFolder();
     if (storage::DiscFolderUsable(folder)) {
@@ -102,7 +102,7 @@ void frmRunFromCD::Command3_Click()
                           storage::ProjectSettings().SoftwareTitle);
 }
 
-void frmRunFromCD::Command4_Click()
+void frmRunFromCD::cmdCancel_Click()
 {
     storage::EngineStatus().GameStopping = true;
     QDialog::reject();

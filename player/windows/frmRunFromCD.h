@@ -17,18 +17,18 @@ class frmRunFromCD : public QDialog {
 public:
     explicit frmRunFromCD(QWidget* parent = nullptr);
 
-    QFrame* Frame1 = nullptr;
+    QFrame* fmeMessage = nullptr;
     QLabel* lblMessage = nullptr;
     QLabel* lblDrive = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QPushButton* Command3 = nullptr; // OK
-    QPushButton* Command4 = nullptr; // Cancel
+    QComboBox* cboFolder = nullptr;
+    QPushButton* cmdOK = nullptr; // OK
+    QPushButton* cmdCancel = nullptr; // Cancel
 
     // The folder the combo names: the folder of a listed entry, or the text as typed.
     QString chosenFolder() const;
-    void Command3_Click();
-    void Command4_Click();
-    void reject() override { Command4_Click(); }
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void reject() override { cmdCancel_Click(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

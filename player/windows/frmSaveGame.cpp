@@ -24,53 +24,53 @@ frmSaveGame::frmSaveGame(std::function<storage::RunningGameState()> running, QWi
     setFixedSize(storage::TwipsSize(4080, 3864));
     setModal(true);
 
-    List1 = new QListWidget(this);
-    List1->setGeometry(storage::TwipsRect(120, 120, 3855, 1968));
-    Command3 = new QPushButton(this);
-    Command3->setGeometry(storage::TwipsRect(2160, 2160, 1815, 375));
-    Label2 = new QLabel(this);
-    Label2->setGeometry(storage::TwipsRect(120, 2640, 3855, 255));
-    Text1 = new QLineEdit(this);
-    Text1->setGeometry(storage::TwipsRect(120, 2880, 3855, 285));
-    Text1->setMaxLength(storage::MaxSaveNameLength);
-    Command2 = new QPushButton(this);
-    Command2->setGeometry(storage::TwipsRect(1680, 3360, 1095, 375));
-    Command2->setDefault(true);
-    Command1 = new QPushButton(this);
-    Command1->setGeometry(storage::TwipsRect(2880, 3360, 1095, 375));
+    lstSavedGames = new QListWidget(this);
+    lstSavedGames->setGeometry(storage::TwipsRect(120, 120, 3855, 1968));
+    cmdRemoveSelected = new QPushButton(this);
+    cmdRemoveSelected->setGeometry(storage::TwipsRect(2160, 2160, 1815, 375));
+    lblEnterName = new QLabel(this);
+    lblEnterName->setGeometry(storage::TwipsRect(120, 2640, 3855, 255));
+    txtName = new QLineEdit(this);
+    txtName->setGeometry(storage::TwipsRect(120, 2880, 3855, 285));
+    txtName->setMaxLength(storage::MaxSaveNameLength);
+    cmdSave = new QPushButton(this);
+    cmdSave->setGeometry(storage::TwipsRect(1680, 3360, 1095, 375));
+    cmdSave->setDefault(true);
+    cmdCancel = new QPushButton(this);
+    cmdCancel->setGeometry(storage::TwipsRect(2880, 3360, 1095, 375));
 
     setWindowTitle(storage::InterfaceText(21));
-    Command3->setText(storage::InterfaceText(22));
-    Label2->setText(storage::InterfaceText(23));
-    Command2->setText(storage::InterfaceText(25));
-    Command1->setText(storage::InterfaceText(11));
+    cmdRemoveSelected->setText(storage::InterfaceText(22));
+    lblEnterName->setText(storage::InterfaceText(23));
+    cmdSave->setText(storage::InterfaceText(25));
+    cmdCancel->setText(storage::InterfaceText(11));
 
-    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Text1->setText(item->text()); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        Text1->setText(item->text());
-        Command2_Click();
+    connect(lstSavedGames, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { txtName->setText(item->text()); });
+    connect(lstSavedGames, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        txtName->setText(item->text());
+        cmdSave_Click();
     });
-    connect(Command2, &QPushButton::clicked, this, &frmSaveGame::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &frmSaveGame::Command3_Click);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdSave, &QPushButton::clicked, this, &frmSaveGame::cmdSave_Click);
+    connect(cmdRemoveSelected, &QPushButton::clicked, this, &frmSaveGame::cmdRemoveSelected_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmSaveGame::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     storage::CenterFormOnScreen(this);
-    Text1->setFocus();
+    txtName->setFocus();
 }
 
 void frmSaveGame::ListSavedGames()
 {
-    List1->clear();
-    List1->addItems(storage::ListSavedGames());
+    lstSavedGames->clear();
+    lstSavedGames->addItems(storage::ListSavedGames());
 }
 
-void frmSaveGame::Command2_Click()
+void frmSaveGame::cmdSave_Click()
 {
-    const QString name = Text1->text();
+    const QString name = txtName->text();
     const QString folder = storage::SavedGamesFolder(true);
     switch (storage::CheckSaveName(name)) {
     case storage::SaveNameCheck::InvalidCharacter:
@@ -94,9 +94,9 @@ void frmSaveGame::Command2_Click()
     accept();
 }
 
-void frmSaveGame::Command3_Click()
+void frmSaveGame::cmdRemoveSelected_Click()
 {
-    QListWidgetItem* selected = List1->currentItem();
+    QListWidgetItem* selected = lstSavedGames->currentItem();
     if (!selected || !selected->isSelected()) {
         platform::ShowMessage(storage::InterfaceText(9), platform::MessageIcon::Information, storage::InterfaceText(26));
         return;

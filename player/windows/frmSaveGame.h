@@ -19,20 +19,20 @@ public:
     // running: what the game window holds when the save is made.
     explicit frmSaveGame(std::function<storage::RunningGameState()> running, QWidget* parent = nullptr);
 
-    // Fills List1 with the saved games, oldest first.
+    // Fills lstSavedGames with the saved games, oldest first.
     void ListSavedGames();
     // True once a game was saved.
     bool saved() const { return saved_; }
 
-    QListWidget* List1 = nullptr;
-    QPushButton* Command3 = nullptr; // Remove Selected
-    QLabel* Label2 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QPushButton* Command2 = nullptr; // SAVE
-    QPushButton* Command1 = nullptr; // Cancel
+    QListWidget* lstSavedGames = nullptr;
+    QPushButton* cmdRemoveSelected = nullptr; // Remove Selected
+    QLabel* lblEnterName = nullptr;
+    QLineEdit* txtName = nullptr;
+    QPushButton* cmdSave = nullptr; // SAVE
+    QPushButton* cmdCancel = nullptr; // Cancel
 
-    void Command2_Click();
-    void Command3_Click();
+    void cmdSave_Click();
+    void cmdRemoveSelected_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -98,8 +98,8 @@ QWidget* MakeFolderDialogFrame(QDialog* dialog, const QString& name, const QStri
 
 FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent)
 {
-    Drive1 = new LocationList(this);
-    Drive1->setObjectName(QStringLiteral("Drive1"));
+    cboDrive = new LocationList(this);
+    cboDrive->setObjectName(QStringLiteral("Drive1"));
     lblJumpTo = new QLabel(QStringLiteral("Jump to:"), this);
     lblJumpTo->setObjectName(QStringLiteral("lblJumpTo"));
     lblJumpToDesktop = new kit::ClickableLabel(this);
@@ -116,18 +116,18 @@ FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent)
             [this] { jump(storage::GetSpecialFolder(storage::SpecialFolderDesktop)); });
     connect(lblJumpToProjectsFolder, &kit::ClickableLabel::clicked, this, [this] { jump(projectsFolder()); });
 
-    Dir1 = new QListWidget(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
+    lstFolders = new QListWidget(this);
+    lstFolders->setObjectName(QStringLiteral("Dir1"));
     // A double click, or Return on the highlighted folder, enters it.
-    connect(Dir1, &QListWidget::currentRowChanged, this,
-            [this] { static_cast<LocationList*>(Drive1)->setShownFolder(chosenFolder()); });
-    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { enterSubfolder(Dir1->row(item) - parentRows_); });
+    connect(lstFolders, &QListWidget::currentRowChanged, this,
+            [this] { static_cast<LocationList*>(cboDrive)->setShownFolder(chosenFolder()); });
+    connect(lstFolders, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { enterSubfolder(lstFolders->row(item) - parentRows_); });
 
     fillDrives();
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(cboDrive, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (filling_ || index < 0)
             return;
-        const QString drive = Drive1->itemText(index);
+        const QString drive = cboDrive->itemText(index);
         if (QFileInfo(drive).isDir()) {
             changePath(drive);
         } else if (reportInvalidDrive_) {
@@ -140,15 +140,15 @@ FolderBrowser::FolderBrowser(QWidget* parent) : QWidget(parent)
 void FolderBrowser::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    Drive1->setGeometry(0, 0, width(), Drive1->sizeHint().height());
+    cboDrive->setGeometry(0, 0, width(), cboDrive->sizeHint().height());
     const int jumpTop = height() - lblJumpTo->sizeHint().height();
     int left = 0;
     for (QLabel* label : {lblJumpTo, static_cast<QLabel*>(lblJumpToDesktop), static_cast<QLabel*>(lblJumpToProjectsFolder)}) {
         label->setGeometry(left, jumpTop, label->sizeHint().width(), label->sizeHint().height());
         left += label->width() + 12;
     }
-    const int dirTop = Drive1->geometry().bottom() + Gap;
-    Dir1->setGeometry(0, dirTop, width(), jumpTop - Gap - dirTop);
+    const int dirTop = cboDrive->geometry().bottom() + Gap;
+    lstFolders->setGeometry(0, dirTop, width(), jumpTop - Gap - dirTop);
 }
 
 QString FolderBrowser::projectsFolder()
@@ -159,13 +159,13 @@ QString FolderBrowser::projectsFolder()
 void FolderBrowser::fillDrives()
 {
     filling_ = true;
-    Drive1->clear();
+    cboDrive->clear();
     QStringList roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
             roots << volume.rootPath();
     roots.sort();
-    Drive1->addItems(roots);
+    cboDrive->addItems(roots);
     filling_ = false;
 }
 
@@ -175,17 +175,17 @@ void FolderBrowser::changePath(const QString& folder)
         return;
     path_ = WithSeparator(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     filling_ = true;
-    const int drive = Drive1->findText(DriveOfPath(path_));
+    const int drive = cboDrive->findText(DriveOfPath(path_));
     if (drive >= 0)
-        Drive1->setCurrentIndex(drive);
+        cboDrive->setCurrentIndex(drive);
     filling_ = false;
-    fillDir1();
+    fillFolderList();
     emit folderEntered();
 }
 
-void FolderBrowser::fillDir1()
+void FolderBrowser::fillFolderList()
 {
-    Dir1->clear();
+    lstFolders->clear();
     subfolders_.clear();
     // The folder shown and its parents, root first.
     QStringList chain;
@@ -196,27 +196,27 @@ void FolderBrowser::fillDir1()
     int depth = 0;
     for (const QString& folder : chain) {
         const QString name = folder == QLatin1String("/") ? folder : QFileInfo(folder).fileName();
-        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, Dir1);
+        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, lstFolders);
         item->setData(Qt::UserRole, folder);
         ++depth;
     }
     parentRows_ = int(chain.size());
     subfolders_ = QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : subfolders_) {
-        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, Dir1);
+        auto* item = new QListWidgetItem(QString(depth * 2, u' ') + name, lstFolders);
         item->setData(Qt::UserRole, path_ + name);
     }
-    Dir1->setCurrentRow(parentRows_ - 1);
+    lstFolders->setCurrentRow(parentRows_ - 1);
 }
 
 int FolderBrowser::listIndex() const
 {
-    return Dir1->currentRow() - parentRows_;
+    return lstFolders->currentRow() - parentRows_;
 }
 
 QString FolderBrowser::highlightedPath() const
 {
-    const QListWidgetItem* item = Dir1->currentItem();
+    const QListWidgetItem* item = lstFolders->currentItem();
     return item ? item->data(Qt::UserRole).toString() : QString();
 }
 
@@ -228,17 +228,17 @@ QString FolderBrowser::chosenFolder() const
 
 QString FolderBrowser::shownLocation() const
 {
-    return static_cast<const LocationList*>(Drive1)->shownFolder();
+    return static_cast<const LocationList*>(cboDrive)->shownFolder();
 }
 
 void FolderBrowser::highlight(int index)
 {
-    Dir1->setCurrentRow(parentRows_ + index);
+    lstFolders->setCurrentRow(parentRows_ + index);
 }
 
 void FolderBrowser::enterSubfolder(int index)
 {
-    if (QListWidgetItem* item = Dir1->item(parentRows_ + index))
+    if (QListWidgetItem* item = lstFolders->item(parentRows_ + index))
         changePath(item->data(Qt::UserRole).toString());
 }
 

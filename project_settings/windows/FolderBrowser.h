@@ -56,8 +56,8 @@ public:
     // The drive list reports a drive it cannot open with "Not a valid drive." (New Project).
     void setReportInvalidDrive(bool report) { reportInvalidDrive_ = report; }
 
-    QComboBox* Drive1 = nullptr;
-    QListWidget* Dir1 = nullptr;
+    QComboBox* cboDrive = nullptr;
+    QListWidget* lstFolders = nullptr;
     QLabel* lblJumpTo = nullptr;
     kit::ClickableLabel* lblJumpToDesktop = nullptr;
     kit::ClickableLabel* lblJumpToProjectsFolder = nullptr;
@@ -70,7 +70,7 @@ protected:
 
 private:
     void fillDrives();
-    void fillDir1();
+    void fillFolderList();
 
     QString path_;
     QStringList subfolders_;

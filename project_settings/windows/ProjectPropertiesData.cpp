@@ -177,7 +177,7 @@ void frmProjectProperties::CommandOK_Click()
         return;
     }
     CmdBrowse[std::size_t(CurrentGraphicSlot)]->setText(item->text());
-    SaveScheme(Combo2->currentText());
+    SaveScheme(cboScheme->currentText());
     UpdatePreview();
     ShowPanel(SSTab1);
 }

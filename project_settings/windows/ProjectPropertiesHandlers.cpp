@@ -125,7 +125,7 @@ void frmProjectProperties::Form_Activate()
 
 void frmProjectProperties::RefreshEnabled()
 {
-    FrameScheme->setVisible(!Combo2->currentText().isEmpty());
+    FrameScheme->setVisible(!cboScheme->currentText().isEmpty());
     FramePresets->setVisible(OptionTexts[2]->isChecked());
     FrameInventoryGraphics->setVisible(optInventoryGraphics[1]->isChecked());
     FrameAdvancedInventory->setVisible(CheckAdvancedInventory->isChecked());
@@ -140,9 +140,9 @@ void frmProjectProperties::RefreshEnabled()
 
 void frmProjectProperties::RefreshComboBoxes()
 {
-    RefillKeepingSelection(Combo1, FileTitles(storage::ProjectPaths().FramesPath, QStringLiteral("*.fme")));
+    RefillKeepingSelection(cboInitialFrame, FileTitles(storage::ProjectPaths().FramesPath, QStringLiteral("*.fme")));
     RefreshSchemesList();
-    RefillKeepingSelection(Combo3, QStringList{QStringLiteral("English (for applications)"), QStringLiteral("English (for games)")} +
+    RefillKeepingSelection(cboTextPreset, QStringList{QStringLiteral("English (for applications)"), QStringLiteral("English (for games)")} +
                                        FileTitles(shell::EditorPaths().PresetsPath, QStringLiteral("*.pre")));
     RefreshEnabled();
 }

@@ -118,18 +118,18 @@ void frmProjectProperties::buildMenuPage()
     auto* layout = new QVBoxLayout(page);
     auto* schemeRow = new QHBoxLayout;
     auto* schemeLabel = new QLabel(QStringLiteral("Schemes:"), page);
-    Combo2 = new QComboBox(page);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Command4 = PanelButton(QStringLiteral("Command4"), QStringLiteral("New..."), page);
-    Command1 = PanelButton(QStringLiteral("Command1"), QStringLiteral("Delete"), page);
+    cboScheme = new QComboBox(page);
+    cboScheme->setObjectName(QStringLiteral("Combo2"));
+    cmdNewScheme = PanelButton(QStringLiteral("Command4"), QStringLiteral("New..."), page);
+    cmdDeleteScheme = PanelButton(QStringLiteral("Command1"), QStringLiteral("Delete"), page);
     schemeRow->addWidget(schemeLabel);
-    schemeRow->addWidget(Combo2, 1);
-    schemeRow->addWidget(Command4);
-    schemeRow->addWidget(Command1);
+    schemeRow->addWidget(cboScheme, 1);
+    schemeRow->addWidget(cmdNewScheme);
+    schemeRow->addWidget(cmdDeleteScheme);
     layout->addLayout(schemeRow);
-    connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { SchemeChosen(); });
-    connect(Command4, &QPushButton::clicked, this, &frmProjectProperties::CreateNewScheme);
-    connect(Command1, &QPushButton::clicked, this, &frmProjectProperties::DeleteSelectedScheme);
+    connect(cboScheme, &QComboBox::currentIndexChanged, this, [this] { SchemeChosen(); });
+    connect(cmdNewScheme, &QPushButton::clicked, this, &frmProjectProperties::CreateNewScheme);
+    connect(cmdDeleteScheme, &QPushButton::clicked, this, &frmProjectProperties::DeleteSelectedScheme);
 
     FrameScheme = kit::Group(QStringLiteral("Scheme:"), page, layout);
     FrameScheme->setObjectName(QStringLiteral("FrameScheme"));
@@ -240,12 +240,12 @@ void frmProjectProperties::buildSchemePanels()
     FilesList->setObjectName(QStringLiteral("FilesList"));
     row->addWidget(FilesList, 1);
     auto* column = new QVBoxLayout;
-    Command6 = PanelButton(QStringLiteral("Command6"), QStringLiteral("Browse..."), FrameFiles);
-    Command5 = PanelButton(QStringLiteral("Command5"), QStringLiteral("Remove"), FrameFiles);
-    Command15 = PanelButton(QStringLiteral("Command15"), QStringLiteral("Explore..."), FrameFiles);
-    Command19 = PanelButton(QStringLiteral("Command19"), QStringLiteral("Refresh"), FrameFiles);
-    Command17 = PanelButton(QStringLiteral("Command17"), QStringLiteral("Position and Size..."), FrameFiles);
-    for (QPushButton* button : {Command6, Command5, Command15, Command19, Command17})
+    cmdBrowseSchemeFile = PanelButton(QStringLiteral("Command6"), QStringLiteral("Browse..."), FrameFiles);
+    cmdRemoveSchemeFile = PanelButton(QStringLiteral("Command5"), QStringLiteral("Remove"), FrameFiles);
+    cmdExploreSchemeFolder = PanelButton(QStringLiteral("Command15"), QStringLiteral("Explore..."), FrameFiles);
+    cmdRefreshSchemeFiles = PanelButton(QStringLiteral("Command19"), QStringLiteral("Refresh"), FrameFiles);
+    cmdPositionAndSize = PanelButton(QStringLiteral("Command17"), QStringLiteral("Position and Size..."), FrameFiles);
+    for (QPushButton* button : {cmdBrowseSchemeFile, cmdRemoveSchemeFile, cmdExploreSchemeFolder, cmdRefreshSchemeFiles, cmdPositionAndSize})
         column->addWidget(button);
     column->addStretch();
     row->addLayout(column);
@@ -265,11 +265,11 @@ void frmProjectProperties::buildSchemePanels()
     connect(FilesList, &QListWidget::itemDoubleClicked, this, [this] { CommandOK_Click(); });
     connect(CommandOK, &QPushButton::clicked, this, &frmProjectProperties::CommandOK_Click);
     connect(CommandCancel, &QPushButton::clicked, this, &frmProjectProperties::CommandCancel_Click);
-    connect(Command6, &QPushButton::clicked, this, &frmProjectProperties::BrowseSchemeFile);
-    connect(Command5, &QPushButton::clicked, this, &frmProjectProperties::RemoveSchemeFile);
-    connect(Command15, &QPushButton::clicked, this, &frmProjectProperties::ExploreSchemeFolder);
-    connect(Command19, &QPushButton::clicked, this, &frmProjectProperties::RefreshFilesList);
-    connect(Command17, &QPushButton::clicked, this, [this] { ShowPanel(FrameCoordinates); });
+    connect(cmdBrowseSchemeFile, &QPushButton::clicked, this, &frmProjectProperties::BrowseSchemeFile);
+    connect(cmdRemoveSchemeFile, &QPushButton::clicked, this, &frmProjectProperties::RemoveSchemeFile);
+    connect(cmdExploreSchemeFolder, &QPushButton::clicked, this, &frmProjectProperties::ExploreSchemeFolder);
+    connect(cmdRefreshSchemeFiles, &QPushButton::clicked, this, &frmProjectProperties::RefreshFilesList);
+    connect(cmdPositionAndSize, &QPushButton::clicked, this, [this] { ShowPanel(FrameCoordinates); });
 
     FrameCoordinates = new QWidget(this);
     FrameCoordinates->setObjectName(QStringLiteral("FrameCoordinates"));
@@ -277,12 +277,12 @@ void frmProjectProperties::buildSchemePanels()
     auto* title = new QLabel(QStringLiteral("Position and Size :"), FrameCoordinates);
     auto* picture = new QLabel(FrameCoordinates);
     picture->setPixmap(PositionsPicture());
-    Command18 = PanelButton(QStringLiteral("Command18"), QStringLiteral("OK"), FrameCoordinates);
+    cmdCoordinatesOK = PanelButton(QStringLiteral("Command18"), QStringLiteral("OK"), FrameCoordinates);
     coordinates->addWidget(title);
     coordinates->addWidget(picture, 0, Qt::AlignHCenter);
     coordinates->addStretch();
-    coordinates->addWidget(Command18, 0, Qt::AlignRight);
-    connect(Command18, &QPushButton::clicked, this, [this] { ShowPanel(FrameFiles); });
+    coordinates->addWidget(cmdCoordinatesOK, 0, Qt::AlignRight);
+    connect(cmdCoordinatesOK, &QPushButton::clicked, this, [this] { ShowPanel(FrameFiles); });
 }
 
 // One of the pages, the file list or the positions panel stands where the pages are.
@@ -296,7 +296,7 @@ void frmProjectProperties::ShowPanel(QWidget* panel)
 QString frmProjectProperties::SchemeFolder() const
 {
     const QString schemes = storage::ApplicationPaths().SchemesPath;
-    const QString name = Combo2->currentText();
+    const QString name = cboScheme->currentText();
     if (!storage::IsPlainName(name))
         return QString();
     return storage::ProjectSubfolder(schemes, name);
@@ -304,24 +304,24 @@ QString frmProjectProperties::SchemeFolder() const
 
 void frmProjectProperties::RefreshSchemesList()
 {
-    const QString remembered = Combo2->currentText();
+    const QString remembered = cboScheme->currentText();
     const QString schemes = storage::ApplicationPaths().SchemesPath;
     QStringList names;
     if (!schemes.isEmpty() && platform::FolderExists(schemes))
         names = QDir(platform::ResolvePath(schemes)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     {
-        const QSignalBlocker quiet(Combo2);
-        Combo2->clear();
-        Combo2->addItem(QString());
-        Combo2->addItems(names);
-        Combo2->setCurrentIndex(-1);
+        const QSignalBlocker quiet(cboScheme);
+        cboScheme->clear();
+        cboScheme->addItem(QString());
+        cboScheme->addItems(names);
+        cboScheme->setCurrentIndex(-1);
     }
-    Combo2->setCurrentIndex(kit::FindComboBoxItem(Combo2, remembered));
+    cboScheme->setCurrentIndex(kit::FindComboBoxItem(cboScheme, remembered));
 }
 
 void frmProjectProperties::SchemeChosen()
 {
-    LoadScheme(Combo2->currentText());
+    LoadScheme(cboScheme->currentText());
     RefreshEnabled();
     UpdatePreview();
 }
@@ -330,8 +330,8 @@ void frmProjectProperties::SchemeOptionChanged(bool redraw)
 {
     if (loadingScheme_)
         return;
-    if (!Combo2->currentText().isEmpty())
-        SaveScheme(Combo2->currentText());
+    if (!cboScheme->currentText().isEmpty())
+        SaveScheme(cboScheme->currentText());
     if (redraw)
         UpdatePreview();
 }
@@ -435,8 +435,8 @@ void frmProjectProperties::CreateNewScheme()
     }
     storage::MakeFolder(schemes);
     storage::MakeFolder(schemes + typed);
-    Combo2->addItem(typed);
-    Combo2->setCurrentIndex(Combo2->count() - 1);
+    cboScheme->addItem(typed);
+    cboScheme->setCurrentIndex(cboScheme->count() - 1);
     SaveScheme(typed);
 }
 
@@ -463,12 +463,12 @@ int frmProjectProperties::RemoveScheme(const QString& name)
 
 void frmProjectProperties::DeleteSelectedScheme()
 {
-    if (Combo2->currentText().isEmpty()) {
+    if (cboScheme->currentText().isEmpty()) {
         platform::ShowMessage(QStringLiteral("Select the scheme you want to remove."), platform::MessageIcon::Information,
                               QStringLiteral("Scheme Removal"));
         return;
     }
-    if (RemoveScheme(Combo2->currentText()) == 2)
+    if (RemoveScheme(cboScheme->currentText()) == 2)
         return;
     RefreshComboBoxes();
     ResetDefault();
@@ -484,7 +484,7 @@ void frmProjectProperties::CmdBrowse_Click(int slot)
 
 void frmProjectProperties::RefreshFilesList()
 {
-    if (Combo2->currentText().isEmpty()) {
+    if (cboScheme->currentText().isEmpty()) {
         platform::ShowMessage(QStringLiteral("Unable to retrieve graphic files from scheme folder."), platform::MessageIcon::Warning,
                               QStringLiteral("Invalid Scheme Folder."));
         return;
@@ -539,7 +539,7 @@ void frmProjectProperties::RemoveSchemeFile()
         return;
     }
     const QString schemes = storage::ApplicationPaths().SchemesPath;
-    if (platform::ShowMessage(QStringLiteral("Do you really want to remove '") + schemes + Combo2->currentText() + u'/' + item->text() +
+    if (platform::ShowMessage(QStringLiteral("Do you really want to remove '") + schemes + cboScheme->currentText() + u'/' + item->text() +
                                   QStringLiteral(" ?"),
                               platform::MessageIcon::Warning, QStringLiteral("Confirm Removal?"),
                               platform::MessageButtons::YesNo) != platform::AnswerYes)
@@ -555,7 +555,7 @@ void frmProjectProperties::RemoveSchemeFile()
 
 void frmProjectProperties::ExploreSchemeFolder()
 {
-    const QString name = Combo2->currentText();
+    const QString name = cboScheme->currentText();
     const QString folder = storage::ApplicationPaths().SchemesPath + name;
     const QString text = QStringLiteral("The list above contains the files that are located in the '") + name +
                          QStringLiteral("' folder (which is inside the 'Schemes' folder of Varnholt) and that have the following "
@@ -576,8 +576,8 @@ void frmProjectProperties::Color_Click(int index)
     LastChosenColour() = *chosen;
     ColorValue[std::size_t(index)] = storage::StoredColourNumber(*chosen);
     SetSwatch(Color[std::size_t(index)], ColorValue[std::size_t(index)]);
-    if (!Combo2->currentText().isEmpty())
-        SaveScheme(Combo2->currentText());
+    if (!cboScheme->currentText().isEmpty())
+        SaveScheme(cboScheme->currentText());
     UpdatePreview();
 }
 
@@ -629,7 +629,7 @@ void frmProjectProperties::UpdatePreview()
     }
     Background->update();
     if (failed)
-        platform::ShowMessage(QStringLiteral("Unable to load the following scheme: ") + Combo2->currentText() + QStringLiteral("\n\n") +
+        platform::ShowMessage(QStringLiteral("Unable to load the following scheme: ") + cboScheme->currentText() + QStringLiteral("\n\n") +
                                   DamagedSchemeParagraph,
                               platform::MessageIcon::Critical, QStringLiteral("Error Loading Scheme"));
 }

@@ -93,7 +93,7 @@ void frmProjectProperties::Command8_Click()
         return;
     QString name;
     for (;;) {
-        const QString selected = Combo3->currentText();
+        const QString selected = cboTextPreset->currentText();
         const QString proposal = !selected.isEmpty() && !IsPresetReserved(selected) ? selected : lastPresetName_;
         const std::optional<QString> answer = storage::InputBox(QStringLiteral("Enter the name of the Preset you want to save:"),
                                                                 QStringLiteral("Save Preset"), proposal);
@@ -129,12 +129,12 @@ void frmProjectProperties::Command8_Click()
         return;
     }
     RefreshComboBoxes();
-    Combo3->setCurrentIndex(kit::FindComboBoxItem(Combo3, name));
+    cboTextPreset->setCurrentIndex(kit::FindComboBoxItem(cboTextPreset, name));
 }
 
 void frmProjectProperties::Command7_Click()
 {
-    const QString name = Combo3->currentText();
+    const QString name = cboTextPreset->currentText();
     if (name.isEmpty()) {
         platform::ShowMessage(QStringLiteral("Select the Preset you want to remove."), platform::MessageIcon::Information);
         return;
@@ -159,7 +159,7 @@ void frmProjectProperties::Command7_Click()
 
 void frmProjectProperties::Command20_Click()
 {
-    if (Combo3->currentText().isEmpty()) {
+    if (cboTextPreset->currentText().isEmpty()) {
         platform::ShowMessage(QStringLiteral("No preset selected. Please select a preset and then try again."),
                               platform::MessageIcon::Information);
         return;
@@ -170,7 +170,7 @@ void frmProjectProperties::Command20_Click()
                                              "sure not to use any quotation marks in your sentences.\n\nClick 'OK' to continue..."),
                               platform::MessageIcon::Information, QString(), platform::MessageButtons::OkCancel) != platform::AnswerOk)
         return;
-    if (IsPresetReserved(Combo3->currentText())) {
+    if (IsPresetReserved(cboTextPreset->currentText())) {
         if (platform::ShowMessage(QStringLiteral("The selected preset is a read-only template, and therefore it cannot be edited. You "
                                                  "must save it with a different name in order to be able to edit it.\n\nDo you want "
                                                  "to save it with a different name?"),
@@ -178,10 +178,10 @@ void frmProjectProperties::Command20_Click()
                                   platform::MessageButtons::YesNo) != platform::AnswerYes)
             return;
         Command8_Click();
-        if (IsPresetReserved(Combo3->currentText()) || Combo3->currentText().isEmpty())
+        if (IsPresetReserved(cboTextPreset->currentText()) || cboTextPreset->currentText().isEmpty())
             return;
     }
-    const QString name = Combo3->currentText();
+    const QString name = cboTextPreset->currentText();
     if (!PresetFileExists(name)) {
         platform::ShowMessage(QStringLiteral("File Not Found: '") + PresetPath(name) + QStringLiteral("'."),
                               platform::MessageIcon::Information, QStringLiteral("File Not Found"));
@@ -208,7 +208,7 @@ bool frmProjectProperties::SaveCustomTexts()
     for (const QLineEdit* box : CustomText)
         texts << box->text();
     try {
-        storage::WriteInterfaceTextsFile(storage::ProjectPaths().ConfigPath + QStringLiteral("Texts"), TextsChoice(), Combo3->currentText(),
+        storage::WriteInterfaceTextsFile(storage::ProjectPaths().ConfigPath + QStringLiteral("Texts"), TextsChoice(), cboTextPreset->currentText(),
                                          texts);
     } catch (const platform::FileError&) {
         platform::ShowMessage(QStringLiteral("Unable to save texts information."), platform::MessageIcon::Critical);

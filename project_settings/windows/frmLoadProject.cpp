@@ -39,8 +39,8 @@ frmLoadProject::frmLoadProject(QWidget* parent)
     browser_ = new FolderBrowser(fmeSize);
     const int browserTop = lblInstruction->geometry().bottom() + 8;
     browser_->setGeometry(Margin, browserTop, FrameWidth - 2 * Margin, FrameHeight - Margin - browserTop);
-    Drive1 = browser_->Drive1;
-    Dir1 = browser_->Dir1;
+    cboDrive = browser_->cboDrive;
+    lstFolders = browser_->lstFolders;
     lblJumpTo = browser_->lblJumpTo;
     lblJumpToDesktop = browser_->lblJumpToDesktop;
     lblJumpToProjectsFolder = browser_->lblJumpToProjectsFolder;
@@ -74,7 +74,7 @@ void frmLoadProject::LoadAll()
 
 void frmLoadProject::EnterFolder()
 {
-    Dir1->setFocus();
+    lstFolders->setFocus();
     if (storage::IsValidProjectFolder(Dir1Path()) != 6)
         return;
     if (storage::OpenProjectShowingPackingProblems(Dir1Path()) != storage::ProjectRefused)

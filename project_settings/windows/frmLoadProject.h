@@ -53,8 +53,8 @@ public:
     kit::VHSkinControl* VHSkinControl1 = nullptr;
     QWidget* fmeSize = nullptr;
     QLabel* lblInstruction = nullptr;
-    QComboBox* Drive1 = nullptr;
-    QListWidget* Dir1 = nullptr;
+    QComboBox* cboDrive = nullptr;
+    QListWidget* lstFolders = nullptr;
     QLabel* lblJumpTo = nullptr;
     kit::ClickableLabel* lblJumpToDesktop = nullptr;
     kit::ClickableLabel* lblJumpToProjectsFolder = nullptr;

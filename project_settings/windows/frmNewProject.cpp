@@ -81,11 +81,11 @@ frmNewProject::frmNewProject(QWidget* parent)
     auto* locationLabel = new QLabel(QStringLiteral("Location:"), fmeSize);
     const int locationTop = txtName->geometry().bottom() + 10;
     locationLabel->setGeometry(Margin, locationTop, FrameWidth - 2 * Margin, locationLabel->sizeHint().height());
-    Dir1 = new FolderBrowser(fmeSize);
-    Dir1->setObjectName(QStringLiteral("FolderBrowser"));
-    Dir1->setReportInvalidDrive(true);
+    folderBrowser = new FolderBrowser(fmeSize);
+    folderBrowser->setObjectName(QStringLiteral("FolderBrowser"));
+    folderBrowser->setReportInvalidDrive(true);
     const int browserTop = locationLabel->geometry().bottom() + 4;
-    Dir1->setGeometry(Margin, browserTop, FrameWidth - 2 * Margin, FrameHeight - Margin - browserTop);
+    folderBrowser->setGeometry(Margin, browserTop, FrameWidth - 2 * Margin, FrameHeight - Margin - browserTop);
 
     VHSkinControl1->ChangeSizeAccordingToWhiteFrame();
     LoadAll();
@@ -95,7 +95,7 @@ void frmNewProject::LoadAll()
 {
     // Without a "Projects" folder the browser starts in the home folder.
     const QString projects = FolderBrowser::projectsFolder();
-    Dir1->changePath(QFileInfo(projects).isDir() ? projects : QDir::homePath());
+    folderBrowser->changePath(QFileInfo(projects).isDir() ? projects : QDir::homePath());
     fmeSize->move(0, 0);
     VHSkinControl1->ChangeSizeAccordingToWhiteFrame();
     kit::PlaceFormUnderMenuTitle(this);
@@ -113,7 +113,7 @@ void frmNewProject::ClickOK()
         return;
     }
     // The project goes into the folder the tree highlights, the one the location list reads.
-    const QString location = Dir1->chosenFolder();
+    const QString location = folderBrowser->chosenFolder();
     if (location.isEmpty()) {
         platform::ShowMessage(QStringLiteral("Choose the folder in which to create the project."), platform::MessageIcon::Information);
         return;

@@ -32,7 +32,7 @@ public:
     QWidget* fmeSize = nullptr;
     QLabel* lblInstruction = nullptr;
     QLineEdit* txtName = nullptr;
-    FolderBrowser* Dir1 = nullptr;
+    FolderBrowser* folderBrowser = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -202,10 +202,10 @@ void frmProjectProperties::buildGeneralPage()
 
     QFrame* first = Group(QStringLiteral("Initial Frame:"), page, layout);
     auto* firstLayout = new QVBoxLayout(first);
-    Combo1 = new QComboBox(first);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    RegularFont(Combo1);
-    firstLayout->addWidget(Combo1);
+    cboInitialFrame = new QComboBox(first);
+    cboInitialFrame->setObjectName(QStringLiteral("Combo1"));
+    RegularFont(cboInitialFrame);
+    firstLayout->addWidget(cboInitialFrame);
     layout->addStretch();
 }
 
@@ -356,20 +356,20 @@ void frmProjectProperties::buildTextPage()
     bold.setBold(true);
     heading->setFont(bold);
     presets->addWidget(heading);
-    Combo3 = new QComboBox(FramePresets);
-    Combo3->setObjectName(QStringLiteral("Combo3"));
-    presets->addWidget(Combo3);
+    cboTextPreset = new QComboBox(FramePresets);
+    cboTextPreset->setObjectName(QStringLiteral("Combo3"));
+    presets->addWidget(cboTextPreset);
     auto* buttons = new QHBoxLayout;
-    Command8 = Button(QStringLiteral("Command8"), QStringLiteral("Save As..."), FramePresets);
-    Command7 = Button(QStringLiteral("Command7"), QStringLiteral("Delete"), FramePresets);
-    Command20 = Button(QStringLiteral("Command20"), QStringLiteral("Edit with Notepad..."), FramePresets);
-    for (QPushButton* button : {Command8, Command7, Command20})
+    cmdSavePresetAs = Button(QStringLiteral("Command8"), QStringLiteral("Save As..."), FramePresets);
+    cmdDeletePreset = Button(QStringLiteral("Command7"), QStringLiteral("Delete"), FramePresets);
+    cmdEditPresetWithNotepad = Button(QStringLiteral("Command20"), QStringLiteral("Edit with Notepad..."), FramePresets);
+    for (QPushButton* button : {cmdSavePresetAs, cmdDeletePreset, cmdEditPresetWithNotepad})
         buttons->addWidget(button);
     presets->addLayout(buttons);
-    connect(Command8, &QPushButton::clicked, this, &frmProjectProperties::Command8_Click);
-    connect(Command7, &QPushButton::clicked, this, &frmProjectProperties::Command7_Click);
-    connect(Command20, &QPushButton::clicked, this, &frmProjectProperties::Command20_Click);
-    connect(Combo3, &QComboBox::currentIndexChanged, this, [this] { LoadPreset(Combo3->currentText()); });
+    connect(cmdSavePresetAs, &QPushButton::clicked, this, &frmProjectProperties::Command8_Click);
+    connect(cmdDeletePreset, &QPushButton::clicked, this, &frmProjectProperties::Command7_Click);
+    connect(cmdEditPresetWithNotepad, &QPushButton::clicked, this, &frmProjectProperties::Command20_Click);
+    connect(cboTextPreset, &QComboBox::currentIndexChanged, this, [this] { LoadPreset(cboTextPreset->currentText()); });
 
     auto* area = new QScrollArea(FramePresets);
     area->setObjectName(QStringLiteral("CustomTextsView"));
@@ -417,7 +417,7 @@ void frmProjectProperties::buildInventoryPage()
     spacing->setWordWrap(true);
     txtHBorder = TextBox(QStringLiteral("txtHBorder"), general, QStringLiteral("10"));
     txtVBorder = TextBox(QStringLiteral("txtVBorder"), general, QStringLiteral("10"));
-    Label11 = Link(QStringLiteral("Label11"), QStringLiteral("Reset All"), general);
+    lblResetInventory = Link(QStringLiteral("Label11"), QStringLiteral("Reset All"), general);
     for (QWidget* w : std::initializer_list<QWidget*>{spacing, txtHBorder, txtVBorder})
         RegularFont(w);
     txtHBorder->setFixedWidth(56);
@@ -425,9 +425,9 @@ void frmProjectProperties::buildInventoryPage()
     generalLayout->addWidget(spacing, 0, 0, 1, 4);
     generalLayout->addWidget(txtHBorder, 1, 0);
     generalLayout->addWidget(txtVBorder, 1, 1);
-    generalLayout->addWidget(Label11, 1, 3, Qt::AlignRight);
+    generalLayout->addWidget(lblResetInventory, 1, 3, Qt::AlignRight);
     generalLayout->setColumnStretch(2, 1);
-    connect(Label11, &kit::ClickableLabel::clicked, this, &frmProjectProperties::ResetInventoryOptions);
+    connect(lblResetInventory, &kit::ClickableLabel::clicked, this, &frmProjectProperties::ResetInventoryOptions);
 
     auto* advanced = new QVBoxLayout;
     CheckAdvancedInventory = AddChoice(advanced, page, QStringLiteral("CheckAdvancedInventory"),
@@ -539,26 +539,26 @@ void frmProjectProperties::buildPluginsPage()
 {
     QVBoxLayout* layout = nullptr;
     QWidget* page = Page(SSTab1, QStringLiteral("Plugins"), &layout);
-    Frame1 = Group(QStringLiteral("Enable/disable plugins for this project:"), page, layout);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* frameLayout = new QVBoxLayout(Frame1);
-    plugins_ = MakeProjectPluginsList(Frame1);
+    fmePlugins = Group(QStringLiteral("Enable/disable plugins for this project:"), page, layout);
+    fmePlugins->setObjectName(QStringLiteral("Frame1"));
+    auto* frameLayout = new QVBoxLayout(fmePlugins);
+    plugins_ = MakeProjectPluginsList(fmePlugins);
     PluginsList = plugins_.get();
     frameLayout->addWidget(PluginsList->widget());
     lblViewDescription = Link(QStringLiteral("lblViewDescription"),
-                              QStringLiteral("View the description of the selected plugin ( = double click)..."), Frame1);
-    Label15 = Link(QStringLiteral("Label15"), QStringLiteral("Configure the selected plugin..."), Frame1);
-    lblDownloadPlugins = Link(QStringLiteral("lblDownloadPlugins"), QStringLiteral("Download more plugins..."), Frame1);
+                              QStringLiteral("View the description of the selected plugin ( = double click)..."), fmePlugins);
+    lblConfigurePlugin = Link(QStringLiteral("Label15"), QStringLiteral("Configure the selected plugin..."), fmePlugins);
+    lblDownloadPlugins = Link(QStringLiteral("lblDownloadPlugins"), QStringLiteral("Download more plugins..."), fmePlugins);
     // The description link is wider than the page: it wraps.
     lblViewDescription->setWordWrap(true);
     frameLayout->addWidget(lblViewDescription);
-    frameLayout->addWidget(Label15, 0, Qt::AlignLeft);
+    frameLayout->addWidget(lblConfigurePlugin, 0, Qt::AlignLeft);
     frameLayout->addWidget(lblDownloadPlugins, 0, Qt::AlignLeft);
     connect(lblViewDescription, &kit::ClickableLabel::clicked, this, &frmProjectProperties::lblViewDescription_Click);
-    connect(Label15, &kit::ClickableLabel::clicked, this, &frmProjectProperties::Label15_Click);
+    connect(lblConfigurePlugin, &kit::ClickableLabel::clicked, this, &frmProjectProperties::Label15_Click);
     connect(lblDownloadPlugins, &kit::ClickableLabel::clicked, this, &frmProjectProperties::lblDownloadPlugins_Click);
     PluginsList->SetDoubleClickHandler([this] { lblViewDescription_Click(); });
-    layout->setStretchFactor(Frame1, 1);
+    layout->setStretchFactor(fmePlugins, 1);
 }
 
 void frmProjectProperties::layOut()

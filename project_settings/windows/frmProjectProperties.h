@@ -132,7 +132,7 @@ public:
     QLineEdit* txtEmail = nullptr;
     QLineEdit* txtHomepage = nullptr;
     std::array<QRadioButton*, 4> optTargetPlatform{};
-    QComboBox* Combo1 = nullptr;
+    QComboBox* cboInitialFrame = nullptr;
 
     // Options
     QScrollArea* ScrollingViewPort1 = nullptr;
@@ -165,17 +165,17 @@ public:
     // Text
     std::array<QRadioButton*, 3> OptionTexts{};
     QWidget* FramePresets = nullptr;
-    QComboBox* Combo3 = nullptr;
-    QPushButton* Command8 = nullptr;
-    QPushButton* Command7 = nullptr;
-    QPushButton* Command20 = nullptr;
+    QComboBox* cboTextPreset = nullptr;
+    QPushButton* cmdSavePresetAs = nullptr;
+    QPushButton* cmdDeletePreset = nullptr;
+    QPushButton* cmdEditPresetWithNotepad = nullptr;
     std::array<QLineEdit*, CustomTextCount> CustomText{};
     QWidget* FrameWaiting = nullptr;
 
     // Inventory
     QLineEdit* txtHBorder = nullptr;
     QLineEdit* txtVBorder = nullptr;
-    kit::ClickableLabel* Label11 = nullptr;
+    kit::ClickableLabel* lblResetInventory = nullptr;
     QCheckBox* CheckAdvancedInventory = nullptr;
     QWidget* FrameAdvancedInventory = nullptr;
     QCheckBox* CheckScrollAppear = nullptr;
@@ -188,9 +188,9 @@ public:
     QPushButton* ARButton3 = nullptr;
 
     // Menu
-    QComboBox* Combo2 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command1 = nullptr;
+    QComboBox* cboScheme = nullptr;
+    QPushButton* cmdNewScheme = nullptr;
+    QPushButton* cmdDeleteScheme = nullptr;
     QWidget* FrameScheme = nullptr;
     std::array<QPushButton*, 4> CmdBrowse{};
     std::array<QPushButton*, 4> Color{};
@@ -206,15 +206,15 @@ public:
     QLabel* ImgLogo = nullptr;
     QWidget* FrameFiles = nullptr;
     QListWidget* FilesList = nullptr;
-    QPushButton* Command6 = nullptr;
-    QPushButton* Command5 = nullptr;
-    QPushButton* Command15 = nullptr;
-    QPushButton* Command19 = nullptr;
-    QPushButton* Command17 = nullptr;
+    QPushButton* cmdBrowseSchemeFile = nullptr;
+    QPushButton* cmdRemoveSchemeFile = nullptr;
+    QPushButton* cmdExploreSchemeFolder = nullptr;
+    QPushButton* cmdRefreshSchemeFiles = nullptr;
+    QPushButton* cmdPositionAndSize = nullptr;
     QPushButton* CommandOK = nullptr;
     QPushButton* CommandCancel = nullptr;
     QWidget* FrameCoordinates = nullptr;
-    QPushButton* Command18 = nullptr;
+    QPushButton* cmdCoordinatesOK = nullptr;
     int CurrentGraphicSlot = 0;
     // The tiled-background picture that the preview paints (null for none).
     QPixmap backgroundTile;
@@ -227,10 +227,10 @@ public:
     QCheckBox* chkHideLogo = nullptr;
 
     // Plugins
-    QWidget* Frame1 = nullptr;
+    QWidget* fmePlugins = nullptr;
     ProjectPluginsList* PluginsList = nullptr;
     kit::ClickableLabel* lblViewDescription = nullptr;
-    kit::ClickableLabel* Label15 = nullptr;
+    kit::ClickableLabel* lblConfigurePlugin = nullptr;
     kit::ClickableLabel* lblDownloadPlugins = nullptr;
 
 protected:

@@ -207,15 +207,15 @@ ScriptButtons BuildScriptButtons(QWidget* dialog, QWidget* parent, QPlainTextEdi
         b->setAutoDefault(false);
         return b;
     };
-    buttons.Command36 = button("Command36", "Help...");
-    buttons.Command35 = button("Command35", "Procedures...");
-    buttons.Command38 = button("Command38", "Variables...");
+    buttons.cmdHelp = button("Command36", "Help...");
+    buttons.cmdProcedures = button("Command35", "Procedures...");
+    buttons.cmdVariables = button("Command38", "Variables...");
     auto* row = new QHBoxLayout;
     row->addWidget(buttons.lblEnlarge);
     row->addStretch();
-    row->addWidget(buttons.Command36);
-    row->addWidget(buttons.Command35);
-    row->addWidget(buttons.Command38);
+    row->addWidget(buttons.cmdHelp);
+    row->addWidget(buttons.cmdProcedures);
+    row->addWidget(buttons.cmdVariables);
     layout->addLayout(row);
 
     QObject::connect(buttons.lblEnlarge, &kit::ClickableLabel::clicked, dialog, [dialog, script] {
@@ -225,14 +225,14 @@ ScriptButtons BuildScriptButtons(QWidget* dialog, QWidget* parent, QPlainTextEdi
         editor.exec();
         kit::RenderShadows();
     });
-    QObject::connect(buttons.Command35, &QPushButton::clicked, dialog, [dialog] {
+    QObject::connect(buttons.cmdProcedures, &QPushButton::clicked, dialog, [dialog] {
         authoring_tools::frmVBScript editor(dialog);
         editor.SetType(authoring_tools::frmVBScript::ProceduresMode, nullptr, false, QString(), QString(), false, QString(), false);
         editor.exec();
         kit::RenderShadows();
     });
-    QObject::connect(buttons.Command36, &QPushButton::clicked, dialog, [] { storage::ShowVBScriptHelp(); });
-    QObject::connect(buttons.Command38, &QPushButton::clicked, dialog, [dialog] {
+    QObject::connect(buttons.cmdHelp, &QPushButton::clicked, dialog, [] { storage::ShowVBScriptHelp(); });
+    QObject::connect(buttons.cmdVariables, &QPushButton::clicked, dialog, [dialog] {
         authoring_tools::frmVBScriptVariables variables(dialog);
         variables.DisableVariablesSelection();
         variables.exec();

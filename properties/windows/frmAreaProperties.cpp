@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "properties/HotspotChecks.h"
 #include "properties/HotspotLiveUpdate.h"
+#include "properties/PropertiesOk.h"
 #include "properties/windows/AreaPropertiesSeams.h"
 #include "scripting/AudioFunctions.h"
 #include "scripting/TransitionsModule.h"
@@ -153,7 +154,7 @@ void frmAreaProperties::layOut()
 {
     // Every page is shown at the height that the tallest needs with all its parts shown.
     QList<QWidget*> parts = {FrameGoToAnotherFrame, FrameTransition, fmePictureProperties, FrameSpeed, FrameVideo,
-                             FrameVideoPosition, frameVideoSize, FrameMessage, Frame4, Frame5, Frame6, fmeVBScript};
+                             FrameVideoPosition, frameVideoSize, FrameMessage, fmeChangeVariables, fmeEnabledIfVariables, fmeAddItem, fmeVBScript};
     for (QWidget* part : parts)
         part->setVisible(true);
     kit::FitPagesToTallest(this, SSTab1, WindowWidth, PagesTop);
@@ -169,9 +170,9 @@ void frmAreaProperties::paintEvent(QPaintEvent* event)
     kit::DrawStatusBar(painter, size());
 }
 
-void frmAreaProperties::SetType(qint16 mode, const QString& itemName)
+void frmAreaProperties::SetType(HotspotDialogMode mode, const QString& itemName)
 {
-    const bool itemDrop = mode == 1;
+    const bool itemDrop = mode == HotspotDialogMode::ItemDrop;
     itemName_ = itemDrop ? itemName : QString();
     const QString n = NumberText(hotspotNumber());
     if (!itemDrop) {
@@ -220,12 +221,12 @@ void frmAreaProperties::RefreshComboBoxes()
     const QString transition = ComboTransitions->currentText();
     scripting::FillTransitionsCombo(*ComboTransitions);
     ComboTransitions->setCurrentIndex(transition.isEmpty() ? 0 : kit::FindComboBoxItem(ComboTransitions, transition));
-    const QString item = Combo7->currentText();
-    Combo7->blockSignals(true);
-    Combo7->clear();
-    Combo7->addItems(ItemNames(storage::ProjectPaths().AreasPath));
-    Combo7->setCurrentIndex(kit::FindComboBoxItem(Combo7, item));
-    Combo7->blockSignals(false);
+    const QString item = cboAddItem->currentText();
+    cboAddItem->blockSignals(true);
+    cboAddItem->clear();
+    cboAddItem->addItems(ItemNames(storage::ProjectPaths().AreasPath));
+    cboAddItem->setCurrentIndex(kit::FindComboBoxItem(cboAddItem, item));
+    cboAddItem->blockSignals(false);
     showItemPicture();
 }
 
@@ -250,9 +251,9 @@ void frmAreaProperties::RefreshEnabled()
     frameVideoSize->setVisible(OptionVideo[2]->isChecked());
     fmePictureProperties->setVisible(AppearanceOption[1]->isChecked());
     fmeVideoProperties->setVisible(AppearanceOption[2]->isChecked());
-    Frame4->setVisible(VariablesOption[0]->isChecked());
-    Frame5->setVisible(VariablesOption[1]->isChecked() && !VariablesOption[1]->isHidden());
-    Frame6->setVisible(ObjectOption0->isChecked());
+    fmeChangeVariables->setVisible(VariablesOption[0]->isChecked());
+    fmeEnabledIfVariables->setVisible(VariablesOption[1]->isChecked() && !VariablesOption[1]->isHidden());
+    fmeAddItem->setVisible(ObjectOption0->isChecked());
     RefreshIsAnimatedGif();
     SyncWrappedCaptions(this);
 }
@@ -330,7 +331,7 @@ HotspotDialogValues frmAreaProperties::ValuesFromControls() const
     }
     v.fadeDuration = txtFadeDuration->text();
     v.addItem = ObjectOption0->isChecked();
-    v.item = Combo7->currentIndex() < 0 ? QString() : Combo7->currentText();
+    v.item = cboAddItem->currentIndex() < 0 ? QString() : cboAddItem->currentText();
     v.changeVariables = VariablesOption[0]->isChecked();
     v.conditionalVisibility = VariablesOption[1]->isChecked();
     for (size_t i = 0; i < 5; ++i) {
@@ -381,7 +382,7 @@ void frmAreaProperties::SetControls(const HotspotDialogValues& v)
     }
     txtFadeDuration->setText(v.fadeDuration);
     ObjectOption0->setChecked(v.addItem);
-    Combo7->setCurrentIndex(v.item.isEmpty() ? -1 : kit::FindComboBoxItem(Combo7, v.item));
+    cboAddItem->setCurrentIndex(v.item.isEmpty() ? -1 : kit::FindComboBoxItem(cboAddItem, v.item));
     VariablesOption[0]->setChecked(v.changeVariables);
     VariablesOption[1]->setChecked(v.conditionalVisibility);
     for (size_t i = 0; i < 5; ++i) {
@@ -527,41 +528,47 @@ qint16 frmAreaProperties::CheckValidity()
 
 void frmAreaProperties::ClickOK()
 {
-    if (CheckValidity() == 2)
-        return;
-    if (plugins_ && !plugins_->CheckPluginValues()) {
-        kit::SelectTabByNumber(this, PagePlugins);
-        return;
-    }
-    if (loadFailed_) {
-        if (platform::ShowMessage(ReplaceDamagedHotspotQuestion(damage_), platform::MessageIcon::Warning, QString(),
-                                  platform::MessageButtons::YesNo)
-            != platform::AnswerYes)
-            return;
+    OkSteps steps;
+    steps.check = [this] {
+        if (CheckValidity() == 2)
+            return false;
+        if (plugins_ && !plugins_->CheckPluginValues()) {
+            kit::SelectTabByNumber(this, PagePlugins);
+            return false;
+        }
+        return true;
+    };
+    if (loadFailed_)
+        steps.question = OkQuestion{{QString(), ReplaceDamagedHotspotQuestion(damage_), platform::MessageIcon::Warning,
+                                     platform::MessageButtons::YesNo},
+                                    platform::AnswerYes};
+    steps.ask = [](const platform::MessageRequest& request) { return platform::Messages().show(request); };
+    // A writer that fails says why; the window stays open with everything the author set.
+    steps.write = [this] {
         // The frame's pack still holds the damaged record: it is kept before the record is replaced.
-        SetAsideDamagedHotspotPack(shell::MainMenu().CurrentFrameName, damage_);
-    }
-    try {
+        if (loadFailed_)
+            SetAsideDamagedHotspotPack(shell::MainMenu().CurrentFrameName, damage_);
         if (!itemName_.isEmpty()) {
             SaveObjectOnArea();
         } else {
             UpdateAreaAppearance();
             SaveAreaProperties();
         }
-    } catch (const platform::Error&) {
-        return; // the writer said why; the window stays open with everything the author set
-    }
-    try {
-        if (!FrameTransition->isHidden())
-            storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot,
-                                         storage::ProjectSettingNumber(NumberValue(txtTransitionDuration->text())));
-        storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot,
-                                     storage::ProjectSettingNumber(NumberValue(txtFadeDuration->text())));
-    } catch (const platform::Error&) {
-        // The durations are a convenience for the next window; the hotspot is saved.
-    }
-    closing_ = true;
-    accept();
+    };
+    steps.close = [this] {
+        try {
+            if (!FrameTransition->isHidden())
+                storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationHotspot,
+                                             storage::ProjectSettingNumber(NumberValue(txtTransitionDuration->text())));
+            storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot,
+                                         storage::ProjectSettingNumber(NumberValue(txtFadeDuration->text())));
+        } catch (const platform::Error&) {
+            // The durations are a convenience for the next window; the hotspot is saved.
+        }
+        closing_ = true;
+        accept();
+    };
+    RunOkSteps(steps);
 }
 
 void frmAreaProperties::ClickCancel()
@@ -644,7 +651,7 @@ void frmAreaProperties::showCursor()
 void frmAreaProperties::showItemPicture()
 {
     QPixmap picture;
-    const QString item = Combo7->currentIndex() < 0 ? QString() : Combo7->currentText();
+    const QString item = cboAddItem->currentIndex() < 0 ? QString() : cboAddItem->currentText();
     if (!item.isEmpty()) {
         const QString icon = storage::ReadItemIconName(storage::ProjectPaths().AreasPath, item);
         if (!icon.isEmpty())
@@ -703,14 +710,14 @@ void frmAreaProperties::CreateItem()
     const QString name = AreaPropertiesHooks().createNewItem ? AreaPropertiesHooks().createNewItem() : QString();
     RefreshComboBoxes();
     if (!name.isEmpty())
-        Combo7->setCurrentIndex(kit::FindComboBoxItem(Combo7, name));
+        cboAddItem->setCurrentIndex(kit::FindComboBoxItem(cboAddItem, name));
 }
 
 void frmAreaProperties::RemoveItem()
 {
-    if (Combo7->currentIndex() < 0)
+    if (cboAddItem->currentIndex() < 0)
         return;
-    const QString path = storage::ProjectPaths().AreasPath + Combo7->currentText() + QStringLiteral(".obj");
+    const QString path = storage::ProjectPaths().AreasPath + cboAddItem->currentText() + QStringLiteral(".obj");
     if (platform::ShowMessage(QStringLiteral("Do you really want to remove '") + path + QStringLiteral("' ?"), platform::MessageIcon::Question,
                               QString(), platform::MessageButtons::YesNo)
         != platform::AnswerYes)
@@ -723,22 +730,22 @@ void frmAreaProperties::RemoveItem()
 
 bool frmAreaProperties::ShowForHotspot(QWidget* parent, frame_editor::FrameDocument& document, int n, bool justDrawn)
 {
-    return showModally(parent, document, n, 0, QString(), !justDrawn);
+    return showModally(parent, document, n, HotspotDialogMode::Hotspot, QString(), !justDrawn);
 }
 
 bool frmAreaProperties::ShowForItemDrop(QWidget* parent, frame_editor::FrameDocument& document, int n, const QString& item)
 {
-    return showModally(parent, document, n, 1, item, true);
+    return showModally(parent, document, n, HotspotDialogMode::ItemDrop, item, true);
 }
 
-bool frmAreaProperties::showModally(QWidget* parent, frame_editor::FrameDocument& document, int n, qint16 mode,
+bool frmAreaProperties::showModally(QWidget* parent, frame_editor::FrameDocument& document, int n, HotspotDialogMode mode,
                                     const QString& item, bool load)
 {
     bool accepted = false;
     {
         frmAreaProperties window(document, n, parent);
         window.SetType(mode, item);
-        if (load && mode == 1)
+        if (load && mode == HotspotDialogMode::ItemDrop)
             window.LoadObjectOnArea();
         else if (load)
             window.LoadAreaProperties();

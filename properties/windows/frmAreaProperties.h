@@ -60,7 +60,7 @@ public:
     static bool ShowForItemDrop(QWidget* parent, frame_editor::FrameDocument& document, int n, const QString& item);
 
     // The operations in their table's order.
-    void SetType(qint16 mode, const QString& itemName);
+    void SetType(HotspotDialogMode mode, const QString& itemName);
     void RefreshComboBoxes();
     Q_INVOKABLE void RefreshEnabled();
     void SaveAreaProperties();
@@ -144,17 +144,17 @@ public:
     std::array<SoundRowControls, 7> AudioRows{};
     QLineEdit* txtFadeDuration = nullptr;
     QCheckBox* ObjectOption0 = nullptr;
-    QWidget* Frame6 = nullptr;
-    QComboBox* Combo7 = nullptr;
+    QWidget* fmeAddItem = nullptr;
+    QComboBox* cboAddItem = nullptr;
     QLabel* imgItem = nullptr;
     QPushButton* ARButton4 = nullptr;
     QPushButton* ARButton5 = nullptr;
     std::array<QCheckBox*, 2> VariablesOption{};
-    QWidget* Frame4 = nullptr;
-    QWidget* Frame5 = nullptr;
+    QWidget* fmeChangeVariables = nullptr;
+    QWidget* fmeEnabledIfVariables = nullptr;
     std::array<QListWidget*, 5> SmallLists{};
-    std::array<QPushButton*, 5> Command9{};
-    std::array<QPushButton*, 5> Command10{};
+    std::array<QPushButton*, 5> cmdAddVariables{};
+    std::array<QPushButton*, 5> cmdRemoveVariables{};
     QCheckBox* checkVBScript = nullptr;
     QWidget* fmeVBScript = nullptr;
     QPlainTextEdit* txtVBScript = nullptr;
@@ -184,7 +184,7 @@ private:
     void buildAdvancedPage();
     void buildPluginsPage(bool itemDrop);
     QCheckBox* addActionBox(int index, const QString& caption, QWidget* page, QVBoxLayout* into);
-    static bool showModally(QWidget* parent, frame_editor::FrameDocument& document, int n, qint16 mode,
+    static bool showModally(QWidget* parent, frame_editor::FrameDocument& document, int n, HotspotDialogMode mode,
                             const QString& item, bool load);
     void layOut();
     void showCursor();
@@ -198,7 +198,7 @@ private:
     frame_editor::FrameDocument& document_;
     int hotspot_ = 0;
     qint16 smallListNumber_ = 0;
-    QString itemName_;                    // the dropped item in mode 1, empty in mode 0
+    QString itemName_;                    // the dropped item in ItemDrop mode, empty for a hotspot
     QString loadedPluginData_;            // kept as loaded while no plugin page is installed
     bool loadFailed_ = false;             // OK first asks to replace what could not be read
     HotspotLoadReport damage_;            // what could not be read, for that question

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "properties/FramePropertiesChecks.h"
 #include "properties/FramePropertiesFile.h"
+#include "properties/PropertiesOk.h"
 #include "scripting/AudioFunctions.h"
 #include "scripting/TransitionsModule.h"
 #include "scripting/windows/ActionLists.h"
@@ -283,16 +284,15 @@ void frmFrameProperties::LoadChannels(const QString& path)
         setChannel(i, values.channels[std::size_t(i)]);
 }
 
-bool frmFrameProperties::SaveFrameProperties(const QString& frame)
+void frmFrameProperties::SaveFrameProperties(const QString& frame)
 {
     const QString chn = platform::ResolveInFolder(storage::ProjectPaths().FramesPath, frame + QStringLiteral(".chn"));
     try {
         SaveFrameValues(storage::FrameSettingsPath(frame), chn, Values());
-        return true;
     } catch (const platform::Error& error) {
         platform::ShowMessage(QStringLiteral("Unable to save frame information.\n\n") + error.words(),
                               platform::MessageIcon::Warning, QStringLiteral("Error"));
-        return false;
+        throw;
     }
 }
 
@@ -320,35 +320,38 @@ int frmFrameProperties::CheckValidity()
 
 void frmFrameProperties::ClickOK()
 {
-    if (CheckValidity() == 2)
-        return;
+    OkSteps steps;
+    steps.check = [this] { return CheckValidity() != 2; };
     // After a damaged file, saving replaces what could not be read: the author decides.
-    if (loadFailed_ &&
-        platform::ShowMessage(QStringLiteral("Some frame properties could not be read from the frame's file. Saving "
-                                             "replaces them with what the dialog shows.\n\nSave the frame properties?"),
-                              platform::MessageIcon::Question, QString(), platform::MessageButtons::OkCancel) !=
-            platform::AnswerOk)
-        return;
+    if (loadFailed_)
+        steps.question = OkQuestion{{QString(),
+                                     QStringLiteral("Some frame properties could not be read from the frame's file. Saving "
+                                                    "replaces them with what the dialog shows.\n\nSave the frame properties?"),
+                                     platform::MessageIcon::Question, platform::MessageButtons::OkCancel},
+                                    platform::AnswerOk};
+    steps.ask = [](const platform::MessageRequest& request) { return platform::Messages().show(request); };
     // A failed save keeps the dialog open, so nothing the author set is lost.
-    if (!SaveFrameProperties(txtName->text()))
-        return;
-    try {
-        if (CheckTIMER->isChecked() && CheckTransition->isChecked())
-            storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationFrame,
-                                         storage::ProjectSettingNumber(NumberValue(txtTransitionDuration->text())));
-        storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationFrame,
-                                     storage::ProjectSettingNumber(NumberValue(txtFadeDuration->text())));
-    } catch (const platform::Error& error) {
-        // The frame is saved; only the remembered defaults are lost.
-        platform::ShowMessage(QStringLiteral("Unable to store the default durations.\n\n") + error.words(),
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
-    }
-    const FramePropertiesHooks& hooks = FramePropertiesHooksInUse();
-    if (hooks.framesWindowVisible && hooks.updateOneThumbnail && hooks.framesWindowVisible())
-        hooks.updateOneThumbnail(txtName->text());
-    closing_ = true;
-    kit::UnloadForm(this);
-    done(QDialog::Accepted);
+    steps.write = [this] { SaveFrameProperties(txtName->text()); };
+    steps.close = [this] {
+        try {
+            if (CheckTIMER->isChecked() && CheckTransition->isChecked())
+                storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultTransitionDurationFrame,
+                                             storage::ProjectSettingNumber(NumberValue(txtTransitionDuration->text())));
+            storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationFrame,
+                                         storage::ProjectSettingNumber(NumberValue(txtFadeDuration->text())));
+        } catch (const platform::Error& error) {
+            // The frame is saved; only the remembered defaults are lost.
+            platform::ShowMessage(QStringLiteral("Unable to store the default durations.\n\n") + error.words(),
+                                  platform::MessageIcon::Warning, QStringLiteral("Error"));
+        }
+        const FramePropertiesHooks& hooks = FramePropertiesHooksInUse();
+        if (hooks.framesWindowVisible && hooks.updateOneThumbnail && hooks.framesWindowVisible())
+            hooks.updateOneThumbnail(txtName->text());
+        closing_ = true;
+        kit::UnloadForm(this);
+        done(QDialog::Accepted);
+    };
+    RunOkSteps(steps);
 }
 
 void frmFrameProperties::ClickCancel()

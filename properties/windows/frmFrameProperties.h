@@ -75,8 +75,8 @@ public:
     // The dialog's public operations.
     void LoadFrameProperties(const QString& frame);
     void RefreshComboBoxes();
-    // False (after its box) when the file could not be written.
-    bool SaveFrameProperties(const QString& frame);
+    // Throws platform::Error (after its box) when the file could not be written.
+    void SaveFrameProperties(const QString& frame);
     void SetTab();
     void LoadChannels(const QString& path);
     // 1 valid, 2 a check failed (its message shown, its tab selected).

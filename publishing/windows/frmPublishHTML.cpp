@@ -93,16 +93,16 @@ frmPublishHTML::frmPublishHTML(QWidget* wizard, const PublicationHandOff& handOf
 
     WhiteFrame = kit::MakeWhiteFrame(VHSkinControl1);
 
-    Shape1 = new QLabel(WhiteFrame);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    kit::PaintBackground(Shape1, QColor(0xEC, 0xEC, 0xEC));
-    Label1 = new QLabel(QStringLiteral("Please wait while the following operations are being performed:"), WhiteFrame);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    lblHeadingBand = new QLabel(WhiteFrame);
+    lblHeadingBand->setObjectName(QStringLiteral("Shape1"));
+    kit::PaintBackground(lblHeadingBand, QColor(0xEC, 0xEC, 0xEC));
+    lblOperationsHeading = new QLabel(QStringLiteral("Please wait while the following operations are being performed:"), WhiteFrame);
+    lblOperationsHeading->setObjectName(QStringLiteral("Label1"));
     QFont heading(QStringLiteral("MS Sans Serif"));
     heading.setPointSizeF(7.8);
     heading.setBold(true);
-    Label1->setFont(heading);
-    platform::SetTextColour(Label1, QColor(0x80, 0x80, 0x80));
+    lblOperationsHeading->setFont(heading);
+    platform::SetTextColour(lblOperationsHeading, QColor(0x80, 0x80, 0x80));
 
     for (int row = 0; row < RowCount; ++row) {
         auto* box = new kit::CheckBoxControl2(WhiteFrame);
@@ -164,8 +164,8 @@ void frmPublishHTML::LayOut()
 {
     VHSkinControl1->ResizeRedraw();
     const int width = WhiteFrame->width();
-    Shape1->setGeometry(-5, 0, width + 10, 28);
-    Label1->setGeometry(10, 0, width - 14, 28);
+    lblHeadingBand->setGeometry(-5, 0, width + 10, 28);
+    lblOperationsHeading->setGeometry(10, 0, width - 14, 28);
     const QRect row5 = CheckBoxControl[5]->geometry();
     FTPUploadControl1->setGeometry(width - 130, row5.y() + 2, 118, std::max(12, row5.height() - 4));
     lblPleaseWait->setGeometry(20, 0, this->width() - 40, height());

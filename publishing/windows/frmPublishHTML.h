@@ -38,8 +38,8 @@ public:
     static constexpr int RowCount = PublishRun::RowCount;
     kit::VHSkinControl* VHSkinControl1 = nullptr;
     QWidget* WhiteFrame = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Shape1 = nullptr;
+    QLabel* lblOperationsHeading = nullptr;
+    QLabel* lblHeadingBand = nullptr;
     std::array<kit::CheckBoxControl2*, RowCount> CheckBoxControl{};
     FTPUploadControl* FTPUploadControl1 = nullptr;
     QLabel* lblPleaseWait = nullptr;

@@ -188,13 +188,13 @@ frmPublishingOptions::~frmPublishingOptions() = default;
 void frmPublishingOptions::BuildSteps()
 {
     Step0 = MakePage(SSTab1, "Step0");
-    Label7 = MakeHeading(Step0, "Label7", QStringLiteral("Checking service availability"));
-    Label9 = MakeLabel(Step0, "Label9", QStringLiteral("Please wait..."), false);
+    lblCheckingTitle = MakeHeading(Step0, "Label7", QStringLiteral("Checking service availability"));
+    lblCheckingWait = MakeLabel(Step0, "Label9", QStringLiteral("Please wait..."), false);
     auto* layout0 = new QVBoxLayout(Step0);
     layout0->addStretch(2);
-    layout0->addWidget(Label7, 0, Qt::AlignHCenter);
+    layout0->addWidget(lblCheckingTitle, 0, Qt::AlignHCenter);
     layout0->addSpacing(12);
-    layout0->addWidget(Label9, 0, Qt::AlignHCenter);
+    layout0->addWidget(lblCheckingWait, 0, Qt::AlignHCenter);
     layout0->addStretch(3);
 
     Step1 = MakePage(SSTab1, "Step1");
@@ -215,8 +215,8 @@ void frmPublishingOptions::BuildSteps()
     layout1->addStretch(1);
 
     Step2 = MakePage(SSTab1, "Step2");
-    Label1 = MakeHeading(Step2, "Label1", QStringLiteral("Please choose a screenshot:"));
-    Label1->move(16, 10);
+    lblScreenshotHeading = MakeHeading(Step2, "Label1", QStringLiteral("Please choose a screenshot:"));
+    lblScreenshotHeading->move(16, 10);
     ARPictureSelect1 = MakePickerButton(Step2, "ARPictureSelect1");
     ARPictureSelect1->move(16, 44);
     imgBackground = new QLabel(Step2);
@@ -226,8 +226,8 @@ void frmPublishingOptions::BuildSteps()
     picScreenshot = new QLabel(Step2);
     picScreenshot->setObjectName(QStringLiteral("picScreenshot"));
     picScreenshot->setGeometry(28, 98, ScreenshotWidth, ScreenshotHeight);
-    Label2 = MakeHeading(Step2, "Label2", QStringLiteral("and a thumbnail:"));
-    Label2->move(16, 282);
+    lblThumbnailHeading = MakeHeading(Step2, "Label2", QStringLiteral("and a thumbnail:"));
+    lblThumbnailHeading->move(16, 282);
     ARPictureSelect2 = MakePickerButton(Step2, "ARPictureSelect2");
     ARPictureSelect2->move(16, 316);
     picIcon = new QWidget(Step2);
@@ -247,7 +247,7 @@ void frmPublishingOptions::BuildSteps()
     scrZoom->setTickPosition(QSlider::TicksBelow);
     scrZoom->setGeometry(96, 384, 200, 26);
     connect(scrZoom, &QSlider::valueChanged, this, [this] { UpdateIconZoom(); });
-    for (QLabel* label : {Label1, Label2, lblZoom})
+    for (QLabel* label : {lblScreenshotHeading, lblThumbnailHeading, lblZoom})
         label->adjustSize();
     for (QWidget* hidden : {static_cast<QWidget*>(picScreenshot), static_cast<QWidget*>(imgBackground), picIcon,
                             static_cast<QWidget*>(lblZoom), static_cast<QWidget*>(scrZoom)})
@@ -260,7 +260,7 @@ void frmPublishingOptions::BuildSteps()
     connect(ARPictureSelect2, &QPushButton::clicked, this, [this] { PickPicture(ARPictureSelect2, false); });
 
     Step3 = MakePage(SSTab1, "Step3");
-    Label5 = MakeHeading(Step3, "Label5", QStringLiteral("Terms and Conditions"));
+    lblTermsTitle = MakeHeading(Step3, "Label5", QStringLiteral("Terms and Conditions"));
     txtTermsAndConditions = new QPlainTextEdit(QStringLiteral("(terms and conditions go here)\r\n"), Step3);
     txtTermsAndConditions->setObjectName(QStringLiteral("txtTermsAndConditions"));
     txtTermsAndConditions->setReadOnly(true);
@@ -270,15 +270,15 @@ void frmPublishingOptions::BuildSteps()
     chkIAgree->setObjectName(QStringLiteral("chkIAgree"));
     chkIAgree->setFont(TextFont(true));
     chkIAgree->setStyleSheet(QStringLiteral("QCheckBox { background: rgb(192, 255, 192); padding: 5px 6px; }"));
-    Label6 = MakeLabel(Step3, "Label6", QStringLiteral("Click \"Finish\" to start publishing your software..."), true);
-    Label6->setWordWrap(true);
+    lblFinishHint = MakeLabel(Step3, "Label6", QStringLiteral("Click \"Finish\" to start publishing your software..."), true);
+    lblFinishHint->setWordWrap(true);
     auto* layout3 = new QVBoxLayout(Step3);
     layout3->setContentsMargins(16, 10, 16, 12);
     layout3->setSpacing(10);
-    layout3->addWidget(Label5);
+    layout3->addWidget(lblTermsTitle);
     layout3->addWidget(txtTermsAndConditions, 1);
     layout3->addWidget(chkIAgree);
-    layout3->addWidget(Label6);
+    layout3->addWidget(lblFinishHint);
 }
 
 void frmPublishingOptions::resizeEvent(QResizeEvent* event)

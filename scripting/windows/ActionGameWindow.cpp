@@ -316,12 +316,12 @@ bool ActionGameWindow::OpenLocalFile(const QString& path)
 
 bool ActionGameWindow::FrameTimerEnabled() const
 {
-    return game_.Timer1->Enabled();
+    return game_.TimerFrame->Enabled();
 }
 
 void ActionGameWindow::SetFrameTimerEnabled(bool enabled)
 {
-    game_.Timer1->setEnabled(enabled);
+    game_.TimerFrame->setEnabled(enabled);
 }
 
 void ActionGameWindow::SetGameWindowEnabled(bool enabled)

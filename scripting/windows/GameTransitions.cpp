@@ -220,11 +220,11 @@ void GameTransitions::TransitionStep2(int iTransNumber, double dTransitionDurati
         game_.TimerAudioFade->setEnabled(true);
         return;
     }
-    const bool timerWasEnabled = game_.Timer1->Enabled();
+    const bool timerWasEnabled = game_.TimerFrame->Enabled();
     try {
         if (game_.TimerMessageBox->Enabled())
             game_.TimerMessageBox_Timer();
-        game_.Timer1->setEnabled(false);
+        game_.TimerFrame->setEnabled(false);
 
         const storage::ProjectSettingsState& project = storage::ProjectSettings();
         for (const TransitionComponent& row : components_->ComponentsList()) {
@@ -255,7 +255,7 @@ void GameTransitions::TransitionStep2(int iTransNumber, double dTransitionDurati
     }
     // Also after a failure: the scene is uncovered and the components come back and resume.
     if (timerWasEnabled)
-        game_.Timer1->setEnabled(true);
+        game_.TimerFrame->setEnabled(true);
     finish(iTransNumber);
 }
 

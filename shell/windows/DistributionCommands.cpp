@@ -57,7 +57,7 @@ namespace shell {
 
 using namespace menu_commands;
 
-void MainMenuCommands::cpvButton40_Click()
+void MainMenuCommands::cpvStartExeCompilation_Click()
 {
     if (!CountFrames()) {
         ShowNoFramesToDistribute();
@@ -76,7 +76,7 @@ void MainMenuCommands::cpvButton40_Click()
     kit::RenderShadows();
 }
 
-void MainMenuCommands::cpvButton39_Click()
+void MainMenuCommands::cpvDistributionOptions_Click()
 {
     LaterWindows().ShowDistributionOptions();
     kit::RenderShadows();
@@ -132,7 +132,7 @@ void MainMenuCommands::cpvCreatePackage_Click()
     }
 }
 
-void MainMenuCommands::cpvButton33_Click()
+void MainMenuCommands::cpvGenerateHtmlFiles_Click()
 {
     ExportToHTML();
 }

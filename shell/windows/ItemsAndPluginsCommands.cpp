@@ -98,7 +98,7 @@ void CompilePlugin(const QString& source, const QString& destination, bool compi
     scripting::CompilePlugin(source, destination, compiled);
 }
 
-void MainMenuCommands::cpvButton31_Click()
+void MainMenuCommands::cpvRemoveHotspotEvent_Click()
 {
     const QString entry = SelectedText(view_.EventsList());
     if (entry.isEmpty()) {
@@ -122,13 +122,13 @@ void MainMenuCommands::cpvButton31_Click()
     view_.SideWindows().FillEventsList(view_.EventsList());
 }
 
-void MainMenuCommands::cpvButton36_Click()
+void MainMenuCommands::cpvCreateNewEvent_Click()
 {
     LaterWindows().ShowItemOnItem(QString());
     view_.SideWindows().FillItemOnItemList(view_.ItemOnItemList());
 }
 
-void MainMenuCommands::cpvButton47_Click()
+void MainMenuCommands::cpvEditSelectedEvent_Click()
 {
     const QString entry = SelectedText(view_.ItemOnItemList());
     if (entry.isEmpty()) {
@@ -140,7 +140,7 @@ void MainMenuCommands::cpvButton47_Click()
     view_.SideWindows().FillItemOnItemList(view_.ItemOnItemList());
 }
 
-void MainMenuCommands::cpvButton35_Click()
+void MainMenuCommands::cpvRemoveItemOnItemEvent_Click()
 {
     const QString entry = SelectedText(view_.ItemOnItemList());
     if (entry.isEmpty()) {
@@ -174,7 +174,7 @@ QString MainMenuCommands::ProposeNewPluginName(const std::function<int()>& draw)
     return name;
 }
 
-void MainMenuCommands::cpvButton4_Click()
+void MainMenuCommands::cpvCreateNewPlugin_Click()
 {
     LaterWindows().ShowNewPlugin(ProposeNewPluginName());
     kit::RenderShadows();

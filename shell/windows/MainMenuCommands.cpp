@@ -114,7 +114,7 @@ void MainMenuCommands::btnNewProject_Click()
     SetEnabled(view_.MenuWindow(), true);
 }
 
-void MainMenuCommands::cpvButton1_Click()
+void MainMenuCommands::cpvLoadProject_Click()
 {
     SetEnabled(view_.MenuWindow(), false);
     const bool opened = LaterWindows().ShowLoadProject();
@@ -134,7 +134,7 @@ void MainMenuCommands::btnLastProject_Click()
         view_.GoToMenuScreen(0);
 }
 
-void MainMenuCommands::cpvButton6_Click()
+void MainMenuCommands::cpvRunProject_Click()
 {
     try {
         if (!CountFrames()) {
@@ -164,7 +164,7 @@ void MainMenuCommands::cpvButton6_Click()
     HideEditorForTestRun();
 }
 
-void MainMenuCommands::cpvButton8_Click()
+void MainMenuCommands::cpvProjectProperties_Click()
 {
     OpenProjectProperties();
 }
@@ -186,7 +186,7 @@ void MainMenuCommands::cpvTestFrame_Click()
     MainMenu().ReopenBrowser = reopenBrowser;
 }
 
-void MainMenuCommands::cpvButton25_Click()
+void MainMenuCommands::cpvFrameProperties_Click()
 {
     MainMenuWindows& windows = LaterWindows();
     view_.SideWindows().CancelAreaResize();
@@ -206,7 +206,7 @@ void MainMenuCommands::cpvManageInventoryItems_Click()
     view_.GoToMenuScreen(11);
 }
 
-void MainMenuCommands::cpvButton20_Click()
+void MainMenuCommands::cpvChangeUIBackground_Click()
 {
     QWidget* menu = view_.MenuWindow();
     QWidget* frames = FindFormByName(QStringLiteral("frmFrames"));
@@ -249,7 +249,7 @@ void MainMenuCommands::cpvQuitFullScreen_Click()
     }
 }
 
-void MainMenuCommands::cpvButton18_Click()
+void MainMenuCommands::cpvMSPaint_Click()
 {
     // The first image editor of this desktop that starts; without one the author is told.
     QString error;
@@ -260,7 +260,7 @@ void MainMenuCommands::cpvButton18_Click()
                            error.isEmpty() ? QStringLiteral("No image editor is installed.") : error);
 }
 
-void MainMenuCommands::cpvButton17_Click()
+void MainMenuCommands::cpvIconEditor_Click()
 {
     kit::RunExternalProgram(EditorPaths().AppPath, QString::fromUtf16(IconEditorProgramName));
 }
@@ -347,7 +347,7 @@ void MainMenuCommands::SaveExternalProgramButtons()
     }
 }
 
-void MainMenuCommands::cpvButton38_Click()
+void MainMenuCommands::cpvVisitWebsite_Click()
 {
     storage::VisitWebSite();
 }

@@ -86,36 +86,36 @@ public:
 
     // Main Menu, Project Menu, Frame Editor, Preferences, External Programs and About panels.
     void btnNewProject_Click();
-    void cpvButton1_Click();   // Load Project
+    void cpvLoadProject_Click();   // Load Project
     void btnLastProject_Click();
-    void cpvButton6_Click();   // Run Project
-    void cpvButton8_Click();   // Project Properties
+    void cpvRunProject_Click();   // Run Project
+    void cpvProjectProperties_Click();   // Project Properties
     void cpvTestFrame_Click();
-    void cpvButton25_Click();  // Frame Properties
+    void cpvFrameProperties_Click();  // Frame Properties
     void cpvManageInventoryItems_Click();
-    void cpvButton20_Click();  // Change UI Background
+    void cpvChangeUIBackground_Click();  // Change UI Background
     void cpvQuitFullScreen_Click();
-    void cpvButton18_Click();  // MS Paint
-    void cpvButton17_Click();  // Icon Editor
+    void cpvMSPaint_Click();  // MS Paint
+    void cpvIconEditor_Click();  // Icon Editor
     void ExternalProgram_Click(int index);
     void ExternalProgram_MouseDown(int index, Qt::MouseButton button);
     void LoadExternalProgramButtons();
     void SaveExternalProgramButtons();
-    void cpvButton38_Click();  // Visit Website
+    void cpvVisitWebsite_Click();  // Visit Website
 
     // Events List, Item On Item and Plugins panels.
-    void cpvButton31_Click();  // Remove Selected Event (item on hotspot)
-    void cpvButton36_Click();  // Create New Event
-    void cpvButton47_Click();  // Edit Selected Event
-    void cpvButton35_Click();  // Remove Selected Event (item on item)
-    void cpvButton4_Click();   // Create New Plugin
+    void cpvRemoveHotspotEvent_Click();  // Remove Selected Event (item on hotspot)
+    void cpvCreateNewEvent_Click();  // Create New Event
+    void cpvEditSelectedEvent_Click();  // Edit Selected Event
+    void cpvRemoveItemOnItemEvent_Click();  // Remove Selected Event (item on item)
+    void cpvCreateNewPlugin_Click();   // Create New Plugin
     void cpvEditPlugin_Click();
 
     // Distribution, Compile/Publish and the Project Menu's package button.
-    void cpvButton40_Click();  // Start EXE Compilation
-    void cpvButton39_Click();  // Distribution Options
+    void cpvStartExeCompilation_Click();  // Start EXE Compilation
+    void cpvDistributionOptions_Click();  // Distribution Options
     void cpvCreatePackage_Click();
-    void cpvButton33_Click();  // Generate HTML files
+    void cpvGenerateHtmlFiles_Click();  // Generate HTML files
     void cpvPublishToWexla_Click();
 
     // The plugin name proposed by Create New Plugin: "plugin" and a number from 10000 to 29999

@@ -121,10 +121,10 @@ bool MainMenuCommands::ProjectLink_Click(MenuLink link)
         windows.ShowFileManager();
         return true;
     case MenuLink::FramesMerging:
-        windows.ShowFramesOperations(FramesOperationsMode::MergeFrames);
+        windows.ShowFramesOperations(MergeFramesMode);
         return true;
     case MenuLink::ResumeLocations:
-        windows.ShowFramesOperations(FramesOperationsMode::ResumeLocations);
+        windows.ShowFramesOperations(ResumeMode);
         return true;
     case MenuLink::ExternalPrograms:
         view_.GoToMenuScreen(menu_screen::ExternalPrograms);
@@ -176,7 +176,7 @@ bool MainMenuCommands::FrameEditorLink_Click(MenuLink link)
         return true;
     case MenuLink::DialogueWizard:
         platform::LetEventsRun();
-        windows.ShowFramesOperations(FramesOperationsMode::DialogueWizard);
+        windows.ShowFramesOperations(DialogueWizardMode);
         side.UpdateDialogueLink();
         return true;
     default:

@@ -8,6 +8,8 @@
 // nothing for a missing window and uses the real ones below the shell (the package compiler, the
 // folder picker). The editor program installs the windows of the subsystems above the shell
 // (apps/EditorWindows). Tests install RecordingMainMenuWindows.
+#include "shell/FramesOperationsMode.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,8 +17,6 @@
 class QWidget;
 
 namespace shell {
-
-enum class FramesOperationsMode { MergeFrames, ResumeLocations, DialogueWizard };
 
 class MainMenuWindows {
 public:

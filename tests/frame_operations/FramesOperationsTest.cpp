@@ -7,7 +7,7 @@ using namespace frame_operations;
 TEST(FramesOperationsSort, ColumnClicksFollowTheSortingRule)
 {
     struct Case {
-        qint16 mode;
+        FramesOperationsMode mode;
         ListSort current;
         int column;
         ListSort expected;

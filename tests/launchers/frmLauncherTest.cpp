@@ -58,7 +58,7 @@ TEST_F(frmLauncherTest, PlayerWithoutArgumentsEndsAtOnce)
     EXPECT_FALSE(window->Form_Load());
     EXPECT_TRUE(window->isUnloaded());
     EXPECT_EQ(ended.count(), 1);
-    EXPECT_FALSE(window->Timer1.isActive());
+    EXPECT_FALSE(window->TimerSearch.isActive());
     EXPECT_EQ(window->dropShadow.handler(), nullptr);
     EXPECT_TRUE(starter_.started.isEmpty());
     EXPECT_TRUE(messages_.shown().isEmpty());
@@ -70,8 +70,8 @@ TEST_F(frmLauncherTest, LoadCentresTheSplashGivesItAShadowAndStartsBothTimers)
     ASSERT_TRUE(window->Form_Load());
     EXPECT_EQ(window->size(), QSize(306, 356));
     EXPECT_EQ(window->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());
-    EXPECT_TRUE(window->Timer1.isActive());
-    EXPECT_EQ(window->Timer1.interval(), 1500);
+    EXPECT_TRUE(window->TimerSearch.isActive());
+    EXPECT_EQ(window->TimerSearch.interval(), 1500);
     EXPECT_TRUE(window->TimerUnload.isActive());
     EXPECT_EQ(window->TimerUnload.interval(), 9000);
     ASSERT_NE(window->dropShadow.handler(), nullptr);
@@ -86,7 +86,7 @@ TEST_F(frmLauncherTest, PlayerHidesStartsTheEditorAndUnloadsWhileItsShadowStays)
     QSignalSpy ended(window.get(), &frmLauncher::Ended);
     ASSERT_TRUE(window->Form_Load());
     window->show();
-    window->Timer1_Timer();
+    window->TimerSearch_Timer();
     EXPECT_EQ(starter_.started, QStringList{root_.filePath("editor") + "/Varnholt v4.7.1"});
     EXPECT_EQ(starter_.lastArguments, QStringList{"/games/My Game.vh1"});
     EXPECT_FALSE(window->isVisible());
@@ -103,7 +103,7 @@ TEST_F(frmLauncherTest, EditorLauncherStaysUntilTheUnloadTimer)
     QSignalSpy ended(window.get(), &frmLauncher::Ended);
     ASSERT_TRUE(window->Form_Load());
     window->show();
-    window->Timer1_Timer();
+    window->TimerSearch_Timer();
     EXPECT_EQ(starter_.started.size(), 1);
     EXPECT_TRUE(starter_.lastArguments.isEmpty());
     EXPECT_TRUE(window->isVisible());
@@ -122,7 +122,7 @@ TEST_F(frmLauncherTest, FailureShowsTheWarningThenUnloads)
         QSignalSpy ended(window.get(), &frmLauncher::Ended);
         ASSERT_TRUE(window->Form_Load());
         window->show();
-        window->Timer1_Timer(); // no record at all
+        window->TimerSearch_Timer(); // no record at all
         ASSERT_EQ(messages_.shown().size(), 1);
         const platform::MessageRequest& box = messages_.shown().first();
         EXPECT_EQ(box.title, "Error");
@@ -161,7 +161,7 @@ TEST_F(frmLauncherTest, ProgramEndsOnlyOnceTheFailureMessageIsGone)
     platform::SetMessageBoxService(&box);
     ASSERT_TRUE(window->Form_Load());
     window->show();
-    window->Timer1_Timer();
+    window->TimerSearch_Timer();
     platform::SetMessageBoxService(&messages_);
     EXPECT_TRUE(box.unloadedWhileOpen);
     EXPECT_EQ(box.endedWhileOpen, 0);

@@ -82,8 +82,8 @@ TEST_F(LoadProjectTest, EnteringAProjectFolderOpensItAtOnce)
     // Down from the folder shown to the first subfolder, then Return enters it.
     ASSERT_EQ(dialog.Subfolders().indexOf("Quest"), 1);
     dialog.HighlightSubfolder(0);
-    QTest::keyClick(dialog.Dir1, Qt::Key_Down);
-    QTest::keyClick(dialog.Dir1, Qt::Key_Return);
+    QTest::keyClick(dialog.lstFolders, Qt::Key_Down);
+    QTest::keyClick(dialog.lstFolders, Qt::Key_Return);
     EXPECT_TRUE(dialog.projectOpened());
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -139,8 +139,8 @@ TEST_F(LoadProjectTest, DrivesAreMountPoints)
 {
     EXPECT_EQ(project_settings::DriveOfPath("/"), QStringLiteral("/"));
     frmLoadProject dialog;
-    EXPECT_GE(dialog.Drive1->findText("/"), 0);
-    EXPECT_EQ(dialog.Drive1->currentText(), project_settings::DriveOfPath(projects()));
+    EXPECT_GE(dialog.cboDrive->findText("/"), 0);
+    EXPECT_EQ(dialog.cboDrive->currentText(), project_settings::DriveOfPath(projects()));
 }
 
 TEST_F(LoadProjectTest, NoTextIsClipped)

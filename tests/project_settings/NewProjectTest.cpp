@@ -78,7 +78,7 @@ TEST_F(NewProject, RefusesEmptyForbiddenAndTakenNamesAndCancelledQuestionsCreate
     ProjectFixture(projects(), "Quest").createAsEditor();
     storage::ResetProjectPaths();
     frmNewProject dialog;
-    ASSERT_EQ(dialog.Dir1->path(), projects());
+    ASSERT_EQ(dialog.folderBrowser->path(), projects());
     const struct {
         QString name;
         QString message;
@@ -151,17 +151,17 @@ TEST_F(NewProject, TheLocationListReadsTheHighlightedFolderAndTheProjectGoesTher
     frmNewProject dialog;
     dialog.show();
     // It opens on "Projects", highlighted in the tree: the list reads that folder, not the drive.
-    EXPECT_EQ(dialog.Dir1->Dir1->currentItem()->text().trimmed(), "Projects");
-    EXPECT_EQ(dialog.Dir1->shownLocation(), projects());
-    EXPECT_EQ(dialog.Dir1->Drive1->currentText(), project_settings::DriveOfPath(projects()));
-    const QImage atProjects = dialog.Dir1->Drive1->grab().toImage();
+    EXPECT_EQ(dialog.folderBrowser->lstFolders->currentItem()->text().trimmed(), "Projects");
+    EXPECT_EQ(dialog.folderBrowser->shownLocation(), projects());
+    EXPECT_EQ(dialog.folderBrowser->cboDrive->currentText(), project_settings::DriveOfPath(projects()));
+    const QImage atProjects = dialog.folderBrowser->cboDrive->grab().toImage();
 
     // A click on a subfolder highlights it: the list follows, and OK creates the project in it.
-    const int work = int(dialog.Dir1->subfolders().indexOf("Work"));
+    const int work = int(dialog.folderBrowser->subfolders().indexOf("Work"));
     ASSERT_GE(work, 0);
-    dialog.Dir1->highlight(work);
-    EXPECT_EQ(dialog.Dir1->shownLocation(), projects() + "Work/");
-    EXPECT_NE(dialog.Dir1->Drive1->grab().toImage(), atProjects);
+    dialog.folderBrowser->highlight(work);
+    EXPECT_EQ(dialog.folderBrowser->shownLocation(), projects() + "Work/");
+    EXPECT_NE(dialog.folderBrowser->cboDrive->grab().toImage(), atProjects);
     dialog.txtName->setText("Tale");
     skinned.queueAnswer("OK", 0);
     skinned.queueAnswer("Continue");
@@ -173,9 +173,9 @@ TEST_F(NewProject, TheLocationListReadsTheHighlightedFolderAndTheProjectGoesTher
 
     // Entering a folder highlights it, and the list reads it.
     frmNewProject again;
-    again.Dir1->enterSubfolder(int(again.Dir1->subfolders().indexOf("Work")));
-    again.Dir1->enterSubfolder(0);
-    EXPECT_EQ(again.Dir1->shownLocation(), projects() + "Work/Games/");
+    again.folderBrowser->enterSubfolder(int(again.folderBrowser->subfolders().indexOf("Work")));
+    again.folderBrowser->enterSubfolder(0);
+    EXPECT_EQ(again.folderBrowser->shownLocation(), projects() + "Work/Games/");
 }
 
 TEST_F(NewProject, EnterIsOkAndEscapeIsCancel)

@@ -94,7 +94,7 @@ const Case Cases[] = {
          d.txtAuthor->setText("Ada Lind");
          d.txtEmail->setText("ada@example.org");
          d.txtHomepage->setText("http://example.org/varnholt");
-         d.Combo1->setCurrentIndex(d.Combo1->findText("Tower"));
+         d.cboInitialFrame->setCurrentIndex(d.cboInitialFrame->findText("Tower"));
      }},
     {"options",
      [](frmProjectProperties& d, platform::RecordingMessageBox& boxes, auto&, auto&) {

@@ -382,24 +382,24 @@ TEST_F(ProjectProperties, PresetsKeepReservedNamesAndReportOverlongFiles)
 
     auto dialog = open();
     dialog->OptionTexts[2]->setChecked(true);
-    EXPECT_EQ(dialog->Combo3->itemText(0), "English (for applications)");
-    EXPECT_EQ(dialog->Combo3->itemText(1), "English (for games)");
+    EXPECT_EQ(dialog->cboTextPreset->itemText(0), "English (for applications)");
+    EXPECT_EQ(dialog->cboTextPreset->itemText(1), "English (for games)");
     // A file with a reserved name loads the built-in games wording.
-    dialog->Combo3->setCurrentText("english (FOR games)");
+    dialog->cboTextPreset->setCurrentText("english (FOR games)");
     EXPECT_EQ(dialog->CustomText[0]->text(), storage::DefaultInterfaceText(1, true));
     dialog->Command7_Click();
     EXPECT_TRUE(shown("The selected Preset cannot be removed."));
 
     // Fewer than 52 texts leave the other boxes; more than 60 report and keep the boxes.
-    dialog->Combo3->setCurrentText("Few");
+    dialog->cboTextPreset->setCurrentText("Few");
     EXPECT_EQ(dialog->CustomText[0]->text(), "Short 1");
     EXPECT_EQ(dialog->CustomText[10]->text(), storage::DefaultInterfaceText(11, true));
-    dialog->Combo3->setCurrentText("Many");
+    dialog->cboTextPreset->setCurrentText("Many");
     EXPECT_TRUE(shown("Unable to load the following preset: Many"));
     EXPECT_EQ(dialog->CustomText[0]->text(), "Short 1");
 
     // "Save As..." proposes the selected preset, refuses reserved names and asks before replacing.
-    dialog->Combo3->setCurrentText("Few");
+    dialog->cboTextPreset->setCurrentText("Few");
     dialogs.answers = {"English (for APPLICATIONS)", "few"};
     boxes.queueAnswer(platform::AnswerOk);
     boxes.queueAnswer(platform::AnswerYes);
@@ -442,7 +442,7 @@ TEST_F(ProjectProperties, EditingAPresetAsksWithoutNamingAnOutsideProgramThenOpe
     });
     auto dialog = open();
     dialog->OptionTexts[2]->setChecked(true);
-    dialog->Combo3->setCurrentText("Few");
+    dialog->cboTextPreset->setCurrentText("Few");
 
     boxes.queueAnswer(platform::AnswerCancel);
     dialog->Command20_Click();
@@ -513,7 +513,7 @@ TEST_F(ProjectProperties, PluginLinksShowTheDescriptionStartTheUtilityAndOpenThe
     // Without a selection every plugin link asks for one.
     click(dialog->lblViewDescription);
     EXPECT_EQ(lastBox(), "No Plugin Selected: To view the description you must select a plugin.");
-    click(dialog->Label15);
+    click(dialog->lblConfigurePlugin);
     EXPECT_TRUE(lastBox().startsWith("No Plugin Selected: "));
 
     // The description opens read-only in the text viewer, by the link and by a double click.
@@ -542,18 +542,18 @@ TEST_F(ProjectProperties, PluginLinksShowTheDescriptionStartTheUtilityAndOpenThe
 
     // The utility starts with the project folder as its one argument; names are found in any case.
     select("Fog");
-    click(dialog->Label15);
+    click(dialog->lblConfigurePlugin);
     EXPECT_EQ(started.join('\n').toStdString(), (plugins + "TOOLS/fogsetup|" + storage::ProjectPaths().ProjectPath).toStdString());
     EXPECT_TRUE(storage::ProjectPaths().ProjectPath.endsWith('/'));
     select("Rain");
-    click(dialog->Label15);
+    click(dialog->lblConfigurePlugin);
     EXPECT_EQ(lastBox(), "Configuration Utility: The selected plugin has no external configuration utility.");
     select("Snow");
-    click(dialog->Label15);
+    click(dialog->lblConfigurePlugin);
     EXPECT_EQ(lastBox().toStdString(), ("File Not Found: The configuration utility of the selected plugin was not found.\n\n"
                                         "The missing file is:\n" + plugins + "SnowSetup").toStdString());
     select("Hail");
-    click(dialog->Label15);
+    click(dialog->lblConfigurePlugin);
     EXPECT_TRUE(lastBox().startsWith("Error: Unable to run '")) << lastBox().toStdString();
     EXPECT_EQ(started.size(), 1) << "nothing outside the plugins folder runs";
 
@@ -585,7 +585,7 @@ TEST_F(ProjectProperties, SchemesAreWrittenAtOnceAndReadStrictly)
     dialogs.answers = {"Dusk"};
     boxes.queueAnswer(platform::AnswerOk);
     dialog->CreateNewScheme();
-    EXPECT_EQ(dialog->Combo2->currentText(), "Dusk");
+    EXPECT_EQ(dialog->cboScheme->currentText(), "Dusk");
     storage::SchemeFile written = storage::ReadSchemeFile(schemes + "Dusk/Scheme.txt");
     EXPECT_EQ(written.pictures, QStringList(4, "[DEFAULT]"));
     EXPECT_EQ(written.colours, (QList<qint32>{0, 0xFFFFFF, 0x808080, 0xC0C0C0}));

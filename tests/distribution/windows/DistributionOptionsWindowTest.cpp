@@ -136,8 +136,8 @@ TEST_F(OptionsFixture, WithoutTheFileTheDefaultsShowAndOnlyOkWritesIt)
         EXPECT_EQ(window->txtSplit->text(), "10");
         EXPECT_EQ(window->Color->currentText(), "Blue");
         EXPECT_EQ(window->Color->count(), 16);
-        EXPECT_EQ(window->Combo6->currentText(), "DEFAULT (English)");
-        EXPECT_EQ(window->Combo6->count(), 2);
+        EXPECT_EQ(window->cboWizardLanguage->currentText(), "DEFAULT (English)");
+        EXPECT_EQ(window->cboWizardLanguage->count(), 2);
         EXPECT_EQ(window->lblProgramIcon->text(), "DEFAULT");
         EXPECT_EQ(window->ARLicenseSelect->text(), "Click here to select a file...");
         EXPECT_TRUE(window->CheckCreateReadMeIcon->isChecked());
@@ -163,7 +163,7 @@ TEST_F(OptionsFixture, OkWritesWhatTheBuilderReadsAndAConfirmedReopenChangesOnly
     window->chkDistributionMode[1]->setChecked(true);
     window->txtSplit->setText("12MB");
     window->Color->setCurrentText("Navy");
-    window->Combo6->setCurrentText("French.isl");
+    window->cboWizardLanguage->setCurrentText("French.isl");
     pickerAnswer = "Read.txt";
     window->PickTextFile(window->ARReadmeSelect);
     window->PickTextFile(window->ARTextSelect2);
@@ -214,7 +214,7 @@ TEST_F(OptionsFixture, ModesShowTheirFieldsAndOnlyModeOneChecksThePartSize)
     window->chkDistributionMode[3]->setChecked(true);
     EXPECT_TRUE(window->fmeCDDistribution->isVisible());
     EXPECT_FALSE(window->fmeSplit->isVisible());
-    EXPECT_EQ(window->cpvButton1->text(), "Click here to select files location...");
+    EXPECT_EQ(window->lblSelectCdLocations->text(), "Click here to select files location...");
     window->SelectCdLocations();
     EXPECT_EQ(framesOperations, 1);
     window->chkDistributionMode[1]->setChecked(true);
@@ -323,7 +323,7 @@ TEST_F(OptionsFixture, PickersClosedWithoutAChoiceKeepTheirValuesButTheLanguageF
     auto window = open();
     pickerAnswer = "Read.txt";
     window->PickTextFile(window->ARLicenseSelect);
-    window->Combo6->setCurrentText("French.isl");
+    window->cboWizardLanguage->setCurrentText("French.isl");
     pickerAnswer.clear();
     window->PickTextFile(window->ARLicenseSelect);
     EXPECT_EQ(window->ARLicenseSelect->text(), "Read.txt");
@@ -331,13 +331,13 @@ TEST_F(OptionsFixture, PickersClosedWithoutAChoiceKeepTheirValuesButTheLanguageF
     EXPECT_EQ(window->lblProgramIcon->text(), "DEFAULT");
     window->BrowseLanguage();
     EXPECT_EQ(pickerCalls.last(), std::make_pair(qint16(14), QString()));
-    EXPECT_EQ(window->Combo6->currentText(), "DEFAULT (English)");
+    EXPECT_EQ(window->cboWizardLanguage->currentText(), "DEFAULT (English)");
 
     // An imported language joins the list and is chosen.
     WriteFile(root + "Shared/Messages/German.isl", "[Messages]");
     pickerAnswer = "german.ISL";
     window->BrowseLanguage();
-    EXPECT_EQ(window->Combo6->currentText(), "German.isl");
+    EXPECT_EQ(window->cboWizardLanguage->currentText(), "German.isl");
     window->ARButton5->click();
     EXPECT_EQ(window->ARLicenseSelect->text(), "Click here to select a file...");
     window->ClickOK();

@@ -73,7 +73,7 @@ void PrintTo(const Panels& p, std::ostream* out)
 }
 Panels PanelsOf(const frmCompile& window)
 {
-    return {window.Frame1->isVisible(), window.Frame2->isVisible(), window.Label2->isVisible(),
+    return {window.fmeFileLocation->isVisible(), window.fmeProgress->isVisible(), window.lblPleaseWait->isVisible(),
             window.lblStatusBarLink[0]->isVisible(), window.lblStatusBarLink[1]->isVisible()};
 }
 
@@ -91,30 +91,30 @@ TEST(InstallerBuilderWindow, OpensWithTheTitleTheHomeVolumeAndTheDesktop)
     frmCompile window;
     window.show();
     EXPECT_EQ(window.txtFileName->text(), "Hall Game");
-    EXPECT_EQ(window.Drive1->currentIndex(), 1);
-    EXPECT_EQ(window.Dir2->path(), fixture.root + "Desktop");
+    EXPECT_EQ(window.cboDrive->currentIndex(), 1);
+    EXPECT_EQ(window.lstFolders->path(), fixture.root + "Desktop");
     EXPECT_EQ(window.lblStatusBarLink[0]->text(), "OK   ");
     EXPECT_EQ(PanelsOf(window), (Panels{true, false, false, true, true}));
     EXPECT_EQ(window.size(), QSize(300, 349));
 
     // A volume that cannot be read: nothing changes, silently.
-    window.Drive1->setCurrentIndex(2);
-    window.Drive1_Change();
-    EXPECT_EQ(window.Drive1->currentIndex(), 1);
-    EXPECT_EQ(window.Dir2->path(), fixture.root + "Desktop");
-    window.Drive1->setCurrentIndex(0);
-    window.Drive1_Change();
-    EXPECT_EQ(window.Dir2->path(), "/");
+    window.cboDrive->setCurrentIndex(2);
+    window.cboDrive_Change();
+    EXPECT_EQ(window.cboDrive->currentIndex(), 1);
+    EXPECT_EQ(window.lstFolders->path(), fixture.root + "Desktop");
+    window.cboDrive->setCurrentIndex(0);
+    window.cboDrive_Change();
+    EXPECT_EQ(window.lstFolders->path(), "/");
     EXPECT_TRUE(fixture.boxes.shown().isEmpty());
 
     // Activating an entry opens it; the opened folder shows highlighted.
-    window.Dir2->setPath(fixture.root);
-    EXPECT_EQ(window.Dir2->chosenPath(), QDir::cleanPath(fixture.root));
-    const QList<QListWidgetItem*> desktop = window.Dir2->findItems("Desktop", Qt::MatchEndsWith);
+    window.lstFolders->setPath(fixture.root);
+    EXPECT_EQ(window.lstFolders->chosenPath(), QDir::cleanPath(fixture.root));
+    const QList<QListWidgetItem*> desktop = window.lstFolders->findItems("Desktop", Qt::MatchEndsWith);
     ASSERT_EQ(desktop.size(), 1);
-    emit window.Dir2->itemActivated(desktop.first());
-    EXPECT_EQ(window.Dir2->path(), fixture.root + "Desktop");
-    EXPECT_EQ(window.Dir2->chosenPath(), fixture.root + "Desktop");
+    emit window.lstFolders->itemActivated(desktop.first());
+    EXPECT_EQ(window.lstFolders->path(), fixture.root + "Desktop");
+    EXPECT_EQ(window.lstFolders->chosenPath(), fixture.root + "Desktop");
 
     PressEscape(&window);
     EXPECT_FALSE(window.isVisible());
@@ -127,8 +127,8 @@ TEST(InstallerBuilderWindow, OpensWithTheTitleTheHomeVolumeAndTheDesktop)
     };
     frmCompile noDesktop;
     noDesktop.show();
-    EXPECT_EQ(noDesktop.Drive1->currentIndex(), 0);
-    EXPECT_EQ(noDesktop.Dir2->path(), QDir::cleanPath(fixture.root));
+    EXPECT_EQ(noDesktop.cboDrive->currentIndex(), 0);
+    EXPECT_EQ(noDesktop.lstFolders->path(), QDir::cleanPath(fixture.root));
     EXPECT_TRUE(fixture.boxes.shown().isEmpty());
 }
 
@@ -183,7 +183,7 @@ TEST(InstallerBuilderWindow, TheCdAssemblyHidesBothPages)
     WriteFile(fixture.input.project.ConfigPath + "Distribution", DistributionOptionsBytes(options, QDate(2026, 1, 2)));
     frmCompile window;
     window.show();
-    window.Dir2->setPath(fixture.desktop);
+    window.lstFolders->setPath(fixture.desktop);
     // The copy box is the first box of the assembly: the pages as it shows.
     class Snapshot : public platform::RecordingMessageBox {
     public:
@@ -260,21 +260,21 @@ TEST(InstallerBuilderWindow, TheInstallerGoesToTheHighlightedFolder)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     auto entry = [&](const QString& name) {
-        const QList<QListWidgetItem*> found = window.Dir2->findItems("  " + name, Qt::MatchEndsWith);
+        const QList<QListWidgetItem*> found = window.lstFolders->findItems("  " + name, Qt::MatchEndsWith);
         return found.size() == 1 ? found.first() : nullptr;
     };
     QListWidgetItem* workEntry = entry("work");
     ASSERT_NE(workEntry, nullptr);
-    const QPoint atWork = window.Dir2->visualItemRect(workEntry).center();
-    QTest::mouseClick(window.Dir2->viewport(), Qt::LeftButton, {}, atWork);
-    QTest::mouseDClick(window.Dir2->viewport(), Qt::LeftButton, {}, atWork);
-    ASSERT_EQ(window.Dir2->path(), work);
+    const QPoint atWork = window.lstFolders->visualItemRect(workEntry).center();
+    QTest::mouseClick(window.lstFolders->viewport(), Qt::LeftButton, {}, atWork);
+    QTest::mouseDClick(window.lstFolders->viewport(), Qt::LeftButton, {}, atWork);
+    ASSERT_EQ(window.lstFolders->path(), work);
     QListWidgetItem* outEntry = entry("out");
     ASSERT_NE(outEntry, nullptr);
-    window.Dir2->scrollToItem(outEntry);
-    QTest::mouseClick(window.Dir2->viewport(), Qt::LeftButton, {}, window.Dir2->visualItemRect(outEntry).center());
+    window.lstFolders->scrollToItem(outEntry);
+    QTest::mouseClick(window.lstFolders->viewport(), Qt::LeftButton, {}, window.lstFolders->visualItemRect(outEntry).center());
     ASSERT_TRUE(outEntry->isSelected());
-    EXPECT_EQ(window.Dir2->path(), work); // highlighted, not opened
+    EXPECT_EQ(window.lstFolders->path(), work); // highlighted, not opened
 
     fixture.boxes.queueAnswer(platform::AnswerOk);
     window.ClickOK();

@@ -97,8 +97,8 @@ TEST_F(PackageWindowsTest, ThePlayerWindowUnpacksAndHandsOverToTheTitleScreen)
     EXPECT_FALSE(window.VHSkinControl1->ButtonMinimize());
     EXPECT_EQ(window.minimumSize(), window.maximumSize()); // not resizable
     EXPECT_EQ(window.lblUnpacking->text(), "Unpacking file...");
-    EXPECT_EQ(window.Timer1->interval(), 500);
-    window.Timer1->setInterval(0);
+    EXPECT_EQ(window.TimerRun->interval(), 500);
+    window.TimerRun->setInterval(0);
     EXPECT_EQ(window.ShowAndRun({package, sharedTemp}, titleScreen), PackagePlayJob::Outcome::Playing);
     EXPECT_EQ(window.ProgressCircle1->Value(), 100);
     EXPECT_EQ(window.ProgressCircle1->PrintedText(), " 100%");
@@ -123,7 +123,7 @@ TEST_F(PackageWindowsTest, TheCloseGlyphAbortsThePlay)
 
     RecordingTitleScreen titleScreen;
     frmRunCompiledProject window;
-    window.Timer1->setInterval(0);
+    window.TimerRun->setInterval(0);
     bool clicked = false;
     QTimer::singleShot(0, [&] {
         QTest::mouseClick(window.VHSkinControl1->ButtonClose1, Qt::LeftButton);

@@ -201,12 +201,12 @@ TEST_F(ItemsWindowTest, TheWindowCreatesAndRemovesItemsKeepingTheirPictures)
     EXPECT_EQ(entries(window.ObjectsList), (QStringList{"Key", "Lamp"}));
 
     answerCreation({"Coin"}, home.write("pictures/Coin.ico", IconBytes(16)));
-    QTest::mouseClick(window.Command2, Qt::LeftButton);
+    QTest::mouseClick(window.cmdCreateNewItem, Qt::LeftButton);
     EXPECT_EQ(entries(window.ObjectsList), (QStringList{"Coin", "Key", "Lamp"}));
 
     boxes.clear();
     window.ObjectsList->clearSelection();
-    QTest::mouseClick(window.Command1, Qt::LeftButton);
+    QTest::mouseClick(window.cmdRemoveSelected, Qt::LeftButton);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, "Please select the item you want to remove.");
     EXPECT_TRUE(boxes.shown()[0].title.isEmpty());
@@ -296,7 +296,7 @@ TEST_F(ItemsWindowTest, BackspaceAndTheSystemsCloseReturnToTheFrameEditorPanel)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     QTest::keyClick(window.ObjectsList, Qt::Key_Backspace);
-    QTest::keyClick(window.Command1, Qt::Key_Backspace, Qt::ShiftModifier);
+    QTest::keyClick(window.cmdRemoveSelected, Qt::Key_Backspace, Qt::ShiftModifier);
     QTest::keyClick(&window, Qt::Key_Backspace, Qt::AltModifier);
     EXPECT_EQ(panels, (QList<int>{3, 3, 3}));
 
@@ -327,11 +327,11 @@ TEST_F(ItemsWindowTest, TheWindowFitsTheListsWholeLinesWithTheButtonsAtTheBottom
         EXPECT_EQ(list.top(), 21);
         EXPECT_EQ((list.height() - frame) % row, 0) << asked;
         EXPECT_GE(list.height(), row + frame) << asked;
-        EXPECT_EQ(window.Command2->y(), list.bottom() + 1) << asked;
-        EXPECT_EQ(window.Command1->y(), window.Command2->geometry().bottom() + 1) << asked;
-        EXPECT_EQ(window.Command1->geometry().bottom(), window.height() - 1) << asked;
-        EXPECT_EQ(window.Command1->width(), window.width());
-        EXPECT_GE(window.Command2->width(), window.Command2->sizeHint().width()) << "the caption fits";
+        EXPECT_EQ(window.cmdCreateNewItem->y(), list.bottom() + 1) << asked;
+        EXPECT_EQ(window.cmdRemoveSelected->y(), window.cmdCreateNewItem->geometry().bottom() + 1) << asked;
+        EXPECT_EQ(window.cmdRemoveSelected->geometry().bottom(), window.height() - 1) << asked;
+        EXPECT_EQ(window.cmdRemoveSelected->width(), window.width());
+        EXPECT_GE(window.cmdCreateNewItem->width(), window.cmdCreateNewItem->sizeHint().width()) << "the caption fits";
         if (asked >= 150) {
             EXPECT_GT(window.height(), asked - row) << asked;
         }

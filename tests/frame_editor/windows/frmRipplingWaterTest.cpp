@@ -79,7 +79,7 @@ protected:
         QTimer::singleShot(0, &wizard, [&] {
             ran = true;
             steps();
-            wizard.Command1_Click();
+            wizard.cmdCancel_Click();
         });
         wizard.ShowWizard();
         ASSERT_TRUE(ran) << "the wizard did not open";
@@ -123,7 +123,7 @@ TEST_F(RipplingWaterWizard, FramesThatCannotTakeWaterGiveTheirMessageAndNoWizard
         bool opened = false;
         QTimer::singleShot(0, &wizard, [&] {
             opened = wizard.isVisible();
-            wizard.Command1_Click();
+            wizard.cmdCancel_Click();
         });
         wizard.ShowWizard();
         QApplication::processEvents();
@@ -193,7 +193,7 @@ TEST_F(RipplingWaterWizard, BrushesEraserAndResetPaintTheMaskAndTheDrawing)
         EXPECT_EQ(wizard.PicDraw->image.pixel(100, 50), picture.pixel(100, 50));
         EXPECT_TRUE(IsBlack(wizard.PicDraw->image.pixel(60, 50)));
 
-        wizard.Command2->click(); // Reset
+        wizard.cmdReset->click(); // Reset
         EXPECT_FALSE(IsBlack(wizard.PicMask.pixel(60, 50)));
         EXPECT_EQ(wizard.PicDraw->image, picture.copy(0, 0, 200, 100));
     });
@@ -206,18 +206,18 @@ TEST_F(RipplingWaterWizard, ThePreviewRunsOnlyAtStepThreeAndBackKeepsTheMask)
         ChooseRectangle(wizard, QRect(40, 40, 120, 60));
         wizard.BrushSize[4]->click();
         Mouse(wizard.PicDraw, QEvent::MouseButtonPress, QPoint(60, 30), Qt::LeftButton, Qt::LeftButton);
-        EXPECT_FALSE(wizard.Timer1->isActive());
+        EXPECT_FALSE(wizard.TimerPreview->isActive());
         wizard.cmdNext->click();
         EXPECT_EQ(wizard.iStep, 2);
         EXPECT_EQ(wizard.cmdNext->text(), "<- Back");
-        EXPECT_TRUE(wizard.Timer1->isActive());
-        EXPECT_EQ(wizard.Timer1->interval(), 30);
+        EXPECT_TRUE(wizard.TimerPreview->isActive());
+        EXPECT_EQ(wizard.TimerPreview->interval(), 30);
         // The bottom rows are no water any more, even under the stroke.
         EXPECT_FALSE(IsBlack(wizard.PicMask.pixel(60, 59)));
         EXPECT_TRUE(IsBlack(wizard.PicMask.pixel(60, 30)));
 
-        wizard.Slider1->setValue(12);
-        wizard.Timer1_Timer();
+        wizard.scrWavesSize->setValue(12);
+        wizard.TimerPreview_Timer();
         const QImage water = wizard.PicPreview->image;
         // Outside the water the picture is unchanged; inside it moves.
         EXPECT_EQ(water.pixel(115, 5), picture.pixel(40 + 115, 40 + 5));
@@ -225,7 +225,7 @@ TEST_F(RipplingWaterWizard, ThePreviewRunsOnlyAtStepThreeAndBackKeepsTheMask)
 
         wizard.cmdNext->click(); // Back
         EXPECT_EQ(wizard.iStep, 1);
-        EXPECT_FALSE(wizard.Timer1->isActive());
+        EXPECT_FALSE(wizard.TimerPreview->isActive());
         EXPECT_FALSE(IsBlack(wizard.PicMask.pixel(60, 59)));
         EXPECT_TRUE(IsBlack(wizard.PicMask.pixel(60, 30)));
     });
@@ -241,8 +241,8 @@ TEST_F(RipplingWaterWizard, FinishWritesWhatTheGamePlaysAndCancelWritesNothing)
             ChooseRectangle(wizard, QRect(10, 20, 100, 50));
             Mouse(wizard.PicDraw, QEvent::MouseButtonPress, QPoint(50, 20), Qt::LeftButton, Qt::LeftButton);
             wizard.cmdNext->click();
-            wizard.Command1->click();
-            EXPECT_FALSE(wizard.Timer1->isActive());
+            wizard.cmdCancel->click();
+            EXPECT_FALSE(wizard.TimerPreview->isActive());
         });
         EXPECT_FALSE(QFile::exists(rwe));
         EXPECT_FALSE(QFile::exists(rwm));
@@ -254,8 +254,8 @@ TEST_F(RipplingWaterWizard, FinishWritesWhatTheGamePlaysAndCancelWritesNothing)
         ChooseRectangle(wizard, QRect(10, 20, 100, 50));
         Mouse(wizard.PicDraw, QEvent::MouseButtonPress, QPoint(50, 20), Qt::LeftButton, Qt::LeftButton);
         wizard.cmdNext->click();
-        wizard.Command3->click(); // Finish
-        EXPECT_FALSE(wizard.Timer1->isActive());
+        wizard.cmdFinish->click(); // Finish
+        EXPECT_FALSE(wizard.TimerPreview->isActive());
         EXPECT_FALSE(wizard.isVisible());
     });
     ASSERT_TRUE(messages.shown().isEmpty());
@@ -307,7 +307,7 @@ TEST_F(RipplingWaterWizard, AFailedSaveWritesNeitherFileAndSaysSo)
     Run(wizard, [&] {
         ChooseRectangle(wizard, QRect(10, 20, 100, 50));
         wizard.cmdNext->click();
-        wizard.Command3->click();
+        wizard.cmdFinish->click();
     });
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.shown()[0].text.startsWith("Error while saving the Rippling Water effect.\n\n"));

@@ -45,7 +45,7 @@ TEST(frmJPEGCompression, DefaultLevelOutOfRangeLeavesTheSliderAtFive)
         QString label;
         QTemporaryDir folder;
         ShowWith(dialog, folder.filePath("out.jpg"), folder.filePath("temp.jpg"), level, [&](frmJPEGCompression& d) {
-            shownLevel = d.HScroll1->value();
+            shownLevel = d.scrCompression->value();
             label = d.lblCompression->text();
             d.cmdCancel->click();
         });
@@ -93,9 +93,9 @@ TEST(frmJPEGCompression, PreviewShowsThePictureAndTheSizeAndMovingTheSliderClear
     bool previewShown = false, clearedAfterMove = false;
     ShowWith(dialog, folder.filePath("out.jpg"), temp, 10, [&](frmJPEGCompression& d) {
         d.cmdPreview->click();
-        previewShown = !d.Picture1->pixmap().isNull() && d.Picture1->width() == 64;
-        d.HScroll1->setValue(30);
-        clearedAfterMove = d.Picture1->pixmap().isNull();
+        previewShown = !d.picPreview->pixmap().isNull() && d.picPreview->width() == 64;
+        d.scrCompression->setValue(30);
+        clearedAfterMove = d.picPreview->pixmap().isNull();
         d.cmdCancel->click();
     });
     EXPECT_TRUE(previewShown);
@@ -152,13 +152,13 @@ TEST(frmJPEGCompression, ThePreviewIsDraggedWithTheLeftButton)
     QPoint moved;
     ShowWith(dialog, folder.filePath("out.jpg"), folder.filePath("preview.jpg"), 10, [&](frmJPEGCompression& d) {
         d.cmdPreview->click();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), d.Picture1->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), d.picPreview->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(d.Picture1, &press);
-        QMouseEvent move(QEvent::MouseMove, QPointF(15, 25), d.Picture1->mapToGlobal(QPointF(15, 25)), Qt::NoButton,
+        QApplication::sendEvent(d.picPreview, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(15, 25), d.picPreview->mapToGlobal(QPointF(15, 25)), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(d.Picture1, &move);
-        moved = d.Picture1->pos();
+        QApplication::sendEvent(d.picPreview, &move);
+        moved = d.picPreview->pos();
         d.cmdCancel->click();
     });
     EXPECT_EQ(moved, QPoint(10, 20));

@@ -27,7 +27,7 @@ TEST_F(GameLifecycle, ResetBringsVariablesBackToZeroAndEmptiesInventoryAndVisite
     window.PickedObject.push_back(new QLabel(window.PictureBox));
     window.FramesHistoryAdd("Cellar");
     storage::EngineStatus().GameStopping = true;
-    window.Timer1->set(true, 4000);
+    window.TimerFrame->set(true, 4000);
 
     window.ResetAll(false);
     EXPECT_EQ(window.Variables.Count(), 2);
@@ -39,7 +39,7 @@ TEST_F(GameLifecycle, ResetBringsVariablesBackToZeroAndEmptiesInventoryAndVisite
     EXPECT_EQ(window.PickedObject.size(), 1u);
     EXPECT_TRUE(window.FramesHistory.isEmpty());
     EXPECT_FALSE(storage::EngineStatus().GameStopping);
-    EXPECT_FALSE(window.Timer1->isCounting());
+    EXPECT_FALSE(window.TimerFrame->isCounting());
     // The drop-down bar lies above the scene, (2 x spacing + 32) pixels high, as wide as the project.
     EXPECT_EQ(window.Inventory1->geometry(), QRect(0, -52, 320, 52));
     EXPECT_FALSE(window.Inventory1->isHidden());
@@ -148,10 +148,10 @@ TEST_F(GameLifecycle, TheCloseBoxAsksTheExitQuestionWhileACloseFromCodeGoesThrou
 TEST_F(GameLifecycle, StoppingTheGameStopsTheFrameTimerAndShowsTheMenuBar)
 {
     player::Game& window = startGame();
-    window.Timer1->set(true, 4000);
+    window.TimerFrame->set(true, 4000);
     EXPECT_TRUE(window.mnuExit->isVisible() == false);
     storage::StopGameAndShowMenus();
-    EXPECT_FALSE(window.Timer1->isCounting());
+    EXPECT_FALSE(window.TimerFrame->isCounting());
     EXPECT_TRUE(window.mnuExit->isVisible());
     EXPECT_TRUE(window.PictureBox->isHidden());
     EXPECT_EQ(services.count("pause timed events"), 1);

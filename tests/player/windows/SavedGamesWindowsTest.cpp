@@ -91,22 +91,22 @@ protected:
 TEST_F(SavedGamesWindowsTest, SavingFromTheGameChecksTheNameAndPausesTheTimers)
 {
     game->OpenFrame("Cellar");
-    game->Timer1->set(true, 4000);
+    game->TimerFrame->set(true, 4000);
     storage::ChangeVariableValue("Door", 5, true);
     WhenModal([this](QWidget* widget) {
         auto* dialog = qobject_cast<player::frmSaveGame*>(widget);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_FALSE(game->Timer1->Enabled()) << "the frame timer waits while the dialog is up";
-        dialog->Text1->setText("a,b");
-        QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+        EXPECT_FALSE(game->TimerFrame->Enabled()) << "the frame timer waits while the dialog is up";
+        dialog->txtName->setText("a,b");
+        QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].text, storage::InterfaceText(35) + "\n\" \\ / : * ? < > | ,");
         EXPECT_TRUE(dialog->isVisible());
-        dialog->Text1->setText("First");
-        QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+        dialog->txtName->setText("First");
+        QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
     });
     player::GameServices().savedGames->ShowSaveGameWindow();
-    EXPECT_TRUE(game->Timer1->Enabled());
+    EXPECT_TRUE(game->TimerFrame->Enabled());
     EXPECT_EQ(services.count("pause timed events"), 1);
 
     const storage::SavedGame saved = storage::ReadSavedGame(saveFolder() + "First.sav");
@@ -126,13 +126,13 @@ TEST_F(SavedGamesWindowsTest, SavingOverAnOldGameAsksAndCancelKeepsIt)
     boxes.queueAnswer(platform::AnswerCancel);
     WhenModal([this](QWidget* widget) {
         auto* dialog = qobject_cast<player::frmSaveGame*>(widget);
-        ASSERT_EQ(dialog->List1->count(), 1);
-        QTest::mouseClick(dialog->List1->viewport(), Qt::LeftButton, {},
-                          dialog->List1->visualItemRect(dialog->List1->item(0)).center());
-        EXPECT_EQ(dialog->Text1->text(), "First");
-        QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+        ASSERT_EQ(dialog->lstSavedGames->count(), 1);
+        QTest::mouseClick(dialog->lstSavedGames->viewport(), Qt::LeftButton, {},
+                          dialog->lstSavedGames->visualItemRect(dialog->lstSavedGames->item(0)).center());
+        EXPECT_EQ(dialog->txtName->text(), "First");
+        QTest::mouseClick(dialog->cmdSave, Qt::LeftButton);
         EXPECT_EQ(boxes.shown().last().text, "'First' " + storage::InterfaceText(24));
-        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
     });
     player::GameServices().savedGames->ShowSaveGameWindow();
     QFile file(saveFolder() + "First.sav");
@@ -153,8 +153,8 @@ TEST_F(SavedGamesWindowsTest, LoadingFromTheGameRestoresTheSavedGame)
         auto* dialog = qobject_cast<player::frmLoadGame*>(widget);
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->bLoadedFromTheGame);
-        dialog->List1->setCurrentRow(0);
-        QTest::mouseClick(dialog->Command2, Qt::LeftButton);
+        dialog->lstSavedGames->setCurrentRow(0);
+        QTest::mouseClick(dialog->cmdLoad, Qt::LeftButton);
     });
     player::GameServices().savedGames->ShowLoadGameWindow(false);
 
@@ -172,11 +172,11 @@ TEST_F(SavedGamesWindowsTest, LoadingFromTheGameRestoresTheSavedGame)
 TEST_F(SavedGamesWindowsTest, CancellingTheLoadResumesTheFrameTimerOnlyIfItRan)
 {
     for (bool running : {true, false}) {
-        game->Timer1->set(running, 4000);
+        game->TimerFrame->set(running, 4000);
         WhenModal([](QWidget* widget) { QTest::keyClick(widget, Qt::Key_Escape); });
         player::GameServices().savedGames->ShowLoadGameWindow(false);
         EXPECT_TRUE(storage::SavedGames().LoadGameCancelled);
-        EXPECT_EQ(game->Timer1->Enabled(), running);
+        EXPECT_EQ(game->TimerFrame->Enabled(), running);
     }
     // With a script timer running, a script's request to load does nothing.
     player::SavedGamePlayerLinks().anyScriptTimerRunning = [] { return true; };
@@ -190,7 +190,7 @@ TEST_F(SavedGamesWindowsTest, LoadingWithoutASelectionAsksForOne)
     ASSERT_TRUE(storage::SaveGameAs("Evening", {}));
     player::frmLoadGame dialog({});
     dialog.ListSavedGames();
-    dialog.Command2_Click();
+    dialog.cmdLoad_Click();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, storage::InterfaceText(9));
     EXPECT_EQ(boxes.shown()[0].title, storage::InterfaceText(17));
@@ -203,13 +203,13 @@ TEST_F(SavedGamesWindowsTest, RemovingAsksWithTheFullPathAndRefillsTheList)
     ASSERT_TRUE(storage::SaveGameAs("Two", {}));
     player::frmSaveGame dialog({});
     dialog.ListSavedGames();
-    dialog.Command3_Click();
+    dialog.cmdRemoveSelected_Click();
     EXPECT_EQ(boxes.shown().last().text, storage::InterfaceText(9));
-    dialog.List1->setCurrentRow(0);
-    const QString first = dialog.List1->item(0)->text();
-    dialog.Command3_Click();
+    dialog.lstSavedGames->setCurrentRow(0);
+    const QString first = dialog.lstSavedGames->item(0)->text();
+    dialog.cmdRemoveSelected_Click();
     EXPECT_EQ(boxes.shown().last().text, storage::InterfaceText(27) + " '" + saveFolder() + first + ".sav'?");
-    EXPECT_EQ(dialog.List1->count(), 1);
+    EXPECT_EQ(dialog.lstSavedGames->count(), 1);
     EXPECT_FALSE(QFile::exists(saveFolder() + first + ".sav"));
 }
 
@@ -272,18 +272,18 @@ TEST_F(SavedGamesWindowsTest, TheInsertDiscDialogTakesAMountedFolderThatHoldsFil
     disc.write("Data/readme.txt", "x");
     player::frmRunFromCD dialog;
     EXPECT_EQ(dialog.lblDrive->text(), storage::InterfaceText(37));
-    dialog.Combo1->setEditText(emptyDisc.path());
-    dialog.Command3_Click();
+    dialog.cboFolder->setEditText(emptyDisc.path());
+    dialog.cmdOK_Click();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, storage::InterfaceText(38));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    dialog.Combo1->setEditText(disc.path());
-    dialog.Command3_Click();
+    dialog.cboFolder->setEditText(disc.path());
+    dialog.cmdOK_Click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::DriveLetter), disc.path());
 
     player::frmRunFromCD cancelled;
-    cancelled.Command4_Click();
+    cancelled.cmdCancel_Click();
     EXPECT_TRUE(storage::EngineStatus().GameStopping);
 }
 
@@ -295,9 +295,9 @@ TEST_F(SavedGamesWindowsTest, TheInsertDiscDialogTakesATypedFolderConfirmedWithE
     disc.write("Data/readme.txt", "x");
     player::frmRunFromCD dialog;
     dialog.show();
-    dialog.Combo1->lineEdit()->selectAll();
-    QTest::keyClicks(dialog.Combo1->lineEdit(), disc.path());
-    QTest::keyClick(dialog.Combo1->lineEdit(), Qt::Key_Return);
+    dialog.cboFolder->lineEdit()->selectAll();
+    QTest::keyClicks(dialog.cboFolder->lineEdit(), disc.path());
+    QTest::keyClick(dialog.cboFolder->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).text.toStdString();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::DriveLetter), disc.path());
@@ -311,17 +311,17 @@ TEST_F(SavedGamesWindowsTest, AMissingDiscIsAskedForAndATemporaryFolderStandsInF
     storage::LoadCDIndex();
     TempFolder disc;
     disc.write("Data/The Hall/Areas/song.wav", "RIFF");
-    game->Timer1->set(true, 4000);
+    game->TimerFrame->set(true, 4000);
     WhenModal([&disc](QWidget* widget) {
         auto* dialog = qobject_cast<player::frmRunFromCD*>(widget);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->lblMessage->text(), storage::InterfaceText(47) + "2 " + storage::InterfaceText(48));
-        dialog->Combo1->setEditText(disc.path());
-        QTest::mouseClick(dialog->Command3, Qt::LeftButton);
+        dialog->cboFolder->setEditText(disc.path());
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
     });
     const QString found = storage::ResolveMediaFilePath(storage::ProjectPaths().AreasPath + "song.wav");
     EXPECT_EQ(found, disc.path() + "Data/The Hall/Areas/song.wav");
-    EXPECT_TRUE(game->Timer1->Enabled()) << "the frame timer runs again";
+    EXPECT_TRUE(game->TimerFrame->Enabled()) << "the frame timer runs again";
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 

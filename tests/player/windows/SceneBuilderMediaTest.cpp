@@ -311,7 +311,7 @@ TEST_F(SceneBuilderMediaTest, TheFrameTimerCompletesFadesAndOpensWithItsOwnTrans
     window.OpenFrame("Hall");
     EXPECT_TRUE(builder.FrameTimerTransition);
     recorder.log.clear();
-    emit window.Timer1->Timer();
+    emit window.TimerFrame->Timer();
     EXPECT_EQ(storage::CurrentFrame().CurrentFrameName, "cellar");
     EXPECT_EQ(recorder.only({"fade", "transition", "apply"}),
               QStringList({"fade 1", "transition step 1 #4", "apply channels timer=0 areas=0",
@@ -319,7 +319,7 @@ TEST_F(SceneBuilderMediaTest, TheFrameTimerCompletesFadesAndOpensWithItsOwnTrans
     // The cellar's file ends its timer without a transition: the fade timer takes the fades.
     EXPECT_FALSE(builder.FrameTimerTransition);
     recorder.log.clear();
-    emit window.Timer1->Timer();
+    emit window.TimerFrame->Timer();
     EXPECT_EQ(recorder.only({"fade", "transition", "apply"}), QStringList({"fade 1", "apply channels timer=1 areas=0"}));
 
     // An empty destination still completes the fades and leaves the timer on.
@@ -327,9 +327,9 @@ TEST_F(SceneBuilderMediaTest, TheFrameTimerCompletesFadesAndOpensWithItsOwnTrans
     WriteFrameSettings(*project, "Cellar", cellar);
     window.OpenFrame("Cellar");
     recorder.log.clear();
-    emit window.Timer1->Timer();
+    emit window.TimerFrame->Timer();
     EXPECT_EQ(recorder.log, QStringList({"fade 1"}));
-    EXPECT_TRUE(window.Timer1->Enabled());
+    EXPECT_TRUE(window.TimerFrame->Enabled());
 }
 
 TEST_F(SceneBuilderMediaTest, RipplingWaterLoadsOnUntiledPicturesAndRunsWhenActive)
@@ -421,7 +421,7 @@ TEST_F(SceneBuilderMediaTest, TheSettingsFileIsReadOnceWithTheHeader)
     ASSERT_TRUE(QFile::remove(project->file("Frames/Hall.fme")));
     builder.BuildFrame(window, false, 0, 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
-    EXPECT_EQ(window.Timer1->Interval(), 3000);
+    EXPECT_EQ(window.TimerFrame->Interval(), 3000);
     EXPECT_TRUE(recorder.log.contains("play channel 7 Frames/theme.mid loop=0 volume=8"));
 }
 
@@ -460,7 +460,7 @@ TEST_F(SceneBuilderMediaTest, ADamagedSettingsFileGivesTheHeaderBoxOnlyWhenTheHe
         }
         // The opening stopped before any sound, scene or timer.
         EXPECT_FALSE(recorder.log.contains("stop water"));
-        EXPECT_FALSE(window.Timer1->Enabled());
+        EXPECT_FALSE(window.TimerFrame->Enabled());
     }
     EXPECT_EQ(host.starts, 0);
 }
@@ -514,7 +514,7 @@ TEST_F(SceneBuilderMediaTest, AQuitWhileAFrameOpensLeavesNothingRunning)
         ASSERT_GE(quitAt, 0) << recorder.log.join(" | ").toStdString();
         // The transition's step 2 after a quit only uncovers the scene (it renders nothing then).
         EXPECT_EQ(recorder.log.mid(quitAt), c.after) << recorder.log.join(" | ").toStdString();
-        EXPECT_FALSE(window.Timer1->Enabled());
+        EXPECT_FALSE(window.TimerFrame->Enabled());
         EXPECT_TRUE(boxes.shown().isEmpty());
     }
     EXPECT_EQ(host.starts, 0);

@@ -78,7 +78,7 @@ TEST_F(SceneBuilderTest, MissingBackgroundWarnsThenStopsTheOpening)
     EXPECT_TRUE(boxes.shown()[1].text.contains(" Unable to load the frame called 'Hall'."));
     EXPECT_EQ(window.Text.size(), 1u);
     EXPECT_EQ(window.Area.size(), 1u);
-    EXPECT_FALSE(window.Timer1->Enabled());
+    EXPECT_FALSE(window.TimerFrame->Enabled());
 }
 
 TEST_F(SceneBuilderTest, HotspotsSitTwoPixelsInsideTheirRectangle)
@@ -250,23 +250,23 @@ TEST_F(SceneBuilderTest, FrameTimerIntervalsAndDestinations)
     player::Game& window = startGame();
 
     window.OpenFrame("Hall");
-    EXPECT_TRUE(window.Timer1->Enabled());
-    EXPECT_EQ(window.Timer1->Interval(), 500);
-    EXPECT_EQ(builder.Timer1Tag, "[Last visited frame]");
+    EXPECT_TRUE(window.TimerFrame->Enabled());
+    EXPECT_EQ(window.TimerFrame->Interval(), 500);
+    EXPECT_EQ(builder.TimerFrameTag, "[Last visited frame]");
     // On the first frame going back does nothing.
-    emit window.Timer1->Timer();
+    emit window.TimerFrame->Timer();
     EXPECT_EQ(window.FramesHistory, QStringList({"Hall"}));
 
     window.OpenFrame("Cellar");
-    emit window.Timer1->Timer();
+    emit window.TimerFrame->Timer();
     EXPECT_EQ(window.FramesHistory, QStringList({"Hall"}));
     EXPECT_EQ(storage::CurrentFrame().CurrentFrameName, "Hall");
 
     window.OpenFrame("Attic");
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.endsWith(" Unable to load timer duration."));
-    EXPECT_EQ(window.Timer1->Interval(), 0);
-    EXPECT_FALSE(window.Timer1->isCounting());
+    EXPECT_EQ(window.TimerFrame->Interval(), 0);
+    EXPECT_FALSE(window.TimerFrame->isCounting());
 }
 
 // A script host that records the code it runs and answers with the requests given.
@@ -529,12 +529,12 @@ TEST_F(SceneBuilderTest, AQuitDuringTheFrameScriptEndsTheOpeningQuietly)
         EXPECT_TRUE(boxes.shown().isEmpty());
         ASSERT_EQ(window.Area.size(), 2u);
         EXPECT_TRUE(window.Area[1]->isHidden()); // visibility is not decided any more
-        EXPECT_FALSE(window.Timer1->Enabled());
+        EXPECT_FALSE(window.TimerFrame->Enabled());
     }
     // A tick while stopping switches the timer off.
-    window.Timer1->setEnabled(true);
-    emit window.Timer1->Timer();
-    EXPECT_FALSE(window.Timer1->Enabled());
+    window.TimerFrame->setEnabled(true);
+    emit window.TimerFrame->Timer();
+    EXPECT_FALSE(window.TimerFrame->Enabled());
     storage::EngineStatus().GameStopping = false;
 }
 
@@ -549,12 +549,12 @@ TEST_F(SceneBuilderTest, TimerToQuitUnloadsTheGameAndWaitsWhileTheInventorySlide
     player::Game& window = startGame();
     window.OpenFrame("Hall");
     window.InventoryMoving = true;
-    window.Timer1->setInterval(300);
-    emit window.Timer1->Timer();
-    EXPECT_EQ(window.Timer1->Interval(), 1000);
+    window.TimerFrame->setInterval(300);
+    emit window.TimerFrame->Timer();
+    EXPECT_EQ(window.TimerFrame->Interval(), 1000);
     EXPECT_FALSE(storage::EngineStatus().GameStopping);
     window.InventoryMoving = false;
-    emit window.Timer1->Timer();
+    emit window.TimerFrame->Timer();
     EXPECT_TRUE(storage::EngineStatus().GameStopping);
 }
 

@@ -79,7 +79,7 @@ protected:
     std::unique_ptr<frmAreaProperties> open(int mode = 0, const QString& item = QString())
     {
         auto window = std::make_unique<frmAreaProperties>(document, hotspot);
-        window->SetType(qint16(mode), item);
+        window->SetType(HotspotDialogMode(mode), item);
         window->RefreshEnabled();
         return window;
     }

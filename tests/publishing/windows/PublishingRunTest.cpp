@@ -258,7 +258,7 @@ TEST(PublishingRunWindow, TheLongestCaptionsFitBesideTheProgress)
     window.FTPUploadControl1->show();
     kit::CheckBoxControl2* uploads = window.CheckBoxControl[5];
     EXPECT_LT(uploads->x() + uploads->Label1->geometry().right(), window.FTPUploadControl1->x());
-    EXPECT_GE(window.Label1->width(), window.Label1->sizeHint().width());
+    EXPECT_GE(window.lblOperationsHeading->width(), window.lblOperationsHeading->sizeHint().width());
 }
 
 TEST(PublishingRunWindow, TheUploadControlsProblemsAreShownInCloseBoxes)

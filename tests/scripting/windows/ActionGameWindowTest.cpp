@@ -195,7 +195,7 @@ TEST_F(ActionGameWindowTest, ScriptsLoadWmfAndEmfPictures)
 TEST_F(ActionGameWindowTest, AProgramStartsWithoutAShellAndTheGameWaitsForIt)
 {
     start();
-    game->Timer1->setEnabled(true);
+    game->TimerFrame->setEnabled(true);
     // A program whose name would be two commands to a shell.
     const QString name = "tool; touch injected";
     const QString program = project->file("External/" + name);
@@ -210,7 +210,7 @@ TEST_F(ActionGameWindowTest, AProgramStartsWithoutAShellAndTheGameWaitsForIt)
     EXPECT_FALSE(QFile::exists(project->file("External/injected")));
     EXPECT_FALSE(QFile::exists("injected"));
     EXPECT_TRUE(game->isEnabled());
-    EXPECT_TRUE(game->Timer1->Enabled());
+    EXPECT_TRUE(game->TimerFrame->Enabled());
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     // A missing program: the member's box, and the game is enabled again.
@@ -218,5 +218,5 @@ TEST_F(ActionGameWindowTest, AProgramStartsWithoutAShellAndTheGameWaitsForIt)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.endsWith("'.\n\nFile not found"));
     EXPECT_TRUE(game->isEnabled());
-    EXPECT_TRUE(game->Timer1->Enabled());
+    EXPECT_TRUE(game->TimerFrame->Enabled());
 }

@@ -119,7 +119,7 @@ TEST_F(FrameOpeningMediaTest, AMissingOldSoundWarnsOnce)
     window.OpenFrame("Hall");
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.contains("Areas/gone.wav"));
-    EXPECT_TRUE(window.Timer1->Enabled());
+    EXPECT_TRUE(window.TimerFrame->Enabled());
 }
 
 // A quit while the frame's video plays ends the video and the opening, without a box.
@@ -145,7 +145,7 @@ TEST_F(FrameOpeningMediaTest, AQuitDuringTheFramesVideoEndsItAndTheOpening)
     EXPECT_EQ(videoRecorder().PlayState(), platform::PlayStateStopped);
     EXPECT_TRUE(videoRecorder().FileName().endsWith("Frames/intro.avi"));
     EXPECT_FALSE(window.fmeVideoContainer->isVisible());
-    EXPECT_FALSE(window.Timer1->Enabled());
+    EXPECT_FALSE(window.TimerFrame->Enabled());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -191,7 +191,7 @@ TEST_F(FrameOpeningMediaTest, AQuitDuringATransitionedOpeningUncoversTheScene)
     EXPECT_FALSE(window.picWhere->isVisible());
     EXPECT_FALSE(TransitionsModule().RenderingTransition);
     EXPECT_EQ(scenePixel(QPoint(100, 100)), QColor(0, 255, 0));
-    EXPECT_FALSE(window.Timer1->Enabled());
+    EXPECT_FALSE(window.TimerFrame->Enabled());
     EXPECT_FALSE(window.TimerAudioFade->Enabled());
     EXPECT_FALSE(window.TimerRipplingWater->Enabled());
     EXPECT_NE(channelPlayer(2).PlayState(), platform::PlayStatePlaying); // the channels were not applied

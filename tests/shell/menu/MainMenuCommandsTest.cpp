@@ -20,25 +20,25 @@ TEST_F(MenuFixture, ReloadLastProjectWithoutAStoredValueDoesNothing)
 
 TEST_F(MenuFixture, LoadProjectOpensTheProjectMenuOnlyWhenAProjectWasOpened)
 {
-    commands.cpvButton1_Click();
+    commands.cpvLoadProject_Click();
     EXPECT_EQ(windows.calls, QStringList{"ShowLoadProject"});
     EXPECT_TRUE(menu.calls.isEmpty());
     EXPECT_TRUE(menu.window.isEnabled());
     windows.projectOpened = true;
-    commands.cpvButton1_Click();
+    commands.cpvLoadProject_Click();
     EXPECT_EQ(menu.calls, QStringList{"GoToMenuScreen|0"});
 }
 
 TEST_F(MenuFixture, RunProjectWithoutFramesShowsTheNoticeAndLeavesTheStatus)
 {
     storage::SetRunningFromEditor(false);
-    commands.cpvButton6_Click();
+    commands.cpvRunProject_Click();
     ASSERT_EQ(skinnedTitles(), QStringList{"The project contains no frames."});
     EXPECT_TRUE(skinned.shown()[0].text.startsWith("Before being able to run your software"));
     EXPECT_EQ(skinned.shown()[0].placement, platform::SkinnedPlacement::BelowMainTitle);
     EXPECT_FALSE(storage::IsRunningFromEditor());
     storage::SetRunningFromEditor(true);
-    commands.cpvButton6_Click();
+    commands.cpvRunProject_Click();
     EXPECT_TRUE(storage::IsRunningFromEditor());
 }
 
@@ -55,7 +55,7 @@ TEST_F(MenuFixture, FramePropertiesReopensTheFrameWithItsWorkingFilesKept)
         shell::MainMenu().CurrentFrameName.clear();
         shell::MainMenu().ReopenBrowser = false;
     };
-    commands.cpvButton25_Click();
+    commands.cpvFrameProperties_Click();
     EXPECT_EQ(windows.calls, (QStringList{"CancelAreaResize", "ShowFrameProperties|Hall", "OpenFrameInEditor|Hall"}));
     EXPECT_EQ(menu.calls, QStringList{"GoBackToMenuScreen|0"});
     EXPECT_TRUE(keptDuringDialog);
@@ -165,7 +165,7 @@ TEST_F(MenuFixture, ProgramsStartFromArgumentListsAndPaintStartsTheDesktopsImage
     ScopedDesktop desktop(temp.filePath("desktop"));
 
     // No image editor at all: the box that a program which cannot run shows.
-    commands.cpvButton18_Click();
+    commands.cpvMSPaint_Click();
     EXPECT_TRUE(started.isEmpty());
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, "Unable to run 'MS Paint'\n\nNo image editor is installed.");
@@ -190,7 +190,7 @@ TEST_F(MenuFixture, ProgramsStartFromArgumentListsAndPaintStartsTheDesktopsImage
               "[Desktop Entry]\nName=Paint\nType=Application\nExec=painter --new-window %U\nMimeType=image/png;image/bmp;\n"
               "Categories=Graphics;2DGraphics;RasterGraphics;\n[Other Group]\nExec=viewer\n");
     boxes.clear();
-    commands.cpvButton18_Click();
+    commands.cpvMSPaint_Click();
     EXPECT_EQ(started, QStringList{desktop.bin + "/painter|--new-window"});
     EXPECT_TRUE(boxes.shown().isEmpty());
 
@@ -198,18 +198,18 @@ TEST_F(MenuFixture, ProgramsStartFromArgumentListsAndPaintStartsTheDesktopsImage
     // and when none starts the last failure is reported.
     started.clear();
     Executable(desktop.bin + "/mspaint");
-    commands.cpvButton18_Click();
+    commands.cpvMSPaint_Click();
     EXPECT_EQ(started, QStringList{desktop.bin + "/mspaint|"});
     started.clear();
     starts = false;
-    commands.cpvButton18_Click();
+    commands.cpvMSPaint_Click();
     EXPECT_EQ(started, (QStringList{desktop.bin + "/mspaint|", desktop.bin + "/painter|--new-window"}));
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, "Unable to run 'MS Paint'\n\nPermission denied");
 
     // "Icon Editor..." shows the same box for the program that doesn't ship.
     boxes.clear();
-    commands.cpvButton17_Click();
+    commands.cpvIconEditor_Click();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("Unable to run '"));
     EXPECT_TRUE(boxes.shown()[0].text.contains("Icon Editor'\n\nPermission denied"));
@@ -292,7 +292,7 @@ TEST_F(MenuFixture, RemovingAnItemDropEventDeletesItsFilesWithoutAsking)
         QFile(temp + name).open(QIODevice::WriteOnly);
     shell::ListFrameItemEvents(&menu.events);
 
-    commands.cpvButton31_Click();
+    commands.cpvRemoveHotspotEvent_Click();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select the event you want to remove."));
     EXPECT_EQ(menu.events.count(), 2);
@@ -300,7 +300,7 @@ TEST_F(MenuFixture, RemovingAnItemDropEventDeletesItsFilesWithoutAsking)
     boxes.clear();
     for (const QString& entry : {QStringLiteral("2_Key"), QStringLiteral("3_Lamp")}) {
         menu.events.setCurrentItem(menu.events.findItems(entry, Qt::MatchExactly).first());
-        commands.cpvButton31_Click();
+        commands.cpvRemoveHotspotEvent_Click();
     }
     EXPECT_TRUE(boxes.shown().isEmpty()) << "the missing .chn of 3_Lamp is no failure";
     EXPECT_TRUE(QDir(temp).entryList(QDir::Files).isEmpty());
@@ -309,8 +309,8 @@ TEST_F(MenuFixture, RemovingAnItemDropEventDeletesItsFilesWithoutAsking)
 
 TEST_F(MenuFixture, ItemOnItemCommandsRefuseWithoutASelection)
 {
-    commands.cpvButton47_Click();
-    commands.cpvButton35_Click();
+    commands.cpvEditSelectedEvent_Click();
+    commands.cpvRemoveItemOnItemEvent_Click();
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select the event you want to edit."));
     EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("Please select the event you want to remove."));
@@ -319,10 +319,10 @@ TEST_F(MenuFixture, ItemOnItemCommandsRefuseWithoutASelection)
     project.writeFile("Areas/Key_on_Lamp.drg", "x");
     menu.itemOnItem.addItem(QStringLiteral("Key_on_Lamp"));
     menu.itemOnItem.setCurrentRow(0);
-    commands.cpvButton47_Click();
+    commands.cpvEditSelectedEvent_Click();
     ASSERT_EQ(menu.itemOnItem.count(), 1) << "filled again from the Areas folder";
     menu.itemOnItem.setCurrentRow(0);
-    commands.cpvButton35_Click();
+    commands.cpvRemoveItemOnItemEvent_Click();
     EXPECT_EQ(menu.itemOnItem.count(), 0);
     EXPECT_EQ(windows.calls, (QStringList{"ShowItemOnItem|" + project.file("Areas/Key_on_Lamp.drg"),
                                           "FillItemOnItemList", "FillItemOnItemList"}));
@@ -372,7 +372,7 @@ TEST_F(MenuFixture, NewPluginNamesAreDrawnAgainWhileInstalledPluginsUseThem)
         ASSERT_GE(number, 10000);
         ASSERT_LE(number, 29999);
     }
-    commands.cpvButton4_Click();
+    commands.cpvCreateNewPlugin_Click();
     ASSERT_EQ(windows.calls.size(), 1);
     EXPECT_TRUE(windows.calls[0].startsWith("ShowNewPlugin|plugin"));
 }
@@ -442,22 +442,22 @@ TEST_F(MenuFixture, PackageButtonByTargetPlatform)
 
 TEST_F(MenuFixture, InstallerBuildAsksForOptionsOnlyWhenTheyAreMissing)
 {
-    commands.cpvButton40_Click();
+    commands.cpvStartExeCompilation_Click();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith("To distribute your program (or game) you must create at least one frame."));
     EXPECT_TRUE(windows.calls.isEmpty());
 
     addFrame();
-    commands.cpvButton40_Click();
+    commands.cpvStartExeCompilation_Click();
     EXPECT_EQ(windows.calls, QStringList{"ShowDistributionOptions"}) << "cancelled options stop the build";
 
     windows.calls.clear();
     windows.onDistributionOptions = [this] { project.writeFile("Config/Distribution", "x"); };
-    commands.cpvButton40_Click();
+    commands.cpvStartExeCompilation_Click();
     EXPECT_EQ(windows.calls, (QStringList{"ShowDistributionOptions", "ShowInstallerBuilder"}));
 
     windows.calls.clear();
-    commands.cpvButton40_Click();
+    commands.cpvStartExeCompilation_Click();
     EXPECT_EQ(windows.calls, QStringList{"ShowInstallerBuilder"});
 }
 

@@ -23,8 +23,8 @@ TEST_F(MenuFixture, LinksRunTheirTableAction)
         {1, {"QuitProgram"}, {}},
         {3, {"GoToMenuScreen|6"}, {}},
         {8, {}, {"ShowFileManager"}},
-        {9, {}, {"ShowFramesOperations|0"}},
-        {10, {}, {"ShowFramesOperations|1"}},
+        {9, {}, {"ShowFramesOperations|3"}},   // merge frames
+        {10, {}, {"ShowFramesOperations|2"}},  // resume locations
         {11, {"GoToMenuScreen|8"}, {}},
         {13, {}, {"ShowVariablesManager"}},
         {16, {}, {"ShowVariablesManager"}},
@@ -38,7 +38,7 @@ TEST_F(MenuFixture, LinksRunTheirTableAction)
         {24, {}, {"CancelAreaResize", "ShowRipplingWaterWizard", "UpdateRipplingWaterLink"}},
         {25, {}, {"CancelAreaResize", "RemoveRipplingWaterEffect|Hall", "UpdateRipplingWaterLink"}},
         {28, {}, {"RemoveDialogue|Hall", "UpdateDialogueLink"}},
-        {29, {}, {"ShowFramesOperations|2", "UpdateDialogueLink"}},
+        {29, {}, {"ShowFramesOperations|4", "UpdateDialogueLink"}}, // the dialogue wizard
         {35, {"GoToMenuScreen|2"}, {}},
         {36, {"GoToMenuScreen|2"}, {}},
         {43, {"GoToMenuScreen|2"}, {}},

@@ -81,7 +81,7 @@ TEST_F(TestRunFixture, FrameTestStartsAtTheEditedFrameAndReopensItAfterwards)
 
 TEST_F(TestRunFixture, WholeGameReturnsThroughTheTitleScreen)
 {
-    commands.cpvButton6_Click();
+    commands.cpvRunProject_Click();
 
     EXPECT_TRUE(storage::IsRunningFromEditor());
     EXPECT_TRUE(storage::RunningMode().TestStartFrame.isEmpty());
@@ -114,7 +114,7 @@ TEST_F(TestRunFixture, WholeGameReturnsThroughTheTitleScreen)
 TEST_F(TestRunFixture, AProjectWithoutItsSettingsFileStartsNothingAndTheEditorStays)
 {
     QFile::remove(project.file("Config/General"));
-    commands.cpvButton6_Click();
+    commands.cpvRunProject_Click();
     EXPECT_EQ(shell::EditorTestRuns::Instance().titleScreen(), nullptr);
     EXPECT_TRUE(menu.window.isVisible());
     EXPECT_FALSE(storage::IsRunningFromEditor());
