@@ -7,18 +7,18 @@
 #include "authoring_tools/windows/frmVBScript.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
 #include "platform/MediaPlayer.h"
-#include "tests/fixtures_support/WindowScreens.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-using window_screens::MatchesRecord;
+using window_pictures::MatchesRecord;
 
 namespace {
 
 class ToolWindowScreens : public EditorWindowTest {
 protected:
-    window_screens::SteadyCursor cursor;
+    window_pictures::SteadyCursor cursor;
 };
 
 } // namespace
@@ -45,7 +45,7 @@ TEST_F(ToolWindowScreens, ScriptEditorVariablesAndPluginProperties)
 
 TEST(ResourcePickerScreen, FileSelectDrawsAsRecorded)
 {
-    window_screens::SteadyCursor cursor;
+    window_pictures::SteadyCursor cursor;
     authoring::frmFileSelect::SetMediaPlayerFactory([] { return std::make_unique<platform::RecordingMediaPlayer>(); });
     {
         ResourceProjectFixture project;

@@ -17,6 +17,18 @@
 
 namespace window_pictures {
 
+// The text cursor stays on instead of blinking while a test takes pictures, and blinks again after.
+class SteadyCursor {
+public:
+    SteadyCursor() : flash_(QApplication::cursorFlashTime()) { QApplication::setCursorFlashTime(0); }
+    ~SteadyCursor() { QApplication::setCursorFlashTime(flash_); }
+    SteadyCursor(const SteadyCursor&) = delete;
+    SteadyCursor& operator=(const SteadyCursor&) = delete;
+
+private:
+    int flash_;
+};
+
 inline QString RecordedPath(const QString& name)
 {
     return QStringLiteral(VH_FIXTURES_DIR "/window_pictures/") + name + QStringLiteral(".png");
@@ -52,37 +64,44 @@ inline QRect Differences(const QImage& a, const QImage& b, int* count)
     return around;
 }
 
-// Checks the window's picture against the recorded one named `name`; a differing picture is kept
-// in the build folder beside the record's name for a look.
-inline void ExpectRecordedPicture(QWidget* window, const QString& name, QSize size = {})
+// The window's picture against the recorded one named `name`; a differing picture is kept in the
+// build folder under the record's name for a look, and the failure says where the pixels differ.
+inline ::testing::AssertionResult MatchesRecord(QWidget* window, const QString& name, QSize size = {})
 {
     const QImage shown = Picture(window, size);
     const QString recordedPath = RecordedPath(name);
     if (qEnvironmentVariable("VH_RECORD_WINDOW_PICTURES") == QStringLiteral("1")) {
         QDir().mkpath(QFileInfo(recordedPath).absolutePath());
-        EXPECT_TRUE(shown.save(recordedPath)) << recordedPath.toStdString();
-        return;
+        if (!shown.save(recordedPath))
+            return ::testing::AssertionFailure() << "cannot write " << recordedPath.toStdString();
+        return ::testing::AssertionSuccess();
     }
-    const QImage recorded = QImage(recordedPath).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(recorded.isNull()) << "no recorded picture " << recordedPath.toStdString();
     const QString keptPath = QStringLiteral(VH_BINARY_DIR "/window_pictures/") + name + QStringLiteral(".png");
-    if (shown.size() != recorded.size()) {
+    const auto keep = [&] {
         QDir().mkpath(QFileInfo(keptPath).absolutePath());
         shown.save(keptPath);
-        ADD_FAILURE() << name.toStdString() << ": shown at " << shown.width() << " x " << shown.height()
-                      << ", recorded at " << recorded.width() << " x " << recorded.height() << " (kept in "
-                      << keptPath.toStdString() << ")";
-        return;
-    }
+        return keptPath.toStdString();
+    };
+    const QImage recorded = QImage(recordedPath).convertToFormat(QImage::Format_RGB32);
+    if (recorded.isNull())
+        return ::testing::AssertionFailure() << "no recorded picture " << recordedPath.toStdString() << " (shown one kept in "
+                                             << keep() << ")";
+    if (shown.size() != recorded.size())
+        return ::testing::AssertionFailure() << name.toStdString() << ": shown at " << shown.width() << " x " << shown.height()
+                                             << ", recorded at " << recorded.width() << " x " << recorded.height()
+                                             << " (kept in " << keep() << ")";
     int count = 0;
     const QRect around = Differences(shown, recorded, &count);
-    if (count > 0) {
-        QDir().mkpath(QFileInfo(keptPath).absolutePath());
-        shown.save(keptPath);
-        ADD_FAILURE() << name.toStdString() << ": " << count << " pixels differ within (" << around.x() << ", "
-                      << around.y() << ") " << around.width() << " x " << around.height() << " (kept in "
-                      << keptPath.toStdString() << ")";
-    }
+    if (count == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name.toStdString() << ": " << count << " pixels differ within (" << around.x() << ", "
+                                         << around.y() << ") " << around.width() << " x " << around.height() << " (kept in "
+                                         << keep() << ")";
+}
+
+inline void ExpectRecordedPicture(QWidget* window, const QString& name, QSize size = {})
+{
+    EXPECT_TRUE(MatchesRecord(window, name, size));
 }
 
 } // namespace window_pictures

@@ -8,16 +8,16 @@
 #include "frame_editor/windows/frmThumbnails.h"
 #include "shell/MainMenuState.h"
 #include "storage/ProjectSettings.h"
-#include "tests/fixtures_support/WindowScreens.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
-using window_screens::MatchesRecord;
+using window_pictures::MatchesRecord;
 
 TEST_F(FrameEditorTest, EditorTextDialogAndBrowserDrawAsRecorded)
 {
-    window_screens::SteadyCursor cursor;
+    window_pictures::SteadyCursor cursor;
     colourFrame("Hall", {{HotspotRect(400, 400, 60, 40), {}, {}}});
     frame_editor::OpenFrameInEditor("Hall");
     EXPECT_TRUE(MatchesRecord(&window(), "frmMain"));
@@ -40,7 +40,7 @@ TEST_F(FrameEditorTest, EditorTextDialogAndBrowserDrawAsRecorded)
 
 TEST_F(FramesWindowTest, FramesWindowDrawsAsRecorded)
 {
-    window_screens::SteadyCursor cursor;
+    window_pictures::SteadyCursor cursor;
     makeFrames({"Attic", "Hall", "Tower"});
     frame_editor::frmFrames& frames = open();
     frames.resize(560, 420);

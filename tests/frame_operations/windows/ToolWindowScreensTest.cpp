@@ -1,7 +1,7 @@
 // The frames operations window drawn as recorded in each of its modes, at a fixed size with the
 // tests' sample frames.
 #include "frame_operations/windows/frmFramesOperations.h"
-#include "tests/fixtures_support/WindowScreens.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 #include "tests/frame_operations/OperationsFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ class FramesOperationsScreens : public OperationsTest {};
 
 TEST_F(FramesOperationsScreens, EachModeDrawsAsRecorded)
 {
-    window_screens::SteadyCursor cursor;
+    window_pictures::SteadyCursor cursor;
     frames({"Attic", "Hall", "Tower"});
     const std::pair<void (frmFramesOperations::*)(), const char*> modes[] = {
         {&frmFramesOperations::SetFramesMode, "frmFramesOperations_frames"},
@@ -23,6 +23,6 @@ TEST_F(FramesOperationsScreens, EachModeDrawsAsRecorded)
         frmFramesOperations dialog;
         (dialog.*set)();
         dialog.resize(720, 480);
-        EXPECT_TRUE(window_screens::MatchesRecord(&dialog, name));
+        EXPECT_TRUE(window_pictures::MatchesRecord(&dialog, name));
     }
 }

@@ -2,12 +2,12 @@
 // status bar and row buttons, and the title bar alone.
 #include "shell/kit/VHSkinControl.h"
 #include "shell/kit/VHTitleBarControl.h"
-#include "tests/fixtures_support/WindowScreens.h"
+#include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
 
-using window_screens::MatchesRecord;
+using window_pictures::MatchesRecord;
 
 TEST(SkinScreens, SkinControlAndTitleBarDrawAsRecorded)
 {
