@@ -29,6 +29,23 @@ TEST(FileLookup, ExactSpellingWinsOverOtherCases)
     EXPECT_EQ(ResolvePath(folder.path() + "a.txt"), folder.file("a.txt"));
 }
 
+// A folder whose listing takes several reads: the name is found wherever it stands, and of the
+// spellings that differ in case the first in name order answers.
+TEST(FileLookup, OtherCasesAreFoundInALongFolder)
+{
+    TempFolder folder;
+    for (int i = 0; i < 600; ++i)
+        folder.write(QString("a frame with a long name number %1.fm2").arg(i, 4, 10, QChar('0')), "");
+    folder.write("zz Cellar.FM1", "upper");
+    folder.write("zz cellar.fm1", "lower");
+    EXPECT_EQ(ResolvePath(folder.path() + "ZZ CELLAR.fm1"), folder.file("zz Cellar.FM1"));
+    EXPECT_EQ(ResolvePath(folder.path() + "A FRAME WITH A LONG NAME NUMBER 0599.FM2"),
+              folder.file("a frame with a long name number 0599.fm2"));
+    EXPECT_EQ(ResolvePath(folder.path() + "A FRAME WITH A LONG NAME NUMBER 0000.FM2"),
+              folder.file("a frame with a long name number 0000.fm2"));
+    EXPECT_EQ(ExistingFilePath(folder.path() + "zz cellar.mr1"), QString());
+}
+
 TEST(FileLookup, HiddenFilesAndFoldersCountAsMissing)
 {
     TempFolder folder;
