@@ -7,6 +7,7 @@
 #include "storage/FrameMerging.h"
 #include "storage/ProjectVariables.h"
 
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -573,8 +575,20 @@ TEST_F(SceneBuilderTest, ReusedLabelsCarryNothingIntoTheNextFrame)
     door.HasPicture = true;
     door.PictureFile = "door.png";
     door.StretchPicture = 1;
-    WriteFramePacks(*project, "Hall", {{door, {}, {}}}, {TextAt("Hall text", 5, 5)});
-    WriteFramePacks(*project, "Cellar", {{HotspotRect(10, 20, 40, 30), {}, {}}}, {TextAt("Cellar text", 50, 60)});
+    WriteFramePacks(*project, "Hall", {{door, {}, {}}, {HotspotRect(200, 100, 20, 20), {}, {}}}, {TextAt("Hall text", 5, 5)});
+    // The cellar's second hotspot has a damaged record: its label is shown as a new one is, at the
+    // size it takes for itself.
+    WriteFramePacks(*project, "Cellar", {{HotspotRect(10, 20, 40, 30), {}, {}}, {HotspotRect(60, 60, 777, 7), {}, {}}},
+                    {TextAt("Cellar text", 50, 60)});
+    QFile pack(project->file("FramesData/Cellar.fm2"));
+    ASSERT_TRUE(pack.open(QIODevice::ReadOnly));
+    QByteArray bytes = pack.readAll();
+    pack.close();
+    ASSERT_EQ(bytes.count(QByteArray::number(777 * 15)), 1);
+    bytes.replace(QByteArray::number(777 * 15), "#x#");
+    ASSERT_TRUE(pack.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    pack.write(bytes);
+    pack.close();
     player::Game& window = startGame();
 
     struct Property {
@@ -630,40 +644,40 @@ TEST_F(SceneBuilderTest, ReusedLabelsCarryNothingIntoTheNextFrame)
         return out;
     };
 
-    // The cellar's labels as new ones make it.
+    // The cellar's labels as new ones make them.
     window.OpenFrame("Cellar");
-    ASSERT_EQ(window.Area.size(), 2u);
+    ASSERT_EQ(window.Area.size(), 3u);
     ASSERT_EQ(window.Text.size(), 2u);
-    QLabel* area = window.Area[1];
-    QLabel* text = window.Text[1];
-    const QStringList newArea = looks(*area);
-    const QStringList newText = looks(*text);
+    const std::vector<QLabel*> labels = {window.Area[1], window.Area[2], window.Text[1]};
+    const char* kinds[] = {"hotspot", "damaged hotspot", "text"};
+    std::vector<QStringList> asNew;
+    for (QLabel* label : labels)
+        asNew.push_back(looks(*label));
 
     // The hall takes them and changes all of it.
     window.OpenFrame("Hall");
-    ASSERT_EQ(window.Area.size(), 2u);
+    ASSERT_EQ(window.Area.size(), 3u);
     ASSERT_EQ(window.Text.size(), 2u);
-    ASSERT_EQ(window.Area[1], area);
-    ASSERT_EQ(window.Text[1], text);
+    ASSERT_EQ((std::vector<QLabel*>{window.Area[1], window.Area[2], window.Text[1]}), labels);
     EXPECT_EQ(scenePixel(110, 60), QColor(0, 255, 0));
     for (qsizetype i = 0; i < properties.size(); ++i) {
-        for (QLabel* label : {area, text}) {
-            properties[i].change(*label);
-            EXPECT_NE(properties[i].look(*label).toStdString(), (label == area ? newArea : newText)[i].toStdString())
-                << properties[i].name << " did not change in the hall";
+        for (size_t k = 0; k < labels.size(); ++k) {
+            properties[i].change(*labels[k]);
+            EXPECT_NE(properties[i].look(*labels[k]).toStdString(), asNew[k][i].toStdString())
+                << kinds[k] << " " << properties[i].name << " did not change in the hall";
         }
     }
 
     // Back in the cellar the same labels look as new ones did.
     window.OpenFrame("Cellar");
-    ASSERT_EQ(window.Area[1], area);
-    ASSERT_EQ(window.Text[1], text);
-    const QStringList areaAgain = looks(*area);
-    const QStringList textAgain = looks(*text);
-    for (qsizetype i = 0; i < properties.size(); ++i) {
-        EXPECT_EQ(areaAgain[i].toStdString(), newArea[i].toStdString()) << "hotspot " << properties[i].name;
-        EXPECT_EQ(textAgain[i].toStdString(), newText[i].toStdString()) << "text " << properties[i].name;
+    ASSERT_EQ((std::vector<QLabel*>{window.Area[1], window.Area[2], window.Text[1]}), labels);
+    for (size_t k = 0; k < labels.size(); ++k) {
+        const QStringList again = looks(*labels[k]);
+        for (qsizetype i = 0; i < properties.size(); ++i)
+            EXPECT_EQ(again[i].toStdString(), asNew[k][i].toStdString()) << kinds[k] << " " << properties[i].name;
     }
     EXPECT_EQ(scenePixel(110, 60), QColor(0, 0, 0));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    // The damaged record is reported at each opening of the cellar.
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.contains(" Unable to load hotspot #2. "));
 }
