@@ -252,8 +252,13 @@ QString ExistingFilePath(const QString& path)
     const QString normal = ToNativeSeparators(path);
     if (normal.isEmpty() || normal.endsWith(u'/'))
         return QString();
-    if (HasWildcard(normal.mid(normal.lastIndexOf(u'/') + 1)))
+    const QString name = normal.mid(normal.lastIndexOf(u'/') + 1);
+    if (HasWildcard(name))
         return FileExists(normal) ? ResolvePath(normal) : QString();
+    // A name that exists as spelled is its own resolution: one look at it answers.
+    struct stat status {};
+    if (::stat(QFile::encodeName(normal).constData(), &status) == 0)
+        return S_ISREG(status.st_mode) && !IsHiddenName(name) ? normal : QString();
     QString resolved = ResolvePath(normal);
     const QFileInfo info(resolved);
     return info.exists() && info.isFile() && !IsHiddenName(info.fileName()) ? resolved : QString();

@@ -1,6 +1,7 @@
 #include "platform/FileLookup.h"
 #include "TempFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -44,6 +45,39 @@ TEST(FileLookup, OtherCasesAreFoundInALongFolder)
     EXPECT_EQ(ResolvePath(folder.path() + "A FRAME WITH A LONG NAME NUMBER 0000.FM2"),
               folder.file("a frame with a long name number 0000.fm2"));
     EXPECT_EQ(ExistingFilePath(folder.path() + "zz cellar.mr1"), QString());
+}
+
+// ExistingFilePath answers a regular, visible file (or a link to one) by its spelling in the folder,
+// and nothing for anything else.
+TEST(FileLookup, ExistingFilePathOfEachKindOfEntry)
+{
+    TempFolder folder;
+    folder.write("Hall.fme", "x");
+    folder.write(".hidden", "x");
+    folder.write("Frames/inner.fme", "x");
+    ASSERT_TRUE(QFile::link(folder.file("Hall.fme"), folder.file("link.fme")));
+    ASSERT_TRUE(QFile::link(folder.file("gone.fme"), folder.file("dangling.fme")));
+    ASSERT_TRUE(QFile::link(folder.file("Frames"), folder.file("folder link")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("pipe.fme")).constData(), 0600), 0);
+    const struct {
+        const char* asked;
+        const char* answer; // relative to the folder; nullptr for none
+    } cases[] = {
+        {"Hall.fme", "Hall.fme"},
+        {"HALL.FME", "Hall.fme"},
+        {"frames\\INNER.fme", "Frames/inner.fme"},
+        {"link.fme", "link.fme"},
+        {"LINK.fme", "link.fme"},
+        {"dangling.fme", nullptr},
+        {"folder link", nullptr},
+        {"Frames", nullptr},
+        {".hidden", nullptr},
+        {"pipe.fme", nullptr},
+        {"missing.fme", nullptr},
+        {"Frames/missing.fme", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExistingFilePath(folder.path() + c.asked), c.answer ? folder.file(c.answer) : QString()) << c.asked;
 }
 
 TEST(FileLookup, HiddenFilesAndFoldersCountAsMissing)
