@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -31,19 +32,27 @@ QString FindEntry(const QString& folder, const QString& name, bool exactMissing 
         if (::stat(QFile::encodeName(exact).constData(), &status) == 0)
             return name;
     }
-    DIR* directory = opendir(QFile::encodeName(base).constData());
-    if (!directory)
+    // The listing is read into a buffer on the stack: opendir would take 32 KiB from the heap for
+    // every lookup of a missing name.
+    const int directory = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0)
         return QString();
     QString found;
-    while (const dirent* entry = readdir(directory)) {
-        const char* raw = entry->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
-            continue;
-        const QString candidate = QFile::decodeName(raw);
-        if (candidate.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || candidate < found))
-            found = candidate;
+    alignas(dirent64) char listing[16384];
+    ssize_t size = 0;
+    while ((size = ::getdents64(directory, listing, sizeof listing)) > 0) {
+        for (ssize_t at = 0; at < size;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(listing + at);
+            at += entry->d_reclen;
+            const char* raw = entry->d_name;
+            if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+                continue;
+            const QString candidate = QFile::decodeName(raw);
+            if (candidate.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || candidate < found))
+                found = candidate;
+        }
     }
-    closedir(directory);
+    ::close(directory);
     return found;
 }
 
@@ -243,8 +252,13 @@ QString ExistingFilePath(const QString& path)
     const QString normal = ToNativeSeparators(path);
     if (normal.isEmpty() || normal.endsWith(u'/'))
         return QString();
-    if (HasWildcard(normal.mid(normal.lastIndexOf(u'/') + 1)))
+    const QString name = normal.mid(normal.lastIndexOf(u'/') + 1);
+    if (HasWildcard(name))
         return FileExists(normal) ? ResolvePath(normal) : QString();
+    // A name that exists as spelled is its own resolution: one look at it answers.
+    struct stat status {};
+    if (::stat(QFile::encodeName(normal).constData(), &status) == 0)
+        return S_ISREG(status.st_mode) && !IsHiddenName(name) ? normal : QString();
     QString resolved = ResolvePath(normal);
     const QFileInfo info(resolved);
     return info.exists() && info.isFile() && !IsHiddenName(info.fileName()) ? resolved : QString();

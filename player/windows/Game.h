@@ -6,6 +6,7 @@
 // subsystems (scripts, media, effects, inventory, the scene builder, dialogues, saved games) are
 // reached through GameServices().
 #include "player/windows/GameTimer.h"
+#include "player/windows/SceneLabels.h"
 #include "player/GameMenuState.h"
 #include "player/windows/clsChangeBorder.h"
 #include "storage/EngineSeams.h"
@@ -122,6 +123,9 @@ public:
     std::vector<QWidget*> AniGifBox;
     std::vector<QWidget*> LoopingVideoContainer;
     std::vector<QLabel*> PickedObject;
+    // The hotspot and text labels of closed frames, for the next frames to take again.
+    SceneLabels SpareAreas;
+    SceneLabels SpareTexts;
     QFrame* FrameMessageBox = nullptr;
     QLabel* LabelMessageBox = nullptr;
     QFrame* fmeDialogue = nullptr;

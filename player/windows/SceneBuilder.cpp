@@ -117,12 +117,12 @@ bool SceneBuilder::PaintBackground(Game& game)
 
 void SceneBuilder::ResetFrameTexts(Game& game)
 {
-    UnloadFrom1(game.Text);
+    game.SpareTexts.giveBackFrom1(game.Text);
 }
 
 void SceneBuilder::ResetFrameAreas(Game& game)
 {
-    UnloadFrom1(game.Area);
+    game.SpareAreas.giveBackFrom1(game.Area);
     GameServices().media->StopLoopingVideos();
     UnloadFrom1(game.LoopingVideoContainer);
     UnloadFrom1(game.AniGif);
@@ -148,7 +148,7 @@ void SceneBuilder::LoadTexts(Game& game)
         if (texts.mergedTextIndex > 1 && record.number == texts.mergedTextIndex && MergedTextIndex == 1)
             MergedTextIndex = j;
         const storage::TextBoxFile& box = record.text;
-        auto* label = new QLabel(game.PictureBox);
+        QLabel* label = game.SpareTexts.take(game.PictureBox);
         label->setObjectName(QStringLiteral("Text"));
         label->hide();
         label->setTextFormat(Qt::PlainText);
@@ -201,7 +201,7 @@ void SceneBuilder::LoadAreas(Game& game)
             return;
         const int count = hotspot.number;
         const storage::HotspotAppearance& look = hotspot.appearance;
-        auto* area = new QLabel(game.PictureBox);
+        QLabel* area = game.SpareAreas.take(game.PictureBox);
         area->setObjectName(QStringLiteral("Area"));
         area->hide();
         area->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -98,8 +98,12 @@ void SceneBuilder::PlayOldChannelsAndMusic()
 {
     MediaService& media = *GameServices().media;
     if (!settings_.StopAllSounds) {
-        const QString channelFile = platform::ResolveInFolder(storage::ProjectPaths().FramesPath, frame_ + QStringLiteral(".chn"));
-        if (platform::FileExists(channelFile))
+        // The frame's channel file, looked up once (a missing name costs a listing of the folder).
+        QString folder = platform::ToNativeSeparators(storage::ProjectPaths().FramesPath);
+        if (!folder.isEmpty() && !folder.endsWith(u'/'))
+            folder += u'/';
+        const QString channelFile = platform::ExistingFilePath(folder + platform::ToNativeSeparators(frame_ + QStringLiteral(".chn")));
+        if (!channelFile.isEmpty())
             media.PlaySoundChannelsFile(channelFile);
         if (storage::EngineStatus().GameStopping)
             return;

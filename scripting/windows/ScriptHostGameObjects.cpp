@@ -8,6 +8,7 @@
 #include "platform/Version.h"
 #include "player/windows/Game.h"
 #include "player/windows/GameServices.h"
+#include "player/windows/SceneLabels.h"
 #include "scripting/components/ComponentControl.h"
 #include "scripting/host/GameScriptHost.h"
 #include "scripting/host/HostObjectProperty.h"
@@ -29,6 +30,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace scripting {
@@ -40,17 +42,20 @@ using host::Property;
 
 constexpr int kControlArrayElementMissing = 340;
 
-// A control of the window; the widget may go (a hotspot of a frame that closed): then 424.
+// A control of the window; the widget may go, or a hotspot or text label pass to a later frame
+// (the frame the object was made in closed): then 424.
 class ControlObject : public vb::HostObject {
 public:
     ControlObject(QWidget* widget, int index)
         : vb::HostObject(widget && widget->inherits("QLabel") ? u"Label" : u"PictureBox")
         , widget_(widget)
+        , generation_(player::SceneLabelGeneration(widget))
     {
         auto w = [this]() -> QWidget& {
-            if (!widget_)
+            QWidget* held = this->widget();
+            if (!held)
                 throw vb::VbError(vb::ObjectRequired);
-            return *widget_;
+            return *held;
         };
         Property(*this, u"Left", [w] { return PixelsToTwipsValue(w().x()); }, [w](const Value& v) { w().move(TwipsValueToPixels(v), w().y()); });
         Property(*this, u"Top", [w] { return PixelsToTwipsValue(w().y()); }, [w](const Value& v) { w().move(w().x(), TwipsValueToPixels(v)); });
@@ -116,10 +121,15 @@ public:
             return Value();
         });
     }
-    QWidget* widget() const { return widget_; }
+    // The control while it is still the one the object was made for; nullptr once it went.
+    QWidget* widget() const
+    {
+        return widget_ && player::SceneLabelGeneration(widget_) == generation_ ? widget_.data() : nullptr;
+    }
 
 private:
     QPointer<QWidget> widget_;
+    std::uint64_t generation_;
 };
 
 using Elements = std::function<std::vector<QWidget*>()>;

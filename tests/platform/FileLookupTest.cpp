@@ -1,6 +1,7 @@
 #include "platform/FileLookup.h"
 #include "TempFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -27,6 +28,56 @@ TEST(FileLookup, ExactSpellingWinsOverOtherCases)
     folder.write("A.txt", "upper");
     EXPECT_EQ(ResolvePath(folder.path() + "A.txt"), folder.file("A.txt"));
     EXPECT_EQ(ResolvePath(folder.path() + "a.txt"), folder.file("a.txt"));
+}
+
+// A folder whose listing takes several reads: the name is found wherever it stands, and of the
+// spellings that differ in case the first in name order answers.
+TEST(FileLookup, OtherCasesAreFoundInALongFolder)
+{
+    TempFolder folder;
+    for (int i = 0; i < 600; ++i)
+        folder.write(QString("a frame with a long name number %1.fm2").arg(i, 4, 10, QChar('0')), "");
+    folder.write("zz Cellar.FM1", "upper");
+    folder.write("zz cellar.fm1", "lower");
+    EXPECT_EQ(ResolvePath(folder.path() + "ZZ CELLAR.fm1"), folder.file("zz Cellar.FM1"));
+    EXPECT_EQ(ResolvePath(folder.path() + "A FRAME WITH A LONG NAME NUMBER 0599.FM2"),
+              folder.file("a frame with a long name number 0599.fm2"));
+    EXPECT_EQ(ResolvePath(folder.path() + "A FRAME WITH A LONG NAME NUMBER 0000.FM2"),
+              folder.file("a frame with a long name number 0000.fm2"));
+    EXPECT_EQ(ExistingFilePath(folder.path() + "zz cellar.mr1"), QString());
+}
+
+// ExistingFilePath answers a regular, visible file (or a link to one) by its spelling in the folder,
+// and nothing for anything else.
+TEST(FileLookup, ExistingFilePathOfEachKindOfEntry)
+{
+    TempFolder folder;
+    folder.write("Hall.fme", "x");
+    folder.write(".hidden", "x");
+    folder.write("Frames/inner.fme", "x");
+    ASSERT_TRUE(QFile::link(folder.file("Hall.fme"), folder.file("link.fme")));
+    ASSERT_TRUE(QFile::link(folder.file("gone.fme"), folder.file("dangling.fme")));
+    ASSERT_TRUE(QFile::link(folder.file("Frames"), folder.file("folder link")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.file("pipe.fme")).constData(), 0600), 0);
+    const struct {
+        const char* asked;
+        const char* answer; // relative to the folder; nullptr for none
+    } cases[] = {
+        {"Hall.fme", "Hall.fme"},
+        {"HALL.FME", "Hall.fme"},
+        {"frames\\INNER.fme", "Frames/inner.fme"},
+        {"link.fme", "link.fme"},
+        {"LINK.fme", "link.fme"},
+        {"dangling.fme", nullptr},
+        {"folder link", nullptr},
+        {"Frames", nullptr},
+        {".hidden", nullptr},
+        {"pipe.fme", nullptr},
+        {"missing.fme", nullptr},
+        {"Frames/missing.fme", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExistingFilePath(folder.path() + c.asked), c.answer ? folder.file(c.answer) : QString()) << c.asked;
 }
 
 TEST(FileLookup, HiddenFilesAndFoldersCountAsMissing)

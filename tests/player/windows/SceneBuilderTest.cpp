@@ -7,9 +7,15 @@
 #include "storage/FrameMerging.h"
 #include "storage/ProjectVariables.h"
 
+#include <QFile>
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QMovie>
+#include <QPalette>
+#include <QPixmap>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -559,3 +565,119 @@ TEST_F(SceneBuilderTest, TimerToQuitUnloadsTheGameAndWaitsWhileTheInventorySlide
 }
 
 } // namespace
+
+// The next frame takes the labels of the frame before instead of new ones: whatever the frame, its
+// script or the engine changed on them is gone, and the frame finds them as it found new labels.
+TEST_F(SceneBuilderTest, ReusedLabelsCarryNothingIntoTheNextFrame)
+{
+    writePicture("Areas/door.png", QSize(40, 40), QColor(0, 255, 0));
+    storage::HotspotAppearance door = HotspotRect(100, 50, 30, 20);
+    door.HasPicture = true;
+    door.PictureFile = "door.png";
+    door.StretchPicture = 1;
+    WriteFramePacks(*project, "Hall", {{door, {}, {}}, {HotspotRect(200, 100, 20, 20), {}, {}}}, {TextAt("Hall text", 5, 5)});
+    // The cellar's second hotspot has a damaged record: its label is shown as a new one is, at the
+    // size it takes for itself.
+    WriteFramePacks(*project, "Cellar", {{HotspotRect(10, 20, 40, 30), {}, {}}, {HotspotRect(60, 60, 777, 7), {}, {}}},
+                    {TextAt("Cellar text", 50, 60)});
+    QFile pack(project->file("FramesData/Cellar.fm2"));
+    ASSERT_TRUE(pack.open(QIODevice::ReadOnly));
+    QByteArray bytes = pack.readAll();
+    pack.close();
+    ASSERT_EQ(bytes.count(QByteArray::number(777 * 15)), 1);
+    bytes.replace(QByteArray::number(777 * 15), "#x#");
+    ASSERT_TRUE(pack.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    pack.write(bytes);
+    pack.close();
+    player::Game& window = startGame();
+
+    struct Property {
+        const char* name;
+        std::function<void(QLabel&)> change;
+        std::function<QString(const QLabel&)> look;
+    };
+    const auto set = [](const QLabel& label, Qt::WidgetAttribute attribute) {
+        return label.testAttribute(attribute) ? QStringLiteral(" (set)") : QString();
+    };
+    const QList<Property> properties = {
+        {"position and size", [](QLabel& l) { l.setGeometry(1, 2, 3, 4); },
+         [](const QLabel& l) { return QString("%1,%2 %3x%4").arg(l.x()).arg(l.y()).arg(l.width()).arg(l.height()); }},
+        {"visibility", [](QLabel& l) { l.setVisible(l.isHidden()); }, [](const QLabel& l) { return QString::number(l.isHidden()); }},
+        {"enabled", [](QLabel& l) { l.setEnabled(false); }, [](const QLabel& l) { return QString::number(l.isEnabled()); }},
+        {"cursor", [](QLabel& l) { l.setCursor(Qt::WaitCursor); },
+         [set](const QLabel& l) { return QString::number(l.cursor().shape()) + set(l, Qt::WA_SetCursor); }},
+        {"tooltip", [](QLabel& l) { l.setToolTip("tip"); }, [](const QLabel& l) { return l.toolTip(); }},
+        {"text", [](QLabel& l) { l.setText("<b>changed</b>"); }, [](const QLabel& l) { return l.text(); }},
+        {"text format", [](QLabel& l) { l.setTextFormat(Qt::RichText); },
+         [](const QLabel& l) { return QString::number(l.textFormat()); }},
+        {"picture", [](QLabel& l) { l.setPixmap(QPixmap(8, 8)); },
+         [](const QLabel& l) { return l.pixmap().isNull() ? QString("none") : QString("%1x%2").arg(l.pixmap().width()).arg(l.pixmap().height()); }},
+        {"stretching", [](QLabel& l) { l.setScaledContents(true); },
+         [](const QLabel& l) { return QString::number(l.hasScaledContents()); }},
+        {"alignment", [](QLabel& l) { l.setAlignment(Qt::AlignCenter); },
+         [](const QLabel& l) { return QString::number(l.alignment()); }},
+        {"colours",
+         [](QLabel& l) {
+             QPalette palette = l.palette();
+             palette.setColor(QPalette::Window, Qt::red);
+             palette.setColor(QPalette::WindowText, Qt::blue);
+             l.setPalette(palette);
+         },
+         [set](const QLabel& l) {
+             return l.palette().color(QPalette::Window).name() + l.palette().color(QPalette::WindowText).name()
+                 + set(l, Qt::WA_SetPalette);
+         }},
+        {"font", [](QLabel& l) { l.setFont(QFont("Courier", 31)); },
+         [set](const QLabel& l) { return l.font().toString() + set(l, Qt::WA_SetFont); }},
+        {"script tag", [](QLabel& l) { l.setProperty("Tag", "kept"); },
+         [](const QLabel& l) { return l.dynamicPropertyNames().join(',') + l.property("Tag").toString(); }},
+        {"stacking", [](QLabel& l) { l.lower(); },
+         [&window](const QLabel& l) {
+             const QObjectList& order = window.PictureBox->children();
+             return QString::number(order.indexOf(&l) > order.indexOf(window.BackImage));
+         }},
+    };
+    const auto looks = [&properties](const QLabel& label) {
+        QStringList out;
+        for (const Property& property : properties)
+            out << property.look(label);
+        return out;
+    };
+
+    // The cellar's labels as new ones make them.
+    window.OpenFrame("Cellar");
+    ASSERT_EQ(window.Area.size(), 3u);
+    ASSERT_EQ(window.Text.size(), 2u);
+    const std::vector<QLabel*> labels = {window.Area[1], window.Area[2], window.Text[1]};
+    const char* kinds[] = {"hotspot", "damaged hotspot", "text"};
+    std::vector<QStringList> asNew;
+    for (QLabel* label : labels)
+        asNew.push_back(looks(*label));
+
+    // The hall takes them and changes all of it.
+    window.OpenFrame("Hall");
+    ASSERT_EQ(window.Area.size(), 3u);
+    ASSERT_EQ(window.Text.size(), 2u);
+    ASSERT_EQ((std::vector<QLabel*>{window.Area[1], window.Area[2], window.Text[1]}), labels);
+    EXPECT_EQ(scenePixel(110, 60), QColor(0, 255, 0));
+    for (qsizetype i = 0; i < properties.size(); ++i) {
+        for (size_t k = 0; k < labels.size(); ++k) {
+            properties[i].change(*labels[k]);
+            EXPECT_NE(properties[i].look(*labels[k]).toStdString(), asNew[k][i].toStdString())
+                << kinds[k] << " " << properties[i].name << " did not change in the hall";
+        }
+    }
+
+    // Back in the cellar the same labels look as new ones did.
+    window.OpenFrame("Cellar");
+    ASSERT_EQ((std::vector<QLabel*>{window.Area[1], window.Area[2], window.Text[1]}), labels);
+    for (size_t k = 0; k < labels.size(); ++k) {
+        const QStringList again = looks(*labels[k]);
+        for (qsizetype i = 0; i < properties.size(); ++i)
+            EXPECT_EQ(again[i].toStdString(), asNew[k][i].toStdString()) << kinds[k] << " " << properties[i].name;
+    }
+    EXPECT_EQ(scenePixel(110, 60), QColor(0, 0, 0));
+    // The damaged record is reported at each opening of the cellar.
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.contains(" Unable to load hotspot #2. "));
+}

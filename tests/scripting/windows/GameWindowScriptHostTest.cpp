@@ -2,8 +2,10 @@
 // script objects, "SoftwareObjects" in reference mode 2, and a script's frame request.
 #include "scripting/windows/GameWindowScriptHost.h"
 
+#include "FrameFixtures.h"
 #include "GameTestFixture.h"
 
+#include "player/windows/SceneBuilder.h"
 #include "storage/FrameSettingsFile.h"
 #include "scripting/host/VariableScriptObjects.h"
 #include "storage/ProjectVariables.h"
@@ -96,6 +98,74 @@ TEST_F(GameWindowScriptHostTest, ObjectsKeptInVariablesOutliveTheWindowSafely)
             EXPECT_EQ(error.number(), vb::ObjectRequired) << i;
         }
     }
+    storage::ResetProjectVariables();
+}
+
+// A hotspot or text object a script kept from a frame that closed answers 424 "Object required",
+// also now that the next frame took the very label it wrapped; the next frame's own objects reach
+// the label, and the Action module finds no control in the kept one.
+TEST_F(GameWindowScriptHostTest, KeptHotspotsOfAClosedFrameFailThoughTheNextFrameTookTheirLabel)
+{
+    storage::TextBoxFile caption;
+    caption.Caption = "Hall text";
+    caption.FontName = "Arial";
+    caption.FontSize = 12;
+    WriteFramePacks(*project, "Hall", {{HotspotRect(0, 0, 30, 30), {}, {}}}, {caption});
+    caption.Caption = "Cellar text";
+    WriteFramePacks(*project, "Cellar", {{HotspotRect(5, 5, 30, 30), {}, {}}}, {caption});
+    player::SceneBuilder scene;
+    scripting::GameWindowScriptHost& service = startHost();
+    game->OpenFrame(QStringLiteral("Hall"));
+    ASSERT_EQ(game->Area.size(), 2u);
+    ASSERT_EQ(game->Text.size(), 2u);
+    QLabel* area = game->Area[1];
+    QLabel* text = game->Text[1];
+    EXPECT_FALSE(service.ExecuteVBScript(QStringLiteral("Set Note.Value = Array(Hotspot(1), Text(1))\r\n"
+                                                        "Hotspot(1).ToolTipText = \"hall\""),
+                                         false));
+    EXPECT_EQ(area->toolTip(), QStringLiteral("hall"));
+    const vb::Value kept = scripting::host::ScriptValueFromVariant(
+        storage::ProjectVariables().VariablesVariant.Item(QStringLiteral("Note")).Value());
+    ASSERT_TRUE(kept.isArray());
+    for (const vb::Value& object : kept.asArray()->items)
+        EXPECT_TRUE(scripting::GameWindowScriptHost::WidgetOf(object));
+
+    game->OpenFrame(QStringLiteral("Cellar"));
+    ASSERT_EQ(game->Area.size(), 2u);
+    ASSERT_EQ(game->Area[1], area);
+    ASSERT_EQ(game->Text[1], text);
+    EXPECT_EQ(area->toolTip(), QString());
+    for (size_t i = 0; i < 2; ++i) {
+        const vb::Value& object = kept.asArray()->items[i];
+        EXPECT_EQ(scripting::GameWindowScriptHost::WidgetOf(object), nullptr) << i;
+        for (const vb::Invoke how : {vb::Invoke::Get, vb::Invoke::Let}) {
+            std::vector<vb::Value> args;
+            if (how == vb::Invoke::Let)
+                args.push_back(vb::Value::integer(300));
+            try {
+                object.asObject()->invoke(u"Left", how, args);
+                ADD_FAILURE() << "object " << i << " answered in the next frame";
+            } catch (const vb::VbError& error) {
+                EXPECT_EQ(error.number(), vb::ObjectRequired) << i;
+            }
+        }
+    }
+    EXPECT_EQ(area->pos(), QPoint(7, 7));
+
+    // In a script: the kept object fails, the frame's own one answers.
+    EXPECT_FALSE(service.ExecuteVBScript(QStringLiteral("On Error Resume Next\r\n"
+                                                        "Dim kept\r\n"
+                                                        "kept = Note.Value\r\n"
+                                                        "Door = kept(0).Left\r\n"
+                                                        "Lamp = Err.Number\r\n"
+                                                        "Err.Clear\r\n"
+                                                        "Door = Hotspot(1).Left\r\n"
+                                                        "Note = Text(1).Caption & Err.Number"),
+                                         false));
+    EXPECT_EQ(storage::GetVariableValue(QStringLiteral("Lamp")), vb::ObjectRequired);
+    EXPECT_EQ(storage::GetVariableValue(QStringLiteral("Door")), 7 * 15);
+    EXPECT_EQ(note(), QStringLiteral("Cellar text0"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
     storage::ResetProjectVariables();
 }
 
