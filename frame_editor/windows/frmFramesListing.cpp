@@ -508,7 +508,7 @@ void frmFrames::ResizeAll()
 
     // The two toolbar buttons side by side, each as wide as the longest line of its caption.
     int left = 8;
-    for (kit::cpvButton* button : {cpvButton13, cpvButton1}) {
+    for (kit::cpvButton* button : {btnCreateNewFrames, btnEditSelectedFrame}) {
         int width = button->sizeHint().width();
         for (const QString& line : kit::cpvButton::FaceLines(button->text()))
             width = std::max(width, button->fontMetrics().horizontalAdvance(line) + 16);
