@@ -15,6 +15,7 @@
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/ToolWindow.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -101,10 +102,7 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
 {
     setObjectName(QStringLiteral("frmFrames"));
     setWindowTitle(QStringLiteral("Frames"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
+    kit::PaintWindowWhite(this);
     setMinimumSize(1, 1);
 
     BuildTitleTab();

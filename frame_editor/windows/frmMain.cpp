@@ -11,6 +11,7 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/TextColour.h"
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/ScrollingViewPort.h"
@@ -118,9 +119,7 @@ void ApplyTextLook(QLabel* label, const QString& caption, const TextFont& font)
 {
     label->setText(caption);
     label->setFont(TextLabelFont(font));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(font.colour));
-    label->setPalette(palette);
+    platform::SetTextColour(label, ToQColor(font.colour));
     label->adjustSize();
 }
 
