@@ -17,16 +17,19 @@ struct FrameEditorState {
 };
 FrameEditorState& EditorState();
 
+// What the hotspot properties dialog edits: what a click on the hotspot does, or what an inventory
+// item dropped on it does.
+enum class HotspotDialogMode : qint16 { Hotspot = 0, ItemDrop = 1 };
+
 // The hotspot properties dialog as the frame editor uses it, made for one hotspot of the open
-// frame's document. SetType prepares the mode (0 the hotspot's own click settings, 1 an inventory
-// item dropped on it); the loaders read the hotspot's working files (and the item-drop file of
-// the item); ShowModal returns when the dialog has closed: true when it was accepted (OK wrote
-// the hotspot's files and updated its controls in the frame editor), false after Cancel, which
-// writes nothing.
+// frame's document. SetType prepares the mode; the loaders read the hotspot's working files (and
+// the item-drop file of the item); ShowModal returns when the dialog has closed: true when it was
+// accepted (OK wrote the hotspot's files and updated its controls in the frame editor), false
+// after Cancel, which writes nothing.
 class AreaPropertiesDialog {
 public:
     virtual ~AreaPropertiesDialog() = default;
-    virtual void SetType(int mode, const QString& itemName) = 0;
+    virtual void SetType(HotspotDialogMode mode, const QString& itemName) = 0;
     virtual void LoadAreaProperties() = 0;
     virtual void LoadObjectOnArea() = 0;
     virtual void RefreshEnabled() = 0;

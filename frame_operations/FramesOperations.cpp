@@ -15,7 +15,7 @@ FramesOperationsState& FramesOperations()
     return state;
 }
 
-ListSort SortAfterColumnClick(qint16 mode, ListSort current, int column)
+ListSort SortAfterColumnClick(FramesOperationsMode mode, ListSort current, int column)
 {
     if (current.key == column - 1 || (current.key == SizeKeyColumn && column == 3))
         return {current.key, !current.descending};

@@ -29,7 +29,7 @@ struct ListSort {
 // The list's sort after a click on column `column` (1-based): the current column (or "File Size"
 // while sorted on its hidden kilobyte column) flips the order; "File Size" of the file list sorts
 // its kilobyte column, largest first; any other column sorts ascending.
-ListSort SortAfterColumnClick(qint16 mode, ListSort current, int column);
+ListSort SortAfterColumnClick(FramesOperationsMode mode, ListSort current, int column);
 // The hidden column of zero-padded kilobytes that "File Size" sorts by.
 inline constexpr int SizeKeyColumn = 5;
 

@@ -40,7 +40,7 @@ struct FramePropertiesValues {
     // General
     QString name;               // txtName
     QString path;               // txtPath
-    bool picture = false;       // Option1(1) "Picture" selected
+    bool picture = false;       // optBackground(1) "Picture" selected
     qint32 colour = 0;          // red + 256 x green + 65536 x blue
     QString pictureFile;
     bool tiled = false;

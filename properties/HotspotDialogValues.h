@@ -2,6 +2,7 @@
 // What the hotspot properties dialog holds in its controls, as plain values: texts as typed,
 // boxes as ticked, lists as listed. The window fills its controls from these values and reads
 // them back; the file mapping and the checks work on them without a window.
+#include "frame_editor/FrameEditorState.h"
 #include "properties/FramePropertiesValues.h"
 
 #include <QString>
@@ -25,9 +26,9 @@ struct HotspotSoundRow {
 
 enum class HotspotLook { Transparent, Picture, LoopingVideo };
 
-// What the dialog edits: what a click on the hotspot does, or what an item dropped on it does. The
-// frame editor asks for them by these numbers.
-enum class HotspotDialogMode : qint16 { Hotspot = 0, ItemDrop = 1 };
+// What the dialog edits: what a click on the hotspot does, or what an item dropped on it does; the
+// frame editor asks for one of these.
+using frame_editor::HotspotDialogMode;
 
 struct HotspotDialogValues {
     // Page "General": where to go next.

@@ -1,8 +1,10 @@
 #include "authoring_tools/windows/frmFileSelect.h"
 
 #include "authoring_tools/ResourceCategories.h"
+#include "platform/TextColour.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/ToolWindow.h"
 #include "shell/kit/cpvButton.h"
@@ -54,9 +56,7 @@ QLabel* NoteLabel(const QString& text, bool bold, QWidget* parent, const char* n
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    label->setPalette(palette);
+    platform::SetTextColour(label, QColor(128, 128, 128));
     if (bold) {
         QFont font = label->font();
         font.setBold(true);
@@ -88,9 +88,7 @@ void frmFileSelect::BuildTitle()
     QFont captionFont = lblFormCaption->font();
     captionFont.setBold(true);
     lblFormCaption->setFont(captionFont);
-    QPalette captionPalette = lblFormCaption->palette();
-    captionPalette.setColor(QPalette::WindowText, QColor(0, 0, 80));
-    lblFormCaption->setPalette(captionPalette);
+    platform::SetTextColour(lblFormCaption, QColor(0, 0, 80));
     lblFormCaption->move(6, 3);
 
     ButtonClose = kit::MakeCaptionButton(this, kit::CaptionButton::Close);
@@ -102,10 +100,7 @@ void frmFileSelect::BuildButtonBar()
 {
     picButtons = new QWidget(this);
     picButtons->setObjectName(QStringLiteral("picButtons"));
-    picButtons->setAutoFillBackground(true);
-    QPalette white = picButtons->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    picButtons->setPalette(white);
+    kit::PaintBackground(picButtons, Qt::white);
     auto makeButton = [&](const QString& caption, const char* name) {
         auto* button = new kit::cpvButton(picButtons);
         button->setObjectName(QString::fromLatin1(name));

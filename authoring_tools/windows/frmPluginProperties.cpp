@@ -271,9 +271,9 @@ QWidget* frmPluginProperties::BuildInterfaceTab()
         connect(button, &QPushButton::clicked, this, [this, type] { cmdAddParameter_Click(type); });
     }
     const QList<std::pair<QString, void (frmPluginProperties::*)()>> commands{
-        {QStringLiteral("Remove"), &frmPluginProperties::Command8_Click},
-        {QStringLiteral("Move Up"), &frmPluginProperties::Command6_Click},
-        {QStringLiteral("Move Down"), &frmPluginProperties::Command7_Click},
+        {QStringLiteral("Remove"), &frmPluginProperties::cmdRemoveParameter_Click},
+        {QStringLiteral("Move Up"), &frmPluginProperties::cmdMoveParameterUp_Click},
+        {QStringLiteral("Move Down"), &frmPluginProperties::cmdMoveParameterDown_Click},
         {QStringLiteral("Edit Selected"), &frmPluginProperties::cmdEdit_Click}};
     for (int c = 0; c < commands.size(); ++c) {
         auto* button = new QPushButton(commands[c].first);
@@ -308,8 +308,8 @@ QWidget* frmPluginProperties::BuildComponentsTab()
         "Note: the OCX files must be located inside the \"Plugins\" sub-folder of the Varnholt folder (i.e. in the same "
         "folder as the plugin itself). They are copied with the projects that enable the plugin; Varnholt neither "
         "registers nor loads them.")));
-    connect(add, &QPushButton::clicked, this, &frmPluginProperties::Command1_Click);
-    connect(remove, &QPushButton::clicked, this, &frmPluginProperties::Command4_Click);
+    connect(add, &QPushButton::clicked, this, &frmPluginProperties::cmdAddComponent_Click);
+    connect(remove, &QPushButton::clicked, this, &frmPluginProperties::cmdRemoveComponent_Click);
     return page;
 }
 
@@ -732,7 +732,7 @@ void frmPluginProperties::cmdEdit_Click()
         delete ListParameters->takeTopLevelItem(added - 1);
 }
 
-void frmPluginProperties::Command6_Click()
+void frmPluginProperties::cmdMoveParameterUp_Click()
 {
     const int selected = SelectedParameterRow();
     if (selected <= 1)
@@ -742,7 +742,7 @@ void frmPluginProperties::Command6_Click()
     ListParameters->setCurrentItem(ListParameters->topLevelItem(selected - 2));
 }
 
-void frmPluginProperties::Command7_Click()
+void frmPluginProperties::cmdMoveParameterDown_Click()
 {
     const int selected = SelectedParameterRow();
     if (selected == 0 || selected >= ListParameters->topLevelItemCount())
@@ -752,14 +752,14 @@ void frmPluginProperties::Command7_Click()
     ListParameters->setCurrentItem(ListParameters->topLevelItem(selected));
 }
 
-void frmPluginProperties::Command8_Click()
+void frmPluginProperties::cmdRemoveParameter_Click()
 {
     const int selected = SelectedParameterRow();
     if (selected > 0)
         delete ListParameters->takeTopLevelItem(selected - 1);
 }
 
-void frmPluginProperties::Command1_Click()
+void frmPluginProperties::cmdAddComponent_Click()
 {
     const QString name = chooseComponent ? chooseComponent() : authoring::frmFileSelect::ShowDialog(15, QString(), this);
     if (name.isEmpty())
@@ -780,7 +780,7 @@ void frmPluginProperties::Command1_Click()
     ListComponents->addItem(name);
 }
 
-void frmPluginProperties::Command4_Click()
+void frmPluginProperties::cmdRemoveComponent_Click()
 {
     if (QListWidgetItem* item = ListComponents->currentItem(); item && item->isSelected())
         delete item;

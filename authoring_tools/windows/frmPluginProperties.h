@@ -90,11 +90,11 @@ public:
     void cmdRemoveVariant_Click();
     void cmdAddParameter_Click(int type);
     void cmdEdit_Click();
-    void Command1_Click();   // add a component
-    void Command4_Click();   // remove the selected component
-    void Command6_Click();   // move up
-    void Command7_Click();   // move down
-    void Command8_Click();   // remove the selected parameter
+    void cmdAddComponent_Click();
+    void cmdRemoveComponent_Click();
+    void cmdMoveParameterUp_Click();
+    void cmdMoveParameterDown_Click();
+    void cmdRemoveParameter_Click();
 
 protected:
     void ResizeAll() override;

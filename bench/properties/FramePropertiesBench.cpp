@@ -55,7 +55,7 @@ void BM_OpenFrameProperties(benchmark::State& state)
         dialog.LoadFrameProperties(QStringLiteral("Frame 0001"));
         dialog.show();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(dialog.Combo3->count());
+        benchmark::DoNotOptimize(dialog.comboTimerDestination->count());
     }
 }
 BENCHMARK(BM_OpenFrameProperties)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "frame_editor/windows/NewFrames.h"
 #include "frame_editor/windows/frmFrames.h"
+#include "shell/kit/DialogParts.h"
 
 #include <QDropEvent>
 #include <QLineEdit>
@@ -168,10 +169,7 @@ public:
     {
         setObjectName(QStringLiteral("FrameResize"));
         setCursor(Qt::SizeHorCursor);
-        setAutoFillBackground(true);
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-        setPalette(colours);
+        kit::PaintBackground(this, QColor(0xE0, 0xE0, 0xE0));
     }
 
 protected:

@@ -64,12 +64,12 @@ void BrowserPage::paintEvent(QPaintEvent*)
 
 void BrowserPage::mouseMoveEvent(QMouseEvent* event)
 {
-    browser_->Picture1_MouseMove(index_, event->position());
+    browser_->Page_MouseMove(index_, event->position());
 }
 
 void BrowserPage::mousePressEvent(QMouseEvent* event)
 {
-    browser_->Picture1_MouseDown(index_, event->position(), event->button());
+    browser_->Page_MouseDown(index_, event->position(), event->button());
 }
 
 frmBrowser::frmBrowser(QWidget* mainMenu)
@@ -114,20 +114,20 @@ frmBrowser::frmBrowser(QWidget* mainMenu)
 
 BrowserPage* frmBrowser::AddPage()
 {
-    auto* page = new BrowserPage(this, int(Picture1.size()));
-    if (!Picture1.isEmpty()) {
-        page->setGeometry(Picture1.first()->geometry());
+    auto* page = new BrowserPage(this, int(pages.size()));
+    if (!pages.isEmpty()) {
+        page->setGeometry(pages.first()->geometry());
         page->hide();
     }
     page->clear(page->size());
-    Picture1.append(page);
+    pages.append(page);
     return page;
 }
 
 void frmBrowser::RemoveExtraPages()
 {
-    while (Picture1.size() > 1)
-        delete Picture1.takeLast();
+    while (pages.size() > 1)
+        delete pages.takeLast();
     while (lblStatusBarLink.size() > 2)
         delete lblStatusBarLink.takeLast();
 }
@@ -177,7 +177,7 @@ void frmBrowser::Save_Config()
 
 void frmBrowser::ResizeAll()
 {
-    if (Picture1.isEmpty())
+    if (pages.isEmpty())
         return;
     try {
         // The size options stand in the top strip, left of the close button, so the status
@@ -185,7 +185,7 @@ void frmBrowser::ResizeAll()
         fmeButtons->move(std::max(0, width() - 17 - 8 - fmeButtons->width()), std::max(0, (TopStrip - fmeButtons->height()) / 2));
         lblFormCaption->setMaximumWidth(std::max(1, fmeButtons->x() - 10));
         const QRect area = WorkingArea();
-        for (BrowserPage* page : Picture1)
+        for (BrowserPage* page : pages)
             page->setGeometry(area);
         platform::SettingsStore().SaveSetting(storage::ProjectSectionApplication, SettingsSection(),
                                               storage::ProjectSectionKey::BrowserHeight,
@@ -214,17 +214,17 @@ void frmBrowser::RefreshAll()
         state.BrowserFilled = false;
         state.BrowserStopRequested = false;
         RemoveExtraPages();
-        BrowserPage* page = Picture1.first();
+        BrowserPage* page = pages.first();
         page->clear(page->size());
-        List1.clear();
+        frameFiles.clear();
         const QDir frames(storage::ProjectPaths().FramesPath);
         for (const QFileInfo& file : frames.entryInfoList({QStringLiteral("*.fme"), QStringLiteral("*.FME")},
                                                           QDir::Files, QDir::Name | QDir::IgnoreCase)) {
             if (file.fileName().size() > 4
                 && platform::FileExists(ThumbnailPath(file.fileName().left(file.fileName().size() - 4))))
-                List1 << file.fileName();
+                frameFiles << file.fileName();
         }
-        List1.removeDuplicates();
+        frameFiles.removeDuplicates();
         page->show();
         page->raise();
         iCurrentPage = 0;
@@ -232,8 +232,8 @@ void frmBrowser::RefreshAll()
         const int pageWidth = page->width();
         const int pageHeight = page->height();
         int x = 1, y = 1;
-        for (int i = 0; i < List1.size(); ++i) {
-            const QString frame = List1[i].left(List1[i].size() - 4);
+        for (int i = 0; i < frameFiles.size(); ++i) {
+            const QString frame = frameFiles[i].left(frameFiles[i].size() - 4);
             const QImage thumbnail(ThumbnailPath(frame));
             if (thumbnail.isNull())
                 throw platform::Error(QStringLiteral("The thumbnail cannot be read."), ThumbnailPath(frame));
@@ -255,10 +255,10 @@ void frmBrowser::RefreshAll()
                 continue;
             y += iCellHeight + 1;
             x = 1;
-            if (y <= pageHeight - iCellHeight || i == List1.size() - 1)
+            if (y <= pageHeight - iCellHeight || i == frameFiles.size() - 1)
                 continue;
             // A new page, named from the last frame of the one before.
-            const QString letter = List1[i].left(1).toUpper();
+            const QString letter = frameFiles[i].left(1).toUpper();
             lblStatusBarLink.last()->setText(lblStatusBarLink.last()->text() + letter);
             kit::ClickableLabel* tab = AddTab(letter + QStringLiteral(" to "));
             storage::EnableLinkLabel(tab);
@@ -270,8 +270,8 @@ void frmBrowser::RefreshAll()
         lblStatusBarLink.last()->setText(lblStatusBarLink.last()->text() + QStringLiteral("Z"));
         for (int k = 1; k < lblStatusBarLink.size(); ++k)
             lblStatusBarLink[k]->setEnabled(k != 1);
-        for (int p = 0; p < Picture1.size(); ++p)
-            Picture1[p]->setVisible(p == 0);
+        for (int p = 0; p < pages.size(); ++p)
+            pages[p]->setVisible(p == 0);
         iCurrentPage = 0;
         kit::PlaceStatusBarLinks(this, true);
         state.BrowserFilled = true;
@@ -283,10 +283,10 @@ void frmBrowser::RefreshAll()
 
 QString frmBrowser::GetFrameName(double x, double y, int page) const
 {
-    if (Picture1.isEmpty())
+    if (pages.isEmpty())
         return QString();
-    const int width = Picture1.first()->width();
-    const int height = Picture1.first()->height();
+    const int width = pages.first()->width();
+    const int height = pages.first()->height();
     const int columns = (width - 1 - iCellWidth) / (iCellWidth + 1) + 1;
     const int rows = (height - 1 - iCellHeight) / (iCellHeight + 1) + 1;
     const int row = int(y / (iCellHeight + 1));
@@ -294,15 +294,15 @@ QString frmBrowser::GetFrameName(double x, double y, int page) const
     if (x < 0 || y < 0 || row >= rows || column >= columns)
         return QString();
     const qint64 n = qint64(page) * columns * rows + qint64(row) * columns + column + 1;
-    if (n >= 1 && n <= List1.size())
-        return List1[int(n - 1)];
+    if (n >= 1 && n <= frameFiles.size())
+        return frameFiles[int(n - 1)];
     return QString();
 }
 
-void frmBrowser::Picture1_MouseMove(int page, QPointF at)
+void frmBrowser::Page_MouseMove(int page, QPointF at)
 {
     const QString file = GetFrameName(at.x(), at.y(), page);
-    BrowserPage* target = page < Picture1.size() ? Picture1[page] : nullptr;
+    BrowserPage* target = page < pages.size() ? pages[page] : nullptr;
     if (file.size() <= 4) {
         lblFormCaption->clear();
         if (target)
@@ -318,7 +318,7 @@ void frmBrowser::Picture1_MouseMove(int page, QPointF at)
         target->setToolTip(name);
 }
 
-void frmBrowser::Picture1_MouseDown(int page, QPointF at, Qt::MouseButton button)
+void frmBrowser::Page_MouseDown(int page, QPointF at, Qt::MouseButton button)
 {
     if (button == Qt::RightButton)
         return;
@@ -367,11 +367,11 @@ void frmBrowser::TabClicked(int link)
 {
     try {
         const int page = link - 1;
-        if (page == iCurrentPage || page < 0 || page >= Picture1.size())
+        if (page == iCurrentPage || page < 0 || page >= pages.size())
             return;
         lblStatusBarLink[iCurrentPage + 1]->setEnabled(true);
-        Picture1[page]->show();
-        Picture1[iCurrentPage]->hide();
+        pages[page]->show();
+        pages[iCurrentPage]->hide();
         iCurrentPage = page;
         lblStatusBarLink[link]->setEnabled(false);
         kit::PlaceStatusBarLinks(this, true);

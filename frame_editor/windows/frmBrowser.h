@@ -63,17 +63,17 @@ public:
     int iCurrentPage = 0;
     bool bIgnoreNextResize = true;
 
-    QList<BrowserPage*> Picture1;
+    QList<BrowserPage*> pages;
     QRadioButton* optSize[3] = {};
     QWidget* fmeButtons = nullptr;
     QTimer* TimerRefresh = nullptr;
-    QStringList List1; // "<frame>.fme" in display order
+    QStringList frameFiles; // "<frame>.fme" in display order
 
     // Link handlers and picture events, as the controls call them.
     void LinkClicked(const QString& tag) override;
     void TabClicked(int link);
-    void Picture1_MouseMove(int page, QPointF at);
-    void Picture1_MouseDown(int page, QPointF at, Qt::MouseButton button);
+    void Page_MouseMove(int page, QPointF at);
+    void Page_MouseDown(int page, QPointF at, Qt::MouseButton button);
     void optSize_Click();
 
 protected:

@@ -15,6 +15,7 @@
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
+#include "shell/kit/DialogParts.h"
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/ToolWindow.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -101,10 +102,7 @@ frmFrames::frmFrames(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Framele
 {
     setObjectName(QStringLiteral("frmFrames"));
     setWindowTitle(QStringLiteral("Frames"));
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Qt::white);
-    setPalette(colours);
+    kit::PaintWindowWhite(this);
     setMinimumSize(1, 1);
 
     BuildTitleTab();
@@ -141,14 +139,14 @@ void frmFrames::BuildToolbar()
 {
     picButtons = new QWidget(this);
     picButtons->setObjectName(QStringLiteral("picButtons"));
-    cpvButton13 = new kit::cpvButton(picButtons);
-    cpvButton13->setObjectName(QStringLiteral("cpvButton13"));
-    cpvButton13->setText(QStringLiteral("  Create New Frames...           (by importing pictures)"));
-    cpvButton1 = new kit::cpvButton(picButtons);
-    cpvButton1->setObjectName(QStringLiteral("cpvButton1"));
-    cpvButton1->setText(QStringLiteral("  Edit Selected Frame...           (add hotspots and more)"));
-    connect(cpvButton13, &QAbstractButton::clicked, this, [] { FramesLinks().createNewFrames(); });
-    connect(cpvButton1, &QAbstractButton::clicked, this, [this] {
+    btnCreateNewFrames = new kit::cpvButton(picButtons);
+    btnCreateNewFrames->setObjectName(QStringLiteral("cpvButton13"));
+    btnCreateNewFrames->setText(QStringLiteral("  Create New Frames...           (by importing pictures)"));
+    btnEditSelectedFrame = new kit::cpvButton(picButtons);
+    btnEditSelectedFrame->setObjectName(QStringLiteral("cpvButton1"));
+    btnEditSelectedFrame->setText(QStringLiteral("  Edit Selected Frame...           (add hotspots and more)"));
+    connect(btnCreateNewFrames, &QAbstractButton::clicked, this, [] { FramesLinks().createNewFrames(); });
+    connect(btnEditSelectedFrame, &QAbstractButton::clicked, this, [this] {
         if (SingleFrameCheck())
             OpenSelectedFrame();
     });

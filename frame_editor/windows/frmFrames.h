@@ -73,8 +73,8 @@ public:
     QWidget* fmeContainer = nullptr;
     QWidget* FrameResize = nullptr;
     QLabel* lblChooseFrame = nullptr;
-    kit::cpvButton* cpvButton13 = nullptr;
-    kit::cpvButton* cpvButton1 = nullptr;
+    kit::cpvButton* btnCreateNewFrames = nullptr;
+    kit::cpvButton* btnEditSelectedFrame = nullptr;
     kit::ClickableLabel* ButtonClose = nullptr;
     kit::ClickableLabel* ButtonMinimize = nullptr;
     QList<kit::ClickableLabel*> lblStatusBarLink;

@@ -12,6 +12,7 @@
 #include "platform/Pointer.h"
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
+#include "platform/TextColour.h"
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
@@ -254,9 +255,7 @@ void frmFrames::AddFrameRow(const QString& frame, const QString& folder, bool se
 
 void frmFrames::ShowCaption(const QString& caption, const QColor& colour)
 {
-    QPalette palette = lblChooseFrame->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    lblChooseFrame->setPalette(palette);
+    platform::SetTextColour(lblChooseFrame, colour);
     lblChooseFrame->setText(caption);
     lblChooseFrame->adjustSize();
 }
@@ -508,7 +507,7 @@ void frmFrames::ResizeAll()
 
     // The two toolbar buttons side by side, each as wide as the longest line of its caption.
     int left = 8;
-    for (kit::cpvButton* button : {cpvButton13, cpvButton1}) {
+    for (kit::cpvButton* button : {btnCreateNewFrames, btnEditSelectedFrame}) {
         int width = button->sizeHint().width();
         for (const QString& line : kit::cpvButton::FaceLines(button->text()))
             width = std::max(width, button->fontMetrics().horizontalAdvance(line) + 16);

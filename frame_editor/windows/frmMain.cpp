@@ -11,6 +11,7 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/TextColour.h"
 #include "shell/MainMenuState.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/ScrollingViewPort.h"
@@ -118,9 +119,7 @@ void ApplyTextLook(QLabel* label, const QString& caption, const TextFont& font)
 {
     label->setText(caption);
     label->setFont(TextLabelFont(font));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(font.colour));
-    label->setPalette(palette);
+    platform::SetTextColour(label, ToQColor(font.colour));
     label->adjustSize();
 }
 
@@ -685,7 +684,7 @@ namespace window_parts {
 // Opens the installed hotspot dialog as the properties or item-drop dialog of hotspot n; true when
 // it was accepted. The frame editor is busy and disabled while the dialog loads, and enabled again
 // before it shows. Without a dialog installed nothing is kept.
-bool RunAreaDialog(QWidget* editor, FrameDocument& document, int n, int mode, const QString& item, bool loadArea)
+bool RunAreaDialog(QWidget* editor, FrameDocument& document, int n, HotspotDialogMode mode, const QString& item, bool loadArea)
 {
     const AreaPropertiesFactory& factory = InstalledAreaPropertiesFactory();
     if (!factory)
@@ -704,7 +703,7 @@ bool RunAreaDialog(QWidget* editor, FrameDocument& document, int n, int mode, co
     dialog->SetType(mode, item);
     if (loadArea)
         dialog->LoadAreaProperties();
-    else if (mode == 1)
+    else if (mode == HotspotDialogMode::ItemDrop)
         dialog->LoadObjectOnArea();
     dialog->RefreshEnabled();
     busy.Done();
@@ -716,14 +715,14 @@ bool RunAreaDialog(QWidget* editor, FrameDocument& document, int n, int mode, co
 void frmMain::DragItemOnArea(const QString& itemName, int areaIndex)
 {
     EditorState().CurrentDraggedItem = itemName;
-    RunAreaDialog(this, Document(), areaIndex, 1, itemName, false);
+    RunAreaDialog(this, Document(), areaIndex, HotspotDialogMode::ItemDrop, itemName, false);
     EditorState().CurrentDraggedItem.clear();
     ListFrameItemEvents();
 }
 
 void frmMain::ChangeAreaProperties()
 {
-    RunAreaDialog(this, Document(), SelectedAreaIndex, 0, QString(), true);
+    RunAreaDialog(this, Document(), SelectedAreaIndex, HotspotDialogMode::Hotspot, QString(), true);
 }
 
 // ---- keys and window events -------------------------------------------------------------------

@@ -233,7 +233,7 @@ void frmMain::FinishDrawing()
         return;
     }
     FrameDocument& document = Document();
-    if (!RunAreaDialog(this, document, n, 0, QString(), false)) {
+    if (!RunAreaDialog(this, document, n, HotspotDialogMode::Hotspot, QString(), false)) {
         delete Area[size_t(n)];
         Area[size_t(n)] = nullptr;
     } else {

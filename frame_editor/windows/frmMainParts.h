@@ -2,6 +2,7 @@
 // What the sources of the frame editor window share among themselves (frmMain*.cpp); nothing
 // outside the window uses it.
 #include "frame_editor/FrameDocument.h"
+#include "frame_editor/FrameEditorState.h"
 #include "frame_editor/TextFont.h"
 #include "platform/MediaPlayer.h"
 
@@ -33,7 +34,7 @@ QFont TextLabelFont(const TextFont& font);
 void ApplyTextLook(QLabel* label, const QString& caption, const TextFont& font);
 // Opens the installed hotspot dialog as the properties (mode 0) or item-drop (mode 1) dialog of
 // hotspot n; true when it was accepted.
-bool RunAreaDialog(QWidget* editor, FrameDocument& document, int n, int mode, const QString& item, bool loadArea);
+bool RunAreaDialog(QWidget* editor, FrameDocument& document, int n, HotspotDialogMode mode, const QString& item, bool loadArea);
 
 } // namespace window_parts
 } // namespace frame_editor

@@ -42,26 +42,26 @@ frmText::frmText(int mode, const QString& text, QWidget* parent)
     const int extra = std::max(0, Label->heightForWidth(Label->width()) - Label->height());
     Label->resize(Label->width(), Label->height() + extra);
 
-    Text1 = new QPlainTextEdit(this);
-    Text1->setGeometry(storage::TwipsRect(120, 960, 4215, 2175).translated(0, extra));
-    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    kit::ShowStoredText(Text1, text);
+    txtText = new QPlainTextEdit(this);
+    txtText->setGeometry(storage::TwipsRect(120, 960, 4215, 2175).translated(0, extra));
+    txtText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    kit::ShowStoredText(txtText, text);
 
-    Label2 = new QLabel(QStringLiteral("TIPS: To paste text, press Ctrl+P. To copy text, press Ctrl+C. To cut text, "
+    lblTips = new QLabel(QStringLiteral("TIPS: To paste text, press Ctrl+P. To copy text, press Ctrl+C. To cut text, "
                                        "press Ctrl+X. To undo, press Ctrl+Z     NOTE: To assure compatibility with "
                                        "most systems, it is recommended that you use only Windows default fonts "
                                        "(Arial, Courier New, Times New Roman...)."),
                         this);
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont tipsFont = Label2->font();
+    lblTips->setWordWrap(true);
+    lblTips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont tipsFont = lblTips->font();
     tipsFont.setPointSizeF(tipsFont.pointSizeF() * 0.85);
-    Label2->setFont(tipsFont);
-    Label2->setGeometry(storage::TwipsRect(120, 3240, 4215, 1095).translated(0, extra));
-    const int tipsExtra = std::max(0, Label2->heightForWidth(Label2->width()) - Label2->height());
-    Label2->resize(Label2->width(), Label2->height() + tipsExtra);
+    lblTips->setFont(tipsFont);
+    lblTips->setGeometry(storage::TwipsRect(120, 3240, 4215, 1095).translated(0, extra));
+    const int tipsExtra = std::max(0, lblTips->heightForWidth(lblTips->width()) - lblTips->height());
+    lblTips->resize(lblTips->width(), lblTips->height() + tipsExtra);
     resize(width(), height() + extra + tipsExtra);
 
     const auto links = kit::MakeOkCancelLinks(this, [this] { ClickOK(); }, [this] { ClickCancel(); });
@@ -82,7 +82,7 @@ frmText::frmText(int mode, const QString& text, QWidget* parent)
     kit::PlaceStatusBarLinks(this, false);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    Text1->setFocus();
+    txtText->setFocus();
 }
 
 QString frmText::Ask(int mode, const QString& text)
@@ -94,7 +94,7 @@ QString frmText::Ask(int mode, const QString& text)
 
 void frmText::ClickOK()
 {
-    const QString text = kit::StoredText(Text1);
+    const QString text = kit::StoredText(txtText);
     if (text.isEmpty()) {
         platform::ShowMessage(QStringLiteral("No text entered."), platform::MessageIcon::Information);
         return;

@@ -22,8 +22,8 @@ public:
     const QString& TextDialogText() const { return answer_; }
 
     QLabel* Label = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QPlainTextEdit* txtText = nullptr;
+    QLabel* lblTips = nullptr;
     QLabel* linkOK = nullptr;
     QLabel* linkCancel = nullptr;
 

@@ -79,38 +79,38 @@ frmFramesOperations::frmFramesOperations(QWidget* parent) : kit::ToolWindow(Wind
     connect(LView->header(), &QHeaderView::sectionClicked, this, [this](int section) { LView_ColumnClick(section + 1); });
     connect(LView, &QTreeWidget::itemDoubleClicked, this, [this] { LView_DblClick(); });
 
-    Combo1 = DropDown(QStringLiteral("Combo1"), this);
+    comboFolders = DropDown(QStringLiteral("Combo1"), this);
     cmdMove = PanelButton(QStringLiteral("cmdMove"), QStringLiteral("Move"), this);
     fmeMove = Panel(QStringLiteral("fmeMove"), this,
                     {PanelNote(QStringLiteral("Select one or more frames in the list, choose the folder that they go to "
                                          "and click \"Move\"."), this),
-                     Combo1, cmdMove,
+                     comboFolders, cmdMove,
                      PanelNote(QStringLiteral("Folders are created, renamed and removed in the Frames window."), this)});
 
-    Combo2 = DropDown(QStringLiteral("Combo2"), this);
-    Command1 = PanelButton(QStringLiteral("Command1"), QStringLiteral("Assign"), this);
-    Command2 = PanelButton(QStringLiteral("Command2"), QStringLiteral("Change number of CDs/DVDs..."), this);
-    Command3 = PanelButton(QStringLiteral("Command3"), QStringLiteral("Estimate used space..."), this);
+    comboLocations = DropDown(QStringLiteral("Combo2"), this);
+    cmdAssignLocation = PanelButton(QStringLiteral("Command1"), QStringLiteral("Assign"), this);
+    cmdChangeNumberOfCDs = PanelButton(QStringLiteral("Command2"), QStringLiteral("Change number of CDs/DVDs..."), this);
+    cmdEstimateUsedSpace = PanelButton(QStringLiteral("Command3"), QStringLiteral("Estimate used space..."), this);
     fmeCDs = Panel(QStringLiteral("fmeCDs"), this,
                    {PanelNote(QStringLiteral("Select one or more files in the list, choose where they are stored and "
                                         "click \"Assign\"."), this),
-                    Combo2, Command1, Command2, Command3,
+                    comboLocations, cmdAssignLocation, cmdChangeNumberOfCDs, cmdEstimateUsedSpace,
                     PanelNote(QStringLiteral("Files on the \"Hard Disk\" are installed on the player's computer; the "
                                         "others are read from their CD or DVD."), this)});
 
-    Combo3 = DropDown(QStringLiteral("Combo3"), this);
-    Command4 = PanelButton(QStringLiteral("Command4"), QStringLiteral("Assign"), this);
+    comboResumeLocations = DropDown(QStringLiteral("Combo3"), this);
+    cmdAssignResumeLocation = PanelButton(QStringLiteral("Command4"), QStringLiteral("Assign"), this);
     fmeResume = Panel(QStringLiteral("fmeResume"), this,
                       {PanelNote(QStringLiteral("A game saved in one of the selected frames resumes at this frame when "
                                            "it is loaded:"), this),
-                       Combo3, Command4});
+                       comboResumeLocations, cmdAssignResumeLocation});
 
-    Combo4 = DropDown(QStringLiteral("Combo4"), this);
-    Command5 = PanelButton(QStringLiteral("Command5"), QStringLiteral("Assign"), this);
+    comboMergeFrames = DropDown(QStringLiteral("Combo4"), this);
+    cmdAssignMergeFrame = PanelButton(QStringLiteral("Command5"), QStringLiteral("Assign"), this);
     fmeMergeFrames = Panel(QStringLiteral("fmeMergeFrames"), this,
                            {PanelNote(QStringLiteral("While the game runs, the selected frames show the hotspots, texts "
                                                 "and actions of this frame as well:"), this),
-                            Combo4, Command5});
+                            comboMergeFrames, cmdAssignMergeFrame});
 
     cmdCreateQuestion = PanelButton(QStringLiteral("cmdCreateQuestion"), QStringLiteral("Create New Question..."), this);
     cmdEditQuestion = PanelButton(QStringLiteral("cmdEditQuestion"), QStringLiteral("Edit Selected Question..."), this);
@@ -125,11 +125,11 @@ frmFramesOperations::frmFramesOperations(QWidget* parent) : kit::ToolWindow(Wind
                                cmdMoveQuestionDOWN});
 
     connect(cmdMove, &QAbstractButton::clicked, this, &frmFramesOperations::cmdMove_Click);
-    connect(Command1, &QAbstractButton::clicked, this, &frmFramesOperations::Command1_Click);
-    connect(Command2, &QAbstractButton::clicked, this, &frmFramesOperations::Command2_Click);
-    connect(Command3, &QAbstractButton::clicked, this, &frmFramesOperations::Command3_Click);
-    connect(Command4, &QAbstractButton::clicked, this, &frmFramesOperations::Command4_Click);
-    connect(Command5, &QAbstractButton::clicked, this, &frmFramesOperations::Command5_Click);
+    connect(cmdAssignLocation, &QAbstractButton::clicked, this, &frmFramesOperations::cmdAssignLocation_Click);
+    connect(cmdChangeNumberOfCDs, &QAbstractButton::clicked, this, &frmFramesOperations::cmdChangeNumberOfCDs_Click);
+    connect(cmdEstimateUsedSpace, &QAbstractButton::clicked, this, &frmFramesOperations::cmdEstimateUsedSpace_Click);
+    connect(cmdAssignResumeLocation, &QAbstractButton::clicked, this, &frmFramesOperations::cmdAssignResumeLocation_Click);
+    connect(cmdAssignMergeFrame, &QAbstractButton::clicked, this, &frmFramesOperations::cmdAssignMergeFrame_Click);
     connect(cmdCreateQuestion, &QAbstractButton::clicked, this, &frmFramesOperations::cmdCreateQuestion_Click);
     connect(cmdEditQuestion, &QAbstractButton::clicked, this, &frmFramesOperations::EditSelectedQuestion);
     connect(cmdRemoveQuestion, &QAbstractButton::clicked, this, &frmFramesOperations::cmdRemoveQuestion_Click);
@@ -260,7 +260,7 @@ void FillCombo(QComboBox* combo, const QStringList& entries, int selected)
 
 } // namespace
 
-void frmFramesOperations::prepareFrameList(qint16 mode, const QString& caption, QWidget* panel,
+void frmFramesOperations::prepareFrameList(FramesOperationsMode mode, const QString& caption, QWidget* panel,
                                            const QString& targetHeader, const QString& marker)
 {
     iMode = mode;
@@ -293,7 +293,7 @@ void frmFramesOperations::SetFramesMode()
     prepareFrameList(OrganizeFramesMode, QStringLiteral("Organize Frames"), fmeMove, QString(), QString());
     LView->header()->resizeSection(0, LView->header()->defaultSectionSize() * 3 / 2);
     selectFirstRow();
-    FillCombo(Combo1, FolderChoices(), -1);
+    FillCombo(comboFolders, FolderChoices(), -1);
 }
 
 void frmFramesOperations::SetMultiCDMode()
@@ -319,7 +319,7 @@ void frmFramesOperations::SetMultiCDMode()
     }
     applySort();
     SizeColumnToTexts(LView, 0, LView->header()->sectionSize(0));
-    FillCombo(Combo2, LocationChoices(iNumberOfCDs), 0);
+    FillCombo(comboLocations, LocationChoices(iNumberOfCDs), 0);
 }
 
 void frmFramesOperations::SetResumeMode()
@@ -327,7 +327,7 @@ void frmFramesOperations::SetResumeMode()
     prepareFrameList(ResumeMode, QStringLiteral("Resume Locations"), fmeResume, QStringLiteral("Resume Location"),
                      SameFrame);
     SizeFrameColumns(LView);
-    showTargets(LoadResumeLocations, Combo3, SameFrame);
+    showTargets(LoadResumeLocations, comboResumeLocations, SameFrame);
 }
 
 void frmFramesOperations::SetMergeFramesMode()
@@ -335,7 +335,7 @@ void frmFramesOperations::SetMergeFramesMode()
     prepareFrameList(MergeFramesMode, QStringLiteral("Runtime Frames Merging"), fmeMergeFrames,
                      QStringLiteral("Merge with:"), NoFrame);
     SizeFrameColumns(LView);
-    showTargets(LoadMergeFrames, Combo4, NoFrame);
+    showTargets(LoadMergeFrames, comboMergeFrames, NoFrame);
 }
 
 void frmFramesOperations::SetDialogueWizardMode()
@@ -410,19 +410,19 @@ void frmFramesOperations::assignToSelected(QComboBox* combo, int column, const Q
 
 void frmFramesOperations::cmdMove_Click()
 {
-    assignToSelected(Combo1, 1, QStringLiteral("You must select a folder from the drop-down list."),
+    assignToSelected(comboFolders, 1, QStringLiteral("You must select a folder from the drop-down list."),
                      QStringLiteral("Folder Not Selected"), SelectFramesFirst, QStringLiteral("No Frame Selected"));
 }
 
-void frmFramesOperations::Command1_Click()
+void frmFramesOperations::cmdAssignLocation_Click()
 {
-    assignToSelected(Combo2, 1, QStringLiteral("You must select a location from the drop-down list."),
+    assignToSelected(comboLocations, 1, QStringLiteral("You must select a location from the drop-down list."),
                      QStringLiteral("No Location Selected"),
                      QStringLiteral("You must select one or more files from the list on the left."),
                      QStringLiteral("No File Selected"));
 }
 
-void frmFramesOperations::Command2_Click()
+void frmFramesOperations::cmdChangeNumberOfCDs_Click()
 {
     for (;;) {
         const std::optional<QString> answer =
@@ -436,7 +436,7 @@ void frmFramesOperations::Command2_Click()
         if (checked.kind != DiscCountAnswer::Changed)
             return;
         iNumberOfCDs = checked.count;
-        FillCombo(Combo2, LocationChoices(iNumberOfCDs), 0);
+        FillCombo(comboLocations, LocationChoices(iNumberOfCDs), 0);
         QList<CdFileRow> rows = CdRowsOf(LView);
         FallBackAboveDiscCount(rows, iNumberOfCDs);
         ShowCdLocations(LView, rows);
@@ -444,20 +444,20 @@ void frmFramesOperations::Command2_Click()
     }
 }
 
-void frmFramesOperations::Command3_Click()
+void frmFramesOperations::cmdEstimateUsedSpace_Click()
 {
     Inform(EstimateUsedSpace(CdRowsOf(LView), iNumberOfCDs), QStringLiteral("USED SPACE (APPROX)"));
 }
 
-void frmFramesOperations::Command4_Click()
+void frmFramesOperations::cmdAssignResumeLocation_Click()
 {
-    assignToSelected(Combo3, 2, QStringLiteral("You must select a \"Resume Location\" from the drop-down list."),
+    assignToSelected(comboResumeLocations, 2, QStringLiteral("You must select a \"Resume Location\" from the drop-down list."),
                      QStringLiteral("No Frame Selected"), SelectFramesFirst, QStringLiteral("No Frames Selected"));
 }
 
-void frmFramesOperations::Command5_Click()
+void frmFramesOperations::cmdAssignMergeFrame_Click()
 {
-    assignToSelected(Combo4, 2, QStringLiteral("You must select a frame from the drop-down list above."),
+    assignToSelected(comboMergeFrames, 2, QStringLiteral("You must select a frame from the drop-down list above."),
                      QStringLiteral("No Frame Selected"), SelectFramesFirst, QStringLiteral("No Frames Selected"));
 }
 
@@ -592,7 +592,7 @@ void frmFramesOperations::ResizeAll()
     LView->setGeometry(layout.list);
 }
 
-bool ShowFramesOperations(qint16 mode, QWidget* parent)
+bool ShowFramesOperations(FramesOperationsMode mode, QWidget* parent)
 {
     frmFramesOperations dialog(parent ? parent : QApplication::activeWindow());
     switch (mode) {

@@ -42,18 +42,18 @@ public:
 
     // Panel buttons, public so that tests press them as the author does.
     void cmdMove_Click();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
+    void cmdAssignLocation_Click();
+    void cmdChangeNumberOfCDs_Click();
+    void cmdEstimateUsedSpace_Click();
+    void cmdAssignResumeLocation_Click();
+    void cmdAssignMergeFrame_Click();
     void cmdCreateQuestion_Click();
     void EditSelectedQuestion();
     void cmdRemoveQuestion_Click();
     void cmdMoveQuestionUP_Click();
     void cmdMoveQuestionDOWN_Click();
 
-    qint16 iMode = OrganizeFramesMode;
+    FramesOperationsMode iMode = OrganizeFramesMode;
     qint16 iNumberOfCDs = 1;
     ListSort sort() const { return sort_; }
 
@@ -63,16 +63,16 @@ public:
     QWidget* fmeResume = nullptr;
     QWidget* fmeMergeFrames = nullptr;
     QWidget* fmeDialogueWizard = nullptr;
-    QComboBox* Combo1 = nullptr;
-    QComboBox* Combo2 = nullptr;
-    QComboBox* Combo3 = nullptr;
-    QComboBox* Combo4 = nullptr;
+    QComboBox* comboFolders = nullptr;
+    QComboBox* comboLocations = nullptr;
+    QComboBox* comboResumeLocations = nullptr;
+    QComboBox* comboMergeFrames = nullptr;
     kit::cpvButton* cmdMove = nullptr;
-    kit::cpvButton* Command1 = nullptr;
-    kit::cpvButton* Command2 = nullptr;
-    kit::cpvButton* Command3 = nullptr;
-    kit::cpvButton* Command4 = nullptr;
-    kit::cpvButton* Command5 = nullptr;
+    kit::cpvButton* cmdAssignLocation = nullptr;
+    kit::cpvButton* cmdChangeNumberOfCDs = nullptr;
+    kit::cpvButton* cmdEstimateUsedSpace = nullptr;
+    kit::cpvButton* cmdAssignResumeLocation = nullptr;
+    kit::cpvButton* cmdAssignMergeFrame = nullptr;
     kit::cpvButton* cmdCreateQuestion = nullptr;
     kit::cpvButton* cmdEditQuestion = nullptr;
     kit::cpvButton* cmdRemoveQuestion = nullptr;
@@ -89,7 +89,7 @@ private:
     void applySort();
     void fillFrameRows(const QString& marker);
     // Organize, resume and merging: the mode, its caption and panel, the frame rows with the marker.
-    void prepareFrameList(qint16 mode, const QString& caption, QWidget* panel, const QString& targetHeader,
+    void prepareFrameList(FramesOperationsMode mode, const QString& caption, QWidget* panel, const QString& targetHeader,
                           const QString& marker);
     // Resume and merging: the stored targets into the rows, the first row selected, the drop-down.
     void showTargets(void (*load)(QList<FrameRow>&), QComboBox* combo, const QString& marker);
@@ -110,6 +110,6 @@ private:
 // Opens the dialog in a mode, modally, with FramesOperationsCancelled cleared first; true when it
 // was cancelled. The Frames window's "Organize Frames..." (OrganizeFramesMode) and "Create/Edit..."
 // (DialogueWizardMode, after making its frame the current frame) and the main menu's links call it.
-bool ShowFramesOperations(qint16 mode, QWidget* parent = nullptr);
+bool ShowFramesOperations(FramesOperationsMode mode, QWidget* parent = nullptr);
 
 } // namespace frame_operations

@@ -157,19 +157,19 @@ void frmItemOnItem::buildItemPages()
         imgItem[std::size_t(k)]->setObjectName(QStringLiteral("imgItem%1").arg(k));
         imgItem[std::size_t(k)]->setFixedSize(32, 32);
         imgItem[std::size_t(k)]->setScaledContents(true);
-        Command23[std::size_t(k - 1)] = Button(QStringLiteral("Command23_%1").arg(k - 1), QStringLiteral("New..."));
-        Command22[std::size_t(k - 1)] = Button(QStringLiteral("Command22_%1").arg(k - 1), QStringLiteral("Remove"));
+        cmdNewItem[std::size_t(k - 1)] = Button(QStringLiteral("Command23_%1").arg(k - 1), QStringLiteral("New..."));
+        cmdRemoveItem[std::size_t(k - 1)] = Button(QStringLiteral("Command22_%1").arg(k - 1), QStringLiteral("Remove"));
         connect(Combo[std::size_t(k)], &QComboBox::currentIndexChanged, this, [this, k] { showItemPicture(k); });
-        connect(Command23[std::size_t(k - 1)], &QPushButton::clicked, this, [this, k] { NewItem(k); });
-        connect(Command22[std::size_t(k - 1)], &QPushButton::clicked, this, [this, k] { RemoveItem(k); });
+        connect(cmdNewItem[std::size_t(k - 1)], &QPushButton::clicked, this, [this, k] { NewItem(k); });
+        connect(cmdRemoveItem[std::size_t(k - 1)], &QPushButton::clicked, this, [this, k] { RemoveItem(k); });
     }
     for (int k = 1; k <= 2; ++k) {
         const int row = (k - 1) * 2;
         items->addWidget(new QLabel(pickerCaptions[k - 1]), row, 0, 1, 4);
         items->addWidget(imgItem[std::size_t(k)], row + 1, 0);
         items->addWidget(Combo[std::size_t(k)], row + 1, 1);
-        items->addWidget(Command23[std::size_t(k - 1)], row + 1, 2);
-        items->addWidget(Command22[std::size_t(k - 1)], row + 1, 3);
+        items->addWidget(cmdNewItem[std::size_t(k - 1)], row + 1, 2);
+        items->addWidget(cmdRemoveItem[std::size_t(k - 1)], row + 1, 3);
     }
     items->setColumnStretch(1, 1);
     layout->addWidget(fmeItems);
@@ -177,26 +177,26 @@ void frmItemOnItem::buildItemPages()
     fmeAction = new QGroupBox(QStringLiteral("Actions"));
     fmeAction->setObjectName(QStringLiteral("fmeAction"));
     auto* actions = new QVBoxLayout(fmeAction);
-    Check1 = new QCheckBox(QStringLiteral("Remove the first item from the inventory"));
-    Check2 = new QCheckBox(QStringLiteral("Remove the second item from the inventory"));
-    Check3 = new QCheckBox(QStringLiteral("Add a new item to the inventory"));
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check2->setObjectName(QStringLiteral("Check2"));
-    Check3->setObjectName(QStringLiteral("Check3"));
+    chkRemoveFirstItem = new QCheckBox(QStringLiteral("Remove the first item from the inventory"));
+    chkRemoveSecondItem = new QCheckBox(QStringLiteral("Remove the second item from the inventory"));
+    chkAddItem = new QCheckBox(QStringLiteral("Add a new item to the inventory"));
+    chkRemoveFirstItem->setObjectName(QStringLiteral("Check1"));
+    chkRemoveSecondItem->setObjectName(QStringLiteral("Check2"));
+    chkAddItem->setObjectName(QStringLiteral("Check3"));
     FramePutItem = new QWidget;
     FramePutItem->setObjectName(QStringLiteral("FramePutItem"));
     auto* put = new QHBoxLayout(FramePutItem);
     put->setContentsMargins(20, 0, 0, 0);
     put->addWidget(imgItem[3]);
     put->addWidget(Combo[3], 1);
-    put->addWidget(Command23[2]);
-    put->addWidget(Command22[2]);
-    for (QWidget* widget : {static_cast<QWidget*>(Check1), static_cast<QWidget*>(Check2),
-                            static_cast<QWidget*>(Check3), FramePutItem})
+    put->addWidget(cmdNewItem[2]);
+    put->addWidget(cmdRemoveItem[2]);
+    for (QWidget* widget : {static_cast<QWidget*>(chkRemoveFirstItem), static_cast<QWidget*>(chkRemoveSecondItem),
+                            static_cast<QWidget*>(chkAddItem), FramePutItem})
         actions->addWidget(widget);
     layout->addWidget(fmeAction);
     layout->addStretch(1);
-    connect(Check3, &QCheckBox::toggled, this, &frmItemOnItem::RefreshEnabled);
+    connect(chkAddItem, &QCheckBox::toggled, this, &frmItemOnItem::RefreshEnabled);
     SSTab1->addTab(general, QStringLiteral("General"));
 
     auto* advanced = new QWidget;
@@ -333,9 +333,9 @@ void frmItemOnItem::buildQuestionPages()
     section(3, QStringLiteral("Once this question has been asked, make these questions hidden:"), ListMakeHidden,
             QStringLiteral("Command7"), QStringLiteral("Command6"), false);
     lists->addWidget(Note(QStringLiteral("(use the following drop-down list to add questions to the lists)")), 6, 0, 1, 2);
-    Combo1 = new QComboBox;
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    lists->addWidget(Combo1, 7, 0, 1, 2);
+    comboQuestions = new QComboBox;
+    comboQuestions->setObjectName(QStringLiteral("Combo1"));
+    lists->addWidget(comboQuestions, 7, 0, 1, 2);
     lists->addWidget(Note(QStringLiteral("Note: when you rename a question, the dialogue wizard will automatically "
                                          "update the above lists.")),
                      8, 0, 1, 2);
@@ -428,10 +428,10 @@ void frmItemOnItem::SetMode(int mode)
         RefreshEnabled();
     } else {
         imgTitleBar->setTitle(QStringLiteral("Dialogue Question"));
-        Combo1->clear();
+        comboQuestions->clear();
         for (const QuestionChoice& choice : QuestionChoices())
-            Combo1->addItem(choice.text, int(choice.id));
-        Combo1->setCurrentIndex(-1);
+            comboQuestions->addItem(choice.text, int(choice.id));
+        comboQuestions->setCurrentIndex(-1);
         const int hotspots = storage::ReadHotspotsCount(storage::CurrentFrame().CurrentFrameName);
         for (int i = 1; i <= 3; ++i) {
             QComboBox* picker = comboSimulate[std::size_t(i)];
@@ -483,7 +483,7 @@ void frmItemOnItem::showItemPicture(int k)
 
 void frmItemOnItem::RefreshEnabled()
 {
-    FramePutItem->setVisible(Check3->isChecked());
+    FramePutItem->setVisible(chkAddItem->isChecked());
     fmeVBScript->setVisible(checkVBScript->isChecked());
 }
 
@@ -521,9 +521,9 @@ ItemOnItemForm frmItemOnItem::EventFromControls() const
     form.pickersShown = !fmeItems->isHidden();
     form.first = Combo[1]->currentText();
     form.second = Combo[2]->currentText();
-    form.event.removeFirst = Check1->isChecked();
-    form.event.removeSecond = Check2->isChecked();
-    form.event.addItem = Check3->isChecked();
+    form.event.removeFirst = chkRemoveFirstItem->isChecked();
+    form.event.removeSecond = chkRemoveSecondItem->isChecked();
+    form.event.addItem = chkAddItem->isChecked();
     form.event.itemToAdd = Combo[3]->currentText();
     form.event.runScript = checkVBScript->isChecked();
     form.event.script = kit::StoredText(txtVBScript);
@@ -543,9 +543,9 @@ void frmItemOnItem::LoadEvent(const QString& sFileName)
                               platform::MessageIcon::Critical, QStringLiteral("Error"));
         return;
     }
-    Check1->setChecked(event.removeFirst);
-    Check2->setChecked(event.removeSecond);
-    Check3->setChecked(event.addItem);
+    chkRemoveFirstItem->setChecked(event.removeFirst);
+    chkRemoveSecondItem->setChecked(event.removeSecond);
+    chkAddItem->setChecked(event.addItem);
     Combo[3]->setCurrentIndex(kit::FindComboBoxItem(Combo[3], event.itemToAdd));
     checkVBScript->setChecked(event.runScript);
     kit::ShowStoredText(txtVBScript, event.script);
@@ -682,8 +682,8 @@ void frmItemOnItem::AddToList(bool visible)
     QListWidget* list = visible ? ListMakeVisible : ListMakeHidden;
     QListWidget* ids = visible ? ListMakeVisibleIDs : ListMakeHiddenIDs;
     QuestionList content = listOf(list, ids);
-    const int chosen = Combo1->currentIndex();
-    const QuestionChoice choice{Combo1->currentText(), qint16(Combo1->itemData(chosen).toInt())};
+    const int chosen = comboQuestions->currentIndex();
+    const QuestionChoice choice{comboQuestions->currentText(), qint16(comboQuestions->itemData(chosen).toInt())};
     if (frame_operations::AddToList(content, chosen >= 0 ? &choice : nullptr))
         showList(list, ids, content);
 }

@@ -73,11 +73,11 @@ public:
     QWidget* fmeAction = nullptr;
     std::array<QComboBox*, 4> Combo{};
     std::array<QLabel*, 4> imgItem{};
-    std::array<QPushButton*, 3> Command23{};
-    std::array<QPushButton*, 3> Command22{};
-    QCheckBox* Check1 = nullptr;
-    QCheckBox* Check2 = nullptr;
-    QCheckBox* Check3 = nullptr;
+    std::array<QPushButton*, 3> cmdNewItem{};
+    std::array<QPushButton*, 3> cmdRemoveItem{};
+    QCheckBox* chkRemoveFirstItem = nullptr;
+    QCheckBox* chkRemoveSecondItem = nullptr;
+    QCheckBox* chkAddItem = nullptr;
     QWidget* FramePutItem = nullptr;
     QCheckBox* checkVBScript = nullptr;
     QWidget* fmeVBScript = nullptr;
@@ -93,7 +93,7 @@ public:
     QListWidget* ListMakeVisibleIDs = nullptr;
     QListWidget* ListMakeHidden = nullptr;
     QListWidget* ListMakeHiddenIDs = nullptr;
-    QComboBox* Combo1 = nullptr;
+    QComboBox* comboQuestions = nullptr;
     std::array<QComboBox*, 4> comboSimulate{};
     std::array<QPlainTextEdit*, 4> txtVBS{};
 

@@ -59,7 +59,7 @@ public:
     FrameEditorAreaDialog(const FrameEditorAreaDialog&) = delete;
     FrameEditorAreaDialog& operator=(const FrameEditorAreaDialog&) = delete;
 
-    void SetType(int mode, const QString& itemName) override { dialog_->SetType(HotspotDialogMode(mode), itemName); }
+    void SetType(HotspotDialogMode mode, const QString& itemName) override { dialog_->SetType(mode, itemName); }
     void LoadAreaProperties() override { dialog_->LoadAreaProperties(); }
     void LoadObjectOnArea() override { dialog_->LoadObjectOnArea(); }
     void RefreshEnabled() override { dialog_->RefreshEnabled(); }

@@ -145,13 +145,13 @@ FramePropertiesValues frmFrameProperties::Values() const
     FramePropertiesValues v;
     v.name = txtName->text();
     v.path = txtPath->text();
-    v.picture = Option1[1]->isChecked();
+    v.picture = optBackground[1]->isChecked();
     v.colour = colour_;
     v.pictureFile = kit::StripPlaceholderText(ARPictureSelect->text());
     v.tiled = CheckTILED->isChecked();
     v.timer = CheckTIMER->isChecked();
     v.seconds = txtSeconds->text();
-    v.destination = Combo3->currentIndex() >= 0 ? Combo3->currentText() : QString();
+    v.destination = comboTimerDestination->currentIndex() >= 0 ? comboTimerDestination->currentText() : QString();
     v.transition = CheckTransition->isChecked();
     v.transitionName = ComboTransitions->currentIndex() >= 0 ? ComboTransitions->currentText() : QString();
     v.transitionDuration = txtTransitionDuration->text();
@@ -185,13 +185,13 @@ void frmFrameProperties::SetValues(const FramePropertiesValues& v)
 {
     txtName->setText(v.name);
     txtPath->setText(v.path);
-    Option1[v.picture ? 1 : 0]->setChecked(true);
+    optBackground[v.picture ? 1 : 0]->setChecked(true);
     setColour(v.colour);
     setPicker(ARPictureSelect, v.pictureFile);
     CheckTILED->setChecked(v.tiled);
     CheckTIMER->setChecked(v.timer);
     txtSeconds->setText(v.seconds);
-    Combo3->setCurrentIndex(kit::FindComboBoxItem(Combo3, v.destination));
+    comboTimerDestination->setCurrentIndex(kit::FindComboBoxItem(comboTimerDestination, v.destination));
     CheckTransition->setChecked(v.transition);
     if (ComboTransitions->count() == 0)
         scripting::FillTransitionsCombo(*ComboTransitions);
@@ -219,17 +219,17 @@ void frmFrameProperties::SetValues(const FramePropertiesValues& v)
 
 void frmFrameProperties::RefreshComboBoxes()
 {
-    const QString destination = Combo3->currentText();
+    const QString destination = comboTimerDestination->currentText();
     const bool handheld = storage::IsPortableTarget();
-    Combo3->clear();
-    Combo3->addItem(handheld ? QStringLiteral("---") : QStringLiteral("[Last visited frame]"));
-    Combo3->addItem(handheld ? QStringLiteral("---") : QStringLiteral("[Quit]"));
+    comboTimerDestination->clear();
+    comboTimerDestination->addItem(handheld ? QStringLiteral("---") : QStringLiteral("[Last visited frame]"));
+    comboTimerDestination->addItem(handheld ? QStringLiteral("---") : QStringLiteral("[Quit]"));
     const QString framesPath = storage::ProjectPaths().FramesPath;
     if (!framesPath.isEmpty() && platform::FolderExists(framesPath)) {
         for (const QString& file : platform::VisibleFiles(platform::ResolvePath(framesPath), QStringLiteral("*.fme")))
-            Combo3->addItem(file.left(file.size() - 4));
+            comboTimerDestination->addItem(file.left(file.size() - 4));
     }
-    Combo3->setCurrentIndex(kit::FindComboBoxItem(Combo3, destination));
+    comboTimerDestination->setCurrentIndex(kit::FindComboBoxItem(comboTimerDestination, destination));
 
     const QString transition = ComboTransitions->currentText();
     scripting::FillTransitionsCombo(*ComboTransitions);
@@ -243,8 +243,8 @@ void frmFrameProperties::RefreshEnabled()
         return; // still being built
     FrameTimer->setVisible(CheckTIMER->isChecked());
     FrameVideo->setVisible(CheckVideo->isChecked());
-    FramePicture->setVisible(Option1[1]->isChecked());
-    FrameSolidColor->setVisible(!Option1[1]->isChecked());
+    FramePicture->setVisible(optBackground[1]->isChecked());
+    FrameSolidColor->setVisible(!optBackground[1]->isChecked());
     const bool fullScreen = OptionVideo[0]->isChecked();
     FrameVideoPosition->setVisible(!fullScreen);
     FrameVideoSize->setVisible(!fullScreen && !OptionVideo[1]->isChecked());

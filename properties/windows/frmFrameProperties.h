@@ -105,7 +105,7 @@ public:
     QTabWidget* SSTab1 = nullptr;
     QLineEdit* txtName = nullptr;
     QLineEdit* txtPath = nullptr;
-    std::array<QRadioButton*, 2> Option1{};
+    std::array<QRadioButton*, 2> optBackground{};
     QWidget* FrameSolidColor = nullptr;
     QLabel* Color = nullptr;
     QPushButton* ARButton1 = nullptr;
@@ -115,7 +115,7 @@ public:
     QCheckBox* CheckTIMER = nullptr;
     QWidget* FrameTimer = nullptr;
     QLineEdit* txtSeconds = nullptr;
-    QComboBox* Combo3 = nullptr;
+    QComboBox* comboTimerDestination = nullptr;
     QCheckBox* CheckTransition = nullptr;
     QWidget* FrameTransition = nullptr;
     QComboBox* ComboTransitions = nullptr;
@@ -142,9 +142,9 @@ public:
     QCheckBox* checkVBScript = nullptr;
     QWidget* fmeVBScript = nullptr;
     QPlainTextEdit* txtVBScript = nullptr;
-    QPushButton* Command35 = nullptr;
-    QPushButton* Command38 = nullptr;
-    QPushButton* Command36 = nullptr;
+    QPushButton* cmdProcedures = nullptr;
+    QPushButton* cmdVariables = nullptr;
+    QPushButton* cmdHelp = nullptr;
     kit::ClickableLabel* lblEnlarge = nullptr;
     kit::ScrollingViewPort* ScrollingViewPort1 = nullptr;
     QWidget* picPlugins = nullptr;

@@ -154,12 +154,12 @@ QWidget* frmFrameProperties::buildGeneralPage()
     auto* styles = new QHBoxLayout;
     const QString styleCaptions[] = {QStringLiteral("Solid color"), QStringLiteral("Picture")};
     for (int i = 0; i < 2; ++i) {
-        Option1[std::size_t(i)] = Named(new QRadioButton(styleCaptions[i], page), QStringLiteral("Option1"), i);
-        connect(Option1[std::size_t(i)], &QRadioButton::toggled, this, [this](bool on) {
+        optBackground[std::size_t(i)] = Named(new QRadioButton(styleCaptions[i], page), QStringLiteral("Option1"), i);
+        connect(optBackground[std::size_t(i)], &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 RefreshEnabled();
         });
-        styles->addWidget(Option1[std::size_t(i)]);
+        styles->addWidget(optBackground[std::size_t(i)]);
     }
     styles->addStretch();
     layout->addLayout(styles);
@@ -194,15 +194,15 @@ QWidget* frmFrameProperties::buildGeneralPage()
     auto* timer = new QGridLayout(FrameTimer);
     timer->setContentsMargins(20, 0, 0, 0);
     txtSeconds = NumberBox(QStringLiteral("txtSeconds"), FrameTimer);
-    Combo3 = Named(new QComboBox(FrameTimer), QStringLiteral("Combo3"));
-    Combo3->setMinimumContentsLength(12);
-    Combo3->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comboTimerDestination = Named(new QComboBox(FrameTimer), QStringLiteral("Combo3"));
+    comboTimerDestination->setMinimumContentsLength(12);
+    comboTimerDestination->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CheckTransition = Named(new QCheckBox(QStringLiteral("Transition"), FrameTimer), QStringLiteral("CheckTransition"));
     connect(CheckTransition, &QCheckBox::toggled, this, &frmFrameProperties::RefreshEnabled);
     timer->addWidget(new QLabel(QStringLiteral("Seconds:"), FrameTimer), 0, 0);
     timer->addWidget(txtSeconds, 0, 1, Qt::AlignLeft);
     timer->addWidget(new QLabel(QStringLiteral("Go to:"), FrameTimer), 1, 0);
-    timer->addWidget(Combo3, 1, 1);
+    timer->addWidget(comboTimerDestination, 1, 1);
     timer->addWidget(CheckTransition, 2, 0, 1, 2);
     FrameTransition = Named(new QWidget(FrameTimer), QStringLiteral("FrameTransition"));
     auto* transition = new QHBoxLayout(FrameTransition);
@@ -356,20 +356,20 @@ QWidget* frmFrameProperties::buildAdvancedPage()
     txtVBScript->setMinimumHeight(150);
     script->addWidget(txtVBScript);
     auto* buttons = new QHBoxLayout;
-    Command35 = Button(QStringLiteral("Command35"), QStringLiteral("Procedures..."), fmeVBScript);
-    Command38 = Button(QStringLiteral("Command38"), QStringLiteral("Variables..."), fmeVBScript);
-    Command36 = Button(QStringLiteral("Command36"), QStringLiteral("Help..."), fmeVBScript);
+    cmdProcedures = Button(QStringLiteral("Command35"), QStringLiteral("Procedures..."), fmeVBScript);
+    cmdVariables = Button(QStringLiteral("Command38"), QStringLiteral("Variables..."), fmeVBScript);
+    cmdHelp = Button(QStringLiteral("Command36"), QStringLiteral("Help..."), fmeVBScript);
     lblEnlarge = Named(new kit::ClickableLabel(fmeVBScript), QStringLiteral("lblEnlarge"));
     lblEnlarge->setText(QStringLiteral("Enlarge..."));
     QFont link = lblEnlarge->font();
     link.setUnderline(true);
     lblEnlarge->setFont(link);
     platform::SetTextColour(lblEnlarge, QColor(0, 0, 0xC0));
-    connect(Command35, &QPushButton::clicked, this, &frmFrameProperties::EditProcedures);
-    connect(Command38, &QPushButton::clicked, this, &frmFrameProperties::ShowVariables);
-    connect(Command36, &QPushButton::clicked, this, [] { storage::ShowVBScriptHelp(); });
+    connect(cmdProcedures, &QPushButton::clicked, this, &frmFrameProperties::EditProcedures);
+    connect(cmdVariables, &QPushButton::clicked, this, &frmFrameProperties::ShowVariables);
+    connect(cmdHelp, &QPushButton::clicked, this, [] { storage::ShowVBScriptHelp(); });
     connect(lblEnlarge, &kit::ClickableLabel::clicked, this, &frmFrameProperties::EnlargeScript);
-    for (QPushButton* button : {Command35, Command38, Command36})
+    for (QPushButton* button : {cmdProcedures, cmdVariables, cmdHelp})
         buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(lblEnlarge);

@@ -17,13 +17,13 @@ CheckBoxControl2::CheckBoxControl2(QWidget* parent)
     setObjectName(QStringLiteral("CheckBoxControl2"));
     PaintWindowWhite(this);
     platform::SetTextColour(this, QColor(0x80, 0x80, 0x80));
-    Picture1 = new QLabel(this);
-    Picture1->setGeometry(0, 0, 21, 20);
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1 = new QLabel(QStringLiteral("CheckBoxControl2"), this);
-    Label1->move(22, 2);
-    Picture1->installEventFilter(this);
-    Label1->installEventFilter(this);
+    imgCheckMark = new QLabel(this);
+    imgCheckMark->setGeometry(0, 0, 21, 20);
+    imgCheckMark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblCaption = new QLabel(QStringLiteral("CheckBoxControl2"), this);
+    lblCaption->move(22, 2);
+    imgCheckMark->installEventFilter(this);
+    lblCaption->installEventFilter(this);
     setChecked(false);
     fitToCaption();
 }
@@ -31,28 +31,28 @@ CheckBoxControl2::CheckBoxControl2(QWidget* parent)
 void CheckBoxControl2::setChecked(bool checked)
 {
     if (checked)
-        Picture1->setPixmap(QPixmap::fromImage(Skin().CheckMark));
+        imgCheckMark->setPixmap(QPixmap::fromImage(Skin().CheckMark));
     else
-        Picture1->clear();
+        imgCheckMark->clear();
     checked_ = checked;
 }
 
 QString CheckBoxControl2::Caption() const
 {
-    return Label1->text();
+    return lblCaption->text();
 }
 
 void CheckBoxControl2::setCaption(const QString& caption)
 {
-    Label1->setText(caption);
+    lblCaption->setText(caption);
     fitToCaption();
 }
 
 void CheckBoxControl2::fitToCaption()
 {
-    Label1->adjustSize();
-    const int width = std::max(22 + Label1->width(), 22 + 297);
-    const int height = std::max(20, 2 + Label1->height());
+    lblCaption->adjustSize();
+    const int width = std::max(22 + lblCaption->width(), 22 + 297);
+    const int height = std::max(20, 2 + lblCaption->height());
     setMinimumSize(width, height);
     resize(std::max(this->width(), width), height);
 }
@@ -68,7 +68,7 @@ void CheckBoxControl2::ToggleChecked()
 
 bool CheckBoxControl2::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == Picture1 || watched == Label1) && event->type() == QEvent::MouseButtonPress
+    if ((watched == imgCheckMark || watched == lblCaption) && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         ToggleChecked();
         return true;

@@ -22,8 +22,8 @@ public:
     QString Caption() const;
     void setCaption(const QString& caption);
 
-    QLabel* Picture1 = nullptr;
-    QLabel* Label1 = nullptr;
+    QLabel* imgCheckMark = nullptr;
+    QLabel* lblCaption = nullptr;
 
 signals:
     // After a click has flipped the state; the new state.

@@ -131,8 +131,8 @@ void frmMessageBox::Prepare(const platform::SkinnedMessageRequest& request)
     lblBody->setGeometry(144, bodyTop, 200, WrappedHeight(lblBody, 200));
     const int bodyBottom = lblBody->y() + lblBody->height();
 
-    qDeleteAll(Option1);
-    Option1.clear();
+    qDeleteAll(optChoice);
+    optChoice.clear();
     int optionsHeight = 0;
     if (request.showOptionList && !request.options.isEmpty()) {
         int top = bodyBottom + 20;
@@ -145,9 +145,9 @@ void frmMessageBox::Prepare(const platform::SkinnedMessageRequest& request)
             option->setGeometry(160, top, std::max(185, option->sizeHint().width()), height);
             option->show();
             top += height + 15;
-            Option1.append(option);
+            optChoice.append(option);
         }
-        Option1.first()->setChecked(true);
+        optChoice.first()->setChecked(true);
         optionsHeight = top - 15 - bodyBottom;
     }
 
@@ -159,7 +159,7 @@ void frmMessageBox::Prepare(const platform::SkinnedMessageRequest& request)
     int frameWidth = std::max({365, lblBody->x() + lblBody->width(), 0});
     if (request.neverDisplayAgainOption)
         frameWidth = std::max(frameWidth, 8 + chkNeverDisplayAgain->sizeHint().width() + 8);
-    for (QRadioButton* option : Option1)
+    for (QRadioButton* option : optChoice)
         frameWidth = std::max(frameWidth, option->x() + option->width() + 8);
     WhiteFrame->resize(frameWidth, frameHeight);
     chkNeverDisplayAgain->setGeometry(8, frameHeight - 5 - checkHeight,
@@ -189,8 +189,8 @@ platform::SkinnedMessageAnswer frmMessageBox::Answer() const
 {
     platform::SkinnedMessageAnswer answer;
     answer.clickedButton = clickedButton_;
-    for (int i = 0; i < Option1.size(); ++i)
-        if (Option1[i]->isChecked())
+    for (int i = 0; i < optChoice.size(); ++i)
+        if (optChoice[i]->isChecked())
             answer.selectedOption = i;
     answer.neverDisplayAgain = !chkNeverDisplayAgain->isHidden() && chkNeverDisplayAgain->isChecked();
     return answer;

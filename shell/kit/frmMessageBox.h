@@ -46,7 +46,7 @@ public:
     QLabel* imgIcon = nullptr;
     QLabel* lblTitle = nullptr;
     QLabel* lblBody = nullptr;
-    QList<QRadioButton*> Option1; // the shown options, element 1 first
+    QList<QRadioButton*> optChoice; // the shown options, element 1 first
     QCheckBox* chkNeverDisplayAgain = nullptr;
 
 protected:

@@ -232,19 +232,19 @@ TEST_F(PluginPropertiesTest, ParametersAreAskedForCheckedEditedAndMoved)
     dialog.ListParameters->clearSelection();
     dialog.ListParameters->topLevelItem(0)->setSelected(true);
     const QStringList before = rows(dialog);
-    dialog.Command6_Click();
+    dialog.cmdMoveParameterUp_Click();
     EXPECT_EQ(rows(dialog), before);
-    dialog.Command7_Click();
+    dialog.cmdMoveParameterDown_Click();
     EXPECT_EQ(rows(dialog)[1], before[0]);
     EXPECT_TRUE(dialog.ListParameters->topLevelItem(1)->isSelected());
     dialog.ListParameters->clearSelection();
     dialog.ListParameters->topLevelItem(3)->setSelected(true);
     const QStringList moved = rows(dialog);
-    dialog.Command7_Click();
+    dialog.cmdMoveParameterDown_Click();
     EXPECT_EQ(rows(dialog), moved);
     EXPECT_FALSE(dialog.SwapParameters(1, 5));
     EXPECT_TRUE(dialog.SwapParameters(2, 2));
-    dialog.Command8_Click();
+    dialog.cmdRemoveParameter_Click();
     EXPECT_EQ(rows(dialog).size(), 3);
 }
 
@@ -264,7 +264,7 @@ TEST_F(PluginPropertiesTest, VariablesAndComponentsAreAddedWithTheirRefusals)
     QStringList picks{"x.ocx", "X.OCX", "y.ocx", "../x.ocx", ""};
     dialog.chooseComponent = [&] { return picks.takeFirst(); };
     for (int i = 0; i < 5; ++i)
-        dialog.Command1_Click();
+        dialog.cmdAddComponent_Click();
     EXPECT_EQ(dialog.ListComponents->count(), 1);
     EXPECT_EQ(titles(), (QStringList{"File Already Added", "File Not Found", "File Not Found"}));
     EXPECT_TRUE(boxes.shown()[1].text.startsWith("The file \"y.ocx\" was not found."));

@@ -60,7 +60,7 @@ TEST_F(PackageWindowsTest, TheCompilerWindowShowsTheElevenRowsTicked)
     for (kit::CheckBoxControl2* row : window.CheckBoxControl) {
         EXPECT_TRUE(row->Checked()) << row->Caption().toStdString();
         // Every caption fits inside the white frame.
-        EXPECT_LE(row->x() + row->Label1->x() + row->Label1->sizeHint().width(), window.WhiteFrame->width());
+        EXPECT_LE(row->x() + row->lblCaption->x() + row->lblCaption->sizeHint().width(), window.WhiteFrame->width());
     }
     EXPECT_TRUE(QFileInfo::exists(package));
     ASSERT_EQ(shell.opened.size(), 1);

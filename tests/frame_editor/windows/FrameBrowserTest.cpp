@@ -89,16 +89,16 @@ TEST_F(FrameBrowser, PagesAreNamedByTheirLettersAndNeverLeftEmpty)
     browser.RefreshAll();
     EXPECT_EQ(browser.iCellWidth, 90);
     EXPECT_EQ(Tabs(browser), QStringList({"A to H", "H to S", "S to Z"}));
-    EXPECT_EQ(browser.Picture1.size(), 3);
+    EXPECT_EQ(browser.pages.size(), 3);
 
     // Exactly two pages' worth of frames makes two pages.
     QFile::remove(project->file("Frames/Tower.fme"));
     browser.RefreshAll();
     EXPECT_EQ(Tabs(browser), QStringList({"A to H", "H to Z"}));
-    EXPECT_EQ(browser.Picture1.size(), 2);
+    EXPECT_EQ(browser.pages.size(), 2);
 
     // The cells show the cards of the thumbnails, one pixel apart from (1, 1).
-    const QImage page = browser.Picture1[0]->grab().toImage();
+    const QImage page = browser.pages[0]->grab().toImage();
     const QImage attic(ThumbnailPath("Attic"));
     EXPECT_EQ(page.pixel(1, 1), attic.pixel(10, 10));
     EXPECT_EQ(page.pixel(0, 0), 0xFFFFFFFF);
@@ -124,9 +124,9 @@ TEST_F(FrameBrowser, TheHitTestCountsTheGapBeforeACellAndTabsSwitchPages)
     for (const Case& c : cases)
         EXPECT_EQ(browser.GetFrameName(c.x, c.y, c.page), QString(c.frame)) << c.x << "," << c.y << " p" << c.page;
 
-    browser.Picture1_MouseMove(0, QPointF(95, 5));
+    browser.Page_MouseMove(0, QPointF(95, 5));
     EXPECT_EQ(browser.lblFormCaption->text(), "(Bath)");
-    browser.Picture1_MouseMove(1, QPointF(95, 5));
+    browser.Page_MouseMove(1, QPointF(95, 5));
     EXPECT_TRUE(browser.lblFormCaption->text().isEmpty());
 
     browser.TabClicked(2);
@@ -145,20 +145,20 @@ TEST_F(FrameBrowser, ClicksOpenFramesAndAVanishedFrameOffersARefresh)
     browser.openFrameInEditor = [&](const QString& frame) { opened << frame; };
     browser.show();
     browser.RefreshAll();
-    browser.Picture1_MouseDown(0, QPointF(5, 5), Qt::RightButton);
+    browser.Page_MouseDown(0, QPointF(5, 5), Qt::RightButton);
     EXPECT_TRUE(opened.isEmpty());
-    browser.Picture1_MouseDown(0, QPointF(5, 5), Qt::MiddleButton);
+    browser.Page_MouseDown(0, QPointF(5, 5), Qt::MiddleButton);
     EXPECT_EQ(opened, QStringList({"Attic"}));
     EXPECT_FALSE(browser.isVisible());
     EXPECT_TRUE(shell::MainMenu().ReopenBrowser);
 
     QFile::remove(project->file("Frames/Attic.fme"));
     messages.queueAnswer(platform::AnswerYes);
-    browser.Picture1_MouseDown(0, QPointF(5, 5), Qt::LeftButton);
+    browser.Page_MouseDown(0, QPointF(5, 5), Qt::LeftButton);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown()[0].title, "Frame Not Found");
     EXPECT_EQ(opened.size(), 1);
-    EXPECT_EQ(browser.List1, QStringList({"Bath.fme"}));
+    EXPECT_EQ(browser.frameFiles, QStringList({"Bath.fme"}));
 }
 
 TEST_F(FrameBrowser, SettingsAndCellSizesAreKeptPerProject)
@@ -199,5 +199,5 @@ TEST_F(FrameBrowser, HidingStopsAFillAndTheNextActivationFillsAnew)
     browser.show();
     browser.Activate();
     EXPECT_TRUE(shell::MainMenu().BrowserFilled);
-    EXPECT_EQ(browser.List1.size(), 4);
+    EXPECT_EQ(browser.frameFiles.size(), 4);
 }

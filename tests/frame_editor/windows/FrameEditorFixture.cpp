@@ -23,13 +23,13 @@ namespace {
 class KeepHotspotDialog : public frame_editor::AreaPropertiesDialog {
 public:
     KeepHotspotDialog(frame_editor::FrameDocument& document, int hotspot) : document_(document), hotspot_(hotspot) {}
-    void SetType(int mode, const QString&) override { mode_ = mode; }
+    void SetType(frame_editor::HotspotDialogMode mode, const QString&) override { mode_ = mode; }
     void LoadAreaProperties() override { existing_ = true; }
     void LoadObjectOnArea() override {}
     void RefreshEnabled() override {}
     bool ShowModal() override
     {
-        const bool drawn = mode_ == 0 && !existing_;
+        const bool drawn = mode_ == frame_editor::HotspotDialogMode::Hotspot && !existing_;
         const QString text = drawn ? QStringLiteral("Keep the new hotspot #%1 as a transparent hotspot without actions?").arg(hotspot_)
                                    : QStringLiteral("The hotspot properties are not available in this version.");
         if (platform::ShowMessage(text, platform::MessageIcon::Question, QStringLiteral("Hotspot Properties"),
@@ -56,7 +56,7 @@ public:
 private:
     frame_editor::FrameDocument& document_;
     int hotspot_;
-    int mode_ = 0;
+    frame_editor::HotspotDialogMode mode_ = frame_editor::HotspotDialogMode::Hotspot;
     bool existing_ = false;
 };
 

@@ -202,7 +202,7 @@ TEST_F(FrameEditorTest, TheTextDialogRefusesNoTextAndQuotesAndStaysOpen)
         boxes.clear();
         frmText dialog(0, QString());
         dialog.show();
-        dialog.Text1->setPlainText(c.entered);
+        dialog.txtText->setPlainText(c.entered);
         dialog.ClickOK();
         ASSERT_EQ(boxes.shown().size(), 1);
         EXPECT_EQ(boxes.shown()[0].text, c.message);

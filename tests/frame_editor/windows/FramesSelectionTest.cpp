@@ -64,7 +64,7 @@ protected:
         EXPECT_EQ(window->ListView()->currentIndex().data().toString(), frame);
         later.calls.clear();
         doubleClickHighlighted();
-        window->cpvButton1->click();
+        window->btnEditSelectedFrame->click();
         EXPECT_EQ(later.calls, (QStringList{"OpenFrameInEditor|" + frame, "OpenFrameInEditor|" + frame}));
         EXPECT_TRUE(boxes.shown().isEmpty()) << boxTitles().join(", ").toStdString();
     }
@@ -99,7 +99,7 @@ TEST_P(FramesSelection, AfterCreateNewFramesTheHighlightedNewFrameOpens)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frames));
     frame_editor::FramesLinks().createNewFrames = frame_editor::AddFramesFromPictures;
     dialogs.files = {{picture("Bridge.jpg")}};
-    frames.cpvButton13->click();
+    frames.btnCreateNewFrames->click();
     ASSERT_TRUE(exists("Frames/Bridge.fme"));
     expectOpensHighlighted("Bridge");
 }

@@ -85,12 +85,12 @@ TEST_F(FramesWindowTest, EnterThePopupItemAndTheToolbarButtonOpenTheSelectedFram
     select({"Hall"});
     press(frames.LView, Qt::Key_Return);
     frames.mnuFrameModify->findChild<QAction*>("mnuFrameEdit")->trigger();
-    frames.cpvButton1->click();
+    frames.btnEditSelectedFrame->click();
     EXPECT_EQ(later.calls, (QStringList{"OpenFrameInEditor|Hall", "OpenFrameInEditor|Hall", "OpenFrameInEditor|Hall"}));
 
     // The toolbar button without a selection names the missing frame.
     frames.LView->clearSelection();
-    frames.cpvButton1->click();
+    frames.btnEditSelectedFrame->click();
     EXPECT_EQ(boxTitles(), QStringList{"No Frame Selected"});
 }
 
@@ -529,9 +529,9 @@ TEST_F(FramesWindowTest, TextsFitAndDoNotOverlap)
         EXPECT_GE(frames.TView->viewport()->width(), frames.TView->header()->sectionSize(0));
         if (frames.picButtons->isVisible()) {
             const QRect buttons = frames.picButtons->rect();
-            EXPECT_TRUE(buttons.contains(frames.cpvButton13->geometry()));
-            EXPECT_TRUE(buttons.contains(frames.cpvButton1->geometry()));
-            EXPECT_FALSE(frames.cpvButton13->geometry().intersects(frames.cpvButton1->geometry()));
+            EXPECT_TRUE(buttons.contains(frames.btnCreateNewFrames->geometry()));
+            EXPECT_TRUE(buttons.contains(frames.btnEditSelectedFrame->geometry()));
+            EXPECT_FALSE(frames.btnCreateNewFrames->geometry().intersects(frames.btnEditSelectedFrame->geometry()));
         }
         EXPECT_EQ(kit_test::WindowProblems(&frames, "walk-frames-" + look).join('\n').toStdString(), "");
         if (!shots.isEmpty())

@@ -46,9 +46,9 @@ struct DialogCall {
 class RecordingAreaDialog : public AreaPropertiesDialog {
 public:
     RecordingAreaDialog(QList<DialogCall>& calls, int hotspot) : calls_(calls) { call_.hotspot = hotspot; }
-    void SetType(int mode, const QString& item) override
+    void SetType(HotspotDialogMode mode, const QString& item) override
     {
-        call_.mode = mode;
+        call_.mode = int(mode);
         call_.item = item;
         call_.editorEnabledWhileLoading |= frmMain::Instance().isEnabled();
     }

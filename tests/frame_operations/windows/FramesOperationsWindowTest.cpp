@@ -124,8 +124,8 @@ TEST_F(FramesOperationsWindowTest, CancelCloseAndEscWriteNothingAndOkClearsTheFl
         FramesOperations().FramesOperationsCancelled = false;
         dialog.show();
         SelectRows(dialog.LView, {0});
-        dialog.Combo3->setCurrentIndex(2);
-        dialog.Command4_Click();
+        dialog.comboResumeLocations->setCurrentIndex(2);
+        dialog.cmdAssignResumeLocation_Click();
         way(dialog);
         EXPECT_TRUE(FramesOperations().FramesOperationsCancelled);
         EXPECT_FALSE(dialog.isVisible());
@@ -162,7 +162,7 @@ TEST_F(FramesOperationsWindowTest, FileLocationsAskBeforeKeepingEverythingOnTheH
 
     // Assign without choosing puts the files on the preselected disc 1.
     SelectRows(dialog.LView, {1});
-    dialog.Command1_Click();
+    dialog.cmdAssignLocation_Click();
     EXPECT_EQ(ColumnTexts(dialog.LView, 1), QStringList({HardDisk, "CD/DVD #1", HardDisk}));
     messages.clear();
     EXPECT_TRUE(dialog.ClickOK());
@@ -182,14 +182,14 @@ TEST_F(FramesOperationsWindowTest, ChangingTheDiscCountAsksAgainAfterAnInvalidNu
     frmFramesOperations dialog;
     dialog.SetMultiCDMode();
     EXPECT_EQ(dialog.iNumberOfCDs, 5);
-    dialog.Command2_Click();
+    dialog.cmdChangeNumberOfCDs_Click();
     EXPECT_EQ(input.asked, 4);
     EXPECT_EQ(shownTexts(), QStringList({"Invalid number", "Invalid number", "Invalid number"}));
     EXPECT_EQ(dialog.iNumberOfCDs, 3);
     EXPECT_EQ(ColumnTexts(dialog.LView, 1), QStringList({HardDisk, "CD/DVD #3"}));
-    EXPECT_EQ(dialog.Combo2->count(), 4);
+    EXPECT_EQ(dialog.comboLocations->count(), 4);
     input.answers = {"3"};
-    dialog.Command2_Click();
+    dialog.cmdChangeNumberOfCDs_Click();
     EXPECT_EQ(dialog.iNumberOfCDs, 3);
     EXPECT_EQ(ColumnTexts(dialog.LView, 1), QStringList({HardDisk, "CD/DVD #3"}));
 }
@@ -200,10 +200,10 @@ TEST_F(FramesOperationsWindowTest, OrganizeMovesSelectedFramesOnlyWithAFolderAnd
     frmFramesOperations dialog;
     dialog.SetFramesMode();
     EXPECT_EQ(ColumnTexts(dialog.LView, 0), QStringList({"attic", "Cellar", "Hall"}));
-    EXPECT_EQ(dialog.Combo1->count(), 1);
+    EXPECT_EQ(dialog.comboFolders->count(), 1);
     dialog.cmdMove_Click();
     EXPECT_EQ(messages.shown().value(0).title, "Folder Not Selected");
-    dialog.Combo1->setCurrentIndex(0);
+    dialog.comboFolders->setCurrentIndex(0);
     dialog.LView->clearSelection();
     dialog.cmdMove_Click();
     EXPECT_EQ(messages.shown().value(1).title, "No Frame Selected");
@@ -221,8 +221,8 @@ TEST_F(FramesOperationsWindowTest, MergingOkWritesTheListAndThePacks)
     frmFramesOperations dialog;
     dialog.SetMergeFramesMode();
     SelectRows(dialog.LView, {2});
-    dialog.Combo4->setCurrentIndex(dialog.Combo4->findText("Cellar"));
-    dialog.Command5_Click();
+    dialog.comboMergeFrames->setCurrentIndex(dialog.comboMergeFrames->findText("Cellar"));
+    dialog.cmdAssignMergeFrame_Click();
     EXPECT_TRUE(dialog.ClickOK());
     EXPECT_EQ(read("FramesData/Hall.mr1"), "h\r\nc\r\n");
     EXPECT_EQ(storage::ReadMergeList(project.file("Config/Merge")).size(), 1);

@@ -44,12 +44,12 @@ TEST_F(ItemOnItemWindowTest, ANewEventIsWrittenForItsTwoItemsAndReadBackByTheGam
     EXPECT_EQ(messages.shown().value(0).text,
               "The first item must be different from the second item. Users cannot use an item on itself.");
     choose(window.Combo[2], "Door");
-    window.Check3->setChecked(true);
+    window.chkAddItem->setChecked(true);
     EXPECT_FALSE(window.FramePutItem->isHidden());
     EXPECT_FALSE(window.cmdOK_Mode0());
     EXPECT_EQ(messages.shown().value(1).text, "You must select the new item.");
     choose(window.Combo[3], "Gem");
-    window.Check1->setChecked(true);
+    window.chkRemoveFirstItem->setChecked(true);
     window.checkVBScript->setChecked(true);
     window.txtVBScript->setPlainText("MsgBox \"Hi\"");
     EXPECT_TRUE(window.cmdOK_Mode0());
@@ -83,7 +83,7 @@ TEST_F(ItemOnItemWindowTest, AnEditedEventKeepsItsFileAndAFourItemFileHasNoScrip
     window.SetMode(0);
     window.LoadEvent(project.file("Areas/Key_on_old_on_Door.drg"));
     EXPECT_TRUE(window.fmeItems->isHidden());
-    EXPECT_TRUE(window.Check2->isChecked() && window.Check3->isChecked());
+    EXPECT_TRUE(window.chkRemoveSecondItem->isChecked() && window.chkAddItem->isChecked());
     EXPECT_EQ(window.Combo[3]->currentText(), "Gem");
     EXPECT_FALSE(window.checkVBScript->isChecked());
     window.checkVBScript->setChecked(true); // ticked with an empty script: stored unticked
@@ -173,7 +173,7 @@ protected:
     {
         window.SetMode(mode);
         if (mode == 0) {
-            window.Check3->setChecked(true);
+            window.chkAddItem->setChecked(true);
             window.checkVBScript->setChecked(true);
         }
     }
@@ -192,7 +192,7 @@ TEST_F(QuestionEditorWindowTest, ANewQuestionIsStoredWithItsListsOnlyAtOk)
     frmItemOnItem window;
     window.SetMode(1);
     window.QuestionInitializeDefault();
-    EXPECT_EQ(entries(window.Combo1), QStringList({"THIS SAME QUESTION", "Q1", "Q2", "Q3"}));
+    EXPECT_EQ(entries(window.comboQuestions), QStringList({"THIS SAME QUESTION", "Q1", "Q2", "Q3"}));
     EXPECT_EQ(entries(window.comboSimulate[1]).size(), 6);
     EXPECT_EQ(window.comboSimulate[1]->itemText(5), "Hospot #5");
     EXPECT_EQ(window.ListMakeHidden->item(0)->text(), "THIS SAME QUESTION");
@@ -200,7 +200,7 @@ TEST_F(QuestionEditorWindowTest, ANewQuestionIsStoredWithItsListsOnlyAtOk)
     window.optAnswerDuration[1]->setChecked(true);
     EXPECT_FALSE(window.txtAnswerDuration->isHidden());
 
-    window.Combo1->setCurrentIndex(0);
+    window.comboQuestions->setCurrentIndex(0);
     window.AddToList(true); // this same question on both lists
     window.txtQuestion->setPlainText("Who\nare you?");
     window.ClickOK();
@@ -208,7 +208,7 @@ TEST_F(QuestionEditorWindowTest, ANewQuestionIsStoredWithItsListsOnlyAtOk)
     EXPECT_EQ(Dialogue().QuestionsCount, 3);
     window.ListMakeVisible->setCurrentRow(0);
     window.RemoveFromList(true);
-    window.Combo1->setCurrentIndex(2);
+    window.comboQuestions->setCurrentIndex(2);
     window.AddToList(true);
     window.AddToList(true);
     EXPECT_EQ(messages.shown().value(1).title, "Question Already Added");
@@ -235,7 +235,7 @@ TEST_F(QuestionEditorWindowTest, EditingOffersEveryOtherQuestionAndCancelChanges
     frmItemOnItem window;
     window.SetMode(1);
     window.QuestionLoad();
-    EXPECT_EQ(entries(window.Combo1), QStringList({"THIS SAME QUESTION", "Q1", "Q2"}));
+    EXPECT_EQ(entries(window.comboQuestions), QStringList({"THIS SAME QUESTION", "Q1", "Q2"}));
     EXPECT_EQ(window.comboSimulate[1]->currentText(), "NONE");
     EXPECT_EQ(window.txtAnswerDuration->text(), "2.5");
     window.txtQuestion->setPlainText("Changed");

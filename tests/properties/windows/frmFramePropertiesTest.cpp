@@ -143,7 +143,7 @@ TEST_F(FrameDialog, AFreshDialogHoldsItsDefaultsAndThePerProjectDurations)
             storage::WriteProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationFrame, QStringLiteral("3"));
         }
         frmFrameProperties dialog;
-        EXPECT_TRUE(dialog.Option1[0]->isChecked());
+        EXPECT_TRUE(dialog.optBackground[0]->isChecked());
         EXPECT_EQ(dialog.Color->palette().color(QPalette::Window), QColor(Qt::black));
         EXPECT_EQ(dialog.txtSeconds->text(), QStringLiteral("4"));
         EXPECT_EQ(dialog.ComboTransitions->currentText(), QStringLiteral("Alphablending"));
@@ -154,7 +154,7 @@ TEST_F(FrameDialog, AFreshDialogHoldsItsDefaultsAndThePerProjectDurations)
             boxes << box->text();
         EXPECT_EQ(boxes, QStringList({"0", "0", "640", "480"}));
         EXPECT_EQ(dialog.ARPictureSelect->text(), QStringLiteral("Click here to select a file..."));
-        EXPECT_EQ(dialog.Combo3->currentIndex(), -1);
+        EXPECT_EQ(dialog.comboTimerDestination->currentIndex(), -1);
         for (QComboBox* list : dialog.ComboAudio)
             EXPECT_EQ(list->currentText(), QStringLiteral("[No Action]"));
         EXPECT_TRUE(dialog.lblFade->isHidden());
@@ -165,7 +165,7 @@ TEST_F(FrameDialog, AFreshDialogHoldsItsDefaultsAndThePerProjectDurations)
 TEST_F(FrameDialog, TheDestinationListHoldsTheSpecialEntriesAndEveryFrameTheEditedOneToo)
 {
     auto dialog = open();
-    EXPECT_EQ(Entries(dialog->Combo3), QStringList({"[Last visited frame]", "[Quit]", "attic", "Garden", "Hall"}));
+    EXPECT_EQ(Entries(dialog->comboTimerDestination), QStringList({"[Last visited frame]", "[Quit]", "attic", "Garden", "Hall"}));
     for (QLabel* tab : dialog->picTabs->lblTab.mid(1))
         EXPECT_TRUE(storage::IsLinkLabelEnabled(tab)) << tab->text().toStdString();
     EXPECT_TRUE(dialog->CheckTransition->isEnabled());
@@ -175,7 +175,7 @@ TEST_F(FrameDialog, AHandheldProjectOffersOnlyTheGeneralTabAndNoTransition)
 {
     storage::ProjectSettings().TargetPlatform = 1;
     auto dialog = open();
-    EXPECT_EQ(Entries(dialog->Combo3).mid(0, 2), QStringList({"---", "---"}));
+    EXPECT_EQ(Entries(dialog->comboTimerDestination).mid(0, 2), QStringList({"---", "---"}));
     QStringList enabled;
     for (QLabel* tab : dialog->picTabs->lblTab.mid(1)) {
         if (storage::IsLinkLabelEnabled(tab))
@@ -264,7 +264,7 @@ TEST_F(FrameDialog, CancelEscapeAndTheCloseWriteNothing)
     for (const auto& cancel : ways) {
         auto dialog = open();
         dialog->CheckTIMER->setChecked(true);
-        dialog->Combo3->setCurrentIndex(0);
+        dialog->comboTimerDestination->setCurrentIndex(0);
         dialog->CheckTransition->setChecked(true);
         cancel(*dialog);
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
@@ -293,7 +293,7 @@ TEST_F(FrameDialog, OkSavesTheFrameStoresTheDefaultsAndRenewsTheThumbnailOnlyWhi
     framesWindowVisible = true;
     dialog = open();
     dialog->CheckTIMER->setChecked(true);
-    dialog->Combo3->setCurrentIndex(dialog->Combo3->findText(QStringLiteral("Garden")));
+    dialog->comboTimerDestination->setCurrentIndex(dialog->comboTimerDestination->findText(QStringLiteral("Garden")));
     dialog->CheckTransition->setChecked(true);
     dialog->txtSeconds->setText(QStringLiteral("1"));
     dialog->show();
@@ -330,7 +330,7 @@ TEST_F(FrameDialog, ADamagedFileAsksBeforeOkReplacesItAndAFailedSaveKeepsTheDial
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Error loading frame properties."));
     EXPECT_EQ(dialog->ARPictureSelect->text(), QStringLiteral("Click here to select a file..."));
-    dialog->Option1[0]->setChecked(true);
+    dialog->optBackground[0]->setChecked(true);
     boxes.queueAnswer(platform::AnswerCancel);
     dialog->ClickOK();
     EXPECT_EQ(closed, 0);

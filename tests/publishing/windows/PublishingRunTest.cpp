@@ -250,14 +250,14 @@ TEST(PublishingRunWindow, TheLongestCaptionsFitBesideTheProgress)
     for (int row = 0; row < frmPublishHTML::RowCount; ++row) {
         kit::CheckBoxControl2* box = window.CheckBoxControl[static_cast<std::size_t>(row)];
         box->setCaption(longest[row]);
-        EXPECT_LE(box->x() + box->Label1->geometry().right(), window.WhiteFrame->width()) << longest[row].toStdString();
+        EXPECT_LE(box->x() + box->lblCaption->geometry().right(), window.WhiteFrame->width()) << longest[row].toStdString();
         if (row > 0) {
             EXPECT_GE(box->y(), window.CheckBoxControl[static_cast<std::size_t>(row - 1)]->geometry().bottom());
         }
     }
     window.FTPUploadControl1->show();
     kit::CheckBoxControl2* uploads = window.CheckBoxControl[5];
-    EXPECT_LT(uploads->x() + uploads->Label1->geometry().right(), window.FTPUploadControl1->x());
+    EXPECT_LT(uploads->x() + uploads->lblCaption->geometry().right(), window.FTPUploadControl1->x());
     EXPECT_GE(window.lblOperationsHeading->width(), window.lblOperationsHeading->sizeHint().width());
 }
 

@@ -122,7 +122,7 @@ TEST_F(MessageBox, TheSkinnedBoxEndsOnRowButtonsEscapeAndClose)
     EXPECT_EQ(AnswerShownBox(Request("Title", "Text", false), [](frmMessageBox& box) { ClickRow(box, "OK"); }), "ok");
     EXPECT_EQ(AnswerShownBox(PlatformQuestion(),
                              [](frmMessageBox& box) {
-                                 QTest::mouseClick(box.Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+                                 QTest::mouseClick(box.optChoice[1], Qt::LeftButton, {}, QPoint(5, 5));
                                  ClickRow(box, "OK");
                              }),
               "psp");
@@ -177,12 +177,12 @@ TEST_F(MessageBox, LongTextGrowsTheFrameAndOptionsStackBelowIt)
     request.text = QString("A long line of text that needs to wrap. ").repeated(12);
     box.Prepare(request);
     const int bodyBottom = box.lblBody->geometry().bottom();
-    ASSERT_EQ(box.Option1.size(), 4);
-    EXPECT_EQ(box.Option1[0]->y(), bodyBottom + 1 + 20);
+    ASSERT_EQ(box.optChoice.size(), 4);
+    EXPECT_EQ(box.optChoice[0]->y(), bodyBottom + 1 + 20);
     for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(box.Option1[i]->y(), box.Option1[i - 1]->geometry().bottom() + 1 + 15);
-    EXPECT_TRUE(box.Option1[0]->isChecked());
-    EXPECT_GT(box.WhiteFrame->height(), box.Option1[3]->geometry().bottom());
+        EXPECT_EQ(box.optChoice[i]->y(), box.optChoice[i - 1]->geometry().bottom() + 1 + 15);
+    EXPECT_TRUE(box.optChoice[0]->isChecked());
+    EXPECT_GT(box.WhiteFrame->height(), box.optChoice[3]->geometry().bottom());
     EXPECT_GT(box.WhiteFrame->height(), 205);
 }
 
@@ -194,12 +194,12 @@ TEST_F(MessageBox, OptionCaptionsBreakTheirLinesAndAnswerAsGiven)
     request.options = {"Windows", "iPhone / iPod touch\\\\(landscape orientation)"};
     frmMessageBox box;
     box.Prepare(request);
-    ASSERT_EQ(box.Option1.size(), 2);
-    EXPECT_EQ(box.Option1[1]->text(), "iPhone / iPod touch\n(landscape orientation)");
-    EXPECT_GT(box.Option1[1]->height(), box.Option1[0]->height());
+    ASSERT_EQ(box.optChoice.size(), 2);
+    EXPECT_EQ(box.optChoice[1]->text(), "iPhone / iPod touch\n(landscape orientation)");
+    EXPECT_GT(box.optChoice[1]->height(), box.optChoice[0]->height());
     InstallSkinnedMessageBox();
     const QString answer = AnswerShownBox(request, [](frmMessageBox& shown) {
-        QTest::mouseClick(shown.Option1[1], Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(shown.optChoice[1], Qt::LeftButton, {}, QPoint(5, 5));
         ClickRow(shown, "OK");
     });
     EXPECT_EQ(answer, "iphone / ipod touch\\\\(landscape orientation)");

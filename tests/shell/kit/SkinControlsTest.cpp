@@ -168,28 +168,28 @@ TEST(CheckBox, ClicksToggleUnlessDisabled)
     CheckBoxControl2 box;
     EXPECT_EQ(box.Caption(), "CheckBoxControl2");
     QSignalSpy clicks(&box, &CheckBoxControl2::ButtonClicked);
-    QTest::mouseClick(box.Label1, Qt::LeftButton);
+    QTest::mouseClick(box.lblCaption, Qt::LeftButton);
     EXPECT_TRUE(box.Checked());
-    EXPECT_FALSE(box.Picture1->pixmap().isNull());
-    QTest::mouseClick(box.Picture1, Qt::LeftButton);
+    EXPECT_FALSE(box.imgCheckMark->pixmap().isNull());
+    QTest::mouseClick(box.imgCheckMark, Qt::LeftButton);
     EXPECT_FALSE(box.Checked());
     ASSERT_EQ(clicks.size(), 2);
     EXPECT_TRUE(clicks[0][0].toBool());
     EXPECT_FALSE(clicks[1][0].toBool());
 
     box.setEnabledState(false);
-    QTest::mouseClick(box.Label1, Qt::LeftButton);
+    QTest::mouseClick(box.lblCaption, Qt::LeftButton);
     EXPECT_FALSE(box.Checked());
     EXPECT_EQ(clicks.size(), 2);
 
     box.setChecked(true); // no event
     EXPECT_EQ(clicks.size(), 2);
     box.setCaption("");
-    EXPECT_EQ(box.Label1->text(), "");
+    EXPECT_EQ(box.lblCaption->text(), "");
 
     // A long caption widens the box instead of being cut.
     box.setCaption("Copying files from FramesData folder to temporary folder...done");
-    EXPECT_GE(box.width(), box.Label1->x() + box.Label1->sizeHint().width());
+    EXPECT_GE(box.width(), box.lblCaption->x() + box.lblCaption->sizeHint().width());
 }
 
 TEST(Pie, PercentagesRoundHalvesToEvenAndClamp)
