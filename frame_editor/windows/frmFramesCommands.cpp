@@ -31,6 +31,7 @@
 #include "storage/RunningMode.h"
 #include "storage/TextHelpers.h"
 #include "storage/Validation.h"
+#include "storage/windows/FrameFolderBoxes.h"
 #include "storage/windows/LinkLabels.h"
 #include "storage/windows/OpenFileDialog.h"
 
@@ -288,7 +289,7 @@ void frmFrames::RemoveSelectedFrames()
 
 void frmFrames::CreateFolderAndList()
 {
-    const QString name = storage::CreateFrameFolder(FramesLinks().askForText).toLower();
+    const QString name = storage::CreateFrameFolder(FramesLinks().askForText, storage::ShowFolderNameProblem).toLower();
     if (name.isEmpty())
         return;
     try {
@@ -338,7 +339,7 @@ void frmFrames::mnuFolderRename_Click()
     QTreeWidgetItem* node = FolderToChange(QStringLiteral("rename"));
     if (!node)
         return;
-    const QString name = storage::RenameFrameFolder(node->text(0), FramesLinks().askForText);
+    const QString name = storage::RenameFrameFolder(node->text(0), FramesLinks().askForText, storage::ShowFolderNameProblem);
     if (!name.isEmpty())
         node->setText(0, name);
 }
