@@ -4,6 +4,7 @@
 #include "frame_editor/FramesWindowLayout.h"
 #include "frame_editor/FramesWindowRules.h"
 #include "frame_editor/windows/NewFrames.h"
+#include "frame_editor/windows/FrameNameBox.h"
 #include "frame_editor/windows/ThumbnailDrawing.h"
 #include "frame_editor/windows/frmThumbnails.h"
 #include "platform/Clock.h"
