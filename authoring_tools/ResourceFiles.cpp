@@ -189,24 +189,42 @@ bool DeleteResourceFile(const QString& path, bool multiple, const std::function<
     return true;
 }
 
+ResourceNameProblem CheckResourceName(const QString& folder, const QString& oldName, const QString& newName)
+{
+    if (newName == oldName)
+        return ResourceNameProblem::Unchanged;
+    if (storage::HasInvalidFileNameChars(newName) != 0)
+        return ResourceNameProblem::InvalidCharacters;
+    const QString heldBy = platform::ResolvePath(folder + newName);
+    if (!IsSingleComponent(newName) || QFileInfo::exists(heldBy) || QFileInfo(heldBy).isSymLink())
+        return ResourceNameProblem::AlreadyExists;
+    return ResourceNameProblem::None;
+}
+
+platform::MessageRequest ResourceNameProblemBox(ResourceNameProblem problem, const QString& oldName)
+{
+    switch (problem) {
+    case ResourceNameProblem::InvalidCharacters:
+        return storage::InvalidFileNameCharsBox();
+    case ResourceNameProblem::AlreadyExists:
+        return {QStringLiteral("Error Renaming File"),
+                QStringLiteral("Cannot rename '") + oldName
+                    + QStringLiteral("': A file with the name you specified already exists. Specify a different name."),
+                MessageIcon::Critical};
+    case ResourceNameProblem::None:
+    case ResourceNameProblem::Unchanged:
+        break;
+    }
+    return {};
+}
+
 bool RenameResourceFile(const QString& folder, const QString& oldName, const QString& newName,
                         const std::function<void()>& release)
 {
-    if (newName == oldName)
+    if (CheckResourceName(folder, oldName, newName) != ResourceNameProblem::None)
         return false;
-    if (storage::HasInvalidFileNameChars(newName) != 0) {
-        platform::Messages().show(storage::InvalidFileNameCharsBox());
-        return false;
-    }
     const QString oldPath = platform::ResolvePath(folder + oldName);
     const QString newPath = folder + newName;
-    const QString heldBy = platform::ResolvePath(newPath);
-    if (!IsSingleComponent(newName) || QFileInfo::exists(heldBy) || QFileInfo(heldBy).isSymLink()) {
-        platform::ShowMessage(QStringLiteral("Cannot rename '") + oldName
-                                  + QStringLiteral("': A file with the name you specified already exists. Specify a different name."),
-                              MessageIcon::Critical, QStringLiteral("Error Renaming File"));
-        return false;
-    }
     if (release)
         release();
     if (storage::IsPortableTarget() && storage::GetLowerCaseExtension(oldName) == QLatin1String("ico")) {

@@ -7,6 +7,8 @@
 // The operations ask and report through the message-box layer; `release` callbacks let the
 // window's media preview let go of a file before it is deleted or renamed.
 
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 #include <functional>
@@ -41,9 +43,19 @@ std::optional<QString> ChooseListedFile(const QString& folder, const QString& na
 // is asked first. True when the file was deleted.
 bool DeleteResourceFile(const QString& path, bool multiple, const std::function<void()>& release);
 
-// Renames `oldName` in `folder` to `newName`. Nothing happens for an unchanged name; a name with
-// a forbidden character, or one that an entry of the folder holds in any letter case (the empty
-// name holds the folder itself), is refused. On a handheld project an icon's PNG companion
+// Why `newName` cannot replace `oldName` in `folder`, in the order of the checks: it is unchanged,
+// it holds a forbidden character, or an entry of the folder holds it in any letter case (the
+// empty name holds the folder itself) or it is no single name.
+enum class ResourceNameProblem { None, Unchanged, InvalidCharacters, AlreadyExists };
+ResourceNameProblem CheckResourceName(const QString& folder, const QString& oldName, const QString& newName);
+// The box of a refused name: the invalid-characters box of storage/Validation.h, or "Cannot rename
+// '<old>': A file with the name you specified already exists..." (Error Renaming File). An
+// unchanged name has none (an empty request). The resource window shows it
+// (authoring_tools/windows/ResourceNameBox.h).
+platform::MessageRequest ResourceNameProblemBox(ResourceNameProblem problem, const QString& oldName);
+
+// Renames `oldName` in `folder` to `newName`; a name that CheckResourceName refuses is left
+// alone without a word (the window has shown why). On a handheld project an icon's PNG companion
 // follows it. True when the file was renamed.
 bool RenameResourceFile(const QString& folder, const QString& oldName, const QString& newName,
                         const std::function<void()>& release);

@@ -229,20 +229,40 @@ InstallerBuildJob::Outcome InstallerBuildJob::ClickOK(const QString& fileName, c
     return StartCompilation(options_.DistributionMode, fileName, location);
 }
 
-bool InstallerBuildJob::checkFileName(QString& fileName)
+SetupNameProblem CheckSetupFileName(const QString& fileName)
 {
-    if (fileName.isEmpty()) {
-        Inform(QStringLiteral("Please enter a valid file name."));
-        return false;
-    }
-    if (storage::HasInvalidFileNameChars(fileName) == 7) {
-        platform::Messages().show(storage::InvalidFileNameCharsBox());
-        return false;
-    }
+    if (fileName.isEmpty())
+        return SetupNameProblem::Empty;
+    if (storage::HasInvalidFileNameChars(fileName) == 7)
+        return SetupNameProblem::InvalidCharacters;
     // Programs carry no suffix here: the name stays as it was typed.
     const QString lower = fileName.toLower();
-    if (lower == QStringLiteral("run") || lower == QStringLiteral("varnholt")) {
-        Inform(QStringLiteral("Sorry, the selected file is protected. Please enter another file."));
+    if (lower == QStringLiteral("run") || lower == QStringLiteral("varnholt"))
+        return SetupNameProblem::Protected;
+    return SetupNameProblem::None;
+}
+
+platform::MessageRequest SetupNameProblemBox(SetupNameProblem problem)
+{
+    switch (problem) {
+    case SetupNameProblem::Empty:
+        return {QString(), QStringLiteral("Please enter a valid file name."), MessageIcon::Information};
+    case SetupNameProblem::InvalidCharacters:
+        return storage::InvalidFileNameCharsBox();
+    case SetupNameProblem::Protected:
+        return {QString(), QStringLiteral("Sorry, the selected file is protected. Please enter another file."),
+                MessageIcon::Information};
+    case SetupNameProblem::None:
+        break;
+    }
+    return {};
+}
+
+bool InstallerBuildJob::checkFileName(QString& fileName)
+{
+    if (const SetupNameProblem problem = CheckSetupFileName(fileName); problem != SetupNameProblem::None) {
+        if (refuseFileName)
+            refuseFileName(problem);
         return false;
     }
     if (setFileName)

@@ -10,6 +10,7 @@
 // the frames operations window for the CD choices, and closes when asked.
 #include "distribution/DistributionOptionsFile.h"
 #include "distribution/InstallerScript.h"
+#include "platform/MessageBox.h"
 #include "storage/MultiCdPlay.h"
 #include "storage/ProjectPaths.h"
 
@@ -46,6 +47,15 @@ QStringList CopyCdMedia(const QString& location, const QString& softwareTitle, c
 // Makes the folders and Cd.txt of discs 1..discs in the location.
 void MakeCdFolders(const QString& location, const QString& softwareTitle, qint16 discs);
 
+// Why the setup file name typed in modes 0 and 3 is refused, in the order of the checks: empty, a
+// character that file names may not hold, or the name of one of the program's own files.
+enum class SetupNameProblem { None, Empty, InvalidCharacters, Protected };
+SetupNameProblem CheckSetupFileName(const QString& fileName);
+// The box of each refusal: "Please enter a valid file name.", the invalid-characters box of
+// storage/Validation.h, or "Sorry, the selected file is protected..."; the window shows it
+// (distribution/windows/SetupNameBox.h).
+platform::MessageRequest SetupNameProblemBox(SetupNameProblem problem);
+
 class InstallerBuildJob {
 public:
     // What the window shows: idle (name and place), the compiler running, the CD assembly.
@@ -57,6 +67,7 @@ public:
     // The window's side.
     std::function<void(Phase)> showPhase;
     std::function<void(bool enabled)> enableCommands;
+    std::function<void(SetupNameProblem)> refuseFileName;      // why step 1 refused the name
     std::function<void(const QString& fileName)> setFileName; // the name as step 1 leaves it
     std::function<bool()> showFramesOperations;               // true when it was cancelled
     std::function<void()> closeWindow;                        // after a successful result

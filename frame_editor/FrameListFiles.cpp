@@ -109,18 +109,27 @@ QString ProposeCloneName(const QString& frame, const std::function<bool(const QS
     throw platform::Error(QStringLiteral("No free name is left for a copy of '%1'.").arg(frame));
 }
 
-bool RefuseFrameName(const QString& name)
+FrameNameProblem CheckFrameName(const QString& name)
 {
-    if (storage::HasInvalidFileNameChars(name) != 0) {
-        platform::Messages().show(storage::InvalidFileNameCharsBox());
-        return true;
+    if (storage::HasInvalidFileNameChars(name) != 0)
+        return FrameNameProblem::InvalidCharacters;
+    if (platform::IsHiddenName(name))
+        return FrameNameProblem::StartsWithDot;
+    return FrameNameProblem::None;
+}
+
+platform::MessageRequest FrameNameProblemBox(FrameNameProblem problem)
+{
+    switch (problem) {
+    case FrameNameProblem::InvalidCharacters:
+        return storage::InvalidFileNameCharsBox();
+    case FrameNameProblem::StartsWithDot:
+        return {QStringLiteral("Invalid Name"), QStringLiteral("A frame name cannot start with a dot."),
+                platform::MessageIcon::Information};
+    case FrameNameProblem::None:
+        break;
     }
-    if (platform::IsHiddenName(name)) {
-        platform::ShowMessage(QStringLiteral("A frame name cannot start with a dot."), platform::MessageIcon::Information,
-                              QStringLiteral("Invalid Name"));
-        return true;
-    }
-    return false;
+    return {};
 }
 
 void RenameFrameFiles(const QString& oldName, const QString& newName)

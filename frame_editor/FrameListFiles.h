@@ -3,6 +3,8 @@
 // settings file "<frame>.fme" and the rest of the set (hotspot count, sound channels, rippling
 // water, thumbnail, dialogue, data packs and merged packs). Names are found without regard to
 // letter case. The working files of the frame open in the editor (Temp) are never touched.
+#include "platform/MessageBox.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -32,10 +34,15 @@ bool FrameExists(const QString& frame);
 // "Room0001", "A5" "A501"). Throws platform::Error when k would pass 32767.
 QString ProposeCloneName(const QString& frame, const std::function<bool(const QString&)>& taken);
 
-// True, after showing why, when a typed frame name cannot be used as a file name: it holds a
-// character that file names may not hold, or it starts with a dot (such files are hidden, and the
-// frame would vanish from the project).
-bool RefuseFrameName(const QString& name);
+// Why a typed frame name cannot be used as a file name: it holds a character that file names may
+// not hold, or it starts with a dot (such files are hidden, and the frame would vanish from the
+// project). The character check comes first.
+enum class FrameNameProblem { None, InvalidCharacters, StartsWithDot };
+FrameNameProblem CheckFrameName(const QString& name);
+// The box of each problem: the invalid-characters box of storage/Validation.h, or "A frame name
+// cannot start with a dot." (Invalid Name). The Frames window shows it
+// (frame_editor/windows/FrameNameBox.h).
+platform::MessageRequest FrameNameProblemBox(FrameNameProblem problem);
 
 // Gives every file of the frame the new name, settings file first. All or nothing: files that
 // already carry a new name (stale leftovers) are moved to a new folder under "TempBackup" first,

@@ -10,9 +10,9 @@
 namespace frame_operations {
 namespace {
 
-void Inform(const QString& text, const QString& title)
+platform::MessageRequest Information(const QString& text, const QString& title)
 {
-    platform::ShowMessage(text, platform::MessageIcon::Information, title);
+    return {title, text, platform::MessageIcon::Information};
 }
 
 QList<qint16> IdsOf(const QuestionList& list, qint16 ownId)
@@ -26,6 +26,46 @@ QList<qint16> IdsOf(const QuestionList& list, qint16 ownId)
 }
 
 } // namespace
+
+platform::MessageRequest QuestionProblemBox(QuestionProblem problem)
+{
+    switch (problem) {
+    case QuestionProblem::None:
+        break;
+    case QuestionProblem::NoChoice:
+        return Information(QStringLiteral("You must select a question from the drop-down list at the bottom."),
+                           QStringLiteral("No Question Selected"));
+    case QuestionProblem::AlreadyAdded:
+        return Information(QStringLiteral("The selected question has already been added to the list."),
+                           QStringLiteral("Question Already Added"));
+    case QuestionProblem::EmptyList:
+        return Information(
+            QStringLiteral("The list does not contain any questions. To add a question, click the \"ADD\" button."),
+            QStringLiteral("Unable To Remove Question"));
+    case QuestionProblem::NoSelection:
+        return Information(QStringLiteral("You must first select a question from the list."),
+                           QStringLiteral("No Question Selected"));
+    case QuestionProblem::NotLoaded:
+        return {QStringLiteral("Error"),
+                QStringLiteral("Current question is > questions count.\r\n\r\nUnable to load question."),
+                platform::MessageIcon::Warning};
+    case QuestionProblem::NoQuestion:
+        return Information(QStringLiteral("You must enter a question."), QStringLiteral("No Question Entered"));
+    case QuestionProblem::QuotationMark:
+        return storage::NoQuotesAllowedBox();
+    case QuestionProblem::OnBothLists:
+        return Information(QStringLiteral("You cannot make a question become visible AND hidden at the same time."),
+                           QStringLiteral("Question is on too many lists"));
+    case QuestionProblem::BarInScript:
+        return Information(QStringLiteral("VBScript code must not contain the following character: |"),
+                           QStringLiteral("Invalid Character"));
+    case QuestionProblem::NotSaved:
+        return {QStringLiteral("Error"),
+                QStringLiteral("Current question is > questions count + 1\r\n\r\nUnable to save question."),
+                platform::MessageIcon::Warning};
+    }
+    return {};
+}
 
 QList<QuestionChoice> QuestionChoices()
 {
@@ -49,37 +89,26 @@ QuestionList ListOfIds(const QList<qint16>& ids, qint16 ownId)
     return list;
 }
 
-bool AddToList(QuestionList& list, const QuestionChoice* choice)
+QuestionProblem AddToList(QuestionList& list, const QuestionChoice* choice)
 {
-    if (!choice || choice->text.isEmpty()) {
-        Inform(QStringLiteral("You must select a question from the drop-down list at the bottom."),
-               QStringLiteral("No Question Selected"));
-        return false;
-    }
-    if (list.texts.contains(choice->text)) {
-        Inform(QStringLiteral("The selected question has already been added to the list."),
-               QStringLiteral("Question Already Added"));
-        return false;
-    }
+    if (!choice || choice->text.isEmpty())
+        return QuestionProblem::NoChoice;
+    if (list.texts.contains(choice->text))
+        return QuestionProblem::AlreadyAdded;
     list.texts.append(choice->text);
     list.ids.append(QString::number(choice->id));
-    return true;
+    return QuestionProblem::None;
 }
 
-bool RemoveFromList(QuestionList& list, int selected)
+QuestionProblem RemoveFromList(QuestionList& list, int selected)
 {
-    if (list.texts.isEmpty()) {
-        Inform(QStringLiteral("The list does not contain any questions. To add a question, click the \"ADD\" button."),
-               QStringLiteral("Unable To Remove Question"));
-        return false;
-    }
-    if (selected < 0 || selected >= list.texts.size()) {
-        Inform(QStringLiteral("You must first select a question from the list."), QStringLiteral("No Question Selected"));
-        return false;
-    }
+    if (list.texts.isEmpty())
+        return QuestionProblem::EmptyList;
+    if (selected < 0 || selected >= list.texts.size())
+        return QuestionProblem::NoSelection;
     list.texts.removeAt(selected);
     list.ids.removeAt(selected);
-    return true;
+    return QuestionProblem::None;
 }
 
 QuestionForm DefaultQuestionForm()
@@ -90,15 +119,12 @@ QuestionForm DefaultQuestionForm()
     return form;
 }
 
-bool LoadQuestionForm(QuestionForm& form, int hotspotCount)
+QuestionProblem LoadQuestionForm(QuestionForm& form, int hotspotCount)
 {
     const storage::DialogueWizardState& state = storage::Dialogue();
     const int index = state.EditedQuestionIndex;
-    if (index < 1 || index > state.QuestionsCount || index >= state.Questions.size()) {
-        platform::ShowMessage(QStringLiteral("Current question is > questions count.\r\n\r\nUnable to load question."),
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
-        return false;
-    }
+    if (index < 1 || index > state.QuestionsCount || index >= state.Questions.size())
+        return QuestionProblem::NotLoaded;
     const storage::DialogueQuestion& question = state.Questions[index];
     form.question = question.QuestionText;
     form.answer = question.AnswerText;
@@ -113,48 +139,35 @@ bool LoadQuestionForm(QuestionForm& form, int hotspotCount)
     }
     form.show = ListOfIds(question.QuestionsToShow, question.Id);
     form.hide = ListOfIds(question.QuestionsToHide, question.Id);
-    return true;
+    return QuestionProblem::None;
 }
 
-bool CheckQuestionForm(QuestionForm& form)
+QuestionProblem CheckQuestionForm(QuestionForm& form)
 {
-    if (form.question.isEmpty()) {
-        Inform(QStringLiteral("You must enter a question."), QStringLiteral("No Question Entered"));
-        return false;
-    }
+    if (form.question.isEmpty())
+        return QuestionProblem::NoQuestion;
     // The dialogue file stores both texts between double quotes, so neither may hold one.
-    if (storage::ContainsQuote(form.question) || storage::ContainsQuote(form.answer)) {
-        platform::Messages().show(storage::NoQuotesAllowedBox());
-        return false;
-    }
+    if (storage::ContainsQuote(form.question) || storage::ContainsQuote(form.answer))
+        return QuestionProblem::QuotationMark;
     for (const QString& text : form.show.texts) {
-        if (form.hide.texts.contains(text)) {
-            Inform(QStringLiteral("You cannot make a question become visible AND hidden at the same time."),
-                   QStringLiteral("Question is on too many lists"));
-            return false;
-        }
+        if (form.hide.texts.contains(text))
+            return QuestionProblem::OnBothLists;
     }
     for (const QString& script : form.scripts) {
-        if (script.contains(u'|')) {
-            Inform(QStringLiteral("VBScript code must not contain the following character: |"),
-                   QStringLiteral("Invalid Character"));
-            return false;
-        }
+        if (script.contains(u'|'))
+            return QuestionProblem::BarInScript;
     }
     if (NumericValue(form.duration) < 0)
         form.duration = QStringLiteral("0");
-    return true;
+    return QuestionProblem::None;
 }
 
-bool QuestionSave(const QuestionForm& form)
+QuestionProblem QuestionSave(const QuestionForm& form)
 {
     storage::DialogueWizardState& state = storage::Dialogue();
     const int index = state.EditedQuestionIndex;
-    if (index < 1 || index > state.QuestionsCount + 1) {
-        platform::ShowMessage(QStringLiteral("Current question is > questions count + 1\r\n\r\nUnable to save question."),
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
-        return true;
-    }
+    if (index < 1 || index > state.QuestionsCount + 1)
+        return QuestionProblem::NotSaved;
     if (index == state.QuestionsCount + 1) {
         storage::DialogueQuestion fresh;
         fresh.Id = storage::GetNewQuestionID();
@@ -176,7 +189,7 @@ bool QuestionSave(const QuestionForm& form)
         question.SimulatedHotspots[std::size_t(i + 1)] = qint16(form.hotspots[std::size_t(i)]);
     question.QuestionsToShow = IdsOf(form.show, question.Id);
     question.QuestionsToHide = IdsOf(form.hide, question.Id);
-    return false;
+    return QuestionProblem::None;
 }
 
 } // namespace frame_operations

@@ -10,6 +10,7 @@
 #include "storage/Validation.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace storage {
 namespace {
@@ -31,35 +32,43 @@ void WriteHeader(platform::SequentialWriter& writer, const QString& title, qint6
     writer.writeString(title).writeString(QString(15, u'-')).writeString(EditorVersionText()).writeInteger(count);
 }
 
-enum class NameCheck { Accepted, AskAgain };
-
-// The checks that creating and renaming share: no double quote, not a number.
-NameCheck CheckFolderName(const QString& name)
-{
-    if (ContainsQuote(name)) {
-        platform::Messages().show(NoQuotesAllowedBox());
-        return NameCheck::AskAgain;
-    }
-    if (MakeKeyFromName(name) != name) {
-        platform::ShowMessage(QStringLiteral("You cannot enter a number."), MessageIcon::Information,
-                              QStringLiteral("Invalid Name"));
-        return NameCheck::AskAgain;
-    }
-    return NameCheck::Accepted;
-}
-
-void ShowAlreadyExists()
-{
-    platform::ShowMessage(QStringLiteral("A folder with the name you specified already exists. Please enter another name."),
-                          MessageIcon::Information, QStringLiteral("Already Exists"));
-}
-
 void ShowFolderError(const QString& text)
 {
     platform::ShowMessage(text, MessageIcon::Warning, QStringLiteral("Error"));
 }
 
 } // namespace
+
+FolderNameProblem CheckFolderName(const QString& name, const QStringList& folders, const QString& renamed)
+{
+    if (ContainsQuote(name))
+        return FolderNameProblem::QuotationMark;
+    if (MakeKeyFromName(name) != name)
+        return FolderNameProblem::Number;
+    const bool taken = std::any_of(folders.cbegin(), folders.cend(), [&](const QString& existing) {
+        return (renamed.isEmpty() || !SameName(existing, renamed)) && SameName(existing, name);
+    });
+    if (IsFixedFolder(name) || taken)
+        return FolderNameProblem::AlreadyExists;
+    return FolderNameProblem::None;
+}
+
+platform::MessageRequest FolderNameProblemBox(FolderNameProblem problem)
+{
+    switch (problem) {
+    case FolderNameProblem::QuotationMark:
+        return NoQuotesAllowedBox();
+    case FolderNameProblem::Number:
+        return {QStringLiteral("Invalid Name"), QStringLiteral("You cannot enter a number."), MessageIcon::Information};
+    case FolderNameProblem::AlreadyExists:
+        return {QStringLiteral("Already Exists"),
+                QStringLiteral("A folder with the name you specified already exists. Please enter another name."),
+                MessageIcon::Information};
+    case FolderNameProblem::None:
+        break;
+    }
+    return {};
+}
 
 QString AllFramesFolderName()
 {
@@ -242,7 +251,7 @@ QList<FrameAssignment> ListFramesOfFolder(const QString& folder)
     return rows;
 }
 
-QString CreateFrameFolder(const AskForText& ask)
+QString CreateFrameFolder(const AskForText& ask, const RefuseFolderName& refuse)
 {
     try {
         QStringList folders = ReadFrameFolders();
@@ -253,10 +262,9 @@ QString CreateFrameFolder(const AskForText& ask)
             if (!answer || answer->isEmpty())
                 return QString();
             proposed = *answer;
-            if (CheckFolderName(*answer) == NameCheck::AskAgain)
-                continue;
-            if (IsFixedFolder(*answer) || folders.contains(*answer, Qt::CaseInsensitive)) {
-                ShowAlreadyExists();
+            if (const FolderNameProblem problem = CheckFolderName(*answer, folders);
+                problem != FolderNameProblem::None) {
+                refuse(problem);
                 continue;
             }
             folders.append(*answer);
@@ -291,7 +299,7 @@ bool RemoveFrameFolder(const QString& folder)
     }
 }
 
-QString RenameFrameFolder(const QString& folder, const AskForText& ask)
+QString RenameFrameFolder(const QString& folder, const AskForText& ask, const RefuseFolderName& refuse)
 {
     try {
         QStringList folders = ReadFrameFolders();
@@ -303,13 +311,9 @@ QString RenameFrameFolder(const QString& folder, const AskForText& ask)
             if (!answer || answer->isEmpty() || *answer == folder)
                 return QString();
             proposed = *answer;
-            if (CheckFolderName(*answer) == NameCheck::AskAgain)
-                continue;
-            const bool taken = std::any_of(folders.cbegin(), folders.cend(), [&](const QString& existing) {
-                return !SameName(existing, folder) && SameName(existing, *answer);
-            });
-            if (IsFixedFolder(*answer) || taken) {
-                ShowAlreadyExists();
+            if (const FolderNameProblem problem = CheckFolderName(*answer, folders, folder);
+                problem != FolderNameProblem::None) {
+                refuse(problem);
                 continue;
             }
             for (QString& existing : folders) {

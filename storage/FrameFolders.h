@@ -6,6 +6,7 @@
 // Config/Folders: "LIST OF FOLDERS", 15 dashes, the editor version, N, then N folder names.
 // Config/Frames: "LIST OF CLASSIFIED FRAMES", 15 dashes, the editor version, P, then P pairs
 // (frame name, folder name).
+#include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 #include "storage/VariableCollections.h"
 
@@ -67,11 +68,24 @@ QList<FrameAssignment> ListFramesOfFolder(const QString& folder);
 using AskForText = std::function<std::optional<QString>(const QString& prompt, const QString& title,
                                                         const QString& proposed)>;
 
+// Why a name typed for a folder is refused, in the order the checks run: a double quote, a number,
+// the name of a fixed folder or of another user folder (in any case).
+enum class FolderNameProblem { None, QuotationMark, Number, AlreadyExists };
+// `renamed` is the folder being renamed (its own name in another case is no clash); empty when
+// a folder is created.
+FolderNameProblem CheckFolderName(const QString& name, const QStringList& folders, const QString& renamed = {});
+// The box of each refusal: the quotation-mark box of storage/Validation.h, "You cannot enter a
+// number." (Invalid Name) or "A folder with the name you specified already exists..." (Already
+// Exists). The window shows it (storage/windows/FrameFolderBoxes.h).
+platform::MessageRequest FolderNameProblemBox(FolderNameProblem problem);
+// Where the folder operations hand a refused name before they ask again.
+using RefuseFolderName = std::function<void(FolderNameProblem)>;
+
 // Asks for a name and appends a user folder; the new name, or empty when nothing was created.
-QString CreateFrameFolder(const AskForText& ask);
+QString CreateFrameFolder(const AskForText& ask, const RefuseFolderName& refuse);
 // After the confirmation, removes the user folder; its frames fall back to "Default Folder".
 bool RemoveFrameFolder(const QString& folder);
 // Asks for a new name and renames the folder and its assignments; the new name, or empty.
-QString RenameFrameFolder(const QString& folder, const AskForText& ask);
+QString RenameFrameFolder(const QString& folder, const AskForText& ask, const RefuseFolderName& refuse);
 
 } // namespace storage

@@ -3,6 +3,7 @@
 #include "authoring_tools/MediaPreviewRules.h"
 #include "authoring_tools/ResourceCategories.h"
 #include "authoring_tools/ResourceFiles.h"
+#include "authoring_tools/windows/ResourceNameBox.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -560,6 +561,8 @@ bool frmFileSelect::AfterLabelEdit(QTreeWidgetItem* item, const QString& newStri
     if (!item || newString == item->text(0))
         return false;
     const QString folder = item->text(3);
+    if (RefuseResourceName(folder, item->text(0), newString))
+        return false;
     const bool playerShown = !MPlayerPreview->isHidden();
     const bool renamed = RenameResourceFile(folder, item->text(0), newString, [this, playerShown] {
         if (playerShown) {

@@ -2,6 +2,7 @@
 
 #include "distribution/InstallerBuildInput.h"
 #include "distribution/windows/InstallerWindowSeams.h"
+#include "distribution/windows/SetupNameBox.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -226,6 +227,7 @@ frmCompile::frmCompile(QWidget* parent)
         else
             DisableCommands();
     };
+    job_->refuseFileName = ShowSetupNameProblem;
     job_->setFileName = [this](const QString& name) { txtFileName->setText(name); };
     job_->showFramesOperations = [] { return ShowFramesOperationsMultiCd(); };
     job_->closeWindow = [this] { done(QDialog::Accepted); };

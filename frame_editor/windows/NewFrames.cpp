@@ -2,6 +2,7 @@
 
 #include "frame_editor/FrameListFiles.h"
 #include "frame_editor/PictureImport.h"
+#include "frame_editor/windows/FrameNameBox.h"
 #include "frame_editor/windows/PictureImportBoxes.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"

@@ -4,6 +4,7 @@
 #include "frame_editor/FramesWindowLayout.h"
 #include "frame_editor/FramesWindowRules.h"
 #include "frame_editor/windows/NewFrames.h"
+#include "frame_editor/windows/FrameNameBox.h"
 #include "frame_editor/windows/ThumbnailDrawing.h"
 #include "frame_editor/windows/frmThumbnails.h"
 #include "platform/Clock.h"
@@ -31,6 +32,7 @@
 #include "storage/RunningMode.h"
 #include "storage/TextHelpers.h"
 #include "storage/Validation.h"
+#include "storage/windows/FrameFolderBoxes.h"
 #include "storage/windows/LinkLabels.h"
 #include "storage/windows/OpenFileDialog.h"
 
@@ -288,7 +290,7 @@ void frmFrames::RemoveSelectedFrames()
 
 void frmFrames::CreateFolderAndList()
 {
-    const QString name = storage::CreateFrameFolder(FramesLinks().askForText).toLower();
+    const QString name = storage::CreateFrameFolder(FramesLinks().askForText, storage::ShowFolderNameProblem).toLower();
     if (name.isEmpty())
         return;
     try {
@@ -338,7 +340,7 @@ void frmFrames::mnuFolderRename_Click()
     QTreeWidgetItem* node = FolderToChange(QStringLiteral("rename"));
     if (!node)
         return;
-    const QString name = storage::RenameFrameFolder(node->text(0), FramesLinks().askForText);
+    const QString name = storage::RenameFrameFolder(node->text(0), FramesLinks().askForText, storage::ShowFolderNameProblem);
     if (!name.isEmpty())
         node->setText(0, name);
 }

@@ -3,6 +3,7 @@
 #include "authoring_tools/windows/ScriptEditorEntries.h"
 #include "authoring_tools/windows/ScriptTextHolder.h"
 #include "authoring_tools/windows/frmVBScriptVariables.h"
+#include "frame_operations/windows/QuestionBoxes.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
@@ -673,7 +674,7 @@ void frmItemOnItem::QuestionInitializeDefault()
 void frmItemOnItem::QuestionLoad()
 {
     QuestionForm form = QuestionFromControls();
-    if (LoadQuestionForm(form, comboSimulate[1]->count() - 1))
+    if (!RefusedWithBox(LoadQuestionForm(form, comboSimulate[1]->count() - 1)))
         showQuestion(form);
 }
 
@@ -684,7 +685,7 @@ void frmItemOnItem::AddToList(bool visible)
     QuestionList content = listOf(list, ids);
     const int chosen = comboQuestions->currentIndex();
     const QuestionChoice choice{comboQuestions->currentText(), qint16(comboQuestions->itemData(chosen).toInt())};
-    if (frame_operations::AddToList(content, chosen >= 0 ? &choice : nullptr))
+    if (!RefusedWithBox(frame_operations::AddToList(content, chosen >= 0 ? &choice : nullptr)))
         showList(list, ids, content);
 }
 
@@ -694,16 +695,16 @@ void frmItemOnItem::RemoveFromList(bool visible)
     QListWidget* ids = visible ? ListMakeVisibleIDs : ListMakeHiddenIDs;
     QuestionList content = listOf(list, ids);
     const int selected = list->selectedItems().isEmpty() ? -1 : list->row(list->selectedItems().constFirst());
-    if (frame_operations::RemoveFromList(content, selected))
+    if (!RefusedWithBox(frame_operations::RemoveFromList(content, selected)))
         showList(list, ids, content);
 }
 
 bool frmItemOnItem::cmdOK_Mode1()
 {
     QuestionForm form = QuestionFromControls();
-    const bool valid = CheckQuestionForm(form);
+    const bool valid = !RefusedWithBox(CheckQuestionForm(form));
     txtAnswerDuration->setText(form.duration);
-    if (!valid || QuestionSave(form))
+    if (!valid || RefusedWithBox(QuestionSave(form)))
         return false;
     unload(QDialog::Accepted);
     return true;

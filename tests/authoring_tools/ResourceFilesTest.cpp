@@ -1,6 +1,7 @@
 #include "ResourceProjectFixture.h"
 #include "authoring_tools/ResourceCategories.h"
 #include "authoring_tools/ResourceFiles.h"
+#include "authoring_tools/windows/ResourceNameBox.h"
 #include "platform/AtomicFile.h"
 #include "storage/ShellOpen.h"
 
@@ -182,18 +183,30 @@ TEST(ResourceRename, RefusedNamesAndTheRename)
     const QString areas = storage::ProjectPaths().AreasPath;
     int released = 0;
     const auto release = [&] { ++released; };
+    // The window's way: the refusal's box, then the rename only when the name was accepted.
+    const auto rename = [&](const QString& newName) {
+        return !RefuseResourceName(areas, "door.wav", newName) && RenameResourceFile(areas, "door.wav", newName, release);
+    };
     struct Case {
         const char* newName;
         const char* title; // the box shown, empty for none
+        ResourceNameProblem problem;
     };
     const QList<Case> refused{
-        {"door.wav", ""}, {"Door.wav", "Error Renaming File"}, {"", "Error Renaming File"},
-        {"BELL.wav", "Error Renaming File"}, {"..", "Error Renaming File"}, {"../door.wav", ""},
-        {"a:b.wav", ""},
+        {"door.wav", "", ResourceNameProblem::Unchanged},
+        {"Door.wav", "Error Renaming File", ResourceNameProblem::AlreadyExists},
+        {"", "Error Renaming File", ResourceNameProblem::AlreadyExists},
+        {"BELL.wav", "Error Renaming File", ResourceNameProblem::AlreadyExists},
+        {"..", "Error Renaming File", ResourceNameProblem::AlreadyExists},
+        {"../door.wav", "", ResourceNameProblem::InvalidCharacters},
+        {"a:b.wav", "", ResourceNameProblem::InvalidCharacters},
     };
     for (const Case& test : refused) {
         project.boxes.clear();
+        EXPECT_EQ(CheckResourceName(areas, "door.wav", test.newName), test.problem) << test.newName;
         EXPECT_FALSE(RenameResourceFile(areas, "door.wav", test.newName, release)) << test.newName;
+        EXPECT_TRUE(project.boxes.shown().isEmpty()) << "the library shows no box";
+        EXPECT_FALSE(rename(test.newName)) << test.newName;
         if (QByteArray(test.title).isEmpty() && QByteArray(test.newName) == "door.wav")
             EXPECT_TRUE(project.boxes.shown().isEmpty());
         else if (!QByteArray(test.title).isEmpty())
@@ -203,8 +216,13 @@ TEST(ResourceRename, RefusedNamesAndTheRename)
     }
     EXPECT_EQ(released, 0);
     EXPECT_EQ(project.boxes.shown().size(), 1);
+    const platform::MessageRequest taken = ResourceNameProblemBox(ResourceNameProblem::AlreadyExists, "door.wav");
+    EXPECT_EQ(taken.text,
+              "Cannot rename 'door.wav': A file with the name you specified already exists. Specify a different name.");
+    EXPECT_EQ(taken.icon, platform::MessageIcon::Critical);
     project.boxes.clear();
-    EXPECT_TRUE(RenameResourceFile(areas, "door.wav", "gate.wav", release));
+    EXPECT_EQ(CheckResourceName(areas, "door.wav", "gate.wav"), ResourceNameProblem::None);
+    EXPECT_TRUE(rename("gate.wav"));
     EXPECT_EQ(released, 1);
     EXPECT_EQ(project.temp.read("Project/Areas/gate.wav"), "door");
     EXPECT_FALSE(project.projectHas("Areas/door.wav"));

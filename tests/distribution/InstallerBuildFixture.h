@@ -4,6 +4,7 @@
 #include "InstallerFixture.h"
 
 #include "distribution/InstallerBuildJob.h"
+#include "distribution/windows/SetupNameBox.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 
@@ -76,6 +77,7 @@ struct BuildFixture : InstallerFixture {
 
     void wire(InstallerBuildJob& job)
     {
+        job.refuseFileName = ShowSetupNameProblem; // as the window shows it
         job.showPhase = [this](InstallerBuildJob::Phase phase) { phases << phase; };
         job.closeWindow = [this] { ++closed; };
         job.showFramesOperations = [this] {

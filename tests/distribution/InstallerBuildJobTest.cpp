@@ -65,6 +65,25 @@ TEST(InstallerBuildJob, FileNamesAreCheckedInModesZeroAndThreeOnly)
     }
 }
 
+TEST(InstallerBuildJob, EachRefusedSetupNameGivesItsProblemAndBox)
+{
+    const QList<std::pair<QString, SetupNameProblem>> cases = {
+        {"game", SetupNameProblem::None},         {"run.exe", SetupNameProblem::None},
+        {"", SetupNameProblem::Empty},            {"a,b", SetupNameProblem::InvalidCharacters},
+        {"run", SetupNameProblem::Protected},     {"VarnHolt", SetupNameProblem::Protected},
+        {"run?", SetupNameProblem::InvalidCharacters},
+    };
+    for (const auto& [name, problem] : cases)
+        EXPECT_EQ(CheckSetupFileName(name), problem) << name.toStdString();
+    const platform::MessageRequest empty = SetupNameProblemBox(SetupNameProblem::Empty);
+    EXPECT_EQ(empty.text, "Please enter a valid file name.");
+    EXPECT_EQ(empty.icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(empty.title.isEmpty());
+    EXPECT_TRUE(SetupNameProblemBox(SetupNameProblem::InvalidCharacters).text.startsWith("Sorry, a filename cannot contain"));
+    EXPECT_EQ(SetupNameProblemBox(SetupNameProblem::Protected).text,
+              "Sorry, the selected file is protected. Please enter another file.");
+}
+
 TEST(InstallerBuildJob, ConfirmationsOfTheSingleAndFloppyModesReadInFull)
 {
     BuildFixture fixture;

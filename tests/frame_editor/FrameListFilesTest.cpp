@@ -3,6 +3,7 @@
 #include "frame_editor/FrameListFiles.h"
 #include "platform/Error.h"
 #include "storage/ProjectPaths.h"
+#include "storage/Validation.h"
 
 #include <QDir>
 #include <QSet>
@@ -52,6 +53,30 @@ TEST(ProposeCloneNameTest, GivesUpPast32767)
 {
     EXPECT_THROW(ProposeCloneName("Hall", [](const QString&) { return true; }), platform::Error);
     EXPECT_EQ(ProposeCloneName("Hall", [](const QString& name) { return name != "Hall32767"; }), "Hall32767");
+}
+
+TEST(FrameNameCheck, EachRefusedNameGivesItsProblemAndWords)
+{
+    const struct {
+        QString name;
+        FrameNameProblem problem;
+    } cases[] = {
+        {"Kitchen 2", FrameNameProblem::None},
+        {"Hall.old", FrameNameProblem::None},
+        {"Hall, east", FrameNameProblem::InvalidCharacters},
+        {"a/b", FrameNameProblem::InvalidCharacters},
+        {"Why?", FrameNameProblem::InvalidCharacters},
+        {".hidden", FrameNameProblem::StartsWithDot},
+        {".a|b", FrameNameProblem::InvalidCharacters},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckFrameName(c.name), c.problem) << c.name.toStdString();
+
+    EXPECT_EQ(FrameNameProblemBox(FrameNameProblem::InvalidCharacters).text, storage::InvalidFileNameCharsMessage());
+    const platform::MessageRequest dot = FrameNameProblemBox(FrameNameProblem::StartsWithDot);
+    EXPECT_EQ(dot.title, "Invalid Name");
+    EXPECT_EQ(dot.text, "A frame name cannot start with a dot.");
+    EXPECT_EQ(dot.icon, platform::MessageIcon::Information);
 }
 
 TEST_F(FrameListFilesTest, RenameGivesEveryFileTheNewNameAndPutsLeftoversAside)

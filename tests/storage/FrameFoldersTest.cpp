@@ -1,6 +1,8 @@
 #include "FrameFixture.h"
 #include "platform/FileError.h"
 #include "storage/FrameFolders.h"
+#include "storage/Validation.h"
+#include "storage/windows/FrameFolderBoxes.h"
 
 using namespace storage;
 
@@ -54,7 +56,7 @@ TEST_F(FrameFoldersTest, ANewProjectListsEveryFrameInTheDefaultFolder)
 TEST_F(FrameFoldersTest, CreatingRefusesFixedNamesNumbersQuotesAndDuplicates)
 {
     ScriptedAsk input({"default FOLDER", "12", "Say \"hi\"", "Folder 12"});
-    EXPECT_EQ(CreateFrameFolder(input.ask()), "Folder 12");
+    EXPECT_EQ(CreateFrameFolder(input.ask(), ShowFolderNameProblem), "Folder 12");
     EXPECT_EQ(input.proposals, (QStringList{"New Folder", "default FOLDER", "12", "Say \"hi\""}));
     ASSERT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(boxes.shown()[0].title, "Already Exists");
@@ -65,10 +67,42 @@ TEST_F(FrameFoldersTest, CreatingRefusesFixedNamesNumbersQuotesAndDuplicates)
 
     boxes.clear();
     ScriptedAsk again({"folder 12", "PROJECT FRAMES (ALL)", ""});
-    EXPECT_TRUE(CreateFrameFolder(again.ask()).isEmpty());
+    EXPECT_TRUE(CreateFrameFolder(again.ask(), ShowFolderNameProblem).isEmpty());
     EXPECT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(ReadFrameFolders(), QStringList{"Folder 12"});
     EXPECT_TRUE(QDir(paths().ConfigPath).entryList(QDir::Files | QDir::Hidden).filter("Folders").size() == 1);
+}
+
+TEST(FrameFolderNames, EachRefusedNameGivesItsProblemAndWords)
+{
+    const QStringList folders{"Upstairs", "Below"};
+    const struct {
+        QString name;
+        QString renamed;
+        FolderNameProblem problem;
+    } cases[] = {
+        {"Attic", "", FolderNameProblem::None},
+        {"Say \"hi\"", "", FolderNameProblem::QuotationMark},
+        {"12", "", FolderNameProblem::Number},
+        {"12\"", "", FolderNameProblem::QuotationMark},
+        {"below", "", FolderNameProblem::AlreadyExists},
+        {"DEFAULT folder", "", FolderNameProblem::AlreadyExists},
+        {"Project Frames (All)", "Upstairs", FolderNameProblem::AlreadyExists},
+        {"UPSTAIRS", "Upstairs", FolderNameProblem::None},
+        {"Below", "Upstairs", FolderNameProblem::AlreadyExists},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckFolderName(c.name, folders, c.renamed), c.problem) << c.name.toStdString();
+
+    EXPECT_EQ(FolderNameProblemBox(FolderNameProblem::QuotationMark).text, NoQuotesAllowedBox().text);
+    const platform::MessageRequest number = FolderNameProblemBox(FolderNameProblem::Number);
+    EXPECT_EQ(number.title, "Invalid Name");
+    EXPECT_EQ(number.text, "You cannot enter a number.");
+    EXPECT_EQ(number.icon, platform::MessageIcon::Information);
+    const platform::MessageRequest taken = FolderNameProblemBox(FolderNameProblem::AlreadyExists);
+    EXPECT_EQ(taken.title, "Already Exists");
+    EXPECT_EQ(taken.text, "A folder with the name you specified already exists. Please enter another name.");
+    EXPECT_EQ(taken.icon, platform::MessageIcon::Information);
 }
 
 TEST_F(FrameFoldersTest, AssignedFramesListUnderTheirFolderOnly)
@@ -131,14 +165,14 @@ TEST_F(FrameFoldersTest, RenamingAFolderToItsOwnNameInOtherCaseRenamesItsAssignm
     SaveFrameFolders({"Upstairs", "Below"});
     AssignFrameToFolder("Attic", "upstairs");
     ScriptedAsk input({"below", "Default Folder", "UpStairs"});
-    EXPECT_EQ(RenameFrameFolder("Upstairs", input.ask()), "UpStairs");
+    EXPECT_EQ(RenameFrameFolder("Upstairs", input.ask(), ShowFolderNameProblem), "UpStairs");
     EXPECT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(input.proposals, (QStringList{"Upstairs", "below", "Default Folder"}));
     EXPECT_EQ(ReadFrameFolders(), (QStringList{"UpStairs", "Below"}));
     EXPECT_EQ(LoadFrameAssignments(), (QList<FrameAssignment>{{"Attic", "UpStairs"}}));
 
     ScriptedAsk same({"UpStairs"});
-    EXPECT_TRUE(RenameFrameFolder("UpStairs", same.ask()).isEmpty());
+    EXPECT_TRUE(RenameFrameFolder("UpStairs", same.ask(), ShowFolderNameProblem).isEmpty());
 }
 
 TEST_F(FrameFoldersTest, RemovingAFolderAfterConfirmationReturnsItsFramesToTheDefaultFolder)
@@ -167,8 +201,8 @@ TEST_F(FrameFoldersTest, DamagedListsAreReportedByTheOperations)
     writeBytes(paths().ConfigPath + "Folders", "\"LIST OF FOLDERS\"\r\n\"-\"\r\n\"v\"\r\n3\r\n\"Only\"\r\n");
     writeBytes(paths().ConfigPath + "Frames", "\"LIST OF CLASSIFIED FRAMES\"\r\n\"-\"\r\n");
     ScriptedAsk input({"New"});
-    EXPECT_TRUE(CreateFrameFolder(input.ask()).isEmpty());
-    EXPECT_TRUE(RenameFrameFolder("Only", input.ask()).isEmpty());
+    EXPECT_TRUE(CreateFrameFolder(input.ask(), ShowFolderNameProblem).isEmpty());
+    EXPECT_TRUE(RenameFrameFolder("Only", input.ask(), ShowFolderNameProblem).isEmpty());
     EXPECT_FALSE(RemoveFrameFolder("Only"));
     EXPECT_EQ(boxTexts(), (QStringList{"Error creating new folder.", "Error renaming selected folder.",
                                        boxes.shown()[2].text, "Error removing selected folder."}));
