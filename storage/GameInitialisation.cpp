@@ -114,8 +114,10 @@ ProjectStart InitializeProject(const QString& programFolder)
         return start;
 
     const QString settingsFile = platform::ResolveInFolder(ProjectPaths().ConfigPath, "General");
-    if (ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(settingsFile))
-        return {platform::Error(InterfaceText(33) + u' ' + settingsFile, settingsFile)};
+    if (ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(settingsFile)) {
+        start.missingSettings = platform::Error(InterfaceText(33) + u' ' + settingsFile, settingsFile);
+        return start;
+    }
     step([&] { LoadProjectInformation(); });
     step([&] { CdIndex().LoadCDIndex(); });
     return start;
