@@ -1,4 +1,5 @@
 // The game runtime: plays the game in the folder of its own executable, starting at its title screen.
+#include "platform/DeferredIcons.h"
 #include "platform/FontWarmUp.h"
 #include "platform/MediaBackend.h"
 #include "platform/SessionBusWarmUp.h"
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     platform::SessionBusWarmUp sessionBus;
     QApplication application(qtArgumentCount, argv);
     platform::ListWidgetsWhenAsked(); // for tests on a display: off unless asked for
+    // The game window's menu bar reads no picture before the first frame shows.
+    platform::DeferStandardIcons();
     // The font database is filled beside the reading of the game and the making of its first
     // window, and done with before the application object goes.
     fontConfiguration.applicationMade();

@@ -114,7 +114,6 @@ frmWelcome::frmWelcome(std::function<Game&()> newGameWindow, QWidget* parent)
 
     txtTavrinName = MakeLabel(this, 26.4, Qt::white, Qt::AlignHCenter);
     txtTavrinName->setGeometry(storage::TwipsToWholePixels(-120), storage::TwipsToWholePixels(240), storage::TwipsToWholePixels(4995), storage::TwipsToWholePixels(735));
-    static const char* const builtIn[3] = {"Start New Game", "Load Game...", "Exit"};
     static const char* const captions[3] = {"Start", "Load", "Exit"};
     for (int i = 0; i < 3; ++i) {
         lblButton[i] = MakeLabel(this, 15.6, QColor(0xC0, 0xC0, 0xC0), Qt::AlignHCenter);
@@ -122,7 +121,6 @@ frmWelcome::frmWelcome(std::function<Game&()> newGameWindow, QWidget* parent)
         lblButton[i]->setGeometry(0, storage::TwipsToWholePixels(ButtonTops[i]), storage::TwipsToWholePixels(4785), storage::TwipsToWholePixels(300));
         lblButton[i]->setCursor(Qt::PointingHandCursor);
         Img[i] = new QLabel(this);
-        Img[i]->setPixmap(BuiltInButtonPicture(QString::fromLatin1(builtIn[i])));
         Img[i]->setScaledContents(true);
         Img[i]->setGeometry(0, storage::TwipsToWholePixels(ButtonTops[i]), 250, 30);
         Img[i]->setCursor(Qt::PointingHandCursor);
@@ -296,8 +294,19 @@ void frmWelcome::ShowButtonText(int index)
     lblButton[index]->show();
 }
 
+void frmWelcome::MakeBuiltInPictures()
+{
+    if (builtInPicturesMade_)
+        return;
+    builtInPicturesMade_ = true;
+    static const char* const builtIn[3] = {"Start New Game", "Load Game...", "Exit"};
+    for (int i = 0; i < 3; ++i)
+        Img[i]->setPixmap(BuiltInButtonPicture(QString::fromLatin1(builtIn[i])));
+}
+
 void frmWelcome::UseScheme(const QString& SchemeName)
 {
+    MakeBuiltInPictures();
     const QString schemesPath = storage::ApplicationPaths().SchemesPath;
     const QString folder = storage::IsPlainName(SchemeName) ? storage::ProjectSubfolder(schemesPath, SchemeName) : QString();
     const QString file = folder.isEmpty() ? QString() : folder + QStringLiteral("Scheme.txt");

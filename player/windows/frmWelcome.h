@@ -80,6 +80,9 @@ private:
     void ToggleResolution();
     void Centre();
     void ShowButtonText(int index);
+    // Draws the built-in pictures of Start, Load and Exit, once: only a scheme shows them, so a
+    // game that bypasses this screen lays out no text for them before its first frame.
+    void MakeBuiltInPictures();
     void SetTopmost(bool topmost);
     void Form_Activate();
     Game& PrepareGame();
@@ -88,6 +91,7 @@ private:
     bool unloaded_ = false;
     bool activatedOnce_ = false;
     bool topmost_ = false;
+    bool builtInPicturesMade_ = false;
 };
 
 } // namespace player
