@@ -1,10 +1,10 @@
 // The game runtime: plays the game in the folder of its own executable, starting at its title screen.
+#include "apps/RunMediaModule.h"
 #include "platform/DeferredIcons.h"
 #include "platform/FontWarmUp.h"
 #include "platform/MediaBackend.h"
 #include "platform/SessionBusWarmUp.h"
 #include "platform/WidgetListing.h"
-#include "platform/media/QtMediaLibrary.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/frmWelcome.h"
 #include "runtime/GameSession.h"
@@ -20,8 +20,8 @@ int main(int argc, char** argv)
     // `run` reads no command line: not even the options Qt itself would take from it.
     int qtArgumentCount = argc > 0 ? 1 : 0;
     platform::KeepMediaBackendLean();
-    // Linked in: `run` is copied into game folders, and loads no native code from there.
-    platform::UseLinkedMediaLibrary();
+    // Carried inside: `run` is copied into game folders, and loads no native code from there.
+    apps::UseCarriedMediaModule();
     // The font configuration is read, and the session bus connected to, while the application
     // connects to the display.
     platform::FontConfigurationWarmUp fontConfiguration;

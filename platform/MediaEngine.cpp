@@ -2,7 +2,13 @@
 
 #include <QDir>
 #include <QLibrary>
+#include <QScopeGuard>
 #include <QWidget>
+#include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -28,6 +34,19 @@ void SetMediaLibrary(std::function<MediaLibrary*()> find)
     Choice() = LibraryChoice{std::move(find)};
 }
 
+using ModuleEntry = MediaLibrary* (*)();
+
+// The library a module's entry answers, or nullptr with the reason kept as the error.
+MediaLibrary* LibraryOfEntry(ModuleEntry entry, const QString& failure)
+{
+    MediaLibrary* library = entry ? entry() : nullptr;
+    if (!library) {
+        Choice().error = QStringLiteral("Sound and video are not available: ") + failure;
+        qWarning("%s", qPrintable(Choice().error));
+    }
+    return library;
+}
+
 void UseMediaModule(const QString& folder)
 {
     const QString path = QDir(folder).filePath(QString::fromLatin1(MediaModuleFileName));
@@ -35,14 +54,40 @@ void UseMediaModule(const QString& folder)
         // Never unloaded: players and widgets of the library live until the program ends.
         auto* module = new QLibrary(path);
         module->setLoadHints(QLibrary::PreventUnloadHint);
-        using Entry = MediaLibrary* (*)();
-        const auto entry = reinterpret_cast<Entry>(module->resolve(MediaModuleEntry));
-        MediaLibrary* library = entry ? entry() : nullptr;
-        if (!library) {
-            Choice().error = QStringLiteral("Sound and video are not available: ") + module->errorString();
-            qWarning("%s", qPrintable(Choice().error));
+        const auto entry = reinterpret_cast<ModuleEntry>(module->resolve(MediaModuleEntry));
+        MediaLibrary* library = LibraryOfEntry(entry, module->errorString());
+        if (!library)
             delete module;
+        return library;
+    });
+}
+
+void UseMediaModuleImage(const unsigned char* image, std::size_t size)
+{
+    SetMediaLibrary([image, size]() -> MediaLibrary* {
+        const int file = memfd_create(MediaModuleFileName, MFD_CLOEXEC);
+        if (file < 0)
+            return LibraryOfEntry(nullptr, QStringLiteral("no in-memory file: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        // Closed once loaded: the loaded module keeps its own mapping of the file.
+        const auto closeFile = qScopeGuard([file] { ::close(file); });
+        for (std::size_t written = 0; written < size;) {
+            const ssize_t step = ::write(file, image + written, size - written);
+            if (step < 0 && errno == EINTR)
+                continue;
+            if (step <= 0)
+                return LibraryOfEntry(nullptr, QStringLiteral("cannot write the module to memory: ") +
+                                                   QString::fromLocal8Bit(std::strerror(errno)));
+            written += std::size_t(step);
         }
+        // Never unloaded, as above.
+        const QByteArray path = "/proc/self/fd/" + QByteArray::number(file);
+        void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!module)
+            return LibraryOfEntry(nullptr, QString::fromLocal8Bit(dlerror()));
+        const auto entry = reinterpret_cast<ModuleEntry>(dlsym(module, MediaModuleEntry));
+        MediaLibrary* library = LibraryOfEntry(entry, entry ? QString() : QString::fromLocal8Bit(dlerror()));
+        if (!library)
+            dlclose(module);
         return library;
     });
 }

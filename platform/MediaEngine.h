@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <QtGlobal>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,10 @@ void SetMediaLibrary(std::function<MediaLibrary*()> find);
 // folder, never a game's): loaded on first use, and kept loaded.
 void UseMediaModule(const QString& folder);
 inline constexpr const char* MediaModuleFileName = "varnholt-media.so";
+// Finds the library in a copy of that module carried inside the program (size bytes at image):
+// loaded on first use from an anonymous in-memory file, and kept loaded. A program that lives in a
+// game's folder so loads no code from that folder, and sets no sound library up before it plays.
+void UseMediaModuleImage(const unsigned char* image, std::size_t size);
 // The function the module exports, answering its library.
 inline constexpr const char* MediaModuleEntry = "VarnholtMediaLibrary";
 
