@@ -93,6 +93,39 @@ TEST_F(MediaModule, LoadsOnFirstUseFromItsFolderAndPlaysASoundToItsEnd)
     EXPECT_EQ(player.lastError(), "");
 }
 
+// `run`'s way: the module's bytes held in memory, loaded from there on first use, with no file
+// of it anywhere.
+TEST_F(MediaModule, LoadsFromItsBytesInMemoryAndPlaysASoundToItsEnd)
+{
+    QFile module(ModuleFolder + "/" + MediaModuleFileName);
+    if (!module.exists())
+        GTEST_SKIP() << "this build makes no media module (the sanitizer build)";
+    ASSERT_TRUE(module.open(QIODevice::ReadOnly));
+    const QByteArray image = module.readAll();
+    UseMediaModuleImage(reinterpret_cast<const unsigned char*>(image.constData()), std::size_t(image.size()));
+    ASSERT_NE(CurrentMediaLibrary(), nullptr) << qPrintable(MediaLibraryError());
+    EXPECT_EQ(MediaLibraryError(), "");
+
+    const QString sound = folder.filePath("quiet.wav");
+    WriteShortWav(sound);
+    QtMediaPlayer player;
+    player.setVolume(-3000);
+    EXPECT_TRUE(PlaysToItsEnd(player, sound));
+    EXPECT_EQ(player.lastError(), "");
+}
+
+TEST_F(MediaModule, BytesThatAreNoModuleGiveNoLibraryAndSayWhy)
+{
+    const QByteArray cases[] = {QByteArray(), QByteArray("not a shared object"), QByteArray(4096, '\x7f')};
+    for (const QByteArray& image : cases) {
+        SCOPED_TRACE(image.left(20).toStdString());
+        UseMediaModuleImage(reinterpret_cast<const unsigned char*>(image.constData()), std::size_t(image.size()));
+        EXPECT_EQ(CurrentMediaLibrary(), nullptr);
+        EXPECT_TRUE(MediaLibraryError().startsWith("Sound and video are not available: ")) << qPrintable(MediaLibraryError());
+        EXPECT_GT(MediaLibraryError().size(), QString("Sound and video are not available: ").size());
+    }
+}
+
 // A module that is not there, or a file that is no module: nothing plays, the player stays
 // stopped and says why, and a video gets a plain widget.
 TEST_F(MediaModule, WithoutAModuleNothingPlaysAndThePlayerSaysWhy)
@@ -161,3 +194,4 @@ TEST_F(MediaModule, TheLibraryIsSetUpOnlyWhenAFilePlays)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(player.lastError(), MediaLibraryError());
 }
+
