@@ -1,5 +1,5 @@
-// The editor's media module: the media library over Qt Multimedia, loaded on first use
-// (platform::UseMediaModule).
+// The media module: the media library over Qt Multimedia, loaded on first use by the editor
+// (platform::UseMediaModule) and by `run`, which carries it (platform::UseMediaModuleImage).
 #include "platform/media/QtMediaLibrary.h"
 
 extern "C" Q_DECL_EXPORT platform::MediaLibrary* VarnholtMediaLibrary()
