@@ -27,7 +27,7 @@ using run_e2e::RunningGame;
 using run_e2e::XSession;
 
 constexpr int WindowTimeoutMs = 30000;
-constexpr int StartRounds = 11;
+constexpr int StartRounds = 21;
 const QString Title = QStringLiteral("First Frame Bench");
 
 std::vector<double> FirstFrames;
