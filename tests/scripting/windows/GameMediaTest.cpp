@@ -264,7 +264,7 @@ TEST_F(GameEffectsTest, ARealVideoPlaysAtItsOwnSizeAndTheWaitEndsWithIt)
     player::GameServices().media = real;
 
     real->PlayMovieWithStop("intro.avi", false, 8, 6, 0, 0);
-    QTest::qWaitFor([&] { return real->GetOneTimeVideoPlayerRef().ImageSourceSize().has_value(); }, 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return real->GetOneTimeVideoPlayerRef().ImageSourceSize().has_value(); }, 60000));
     EXPECT_EQ(real->GetOneTimeVideoPlayerRef().ImageSourceSize(), QSize(64, 48));
     QTimer::singleShot(20000, &window, [&] { window.StopMovie = true; }); // a safety net only
     real->WaitForOneTimeVideo();

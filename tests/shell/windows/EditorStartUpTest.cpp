@@ -75,9 +75,11 @@ protected:
         input.settings = settings;
         messages.queueAnswer(platform::AnswerNo); // do not open the package's folder
         const auto outcome = distribution::PackageBuildJob(input).run();
-        for (const platform::MessageRequest& box : messages.shown())
-            if (box.title == "Compilation Completed")
+        for (const platform::MessageRequest& box : messages.shown()) {
+            if (box.title == "Compilation Completed") {
                 EXPECT_EQ(kit_test::PlainBoxProblems(box, "compilation-completed").join('\n').toStdString(), "");
+            }
+        }
         messages.clear();
         ResetState();
         ASSERT_EQ(outcome, distribution::PackageBuildJob::Outcome::Completed);
