@@ -50,15 +50,7 @@ BENCHMARK(BM_EmptyQtWindowStarts)->UseManualTime()->Iterations(1)->Unit(benchmar
 QString WriteGame(const QString& folder)
 {
     ProjectFixture project(folder, QStringLiteral("Porch"));
-    storage::ProjectSettingsState& settings = project.settings();
-    settings.SoftwareTitle = Title;
-    settings.InitialFrame = QStringLiteral("Porch");
-    settings.ProjectWidth = 320;
-    settings.ProjectHeight = 200;
-    settings.ShowChangeResolutionOption = 0;
-    settings.BypassInitialScreen = true;
-    project.writeGeneral();
-    project.writeVariables({});
+    WriteGameStartingOn(project, QStringLiteral("Porch"), Title);
     WriteNewFrame(project, QStringLiteral("Porch"), 0, QString::number(storage::StoredColourNumber(QColor(40, 120, 60))));
     return QDir::cleanPath(project.path());
 }

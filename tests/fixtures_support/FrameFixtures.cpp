@@ -34,6 +34,20 @@ storage::HotspotAction GoToAction(const QString& frame)
     return action;
 }
 
+void WriteGameStartingOn(ProjectFixture& project, const QString& frame, const QString& title)
+{
+    storage::ProjectSettingsState& settings = project.settings();
+    if (!title.isEmpty())
+        settings.SoftwareTitle = title;
+    settings.InitialFrame = frame;
+    settings.ProjectWidth = 320;
+    settings.ProjectHeight = 200;
+    settings.ShowChangeResolutionOption = 0;
+    settings.BypassInitialScreen = true;
+    project.writeGeneral();
+    project.writeVariables({});
+}
+
 void WriteFrameSettings(ProjectFixture& project, const QString& frame, const storage::FrameSettings& settings)
 {
     platform::SequentialWriter writer;

@@ -22,6 +22,10 @@ storage::HotspotAppearance HotspotRect(int x, int y, int width, int height);
 // A click record that goes to the frame.
 storage::HotspotAction GoToAction(const QString& frame);
 
+// A 320 x 200 game that starts on frame with no title screen and no resolution choice: its
+// Config/General (titled title, when one is given) and an empty Config/Variables. The frame's own
+// files are the caller's.
+void WriteGameStartingOn(ProjectFixture& project, const QString& frame, const QString& title = QString());
 // Frames/<frame>.fme with all 75 items.
 void WriteFrameSettings(ProjectFixture& project, const QString& frame, const storage::FrameSettings& settings);
 // Frames/<frame>.fme of ten items, as frame creation writes it.

@@ -47,6 +47,17 @@ bool PlaysToItsEnd(QtMediaPlayer& player, const QString& file)
         60000);
 }
 
+// A quiet sound written into folder plays to its end through the library named, with no error.
+void ExpectAShortSoundPlaysToItsEnd(const QTemporaryDir& folder)
+{
+    const QString sound = folder.filePath("quiet.wav");
+    WriteShortWav(sound);
+    QtMediaPlayer player;
+    player.setVolume(-3000);
+    EXPECT_TRUE(PlaysToItsEnd(player, sound));
+    EXPECT_EQ(player.lastError(), "");
+}
+
 class MediaModule : public ::testing::Test {
 protected:
     void TearDown() override { UseLinkedMediaLibrary(); }
@@ -85,12 +96,7 @@ TEST_F(MediaModule, LoadsOnFirstUseFromItsFolderAndPlaysASoundToItsEnd)
     EXPECT_STREQ(surface->content()->metaObject()->className(), "QVideoWidget");
     EXPECT_EQ(surface->content()->geometry(), QRect(0, 0, 64, 48));
 
-    const QString sound = folder.filePath("quiet.wav");
-    WriteShortWav(sound);
-    QtMediaPlayer player;
-    player.setVolume(-3000);
-    EXPECT_TRUE(PlaysToItsEnd(player, sound));
-    EXPECT_EQ(player.lastError(), "");
+    ExpectAShortSoundPlaysToItsEnd(folder);
 }
 
 // `run`'s way: the module's bytes held in memory, loaded from there on first use, with no file
@@ -106,12 +112,7 @@ TEST_F(MediaModule, LoadsFromItsBytesInMemoryAndPlaysASoundToItsEnd)
     ASSERT_NE(CurrentMediaLibrary(), nullptr) << qPrintable(MediaLibraryError());
     EXPECT_EQ(MediaLibraryError(), "");
 
-    const QString sound = folder.filePath("quiet.wav");
-    WriteShortWav(sound);
-    QtMediaPlayer player;
-    player.setVolume(-3000);
-    EXPECT_TRUE(PlaysToItsEnd(player, sound));
-    EXPECT_EQ(player.lastError(), "");
+    ExpectAShortSoundPlaysToItsEnd(folder);
 }
 
 TEST_F(MediaModule, BytesThatAreNoModuleGiveNoLibraryAndSayWhy)

@@ -36,14 +36,7 @@ class FrameScriptEndToEnd : public run_e2e::XSessionTest {};
 TEST_F(FrameScriptEndToEnd, TheFrameIsOnScreenWhenItsScriptShowsABox)
 {
     ProjectFixture project(temp.path(), QStringLiteral("Porch"));
-    storage::ProjectSettingsState& settings = project.settings();
-    settings.InitialFrame = QStringLiteral("Porch");
-    settings.ProjectWidth = 320;
-    settings.ProjectHeight = 200;
-    settings.ShowChangeResolutionOption = 0;
-    settings.BypassInitialScreen = true;
-    project.writeGeneral();
-    project.writeVariables({});
+    WriteGameStartingOn(project, QStringLiteral("Porch"));
     storage::FrameSettings frame;
     frame.FrameStyle = 0;
     frame.FrameBackground = QString::number(storage::StoredColourNumber(FrameColour));

@@ -48,15 +48,7 @@ TEST_F(RunMediaEndToEnd, AFramesVideoPlaysThroughTheCarriedModule)
     if (gst.isEmpty())
         GTEST_SKIP() << "gst-launch-1.0 is not installed";
     ProjectFixture project(temp.path(), QStringLiteral("Porch"));
-    storage::ProjectSettingsState& settings = project.settings();
-    settings.SoftwareTitle = QStringLiteral("Video Porch");
-    settings.InitialFrame = QStringLiteral("Porch");
-    settings.ProjectWidth = 320;
-    settings.ProjectHeight = 200;
-    settings.ShowChangeResolutionOption = 0;
-    settings.BypassInitialScreen = true;
-    project.writeGeneral();
-    project.writeVariables({});
+    WriteGameStartingOn(project, QStringLiteral("Porch"), QStringLiteral("Video Porch"));
     // Thirty seconds of a test picture at 80 x 60, long enough to be seen on a busy machine.
     QDir().mkpath(project.file(QStringLiteral("Frames")));
     ASSERT_EQ(QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=150", "!",
