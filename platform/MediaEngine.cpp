@@ -27,13 +27,6 @@ LibraryChoice& Choice()
     return choice;
 }
 
-} // namespace
-
-void SetMediaLibrary(std::function<MediaLibrary*()> find)
-{
-    Choice() = LibraryChoice{std::move(find)};
-}
-
 using ModuleEntry = MediaLibrary* (*)();
 
 // The library a module's entry answers, or nullptr with the reason kept as the error.
@@ -45,6 +38,13 @@ MediaLibrary* LibraryOfEntry(ModuleEntry entry, const QString& failure)
         qWarning("%s", qPrintable(Choice().error));
     }
     return library;
+}
+
+} // namespace
+
+void SetMediaLibrary(std::function<MediaLibrary*()> find)
+{
+    Choice() = LibraryChoice{std::move(find)};
 }
 
 void UseMediaModule(const QString& folder)
