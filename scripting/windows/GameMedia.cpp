@@ -82,6 +82,9 @@ GameMedia::GameMedia(player::Game& game, platform::MediaPlayerFactory soundPlaye
     , channels_(players_)
 {
     connect(game.TimerAudioFade, &player::GameTimer::Timer, this, &GameMedia::TimerAudioFade_Timer);
+    lateSize_ = new QTimer(this);
+    lateSize_->setInterval(50);
+    connect(lateSize_, &QTimer::timeout, this, &GameMedia::PlaceWhenTheSizeIsKnown);
     // Channel changes that a stopped frame opening or action left pending die with the game.
     connect(&game, &player::Game::resetting, this, [] {
         AudioModuleState& state = AudioModule();
@@ -128,6 +131,7 @@ bool GameMedia::IsOneTimeVideoPlaying() const
 
 void GameMedia::StopOneTimeVideoPlayer()
 {
+    lateSize_->stop();
     game_.fmeVideoContainer->hide();
     if (oneTimeVideo_)
         oneTimeVideo_->Stop();
@@ -238,8 +242,7 @@ void GameMedia::PlayMovieWithStop(const QString& fileName, bool bStretched, int 
                 lHeight = size->height();
             }
         }
-        game_.fmeVideoContainer->setGeometry(lLeft, lTop, std::max(lWidth, 0), std::max(lHeight, 0));
-        videoWidget_->setGeometry(0, 0, std::max(lWidth, 0), std::max(lHeight, 0));
+        PlaceOneTimeVideo(QRect(lLeft, lTop, std::max(lWidth, 0), std::max(lHeight, 0)));
     };
 
     step([&] { game_.show(); });
@@ -261,8 +264,14 @@ void GameMedia::PlayMovieWithStop(const QString& fileName, bool bStretched, int 
     playingOneTimeVideo_ = true;
     storage::PauseSeconds(0.3);
     playingOneTimeVideo_ = false;
-    // The player knows the picture size once the file has loaded: place the video again.
+    // The player knows the picture size once the file has loaded: place the video again, and once
+    // more when it learns the size only later.
     step(place);
+    lateSize_->stop();
+    if (!bStretched && !video.ImageSourceSize()) {
+        lateSizeOrigin_ = QPoint(lLeft, lTop);
+        lateSize_->start();
+    }
     step([&] {
         video.Play();
         game_.fmeVideoContainer->show();
@@ -273,6 +282,24 @@ void GameMedia::PlayMovieWithStop(const QString& fileName, bool bStretched, int 
     if (!lastError.isEmpty()) {
         storage::ShowGameErrorBox(QStringLiteral(" Error while attempting to play the following video file: \"")
                                   + fileName + QStringLiteral("\". ") + lastError);
+    }
+}
+
+void GameMedia::PlaceOneTimeVideo(const QRect& rect)
+{
+    game_.fmeVideoContainer->setGeometry(rect);
+    videoWidget_->setGeometry(QRect(QPoint(0, 0), rect.size()));
+}
+
+void GameMedia::PlaceWhenTheSizeIsKnown()
+{
+    if (!oneTimeVideo_ || oneTimeVideo_->PlayState() == platform::PlayStateStopped) {
+        lateSize_->stop();
+        return;
+    }
+    if (const std::optional<QSize> size = GetOneTimeVideoPlayerRef().ImageSourceSize()) {
+        lateSize_->stop();
+        PlaceOneTimeVideo(QRect(lateSizeOrigin_, *size));
     }
 }
 

@@ -7,7 +7,10 @@
 #include "scripting/MediaPlayerBank.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QTimer>
 #include <map>
 #include <memory>
 
@@ -75,6 +78,12 @@ public:
 private:
     struct LoopingVideo;
 
+    // Puts the one-time video's place at rect and its widget over the whole place.
+    void PlaceOneTimeVideo(const QRect& rect);
+    // A video shown at its own size whose size was not known when it started: placed when the
+    // player learns it (a file that loads slowly, as on a first play, would else stay unseen).
+    void PlaceWhenTheSizeIsKnown();
+
     player::Game& game_;
     platform::MediaPlayerFactory videoFactory_;
     MediaPlayerBank players_;
@@ -83,6 +92,8 @@ private:
     QWidget* videoWidget_ = nullptr;
     std::map<int, std::unique_ptr<LoopingVideo>> loopingVideos_;
     bool playingOneTimeVideo_ = false;
+    QTimer* lateSize_ = nullptr; // runs while a video at its own size waits for its size
+    QPoint lateSizeOrigin_;
 };
 
 } // namespace scripting

@@ -68,6 +68,25 @@ TEST_F(GameEffectsTest, VideosArePlacedAtTheirOwnSizeOrStretched)
     platform::SetClock(nullptr);
 }
 
+// A video at its own size whose size the player learns only after it has started (a file that
+// loads slowly, as on a machine's first play) is placed then, not left at no size.
+TEST_F(GameEffectsTest, AVideoWhoseSizeComesLateIsPlacedThen)
+{
+    startEffectsGame();
+    platform::FakeClock clock;
+    platform::SetClock(&clock);
+    QFile(project->file("Frames/intro.avi")).open(QIODevice::WriteOnly);
+    videoRecorder().setImageSourceSize(std::nullopt);
+    media->PlayMovieWithStop("intro.avi", false, 30, 40, 0, 0);
+    EXPECT_EQ(game->fmeVideoContainer->geometry(), QRect(30, 40, 0, 0));
+    videoRecorder().setImageSourceSize(QSize(160, 120));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return game->fmeVideoContainer->geometry() == QRect(30, 40, 160, 120); }, 10000))
+        << game->fmeVideoContainer->geometry().width();
+    EXPECT_EQ(media->videoWidget()->geometry(), QRect(0, 0, 160, 120));
+    media->StopOneTimeVideoPlayer();
+    platform::SetClock(nullptr);
+}
+
 // The wait for a video ends by itself, on Esc always, and on a click unless the project forbids it.
 TEST_F(GameEffectsTest, AClickSkipsAVideoUnlessForbiddenAndEscAlwaysDoes)
 {
