@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -194,6 +195,59 @@ void PrintDocument::PaintPicture(const QImage& picture, const QRectF& twips)
     if (twips.width() <= 0 || twips.height() <= 0)
         target.setSize(QSizeF(picture.size()) * (j.printer.resolution() / 96.0));
     j.painting().drawImage(target, picture);
+}
+
+namespace {
+
+QBrush PrintFill(int fillStyle, const QColor& colour)
+{
+    static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,  Qt::VerPattern,
+                                            Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    return fillStyle >= 0 && fillStyle <= 7 ? QBrush(colour, styles[fillStyle]) : QBrush(Qt::NoBrush);
+}
+
+} // namespace
+
+void PrintDocument::Line(const QPointF& from, const QPointF& to, const QColor& colour, int box)
+{
+    Job& j = job();
+    const double scale = j.scale();
+    QPainter& painter = j.painting();
+    const QColor used = colour.isValid() ? colour : foreColor;
+    painter.setPen(QPen(used, std::max(1, drawWidth) * j.printer.resolution() / 96.0));
+    if (box == 0) {
+        painter.setBrush(Qt::NoBrush);
+        painter.drawLine(from * scale, to * scale);
+    } else {
+        painter.setBrush(box == 2 ? QBrush(used) : PrintFill(fillStyle, fillColor));
+        painter.drawRect(QRectF(from * scale, to * scale).normalized());
+    }
+    currentX = to.x();
+    currentY = to.y();
+}
+
+void PrintDocument::Circle(const QPointF& centre, double radius, const QColor& colour)
+{
+    Job& j = job();
+    const double scale = j.scale();
+    QPainter& painter = j.painting();
+    painter.setPen(QPen(colour.isValid() ? colour : foreColor, std::max(1, drawWidth) * j.printer.resolution() / 96.0));
+    painter.setBrush(PrintFill(fillStyle, fillColor));
+    painter.drawEllipse(centre * scale, radius * scale, radius * scale);
+    currentX = centre.x();
+    currentY = centre.y();
+}
+
+void PrintDocument::PSet(const QPointF& at, const QColor& colour)
+{
+    Job& j = job();
+    const double scale = j.scale();
+    QPainter& painter = j.painting();
+    const double size = std::max(1, drawWidth) * j.printer.resolution() / 96.0;
+    painter.fillRect(QRectF(at * scale - QPointF(size / 2, size / 2), QSizeF(size, size)),
+                     colour.isValid() ? colour : foreColor);
+    currentX = at.x();
+    currentY = at.y();
 }
 
 void PrintDocument::NewPage()

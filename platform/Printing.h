@@ -2,6 +2,7 @@
 // The system's printers and a print job on one of them, over Qt Print Support (CUPS on Linux).
 // Tests install their own printer list, usually a printer that writes its pages to a PDF file,
 // so that a job can be printed for real and read back without a print server.
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -69,6 +70,13 @@ public:
     // then moves to the start of the next line.
     void Print(const QStringList& texts);
     void PaintPicture(const QImage& picture, const QRectF& twips);
+    // Lines, boxes, circles and points in the fore colour, DrawWidth pixels wide (at 96 per inch);
+    // boxes and circles are filled by FillStyle (0 solid, 1 transparent, 2 to 7 hatched) in the
+    // fill colour. box: 0 a line, 1 a frame, 2 a box filled with the line's colour. Each leaves
+    // the current position at its end (the centre for a circle).
+    void Line(const QPointF& from, const QPointF& to, const QColor& colour, int box);
+    void Circle(const QPointF& centre, double radius, const QColor& colour);
+    void PSet(const QPointF& at, const QColor& colour);
     void NewPage();
     // Sends the document; nothing happens when nothing was drawn.
     void EndDoc();
@@ -82,6 +90,10 @@ public:
     bool fontBold = false;
     bool fontItalic = false;
     bool fontUnderline = false;
+    QColor foreColor = Qt::black;
+    QColor fillColor = Qt::black;
+    int fillStyle = 1;
+    int drawWidth = 1;
     // 1 portrait, 2 landscape; read when a document begins.
     int orientation = 1;
     int copies = 1;

@@ -1,4 +1,5 @@
 #include "player/windows/Game.h"
+#include "player/windows/ScriptControls.h"
 
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -125,6 +126,7 @@ void Game::BuildControls()
     LoopingVideoContainer[0]->setPalette(QPalette(Qt::black));
     PickedObject.push_back(hiddenTemplate("PickedObject", new QLabel(PictureBox)));
     PickedObject[0]->resize(32, 32);
+    BuildScriptControlTemplates(*this);
 
     Inventory1 = new QWidget(PictureBox);
     Inventory1->setObjectName("Inventory1");
@@ -230,6 +232,7 @@ void Game::ResetAll(bool bDoNotChangeWindowStyle)
             delete PickedObject[i];
             PickedObject.pop_back();
         }
+        UnloadScriptControls(*this);
         FramesHistory.clear();
 
         centralWidget()->setPalette(QPalette(Qt::black));

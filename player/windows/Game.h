@@ -123,6 +123,17 @@ public:
     std::vector<QWidget*> AniGifBox;
     std::vector<QWidget*> LoopingVideoContainer;
     std::vector<QLabel*> PickedObject;
+    // The controls that scripts load during play (player/windows/ScriptControls.h); unloaded on reset.
+    std::vector<QWidget*> CheckBox;
+    std::vector<QWidget*> LineObject;
+    std::vector<QWidget*> Shape;
+    std::vector<QWidget*> TextBox;
+    std::vector<QWidget*> PicBox;
+    std::vector<QWidget*> ListBox;
+    std::vector<QWidget*> ImgBox;
+    std::vector<QWidget*> FileBox;
+    std::vector<QWidget*> DirBox;
+    std::vector<QWidget*> DriveBox;
     // The hotspot and text labels of closed frames, for the next frames to take again.
     SceneLabels SpareAreas;
     SceneLabels SpareTexts;

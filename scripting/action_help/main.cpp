@@ -84,8 +84,12 @@ const QHash<QString, QString>& Notes()
         {"CreateObject",
          "Creates nothing: use VBScript's own <code>CreateObject</code>, which the project must allow (section "
          "<code>[General]</code>, <code>AllowCreateObject=1</code> in <code>Config/More</code>)."},
-        {"LoadControl", "Loads a control of the game window (an element of a control array)."},
-        {"UnloadControl", "Unloads a control loaded with <code>LoadControl</code>."},
+        {"LoadControl",
+         "Loads the next element of a control array of the game window, a hidden copy of its element 0: "
+         "<code>LoadControl TextBoxObject(0)</code>; also for check, list, picture and image boxes, lines, "
+         "shapes, file, folder and drive lists and script timers (see <a href=\"scripts.htm#controls\">Controls "
+         "made by scripts</a>). True when it worked."},
+        {"UnloadControl", "Unloads an element above 0 that <code>LoadControl</code> loaded; True when it worked."},
         {"GetVHVersion", "The program's version as a text, for example <code>Version 4.7.1</code>."},
         {"ChangeDisplayResolution",
          "Asks for a display of 640 &times; 480 (1), 800 &times; 600 (2) or 1024 &times; 768 (3). The screen's "
@@ -162,8 +166,9 @@ const QHash<QString, QString>& Notes()
          "Lets the game window and its components handle waiting events, for scripts that work for a long "
          "time."},
         {"CaptureFrame",
-         "Draws the scene into a picture box; with True as the second value it is drawn from its parts rather "
-         "than taken from the screen."},
+         "Draws the scene into a picture box, such as one loaded with <code>LoadControl "
+         "PictureBoxObject(0)</code>; with True as the second value it is drawn from its parts rather than taken "
+         "from the screen. <code>Point(x, y)</code> of the box reads its colours back."},
         {"SaveAPicture", "Saves the picture of a picture box into a file."},
         {"SimulateHotspotClick",
          "Clicks the hotspot of that number just after the script ends, as the player's click does."},

@@ -5,6 +5,8 @@
 #include "platform/EngineText.h"
 #include "platform/Printing.h"
 #include "scripting/action/ScriptPicture.h"
+#include "storage/StoredColour.h"
+#include "vbscript/Builtins.h"
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
@@ -20,6 +22,7 @@ using vb::Value;
 using Args = std::vector<Value>;
 
 constexpr int kPrinterError = 482;
+constexpr int kInvalidPropertyValue = 380;
 
 [[noreturn]] void ThrowPrinterError()
 {
@@ -149,6 +152,58 @@ PrinterObject::PrinterObject()
         const double height = args.size() > 4 ? vb::ToDouble(args[4]) : 0;
         const QRectF place(vb::ToDouble(args[1]), vb::ToDouble(args[2]), width, height);
         Printing([d, &picture, &place] { d->PaintPicture(*picture, place); });
+        return Value();
+    });
+    auto colour = [object, d](std::u16string_view name, QColor platform::PrintDocument::*field) {
+        Property(*object, name, [d, field] { return Value::lng(storage::StoredColourNumber(d->*field)); },
+                 [d, field](const Value& v) { d->*field = storage::StoredColour(vb::ToLong(v)); });
+    };
+    colour(u"ForeColor", &platform::PrintDocument::foreColor);
+    colour(u"FillColor", &platform::PrintDocument::fillColor);
+    Property(*object, u"FillStyle", [d] { return Value::integer(std::int16_t(d->fillStyle)); },
+             [d](const Value& v) {
+                 const std::int32_t style = vb::ToLong(v);
+                 if (style < 0 || style > 7)
+                     throw vb::VbError(kInvalidPropertyValue, u"Invalid property value");
+                 d->fillStyle = style;
+             });
+    Property(*object, u"DrawWidth", [d] { return Value::integer(std::int16_t(d->drawWidth)); },
+             [d](const Value& v) {
+                 const std::int32_t width = vb::ToLong(v);
+                 if (width < 1 || width > 32767)
+                     throw vb::VbError(kInvalidPropertyValue, u"Invalid property value");
+                 d->drawWidth = width;
+             });
+    auto given = [](const Args& args, size_t n) {
+        return args.size() > n && !args[n].deref().isEmpty() && !vb::IsMissing(args[n].deref());
+    };
+    auto colourArg = [given](const Args& args, size_t n) {
+        return given(args, n) ? storage::StoredColour(vb::ToLong(args[n])) : QColor();
+    };
+    auto point = [](const Args& args, size_t n) { return QPointF(vb::ToDouble(args[n]), vb::ToDouble(args[n + 1])); };
+    object->addMethod(u"Line", [d, given, colourArg, point](Args& args) {
+        if (args.size() < 4 || args.size() > 6)
+            throw vb::VbError(vb::WrongNumberOfArguments);
+        int box = 0;
+        if (given(args, 5)) {
+            const QString flag = platform::TextOfValue(args[5]).toUpper();
+            if (flag != u"B" && flag != u"BF")
+                throw vb::VbError(vb::InvalidProcedureCall);
+            box = flag == u"B" ? 1 : 2;
+        }
+        Printing([&] { d->Line(point(args, 0), point(args, 2), colourArg(args, 4), box); });
+        return Value();
+    });
+    object->addMethod(u"Circle", [d, colourArg, point](Args& args) {
+        if (args.size() < 3 || args.size() > 4)
+            throw vb::VbError(vb::WrongNumberOfArguments);
+        Printing([&] { d->Circle(point(args, 0), vb::ToDouble(args[2]), colourArg(args, 3)); });
+        return Value();
+    });
+    object->addMethod(u"PSet", [d, colourArg, point](Args& args) {
+        if (args.size() < 2 || args.size() > 3)
+            throw vb::VbError(vb::WrongNumberOfArguments);
+        Printing([&] { d->PSet(point(args, 0), colourArg(args, 2)); });
         return Value();
     });
     object->addMethod(u"NewPage", [d](Args&) {

@@ -7,7 +7,8 @@
 //   portrait, 2 landscape), Copies; Page, Width, Height (the paper) and ScaleWidth, ScaleHeight
 //   (the printable area) in twips, read only; TextWidth(text), TextHeight(text);
 //   Print(texts...), a line of texts in print zones; PaintPicture(picture, x, y[, width,
-//   height]); NewPage; EndDoc (sends the document); KillDoc (drops it). The document also goes
+//   height]); Line(x1, y1, x2, y2[, colour[, "B" | "BF"]]), Circle(x, y, radius[, colour]) and
+//   PSet(x, y[, colour]) with ForeColor, FillColor, FillStyle and DrawWidth; NewPage; EndDoc (sends the document); KillDoc (drops it). The document also goes
 //   to the printer when the object goes.
 // - PrintersCollection: Count, Item(index) from 0 (the default member; For Each), each printer
 //   with DeviceName, DriverName and Port.

@@ -9,6 +9,7 @@
 #include "player/windows/Game.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/SceneBuilder.h"
+#include "player/windows/ScriptControls.h"
 #include "scripting/action/ScriptPicture.h"
 #include "scripting/host/VariableScriptObjects.h"
 #include "scripting/windows/ScriptHostGameObjects.h"
@@ -289,6 +290,17 @@ void ActionGameWindow::CaptureFrame(const vb::Value& pictureBox, bool withoutScr
         return;
     const QImage image = withoutScreenCapture ? hooks_.transitions->CaptureCurrentFrame()
                                               : hooks_.transitions->CaptureActualFrame();
+    // A picture box that a script loaded keeps the capture as its picture, with its drawing
+    // cleared and pixel units, as the capture draws into it.
+    const vb::Value& target = pictureBox.deref();
+    QWidget* widget = hooks_.widgetOf && target.isObject() && !target.isNothing() ? hooks_.widgetOf(target) : nullptr;
+    if (auto* box = dynamic_cast<player::ScriptPictureBox*>(widget)) {
+        box->Cls();
+        box->scaleMode = 3;
+        box->autoRedraw = true;
+        box->setPicture(image);
+        return;
+    }
     AssignPicture(pictureBox, MakeScriptPicture(image));
 }
 

@@ -2,6 +2,7 @@
 
 #include "player/windows/Game.h"
 #include "scripting/host/VariableScriptObjects.h"
+#include "scripting/windows/ScriptControlObjects.h"
 #include "storage/EngineStatus.h"
 #include "storage/GameInitialisation.h"
 #include "storage/ProjectProcedures.h"
@@ -39,6 +40,13 @@ GameWindowScriptHost::~GameWindowScriptHost()
     ticks_.stop();
     if (player::GameServices().scriptHost == this)
         player::GameServices().scriptHost = previous_;
+}
+
+bool GameWindowScriptHost::LoadControl(const vb::Value& control, bool load)
+{
+    if (const std::optional<bool> done = LoadScriptControlElement(control, load))
+        return *done;
+    return host_.scriptTimers().LoadControl(control, load);
 }
 
 bool GameWindowScriptHost::ExecuteVBScriptAndConsequences(const QString& code, bool reset)

@@ -37,10 +37,11 @@ public:
     host::GameScriptHost& host() { return host_; }
     // For the "Action" object's game link (ActionGameHooks): a project variable's script object,
     // the widget behind a control's script object, and loading or unloading an element of a
-    // control array that scripts may load (the script timers).
+    // control array that scripts may load (the script timers and the controls of
+    // ScriptControlObjects.h).
     vb::Value VariableReference(const QString& name) const;
     static QWidget* WidgetOf(const vb::Value& control) { return ScriptHostGameObjects::WidgetOf(control); }
-    bool LoadControl(const vb::Value& control, bool load) { return host_.scriptTimers().LoadControl(control, load); }
+    bool LoadControl(const vb::Value& control, bool load);
     VBScriptActionModule& module() { return action_.module(); }
 
     // player::ScriptHostService

@@ -4,9 +4,13 @@
 #include "platform/EngineText.h"
 #include "scripting/windows/ScriptHostGameObjects.h"
 
+#include "scripting/windows/ControlArrayObject.h"
+#include "scripting/windows/ScriptControlObjects.h"
+
 #include "platform/ScriptControlObject.h"
 #include "platform/Version.h"
 #include "player/windows/Game.h"
+#include "player/windows/DialoguePanel.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/SceneLabels.h"
 #include "scripting/components/ComponentControl.h"
@@ -44,7 +48,7 @@ constexpr int kControlArrayElementMissing = 340;
 
 // A control of the window; the widget may go, or a hotspot or text label pass to a later frame
 // (the frame the object was made in closed): then 424.
-class ControlObject : public vb::HostObject {
+class ControlObject : public vb::HostObject, public WidgetScriptObject {
 public:
     ControlObject(QWidget* widget, int index)
         : vb::HostObject(widget && widget->inherits("QLabel") ? u"Label" : u"PictureBox")
@@ -121,8 +125,7 @@ public:
             return Value();
         });
     }
-    // The control while it is still the one the object was made for; nullptr once it went.
-    QWidget* widget() const
+    QWidget* widget() const override
     {
         return widget_ && player::SceneLabelGeneration(widget_) == generation_ ? widget_.data() : nullptr;
     }
@@ -132,55 +135,12 @@ private:
     std::uint64_t generation_;
 };
 
-using Elements = std::function<std::vector<QWidget*>()>;
-
-Value ElementObject(const std::vector<QWidget*>& elements, const Value& index)
-{
-    const std::int32_t n = vb::ToLong(index);
-    if (n < 0 || size_t(n) >= elements.size() || !elements[size_t(n)])
-        throw vb::VbError(kControlArrayElementMissing, u"Control array element '" + vb::ToText(index) + u"' doesn't exist");
-    return Value::object(new ControlObject(elements[size_t(n)], n));
-}
+using Elements = ControlArrayElements;
 
 vb::Object* ControlArray(Elements elements)
 {
-    auto* array = new vb::HostObject(u"Object");
-    array->addMethod(u"Item", [elements](Args& args) {
-        if (args.size() != 1)
-            throw vb::VbError(vb::WrongNumberOfArguments);
-        return ElementObject(elements(), args[0]);
-    });
-    array->setDefaultMember(u"Item");
-    array->addMethod(u"Count", [elements](Args&) {
-        int count = 0;
-        for (QWidget* widget : elements())
-            count += widget ? 1 : 0;
-        return Value::integer(std::int16_t(count));
-    });
-    array->addMethod(u"LBound", [elements](Args&) {
-        const std::vector<QWidget*> list = elements();
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i])
-                return Value::integer(std::int16_t(i));
-        }
-        return Value::integer(0);
-    });
-    array->addMethod(u"UBound", [elements](Args&) {
-        const std::vector<QWidget*> list = elements();
-        for (size_t i = list.size(); i > 0; --i) {
-            if (list[i - 1])
-                return Value::integer(std::int16_t(i - 1));
-        }
-        return Value::integer(0);
-    });
-    array->setEnumerator([elements](std::vector<Value>& items) {
-        const std::vector<QWidget*> list = elements();
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i])
-                items.push_back(Value::object(new ControlObject(list[i], int(i))));
-        }
-    });
-    return array;
+    return MakeControlArray(std::move(elements),
+                            [](QWidget* element, int index) { return Value::object(new ControlObject(element, index)); });
 }
 
 // A control array of the window. Scripts may keep the array in a variant variable beyond the
@@ -363,6 +323,9 @@ public:
         add(u"PickedObject", u"InventoryItemObject");
         add(u"AniGif", u"AnimatedGifObject");
         add(u"AniGifBox", u"AnimatedGifCanvasObject");
+        for (const player::ScriptControlKindInfo& kind : player::ScriptControlKinds())
+            add(QString::fromLatin1(kind.arrayName).toStdU16String(), QString::fromLatin1(kind.scriptName).toStdU16String());
+        add(u"lblDialogue", u"DialogueObject");
         add(u"PictureBox", u"BackgroundObject");
         add(u"BackImage", u"BackgroundHotspotObject");
         add(u"Inventory1", u"InventoryCanvasObject");
@@ -415,11 +378,6 @@ private:
     std::unordered_map<std::u16string, vb::Ref<vb::Object>> byControl_;
 };
 
-vb::Object* EmptyArray()
-{
-    return ControlArray([] { return std::vector<QWidget*>(); });
-}
-
 } // namespace
 
 ScriptHostGameObjects::ScriptHostGameObjects(player::Game& game, host::GameScriptHost& host)
@@ -450,13 +408,20 @@ void ScriptHostGameObjects::build()
     entry("ClipboardObject", vb::Ref<vb::Object>(ClipboardObject()), true);
     entry("TimerObject", vb::Ref<vb::Object>(host_.scriptTimers().ScriptObject()), true);
     entry("VideoPlayerObject", vb::Ref<vb::Object>(VideoPlayerObject(g)), true);
-    for (const char* name : {"CheckBoxObject", "LineObject", "ShapeObject", "TextBoxObject", "PictureBoxObject",
-                             "ListBoxObject", "ImageBoxObject", "FileBoxObject", "DirBoxObject", "DriveBoxObject"})
-        entry(name, vb::Ref<vb::Object>(EmptyArray()), false);
+    for (const player::ScriptControlKindInfo& kind : player::ScriptControlKinds())
+        entry(kind.scriptName, vb::Ref<vb::Object>(MakeScriptControlArray(g, kind.kind)), false);
     entry("MessageObject", single(g.LabelMessageBox), false);
     entry("MessageCanvasObject", single(g.FrameMessageBox), false);
     entry("MessageTimerObject", vb::Ref<vb::Object>(TimerObject(g.TimerMessageBox)), false);
-    entry("DialogueObject", vb::Ref<vb::Object>(EmptyArray()), false);
+    entry("DialogueObject", vb::Ref<vb::Object>(ControlArray([] {
+              // The panel that the game installed; its labels are made again for every question list.
+              auto* panel = dynamic_cast<player::DialoguePanel*>(player::GameServices().dialogue);
+              if (!panel)
+                  return std::vector<QWidget*>();
+              const std::vector<QLabel*>& labels = panel->lblDialogue();
+              return std::vector<QWidget*>(labels.begin(), labels.end());
+          })),
+          false);
     entry("DialogueCanvasObject", single(g.fmeDialogue), false);
     entry("BackgroundObject", single(g.PictureBox), false);
     entry("BackgroundHotspotObject", single(g.BackImage), false);
@@ -524,7 +489,7 @@ QWidget* ScriptHostGameObjects::WidgetOf(const vb::Value& control)
     const vb::Value& value = control.deref();
     if (!value.isObject() || !value.asObject())
         return nullptr;
-    auto* object = dynamic_cast<ControlObject*>(value.asObject());
+    auto* object = dynamic_cast<WidgetScriptObject*>(value.asObject());
     return object ? object->widget() : nullptr;
 }
 

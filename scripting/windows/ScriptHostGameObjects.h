@@ -20,8 +20,8 @@
 // - TimerObject: the script timers (ScriptTimers);
 // - WindowObject and SoftwareObjects: the game window (a control) whose members also name every
 //   control and control array of the window.
-// Control arrays that the window does not have (check boxes, lines, shapes, text boxes, list
-// boxes, file, folder and drive boxes) are empty arrays: Count 0.
+// - CheckBoxObject ... DriveBoxObject: the controls that scripts load (ScriptControlObjects.h);
+// - DialogueObject: the dialogue panel's labels, the template 0 and the shown questions.
 //
 #include "scripting/host/ScriptHostLinks.h"
 

@@ -28,6 +28,21 @@ QString PageText(const QString& pdf, int page)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Page 1 of a PDF file as a picture at 72 dots an inch (one dot a point, 20 twips), or a null image
+// with the test failed.
+QImage PagePicture(const QString& pdf)
+{
+    const QString prefix = QFileInfo(pdf).absolutePath() + QStringLiteral("/page");
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                               QStringLiteral("-singlefile"), pdf, prefix});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pdftoppm (poppler-utils) could not read " << pdf.toStdString();
+        return QImage();
+    }
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
 } // namespace
 
 class GameWindowPrintingTest : public GameTestBase {
@@ -155,4 +170,47 @@ TEST_F(GameWindowPrintingTest, WithoutPrintersTheCollectionIsEmptyAndPrintingRai
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Printer error"))) << boxes.shown()[0].text.toStdString();
     EXPECT_FALSE(service.ExecuteVBScript(QStringLiteral("Note = \"still running\""), false));
     EXPECT_EQ(note(), QStringLiteral("still running"));
+}
+
+TEST_F(GameWindowPrintingTest, AScriptDrawsBoxesCirclesAndPointsOnThePage)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("drawn.pdf"));
+    platform::FixedPrinterList printers({{"File printer", "PDF", "file", pdf}});
+    scripting::GameWindowScriptHost& service = startHost();
+    // A red box from 1 to 3 inches, a blue disc of half an inch around (5, 2) inches, a thick
+    // green point at (2, 5) inches.
+    EXPECT_FALSE(service.ExecuteVBScript(
+        QStringLiteral("PrinterObject.ForeColor = RGB(255, 0, 0)\r\n"
+                       "PrinterObject.Line 1440, 1440, 4320, 4320, , \"BF\"\r\n"
+                       "PrinterObject.FillStyle = 0\r\n"
+                       "PrinterObject.FillColor = RGB(0, 0, 255)\r\n"
+                       "PrinterObject.Circle 7200, 2880, 720, RGB(0, 0, 255)\r\n"
+                       "PrinterObject.DrawWidth = 20\r\n"
+                       "PrinterObject.PSet 2880, 7200, RGB(0, 255, 0)\r\n"
+                       "Note = PrinterObject.CurrentX & \",\" & PrinterObject.CurrentY & \",\" & PrinterObject.FillStyle & \",\" & "
+                       "Hex(PrinterObject.FillColor) & \",\" & PrinterObject.DrawWidth\r\n"
+                       "On Error Resume Next\r\n"
+                       "PrinterObject.FillStyle = 9\r\n Note = Note & \"|\" & Err.Number : Err.Clear\r\n"
+                       "PrinterObject.Line 0, 0, 10, 10, 0, \"X\"\r\n Note = Note & \"|\" & Err.Number : Err.Clear\r\n"
+                       "PrinterObject.EndDoc"),
+        false));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(note(), QStringLiteral("2880,7200,0,FF0000,20|380|5"));
+    const QImage page = PagePicture(pdf);
+    ASSERT_FALSE(page.isNull());
+    // The printable area starts a margin in from the paper's corner; the probes allow for up to 40
+    // points of margin.
+    auto near = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 && std::abs(a.blue() - b.blue()) < 40;
+    };
+    EXPECT_TRUE(near(page.pixelColor(160, 160), Qt::red)) << page.pixelColor(160, 160).name().toStdString();
+    EXPECT_TRUE(near(page.pixelColor(380, 165), Qt::blue)) << page.pixelColor(380, 165).name().toStdString();
+    EXPECT_TRUE(near(page.pixelColor(5, 5), Qt::white));
+    EXPECT_TRUE(near(page.pixelColor(300, 300), Qt::white));
+    bool green = false;
+    for (int y = 360; y < 400 && !green; ++y)
+        for (int x = 144; x < 184 && !green; ++x)
+            green = near(page.pixelColor(x, y), Qt::green);
+    EXPECT_TRUE(green);
 }

@@ -1,0 +1,531 @@
+#include "player/windows/ScriptControls.h"
+
+#include "player/windows/Game.h"
+#include "storage/MultiCdPlay.h"
+#include "storage/ProjectPaths.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace player {
+namespace {
+
+Qt::PenStyle PenStyleOf(int borderStyle)
+{
+    switch (borderStyle) {
+    case 0: return Qt::NoPen;
+    case 2: return Qt::DashLine;
+    case 3: return Qt::DotLine;
+    case 4: return Qt::DashDotLine;
+    case 5: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+// The brush of a fill style: 0 solid, 1 transparent, 2 horizontal, 3 vertical, 4 upward and 5
+// downward diagonal, 6 cross, 7 diagonal cross.
+QBrush FillBrush(int fillStyle, const QColor& colour)
+{
+    static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,  Qt::VerPattern,
+                                            Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    if (fillStyle < 0 || fillStyle > 7)
+        return Qt::NoBrush;
+    return QBrush(colour, styles[fillStyle]);
+}
+
+void CopyCommon(const QWidget& from, QWidget& to)
+{
+    to.setGeometry(from.geometry());
+    to.setPalette(from.palette());
+    to.setAutoFillBackground(from.autoFillBackground());
+    to.setFont(from.font());
+    to.setEnabled(from.isEnabled());
+    to.setToolTip(from.toolTip());
+    to.setProperty("Tag", from.property("Tag"));
+    to.setAttribute(Qt::WA_TransparentForMouseEvents, from.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+QWidget* MakeElement(ScriptControlKind kind, QWidget* parent)
+{
+    switch (kind) {
+    case ScriptControlKind::CheckBox: {
+        auto* box = new QCheckBox(parent);
+        box->setTristate(true);
+        box->setText(QStringLiteral("Check1"));
+        box->resize(81, 17);
+        return box;
+    }
+    case ScriptControlKind::Line: return new ScriptLineControl(parent);
+    case ScriptControlKind::Shape: return new ScriptShapeControl(parent);
+    case ScriptControlKind::TextBox: {
+        auto* box = new QLineEdit(parent);
+        box->setText(QStringLiteral("Text1"));
+        box->resize(81, 21);
+        return box;
+    }
+    case ScriptControlKind::PictureBox: return new ScriptPictureBox(parent);
+    case ScriptControlKind::ListBox: {
+        auto* list = new QListWidget(parent);
+        list->resize(81, 65);
+        return list;
+    }
+    case ScriptControlKind::ImageBox: return new ScriptImageBox(parent);
+    case ScriptControlKind::FileBox:
+    case ScriptControlKind::DirBox:
+    case ScriptControlKind::DriveBox: return new ScriptFolderListBox(kind, parent);
+    }
+    return nullptr;
+}
+
+void CopyElement(ScriptControlKind kind, QWidget& from, QWidget& to)
+{
+    switch (kind) {
+    case ScriptControlKind::CheckBox: {
+        auto& a = static_cast<QCheckBox&>(from);
+        auto& b = static_cast<QCheckBox&>(to);
+        b.setText(a.text());
+        b.setCheckState(a.checkState());
+        break;
+    }
+    case ScriptControlKind::Line: static_cast<ScriptLineControl&>(to).CopyFrom(static_cast<ScriptLineControl&>(from)); break;
+    case ScriptControlKind::Shape: static_cast<ScriptShapeControl&>(to).CopyFrom(static_cast<ScriptShapeControl&>(from)); break;
+    case ScriptControlKind::TextBox: {
+        auto& a = static_cast<QLineEdit&>(from);
+        auto& b = static_cast<QLineEdit&>(to);
+        b.setMaxLength(a.maxLength());
+        b.setText(a.text());
+        b.setReadOnly(a.isReadOnly());
+        b.setAlignment(a.alignment());
+        b.setEchoMode(a.echoMode());
+        b.setProperty("PasswordChar", a.property("PasswordChar"));
+        break;
+    }
+    case ScriptControlKind::PictureBox: static_cast<ScriptPictureBox&>(to).CopyFrom(static_cast<ScriptPictureBox&>(from)); break;
+    case ScriptControlKind::ListBox: {
+        auto& a = static_cast<QListWidget&>(from);
+        auto& b = static_cast<QListWidget&>(to);
+        b.setSortingEnabled(a.isSortingEnabled());
+        for (int i = 0; i < a.count(); ++i)
+            b.addItem(a.item(i)->text());
+        break;
+    }
+    case ScriptControlKind::ImageBox: static_cast<ScriptImageBox&>(to).CopyFrom(static_cast<ScriptImageBox&>(from)); break;
+    case ScriptControlKind::FileBox:
+    case ScriptControlKind::DirBox:
+    case ScriptControlKind::DriveBox:
+        static_cast<ScriptFolderListBox&>(to).CopyFrom(static_cast<ScriptFolderListBox&>(from));
+        break;
+    }
+    CopyCommon(from, to);
+}
+
+void TrimUnloaded(std::vector<QWidget*>& elements)
+{
+    while (elements.size() > 1 && !elements.back())
+        elements.pop_back();
+}
+
+} // namespace
+
+// Picture box.
+
+ScriptPictureBox::ScriptPictureBox(QWidget* parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    resize(81, 65);
+}
+
+void ScriptPictureBox::CopyFrom(const ScriptPictureBox& other)
+{
+    picture_ = other.picture_;
+    drawing_ = other.drawing_;
+    currentX = other.currentX;
+    currentY = other.currentY;
+    scaleMode = other.scaleMode;
+    drawWidth = other.drawWidth;
+    autoRedraw = other.autoRedraw;
+    fillColor = other.fillColor;
+    fillStyle = other.fillStyle;
+}
+
+void ScriptPictureBox::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void ScriptPictureBox::GrowDrawing()
+{
+    const QSize wanted = size().expandedTo(drawing_.size()).expandedTo(QSize(1, 1));
+    if (drawing_.size() == wanted)
+        return;
+    QImage grown(wanted, QImage::Format_ARGB32_Premultiplied);
+    grown.fill(Qt::transparent);
+    QPainter painter(&grown);
+    painter.drawImage(0, 0, drawing_);
+    drawing_ = grown;
+}
+
+QPen ScriptPictureBox::DrawingPen(const QColor& colour) const
+{
+    QPen pen(colour.isValid() ? colour : palette().color(QPalette::WindowText));
+    pen.setWidth(std::max(1, drawWidth));
+    return pen;
+}
+
+void ScriptPictureBox::Cls()
+{
+    drawing_ = QImage();
+    GrowDrawing();
+    currentX = 0;
+    currentY = 0;
+    update();
+}
+
+void ScriptPictureBox::PSet(const QPointF& at, const QColor& colour)
+{
+    GrowDrawing();
+    QPainter painter(&drawing_);
+    const QPointF pixel = Pixels(at);
+    const int width = std::max(1, drawWidth);
+    const QColor used = colour.isValid() ? colour : palette().color(QPalette::WindowText);
+    if (width == 1)
+        painter.fillRect(QRectF(std::floor(pixel.x()), std::floor(pixel.y()), 1, 1), used);
+    else {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(used);
+        painter.drawEllipse(pixel, width / 2.0, width / 2.0);
+    }
+    currentX = at.x();
+    currentY = at.y();
+    update();
+}
+
+void ScriptPictureBox::Line(const QPointF& from, const QPointF& to, const QColor& colour, int box)
+{
+    GrowDrawing();
+    QPainter painter(&drawing_);
+    painter.setPen(DrawingPen(colour));
+    const QPointF a = Pixels(from);
+    const QPointF b = Pixels(to);
+    if (box == 0) {
+        painter.drawLine(a, b);
+    } else {
+        const QColor used = colour.isValid() ? colour : palette().color(QPalette::WindowText);
+        painter.setBrush(box == 2 ? QBrush(used) : FillBrush(fillStyle, fillColor));
+        painter.drawRect(QRectF(a, b).normalized());
+    }
+    currentX = to.x();
+    currentY = to.y();
+    update();
+}
+
+void ScriptPictureBox::Circle(const QPointF& centre, double radius, const QColor& colour)
+{
+    GrowDrawing();
+    QPainter painter(&drawing_);
+    painter.setPen(DrawingPen(colour));
+    painter.setBrush(FillBrush(fillStyle, fillColor));
+    const double r = ToPixels(radius);
+    painter.drawEllipse(Pixels(centre), r, r);
+    currentX = centre.x();
+    currentY = centre.y();
+    update();
+}
+
+void ScriptPictureBox::Print(const QString& text)
+{
+    GrowDrawing();
+    QPainter painter(&drawing_);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetricsF metrics(font());
+    const QPointF at = Pixels(QPointF(currentX, currentY));
+    painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), text);
+    // The next print starts at the left edge, one line lower.
+    currentX = 0;
+    currentY += FromPixels(metrics.height());
+    update();
+}
+
+QImage ScriptPictureBox::Composite() const
+{
+    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(palette().color(QPalette::Window));
+    QPainter painter(&image);
+    painter.drawImage(0, 0, picture_);
+    painter.drawImage(0, 0, drawing_);
+    return image;
+}
+
+QColor ScriptPictureBox::Point(const QPointF& at) const
+{
+    const QPointF pixel = Pixels(at);
+    const QPoint whole(int(std::floor(pixel.x())), int(std::floor(pixel.y())));
+    if (!rect().contains(whole))
+        return QColor();
+    return Composite().pixelColor(whole);
+}
+
+void ScriptPictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+    painter.drawImage(0, 0, drawing_);
+}
+
+void ScriptPictureBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    GrowDrawing();
+}
+
+// Image box.
+
+ScriptImageBox::ScriptImageBox(QWidget* parent) : QWidget(parent)
+{
+    resize(65, 65);
+}
+
+void ScriptImageBox::CopyFrom(const ScriptImageBox& other)
+{
+    picture_ = other.picture_;
+    stretch_ = other.stretch_;
+}
+
+void ScriptImageBox::setPicture(const QImage& picture)
+{
+    picture_ = picture;
+    if (!stretch_ && !picture_.isNull())
+        resize(picture_.size());
+    update();
+}
+
+void ScriptImageBox::setStretch(bool stretch)
+{
+    stretch_ = stretch;
+    if (!stretch_ && !picture_.isNull())
+        resize(picture_.size());
+    update();
+}
+
+void ScriptImageBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (stretch_)
+        painter.drawImage(rect(), picture_);
+    else
+        painter.drawImage(0, 0, picture_);
+}
+
+// Line.
+
+ScriptLineControl::ScriptLineControl(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    Place();
+}
+
+void ScriptLineControl::CopyFrom(const ScriptLineControl& other)
+{
+    borderColor = other.borderColor;
+    borderWidth = other.borderWidth;
+    borderStyle = other.borderStyle;
+    setEnds(other.end1_, other.end2_);
+}
+
+void ScriptLineControl::setEnds(const QPoint& end1, const QPoint& end2)
+{
+    end1_ = end1;
+    end2_ = end2;
+    Place();
+}
+
+void ScriptLineControl::setBorderWidth(int width)
+{
+    borderWidth = std::max(1, width);
+    Place();
+}
+
+void ScriptLineControl::Place()
+{
+    const int margin = borderWidth / 2 + 1;
+    setGeometry(QRect(end1_, end2_).normalized().adjusted(-margin, -margin, margin, margin));
+    update();
+}
+
+void ScriptLineControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QPen pen(borderColor, std::max(1, borderWidth), PenStyleOf(borderStyle));
+    painter.setPen(pen);
+    painter.drawLine(end1_ - pos(), end2_ - pos());
+}
+
+// Shape.
+
+ScriptShapeControl::ScriptShapeControl(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(65, 65);
+}
+
+void ScriptShapeControl::CopyFrom(const ScriptShapeControl& other)
+{
+    shape = other.shape;
+    fillStyle = other.fillStyle;
+    fillColor = other.fillColor;
+    borderColor = other.borderColor;
+    borderWidth = other.borderWidth;
+    borderStyle = other.borderStyle;
+    backStyle = other.backStyle;
+    backColor = other.backColor;
+}
+
+void ScriptShapeControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int inset = std::max(1, borderWidth) / 2;
+    QRectF box = QRectF(rect()).adjusted(inset, inset, -inset - 1, -inset - 1);
+    // Squares and circles keep to the shorter side, centred.
+    if (shape == 1 || shape == 3 || shape == 5) {
+        const double side = std::min(box.width(), box.height());
+        box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    }
+    QPainterPath outline;
+    if (shape == 2 || shape == 3)
+        outline.addEllipse(box);
+    else if (shape == 4 || shape == 5)
+        outline.addRoundedRect(box, std::min(box.width(), box.height()) / 6, std::min(box.width(), box.height()) / 6);
+    else
+        outline.addRect(box);
+    if (backStyle == 1)
+        painter.fillPath(outline, backColor);
+    painter.fillPath(outline, FillBrush(fillStyle, fillColor));
+    painter.strokePath(outline, QPen(borderColor, std::max(1, borderWidth), PenStyleOf(borderStyle)));
+}
+
+// File, folder and drive lists.
+
+ScriptFolderListBox::ScriptFolderListBox(ScriptControlKind kind, QWidget* parent) : QListWidget(parent), kind_(kind)
+{
+    resize(kind == ScriptControlKind::DriveBox ? QSize(97, 21) : QSize(97, 97));
+}
+
+void ScriptFolderListBox::CopyFrom(const ScriptFolderListBox& other)
+{
+    if (other.folders_)
+        folders_ = std::make_unique<ConfinedFolderList>(*other.folders_);
+    Refill();
+}
+
+ConfinedFolderList& ScriptFolderListBox::folders()
+{
+    if (!folders_)
+        folders_ = std::make_unique<ConfinedFolderList>(GameFolderRoots());
+    return *folders_;
+}
+
+void ScriptFolderListBox::Refill()
+{
+    clear();
+    switch (kind_) {
+    case ScriptControlKind::FileBox: addItems(folders().Files()); break;
+    case ScriptControlKind::DirBox: addItems(folders().Folders()); break;
+    default: {
+        const QStringList drives = folders().Drives();
+        addItems(drives);
+        const int current = int(drives.indexOf(folders().Drive()));
+        if (current >= 0)
+            setCurrentRow(current);
+        break;
+    }
+    }
+}
+
+QStringList GameFolderRoots()
+{
+    QStringList roots{storage::ProjectPaths().ProjectPath};
+    if (storage::IsMultiCdMode()) {
+        const QString disc = storage::RememberedDiscFolder();
+        if (!disc.isEmpty())
+            roots << disc;
+    }
+    return roots;
+}
+
+std::vector<QWidget*>& ScriptControlArray(Game& game, ScriptControlKind kind)
+{
+    switch (kind) {
+    case ScriptControlKind::CheckBox: return game.CheckBox;
+    case ScriptControlKind::Line: return game.LineObject;
+    case ScriptControlKind::Shape: return game.Shape;
+    case ScriptControlKind::TextBox: return game.TextBox;
+    case ScriptControlKind::PictureBox: return game.PicBox;
+    case ScriptControlKind::ListBox: return game.ListBox;
+    case ScriptControlKind::ImageBox: return game.ImgBox;
+    case ScriptControlKind::FileBox: return game.FileBox;
+    case ScriptControlKind::DirBox: return game.DirBox;
+    case ScriptControlKind::DriveBox: break;
+    }
+    return game.DriveBox;
+}
+
+void BuildScriptControlTemplates(Game& game)
+{
+    for (const ScriptControlKindInfo& info : ScriptControlKinds()) {
+        QWidget* control = MakeElement(info.kind, game.PictureBox);
+        control->setObjectName(QString::fromLatin1(info.arrayName));
+        control->hide();
+        ScriptControlArray(game, info.kind) = {control};
+    }
+}
+
+int LoadScriptControl(Game& game, ScriptControlKind kind)
+{
+    std::vector<QWidget*>& elements = ScriptControlArray(game, kind);
+    QWidget* source = elements.at(0);
+    QWidget* element = MakeElement(kind, source->parentWidget());
+    element->setObjectName(source->objectName());
+    CopyElement(kind, *source, *element);
+    element->hide();
+    element->raise();
+    elements.push_back(element);
+    return int(elements.size()) - 1;
+}
+
+bool UnloadScriptControl(Game& game, ScriptControlKind kind, int index)
+{
+    std::vector<QWidget*>& elements = ScriptControlArray(game, kind);
+    if (index < 1 || size_t(index) >= elements.size() || !elements[size_t(index)])
+        return false;
+    QWidget* element = elements[size_t(index)];
+    elements[size_t(index)] = nullptr;
+    TrimUnloaded(elements);
+    element->hide();
+    element->deleteLater();
+    return true;
+}
+
+void UnloadScriptControls(Game& game)
+{
+    for (const ScriptControlKindInfo& info : ScriptControlKinds()) {
+        std::vector<QWidget*>& elements = ScriptControlArray(game, info.kind);
+        for (size_t i = elements.size() - 1; i >= 1; --i)
+            UnloadScriptControl(game, info.kind, int(i));
+        if (auto* list = dynamic_cast<ScriptFolderListBox*>(elements.at(0)))
+            list->Forget();
+    }
+}
+
+} // namespace player

@@ -1,0 +1,242 @@
+// The controls that scripts load on the game window: every array's load, members and unload, the
+// members a kind lacks, the reset that unloads them, drawing in and capturing the scene into a
+// picture box, the file lists kept to the game's folder, and the dialogue labels.
+#include "vbscript/Object.h"
+#include "vbscript/VbError.h"
+
+#include "GameEffectsFixture.h"
+
+#include "player/ScriptControlKinds.h"
+#include "player/windows/DialoguePanel.h"
+#include "player/windows/ScriptControls.h"
+#include "scripting/windows/ActionGameWindow.h"
+#include "scripting/windows/GameWindowScriptHost.h"
+#include "scripting/windows/ScriptControlObjects.h"
+#include "storage/ProjectVariables.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+
+using player::ScriptControlKind;
+
+class ScriptControlsInGameTest : public GameEffectsTest {
+protected:
+    void start()
+    {
+        project->writeVariables({"Door", "Lamp"}, {"Note", "Failure"});
+        startEffectsGame();
+        host = std::make_unique<scripting::GameWindowScriptHost>(*game);
+        link = std::make_unique<scripting::ActionGameWindow>(
+            *game, scripting::ActionGameHooks{.transitions = &effects->transitions(),
+                                              .loadControl = [this](const vb::Value& control, bool load) {
+                                                  return host->LoadControl(control, load);
+                                              }});
+        host->module().SetLink(*link);
+    }
+    void TearDown() override
+    {
+        if (host)
+            host->module().ResetLink();
+        link.reset();
+        host.reset();
+        GameEffectsTest::TearDown();
+        storage::ResetProjectVariables();
+    }
+    // Runs the code; 0 when it ran through, else the number of its first error (the lines after
+    // it run on, under On Error Resume Next, only to note it).
+    int run(const QString& code)
+    {
+        boxes.clear();
+        const QString check = QStringLiteral("\r\nIf Err.Number <> 0 And Failure = 0 Then Failure = Err.Number\r\n");
+        const QString guarded = "Failure = 0\r\nOn Error Resume Next\r\n" + QString(code).replace("\r\n", check) + check;
+        if (host->ExecuteVBScript(guarded, false))
+            return -1;
+        return storage::ProjectVariables().VariablesVariant.Item(QStringLiteral("Failure")).Value().toInt();
+    }
+    std::string note() const
+    {
+        return storage::ProjectVariables().VariablesVariant.Item(QStringLiteral("Note")).Value().toString().toStdString();
+    }
+
+    std::unique_ptr<scripting::GameWindowScriptHost> host;
+    std::unique_ptr<scripting::ActionGameWindow> link;
+};
+
+namespace {
+
+struct KindCase {
+    ScriptControlKind kind;
+    // Sets a member of element 1 and reads it (or another) back into Note; E is the element.
+    const char* probe;
+    const char* expected;
+    // A member the kind lacks.
+    const char* lacking;
+};
+
+const KindCase kKindCases[] = {
+    {ScriptControlKind::CheckBox, "E.Value = 2 : E.Caption = \"Lamp\" : Note = E.Value & E.Caption", "2Lamp", "Text"},
+    {ScriptControlKind::Line, "E.X1 = 150 : E.X2 = 3000 : E.BorderWidth = 3 : Note = E.X1 & \",\" & E.X2 & \",\" & E.BorderWidth",
+     "150,3000,3", "Left"},
+    {ScriptControlKind::Shape, "E.Shape = 3 : E.FillStyle = 0 : Note = E.Shape & E.FillStyle", "30", "SetFocus"},
+    {ScriptControlKind::TextBox, "E.Text = \"Hello\" : E.SelStart = 1 : E.SelLength = 3 : Note = E.SelText & E.MaxLength", "ell0",
+     "Caption"},
+    {ScriptControlKind::PictureBox, "E.ScaleMode = 3 : E.CurrentX = 7 : Note = E.ScaleMode & E.CurrentX", "37", "Stretch"},
+    {ScriptControlKind::ListBox,
+     "E.Sorted = True : E.AddItem \"pear\" : E.AddItem \"apple\" : E.ListIndex = 1 : Note = E.ListCount & E.List(0) & E.Text",
+     "2applepear", "Path"},
+    {ScriptControlKind::ImageBox, "E.Stretch = True : Note = CStr(E.Stretch)", "True", "ForeColor"},
+    {ScriptControlKind::FileBox, "E.Pattern = \"*.txt\" : Note = E.ListCount & E.List(0)", "1Notes.txt", "Drive"},
+    {ScriptControlKind::DirBox, "E.Path = \"Config\" : E.Path = \"..\\Frames\" : Note = E.ListCount", "0", "Pattern"},
+    {ScriptControlKind::DriveBox, "Note = E.ListCount & (E.Drive = E.List(0))", "1True", "Path"},
+};
+
+} // namespace
+
+TEST_F(ScriptControlsInGameTest, EveryArrayLoadsACopyOfItsTemplateWithItsMembersAndUnloadsIt)
+{
+    start();
+    {
+        QFile file(project->file("Notes.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (const KindCase& row : kKindCases) {
+        const player::ScriptControlKindInfo& info = player::InfoOf(row.kind);
+        const QString object = QString::fromLatin1(info.scriptName);
+        SCOPED_TRACE(object.toStdString());
+
+        // The hidden template alone, inside the scene; then a copy of it, hidden.
+        ASSERT_EQ(run("Note = " + object + ".Count & " + object + ".UBound & " + object + "(0).Visible"), 0);
+        EXPECT_EQ(note(), "10False");
+        QWidget* element0 = player::ScriptControlArray(*game, row.kind).at(0);
+        EXPECT_EQ(element0->parentWidget(), game->PictureBox);
+        ASSERT_EQ(run(object + "(0).Tag = \"kept\"\r\n"
+                      "Note = Action.LoadControl(" + object + "(0)) & Action.LoadControl(" + object + "(1))\r\n"
+                      "Note = Note & " + object + ".Count & " + object + "(2).Tag & " + object + "(2).Visible & " + object + "(2).Index"),
+                  0);
+        EXPECT_EQ(note(), "TrueTrue3keptFalse2");
+
+        // Every member of the kind answers on the element; one the kind lacks gives 438.
+        vb::Ref<vb::Object> array(scripting::MakeScriptControlArray(*game, row.kind));
+        std::vector<vb::Value> one{vb::Value::integer(1)};
+        const vb::Value element = array->invoke(u"", vb::Invoke::Get, one);
+        for (const QString& member : player::ScriptControlMembers(row.kind))
+            EXPECT_TRUE(element.asObject()->hasMember(member.toStdU16String())) << member.toStdString();
+        EXPECT_FALSE(element.asObject()->hasMember(QString::fromLatin1(row.lacking).toStdU16String()));
+        EXPECT_EQ(run("Note = " + object + "(1)." + row.lacking), 438);
+
+        ASSERT_EQ(run("Set E = " + object + "(1)\r\n" + row.probe), 0);
+        EXPECT_EQ(note(), row.expected);
+
+        // Shown where placed; For Each walks the loaded elements.
+        if (row.kind != ScriptControlKind::Line) {
+            ASSERT_EQ(run(object + "(1).Move 300, 450\r\n" + object + "(1).Visible = True\r\n"
+                          "For Each c In " + object + "\r\n Note = Note & c.Index\r\nNext\r\nNote = Note & " + object + "(1).Left"),
+                      0);
+            QWidget* shown = player::ScriptControlArray(*game, row.kind).at(1);
+            EXPECT_TRUE(shown->isVisible());
+            EXPECT_EQ(shown->pos(), QPoint(20, 30));
+            EXPECT_TRUE(QString::fromStdString(note()).endsWith("012300")) << note();
+        }
+
+        // Unloading: the element goes, a kept object fails, the template stays.
+        ASSERT_EQ(run("Set Kept = " + object + "(1)\r\n"
+                      "Note = Action.UnloadControl(" + object + "(1)) & Action.UnloadControl(" + object + "(0)) & " + object + ".Count\r\n"
+                      "Note = Note & " + object + ".UBound\r\n"
+                      "x = Kept.Tag"),
+                  424);
+        EXPECT_EQ(note(), "TrueFalse22");
+        EXPECT_EQ(run("Note = " + object + "(1).Tag"), 340);
+        ASSERT_EQ(run("Note = Action.UnloadControl(" + object + "(2)) & " + object + ".Count & " + object + ".UBound"), 0);
+        EXPECT_EQ(note(), "True10");
+    }
+}
+
+TEST_F(ScriptControlsInGameTest, LoadedControlsStayUntilTheGameIsReset)
+{
+    start();
+    ASSERT_EQ(run("Action.LoadControl TextBoxObject(0)\r\nAction.LoadControl ListBoxObject(0)\r\n"
+                  "TextBoxObject(1).Visible = True"),
+              0);
+    game->OpenFrame(QStringLiteral("Cellar"));
+    ASSERT_EQ(run("Note = TextBoxObject.Count & ListBoxObject.Count & TextBoxObject(1).Visible"), 0);
+    EXPECT_EQ(note(), "22True");
+    QPointer<QWidget> loaded = game->TextBox.at(1);
+    game->ResetAll(true);
+    ASSERT_EQ(run("Note = TextBoxObject.Count & ListBoxObject.Count"), 0);
+    EXPECT_EQ(note(), "11");
+    EXPECT_TRUE(!loaded || loaded->isHidden());
+}
+
+TEST_F(ScriptControlsInGameTest, APictureBoxDrawsAndTakesTheSceneInBothCaptureModes)
+{
+    start();
+    ASSERT_EQ(run("Action.LoadControl PictureBoxObject(0)\r\n"
+                  "Set P = PictureBoxObject(1)\r\n"
+                  "P.Move 0, 0, 1500, 1500\r\n"
+                  "P.BackColor = RGB(255, 255, 255)\r\n"
+                  "P.ScaleMode = 3\r\n"
+                  "P.DrawWidth = 1\r\n"
+                  "P.Line 10, 10, 40, 40, RGB(0, 0, 255), \"BF\"\r\n"
+                  "P.PSet 60, 60, RGB(0, 255, 0)\r\n"
+                  "Note = Hex(P.Point(20, 20)) & \",\" & Hex(P.Point(60, 60)) & \",\" & Hex(P.Point(80, 5)) & \",\" & P.Point(500, 5)"),
+              0);
+    EXPECT_EQ(note(), "FF0000,FF00,FFFFFF,-1");
+
+    // Drawn from the scene's parts: the red background, not the screen.
+    ASSERT_EQ(run("Action.CaptureFrame PictureBoxObject(1), True\r\n"
+                  "Note = Hex(PictureBoxObject(1).Point(5, 5)) & \",\" & PictureBoxObject(1).Picture.Width"),
+              0);
+    EXPECT_EQ(QString::fromStdString(note()).section(',', 0, 0).toStdString(), "FF");
+    EXPECT_NE(QString::fromStdString(note()).section(',', 1, 1).toStdString(), "0");
+
+    // Copied from the screen: the scene as shown, now green.
+    showScene(Qt::green);
+    QTest::qWait(0);
+    ASSERT_EQ(run("Action.CaptureFrame PictureBoxObject(1), False\r\nNote = Hex(PictureBoxObject(1).Point(50, 50))"), 0);
+    EXPECT_EQ(note(), "FF00");
+}
+
+TEST_F(ScriptControlsInGameTest, FileListsKeepToTheGamesFolder)
+{
+    start();
+    QTemporaryDir outside;
+    QFile(outside.filePath("secret.txt")).open(QIODevice::WriteOnly);
+    QDir().mkpath(project->file("Saves"));
+    QFile(project->file("Saves/one.sav")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(outside.path(), project->file("Away")));
+    QFile::link(outside.filePath("secret.txt"), project->file("Saves/link.sav"));
+
+    ASSERT_EQ(run("Action.LoadControl FileBoxObject(0)\r\nFileBoxObject(1).Path = \"Saves\"\r\n"
+                  "Note = FileBoxObject(1).ListCount & FileBoxObject(1).List(0)"),
+              0);
+    EXPECT_EQ(note(), "1one.sav");
+    for (const QString& path : {QStringLiteral(".."), QStringLiteral("..\\..\\"), outside.path(), QStringLiteral("Away"),
+                                QStringLiteral("Saves/../../")}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(run("FileBoxObject(1).Path = \"" + project->path() + "\""), 0);
+        EXPECT_EQ(run("FileBoxObject(1).Path = \"" + path + "\""), 76);
+        ASSERT_EQ(run("Note = FileBoxObject(1).ListCount & \"|\" & FileBoxObject(1).Path"), 0);
+        EXPECT_EQ(note(), "0|");
+    }
+    // The folder list does not offer the link that leads out; the drive list shows the game's folder.
+    ASSERT_EQ(run("Action.LoadControl DirBoxObject(0)\r\nSet D = DirBoxObject(1)\r\nNote = \"\"\r\n"
+                  "For i = 0 To D.ListCount - 1\r\n Note = Note & D.List(i) & \",\"\r\nNext\r\n"
+                  "Action.LoadControl DriveBoxObject(0)\r\nNote = Note & DriveBoxObject(1).ListCount"),
+              0);
+    EXPECT_EQ(note().find("Away"), std::string::npos) << note();
+    EXPECT_NE(note().find("Saves,"), std::string::npos) << note();
+    EXPECT_EQ(note().back(), '1');
+    EXPECT_EQ(run("DriveBoxObject(1).Drive = \"/\""), 68);
+}
+
+TEST_F(ScriptControlsInGameTest, DialogueObjectIsTheDialoguePanelsLabels)
+{
+    start();
+    player::DialoguePanel panel(*game);
+    player::DialogueService* previous = player::GameServices().dialogue;
+    player::GameServices().dialogue = &panel;
+    ASSERT_EQ(run("Note = DialogueObject.Count & DialogueObject(0).Visible & TypeName(DialogueObject(0))"), 0);
+    EXPECT_EQ(note(), "1FalseLabel");
+    player::GameServices().dialogue = previous;
+}
