@@ -7,6 +7,7 @@
 // widgets are in scripting/windows/ScriptControlObjects.h.
 #include "player/ConfinedFolderList.h"
 #include "player/ScriptControlKinds.h"
+#include "storage/ScreenUnits.h"
 
 #include <QColor>
 #include <QImage>
@@ -41,8 +42,8 @@ public:
     // Everything the box shows, at its size.
     QImage Composite() const;
 
-    double ToPixels(double value) const { return scaleMode == 3 ? value : value / 15.0; }
-    double FromPixels(double pixels) const { return scaleMode == 3 ? pixels : pixels * 15.0; }
+    double ToPixels(double value) const { return scaleMode == 3 ? value : value / storage::TwipsPerPixel; }
+    double FromPixels(double pixels) const { return scaleMode == 3 ? pixels : pixels * storage::TwipsPerPixel; }
 
     double currentX = 0;
     double currentY = 0;

@@ -46,6 +46,8 @@ bool GameWindowScriptHost::LoadControl(const vb::Value& control, bool load)
 {
     if (const std::optional<bool> done = LoadScriptControlElement(control, load))
         return *done;
+    if (const std::optional<bool> done = ScriptHostGameObjects::LoadControl(control, load))
+        return *done;
     return host_.scriptTimers().LoadControl(control, load);
 }
 

@@ -54,6 +54,7 @@ public:
         : vb::HostObject(widget && widget->inherits("QLabel") ? u"Label" : u"PictureBox")
         , widget_(widget)
         , generation_(player::SceneLabelGeneration(widget))
+        , index_(index)
     {
         auto w = [this]() -> QWidget& {
             QWidget* held = this->widget();
@@ -129,18 +130,65 @@ public:
     {
         return widget_ && player::SceneLabelGeneration(widget_) == generation_ ? widget_.data() : nullptr;
     }
+    int index() const { return index_; }
+
+    // Loads (true) or unloads an element of the element's array; empty for arrays that scripts
+    // may not load.
+    std::function<bool(int index, bool load)> loader;
 
 private:
     QPointer<QWidget> widget_;
     std::uint64_t generation_;
+    int index_ = 0;
 };
 
 using Elements = ControlArrayElements;
+using Loader = std::function<bool(int index, bool load)>;
 
-vb::Object* ControlArray(Elements elements)
+vb::Object* ControlArray(Elements elements, Loader loader = {})
 {
-    return MakeControlArray(std::move(elements),
-                            [](QWidget* element, int index) { return Value::object(new ControlObject(element, index)); });
+    return MakeControlArray(std::move(elements), [loader](QWidget* element, int index) {
+        auto* object = new ControlObject(element, index);
+        object->loader = loader;
+        return Value::object(object);
+    });
+}
+
+// Loading and unloading elements of one of the window's arrays whose elements the scene builder
+// places by number (the animated GIFs and their frames): a loaded element copies the template's
+// place, colours and font, hidden; the next frame unloads it with the frame's own.
+template <typename T>
+Loader ArrayLoader(player::Game& game, std::vector<T*> player::Game::*member)
+{
+    QPointer<player::Game> window(&game);
+    return [window, member](int index, bool load) {
+        if (!window)
+            return false;
+        std::vector<T*>& list = (*window).*member;
+        if (list.empty() || !list[0])
+            return false;
+        if (load) {
+            T* source = list[0];
+            auto* element = new T(source->parentWidget());
+            element->setObjectName(source->objectName());
+            element->setGeometry(source->geometry());
+            element->setPalette(source->palette());
+            element->setAutoFillBackground(source->autoFillBackground());
+            element->setFont(source->font());
+            element->hide();
+            list.push_back(element);
+            return true;
+        }
+        if (index < 1 || size_t(index) >= list.size() || !list[size_t(index)])
+            return false;
+        T* element = list[size_t(index)];
+        list[size_t(index)] = nullptr;
+        while (list.size() > 1 && !list.back())
+            list.pop_back();
+        element->hide();
+        element->deleteLater();
+        return true;
+    };
 }
 
 // A control array of the window. Scripts may keep the array in a variant variable beyond the
@@ -451,8 +499,11 @@ void ScriptHostGameObjects::build()
           }()),
           false);
     entry("RipplingWaterObject", single(g.PicRipplingWater), false);
-    entry("AnimatedGifObject", vb::Ref<vb::Object>(ControlArray(Widgets(g, &player::Game::AniGif))), false);
-    entry("AnimatedGifCanvasObject", vb::Ref<vb::Object>(ControlArray(Widgets(g, &player::Game::AniGifBox))), false);
+    entry("AnimatedGifObject",
+          vb::Ref<vb::Object>(ControlArray(Widgets(g, &player::Game::AniGif), ArrayLoader(g, &player::Game::AniGif))), false);
+    entry("AnimatedGifCanvasObject",
+          vb::Ref<vb::Object>(ControlArray(Widgets(g, &player::Game::AniGifBox), ArrayLoader(g, &player::Game::AniGifBox))),
+          false);
     entry("ScriptControlObject", vb::Ref<vb::Object>(platform::MakeScriptControlObject(host_.ScriptControl())), false);
     entry("ScriptControl2Object", vb::Ref<vb::Object>(platform::MakeScriptControlObject(host_.ScriptControl2())), false);
     entry("TimedEventObject", vb::Ref<vb::Object>(TimedEventArray(hostLink_)), false);
@@ -482,6 +533,17 @@ host::GameScriptObject ScriptHostGameObjects::SoftwareObjects()
     if (objects_.isEmpty())
         build();
     return host::GameScriptObject{QStringLiteral("SoftwareObjects"), software_, true};
+}
+
+std::optional<bool> ScriptHostGameObjects::LoadControl(const vb::Value& control, bool load)
+{
+    const vb::Value& value = control.deref();
+    if (!value.isObject() || !value.asObject())
+        return std::nullopt;
+    auto* object = dynamic_cast<ControlObject*>(value.asObject());
+    if (!object || !object->loader)
+        return std::nullopt;
+    return object->widget() && object->loader(object->index(), load);
 }
 
 QWidget* ScriptHostGameObjects::WidgetOf(const vb::Value& control)

@@ -26,6 +26,7 @@
 #include "scripting/host/ScriptHostLinks.h"
 
 #include <memory>
+#include <optional>
 
 namespace player { class Game; }
 class QWidget;
@@ -54,6 +55,9 @@ public:
 
     // The widget behind a control's script object; nullptr for any other value.
     static QWidget* WidgetOf(const vb::Value& control);
+    // Action.LoadControl (load true) and UnloadControl given an element of the animated GIFs or
+    // their frames: whether it worked; nothing for an element of any other array.
+    static std::optional<bool> LoadControl(const vb::Value& control, bool load);
 
 private:
     void build();

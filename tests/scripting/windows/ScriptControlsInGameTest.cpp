@@ -240,3 +240,16 @@ TEST_F(ScriptControlsInGameTest, DialogueObjectIsTheDialoguePanelsLabels)
     EXPECT_EQ(note(), "1FalseLabel");
     player::GameServices().dialogue = previous;
 }
+
+TEST_F(ScriptControlsInGameTest, TheAnimatedGifArraysAndTimersLoadTooOtherArraysRefuse)
+{
+    start();
+    ASSERT_EQ(run("Note = Action.LoadControl(AnimatedGifObject(0)) & Action.LoadControl(AnimatedGifCanvasObject(0)) & "
+                  "AnimatedGifObject.Count & AnimatedGifCanvasObject.Count & AnimatedGifObject(1).Visible\r\n"
+                  "Note = Note & Action.UnloadControl(AnimatedGifObject(1)) & Action.UnloadControl(AnimatedGifCanvasObject(0)) & "
+                  "AnimatedGifObject.Count\r\n"
+                  "Note = Note & Action.LoadControl(TimerObject(0)) & TimerObject.Count\r\n"
+                  "Note = Note & Action.LoadControl(Hotspot(0)) & Hotspot.Count & Action.LoadControl(Action)"),
+              0);
+    EXPECT_EQ(note(), "TrueTrue22FalseTrueFalse1True2False1False");
+}
