@@ -15,6 +15,8 @@
 namespace player {
 namespace {
 
+constexpr QSize MostDrawingPixels(4096, 4096);
+
 Qt::PenStyle PenStyleOf(int borderStyle)
 {
     switch (borderStyle) {
@@ -165,7 +167,8 @@ void ScriptPictureBox::setPicture(const QImage& picture)
 
 void ScriptPictureBox::GrowDrawing()
 {
-    const QSize wanted = size().expandedTo(drawing_.size()).expandedTo(QSize(1, 1));
+    // The drawing is kept to a bounded surface, whatever size a script gives the box.
+    const QSize wanted = size().expandedTo(drawing_.size()).expandedTo(QSize(1, 1)).boundedTo(MostDrawingPixels);
     if (drawing_.size() == wanted)
         return;
     QImage grown(wanted, QImage::Format_ARGB32_Premultiplied);
@@ -260,7 +263,7 @@ void ScriptPictureBox::Print(const QString& text)
 
 QImage ScriptPictureBox::Composite() const
 {
-    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    QImage image(size().expandedTo(QSize(1, 1)).boundedTo(MostDrawingPixels), QImage::Format_ARGB32_Premultiplied);
     image.fill(palette().color(QPalette::Window));
     QPainter painter(&image);
     painter.drawImage(0, 0, picture_);
@@ -274,7 +277,17 @@ QColor ScriptPictureBox::Point(const QPointF& at) const
     const QPoint whole(int(std::floor(pixel.x())), int(std::floor(pixel.y())));
     if (!rect().contains(whole))
         return QColor();
-    return Composite().pixelColor(whole);
+    // The back colour, under the picture, under the drawing.
+    QColor colour = palette().color(QPalette::Window);
+    for (const QImage* layer : {&picture_, &drawing_}) {
+        if (!layer->rect().contains(whole))
+            continue;
+        const QColor top = layer->pixelColor(whole);
+        const double a = top.alphaF();
+        colour = QColor::fromRgbF(float(top.redF() * a + colour.redF() * (1 - a)), float(top.greenF() * a + colour.greenF() * (1 - a)),
+                                  float(top.blueF() * a + colour.blueF() * (1 - a)));
+    }
+    return colour;
 }
 
 void ScriptPictureBox::paintEvent(QPaintEvent*)

@@ -195,6 +195,12 @@ TEST_F(ScriptControlsInGameTest, APictureBoxDrawsAndTakesTheSceneInBothCaptureMo
     QTest::qWait(0);
     ASSERT_EQ(run("Action.CaptureFrame PictureBoxObject(1), False\r\nNote = Hex(PictureBoxObject(1).Point(50, 50))"), 0);
     EXPECT_EQ(note(), "FF00");
+
+    // A box made as large as a script likes keeps a bounded drawing.
+    ASSERT_EQ(run("Set P = PictureBoxObject(1)\r\nP.Move 0, 0, 99999999, 99999999\r\n"
+                  "P.PSet 100, 100, RGB(1, 2, 3)\r\nNote = Hex(P.Point(100, 100))"),
+              0);
+    EXPECT_EQ(note(), "30201");
 }
 
 TEST_F(ScriptControlsInGameTest, FileListsKeepToTheGamesFolder)
