@@ -259,3 +259,25 @@ TEST_F(ScriptControlsInGameTest, TheAnimatedGifArraysAndTimersLoadTooOtherArrays
               0);
     EXPECT_EQ(note(), "TrueTrue22FalseTrueFalse1True2False1False");
 }
+
+TEST_F(ScriptControlsInGameTest, LoadAPictureFillsImageAndPictureBoxes)
+{
+    start();
+    QImage blue(8, 6, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(project->file("Areas/Blue.bmp"), "BMP"));
+    ASSERT_EQ(run("Action.LoadControl ImageBoxObject(0)\r\nAction.LoadControl PictureBoxObject(0)\r\n"
+                  "Action.LoadAPicture ImageBoxObject(1), \"Blue.bmp\"\r\n"
+                  "Action.LoadAPicture PictureBoxObject(1), \"Blue.bmp\"\r\n"
+                  "PictureBoxObject(1).ScaleMode = 3\r\n"
+                  "Note = ImageBoxObject(1).Width & \",\" & ImageBoxObject(1).Picture.Type & \",\" & "
+                  "Hex(PictureBoxObject(1).Point(2, 2)) & \",\" & Hex(PictureBoxObject(1).Point(20, 20))\r\n"
+                  "ImageBoxObject(1).Stretch = True\r\nImageBoxObject(1).Width = 1500\r\n"
+                  "Note = Note & \",\" & ImageBoxObject(1).Width"),
+              0);
+    // The image takes the picture's size until it stretches; the box shows it at its corner.
+    EXPECT_EQ(note(), "120,1,FF0000,E0E0E0,1500");
+    auto* image = static_cast<player::ScriptImageBox*>(game->ImgBox.at(1));
+    image->show();
+    EXPECT_EQ(image->grab().toImage().pixelColor(90, 3), QColor(Qt::blue));
+}
