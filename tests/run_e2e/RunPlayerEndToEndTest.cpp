@@ -298,9 +298,15 @@ TEST_P(RunPickUp, TheMessageShowsInTheBarWhileTheInventoryPopsUp)
     settings.InventoryAutoPopUp = true;
     settings.InventoryAppearProgressively = true;
     settings.InventoryDisappearProgressively = true;
-    settings.InventoryInvisibleWhenEmpty = false;
+    settings.InventoryInvisibleWhenEmpty = true; // as a new project has it: the tab comes with the key
     project->writeGeneral();
-    WriteColourFrame(QStringLiteral("Shed"), ShedColour);
+    // The frame has a script of its own, which runs once the frame is on the screen.
+    storage::FrameSettings shed;
+    shed.FrameStyle = 0;
+    shed.FrameBackground = QString::number(storage::StoredColourNumber(ShedColour));
+    shed.RunScript = true;
+    shed.Script = QStringLiteral("Clicks = 0");
+    WriteFrameSettings(*project, QStringLiteral("Shed"), shed);
     project->writeLines(QStringLiteral("Areas/Key.obj"), {QStringLiteral("\"Key.ico\"")});
     project->writeFile(QStringLiteral("Areas/Key.ico"), KeyIcon());
     storage::HotspotAction pickUp;
