@@ -320,7 +320,11 @@ TEST_P(RunPickUp, TheMessageShowsInTheBarWhileTheInventoryPopsUp)
     pickUp.MessageInBar = 1;
     pickUp.MessageText = QStringLiteral("You found a key.");
     pickUp.HideHotspot = 1;
-    WriteFramePacks(*project, QStringLiteral("Shed"), {{HotspotRect(120, 60, 80, 60), pickUp, {}}});
+    storage::HotspotAppearance keyLook = HotspotRect(120, 60, 80, 60);
+    keyLook.HasPicture = true;
+    keyLook.PictureFile = QStringLiteral("Key.ico");
+    keyLook.StretchPicture = 1;
+    WriteFramePacks(*project, QStringLiteral("Shed"), {{keyLook, pickUp, {}}});
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(PressStartIfTitled(GetParam()));
     const SceneOnScreen scene = WaitForScene(ShedColour, QStringLiteral("the shed"));
