@@ -191,6 +191,23 @@ void QtMediaPlayer::Stop()
 
 QString QtMediaPlayer::lastError() const { return d_->lastError; }
 
+bool AlsaConfigurationPresent()
+{
+    const QString named = qEnvironmentVariable("ALSA_CONFIG_PATH");
+    if (!named.isEmpty() && QFileInfo(named).isFile())
+        return true;
+    QStringList files{QStringLiteral("/etc/asound.conf")};
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        files << home + QStringLiteral("/.asoundrc");
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!config.isEmpty())
+        files << config + QStringLiteral("/alsa/asoundrc");
+    else if (!home.isEmpty())
+        files << home + QStringLiteral("/.config/alsa/asoundrc");
+    return std::any_of(files.cbegin(), files.cend(), [](const QString& file) { return QFileInfo(file).isFile(); });
+}
+
 bool SoundOutputPresent()
 {
     static const bool present = [] {
@@ -205,7 +222,11 @@ bool SoundOutputPresent()
         if (QFileInfo::exists(QStringLiteral("/run/pulse/native")) || QFileInfo::exists(QStringLiteral("/var/run/pulse/native")))
             return true;
         // ALSA's playback devices are named pcmC<card>D<device>p.
-        return !QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*D*p")}, QDir::System | QDir::Files).isEmpty();
+        if (!QDir(QStringLiteral("/dev/snd")).entryList({QStringLiteral("pcmC*D*p")}, QDir::System | QDir::Files).isEmpty())
+            return true;
+        // An ALSA configuration of the user's or the system's defines devices of its own (a
+        // network or a file-backed one) that play without a card.
+        return AlsaConfigurationPresent();
     }();
     return present;
 }

@@ -109,9 +109,12 @@ private:
 };
 
 // Whether this machine has somewhere to play sound: a sound server's socket (PulseAudio or
-// PipeWire, or a server named by PULSE_SERVER) or an ALSA playback device. Looked up once, from
-// files only: it never waits.
+// PipeWire, or a server named by PULSE_SERVER), an ALSA playback device, or an ALSA configuration
+// (AlsaConfigurationPresent). Looked up once, from files only: it never waits.
 bool SoundOutputPresent();
+// Whether an ALSA configuration file is there to define devices: the file ALSA_CONFIG_PATH names,
+// /etc/asound.conf, ~/.asoundrc or the user's alsa/asoundrc under the configuration folder.
+bool AlsaConfigurationPresent();
 
 // For tests: plays nothing. Setting a file with AutoStart on, or Play, makes it "playing" until
 // Stop or finish(); every call that changes what is heard is logged with the clock's time.

@@ -168,12 +168,30 @@ bool DialoguePanel::eventFilter(QObject* watched, QEvent* event)
                 }
             }
         }
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // The label takes the press as its own: a press that no widget accepts gets no release
+        // where the scene is drawn scaled (the view hands the release only to an item that
+        // accepted the press), so the click would never come.
+        for (size_t i = 1; i < labels_.size(); ++i) {
+            if (watched == labels_[i]) {
+                event->accept();
+                return true;
+            }
+        }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         for (size_t i = 1; i < labels_.size(); ++i) {
             if (watched == labels_[i]) {
-                // The click's labels are rebuilt by the choice: run it after this event.
+                // The click's labels are rebuilt by the choice: run it after this event. A choice
+                // hides the panel while it runs, so the second click of a double click, which
+                // comes during the first choice, starts none.
                 const int index = int(i);
-                QMetaObject::invokeMethod(this, [this, index] { RuntimeQuestionClick(index); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, index] {
+                        if (!game_.fmeDialogue->isHidden())
+                            RuntimeQuestionClick(index);
+                    },
+                    Qt::QueuedConnection);
                 return true;
             }
         }

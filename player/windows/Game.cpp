@@ -7,6 +7,7 @@
 #include "platform/FileLookup.h"
 #include "platform/IniFile.h"
 #include "player/GameLayout.h"
+#include "player/InventoryTabPicture.h"
 #include "player/windows/GameServices.h"
 #include "storage/DisplayModes.h"
 #include "storage/EngineStatus.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QPixmap>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -140,6 +142,8 @@ void Game::BuildControls()
     imgShowMenus->installEventFilter(this);
     Inventory2 = new QLabel(PictureBox);
     Inventory2->setObjectName("Inventory2");
+    Inventory2->setPixmap(QPixmap::fromImage(BuiltInInventoryTabPicture()));
+    Inventory2->resize(InventoryTabWidth, InventoryTabHeight);
     Inventory2->hide();
 
     FrameMessageBox = new QFrame(PictureBox);

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Pointer.h"
 #include "player/HotspotActionRecord.h"
+#include "player/InventoryTabPicture.h"
 #include "player/windows/Game.h"
 #include "player/windows/GameTimer.h"
 #include "player/windows/HotspotActions.h"
@@ -279,6 +280,10 @@ void GameInventory::Load_InventoryBackground()
     const auto& settings = storage::ProjectSettings();
     const auto& paths = storage::ProjectPaths();
     const bool menuVisible = ShouldTheMenuButtonInTheInventoryBeVisible();
+    // The built-in tab, until the project's own picture replaces it below.
+    const QPixmap builtInTab = QPixmap::fromImage(BuiltInInventoryTabPicture());
+    game_.Inventory2->setPixmap(builtInTab);
+    game_.Inventory2->resize(builtInTab.size());
     game_.imgShowMenus->setVisible(menuVisible);
     const int barWidth = game_.Inventory1->width();
     game_.imgShowMenus->move(barWidth - game_.imgShowMenus->width() - settings.InventorySpacingH,

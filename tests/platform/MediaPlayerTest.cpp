@@ -1,6 +1,12 @@
 #include "platform/Clock.h"
 #include "platform/MediaPlayer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -40,4 +46,63 @@ TEST(MediaPlayer, TheRecordingPlayerLogsWhatWasPlayedAtWhatVolumeAndWhen)
     EXPECT_EQ(player.events()[2].milliseconds, 250);
     EXPECT_EQ(player.events()[2].file, "/game/Areas/rain.wav");
     SetClock(nullptr);
+}
+
+// A machine whose only sound output is an ALSA device of a configuration file (a network or a
+// file-backed device, no card) has a sound output: the channels' players must not be silent there.
+TEST(MediaPlayer, AnAlsaConfigurationCountsAsASoundOutput)
+{
+    if (QFileInfo::exists(QStringLiteral("/etc/asound.conf")))
+        GTEST_SKIP() << "this machine has a system-wide ALSA configuration";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QStringList variables{"HOME", "XDG_CONFIG_HOME", "ALSA_CONFIG_PATH"};
+    QMap<QString, QByteArray> saved;
+    for (const QString& name : variables)
+        saved[name] = qgetenv(name.toLatin1());
+    const auto restore = qScopeGuard([&] {
+        for (const QString& name : variables) {
+            if (saved[name].isNull())
+                qunsetenv(name.toLatin1());
+            else
+                qputenv(name.toLatin1(), saved[name]);
+        }
+    });
+    const auto write = [&](const QString& relative) {
+        QDir().mkpath(QFileInfo(home.filePath(relative)).absolutePath());
+        QFile file(home.filePath(relative));
+        return file.open(QIODevice::WriteOnly) && file.write("pcm.!default { type null }\n") > 0;
+    };
+    struct Case {
+        const char* file;       // written below the home folder; none when empty
+        bool configHome;        // XDG_CONFIG_HOME set to home/conf
+        bool namedByVariable;   // ALSA_CONFIG_PATH names the file
+        bool present;
+    };
+    const Case cases[] = {
+        {"", false, false, false},
+        {".asoundrc", false, false, true},
+        {".config/alsa/asoundrc", false, false, true},
+        {"conf/alsa/asoundrc", true, false, true},
+        {".config/alsa/asoundrc", true, false, false}, // the configuration folder is elsewhere
+        {"elsewhere.conf", false, true, true},
+        {"elsewhere.conf", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QDir(home.path()).removeRecursively();
+        QDir().mkpath(home.path());
+        if (*c.file)
+            ASSERT_TRUE(write(QString::fromLatin1(c.file)));
+        qputenv("HOME", home.path().toLocal8Bit());
+        if (c.configHome)
+            qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("conf")).toLocal8Bit());
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        if (c.namedByVariable)
+            qputenv("ALSA_CONFIG_PATH", home.filePath(QString::fromLatin1(c.file)).toLocal8Bit());
+        else
+            qunsetenv("ALSA_CONFIG_PATH");
+        EXPECT_EQ(AlsaConfigurationPresent(), c.present);
+    }
 }

@@ -28,6 +28,8 @@ public:
     bool ok() const { return error_.isEmpty(); }
     const QString& error() const { return error_; }
     const QString& gameFolder() const { return gameFolder_; }
+    // The program's private home folder (its HOME), made with the game folder.
+    QString homeFolder() const { return root_.filePath(QStringLiteral("home")); }
 
     // Starts the program on display with the given command line; settings go to a private home.
     bool start(const QString& display, const QStringList& arguments = {});

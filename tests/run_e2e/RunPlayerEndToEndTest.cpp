@@ -1,0 +1,457 @@
+// What a player meets in `run` on a private X server, in small games written with the editor's own
+// writers: a dialogue question answered by a click, the message of a pick-up in the bottom bar, the
+// inventory's tab on a dark and on a bright scene, and a frame's looping sound reaching a sound
+// device. The scene is found on the screen by its colour, so the same checks hold whether the
+// scene is drawn as it is or scaled onto the screen under a game display mode.
+#include "Controls.h"
+#include "FrameFixtures.h"
+#include "ProjectFixture.h"
+#include "RunningGame.h"
+#include "Waits.h"
+#include "XSessionTest.h"
+
+#include "authoring_tools/ResourceCategories.h"
+#include "authoring_tools/ResourceFiles.h"
+#include "frame_operations/QuestionForm.h"
+#include "properties/FramePropertiesFile.h"
+#include "storage/DialogueWizard.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/ProjectPaths.h"
+#include "storage/StoredColour.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QScopeGuard>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using run_e2e::RunningGame;
+using run_e2e::XSession;
+
+constexpr int SceneWidth = 320;
+constexpr int SceneHeight = 200;
+
+bool Near(QRgb pixel, const QColor& colour, int tolerance)
+{
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance
+           && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+int Lightness(QRgb pixel)
+{
+    return (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3;
+}
+
+// The smallest rectangle that holds every pixel of the colour; empty when none shows.
+QRect ColourBox(const QImage& screen, const QColor& colour)
+{
+    QRect box;
+    if (screen.isNull())
+        return box;
+    const QImage image = screen.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (Near(line[x], colour, 6))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+// Where the scene stands on the screen: its top-left corner is the first pixel of its colour and
+// its width the colour's; a scene drawn scaled keeps its shape.
+struct SceneOnScreen {
+    QPoint origin;
+    double scale = 1;
+    QPoint at(double x, double y) const
+    {
+        return origin + QPoint(int(std::lround(x * scale)), int(std::lround(y * scale)));
+    }
+    QRect rect(double x, double y, double width, double height) const
+    {
+        return QRect(at(x, y), at(x + width, y + height) - QPoint(1, 1));
+    }
+};
+
+std::optional<SceneOnScreen> FindScene(const QImage& screen, const QColor& colour)
+{
+    const QRect box = ColourBox(screen, colour);
+    // Most of the scene's width shows its colour whatever stands on it.
+    if (box.width() < SceneWidth * 9 / 10)
+        return std::nullopt;
+    return SceneOnScreen{box.topLeft(), double(box.width()) / SceneWidth};
+}
+
+// How many pixels of the area pass the test.
+int CountPixels(const QImage& screen, const QRect& area, const std::function<bool(QRgb)>& test)
+{
+    int count = 0;
+    const QRect inside = area & screen.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += test(screen.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+// How the game is shown: in a window, the scene as it is; or full screen under the project's
+// display mode, which the title screen's resolution switch chooses, the scene scaled onto the
+// screen.
+enum class Display { Window, ScaledFullScreen };
+
+std::string DisplayName(Display display)
+{
+    return display == Display::Window ? "InAWindow" : "ScaledFullScreen";
+}
+
+class RunPlayerEndToEnd : public run_e2e::XSessionTest {
+protected:
+    static constexpr const char* Title = "Player Porch";
+
+    void SetUp() override
+    {
+        XSessionTest::SetUp();
+        if (!Ready())
+            return;
+        project.emplace(temp.path(), QStringLiteral("Porch"));
+    }
+    void TearDown() override
+    {
+        XSessionTest::TearDown();
+        if (game)
+            game->killGroup();
+        storage::ResetProjectPaths();
+    }
+
+    // A 320 x 200 game on first, shown as display says; the frames are the test's.
+    void WriteGame(const QString& first, Display display, const QStringList& variables = {})
+    {
+        WriteGameStartingOn(*project, first, QString::fromLatin1(Title));
+        storage::ProjectSettingsState& settings = project->settings();
+        settings.RunInWindow = display == Display::Window;
+        // The title screen offers the project's 640 x 480, which the Xvfb screen is not.
+        settings.BypassInitialScreen = display == Display::Window;
+        settings.ShowChangeResolutionOption = display == Display::ScaledFullScreen ? 1 : 0;
+        settings.DisplayResolution = 0;
+        project->writeGeneral();
+        project->writeVariables(variables);
+    }
+
+    void WriteColourFrame(const QString& frame, const QColor& colour)
+    {
+        WriteNewFrame(*project, frame, 0, QString::number(storage::StoredColourNumber(colour)));
+    }
+
+    // Starts `run` in a copy of the project; a listing of its controls can be asked for.
+    void StartGame(const std::function<void(const QString& home)>& prepareHome = {})
+    {
+        game = std::make_unique<RunningGame>(QStringLiteral(VH_RUN_PROGRAM), QDir::cleanPath(project->path()),
+                                             QString::fromLatin1(Title));
+        ASSERT_TRUE(game->ok()) << game->error().toStdString();
+        if (prepareHome)
+            prepareHome(game->homeFolder());
+        listing = temp.filePath(QStringLiteral("widget-listing.txt"));
+        qputenv("VH_WIDGET_LISTING", listing.toLocal8Bit());
+        const auto noListing = qScopeGuard([] { qunsetenv("VH_WIDGET_LISTING"); });
+        ASSERT_TRUE(game->start(x.display())) << game->error().toStdString();
+    }
+
+    // Through the title screen when the game has one: Start, with its resolution switch on.
+    void PressStartIfTitled(Display display)
+    {
+        if (display != Display::ScaledFullScreen)
+            return;
+        ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, QStringLiteral("^") + Title + u'$'))
+            << "no title screen: " << game->errorOutput().toStdString();
+        const run_e2e::Controls controls(x, listing);
+        const std::optional<QList<run_e2e::ListedControl>> listed = controls.list(run_e2e::EffectTimeoutMs);
+        ASSERT_TRUE(listed) << "the title screen gave no listing";
+        std::optional<QPoint> start;
+        bool switchOn = false;
+        for (const run_e2e::ListedControl& control : *listed) {
+            if (control.window == QLatin1String("frmWelcome") && control.kind == QLatin1String("widget")
+                && (control.text == QLatin1String("Start") || control.text == QLatin1String("Start New Game")))
+                start = control.geometry.center();
+            if (control.window == QLatin1String("frmWelcome") && control.className == QLatin1String("QCheckBox"))
+                switchOn = true;
+        }
+        ASSERT_TRUE(start) << "no Start on the title screen";
+        ASSERT_TRUE(switchOn) << "the title screen offers no resolution switch";
+        x.click(*start);
+    }
+
+    // Waits until the scene shows in colour; where it stands.
+    SceneOnScreen WaitForScene(const QColor& colour, const QString& what)
+    {
+        std::optional<SceneOnScreen> scene;
+        EXPECT_TRUE(run_e2e::WaitFor(x, what, [&] { return (scene = FindScene(x.screenshot(), colour)).has_value(); }))
+            << game->errorOutput().toStdString();
+        return scene.value_or(SceneOnScreen{QPoint(-1000, -1000), 1});
+    }
+
+    std::optional<ProjectFixture> project;
+    std::unique_ptr<RunningGame> game;
+    QString listing;
+};
+
+// ---- A dialogue made in the editor ----
+
+class RunDialogue : public RunPlayerEndToEnd, public ::testing::WithParamInterface<Display> {};
+
+const QColor PorchColour(40, 120, 60);
+const QColor VaultColour(120, 40, 160);
+// The question labels' grey before the pointer comes.
+const QColor QuestionGrey(200, 200, 200);
+
+// The dialogue designer's question, as the question window stores it on OK, saved by the
+// designer's OK: "Vault?" answers, then its script after the answer opens Vault.
+void WriteDialogueAsTheEditorDoes(ProjectFixture& project)
+{
+    project.makeCurrent();
+    storage::CurrentFrame().CurrentFrameName = QStringLiteral("Porch");
+    storage::ClearDialogue();
+    storage::Dialogue().EditedQuestionIndex = 1;
+    frame_operations::QuestionForm form = frame_operations::DefaultQuestionForm();
+    form.question = QStringLiteral("Vault?");
+    form.answer = QStringLiteral("The vault lies below the porch.");
+    form.scripts[2] = QStringLiteral("GoToFrame \"Vault\", 0, 0");
+    ASSERT_EQ(frame_operations::CheckQuestionForm(form), frame_operations::QuestionProblem::None);
+    ASSERT_EQ(frame_operations::QuestionSave(form), frame_operations::QuestionProblem::None);
+    ASSERT_TRUE(storage::SaveDialogue());
+    storage::ResetDialogue();
+}
+
+TEST_P(RunDialogue, AClickOnTheQuestionShowsTheAnswerAndRunsTheScriptAfterIt)
+{
+    WriteGame(QStringLiteral("Porch"), GetParam());
+    WriteColourFrame(QStringLiteral("Porch"), PorchColour);
+    WriteColourFrame(QStringLiteral("Vault"), VaultColour);
+    ASSERT_NO_FATAL_FAILURE(WriteDialogueAsTheEditorDoes(*project));
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(PressStartIfTitled(GetParam()));
+
+    const SceneOnScreen scene = WaitForScene(PorchColour, QStringLiteral("the porch"));
+    ASSERT_FALSE(HasFailure());
+    // The question stands in the panel at the scene's bottom: a grey word on black.
+    const QRect panel = scene.rect(0, SceneHeight / 2, SceneWidth, SceneHeight / 2);
+    QPoint question;
+    ASSERT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the question in the panel"), [&] {
+        const QImage screen = x.screenshot();
+        for (int y = panel.top(); y <= panel.bottom(); ++y)
+            for (int x0 = panel.left(); x0 <= panel.right(); ++x0)
+                if (Near(screen.pixel(x0, y), QuestionGrey, 8)) {
+                    question = QPoint(x0, y);
+                    return true;
+                }
+        return false;
+    }));
+
+    // The answer is centred in the bar at the scene's bottom, far right of the short question.
+    const QRect answerPart = scene.rect(200, SceneHeight - 45, 80, 45);
+    const auto answerShown = [&](const QImage& screen) {
+        return CountPixels(screen, answerPart, [](QRgb p) { return Lightness(p) > 230; }) > 10;
+    };
+    QImage caught;
+    EXPECT_TRUE(run_e2e::SampleUntilShown(
+        x, QStringLiteral("the answer in the message bar"), [&] { x.click(question + QPoint(1, 1)); }, answerShown,
+        &caught))
+        << game->errorOutput().toStdString();
+    WaitForScene(VaultColour, QStringLiteral("the vault, opened by the script after the answer"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, RunDialogue, ::testing::Values(Display::Window, Display::ScaledFullScreen),
+                         [](const auto& info) { return DisplayName(info.param); });
+
+// ---- The message of a pick-up ----
+
+class RunPickUp : public RunPlayerEndToEnd, public ::testing::WithParamInterface<Display> {};
+
+const QColor ShedColour(200, 170, 90);
+
+QByteArray KeyIcon()
+{
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(QColor(255, 215, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "ICO");
+    return bytes;
+}
+
+// A hotspot that sets a variable, runs a one-line script, picks up the key with the inventory's
+// pop-up, says "You found a key." in the bar and hides itself for good: the bar shows.
+TEST_P(RunPickUp, TheMessageShowsInTheBarWhileTheInventoryPopsUp)
+{
+    WriteGame(QStringLiteral("Shed"), GetParam(), {QStringLiteral("Found"), QStringLiteral("Clicks")});
+    storage::ProjectSettingsState& settings = project->settings();
+    settings.UseDropDownInventory = true;
+    settings.InventoryAutoPopUp = true;
+    settings.InventoryAppearProgressively = true;
+    settings.InventoryDisappearProgressively = true;
+    settings.InventoryInvisibleWhenEmpty = true; // as a new project has it: the tab comes with the key
+    project->writeGeneral();
+    // The frame has a script of its own, which runs once the frame is on the screen.
+    storage::FrameSettings shed;
+    shed.FrameStyle = 0;
+    shed.FrameBackground = QString::number(storage::StoredColourNumber(ShedColour));
+    shed.RunScript = true;
+    shed.Script = QStringLiteral("Clicks = 0");
+    WriteFrameSettings(*project, QStringLiteral("Shed"), shed);
+    project->writeLines(QStringLiteral("Areas/Key.obj"), {QStringLiteral("\"Key.ico\"")});
+    project->writeFile(QStringLiteral("Areas/Key.ico"), KeyIcon());
+    storage::HotspotAction pickUp;
+    pickUp.ChangeVariablesLists = 1;
+    pickUp.VariablesToOne = {QStringLiteral("Found")};
+    pickUp.RunScript = true;
+    pickUp.Script = QStringLiteral("Clicks = Clicks + 1");
+    pickUp.AddItem = true;
+    pickUp.ItemToAdd = QStringLiteral("Key");
+    pickUp.ShowMessage = 1;
+    pickUp.MessageInBar = 1;
+    pickUp.MessageText = QStringLiteral("You found a key.");
+    pickUp.HideHotspot = 1;
+    storage::HotspotAppearance keyLook = HotspotRect(120, 60, 80, 60);
+    keyLook.HasPicture = true;
+    keyLook.PictureFile = QStringLiteral("Key.ico");
+    keyLook.StretchPicture = 1;
+    WriteFramePacks(*project, QStringLiteral("Shed"), {{keyLook, pickUp, {}}});
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(PressStartIfTitled(GetParam()));
+    const SceneOnScreen scene = WaitForScene(ShedColour, QStringLiteral("the shed"));
+    ASSERT_FALSE(HasFailure());
+
+    // The bar: black across the scene's bottom, with the white words in its middle.
+    const QRect barMiddle = scene.rect(60, SceneHeight - 30, 200, 28);
+    const auto barShown = [&](const QImage& screen) {
+        const int area = barMiddle.width() * barMiddle.height();
+        const int black = CountPixels(screen, barMiddle, [](QRgb p) { return Lightness(p) < 25; });
+        const int white = CountPixels(screen, barMiddle, [](QRgb p) { return Lightness(p) > 230; });
+        return black > area / 2 && white > 20;
+    };
+    QImage caught;
+    EXPECT_TRUE(run_e2e::SampleUntilShown(
+        x, QStringLiteral("the message bar"), [&] { x.click(scene.at(160, 90)); }, barShown, &caught))
+        << game->errorOutput().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, RunPickUp, ::testing::Values(Display::Window, Display::ScaledFullScreen),
+                         [](const auto& info) { return DisplayName(info.param); });
+
+// ---- The inventory's tab ----
+
+// The built-in tab at the scene's top-left corner stands out on a black and on a white scene.
+TEST_F(RunPlayerEndToEnd, TheInventoryTabShowsOnADarkAndOnABrightScene)
+{
+    WriteGame(QStringLiteral("Dark"), Display::Window);
+    storage::ProjectSettingsState& settings = project->settings();
+    settings.UseDropDownInventory = true;
+    settings.InventoryInvisibleWhenEmpty = false;
+    project->writeGeneral();
+    WriteColourFrame(QStringLiteral("Dark"), Qt::black);
+    WriteColourFrame(QStringLiteral("Bright"), Qt::white);
+    WriteFramePacks(*project, QStringLiteral("Dark"), {{HotspotRect(160, 0, 160, 200), GoToAction("Bright"), {}}});
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+
+    const run_e2e::Controls controls(x, listing);
+    const std::optional<QRect> tab = controls.rectOf(run_e2e::ControlNamed("", "Inventory2"), run_e2e::EffectTimeoutMs);
+    ASSERT_TRUE(tab) << game->errorOutput().toStdString();
+    EXPECT_GE(tab->width(), 16);
+    EXPECT_GE(tab->height(), 10);
+    // The scene's corner is the tab's corner.
+    const QPoint corner = tab->topLeft();
+
+    const auto light = [](QRgb p) { return Lightness(p) > 160; };
+    const auto dark = [](QRgb p) { return Lightness(p) < 96; };
+    const int enough = tab->width() * tab->height() / 8;
+    EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("light pixels of the tab on the black scene"),
+                                 [&] { return CountPixels(x.screenshot(), *tab, light) >= enough; }));
+
+    x.click(corner + QPoint(240, 100));
+    ASSERT_TRUE(run_e2e::WaitForPixel(x, corner + QPoint(100, 100), Qt::white, 4)) << "the bright scene does not open";
+    EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("dark pixels of the tab on the white scene"),
+                                 [&] { return CountPixels(x.screenshot(), *tab, dark) >= enough; }));
+}
+
+// ---- A frame's sound ----
+
+// One second of a 440 Hz tone, 16-bit mono at 22050 Hz.
+QByteArray ToneWav()
+{
+    const int rate = 22050;
+    QByteArray samples;
+    for (int i = 0; i < rate; ++i) {
+        const qint16 value = qint16(12000 * std::sin(2 * std::numbers::pi * 440 * i / rate));
+        samples.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+    }
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples.size());
+    out.writeRawData(samples.constData(), int(samples.size()));
+    return wav;
+}
+
+// Channel 1 of a frame loops a WAV that the resource window imported as a sound file; the sound
+// device, an ALSA device that writes what it plays to a file, receives more than silence.
+TEST_F(RunPlayerEndToEnd, AFramesLoopingChannelSoundReachesTheSoundDevice)
+{
+    const QString inspect = QStandardPaths::findExecutable(QStringLiteral("gst-inspect-1.0"));
+    if (inspect.isEmpty() || QProcess::execute(inspect, {QStringLiteral("--exists"), QStringLiteral("alsasink")}) != 0)
+        GTEST_SKIP() << "needs GStreamer's ALSA sink (gstreamer1.0-alsa; scripts/install-deps.sh installs it)";
+    WriteGame(QStringLiteral("Cellar"), Display::Window);
+    WriteColourFrame(QStringLiteral("Cellar"), QColor(70, 70, 90));
+    const QString source = temp.filePath(QStringLiteral("drip.wav"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ToneWav());
+    }
+    project->makeCurrent();
+    const authoring::ImportResult imported = authoring::ImportIntoCategory(source, authoring::SoundsCategory, true);
+    ASSERT_EQ(imported.outcome, authoring::ImportOutcome::Chosen);
+
+    // Frame Properties > Audio: "Play Sound..." picked the file for channel 1, looping at full volume.
+    properties::FramePropertiesValues frame =
+        properties::DefaultFrameValues(SceneWidth, SceneHeight, QStringLiteral("0.8"), QStringLiteral("2"));
+    frame.colour = storage::StoredColourNumber(QColor(70, 70, 90));
+    frame.channels[0].play(imported.name);
+    frame.channels[0].loop = true;
+    frame.channels[0].volume = 10;
+    properties::SaveFrameValues(project->file(QStringLiteral("Frames/Cellar.fme")),
+                                project->file(QStringLiteral("Frames/Cellar.chn")), frame);
+
+    const QString played = temp.filePath(QStringLiteral("played.raw"));
+    ASSERT_NO_FATAL_FAILURE(StartGame([&](const QString& home) {
+        QFile rc(home + QStringLiteral("/.asoundrc"));
+        ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+        rc.write("pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + played.toLocal8Bit()
+                 + "\"\n  format \"raw\"\n}\n");
+    }));
+    // Silence is zero bytes in every sample format; the tone is not.
+    const auto sounding = [&] {
+        QFile file(played);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        return std::count_if(bytes.cbegin(), bytes.cend(), [](char byte) { return byte != 0; }) > 4000;
+    };
+    EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("sound at the device"), sounding))
+        << game->errorOutput().toStdString();
+}
+
+} // namespace
