@@ -199,6 +199,11 @@ void EditorWindows::RemoveDialogue(const QString& frame)
     frame_editor::RemoveDialogue(frame);
 }
 
+bool EditorWindows::RemoveItemDrop(const QString& entry)
+{
+    return frame_editor::RemoveItemDrop(entry);
+}
+
 bool EditorWindows::ShowLoadProject()
 {
     project_settings::frmLoadProject dialog;

@@ -34,6 +34,7 @@ public:
                         bool leaveFramesWindowAlone, int& resizeAnswer) override;
     void RemoveRipplingWaterEffect(const QString& frame) override;
     void RemoveDialogue(const QString& frame) override;
+    bool RemoveItemDrop(const QString& entry) override;
     void OpenFrameInEditor(const QString& frame) override;
     void ReloadCurrentFrame() override;
     bool ShowFramesOperations(shell::FramesOperationsMode mode) override;

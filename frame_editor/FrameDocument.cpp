@@ -1,6 +1,7 @@
 #include "frame_editor/FrameDocument.h"
 
 #include "frame_editor/AreaRenumbering.h"
+#include "platform/AtomicFile.h"
 #include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
@@ -32,11 +33,6 @@ int FrameDocument::PixelsOf(double stored)
 
 FrameDocument::FrameDocument(QString folder, QString frame) : folder_(std::move(folder)), frame_(std::move(frame))
 {
-}
-
-FrameDocument FrameDocument::OfCurrentFrame()
-{
-    return FrameDocument(storage::ProjectPaths().ProjectTempPath, storage::CurrentFrame().CurrentFrameName);
 }
 
 // ---- names --------------------------------------------------------------------------------------
@@ -75,14 +71,14 @@ QString FrameDocument::NewTextFile() const
 
 int FrameDocument::ReadHotspotCount() const
 {
-    storage::CurrentFrameState& frame = storage::CurrentFrame();
-    frame.FrameHotspotCount = storage::ReadWorkingHotspotsCount(frame_);
-    return frame.FrameHotspotCount;
+    count_ = storage::ReadWorkingHotspotsCount(frame_);
+    return count_;
 }
 
 void FrameDocument::SaveHotspotCount(int count) const
 {
-    storage::SaveWorkingHotspotsCount(qint16(count));
+    count_ = count;
+    storage::SaveWorkingHotspotsCount(frame_, qint16(count));
     // Hotspots above the count are gone: a later hotspot of such a number is read afresh.
     while (!hotspots_.isEmpty() && hotspots_.lastKey() > count)
         hotspots_.erase(std::prev(hotspots_.end()));
@@ -157,6 +153,89 @@ storage::HotspotAppearance FrameDocument::ReadHotspotFiles(int number, const sto
     return look;
 }
 
+QRectF FrameDocument::HotspotStoredRect(int number) const
+{
+    const storage::HotspotAppearance look = ReadHotspot(number);
+    return QRectF(look.Left, look.Top, look.Width, look.Height);
+}
+
+QRect FrameDocument::HotspotPixels(int number) const
+{
+    const QRectF stored = HotspotStoredRect(number);
+    return QRect(PixelsOf(stored.x()), PixelsOf(stored.y()), PixelsOf(stored.width()), PixelsOf(stored.height()));
+}
+
+namespace {
+
+QByteArray AppearanceBytes(const storage::HotspotAppearance& look)
+{
+    platform::SequentialWriter writer;
+    storage::WriteHotspotAppearance(writer, look);
+    return writer.bytes();
+}
+
+QByteArray ActionBytes(const storage::HotspotAction& action)
+{
+    platform::SequentialWriter writer;
+    storage::WriteHotspotAction(writer, action);
+    return writer.bytes();
+}
+
+// An older companion file is removed with the files that replace it when it is a file; anything
+// else of its name (a folder) is left, as a failure to remove it always was.
+void StageRemovalOfFile(platform::StagedFiles& staged, const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() || info.isSymLink())
+        staged.stageRemoval(path);
+}
+
+} // namespace
+
+QString FrameDocument::ConfinedFile(const QString& part, const QString& name, const QString& step) const
+{
+    const QString path = folder_ + name;
+    if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") || name.contains(u'/')
+        || name.contains(u'\\') || name.startsWith(u'.'))
+        throw platform::FileError(path, step, QStringLiteral("The item's name can't name a file in the Temp folder."));
+    return platform::ResolveInFolder(folder_, name);
+}
+
+void FrameDocument::SaveHotspot(int number, const storage::HotspotAppearance& look, const storage::HotspotAction& action) const
+{
+    hotspots_.remove(number);
+    storage::MakeFolder(folder_);
+    platform::StagedFiles staged;
+    staged.stage(HotspotFile(number, 'a'), AppearanceBytes(look));
+    staged.stage(HotspotFile(number, 'b'), ActionBytes(action));
+    StageRemovalOfFile(staged, HotspotFile(number, 'c'));
+    StageRemovalOfFile(staged, HotspotFile(number, 'd'));
+    staged.commit();
+}
+
+void FrameDocument::SaveItemDrop(int number, const QString& item, const storage::HotspotAction& action) const
+{
+    const QString step = QStringLiteral("Saving item information");
+    const QString drop = ConfinedFile(item, ItemDropFileName(QString::number(number), item), step);
+    const QString channels = ConfinedFile(item, ItemDropFileName(QString::number(number), item, true), step);
+    storage::MakeFolder(folder_);
+    platform::StagedFiles staged;
+    staged.stage(drop, ActionBytes(action));
+    StageRemovalOfFile(staged, channels);
+    staged.commit();
+}
+
+void FrameDocument::RemoveItemDrop(const QString& entry) const
+{
+    const QString step = QStringLiteral("Removing");
+    const QString drop = ConfinedFile(entry, entry + QStringLiteral(".drg"), step);
+    const QString channels = ConfinedFile(entry, entry + QStringLiteral(".chn"), step);
+    platform::StagedFiles staged(step);
+    staged.stageRemoval(drop);
+    StageRemovalOfFile(staged, channels);
+    staged.commit();
+}
+
 void FrameDocument::SaveHotspotRect(int number, const QRect& pixels, std::optional<bool> stretch) const
 {
     const std::optional<qint16> stretchItem = stretch ? std::optional<qint16>(*stretch ? 1 : 0) : std::nullopt;
@@ -181,9 +260,8 @@ void FrameDocument::SaveHotspotRect(int number, const QRect& pixels, std::option
 
 int FrameDocument::DuplicateHotspot(int source, const QRect& sourcePixels) const
 {
-    storage::CurrentFrameState& frame = storage::CurrentFrame();
     const int count = storage::ReadWorkingHotspotsCount(frame_);
-    const int copy = std::max<int>(count, frame.FrameHotspotCount) + 1;
+    const int copy = std::max<int>(count, count_) + 1;
     const QString number = QString::number(copy);
     hotspots_.remove(copy);
     // A file left under the new number would become part of the copy: nothing is overwritten.
@@ -203,7 +281,6 @@ int FrameDocument::DuplicateHotspot(int source, const QRect& sourcePixels) const
     storage::RewriteHotspotRectangle(folder_ + HotspotFileName(copy, 'a'), StoredOf(moved.x()), StoredOf(moved.y()),
                                      StoredOf(moved.width()), StoredOf(moved.height()));
     SaveHotspotCount(copy);
-    frame.FrameHotspotCount = qint16(copy);
     return copy;
 }
 
@@ -225,7 +302,6 @@ HotspotFilesChange FrameDocument::RemoveHotspot(int number) const
     if (!outcome.renamed)
         return change;
     SaveHotspotCount(count - 1);
-    storage::CurrentFrame().FrameHotspotCount = qint16(count - 1);
     change.changed = true;
     return change;
 }

@@ -1,21 +1,26 @@
 #pragma once
-// The open frame as the frame editor edits it: the one owner of its working folder (the project's
-// Temp while the frame is open). It names the working files, reads and writes the hotspot and text
-// records there, converts the editor's pixels to the units the files store, and renumbers the
+// The open frame as the frame editor edits it: its name, its hotspots (their numbers, their
+// rectangles in pixels and in the units the files store, their count) and its texts, and the one
+// writer of its working folder (the project's Temp while the frame is open). It names the working
+// files, reads and writes the hotspot, item-drop and text records there, and renumbers the
 // hotspots' files. It opens no window: what goes wrong comes back as an error or a problem for the
 // window to show.
 //
-// The hotspot and text records are read from the files once (when the frame is opened) and then
-// served from memory; each change is written through to the file and kept. A record is kept with
-// the stamp of its file (platform/FileStamp.h): a file that another writer changed since is read
-// again, so a damaged file gives its error as before. The hotspot properties dialog, which writes
-// the hotspot's files itself, also tells the document (ForgetHotspot); renumbering and removing
-// drop the hotspots' records.
+// The count is read from the working copy as the frame opens (ReadHotspotCount) and kept; every
+// command that changes it writes it through. The hotspot and text records are read from the files
+// once and then served from memory; each change is written through to the file and kept. A record
+// is kept with the stamp of its file (platform/FileStamp.h): a file that another writer changed
+// since is read again, so a damaged file gives its error as before. Renumbering and removing drop
+// the hotspots' records.
+//
+// A hotspot's files are saved as one step (SaveHotspot, SaveItemDrop, RemoveItemDrop): after any
+// failure they are all as before, after success all new.
 //
 // A hotspot n owns "<n>a.dat" to "<n>d.dat" and every "<n>_<item>.drg" and "<n>_<item>.chn"; a
 // text owns "TextNN.lbl". Working files hold pixels × 15 (twips × 15 / TwipsPerPixel).
 #include "platform/FileStamp.h"
 #include "storage/FramePacking.h"
+#include "storage/HotspotAction.h"
 #include "storage/HotspotAppearance.h"
 #include "storage/TextBoxFile.h"
 
@@ -48,10 +53,8 @@ public:
     static int PixelsOf(double stored);
 
     FrameDocument() = default;
-    // folder ends with '/'.
+    // folder ends with '/'. Nothing is read yet: the count is 0 until ReadHotspotCount.
     FrameDocument(QString folder, QString frame);
-    // The working folder of the current project and the current frame as they are now.
-    static FrameDocument OfCurrentFrame();
 
     const QString& Folder() const { return folder_; }
     const QString& Frame() const { return frame_; }
@@ -68,13 +71,20 @@ public:
     QString NewTextFile() const;
 
     // ---- hotspots ----
-    // The number of hotspots the working copy holds (also stored in the current frame's state).
+    // Reads the number of hotspots from the working copy of the count and keeps it.
     int ReadHotspotCount() const;
+    // The number of hotspots as last read or written.
+    int HotspotCount() const { return count_; }
+    // Writes the count's working copy and keeps the count.
     void SaveHotspotCount(int count) const;
     // Hotspot n's appearance; the files that unpacked holds are taken from it, and with unpacked
     // the record is always read again (the frame is being opened). Throws platform::FileError
     // naming the file when "<n>a.dat" is missing or damaged (nothing is kept then).
     storage::HotspotAppearance ReadHotspot(int number, const storage::UnpackedWorkingFiles* unpacked = nullptr) const;
+    // Hotspot n's rectangle as its appearance stores it, and in pixels (a read of the hotspot:
+    // throws as ReadHotspot).
+    QRectF HotspotStoredRect(int number) const;
+    QRect HotspotPixels(int number) const;
     // Rewrites items 1 to 4 of "<n>a.dat" from a rectangle of pixels (and the stretch flag, when
     // given). Throws platform::FileError; the file is left whole then.
     void SaveHotspotRect(int number, const QRect& pixels, std::optional<bool> stretch = std::nullopt) const;
@@ -82,13 +92,27 @@ public:
     // copy to sourcePixels shifted 20 pixels right and down, and raises the count. Returns the new
     // number; throws (nothing is overwritten) when a file is in the way or can't be written.
     int DuplicateHotspot(int source, const QRect& sourcePixels) const;
+    // Saves hotspot n's appearance and click actions as one step: "<n>a.dat" and "<n>b.dat" are
+    // replaced (or made) and the older "<n>c.dat" and "<n>d.dat", when they are files, removed,
+    // all together. Throws platform::FileError naming the file that failed; every one of the four
+    // is then as it was.
+    void SaveHotspot(int number, const storage::HotspotAppearance& look, const storage::HotspotAction& action) const;
+    // Saves what dropping item on hotspot n does: "<n>_<item>.drg" is replaced (or made) and the
+    // older "<n>_<item>.chn", when it is a file, removed, together. Throws platform::FileError when
+    // a file fails (both are then as they were) or item can't name a file in the folder.
+    void SaveItemDrop(int number, const QString& item, const storage::HotspotAction& action) const;
+    // Removes the item drop named as the events list shows it ("<n>_<item>"): its ".drg" and, when
+    // it is a file, its ".chn" go together. Throws platform::FileError when one can't be removed
+    // (both then stay) or the name can't name a file in the folder.
+    void RemoveItemDrop(const QString& entry) const;
+
     // Remove hotspot n (the top hotspot takes its number) and the stacking commands.
     HotspotFilesChange RemoveHotspot(int number) const;
     HotspotFilesChange SwapHotspots(int a, int b) const;
     HotspotFilesChange RestackHotspot(Restack command, int number) const;
 
     // Drops the records kept for hotspot n, or for every hotspot and text: the next read takes the
-    // files as they are.
+    // files as they are (a file another writer changed is read again in any case).
     void ForgetHotspot(int number) const;
     void ForgetRecords() const;
     // How many hotspot and text records were read from files so far (not served from memory).
@@ -105,6 +129,9 @@ public:
 
 private:
     storage::HotspotAppearance ReadHotspotFiles(int number, const storage::UnpackedWorkingFiles* unpacked) const;
+    // The path of the working file name, made with part that comes from outside (an item's name);
+    // throws platform::FileError (step) when it can't name a file in the folder.
+    QString ConfinedFile(const QString& part, const QString& name, const QString& step) const;
     HotspotFilesChange Renumber(const QMap<int, int>& moves, int a, int b) const;
 
     QString folder_;
@@ -124,6 +151,7 @@ private:
     mutable QMap<int, KeptHotspot> hotspots_;
     mutable QMap<QString, KeptText> texts_;
     mutable int recordsRead_ = 0;
+    mutable int count_ = 0;
 };
 
 } // namespace frame_editor

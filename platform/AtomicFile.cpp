@@ -415,6 +415,11 @@ void StagedFiles::commit()
         const QByteArray target = Native(entry.target);
         QString reason = InjectedFailure(AtomicWriteStep::Rename, entry.target);
         Placed done{entry.target, QString(), true};
+        // A folder in the way is neither replaced nor deleted (it would be moved aside to the
+        // backup's hidden name and left there): the set fails as a rename onto it would.
+        struct stat info;
+        if (reason.isEmpty() && ::lstat(target.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+            reason = SystemReason(EISDIR);
         if (reason.isEmpty() && Exists(entry.target)) {
             done.backup = BackupName(entry.target);
             const QByteArray backup = Native(done.backup);

@@ -256,13 +256,6 @@ void ApplyAppearance(const storage::HotspotAppearance& a, HotspotDialogValues& v
     }
 }
 
-void RefuseOutsideName(const QString& item, const QString& path)
-{
-    if (item.isEmpty() || item.contains(u'/') || item.contains(u'\\') || item == QLatin1String("..") || item == QLatin1String("."))
-        throw platform::FileError(path, QStringLiteral("Saving item information"),
-                                  QStringLiteral("The item's name can't name a file in the Temp folder."));
-}
-
 } // namespace
 
 QString AppearanceFilePath(const QString& tempPath, const QString& number)
@@ -462,14 +455,10 @@ QString SetAsideDamagedHotspotPack(const QString& frame, const HotspotLoadReport
     return platform::FileExists(pack) ? storage::SetAsideDamagedFile(pack) : QString();
 }
 
-void SaveAreaFiles(const QString& tempPath, const QString& number, const HotspotDialogValues& values,
+void SaveAreaFiles(const frame_editor::FrameDocument& document, int number, const HotspotDialogValues& values,
                    const HotspotRectangle& rectangle)
 {
-    storage::MakeFolder(tempPath);
-    storage::SaveHotspotAppearanceFile(AppearanceFilePath(tempPath, number), AppearanceFromValues(values, rectangle));
-    storage::SaveHotspotActionFile(ClickActionFilePath(tempPath, number), ActionFromValues(values, false));
-    storage::DeleteFileIfExists(tempPath + frame_editor::FrameDocument::HotspotFileName(number, 'c'));
-    storage::DeleteFileIfExists(tempPath + frame_editor::FrameDocument::HotspotFileName(number, 'd'));
+    document.SaveHotspot(number, AppearanceFromValues(values, rectangle), ActionFromValues(values, false));
 }
 
 HotspotLoadReport LoadItemDropFile(const QString& tempPath, const QString& number, const QString& item,
@@ -501,13 +490,10 @@ HotspotLoadReport LoadItemDropFile(const QString& tempPath, const QString& numbe
     return report;
 }
 
-void SaveItemDropFile(const QString& tempPath, const QString& number, const QString& item, const HotspotDialogValues& values)
+void SaveItemDropFile(const frame_editor::FrameDocument& document, int number, const QString& item,
+                      const HotspotDialogValues& values)
 {
-    const QString path = ItemDropFilePath(tempPath, number, item);
-    RefuseOutsideName(item, path);
-    storage::MakeFolder(tempPath);
-    storage::SaveHotspotActionFile(path, ActionFromValues(values, true));
-    storage::DeleteFileIfExists(ItemDropChannelsPath(tempPath, number, item));
+    document.SaveItemDrop(number, item, ActionFromValues(values, true));
 }
 
 } // namespace properties

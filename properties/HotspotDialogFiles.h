@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace frame_editor {
+class FrameDocument;
+}
+
 namespace storage {
 struct HotspotAction;
 struct HotspotAppearance;
@@ -53,9 +57,10 @@ QString ItemDropChannelsPath(const QString& tempPath, const QString& number, con
 // Click mode. A failure ends the load where it happened: the values keep what was applied
 // before it, and c.dat, d.dat and the notice are skipped.
 HotspotLoadReport LoadAreaFiles(const QString& tempPath, const QString& number, HotspotDialogValues& values);
-// Writes a.dat and b.dat whole, then deletes c.dat and d.dat (ignoring failures). Throws
-// platform::FileError when a.dat or b.dat can't be written; the legacy files then stay.
-void SaveAreaFiles(const QString& tempPath, const QString& number, const HotspotDialogValues& values,
+// Saves hotspot n's a.dat and b.dat and removes its c.dat and d.dat through the open frame's
+// document, as one step. Throws platform::FileError when one can't be written or removed; the
+// hotspot's files are then all as they were.
+void SaveAreaFiles(const frame_editor::FrameDocument& document, int number, const HotspotDialogValues& values,
                    const HotspotRectangle& rectangle);
 
 // Item-drop mode. A missing file loads nothing. A damaged file stops the load with the values as
@@ -63,9 +68,10 @@ void SaveAreaFiles(const QString& tempPath, const QString& number, const Hotspot
 // LoadAreaFiles reports a damaged click record (the file, the lost settings, the item-drop pack).
 HotspotLoadReport LoadItemDropFile(const QString& tempPath, const QString& number, const QString& item,
                                    HotspotDialogValues& values);
-// Writes the .drg, then deletes the .chn (ignoring failures). Throws platform::FileError when the
-// .drg can't be written (the .chn then stays) or the item's name can't name a file in Temp.
-void SaveItemDropFile(const QString& tempPath, const QString& number, const QString& item,
+// Saves the .drg and removes the .chn through the open frame's document, as one step. Throws
+// platform::FileError when one fails (both are then as they were) or the item's name can't name a
+// file in Temp.
+void SaveItemDropFile(const frame_editor::FrameDocument& document, int number, const QString& item,
                       const HotspotDialogValues& values);
 
 // Reads a legacy sound-channel file into the first five rows; a missing file does nothing.

@@ -254,7 +254,12 @@ qint16 ReadWorkingHotspotsCount(const QString& frame)
 
 void SaveWorkingHotspotsCount(qint16 count)
 {
-    WriteCount(WorkingHotspotCountPath(CurrentFrame().CurrentFrameName), count);
+    SaveWorkingHotspotsCount(CurrentFrame().CurrentFrameName, count);
+}
+
+void SaveWorkingHotspotsCount(const QString& frame, qint16 count)
+{
+    WriteCount(WorkingHotspotCountPath(frame), count);
 }
 
 } // namespace storage

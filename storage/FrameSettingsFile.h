@@ -106,7 +106,8 @@ qint16 ReadHotspotsCount(const QString& frame);
 QString WorkingHotspotCountPath(const QString& frame);
 // Like ReadHotspotsCount, from the working copy.
 qint16 ReadWorkingHotspotsCount(const QString& frame);
-// Like SaveHotspotsCount, into the working copy of the current frame.
+// Like SaveHotspotsCount, into the working copy of the current frame, or of the frame named.
 void SaveWorkingHotspotsCount(qint16 count);
+void SaveWorkingHotspotsCount(const QString& frame, qint16 count);
 
 } // namespace storage

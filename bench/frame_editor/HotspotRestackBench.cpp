@@ -29,7 +29,7 @@ constexpr int Hotspots = 200;
 void BM_BringToTopAndReload(benchmark::State& state)
 {
     for (auto _ : state) {
-        frame_editor::FrameDocument::OfCurrentFrame().RestackHotspot(frame_editor::Restack::ToFront, 1);
+        frame_editor::FrameDocument(storage::ProjectPaths().ProjectTempPath, storage::CurrentFrame().CurrentFrameName).RestackHotspot(frame_editor::Restack::ToFront, 1);
         frame_editor::ReloadCurrentFrame();
     }
 }
@@ -37,7 +37,7 @@ void BM_BringToTopAndReload(benchmark::State& state)
 void BM_BringToTopFilesOnly(benchmark::State& state)
 {
     for (auto _ : state)
-        frame_editor::FrameDocument::OfCurrentFrame().RestackHotspot(frame_editor::Restack::ToFront, 1);
+        frame_editor::FrameDocument(storage::ProjectPaths().ProjectTempPath, storage::CurrentFrame().CurrentFrameName).RestackHotspot(frame_editor::Restack::ToFront, 1);
 }
 
 // Each file of the frame's hotspots renamed once, to a name of its own and back on the next pass.

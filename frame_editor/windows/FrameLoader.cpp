@@ -4,6 +4,7 @@
 
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmMain.h"
+#include "platform/Error.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "shell/MainMenuState.h"
@@ -51,10 +52,9 @@ void OpenFrameInEditor(const QString& name)
         }
     }
     window.setOpenedFrame(name);
-    // The frame's records are read afresh as the frame opens.
-    window.Document().ForgetRecords();
-    // The open frame's count is its working copy.
-    storage::CurrentFrame().FrameHotspotCount = storage::ReadWorkingHotspotsCount(name);
+    // The frame's records and its count (the working copy) are read afresh as the frame opens.
+    window.OpenDocument(name);
+    window.Document().ReadHotspotCount();
     window.ForgetDrawing();
     window.ChangeResolution();
     window.PaintBackground();
@@ -76,7 +76,7 @@ void ReloadCurrentFrame()
     frmMain& window = frmMain::Instance();
     window.CancelAreaResize();
     shell::MainMenuState& state = shell::MainMenu();
-    const QString name = state.CurrentFrameName;
+    const QString name = window.Document().Frame();
     const bool reopenBrowser = state.ReopenBrowser;
     state.KeepTempFiles = true;
     state.ReloadingFrame = true;
@@ -92,11 +92,26 @@ void PackAndMergeEditedFrame(const QString& frame)
     if (frame.isEmpty() || (frmMain::Exists() && frmMain::Instance().OpenedFrame() != frame))
         return;
     storage::FramePackingProblems problems;
-    storage::PackFrameData(frame, FrameDocument::OfCurrentFrame().Folder(), true, problems);
+    const QString folder = frmMain::Exists() ? frmMain::Instance().Document().Folder() : QString();
+    storage::PackFrameData(frame, folder.isEmpty() ? storage::ProjectPaths().ProjectTempPath : folder, true, problems);
     storage::ShowFramePackingProblems(problems);
     storage::MergeFrameWithAssociatedFrames(frame);
     if (frmMain::Exists())
         frmMain::Instance().setOpenedFrame(QString());
+}
+
+bool RemoveItemDrop(const QString& entry)
+{
+    try {
+        // The list shows the working folder's item drops, of the frame the window has open.
+        if (frmMain::Exists() && !frmMain::Instance().Document().Folder().isEmpty())
+            frmMain::Instance().Document().RemoveItemDrop(entry);
+        else
+            FrameDocument(storage::ProjectPaths().ProjectTempPath, QString()).RemoveItemDrop(entry);
+        return true;
+    } catch (const platform::Error&) {
+        return false;
+    }
 }
 
 } // namespace frame_editor

@@ -15,5 +15,8 @@ void ReloadCurrentFrame();
 // the working folder and merges the frame with its associated frames. Only the frame whose
 // working files the editor holds is packed.
 void PackAndMergeEditedFrame(const QString& frame);
+// Removes an item drop ("<n>_<item>") of the open frame through its document; false (the files
+// stay as they were) when it can't.
+bool RemoveItemDrop(const QString& entry);
 
 } // namespace frame_editor

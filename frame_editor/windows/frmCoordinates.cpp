@@ -104,7 +104,7 @@ void frmCoordinates::Display(double x, double y)
 {
     if (frmMain::Exists()) {
         frmMain& window = frmMain::Instance();
-        window.lblCoordinates->setText(CoordinatesCaption(x, y, storage::CurrentFrame().CurrentFrameName));
+        window.lblCoordinates->setText(CoordinatesCaption(x, y, window.Document().Frame()));
         window.PlaceReadout();
     }
 }

@@ -167,7 +167,9 @@ HotspotControl::HotspotControl(QWidget* parent) : QLabel(parent)
 
 // ---- the window ---------------------------------------------------------------------------------
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      document_(storage::ProjectPaths().ProjectTempPath, QString()) // no frame open yet
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Frame Editor"));
@@ -292,15 +294,9 @@ void frmMain::SetTextAsker(std::function<QString(int, const QString&)> asker)
     TextAsker() = std::move(asker);
 }
 
-FrameDocument& frmMain::Document()
+void frmMain::OpenDocument(const QString& frame)
 {
-    // The working folder and frame follow the project and the frame the loader opened; the
-    // records the document keeps stay while they are the same.
-    const QString& folder = storage::ProjectPaths().ProjectTempPath;
-    const QString& frame = storage::CurrentFrame().CurrentFrameName;
-    if (document_.Folder() != folder || document_.Frame() != frame)
-        document_ = FrameDocument(folder, frame);
-    return document_;
+    document_ = FrameDocument(storage::ProjectPaths().ProjectTempPath, frame);
 }
 
 bool frmMain::PanelOpen() const
@@ -321,7 +317,7 @@ void frmMain::GoBackToMenuScreen(int panel)
     panelOpen_ = false;
     CancelAreaResize();
     if (!shell::MainMenu().KeepTempFiles)
-        PackAndMergeEditedFrame(shell::MainMenu().CurrentFrameName);
+        PackAndMergeEditedFrame(document_.Frame());
     UnloadAllObjects();
     hide();
 }
@@ -442,8 +438,7 @@ void frmMain::Watch(QWidget* control, Kind kind, int index)
 
 void frmMain::LoadAreasInEditor(const storage::UnpackedWorkingFiles* unpacked)
 {
-    storage::CurrentFrameState& frame = storage::CurrentFrame();
-    const int count = frame.FrameHotspotCount;
+    const int count = document_.HotspotCount();
     for (int i = 1; i <= count; ++i) {
         try {
             LoadOneHotspot(i, unpacked);
@@ -733,7 +728,7 @@ void frmMain::ControlKey(QKeyEvent* event)
         return;
     // Drops every change since the frame was opened and opens it again from its packs.
     CancelAreaResize();
-    const QString frame = shell::MainMenu().CurrentFrameName;
+    const QString frame = document_.Frame();
     shell::MainMenu().KeepTempFiles = true;
     GoBackToMenuScreen(0);
     storage::DeleteAllFilesInFolder(Document().Folder());

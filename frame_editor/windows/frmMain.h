@@ -97,8 +97,11 @@ public:
     // The frame whose working files the open panel edits; empty when none.
     QString OpenedFrame() const { return openedFrame_; }
     void setOpenedFrame(const QString& frame) { openedFrame_ = frame; }
-    // The open frame's working files.
-    FrameDocument& Document();
+    // The open frame, which the window shows: its name, hotspots and texts and its working files.
+    FrameDocument& Document() { return document_; }
+    const FrameDocument& Document() const { return document_; }
+    // Makes frame, in the project's working folder, the open frame (nothing read yet).
+    void OpenDocument(const QString& frame);
     // The number of the hotspot being drawn; 0 when none is.
     int DrawingHotspot() const { return drawingHotspot_; }
     // A frame opening forgets the hotspot being drawn.

@@ -143,7 +143,7 @@ void frmMain::SurfacePress(Qt::MouseButton button, QPoint point)
         frmCoordinates::Instance().ResizeBig(true);
         // A new hotspot takes the number after the count: the numbers up to the count belong to
         // hotspots with files, loaded or not.
-        const int n = storage::CurrentFrame().FrameHotspotCount + 1;
+        const int n = Document().HotspotCount() + 1;
         drawingHotspot_ = n;
         if (Area.size() <= size_t(n))
             Area.resize(size_t(n) + 1, nullptr);
@@ -237,7 +237,7 @@ void frmMain::FinishDrawing()
         delete Area[size_t(n)];
         Area[size_t(n)] = nullptr;
     } else {
-        document.SaveHotspotCount(storage::CurrentFrame().FrameHotspotCount + 1);
+        document.SaveHotspotCount(document.HotspotCount() + 1);
         UpdateAreaToolTip(n);
     }
     drawingHotspot_ = 0;

@@ -65,7 +65,7 @@ void frmMain::LoadTextBoxesInEditor(const storage::UnpackedWorkingFiles* unpacke
 
 QString frmMain::FreeTextIndex() const
 {
-    return FrameDocument::OfCurrentFrame().NewTextFile();
+    return Document().NewTextFile();
 }
 
 bool frmMain::ChooseFont(qint32 oldColour)

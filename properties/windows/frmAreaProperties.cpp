@@ -440,8 +440,6 @@ void frmAreaProperties::LoadChannels(const QString& fileName)
 
 void frmAreaProperties::SaveAreaProperties()
 {
-    const QString temp = document_.Folder();
-    const QString number = NumberText(hotspotNumber());
     HotspotRectangle rectangle;
     const std::optional<QRect> live =
         AreaPropertiesHooks().hotspotRect ? AreaPropertiesHooks().hotspotRect(hotspotNumber()) : std::nullopt;
@@ -452,17 +450,15 @@ void frmAreaProperties::SaveAreaProperties()
     } else {
         // No frame editor to ask: the rectangle the file holds stays.
         try {
-            const storage::HotspotAppearance stored = storage::LoadHotspotAppearanceFile(AppearanceFilePath(temp, number));
-            rectangle = {stored.Left, stored.Top, stored.Width, stored.Height};
+            const QRectF stored = document_.HotspotStoredRect(hotspotNumber());
+            rectangle = {stored.x(), stored.y(), stored.width(), stored.height()};
         } catch (const platform::Error&) {
             // A hotspot just drawn has no file yet: its rectangle is not known here.
         }
     }
     try {
-        SaveAreaFiles(temp, number, ValuesFromControls(), rectangle);
-        document_.ForgetHotspot(hotspotNumber()); // written here, not through the document
+        SaveAreaFiles(document_, hotspotNumber(), ValuesFromControls(), rectangle);
     } catch (const platform::Error& error) {
-        document_.ForgetHotspot(hotspotNumber());
         ShowError(QStringLiteral("Unable to save hotspot properties. Please verify that project files are not Read-Only."),
                   error.words(), QStringLiteral("Error Saving Hotspot Properties"));
         throw;
@@ -472,7 +468,7 @@ void frmAreaProperties::SaveAreaProperties()
 void frmAreaProperties::SaveObjectOnArea()
 {
     try {
-        SaveItemDropFile(document_.Folder(), NumberText(hotspotNumber()), itemName_, ValuesFromControls());
+        SaveItemDropFile(document_, hotspotNumber(), itemName_, ValuesFromControls());
     } catch (const platform::Error&) {
         platform::ShowMessage(QStringLiteral("Error while saving item information."), platform::MessageIcon::Critical,
                               QStringLiteral("Error Saving Item Information"));
@@ -547,7 +543,7 @@ void frmAreaProperties::ClickOK()
     steps.write = [this] {
         // The frame's pack still holds the damaged record: it is kept before the record is replaced.
         if (loadFailed_)
-            SetAsideDamagedHotspotPack(shell::MainMenu().CurrentFrameName, damage_);
+            SetAsideDamagedHotspotPack(document_.Frame(), damage_);
         if (!itemName_.isEmpty()) {
             SaveObjectOnArea();
         } else {

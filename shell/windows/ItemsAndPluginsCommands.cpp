@@ -106,18 +106,11 @@ void MainMenuCommands::cpvRemoveHotspotEvent_Click()
                               platform::MessageIcon::Information);
         return;
     }
-    const QString base = storage::ProjectPaths().ProjectTempPath + entry;
-    try {
-        storage::DeleteFileIfExists(base + QStringLiteral(".drg"));
-    } catch (const std::exception&) {
+    // The open frame's document removes the ".drg" and its older ".chn" together.
+    if (!LaterWindows().RemoveItemDrop(entry)) {
         platform::ShowMessage(QStringLiteral("Unable to remove the selected event."), platform::MessageIcon::Critical,
                               QStringLiteral("Error"));
         return;
-    }
-    try {
-        storage::DeleteFileIfExists(base + QStringLiteral(".chn"));
-    } catch (const std::exception&) {
-        // an old sound-channel file that stays does no harm
     }
     view_.SideWindows().FillEventsList(view_.EventsList());
 }

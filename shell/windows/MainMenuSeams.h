@@ -55,6 +55,9 @@ public:
     virtual void ReloadCurrentFrame() {}
     virtual void RemoveRipplingWaterEffect(const QString& /*frame*/) {}
     virtual void RemoveDialogue(const QString& /*frame*/) {}
+    // Removes an item drop of the open frame ("<n>_<item>", as the events list names it) with its
+    // older ".chn"; false when they could not be removed (they then stay as they were).
+    virtual bool RemoveItemDrop(const QString& /*entry*/) { return false; }
     // The rippling-water wizard, modally, unloaded afterwards.
     virtual void ShowRipplingWaterWizard() {}
     // The frame properties dialog on a frame, modally (SetTab, LoadFrameProperties).
@@ -112,6 +115,11 @@ public:
     void ReloadCurrentFrame() override { record("ReloadCurrentFrame"); }
     void RemoveRipplingWaterEffect(const QString& frame) override { record("RemoveRipplingWaterEffect", {frame}); }
     void RemoveDialogue(const QString& frame) override { record("RemoveDialogue", {frame}); }
+    bool RemoveItemDrop(const QString& entry) override
+    {
+        record("RemoveItemDrop", {entry});
+        return itemDropRemoved;
+    }
     void ShowRipplingWaterWizard() override { record("ShowRipplingWaterWizard"); }
     void ShowFrameProperties(const QString& frame) override;
     void ShowDistributionOptions() override;
@@ -134,6 +142,7 @@ public:
     QStringList calls;
     bool framesOperationsCancelled = false;
     bool projectOpened = false;
+    bool itemDropRemoved = true;
     QString chosenFolder;
     // What a test wants to happen inside a call (for example the options dialog writing its file).
     std::function<void()> onDistributionOptions;

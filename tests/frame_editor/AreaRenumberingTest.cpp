@@ -56,9 +56,13 @@ protected:
     platform::ScopedRecordingMessageBox messages;
 };
 
-FrameDocument Doc()
+// The open frame "Hall" of the project the test made.
+FrameDocument& Doc()
 {
-    return FrameDocument::OfCurrentFrame();
+    static FrameDocument document;
+    if (document.Folder() != storage::ProjectPaths().ProjectTempPath)
+        document = FrameDocument(storage::ProjectPaths().ProjectTempPath, QStringLiteral("Hall"));
+    return document;
 }
 
 // Files named after their contents: Same({"1a.dat"}) is {"1a.dat": "1a.dat"}.
@@ -158,7 +162,7 @@ TEST_F(AreaRenumbering, CommandsOnTheWorkingFiles)
         }
         EXPECT_EQ(Folder(), c.after);
         EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), c.countAfter);
-        EXPECT_EQ(storage::CurrentFrame().FrameHotspotCount, c.countAfter);
+        EXPECT_EQ(Doc().HotspotCount(), c.countAfter);
         EXPECT_TRUE(messages.shown().isEmpty()); // the window shows the problem
     }
 }

@@ -2,6 +2,8 @@
 // hotspot's link, on test projects.
 #include "FrameFixtures.h"
 #include "TempFolder.h"
+#include "storage/FrameSettingsFile.h"
+#include "storage/ProjectPaths.h"
 #include "frame_editor/FrameCompanions.h"
 #include "frame_editor/FrameDocument.h"
 #include "platform/MessageBox.h"
@@ -98,7 +100,7 @@ TEST_F(FrameCompanions, FollowingALinkChecksTheClickFileAndTheTarget)
         {9, "Error", "File Not Found: " + storage::ProjectPaths().ProjectTempPath + "9b.dat\n\nClick 'Refresh All'"},
         {4, "Error", "Error while trying to follow the link."},
     };
-    const FrameDocument document = FrameDocument::OfCurrentFrame();
+    const FrameDocument document(storage::ProjectPaths().ProjectTempPath, storage::CurrentFrame().CurrentFrameName);
     for (const Case& c : refused) {
         const std::optional<LinkNotice> notice = FollowHotspotLink(document, c.hotspot, steps);
         ASSERT_TRUE(notice.has_value()) << c.hotspot;

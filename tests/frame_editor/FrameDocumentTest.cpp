@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 #include "frame_editor/AreaRenumbering.h"
 #include "frame_editor/FrameDocument.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "frame_editor/TextFont.h"
 #include "platform/MessageBox.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -104,7 +106,7 @@ TEST_F(FrameDocumentSession, AnEditingSessionWritesTheRecordedFiles)
 {
     storage::FramePackingProblems problems;
     ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
-    const frame_editor::FrameDocument document = frame_editor::FrameDocument::OfCurrentFrame();
+    const frame_editor::FrameDocument document = frame_editor::FrameDocument(temp(), QStringLiteral("Hall"));
     ASSERT_EQ(document.ReadHotspotCount(), 3);
 
     // A new hotspot drawn at 100,120 of 40 x 30 pixels and kept: a transparent one without actions.
@@ -161,7 +163,7 @@ TEST_F(FrameDocumentSession, DamagedWorkingFilesGiveAnErrorNamingTheFileAndLoseN
     storage::FramePackingProblems problems;
     ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
     EXPECT_TRUE(problems.empty());
-    const frame_editor::FrameDocument document = frame_editor::FrameDocument::OfCurrentFrame();
+    const frame_editor::FrameDocument document = frame_editor::FrameDocument(temp(), QStringLiteral("Hall"));
     const QString folder = document.Folder();
     const auto bytesOf = [](const QString& path) {
         QFile file(path);
@@ -223,7 +225,7 @@ TEST_F(FrameDocumentSession, RecordsAreReadOnceAndChangesAreWrittenThroughAndKep
     storage::FramePackingProblems problems;
     ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
     using frame_editor::FrameDocument;
-    const FrameDocument document = FrameDocument::OfCurrentFrame();
+    const FrameDocument document(temp(), QStringLiteral("Hall"));
     const QString folder = document.Folder();
     const QString welcome = folder + "Text01.lbl";
     ASSERT_EQ(document.ReadHotspot(2).Cursor, "HAND");
@@ -289,5 +291,99 @@ TEST_F(FrameDocumentSession, RecordsAreReadOnceAndChangesAreWrittenThroughAndKep
     EXPECT_TRUE(document.SwapHotspots(1, 2).changed);
     EXPECT_EQ(document.ReadHotspot(1).Cursor, "DEFAULT");
     EXPECT_EQ(document.ReadHotspot(2).Left, firstLeft);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+namespace {
+
+// Every entry of the folder, hidden ones too, with its bytes ("(folder)" for a folder).
+QMap<QString, QByteArray> Snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> entries;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QFile file(info.filePath());
+        entries.insert(info.fileName(),
+                       info.isDir() ? QByteArray("(folder)") : file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
+    }
+    return entries;
+}
+
+} // namespace
+
+TEST_F(FrameDocumentSession, AHotspotsFilesAndAnItemDropAreSavedAndRemovedAllOrNone)
+{
+    storage::FramePackingProblems problems;
+    ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
+    using frame_editor::FrameDocument;
+    const FrameDocument document(temp(), QStringLiteral("Hall"));
+    // Hotspot 1 has its older item and sound files, and the key's drop its older channels.
+    project->writeFile("Temp/1c.dat", "1\r\n\"Lamp\"\r\n");
+    project->writeFile("Temp/1d.dat", "old channels\r\n");
+    project->writeFile("Temp/1_Key.chn", "old channels\r\n");
+    const double oldLeft = document.ReadHotspot(1).Left;
+    const QByteArray clickFile = project->readFile("Temp/1b.dat");
+
+    storage::HotspotAppearance look = HotspotRect(5, 6, 70, 80);
+    look.Cursor = QStringLiteral("HAND");
+    const storage::HotspotAction action = GoToAction("Garden");
+    const auto saveHotspot = [&](int number) { return [&document, &look, &action, number] { document.SaveHotspot(number, look, action); }; };
+    const auto saveDrop = [&] { document.SaveItemDrop(1, "Key", action); };
+    const auto removeDrop = [&] { document.RemoveItemDrop("1_Key"); };
+    using Step = platform::AtomicWriteStep;
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        Step step;
+        QString file;          // the file whose step fails
+        QString folderInTheWay; // made a folder instead
+    };
+    const Case cases[] = {
+        {"b.dat can't be put in place", saveHotspot(1), Step::Rename, "1b.dat", {}},
+        {"b.dat can't be written", saveHotspot(1), Step::Write, "1b.dat", {}},
+        {"a folder is in b.dat's way", saveHotspot(1), Step::Create, {}, "1b.dat"},
+        {"d.dat can't be removed", saveHotspot(1), Step::Rename, "1d.dat", {}},
+        {"a new hotspot's b.dat can't be put in place", saveHotspot(4), Step::Rename, "4b.dat", {}},
+        {"the drop's .chn can't be removed", saveDrop, Step::Rename, "1_Key.chn", {}},
+        {"the drop's .drg can't be written", saveDrop, Step::Create, "1_Key.drg", {}},
+        {"removing: the .chn can't be removed", removeDrop, Step::Rename, "1_Key.chn", {}},
+        {"removing: the .drg can't be removed", removeDrop, Step::Rename, "1_Key.drg", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.folderInTheWay.isEmpty()) {
+            QFile::remove(temp() + c.folderInTheWay);
+            ASSERT_TRUE(QDir().mkpath(temp() + c.folderInTheWay));
+        }
+        const QMap<QString, QByteArray> before = Snapshot(temp());
+        {
+            platform::ScopedAtomicWriteFault fault([&c](Step step, const QString& target) {
+                return step == c.step && !c.file.isEmpty() && target.endsWith("/" + c.file) ? QStringLiteral("No space left on device")
+                                                                                           : QString();
+            });
+            EXPECT_THROW(c.command(), platform::FileError);
+        }
+        EXPECT_EQ(Snapshot(temp()), before);
+        EXPECT_EQ(document.ReadHotspot(1).Left, oldLeft);
+        if (!c.folderInTheWay.isEmpty()) {
+            ASSERT_TRUE(QDir(temp() + c.folderInTheWay).removeRecursively());
+            project->writeFile("Temp/" + c.folderInTheWay, clickFile);
+        }
+    }
+    ASSERT_TRUE(QFile::exists(temp() + "1b.dat"));
+
+    // Without a failure the four files of hotspot 1 change together, and the drop's two.
+    document.SaveHotspot(1, look, action);
+    EXPECT_EQ(document.HotspotPixels(1), QRect(5, 6, 70, 80));
+    EXPECT_EQ(storage::LoadHotspotActionFile(temp() + "1b.dat").TargetFrame, "Garden");
+    EXPECT_FALSE(QFile::exists(temp() + "1c.dat"));
+    EXPECT_FALSE(QFile::exists(temp() + "1d.dat"));
+    document.SaveItemDrop(1, "Key", action);
+    EXPECT_EQ(storage::LoadHotspotActionFile(temp() + "1_Key.drg").TargetFrame, "Garden");
+    EXPECT_FALSE(QFile::exists(temp() + "1_Key.chn"));
+    document.RemoveItemDrop("1_Key");
+    EXPECT_FALSE(QFile::exists(temp() + "1_Key.drg"));
+    // A name that leads out of the folder is refused before anything is written.
+    EXPECT_THROW(document.SaveItemDrop(1, "../Key", action), platform::FileError);
+    EXPECT_THROW(document.RemoveItemDrop("../1_Key"), platform::FileError);
     EXPECT_TRUE(messages.shown().isEmpty());
 }

@@ -128,6 +128,33 @@ TEST(AtomicFile, AFailedStagedCommitLeavesEveryOldFileInPlace)
     }
 }
 
+TEST(AtomicFile, AFolderInTheWayFailsAStagedCommitAndStaysWhereItIs)
+{
+    // A folder where a file is to be replaced or deleted: neither moved aside nor hidden.
+    for (const bool removal : {false, true}) {
+        SCOPED_TRACE(removal);
+        TempFolder folder;
+        folder.write("1a.dat", "old a");
+        folder.write("1b.dat/inside", "kept");
+        StagedFiles staged;
+        staged.stage(folder.file("1a.dat"), "new a");
+        if (removal)
+            staged.stageRemoval(folder.file("1b.dat"));
+        else
+            staged.stage(folder.file("1b.dat"), "new b");
+        try {
+            staged.commit();
+            FAIL() << "the commit must fail";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.file(), folder.file("1b.dat"));
+        }
+        EXPECT_EQ(folder.read("1a.dat"), "old a");
+        EXPECT_EQ(folder.read("1b.dat/inside"), "kept");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+                  (QStringList{"1a.dat", "1b.dat"}));
+    }
+}
+
 TEST(AtomicFile, AStagedCommitPutsEveryFileInPlace)
 {
     TempFolder folder;

@@ -1,4 +1,5 @@
 #include "properties/HotspotDialogFiles.h"
+#include "frame_editor/FrameDocument.h"
 #include "storage/FramePacks.h"
 
 #include "TempFolder.h"
@@ -16,6 +17,11 @@ using namespace properties;
 namespace {
 
 const HotspotRectangle Rectangle{150, 300, 1500, 750};
+
+frame_editor::FrameDocument Doc(const TempFolder& temp)
+{
+    return frame_editor::FrameDocument(temp.path(), QStringLiteral("Hall"));
+}
 
 HotspotDialogValues EveryValue(HotspotLook look)
 {
@@ -85,7 +91,7 @@ struct SavedHotspot {
 
     explicit SavedHotspot(const QMap<int, QString>& items = {}, int keepItems = -1)
     {
-        SaveAreaFiles(temp.path(), "3", saved, Rectangle);
+        SaveAreaFiles(Doc(temp), 3, saved, Rectangle);
         QStringList lines = Lines(b());
         for (auto it = items.begin(); it != items.end(); ++it)
             lines[it.key() - 1] = it.value();
@@ -104,7 +110,7 @@ TEST(HotspotFiles, SaveAndLoadGiveBackEverySetting)
     for (HotspotLook look : {HotspotLook::Transparent, HotspotLook::Picture, HotspotLook::LoopingVideo}) {
         TempFolder temp;
         const HotspotDialogValues saved = EveryValue(look);
-        SaveAreaFiles(temp.path(), "3", saved, Rectangle);
+        SaveAreaFiles(Doc(temp), 3, saved, Rectangle);
         HotspotDialogValues loaded = HotspotDialogValues::Initial(640, 480);
         const HotspotLoadReport report = LoadAreaFiles(temp.path(), "3", loaded);
         EXPECT_FALSE(report.failed) << report.failure.toStdString();
@@ -117,7 +123,7 @@ TEST(HotspotFiles, SaveAndLoadGiveBackEverySetting)
     // The item drop's file keeps the same settings (not the appearance, which it has none of).
     TempFolder temp;
     HotspotDialogValues saved = EveryValue(HotspotLook::Transparent);
-    SaveItemDropFile(temp.path(), "3", "Key", saved);
+    SaveItemDropFile(Doc(temp), 3, "Key", saved);
     HotspotDialogValues loaded = HotspotDialogValues::Initial(640, 480);
     const HotspotLoadReport report = LoadItemDropFile(temp.path(), "3", "Key", loaded);
     EXPECT_FALSE(report.obsoleteAudio);
@@ -209,7 +215,7 @@ TEST(HotspotFiles, AppearanceItemsReadAsTheDialogShowsThem)
     };
     for (const auto& c : cases) {
         TempFolder temp;
-        SaveAreaFiles(temp.path(), "3", HotspotDialogValues::Initial(640, 480), Rectangle);
+        SaveAreaFiles(Doc(temp), 3, HotspotDialogValues::Initial(640, 480), Rectangle);
         QStringList lines = Lines(temp.file("3a.dat"));
         // Lists 11 and 12 are empty, so item k is line k.
         lines[c.item - 1] = c.value;
@@ -234,7 +240,7 @@ TEST(HotspotFiles, OldChannelSixMusicIsConvertedOnceAndSavedInItsGroup)
     EXPECT_EQ(v.sounds[5].file, "theme.mid");
     EXPECT_TRUE(v.sounds[5].loop);
 
-    SaveAreaFiles(hotspot.temp.path(), "3", v, Rectangle);
+    SaveAreaFiles(Doc(hotspot.temp), 3, v, Rectangle);
     const QStringList lines = Lines(hotspot.b());
     EXPECT_EQ(lines[24], "0");
     EXPECT_EQ(lines[25], "\"\"");
@@ -254,7 +260,7 @@ TEST(HotspotFiles, LegacyItemFileOverridesTheActionFile)
     HotspotDialogValues withItem = HotspotDialogValues::Initial(640, 480);
     withItem.addItem = true;
     withItem.item = "Key";
-    SaveAreaFiles(hotspot.temp.path(), "3", withItem, Rectangle);
+    SaveAreaFiles(Doc(hotspot.temp), 3, withItem, Rectangle);
     hotspot.temp.write("3c.dat", "#FALSE#\r\n\"Lamp\"\r\n");
     HotspotDialogValues v = HotspotDialogValues::Initial(640, 480);
     const HotspotLoadReport report = hotspot.load(v);
@@ -316,7 +322,7 @@ TEST(ItemDropFile, FirstDropShowsDefaultsAndCancelLeavesNoFile)
 TEST(ItemDropFile, OlderSingleVariableJoinsTheListsItsFlagsName)
 {
     TempFolder temp;
-    SaveItemDropFile(temp.path(), "2", "Key", HotspotDialogValues::Initial(640, 480));
+    SaveItemDropFile(Doc(temp), 2, "Key", HotspotDialogValues::Initial(640, 480));
     QStringList lines = Lines(temp.file("2_Key.drg"));
     lines[1] = "\"Door\"";
     lines[2] = "#TRUE#";
@@ -343,7 +349,7 @@ TEST(ItemDropFile, AnUnreadableRecordStopsKeepingBottomAndNamesTheFileAndWhatIsL
     saved.messageAtBottom = false;
     saved.addItem = true;
     saved.item = "Lamp";
-    SaveItemDropFile(temp.path(), "2", "Key", saved);
+    SaveItemDropFile(Doc(temp), 2, "Key", saved);
     QStringList lines = Lines(temp.file("2_Key.drg"));
     lines[48] = "9";
     WriteLines(temp.file("2_Key.drg"), lines);
@@ -376,17 +382,17 @@ TEST(ItemDropFile, SavingWritesTheDropFileAndDeletesTheOldChannels)
 {
     TempFolder temp;
     temp.write("2_Key.chn", "old");
-    SaveItemDropFile(temp.path(), "2", "Key", HotspotDialogValues::Initial(640, 480));
+    SaveItemDropFile(Doc(temp), 2, "Key", HotspotDialogValues::Initial(640, 480));
     EXPECT_TRUE(QFile::exists(temp.file("2_Key.drg")));
     EXPECT_FALSE(QFile::exists(temp.file("2_Key.chn")));
 
     // A .chn that can't be deleted (here a folder with a file in it) doesn't stop the .drg.
     temp.write("2_Lamp.chn/inside", "x");
-    SaveItemDropFile(temp.path(), "2", "Lamp", HotspotDialogValues::Initial(640, 480));
+    SaveItemDropFile(Doc(temp), 2, "Lamp", HotspotDialogValues::Initial(640, 480));
     EXPECT_TRUE(QFile::exists(temp.file("2_Lamp.drg")));
 
     // A name that would lead out of the Temp folder writes nothing.
-    EXPECT_THROW(SaveItemDropFile(temp.path(), "2", "../Key", HotspotDialogValues()), platform::Error);
+    EXPECT_THROW(SaveItemDropFile(Doc(temp), 2, "../Key", HotspotDialogValues()), platform::Error);
     EXPECT_FALSE(QFile::exists(temp.file("Key.drg")));
 }
 
@@ -394,8 +400,8 @@ TEST(HotspotFiles, DamagedFilesNeverCrashTheLoad)
 {
     QRandomGenerator random(35);
     TempFolder temp;
-    SaveAreaFiles(temp.path(), "3", EveryValue(HotspotLook::Picture), Rectangle);
-    SaveItemDropFile(temp.path(), "3", "Key", EveryValue(HotspotLook::Picture));
+    SaveAreaFiles(Doc(temp), 3, EveryValue(HotspotLook::Picture), Rectangle);
+    SaveItemDropFile(Doc(temp), 3, "Key", EveryValue(HotspotLook::Picture));
     const QByteArray files[] = {temp.read("3a.dat"), temp.read("3b.dat"), temp.read("3_Key.drg")};
     for (int round = 0; round < 60; ++round) {
         for (int f = 0; f < 3; ++f) {

@@ -55,7 +55,7 @@ TEST_F(FrameEditorTest, DrawingANewHotspot)
     EXPECT_FALSE(frmCoordinates::Instance().lblRightClickToAbort->isHidden());
     release(surface, {95, 80});
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(storage::CurrentFrame().FrameHotspotCount, 2);
+    EXPECT_EQ(window().Document().HotspotCount(), 2);
     EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), 2);
     const storage::HotspotAppearance look = storage::LoadHotspotAppearanceFile(temp("2a.dat"));
     EXPECT_EQ(look.Left, 95 * 15);

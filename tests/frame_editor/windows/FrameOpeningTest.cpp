@@ -129,7 +129,8 @@ TEST_F(FrameEditorTest, OpeningAnotherFramePacksTheOpenOneUnderItsOwnName)
 
     OpenFrameInEditor("B");
     EXPECT_EQ(shell::MainMenu().CurrentFrameName, "B");
-    EXPECT_EQ(storage::CurrentFrame().FrameHotspotCount, 2);
+    EXPECT_EQ(frame_editor::frmMain::Instance().Document().HotspotCount(), 2);
+    EXPECT_EQ(frame_editor::frmMain::Instance().Document().Frame(), "B");
     const storage::FramePack packA = storage::FramePack::read(project->file("FramesData/A.fm2"));
     ASSERT_EQ(packA.records().size(), 1);
     EXPECT_TRUE(project->readFile("FramesData/A.fm2").contains("4500"));

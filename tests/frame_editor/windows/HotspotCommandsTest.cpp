@@ -8,6 +8,7 @@
 #include "frame_editor/windows/FrameLoader.h"
 #include "frame_editor/windows/frmCoordinates.h"
 #include "frame_editor/windows/frmObjects.h"
+#include "platform/AtomicFile.h"
 #include "shell/MainMenuState.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HotspotAction.h"
@@ -634,4 +635,29 @@ TEST_F(HotspotCommands, FollowLinkOpensTheLinkedFrameAndHidesNoWindowOnTheWay)
     EXPECT_EQ(shell::MainMenu().CurrentFrameName, "Yard");
     EXPECT_FALSE(FollowingHotspotLink());
     EXPECT_FALSE(shell::MainMenu().FollowingHotspotLink);
+}
+
+TEST_F(HotspotCommands, RemovingAnItemDropOfTheOpenFrameTakesItsChannelsOrNothing)
+{
+    colourFrame("Hall", {{HotspotRect(10, 10, 40, 30), {}, {{"Key", storage::HotspotAction()}, {"Rope", storage::HotspotAction()}}}});
+    OpenFrameInEditor("Hall");
+    project->writeFile("Temp/1_Key.chn", "old channels");
+    const QByteArray drop = project->readFile("Temp/1_Key.drg");
+    {
+        // The older channels can't go: the drop stays too.
+        platform::ScopedAtomicWriteFault fault([](platform::AtomicWriteStep step, const QString& target) {
+            return step == platform::AtomicWriteStep::Rename && target.endsWith("/1_Key.chn") ? QStringLiteral("Read-only file system")
+                                                                                              : QString();
+        });
+        EXPECT_FALSE(RemoveItemDrop("1_Key"));
+    }
+    EXPECT_EQ(project->readFile("Temp/1_Key.drg"), drop);
+    EXPECT_EQ(project->readFile("Temp/1_Key.chn"), "old channels");
+    EXPECT_TRUE(RemoveItemDrop("1_Key"));
+    EXPECT_FALSE(QFile::exists(temp("1_Key.drg")));
+    EXPECT_FALSE(QFile::exists(temp("1_Key.chn")));
+    // A drop without older channels goes alone.
+    EXPECT_TRUE(RemoveItemDrop("1_Rope"));
+    EXPECT_FALSE(QFile::exists(temp("1_Rope.drg")));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }

@@ -154,7 +154,7 @@ TEST_F(FrameEditorTest, TheLoadQuestionAtHotspotThreeOfFive)
             if (window().Area[n])
                 loaded.append(int(n));
         EXPECT_EQ(loaded, c.loaded) << c.answer;
-        EXPECT_EQ(storage::CurrentFrame().FrameHotspotCount, c.count);
+        EXPECT_EQ(window().Document().HotspotCount(), c.count);
         EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), c.count);
         // The frame's own count changes only when the frame is packed.
         EXPECT_EQ(storage::ReadHotspotsCount("Hall"), 5);

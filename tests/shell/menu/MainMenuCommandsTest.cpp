@@ -284,27 +284,38 @@ TEST_F(MenuFixture, ItemsWindowStandsAtTheMainWindowsRightEdge)
     EXPECT_TRUE(items.isVisible());
 }
 
-TEST_F(MenuFixture, RemovingAnItemDropEventDeletesItsFilesWithoutAsking)
+TEST_F(MenuFixture, RemovingAnItemDropEventAsksTheOpenFrameWithoutAskingTheAuthor)
 {
     const QString temp = storage::ProjectPaths().ProjectTempPath;
     QDir().mkpath(temp);
-    for (const char* name : {"2_Key.drg", "2_Key.chn", "3_Lamp.drg"})
+    for (const char* name : {"2_Key.drg", "3_Lamp.drg"})
         QFile(temp + name).open(QIODevice::WriteOnly);
     shell::ListFrameItemEvents(&menu.events);
 
     commands.cpvRemoveHotspotEvent_Click();
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Please select the event you want to remove."));
-    EXPECT_EQ(menu.events.count(), 2);
+    EXPECT_TRUE(windows.calls.isEmpty());
 
+    // The frame's document removes the files; the list is filled again from the folder.
     boxes.clear();
-    for (const QString& entry : {QStringLiteral("2_Key"), QStringLiteral("3_Lamp")}) {
-        menu.events.setCurrentItem(menu.events.findItems(entry, Qt::MatchExactly).first());
-        commands.cpvRemoveHotspotEvent_Click();
-    }
-    EXPECT_TRUE(boxes.shown().isEmpty()) << "the missing .chn of 3_Lamp is no failure";
-    EXPECT_TRUE(QDir(temp).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(menu.events.count(), 0);
+    menu.events.setCurrentItem(menu.events.findItems("2_Key", Qt::MatchExactly).first());
+    QFile::remove(temp + "2_Key.drg");
+    commands.cpvRemoveHotspotEvent_Click();
+    EXPECT_EQ(windows.calls, QStringList{"RemoveItemDrop|2_Key"});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(menu.events.count(), 1);
+
+    // Files that could not be removed: the error box, and the list as it was.
+    windows.calls.clear();
+    windows.itemDropRemoved = false;
+    menu.events.setCurrentItem(menu.events.item(0));
+    commands.cpvRemoveHotspotEvent_Click();
+    EXPECT_EQ(windows.calls, QStringList{"RemoveItemDrop|3_Lamp"});
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Unable to remove the selected event."));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(menu.events.count(), 1);
 }
 
 TEST_F(MenuFixture, ItemOnItemCommandsRefuseWithoutASelection)
