@@ -4,8 +4,9 @@
 // planted library writes a marker beside itself when a program loads it. The game is played as a
 // player meets it, on a private X server: installed by its installer, from its folder, and from
 // a single-file package that the editor unpacks and plays. Its picture shows and its sound plays
-// (the media library and Qt's own media plugin are mapped), no marker appears, and the playing
-// program maps no file of the game's folder but its own program file.
+// (the media library and Qt's own media plugin are mapped), no marker appears, the playing
+// program maps no file of the game's folder but its own program file, and Qt's account of its
+// plugin search (QT_DEBUG_PLUGINS) names no folder of the game's.
 #include "FrameFixtures.h"
 #include "GameInstaller.h"
 #include "ProjectFixture.h"
