@@ -5,6 +5,7 @@
 #include "platform/FontWarmUp.h"
 #include "platform/MediaBackend.h"
 #include "platform/MediaEngine.h"
+#include "platform/QtPluginFolders.h"
 #include "platform/SessionBusWarmUp.h"
 #include "platform/Version.h"
 #include "platform/WidgetListing.h"
@@ -20,6 +21,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::TakeQtPluginsOnlyFromQtsFolders();
     // The command line is taken before the application object removes the options it knows.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -2,6 +2,7 @@
 // payload after it, it installs the game (a wizard, or --silent), and alone it is the uninstaller.
 // A silent run needs no display.
 #include "installer/windows/InstallerWizard.h"
+#include "platform/QtPluginFolders.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv)
 {
+    // As the uninstaller it lives in the game's folder.
+    platform::TakeQtPluginsOnlyFromQtsFolders();
     bool silent = false;
     for (int i = 1; i < argc; ++i)
         silent = silent || std::strcmp(argv[i], "--silent") == 0;

@@ -3,6 +3,7 @@
 #include "platform/DeferredIcons.h"
 #include "platform/FontWarmUp.h"
 #include "platform/MediaBackend.h"
+#include "platform/QtPluginFolders.h"
 #include "platform/SessionBusWarmUp.h"
 #include "platform/WidgetListing.h"
 #include "player/windows/GameServices.h"
@@ -17,6 +18,8 @@
 
 int main(int argc, char** argv)
 {
+    // The game's folder is the program's: Qt takes no plugin and no qt.conf from it.
+    platform::TakeQtPluginsOnlyFromQtsFolders();
     // `run` reads no command line: not even the options Qt itself would take from it.
     int qtArgumentCount = argc > 0 ? 1 : 0;
     platform::KeepMediaBackendLean();

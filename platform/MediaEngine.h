@@ -65,9 +65,16 @@ void SetMediaLibrary(std::function<MediaLibrary*()> find);
 void UseMediaModule(const QString& folder);
 inline constexpr const char* MediaModuleFileName = "varnholt-media.so";
 // Finds the library in a copy of that module carried inside the program (size bytes at image):
-// loaded on first use from an anonymous in-memory file, and kept loaded. A program that lives in a
-// game's folder so loads no code from that folder, and sets no sound library up before it plays.
+// loaded on first use from an anonymous in-memory file, sealed against any change before it is
+// loaded, and kept loaded. A program that lives in a game's folder so loads no code from that
+// folder, and sets no sound library up before it plays. Where the system refuses such a file, the
+// module is written to a file only the user can read, in the session's runtime folder (or a
+// private folder in the temporary folder), loaded from there and removed at once; the log says so.
 void UseMediaModuleImage(const unsigned char* image, std::size_t size);
+// The same, with memfd_create's stand-in: makeInMemoryFile(name, flags) answers a file descriptor,
+// or -1 with errno set where the system refuses (tests refuse through it).
+using InMemoryFileMaker = int (*)(const char* name, unsigned int flags);
+void UseMediaModuleImage(const unsigned char* image, std::size_t size, InMemoryFileMaker makeInMemoryFile);
 // The function the module exports, answering its library.
 inline constexpr const char* MediaModuleEntry = "VarnholtMediaLibrary";
 

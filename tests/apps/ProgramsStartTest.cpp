@@ -1,5 +1,10 @@
 // Each deliverable starts and keeps its window open until it is closed. The programs get a
 // settings folder of their own, so no installed-editor record of the user is followed.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,6 +35,64 @@ TEST_P(ProgramStarts, StaysUpUntilTerminated)
     program.terminate();
     if (!program.waitForFinished(5000))
         program.kill();
+}
+
+// The files a process maps, as /proc/<pid>/maps names them.
+QString MappedFiles(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString();
+}
+
+// Copied into a folder whose qt.conf points Qt's plugins at the folder, which holds libraries
+// that look like Qt's platform and picture plugins (each writes a marker beside itself when
+// loaded): the program takes its platform plugin from Qt's own folder, loads none of them, and
+// Qt does not even look in the folder for plugins.
+TEST_P(ProgramStarts, TakesNoQtPluginFromItsFolder)
+{
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QString(GetParam().program).section('/', -1));
+    ASSERT_TRUE(QFile::copy(QString(VH_BINARY_DIR) + "/apps/" + GetParam().program, program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    QFile conf(folder.filePath("qt.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[Paths]\nPrefix=.\nPlugins=.\n");
+    conf.close();
+    QDir().mkpath(folder.filePath("platforms"));
+    QDir().mkpath(folder.filePath("imageformats"));
+    ASSERT_TRUE(QFile::copy(VH_PLANTED_PLATFORM_PLUGIN, folder.filePath("platforms/libqoffscreen.so")));
+    ASSERT_TRUE(QFile::copy(VH_PLANTED_IMAGE_PLUGIN, folder.filePath("imageformats/libqplanted.so")));
+
+    QTemporaryDir settings;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(GetParam().arguments);
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("XDG_CONFIG_HOME", settings.path());
+    environment.insert("HOME", settings.path());
+    environment.insert("QT_DEBUG_PLUGINS", "1"); // Qt's account of its plugin search
+    process.setProcessEnvironment(environment);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(5000)) << process.errorString().toStdString();
+    const QString qtPlatformPlugin = QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath)).canonicalPath() + "/platforms/libqoffscreen.so";
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired() && process.state() == QProcess::Running && !MappedFiles(process.processId()).contains(qtPlatformPlugin))
+        process.waitForFinished(50);
+    const QString mapped = MappedFiles(process.processId());
+    EXPECT_TRUE(mapped.contains(qtPlatformPlugin)) << "ended or stuck";
+    EXPECT_FALSE(mapped.contains(QDir(folder.path()).canonicalPath() + "/platforms/"));
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(5000);
+    const QStringList searched = QString::fromLocal8Bit(process.readAllStandardError())
+                                     .split(u'\n')
+                                     .filter("qt.core.")
+                                     .filter(QDir(folder.path()).canonicalPath());
+    EXPECT_EQ(searched, QStringList());
+    QDirIterator markers(folder.path(), {"*.loaded"}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(markers.hasNext()) << markers.next().toStdString() << " was loaded";
 }
 
 // The player launcher with a package but no installed editor waits on its failure box.

@@ -4,12 +4,19 @@
 #include "platform/media/QtMediaLibrary.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -57,6 +64,77 @@ void ExpectAShortSoundPlaysToItsEnd(const QTemporaryDir& folder)
     EXPECT_TRUE(PlaysToItsEnd(player, sound));
     EXPECT_EQ(player.lastError(), "");
 }
+
+// The module's bytes as `run` carries them.
+QByteArray ModuleImage()
+{
+    QFile module(ModuleFolder + "/" + MediaModuleFileName);
+    return module.open(QIODevice::ReadOnly) ? module.readAll() : QByteArray();
+}
+
+void UseImage(const QByteArray& image, InMemoryFileMaker maker)
+{
+    UseMediaModuleImage(reinterpret_cast<const unsigned char*>(image.constData()), std::size_t(image.size()), maker);
+}
+
+// A second descriptor of the last in-memory file made, to look at it after the module loaded.
+int keptInMemoryFile = -1;
+
+int KeepingMaker(const char* name, unsigned int flags)
+{
+    const int file = memfd_create(name, flags);
+    keptInMemoryFile = file < 0 ? -1 : ::dup(file);
+    return file;
+}
+// A system without in-memory files.
+int RefusingMaker(const char*, unsigned int)
+{
+    errno = ENOSYS;
+    return -1;
+}
+// A system whose in-memory files cannot be sealed.
+int UnsealableMaker(const char* name, unsigned int)
+{
+    return memfd_create(name, MFD_CLOEXEC);
+}
+
+// The warnings given while it lives.
+class CapturedWarnings {
+public:
+    CapturedWarnings() { previous_ = qInstallMessageHandler(&CapturedWarnings::Handle); }
+    ~CapturedWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& texts()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    static void Handle(QtMsgType, const QMessageLogContext&, const QString& text) { texts().append(text); }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// Points an environment variable elsewhere while it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
 
 class MediaModule : public ::testing::Test {
 protected:
@@ -196,3 +274,89 @@ TEST_F(MediaModule, TheLibraryIsSetUpOnlyWhenAFilePlays)
     EXPECT_EQ(player.lastError(), MediaLibraryError());
 }
 
+
+// `run`'s module is loaded from an in-memory file sealed against writing, growing and shrinking.
+TEST_F(MediaModule, TheInMemoryFileIsSealedBeforeTheModuleLoads)
+{
+    const QByteArray image = ModuleImage();
+    if (image.isEmpty())
+        GTEST_SKIP() << "this build makes no media module (the sanitizer build)";
+    UseImage(image, KeepingMaker);
+    ASSERT_NE(CurrentMediaLibrary(), nullptr) << qPrintable(MediaLibraryError());
+    ASSERT_GE(keptInMemoryFile, 0);
+    const auto closeKept = qScopeGuard([] { ::close(keptInMemoryFile); });
+    const int seals = ::fcntl(keptInMemoryFile, F_GET_SEALS);
+    EXPECT_EQ(seals & (F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK), F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK);
+    EXPECT_LT(::pwrite(keptInMemoryFile, "x", 1, 0), 0);
+    EXPECT_NE(::ftruncate(keptInMemoryFile, 0), 0);
+}
+
+// Where the system refuses an in-memory file, or cannot seal one, the module is loaded from a
+// private file in the session's runtime folder, or in a private folder made in the temporary
+// folder when the runtime folder is not private; the file (and the folder made) is gone once the
+// module is loaded, a sound plays, and the log says where the module came from.
+TEST_F(MediaModule, ARefusedInMemoryFileFallsBackToAPrivateFile)
+{
+    const QByteArray image = ModuleImage();
+    if (image.isEmpty())
+        GTEST_SKIP() << "this build makes no media module (the sanitizer build)";
+    struct Case {
+        const char* name;
+        InMemoryFileMaker maker;
+        bool privateRuntimeFolder;
+        const char* refusal;
+    };
+    const Case cases[] = {{"no in-memory files", RefusingMaker, true, "no in-memory file"},
+                          {"no seals", UnsealableMaker, true, "cannot seal the in-memory file"},
+                          {"runtime folder open to others", RefusingMaker, false, "no in-memory file"}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir runtime;
+        QTemporaryDir temporary;
+        QFile::setPermissions(runtime.path(), test.privateRuntimeFolder ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                                              QFile::ReadOther | QFile::ExeOther);
+        ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        ScopedVariable temporaryFolder("TMPDIR", QFile::encodeName(temporary.path()));
+        CapturedWarnings warnings;
+        CapturedWarnings::texts().clear();
+        UseImage(image, test.maker);
+        ASSERT_NE(CurrentMediaLibrary(), nullptr) << qPrintable(MediaLibraryError());
+        const QString used = test.privateRuntimeFolder ? runtime.path() : temporary.path();
+        const QStringList said = CapturedWarnings::texts().filter("The system refused an in-memory file for the media module");
+        ASSERT_EQ(said.size(), 1) << qPrintable(CapturedWarnings::texts().join(u'\n'));
+        const QString& warning = said.first();
+        EXPECT_TRUE(warning.contains(test.refusal)) << qPrintable(warning);
+        EXPECT_TRUE(warning.contains(used + "/")) << qPrintable(warning);
+        EXPECT_TRUE(QDir(runtime.path()).isEmpty());
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+        // The loaded module is mapped from the removed private file.
+        QFile maps("/proc/self/maps");
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(maps.readAll().contains(QFile::encodeName(used + "/")));
+    }
+    ExpectAShortSoundPlaysToItsEnd(folder);
+}
+
+// With neither an in-memory file nor a private folder, there is no library and the reason says
+// both; players stay stopped (a game without sound plays on).
+TEST_F(MediaModule, WithNoPlaceForTheModuleNothingPlaysAndTheReasonSaysWhy)
+{
+    const QByteArray image = ModuleImage();
+    if (image.isEmpty())
+        GTEST_SKIP() << "this build makes no media module (the sanitizer build)";
+    ScopedVariable runtimeFolder("XDG_RUNTIME_DIR", QByteArray());
+    ScopedVariable temporaryFolder("TMPDIR", QFile::encodeName(folder.filePath("missing")));
+    UseImage(image, RefusingMaker);
+    EXPECT_EQ(CurrentMediaLibrary(), nullptr);
+    EXPECT_TRUE(MediaLibraryError().startsWith("Sound and video are not available: no in-memory file: "))
+        << qPrintable(MediaLibraryError());
+    EXPECT_TRUE(MediaLibraryError().contains("; no private folder for the module: ")) << qPrintable(MediaLibraryError());
+    const QString sound = folder.filePath("quiet.wav");
+    WriteShortWav(sound);
+    QtMediaPlayer player;
+    player.setFileName(sound);
+    player.Play();
+    EXPECT_EQ(player.PlayState(), PlayStateStopped);
+    EXPECT_EQ(player.lastError(), MediaLibraryError());
+}

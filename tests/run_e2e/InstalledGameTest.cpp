@@ -2,17 +2,14 @@
 // Data/setup-compiler, installed silently by the installer it made into a fresh folder with a
 // private applications folder, then the installed program plays its title screen and first two
 // frames; the uninstaller removes it again.
+#include "GameInstaller.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
 #include "Waits.h"
 #include "XSession.h"
 
-#include "distribution/InstallerBuildInput.h"
 #include "distribution/InstallerScript.h"
-#include "platform/MessageBox.h"
-#include "storage/ProjectPaths.h"
-#include "storage/ProjectSettings.h"
 
 #include <QDir>
 #include <QImage>
@@ -24,46 +21,14 @@
 
 namespace {
 
+using run_e2e::RunProgram;
 using run_e2e::XSession;
 
-int RunProgram(const QString& program, const QStringList& arguments, const QString& dataHome, QString* output)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000))
-        return -1;
-    *output = QString::fromLocal8Bit(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-// The script input of the sample game, its runtime copy staged in a build folder; the script
-// written.
+// The sample's installer script, its runtime copy staged in a build folder.
 distribution::InstallerScriptInput SampleInstallerInput(const QString& root, const distribution::DistributionOptions& options)
 {
-    const QString sample = QStringLiteral(VH_SAMPLES_DIR "/") + QString::fromLatin1(sample_game::GameFolder);
-    storage::SetProjectPaths(sample);
-    storage::LoadProjectInformation();
-    distribution::InstallerScriptInput input = distribution::BuildInputOfOpenProject();
-    input.options = options;
-    if (input.ProjectName.isEmpty())
-        input.ProjectName = QStringLiteral("VarnholtKey");
-    storage::ResetProjectPaths();
-    input.application.SchemesPath = sample + QStringLiteral("/Schemes/");
-    input.application.UserDataPath = root + QStringLiteral("user/");
-    input.application.MessagesPath = QStringLiteral(VH_FIXTURES_DIR "/installer_texts/");
-    input.application.SoftwareIconsPath = sample + QStringLiteral("/Areas/");
-    input.BuildFolder = root + QStringLiteral("build/");
-    QDir().mkpath(input.application.UserDataPath);
-    QDir().mkpath(input.BuildFolder);
-    QFile::copy(QStringLiteral(VH_RUN_PROGRAM), input.BuildFolder + input.SoftwareTitle);
-    platform::ScopedRecordingMessageBox boxes;
-    EXPECT_TRUE(distribution::CreateFiles(input));
-    EXPECT_TRUE(boxes.shown().isEmpty());
-    return input;
+    return run_e2e::WriteInstallerScript(QStringLiteral(VH_SAMPLES_DIR "/") + QString::fromLatin1(sample_game::GameFolder),
+                                         root, options);
 }
 
 } // namespace

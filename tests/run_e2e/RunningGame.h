@@ -40,6 +40,8 @@ public:
     int livingProcessesInGroup() const;
     // The program's peak resident memory (VmHWM) in kibibytes; 0 when it cannot be read.
     qint64 peakMemoryKiB() const;
+    // The program's process id; 0 before it started.
+    qint64 processId() const { return process_.processId(); }
     // Ends the program and everything of its group at once.
     void killGroup();
     // What the program wrote to its standard error so far (for failure messages).

@@ -1,0 +1,66 @@
+#include "GameInstaller.h"
+
+#include "distribution/InstallerBuildInput.h"
+#include "distribution/InstallerScript.h"
+#include "platform/MessageBox.h"
+#include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace run_e2e {
+
+int RunProgram(const QString& program, const QStringList& arguments, const QString& dataHome, QString* output)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000))
+        return -1;
+    *output = QString::fromLocal8Bit(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+distribution::InstallerScriptInput WriteInstallerScript(const QString& projectFolder, const QString& root,
+                                                        const distribution::DistributionOptions& options)
+{
+    storage::SetProjectPaths(projectFolder);
+    storage::LoadProjectInformation();
+    distribution::InstallerScriptInput input = distribution::BuildInputOfOpenProject();
+    input.options = options;
+    if (input.ProjectName.isEmpty())
+        input.ProjectName = QDir(projectFolder).dirName();
+    storage::ResetProjectPaths();
+    input.application.SchemesPath = projectFolder + QStringLiteral("/Schemes/");
+    input.application.UserDataPath = root + QStringLiteral("user/");
+    input.application.MessagesPath = QStringLiteral(VH_FIXTURES_DIR "/installer_texts/");
+    input.application.SoftwareIconsPath = projectFolder + QStringLiteral("/Areas/");
+    input.BuildFolder = root + QStringLiteral("build/");
+    QDir().mkpath(input.application.UserDataPath);
+    QDir().mkpath(input.BuildFolder);
+    QFile::copy(QStringLiteral(VH_RUN_PROGRAM), input.BuildFolder + input.SoftwareTitle);
+    platform::ScopedRecordingMessageBox boxes;
+    EXPECT_TRUE(distribution::CreateFiles(input));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    return input;
+}
+
+QString CompileAndInstall(const distribution::InstallerScriptInput& input, const QString& root, const QString& folder)
+{
+    QString output;
+    if (RunProgram(QStringLiteral(VH_SETUP_COMPILER), {QStringLiteral("/cc"), distribution::InstallerScriptPath(input)},
+                   root + QStringLiteral("xdg"), &output) != 0)
+        return QStringLiteral("the setup compiler failed: ") + output;
+    if (RunProgram(input.application.UserDataPath + QStringLiteral("Output/Setup"),
+                   {QStringLiteral("--silent"), QStringLiteral("--dir"), folder}, root + QStringLiteral("xdg"), &output) != 0)
+        return QStringLiteral("the installer failed: ") + output;
+    return QString();
+}
+
+} // namespace run_e2e
