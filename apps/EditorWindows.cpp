@@ -289,7 +289,8 @@ void EditorSideWindows::ListInventoryItems()
 
 void EditorSideWindows::ShowItemsWindow()
 {
-    shell::ShowItemsWindow(&frame_editor::ItemsWindow(), mainMenu);
+    QWidget* frameEditor = frame_editor::frmMain::Exists() ? &frame_editor::frmMain::Instance() : nullptr;
+    shell::ShowItemsWindow(&frame_editor::ItemsWindow(), mainMenu, frameEditor);
 }
 
 bool EditorSideWindows::ItemsWindowVisible() const

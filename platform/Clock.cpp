@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/EventRuns.h"
 #include "platform/InstalledService.h"
 
 #include <QCoreApplication>
@@ -111,21 +112,44 @@ void SetClock(Clock* clock)
     installedClock.install(clock);
 }
 
+namespace {
+
+int eventRunsInProgress = 0;
+
+// Counts one event run for as long as it lasts.
+class EventRunInProgress {
+public:
+    EventRunInProgress() { ++eventRunsInProgress; }
+    ~EventRunInProgress() { --eventRunsInProgress; }
+    EventRunInProgress(const EventRunInProgress&) = delete;
+    EventRunInProgress& operator=(const EventRunInProgress&) = delete;
+};
+
+} // namespace
+
 void Wait(qint64 milliseconds, const StopCondition& stop, bool letEventsRun)
 {
+    const EventRunInProgress running;
     CurrentClock().wait(milliseconds, stop, letEventsRun);
 }
 
 void LetEventsRun()
 {
+    const EventRunInProgress running;
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
 }
 
 void LetEventsRunExceptInput()
 {
+    const EventRunInProgress running;
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+int EventRunsInProgress()
+{
+    return eventRunsInProgress;
 }
 
 } // namespace platform

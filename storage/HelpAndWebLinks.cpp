@@ -7,16 +7,12 @@
 #include "storage/ShellOpen.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace storage {
 namespace {
 
-bool OpenHelpDocument(const QString& relativeName)
-{
-    const QString path = platform::ResolveInFolder(ApplicationFolder(), relativeName);
-    return Shell().open(QUrl::fromLocalFile(path));
-}
 
 QString WebSite()
 {
@@ -31,14 +27,27 @@ QString ApplicationFolder()
     return appPath.isEmpty() ? EnsureTrailingBackslash(QCoreApplication::applicationDirPath()) : appPath;
 }
 
+HelpOpening OpenHelpPage(const QString& page)
+{
+    const QString path = platform::ResolveInFolder(ApplicationFolder(), QStringLiteral("Help/") + page);
+    if (!QFileInfo(path).isFile()) {
+        platform::ShowMessage(QStringLiteral("The help could not be found.\n\nThe page \"") + page
+                                  + QStringLiteral("\" should be in the folder \"") + ApplicationFolder()
+                                  + QStringLiteral("Help\", which is missing or incomplete."),
+                              platform::MessageIcon::Warning, QStringLiteral("Help"));
+        return HelpOpening::Missing;
+    }
+    return Shell().open(QUrl::fromLocalFile(path)) ? HelpOpening::Opened : HelpOpening::Failed;
+}
+
 void ShowHelpIndex()
 {
-    OpenHelpDocument(QStringLiteral("Help/index.htm"));
+    OpenHelpPage(QStringLiteral("index.htm"));
 }
 
 void ShowVBScriptHelp()
 {
-    if (!OpenHelpDocument(QStringLiteral("Help/vbscript.htm")))
+    if (OpenHelpPage(QStringLiteral("vbscript.htm")) == HelpOpening::Failed)
         platform::ShowMessage(QStringLiteral("Error opening help file."), platform::MessageIcon::Warning,
                               QStringLiteral("Error"));
 }

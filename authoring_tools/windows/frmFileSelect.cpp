@@ -472,28 +472,38 @@ void frmFileSelect::ImportFile()
             return;
         }
     }
-    const QString chosen = storage::ShowOpenFileDialog(ImportFilterFor(target), storage::FileMustExist);
-    if (chosen.isEmpty())
+    // A picker answers one file; the manager brings in every file chosen, each with its own
+    // checks and questions.
+    const QStringList chosen = picker ? QStringList{storage::ShowOpenFileDialog(ImportFilterFor(target), storage::FileMustExist)}
+                                      : storage::ShowOpenFilesDialog(ImportFilterFor(target), storage::FileMustExist);
+    if (chosen.isEmpty() || chosen.constFirst().isEmpty())
         return;
     setEnabled(false);
     storage::PauseSeconds(0.5);
     setEnabled(true);
-    const ImportResult result = [&] {
-        const platform::PointerOverride busy;
-        return ImportIntoCategory(chosen, target, picker);
-    }();
-    if (result.outcome == ImportOutcome::Chosen) {
-        sSelectedFile_ = result.name;
-        done(QDialog::Accepted);
-    } else if (result.outcome == ImportOutcome::Listed) {
-        FS_ListFiles(target);
-        for (int row = 0; row < LView->topLevelItemCount(); ++row) {
-            QTreeWidgetItem* item = LView->topLevelItem(row);
-            if (item->text(0) == result.name) {
-                LView->setCurrentItem(item);
-                LView->scrollToItem(item);
-                break;
-            }
+    QStringList listed;
+    for (const QString& path : chosen) {
+        const ImportResult result = [&] {
+            const platform::PointerOverride busy;
+            return ImportIntoCategory(path, target, picker);
+        }();
+        if (result.outcome == ImportOutcome::Chosen) {
+            sSelectedFile_ = result.name;
+            done(QDialog::Accepted);
+            return;
+        }
+        if (result.outcome == ImportOutcome::Listed)
+            listed.append(result.name);
+    }
+    if (listed.isEmpty())
+        return;
+    FS_ListFiles(target);
+    for (int row = 0; row < LView->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = LView->topLevelItem(row);
+        if (item->text(0) == listed.constLast()) {
+            LView->setCurrentItem(item);
+            LView->scrollToItem(item);
+            break;
         }
     }
 }

@@ -556,8 +556,7 @@ void frmPluginProperties::ClickCancel()
 
 void frmPluginProperties::ClickHelp()
 {
-    const QString page = storage::ApplicationFolder() + QStringLiteral("Help/plugin_properties.htm");
-    if (!storage::Shell().open(QUrl::fromLocalFile(page)))
+    if (storage::OpenHelpPage(QStringLiteral("plugin_properties.htm")) == storage::HelpOpening::Failed)
         platform::ShowMessage(QStringLiteral("Error opening help file."), platform::MessageIcon::Warning,
                               QStringLiteral("Error"));
 }

@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
+#include "shell/kit/CaptionedCheckBox.h"
 #include "shell/kit/ClickableLabel.h"
 #include "shell/kit/DialogHelpers.h"
 #include "shell/kit/DialogParts.h"
@@ -69,15 +70,10 @@ QLabel* Note(const QString& text, QWidget* parent = nullptr)
 // when clicked.
 QHBoxLayout* WrappedCheckBox(QCheckBox*& box, const QString& name, const QString& caption)
 {
-    box = new QCheckBox;
+    box = new kit::CaptionedCheckBox(caption);
     box->setObjectName(name);
-    auto* label = new kit::ClickableLabel;
-    label->setText(caption);
-    label->setWordWrap(true);
-    QObject::connect(label, &kit::ClickableLabel::clicked, box, &QCheckBox::toggle);
     auto* row = new QHBoxLayout;
-    row->addWidget(box, 0, Qt::AlignTop);
-    row->addWidget(label, 1);
+    row->addWidget(box, 1);
     return row;
 }
 

@@ -15,6 +15,7 @@
 #include "shell/kit/UIBackgroundModule.h"
 #include "shell/MainMenuState.h"
 #include "shell/EditorPaths.h"
+#include "shell/ItemsWindowPlace.h"
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/MenuSideWindows.h"
 #include "shell/windows/ShowHidePortable.h"
@@ -45,6 +46,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
@@ -72,12 +74,20 @@ void ListItemOnItemEvents(QListWidget* ItemOnItemList)
     FillWithShortenedNames(ItemOnItemList, storage::ProjectPaths().AreasPath, QStringLiteral("*.drg"));
 }
 
-void ShowItemsWindow(QWidget* items, QWidget* menu)
+void ShowItemsWindow(QWidget* items, QWidget* menu, QWidget* frameEditor)
 {
     if (!items || !menu)
         return;
-    const QRect outer = menu->frameGeometry();
-    items->move(outer.x() + outer.width(), outer.y());
+    const bool editorShown = frameEditor && frameEditor->isVisible();
+    const QRect editorFrame = editorShown ? frameEditor->frameGeometry() : QRect();
+    const QRect screen = menu->screen() ? menu->screen()->availableGeometry() : QRect();
+    const ItemsWindowPlacement place = PlaceItemsWindow(menu->frameGeometry(), items->frameGeometry().size(), editorFrame, screen);
+    items->move(place.items);
+    if (editorShown && place.frameEditor != editorFrame) {
+        const QSize border = editorFrame.size() - frameEditor->size();
+        frameEditor->move(place.frameEditor.topLeft());
+        frameEditor->resize(place.frameEditor.size() - border);
+    }
     kit::ShowForm(items);
 }
 

@@ -25,6 +25,7 @@
 #include "storage/ProjectOpening.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectProcedures.h"
+#include "storage/ProjectScripts.h"
 #include "storage/ProjectSettings.h"
 #include "storage/RunningMode.h"
 #include "storage/ShellOpen.h"
@@ -196,7 +197,7 @@ QString PluginsWarning(const QString& supports)
 
 bool ConfirmScriptsAndPlugins(const QString& pluginsSupportWord)
 {
-    if (!storage::LoadProjectProcedures().remove(QStringLiteral("\r\n")).trimmed().isEmpty()) {
+    if (storage::ProjectUsesScripting()) {
         if (!Continues(NoticeBelowTitle(QStringLiteral("Warning! The project uses scripting."), ScriptingWarning,
                                         {QStringLiteral("Continue"), QStringLiteral("Cancel")},
                                         platform::SkinnedIcon::Warning)))

@@ -60,8 +60,9 @@ void RestoreTutorial();
 void ListInventoryItems(QListWidget* ObjectsList);
 void ListFrameItemEvents(QListWidget* EventsList);
 void ListItemOnItemEvents(QListWidget* ItemOnItemList);
-// The items window at the main menu's right edge, top-aligned, shown beside it.
-void ShowItemsWindow(QWidget* items, QWidget* menu);
+// The items window at the main menu's right edge, top-aligned, shown beside it; clear of the
+// frame editor window when one is given (shell/ItemsWindowPlace.h).
+void ShowItemsWindow(QWidget* items, QWidget* menu, QWidget* frameEditor = nullptr);
 // The ".pl1" files of the plugins folder into the list.
 void RefreshPluginsFileList(QListWidget* PluginsList);
 

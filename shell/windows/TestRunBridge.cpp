@@ -1,5 +1,6 @@
 #include "shell/windows/TestRunBridge.h"
 
+#include "platform/EventRuns.h"
 #include "player/windows/Game.h"
 #include "player/windows/frmWelcome.h"
 #include "runtime/GameSession.h"
@@ -15,9 +16,15 @@
 #include "storage/ProjectPaths.h"
 #include "storage/RunningMode.h"
 
+#include <QThread>
 #include <QTimer>
 
 namespace shell {
+
+namespace {
+// How often a release that must wait for the game's code to return looks again.
+constexpr int ReleaseRetryMilliseconds = 50;
+} // namespace
 
 EditorTestRuns::EditorTestRuns() : session_(std::make_unique<runtime::GameSession>(runtime::GameSession::Program::Editor)) {}
 
@@ -57,6 +64,7 @@ bool EditorTestRuns::Initialize()
 
 bool EditorTestRuns::TestRunProject(const QString& frame)
 {
+    RememberWhereTheRunStarted();
     storage::SetRunningFromEditor(true);
     storage::RunningMode().TestStartFrame = frame;
     if (!Initialize())
@@ -71,6 +79,7 @@ bool EditorTestRuns::TestRunProject(const QString& frame)
 
 bool EditorTestRuns::RunWholeGame()
 {
+    RememberWhereTheRunStarted();
     if (!Initialize())
         return false;
     player::GameServices().gameReturn = this;
@@ -126,15 +135,31 @@ void EditorTestRuns::TitleScreenUnloaded()
     emit returned();
 }
 
+void EditorTestRuns::RememberWhereTheRunStarted()
+{
+    startLoopLevel_ = QThread::currentThread()->loopLevel();
+    startEventRuns_ = platform::EventRunsInProgress();
+}
+
 void EditorTestRuns::ReleaseRunLater()
 {
-    QTimer::singleShot(0, this, [this] {
-        // Only a spent window goes.
-        if (session_->game() && session_->game()->isUnloaded())
-            session_->Close();
-        if (titleScreen_ && titleScreen_->isUnloaded())
-            titleScreen_.reset();
-    });
+    QTimer::singleShot(0, this, &EditorTestRuns::ReleaseWhenOutside);
+}
+
+void EditorTestRuns::ReleaseWhenOutside()
+{
+    // A game can unload, and its title screen can end the run, while a wait of the game's code is
+    // still on the stack below (a transition, an inventory slide, a dropped item's action, a box):
+    // its windows then go once that code has returned to the loop that started the run.
+    if (QThread::currentThread()->loopLevel() > startLoopLevel_ || platform::EventRunsInProgress() > startEventRuns_) {
+        QTimer::singleShot(ReleaseRetryMilliseconds, this, &EditorTestRuns::ReleaseWhenOutside);
+        return;
+    }
+    // Only a spent window goes.
+    if (session_->game() && session_->game()->isUnloaded())
+        session_->Close();
+    if (titleScreen_ && titleScreen_->isUnloaded())
+        titleScreen_.reset();
 }
 
 void EditorTestRuns::Close()

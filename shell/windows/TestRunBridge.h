@@ -67,11 +67,17 @@ signals:
 private:
     bool Initialize();
     void TitleScreenUnloaded();
+    // Releases the spent game window and title screen once no code of theirs can still be running:
+    // back in the event loop that started the run, with no wait or box opened since.
     void ReleaseRunLater();
+    void ReleaseWhenOutside();
+    void RememberWhereTheRunStarted();
 
     std::unique_ptr<runtime::GameSession> session_;
     std::unique_ptr<player::frmWelcome> titleScreen_;
     MenuSideWindows* side_ = nullptr;
+    int startLoopLevel_ = 0;
+    int startEventRuns_ = 0;
 };
 
 // The editor steps aside for a run: the backdrop in full-screen mode, else the main menu and the

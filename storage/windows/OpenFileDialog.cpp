@@ -130,21 +130,34 @@ QString ToQtFileFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
-QString ShowOpenFileDialog(const QString& filter, qint32 flags)
+namespace {
+
+QStringList ChooseExistingFiles(const QString& filter, qint32 flags)
 {
     OpenFileRequest request;
     request.filter = ToQtFileFilter(filter);
     request.initialFolder = OpenFileDialogInitialFolder();
-    request.flags = (flags | FileMustExist) & ~AllowMultiSelect;
-    QString chosen;
+    request.flags = flags | FileMustExist;
+    QStringList chosen;
     try {
-        const QStringList files = OpenFileDialogs().chooseFiles(request);
-        chosen = files.value(0);
+        chosen = OpenFileDialogs().chooseFiles(request);
     } catch (const std::exception&) {
         chosen.clear(); // any failure of the dialog counts as no choice
     }
     OpenFileDialogInitialFolder().clear();
     return chosen;
+}
+
+} // namespace
+
+QString ShowOpenFileDialog(const QString& filter, qint32 flags)
+{
+    return ChooseExistingFiles(filter, flags & ~AllowMultiSelect).value(0);
+}
+
+QStringList ShowOpenFilesDialog(const QString& filter, qint32 flags)
+{
+    return ChooseExistingFiles(filter, flags | AllowMultiSelect);
 }
 
 void CommonDialog::ShowOpen()

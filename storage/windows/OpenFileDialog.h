@@ -64,6 +64,9 @@ QString ToQtFileFilter(const QString& filter);
 
 // Shows the open dialog; the chosen file's full path, or an empty text when the user cancels.
 QString ShowOpenFileDialog(const QString& filter, qint32 flags);
+// Shows the open dialog for one or several existing files; their full paths in the order chosen,
+// none when the user cancels.
+QStringList ShowOpenFilesDialog(const QString& filter, qint32 flags);
 
 // Raised by CommonDialog on Cancel when CancelError is set; number 32755.
 class CommonDialogCancelled : public std::runtime_error {

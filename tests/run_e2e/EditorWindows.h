@@ -87,6 +87,7 @@ inline constexpr Target Surface = ControlNamed("frmMain", "picBack");
 
 // The items window beside the Manage Items panel: "Create New Item...".
 namespace items_window {
+inline constexpr Target Window = WindowNamed("frmObjects");
 inline constexpr Target CreateItemButton = ControlNamed("frmObjects", "Command2");
 // The n-th row of its list of items.
 inline constexpr Target Row(int n)

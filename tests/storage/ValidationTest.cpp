@@ -120,6 +120,7 @@ TEST(HelpAndWebLinks, HelpDocumentsOpenFromTheApplicationFolder)
     RecordingShellOpener shell;
     TempFolder dir;
     dir.write("App/help/Index.HTM");
+    dir.write("App/help/vbscript.htm");
     ApplicationPaths().AppPath = dir.path() + "App/";
     ShowHelpIndex();
     ShowVBScriptHelp();
@@ -135,6 +136,33 @@ TEST(HelpAndWebLinks, HelpDocumentsOpenFromTheApplicationFolder)
     EXPECT_EQ(boxes.shown()[0].title, "Error");
     EXPECT_EQ(boxes.shown()[0].text, "Error opening help file.");
     EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
+}
+
+TEST(HelpAndWebLinks, AMissingHelpFolderOrPageIsReportedAndNothingOpens)
+{
+    platform::ScopedRecordingMessageBox boxes;
+    RecordingShellOpener shell;
+    TempFolder dir;
+    dir.mkdir("NoHelp");
+    dir.write("Partial/Help/index.htm");
+    for (const char* folder : {"NoHelp/", "Partial/"}) {
+        ApplicationPaths().AppPath = dir.path() + folder;
+        ShowVBScriptHelp();
+    }
+    ApplicationPaths().AppPath = dir.path() + "NoHelp/";
+    ShowHelpIndex();
+    EXPECT_EQ(OpenHelpPage("plugin_properties.htm"), HelpOpening::Missing);
+    ApplicationPaths().AppPath.clear();
+
+    EXPECT_TRUE(shell.opened.isEmpty());
+    ASSERT_EQ(boxes.shown().size(), 4);
+    for (const auto& box : boxes.shown()) {
+        EXPECT_EQ(box.title, "Help");
+        EXPECT_TRUE(box.text.startsWith("The help could not be found.")) << box.text.toStdString();
+        EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
+    }
+    EXPECT_TRUE(boxes.shown()[0].text.contains(dir.path() + "NoHelp/Help")) << "names where it looked";
+    EXPECT_TRUE(boxes.shown()[1].text.contains("vbscript.htm"));
 }
 
 TEST(HelpAndWebLinks, WebSiteLinksAskFirst)

@@ -32,6 +32,9 @@ public:
     QStringList chooseFiles(const storage::OpenFileRequest& request) override
     {
         filters.append(request.filter);
+        flags.append(request.flags);
+        if (!several.isEmpty())
+            return several.takeFirst();
         return answers.isEmpty() ? QStringList() : QStringList{answers.takeFirst()};
     }
     QString chooseSaveFile(const storage::OpenFileRequest&) override { return QString(); }
@@ -39,7 +42,9 @@ public:
     std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
     QString chooseFolder(QWidget*, const QString&) override { return QString(); }
     QStringList answers;
+    QList<QStringList> several; // answered before `answers`, all files of one choice
     QStringList filters;
+    QList<qint32> flags;
 };
 
 // A window with a recording player, over a project made for the test.
@@ -275,6 +280,48 @@ TEST(ResourceManager, ImportNeedsASubfolderAndIgnoresTheFileAlreadyThere)
     window.ImportFile();
     EXPECT_EQ(ListedNames(window), (QStringList{"notes.txt", "plan.txt"}));
     EXPECT_EQ(dialog.filters.size(), 2);
+}
+
+TEST(ResourceManager, ImportBringsInEveryChosenFileAndReportsEachRefusal)
+{
+    WindowFixture fixture;
+    ScriptedOpenDialog dialog;
+    fixture.project.project("Areas/door.wav", "old");
+    const QString bell = fixture.project.outside("bell.wav");
+    const QString notes = fixture.project.outside("notes.txt");
+    const QString door = fixture.project.outside("door.wav", "new");
+    const QString wind = fixture.project.outside("wind.wav");
+    frmFileSelect window;
+    ASSERT_TRUE(window.PrepareFileManager());
+    QTreeWidgetItem* sounds = window.TView->findItems("Sound Files", Qt::MatchRecursive).value(0);
+    ASSERT_NE(sounds, nullptr);
+    window.TView->setCurrentItem(sounds);
+    window.NodeClick(sounds);
+    dialog.several = {{bell, notes, door, wind}};
+    fixture.project.boxes.queueAnswer(platform::AnswerYes); // replace door.wav
+    window.ImportFile();
+
+    ASSERT_EQ(dialog.flags.size(), 1);
+    EXPECT_TRUE(dialog.flags[0] & storage::AllowMultiSelect);
+    EXPECT_EQ(ListedNames(window), (QStringList{"bell.wav", "door.wav", "wind.wav"}));
+    EXPECT_EQ(fixture.project.temp.read("Project/Areas/door.wav"), "new");
+    EXPECT_FALSE(fixture.project.projectHas("Areas/notes.txt"));
+    // The text file is refused with its own box, the file already there asks, the rest go in.
+    ASSERT_EQ(fixture.project.boxes.shown().size(), 2);
+    EXPECT_EQ(fixture.project.boxes.shown()[0].title, "Invalid File Type");
+    EXPECT_EQ(fixture.project.boxes.shown()[1].title, "File Already Listed");
+    EXPECT_EQ(window.LView->currentItem()->text(0), "wind.wav");
+}
+
+TEST(ResourcePicker, ImportAsksForOneFileOnly)
+{
+    WindowFixture fixture;
+    ScriptedOpenDialog dialog;
+    frmFileSelect window;
+    ASSERT_TRUE(window.PrepareDialog(5, ""));
+    window.ImportFile();
+    ASSERT_EQ(dialog.flags.size(), 1);
+    EXPECT_FALSE(dialog.flags[0] & storage::AllowMultiSelect);
 }
 
 TEST(ResourcePicker, ImportAnswersTheFileOrStaysOpenOnCancel)

@@ -27,9 +27,9 @@ constexpr run_e2e::Target ManageItemsButton = run_e2e::main_menu::ManageItemsBut
 // Hall, the third row of the Frames window's list.
 constexpr run_e2e::Target HallRow = run_e2e::frames_window::ListRow(2);
 
-// The items window stands at the main menu's right edge, as high as the Manage Items panel's menu:
-// its list's first rows, from the main menu's corner.
-constexpr QRect ListRows(239, 23, 100, 140);
+// The items window stands beside the main menu or beside the frame editor, whichever leaves the
+// frame's surface free: its list's first rows, from the window's corner.
+constexpr QRect ListRows(3, 23, 100, 140);
 
 QByteArray CoinIcon()
 {
@@ -43,9 +43,9 @@ QByteArray CoinIcon()
 }
 
 // The rows of the items list that hold dark text: runs of lines with ink.
-int ListedRows(const QImage& screen, QPoint menu)
+int ListedRows(const QImage& screen, QPoint itemsWindow)
 {
-    const QRect area = ListRows.translated(menu);
+    const QRect area = ListRows.translated(itemsWindow);
     int rows = 0;
     bool inRow = false;
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -61,9 +61,15 @@ int ListedRows(const QImage& screen, QPoint menu)
 
 class ItemsWindowEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
+    // The rows listed in the items window, found where the editor reports it.
+    int listedRows()
+    {
+        const QRect items = editor->windowRect(run_e2e::items_window::Window);
+        return items.isEmpty() ? 0 : ListedRows(x.screenshot(), items.topLeft());
+    }
     // Opens Hall from the Frames window (its third row, selected, then "Edit Selected Frame...")
     // and then the Manage Items panel, which shows the items window.
-    bool openItemsWindow(QPoint menu)
+    bool openItemsWindow()
     {
         x.click(editor->at(HallRow));
         if (!run_e2e::WaitForSteadyScreen(x, "Hall selected"))
@@ -75,7 +81,7 @@ protected:
             return false;
         x.click(editor->at(ManageItemsButton));
         // The list shows at least the game's Key.
-        if (run_e2e::WaitUntil([&] { return ListedRows(x.screenshot(), menu) > 0; }, run_e2e::EffectTimeoutMs))
+        if (run_e2e::WaitUntil([&] { return listedRows() > 0; }, run_e2e::EffectTimeoutMs))
             return true;
         ADD_FAILURE() << SaveForDiagnosis(x.screenshot(), "items-no-window").toStdString();
         return false;
@@ -107,9 +113,9 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     ASSERT_TRUE(editor->loadFirstProject(*menu));
     editor->showFramesAsDetails();
 
-    ASSERT_TRUE(openItemsWindow(*menu));
+    ASSERT_TRUE(openItemsWindow());
     SaveScreenshot(x.screenshot(), "items-window");
-    EXPECT_EQ(ListedRows(x.screenshot(), *menu), 1) << SaveForDiagnosis(x.screenshot(), "items-key").toStdString();
+    EXPECT_EQ(listedRows(), 1) << SaveForDiagnosis(x.screenshot(), "items-key").toStdString();
 
     x.click(editor->at(run_e2e::items_window::CreateItemButton));
     const std::optional<XWindow> name = x.waitForWindow("^New item$", WindowTimeoutMs);
@@ -134,9 +140,9 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     QFile copied(folder + "Areas/Coin.ico");
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ(copied.readAll(), CoinIcon());
-    run_e2e::WaitUntil([&] { return ListedRows(x.screenshot(), *menu) == 2; }, run_e2e::EffectTimeoutMs);
+    run_e2e::WaitUntil([&] { return listedRows() == 2; }, run_e2e::EffectTimeoutMs);
     PictureOnceSteady({}, "items-created");
-    EXPECT_EQ(ListedRows(x.screenshot(), *menu), 2) << SaveForDiagnosis(x.screenshot(), "items-not-listed").toStdString();
+    EXPECT_EQ(listedRows(), 2) << SaveForDiagnosis(x.screenshot(), "items-not-listed").toStdString();
     // Back on the Project Menu the frame is packed and its working folder emptied.
     x.click(editor->at(run_e2e::main_menu::BackToProjectMenuLink));
     const QDir working(folder + "Temp");
@@ -154,8 +160,8 @@ TEST_F(ItemsWindowEndToEnd, AnItemCreatedInTheItemsWindowIsListedAfterARestart)
     ASSERT_TRUE(menu.has_value());
     ASSERT_TRUE(editor->loadFirstProject(*menu));
     editor->showFramesAsDetails();
-    ASSERT_TRUE(openItemsWindow(*menu));
-    run_e2e::WaitUntil([&] { return ListedRows(x.screenshot(), *menu) == 2; }, run_e2e::EffectTimeoutMs);
-    EXPECT_EQ(ListedRows(x.screenshot(), *menu), 2) << SaveForDiagnosis(x.screenshot(), "items-restarted").toStdString();
+    ASSERT_TRUE(openItemsWindow());
+    run_e2e::WaitUntil([&] { return listedRows() == 2; }, run_e2e::EffectTimeoutMs);
+    EXPECT_EQ(listedRows(), 2) << SaveForDiagnosis(x.screenshot(), "items-restarted").toStdString();
     SaveScreenshot(x.screenshot(), "items-restarted");
 }

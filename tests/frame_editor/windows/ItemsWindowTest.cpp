@@ -6,10 +6,12 @@
 #include "frame_editor/windows/frmMain.h"
 #include "frame_editor/windows/frmObjects.h"
 #include "platform/MessageBox.h"
+#include "shell/kit/ScrollingViewPort.h"
 #include "shell/kit/UIModule.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "storage/InventoryFiles.h"
 #include "storage/ProjectPaths.h"
+#include "storage/ProjectSettings.h"
 #include "windows/ScriptedDialogs.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
 
@@ -20,6 +22,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -311,6 +314,30 @@ TEST_F(ItemsWindowTest, UnloadingDestroysTheWindowWithoutACloseRequest)
     frame_editor::UnloadItemsWindow();
     EXPECT_EQ(frame_editor::ItemsWindowIfLoaded(), nullptr);
     EXPECT_TRUE(panels.isEmpty());
+}
+
+TEST_F(ItemsWindowTest, TheWindowLeavesTheFrameEditorsSurfaceUncovered)
+{
+    storage::ProjectSettings().ProjectWidth = 640;
+    storage::ProjectSettings().ProjectHeight = 480;
+    menu.move(0, 0);
+    menu.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    frmMain& editor = frmMain::Instance();
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const QRect screen = menu.screen()->availableGeometry();
+
+    shell::ShowItemsWindow(&ItemsWindow(), &menu, &editor);
+    const QRect items = ItemsWindow().frameGeometry();
+    const QRect surface(editor.ScrollingViewPort1->mapToGlobal(QPoint(0, 0)), editor.ScrollingViewPort1->size());
+    EXPECT_FALSE(items.intersects(surface)) << "items " << items.x() << "," << items.width() << "; surface "
+                                            << surface.x() << "," << surface.width();
+    EXPECT_EQ(items.topLeft(), menu.frameGeometry().topRight() + QPoint(1, 0)) << "still beside the main menu";
+    EXPECT_TRUE(screen.contains(editor.frameGeometry())) << "the frame editor stays on the screen";
+    EXPECT_TRUE(ItemsWindow().isVisible());
+    UnloadItemsWindow();
+    delete &frmMain::Instance();
 }
 
 TEST_F(ItemsWindowTest, TheWindowFitsTheListsWholeLinesWithTheButtonsAtTheBottom)

@@ -1,4 +1,5 @@
 #include "frame_operations/windows/frmItemOnItem.h"
+#include "shell/kit/CaptionedCheckBox.h"
 #include "shell/kit/DialogHelpers.h"
 #include "storage/DialogueWizardDesign.h"
 #include "tests/frame_operations/OperationsFixture.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
@@ -224,6 +226,50 @@ TEST_F(QuestionEditorWindowTest, ANewQuestionIsStoredWithItsListsOnlyAtOk)
     EXPECT_EQ(saved.AnswerDuration, 0);
     EXPECT_TRUE(saved.WaitAfterAnswer);
     EXPECT_EQ(saved.SimulatedHotspots[2], 4);
+}
+
+TEST_F(QuestionEditorWindowTest, VisibleAtStartStartsTickedAndTogglesAlikeFromItsBoxAndItsWords)
+{
+    Dialogue().EditedQuestionIndex = 4;
+    frmItemOnItem window;
+    window.SetMode(1);
+    window.QuestionInitializeDefault();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    kit::SelectTabByNumber(&window, 2);
+    QCoreApplication::processEvents();
+    // Box and words are one control, so nothing but it can take the click.
+    auto* box = qobject_cast<kit::CaptionedCheckBox*>(window.chkDefaultIsVisible);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->isChecked()) << "a new question starts visible";
+    const QRect square = box->boxRect();
+    const QRect words = box->captionRect(box->width());
+    EXPECT_GE(box->height(), words.height()) << "every line of the words shows";
+    const QImage ticked = box->grab(square).toImage();
+    QSignalSpy clicks(box, &QAbstractButton::clicked);
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, square.center());
+    EXPECT_FALSE(box->isChecked()) << "a click on the box";
+    const QImage empty = box->grab(square).toImage();
+    EXPECT_NE(empty, ticked) << "the box shows its state";
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(words.left() + 5, words.bottom() - 2));
+    EXPECT_TRUE(box->isChecked()) << "a click on the words' last line";
+    EXPECT_EQ(box->grab(square).toImage(), ticked);
+    QTest::mouseClick(box, Qt::LeftButton, {}, words.center());
+    EXPECT_FALSE(box->isChecked()) << "a click on the words";
+    EXPECT_EQ(clicks.count(), 3) << "the box and the words raise the same click";
+    box->setEnabled(false);
+    QTest::mouseClick(box, Qt::LeftButton, {}, words.center());
+    QTest::mouseClick(box, Qt::LeftButton, {}, square.center());
+    EXPECT_FALSE(box->isChecked()) << "a disabled box ignores both";
+    box->setEnabled(true);
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, square.center());
+    window.txtQuestion->setPlainText("Where is the vault?");
+    ASSERT_TRUE(window.cmdOK_Mode1());
+    ASSERT_EQ(Dialogue().QuestionsCount, 4);
+    EXPECT_TRUE(Dialogue().Questions[4].VisibleAtStart);
 }
 
 TEST_F(QuestionEditorWindowTest, EditingOffersEveryOtherQuestionAndCancelChangesNothing)

@@ -23,8 +23,12 @@ inline QStringList ClippedTexts(QWidget* window)
             clipped.append(label->text());
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->isVisibleTo(window) && !button->text().isEmpty()
-            && button->width() < button->fontMetrics().horizontalAdvance(button->text()))
+        if (!button->isVisibleTo(window) || button->text().isEmpty())
+            continue;
+        // A button whose words wrap needs its height for its width, the others one line.
+        const bool fits = button->hasHeightForWidth() ? button->height() >= button->heightForWidth(button->width())
+                                                      : button->width() >= button->fontMetrics().horizontalAdvance(button->text());
+        if (!fits)
             clipped.append(button->text());
     }
     for (QTreeWidget* view : window->findChildren<QTreeWidget*>()) {

@@ -169,6 +169,32 @@ TEST_F(SavedGamesWindowsTest, LoadingFromTheGameRestoresTheSavedGame)
     EXPECT_EQ(services.count("on load"), 1);
 }
 
+TEST_F(SavedGamesWindowsTest, TheFirstClickOnASavedGameSelectsItForLoad)
+{
+    game->OpenFrame("Cellar");
+    ASSERT_TRUE(storage::SaveGameAs("Evening", dialogs->savedGames->RunningGame()));
+    ASSERT_TRUE(storage::SaveGameAs("Morning", dialogs->savedGames->RunningGame()));
+    game->OpenFrame("Hall");
+    game->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game.get()));
+    WhenModal([](QWidget* widget) {
+        auto* dialog = qobject_cast<player::frmLoadGame*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QListWidget* list = dialog->lstSavedGames;
+        ASSERT_EQ(list->count(), 2);
+        // One click on the second game, as the player gives it, and LOAD.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        EXPECT_TRUE(list->item(1)->isSelected());
+        QTest::mouseClick(dialog->cmdLoad, Qt::LeftButton);
+    });
+    player::GameServices().savedGames->ShowLoadGameWindow(false);
+
+    EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).text.toStdString();
+    EXPECT_FALSE(storage::SavedGames().LoadGameCancelled);
+    EXPECT_EQ(storage::CurrentFrame().CurrentFrameName, "Cellar");
+}
+
 TEST_F(SavedGamesWindowsTest, CancellingTheLoadResumesTheFrameTimerOnlyIfItRan)
 {
     for (bool running : {true, false}) {

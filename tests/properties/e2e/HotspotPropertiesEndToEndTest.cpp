@@ -291,17 +291,22 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
     const std::optional<NewSpotOnHall> hall = OpenHallAndDrawNewSpot("item-drop");
     ASSERT_TRUE(hall.has_value());
     const QString& project = hall->project;
-    const QPoint origin = hall->surface.topLeft();
     std::optional<XWindow> dialog = hall->dialog;
     ASSERT_TRUE(PressOk(*dialog)) << Shot("item-drop-new-hotspot-refused");
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the frame editor after OK"));
 
-    // The Key dragged from the items window onto it opens the dialog for the drop.
+    // The Key dragged from the items window onto it opens the dialog for the drop. The items
+    // window covers no part of the surface, which may have moved to make room for it.
     x.click(editor->at(ManageItemsButton));
     const std::optional<QRect> key = editor->rectOf(FirstItemRow);
     ASSERT_TRUE(key.has_value()) << Shot("item-drop-no-items-window");
     ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the items window"));
     run_e2e::SaveScreenshot(x.screenshot(), "item-drop-items-window");
+    const QRect items = editor->windowRect(run_e2e::items_window::Window);
+    const QRect surface = frame_editor_e2e::ColourBox(x.screenshot(), frame_editor_e2e::WorkArea, game3::HallColour, 2);
+    ASSERT_GE(surface.width(), 250) << Shot("item-drop-surface-hidden");
+    EXPECT_FALSE(items.intersects(surface)) << Shot("item-drop-surface-covered");
+    const QPoint origin = surface.topLeft();
     x.drag(key->center(), origin + NewSpot.center());
     dialog = SteadyWindow(DialogTitle);
     ASSERT_TRUE(dialog.has_value()) << Shot("item-drop-no-dialog");
@@ -334,7 +339,7 @@ TEST_F(HotspotPropertiesEndToEnd, AnItemDroppedOnAHotspotPlaysItsActionAndLeaves
     EXPECT_EQ(FileBytes(drop), written);
 
     ASSERT_TRUE(ClickAndWaitForChange(editor->at(run_e2e::main_menu::BackToFrameEditorLink), {}, "the Frame Editor panel"));
-    ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, hall->surface, game3::HallColour)) << Shot("item-drop-hall-stays");
+    ASSERT_TRUE(frame_editor_e2e::LeaveFrame(x, *editor, surface, game3::HallColour)) << Shot("item-drop-hall-stays");
     editor->stop();
 
     // `run`: the Key picked up, its icon in the bar that the pointer brings down, dragged onto the

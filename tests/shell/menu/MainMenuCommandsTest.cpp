@@ -1,6 +1,9 @@
 // The main menu's buttons: project, frame and preference commands, items, events and plugins,
 // distribution and publishing.
+#include "FrameFixtures.h"
 #include "MenuFixture.h"
+#include "storage/DialogueFile.h"
+#include "storage/DialogueWizard.h"
 #include "ThreeFrameGame.h"
 
 #include "shell/ImageEditors.h"
@@ -428,6 +431,30 @@ TEST_F(MenuFixture, WindowsPackageAsksScriptingThenPluginsAndCancelEndsAtTheFirs
                                             "Warning! The project uses plugins."}));
     EXPECT_TRUE(skinned.shown()[2].text.contains("currently supports plugins)."));
     EXPECT_EQ(dialogs.requests.size(), 1);
+}
+
+TEST_F(MenuFixture, WindowsPackageAsksAboutAHotspotScriptAndADialogueScript)
+{
+    addFrame();
+    storage::HotspotAction click;
+    click.RunScript = true;
+    click.Script = QStringLiteral("Score = Score + 1");
+    WriteFramePacks(project, QStringLiteral("Hall"), {{storage::HotspotAppearance(), click, {}}});
+    skinned.queueAnswer(QStringLiteral("cancel"));
+    commands.cpvCreatePackage_Click();
+    EXPECT_EQ(skinnedTitles(), QStringList{"Warning! The project uses scripting."}) << "a hotspot's script";
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+
+    QFile::remove(project.file(QStringLiteral("FramesData/Hall.fm3")));
+    storage::DialogueQuestion question;
+    question.QuestionText = QStringLiteral("Where is the vault?");
+    question.ScriptAfterAnswer = QStringLiteral("GoToFrame \"Vault\", 0, 0");
+    question.Id = 1;
+    storage::WriteDialogueFile(storage::DialogueFilePath(QStringLiteral("Hall")), {question});
+    skinned.queueAnswer(QStringLiteral("cancel"));
+    commands.cpvCreatePackage_Click();
+    EXPECT_EQ(skinnedTitles().size(), 2) << "a dialogue's script";
+    EXPECT_TRUE(dialogs.requests.isEmpty());
 }
 
 TEST_F(MenuFixture, PackageButtonByTargetPlatform)

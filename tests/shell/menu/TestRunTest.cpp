@@ -3,6 +3,7 @@
 #include "MenuFixture.h"
 #include "ThreeFrameGame.h"
 
+#include "platform/Clock.h"
 #include "platform/Display.h"
 #include "player/windows/Game.h"
 #include "player/windows/frmWelcome.h"
@@ -10,7 +11,12 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 
 using namespace menu_test;
 
@@ -47,6 +53,17 @@ protected:
 
     platform::FakeDisplay display;
 };
+
+// A mouse event as the window system delivers it to a control, at a point of the game's scene.
+void SendMouse(QWidget* control, QEvent::Type type, const player::Game& game, QPoint scenePoint)
+{
+    const QPoint global = game.PictureBox->mapToGlobal(scenePoint);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, control->mapFromGlobal(global), global, Qt::LeftButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &event);
+}
+
+constexpr int GenerousMs = 20000;
 
 } // namespace
 
@@ -121,4 +138,57 @@ TEST_F(TestRunFixture, AProjectWithoutItsSettingsFileStartsNothingAndTheEditorSt
     EXPECT_FALSE(storage::RunningMode().GameSessionActive);
     ASSERT_FALSE(boxes.shown().isEmpty());
     EXPECT_TRUE(boxes.shown().last().text.contains("General"));
+}
+
+// The key picked up in Hall and dragged from the inventory onto the door, which opens Cellar; then
+// Escape, Exit, Yes, and Exit on the title screen, that last one while a wait of the game's own
+// code is still running (as a transition or the inventory's slide runs one). The spent game
+// window goes only once that code has returned, and the editor comes back every time.
+TEST_F(TestRunFixture, TheEditorComesBackFromEveryRunEndedWhileTheGamesCodeWaits)
+{
+    for (int run = 1; run <= 50; ++run) {
+        SCOPED_TRACE(run);
+        commands.cpvRunProject_Click();
+        const QPointer<player::frmWelcome> title = shell::EditorTestRuns::Instance().titleScreen();
+        ASSERT_TRUE(title);
+        title->ClickButton(0);
+        QPointer<player::Game> game = shell::EditorTestRuns::Instance().game();
+        ASSERT_TRUE(game);
+
+        QWidget* key = game->PictureBox->childAt(three_frame_game::KeySpot);
+        ASSERT_NE(key, nullptr);
+        SendMouse(key, QEvent::MouseButtonPress, *game, three_frame_game::KeySpot);
+        SendMouse(key, QEvent::MouseButtonRelease, *game, three_frame_game::KeySpot);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return game->ObjectsCount == 1; }, GenerousMs));
+        QLabel* item = game->PickedObject[1];
+        SendMouse(item, QEvent::MouseButtonPress, *game, three_frame_game::KeySpot);
+        SendMouse(item, QEvent::MouseMove, *game, three_frame_game::DoorSpot);
+        SendMouse(item, QEvent::MouseButtonRelease, *game, three_frame_game::DoorSpot);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storage::CurrentFrame().CurrentFrameName == "Cellar"; }, GenerousMs));
+
+        QTest::keyClick(game, Qt::Key_Escape);
+        boxes.queueAnswer(platform::AnswerYes); // "Do you really want to quit?"
+        bool waitEnded = false;
+        bool keptDuringWait = false;
+        QTimer::singleShot(0, game, [&] {
+            platform::Wait(GenerousMs, [&] {
+                if (title && !title->isUnloaded() && game && game->isUnloaded())
+                    title->ClickButton(2); // Exit on the title screen
+                return !title || (title->isUnloaded() && menu.window.isVisible());
+            });
+            for (int i = 0; i < 5; ++i)
+                platform::LetEventsRun();
+            keptDuringWait = !game.isNull();
+            waitEnded = true;
+        });
+        game->mnuExit->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return waitEnded; }, GenerousMs));
+        EXPECT_TRUE(keptDuringWait) << "the game window went while its code was still running";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return game.isNull(); }, GenerousMs)) << "the spent game window stays";
+        EXPECT_TRUE(menu.window.isVisible());
+        EXPECT_EQ(shell::EditorTestRuns::Instance().titleScreen(), nullptr);
+        EXPECT_FALSE(storage::RunningMode().GameSessionActive);
+        if (HasFailure())
+            return;
+    }
 }

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <cstdlib>
 
@@ -337,6 +339,10 @@ TEST_F(MainMenuPanelsTest, ButtonsAndLinksReachTheInstalledCommands)
 TEST_F(MainMenuPanelsTest, F1AndEveryPanelsHelpLinkOpenTheHelpIndex)
 {
     storage::RecordingShellOpener shell;
+    ASSERT_TRUE(QDir().mkpath(temp.filePath("App") + "/Help"));
+    QFile page(temp.filePath("App") + "/Help/index.htm");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
     QTest::keyClick(menu.get(), Qt::Key_F1);
     int helpLinks = 0;
     for (const shell::PanelDesign& panel : shell::MainMenuPanelDesigns())
