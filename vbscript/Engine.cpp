@@ -302,7 +302,7 @@ Value Engine::invokeClassMember(ClassInstance& instance, std::u16string_view nam
             if (kind == Invoke::Set)
                 storeSet(field, args.back());
             else
-                storeLet(field, args.back(), false);
+                letDefaultMember(field, args.back());
             return {};
         }
         if (!assigning && args.empty())

@@ -165,6 +165,8 @@ private:
     void unwindTo(std::size_t depth);
     void checkStop();
     void storeLet(Value& slot, Value& value, bool raw);
+    // Let through a member or a named object: an object held there takes it as its default property.
+    void letDefaultMember(Value& slot, Value& value);
     void storeSet(Value& slot, Value& value);
     void index(int count, bool wantReference);
     void assignIndexed(int count, bool isSet);

@@ -542,7 +542,10 @@ void Engine::dispatch(std::size_t baseDepth)
                 break;
             }
             Global& global = checkedGlobal(in.a, in.flags);
-            storeLet(global.value, sp_[-1], in.flags & FlagRaw);
+            if (global.hostObject)
+                letDefaultMember(global.value, sp_[-1]);
+            else
+                storeLet(global.value, sp_[-1], in.flags & FlagRaw);
             *--sp_ = Value();
             fill();
             break;

@@ -117,15 +117,24 @@ void Engine::storeLet(Value& slot, Value& value, bool raw)
         v = Primitive(v);
     if (v.isArray() && v.asArray()->references() > 1)
         v = Value::array(v.asArray()->clone());
+    // A variable takes the value: the object it held is released, never asked for a default property.
+    slot.deref() = std::move(v);
+}
+
+void Engine::letDefaultMember(Value& slot, Value& value)
+{
     Value& target = slot.deref();
-    if (!raw && target.isObject() && target.asObject()) {
-        // Let on a variable that holds an object assigns the object's default property.
-        Value object = target;
-        std::vector<Value> args{std::move(v)};
-        object.asObject()->invoke(u"", Invoke::Let, args);
+    if (!target.isObject() || !target.asObject()) {
+        storeLet(slot, value, false);
         return;
     }
-    target = std::move(v);
+    // A Let on a named object or an object field reached as a member goes to the object's default property.
+    Value v = value.isReference() ? Value(value.deref()) : std::move(value);
+    if (v.isObject())
+        v = Primitive(v);
+    Value object = target;
+    std::vector<Value> args{std::move(v)};
+    object.asObject()->invoke(u"", Invoke::Let, args);
 }
 
 void Engine::storeSet(Value& slot, Value& value)
@@ -203,7 +212,7 @@ void Engine::assignIndexed(int count, bool isSet)
         if (isSet)
             storeSet(element, sp_[-1]);
         else
-            storeLet(element, sp_[-1], false);
+            letDefaultMember(element, sp_[-1]);
         clearDown(sp_, args - 1);
         return;
     }
@@ -300,7 +309,7 @@ bool Engine::callClassMember(ClassInstance& instance, int memberIndex, int count
                 if (kind == Invoke::Set)
                     storeSet(field, sp_[-1]);
                 else
-                    storeLet(field, sp_[-1], false);
+                    letDefaultMember(field, sp_[-1]);
                 clearDown(sp_, args - 1);
             } else {
                 assignIndexed(count - 1, kind == Invoke::Set);
@@ -494,7 +503,7 @@ Global& Engine::checkedGlobal(int slot, std::uint8_t flags)
 {
     Global& global = globals_[slot];
     if (global.hostObject && global.value.isObject() && global.value.asObject())
-        return global;   // Let goes to the named object's default property (see storeLet)
+        return global;   // Let goes to the named object's default property (see letDefaultMember)
     if (!global.declared) {
         if (flags & FlagExplicit)
             throw VbError(VariableIsUndefined, StandardErrorText(VariableIsUndefined) + u": '" + global.display + u"'");
