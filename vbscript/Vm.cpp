@@ -542,10 +542,7 @@ void Engine::dispatch(std::size_t baseDepth)
                 break;
             }
             Global& global = checkedGlobal(in.a, in.flags);
-            if (global.hostObject)
-                letDefaultMember(global.value, sp_[-1]);
-            else
-                storeLet(global.value, sp_[-1], in.flags & FlagRaw);
+            storeLet(global.value, sp_[-1], in.flags & FlagRaw);
             *--sp_ = Value();
             fill();
             break;

@@ -117,8 +117,16 @@ void Engine::storeLet(Value& slot, Value& value, bool raw)
         v = Primitive(v);
     if (v.isArray() && v.asArray()->references() > 1)
         v = Value::array(v.asArray()->clone());
+    Value& target = slot.deref();
+    if (!raw && target.isObject() && target.asObject()
+        && std::find(namedObjectSlots_.begin(), namedObjectSlots_.end(), &target) != namedObjectSlots_.end()) {
+        Value object = target;   // a named object of the host: its default property takes the value
+        std::vector<Value> args{std::move(v)};
+        object.asObject()->invoke(u"", Invoke::Let, args);
+        return;
+    }
     // A variable takes the value: the object it held is released, never asked for a default property.
-    slot.deref() = std::move(v);
+    target = std::move(v);
 }
 
 void Engine::letDefaultMember(Value& slot, Value& value)
@@ -128,7 +136,7 @@ void Engine::letDefaultMember(Value& slot, Value& value)
         storeLet(slot, value, false);
         return;
     }
-    // A Let on a named object or an object field reached as a member goes to the object's default property.
+    // A Let on a member or an array element that holds an object goes to the object's default property.
     Value v = value.isReference() ? Value(value.deref()) : std::move(value);
     if (v.isObject())
         v = Primitive(v);
@@ -503,7 +511,7 @@ Global& Engine::checkedGlobal(int slot, std::uint8_t flags)
 {
     Global& global = globals_[slot];
     if (global.hostObject && global.value.isObject() && global.value.asObject())
-        return global;   // Let goes to the named object's default property (see letDefaultMember)
+        return global;   // Let goes to the named object's default property (see storeLet)
     if (!global.declared) {
         if (flags & FlagExplicit)
             throw VbError(VariableIsUndefined, StandardErrorText(VariableIsUndefined) + u": '" + global.display + u"'");
