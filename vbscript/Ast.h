@@ -49,12 +49,10 @@ struct Expr {
     int height = 1;   // depth of the subtree: bounded so that compiling never recurses too deep
 };
 
-// A value written in the program (a literal, or a negated number literal), as comparisons tell it
-// from a computed one.
+// A value written in the program as it stands, as comparisons tell it from a computed one (a
+// negated literal, -5, is computed).
 inline bool IsLiteralOperand(const Expr& e)
 {
-    if (e.kind == Expr::Kind::Negate && e.object && e.object->kind == Expr::Kind::Literal)
-        return e.object->value.type() != Type::String;
     return e.kind == Expr::Kind::Literal;
 }
 

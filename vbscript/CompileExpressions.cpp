@@ -532,7 +532,8 @@ void Compiler::compileAssignment(const Expr& target, const Expr& value, bool isS
                 && value.object->kind == Expr::Kind::Identifier && value.object->name == target.name
                 && !value.object->hasParens && value.object->args.empty() && !value.object->parenthesized
                 && (r.kind == NameKind::Local || r.kind == NameKind::Outer || r.kind == NameKind::Field
-                    || (r.kind == NameKind::Global && !globals_[r.index].function && !globals_[r.index].classInfo));
+                    || (r.kind == NameKind::Global && !globals_[r.index].function && !globals_[r.index].classInfo
+                        && !globals_[r.index].hostObject));   // a named object takes the text as its default property
             if (appends) {
                 compileAddress(target);
                 compileValue(*value.right);

@@ -88,6 +88,18 @@ void Compiler::declareProgram(Program& program)
         globals_[slot].function = nullptr;
         unit_.classes.push_back(std::move(info));
     }
+    // A later declaration of a procedure replaces an earlier one of the same name (a Function may
+    // replace a Sub): only the last of each name is kept.
+    {
+        std::unordered_set<std::u16string> later;
+        std::vector<ProcedureDecl> kept;
+        for (auto it = program.procedures.rbegin(); it != program.procedures.rend(); ++it) {
+            if (later.insert(it->name).second)
+                kept.push_back(std::move(*it));
+        }
+        std::reverse(kept.begin(), kept.end());
+        program.procedures = std::move(kept);
+    }
     for (ProcedureDecl& decl : program.procedures) {
         const int slot = declare(decl.name, decl.display, decl.position);
         globals_[slot].declared = true;

@@ -59,6 +59,7 @@ void Engine::reset()
         throw VbError(17);
     globals_.clear();
     hostObjects_.clear();
+    namedObjectSlots_.clear();
     hostMembers_.clear();
     scopedCache_.clear();
     error_.clear();
@@ -135,6 +136,7 @@ void Engine::addObject(std::u16string_view name, Object* object, bool globalMemb
     global.function = nullptr;
     global.value = Value::object(object);
     hostObjects_.push_back(global.value);
+    namedObjectSlots_.push_back(&global.value);
     if (globalMembers && object)
         hostMembers_.push_back(GlobalMemberObject{slot, object});
 }
@@ -302,7 +304,7 @@ Value Engine::invokeClassMember(ClassInstance& instance, std::u16string_view nam
             if (kind == Invoke::Set)
                 storeSet(field, args.back());
             else
-                storeLet(field, args.back(), false);
+                letDefaultMember(field, args.back());
             return {};
         }
         if (!assigning && args.empty())

@@ -165,6 +165,9 @@ private:
     void unwindTo(std::size_t depth);
     void checkStop();
     void storeLet(Value& slot, Value& value, bool raw);
+    // Let through a member, an array element or a named object: an object held there takes the
+    // value as its default property.
+    void letDefaultMember(Value& slot, Value& value);
     void storeSet(Value& slot, Value& value);
     void index(int count, bool wantReference);
     void assignIndexed(int count, bool isSet);
@@ -194,6 +197,9 @@ private:
     Builtins builtins_;
     std::vector<GlobalMemberObject> hostMembers_;
     std::vector<Value> hostObjects_;
+    // The global slots of the named objects (their addresses never change): a Let there, by name
+    // or through a reference, goes to the object's default property.
+    std::vector<const Value*> namedObjectSlots_;
     // Units live until a reset; script objects and procedure references the host
     // still holds keep their own unit alive after that.
     std::vector<std::shared_ptr<Unit>> units_;

@@ -5,7 +5,9 @@
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace vb {
 namespace {
@@ -174,7 +176,15 @@ private:
             return false;
         if (p < source_.size() && source_[p] == u'&')
             return true;
-        return p >= source_.size() || !(IsLetter(source_[p]) || IsDigit(source_[p]) || source_[p] == u'_');
+        if (p >= source_.size() || !(IsLetter(source_[p]) || IsDigit(source_[p]) || source_[p] == u'_'))
+            return true;
+        // An operator word may touch the digits: "&h01Or&h02" is "&h01 Or &h02".
+        std::size_t end = p;
+        while (end < source_.size() && (IsLetter(source_[end]) || IsDigit(source_[end]) || source_[end] == u'_'))
+            ++end;
+        static constexpr std::u16string_view kOperatorWords[] = {u"and", u"or", u"xor", u"eqv", u"imp", u"mod", u"is"};
+        const std::u16string word = FoldCase(source_.substr(p, end - p));
+        return std::find(std::begin(kOperatorWords), std::end(kOperatorWords), word) != std::end(kOperatorWords);
     }
 
     // True when the previous token ends an operand, so "." is member access.

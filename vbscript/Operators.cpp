@@ -199,10 +199,28 @@ Value LogicalValue(Type type, std::int64_t bits)
     }
 }
 
+// A string that names a truth value ("True", "#FALSE#", any case) takes part in Not, And, Or, Xor,
+// Eqv and Imp as that Boolean; any other value as it is.
+Value LogicalOperand(const Value& value)
+{
+    Value v = Primitive(value);
+    if (v.isString()) {
+        const std::u16string_view text = v.asString();
+        if (text.size() >= 4 && text.size() <= 7) {
+            const std::u16string folded = FoldCase(text);
+            if (folded == u"true" || folded == u"#true#")
+                return Value::boolean(true);
+            if (folded == u"false" || folded == u"#false#")
+                return Value::boolean(false);
+        }
+    }
+    return v;
+}
+
 Value Logical(Logic op, const Value& left, const Value& right)
 {
-    const Value a = Primitive(left);
-    const Value b = Primitive(right);
+    const Value a = LogicalOperand(left);
+    const Value b = LogicalOperand(right);
     const Type type = LogicalType(a, b);
     if (a.isNull() || b.isNull()) {
         // Null is a value whose bits are unknown: the result is known only where the other
@@ -338,7 +356,7 @@ Value Negate(const Value& value)
 
 Value Not(const Value& value)
 {
-    const Value a = Primitive(value);
+    const Value a = LogicalOperand(value);
     switch (a.type()) {
     case Type::Null: return a;
     case Type::Boolean: return Value::boolean(!a.asBoolean());
@@ -412,9 +430,9 @@ int CompareValues(const Value& left, const Value& right, int literals, bool text
         } else {
             const bool numberIsLiteral = (literals & (stringLeft ? RightLiteral : LeftLiteral)) != 0;
             const Type kind = other.type();
-            if (numberIsLiteral || kind == Type::Byte || kind == Type::Currency) {
-                // Against a number literal, a Byte or a Currency the string is read as a number:
-                // text that is no number is a type mismatch.
+            if (numberIsLiteral) {
+                // Against a number literal the string is read as a number: text that is no
+                // number is a type mismatch.
                 if (kind == Type::Date) {
                     r = -CompareNumbers(other, Value::dbl(ToDate(text)));
                 } else {
@@ -424,7 +442,7 @@ int CompareValues(const Value& left, const Value& right, int literals, bool text
                     r = -CompareNumbers(other, Value::dbl(number.value));
                 }
             } else {
-                // A computed number meets a string as its text.
+                // A computed number of any subtype meets a string as its text.
                 r = CompareStrings(text.asString(), ToString(other), textCompare);
             }
         }

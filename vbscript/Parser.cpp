@@ -57,7 +57,10 @@ private:
             ++i;
         if (isWord(u"default", i))
             ++i;
-        return isWord(u"sub", i) || isWord(u"function", i) || isWord(u"property", i);
+        // Property is a keyword only where a property is declared: "Property = True" assigns a
+        // variable of that name.
+        return isWord(u"sub", i) || isWord(u"function", i)
+            || (isWord(u"property", i) && (i > 0 || peek(i + 1).kind == K::Word));
     }
 
     ProcedureDecl procedure(bool inClass)
@@ -134,12 +137,16 @@ private:
         // The body may start on the header's line: "Sub Greet() x = 7 End Sub".
         if (!(hasParens && !atStatementEnd()))
             endStatement();
+        ++procedureDepth_;
         decl.body = block({u"end"});
+        --procedureDepth_;
         expectWord(u"end", 1014);
         if (!isWord(endWord))
             fail(endWord == u"sub" ? 1016 : endWord == u"function" ? 1015 : 1050);
         advance();
-        endStatement();
+        // In a class the class's end may follow on the same line: "x = 0 End Function End Class".
+        if (!(inClass && isWord(u"end")))
+            endStatement();
         return decl;
     }
 
@@ -172,7 +179,8 @@ private:
                         break;
                     advance();
                 }
-                endStatement();
+                if (!isWord(u"end"))   // "Public x End Class"
+                    endStatement();
             } else {
                 fail(1024);
             }
@@ -219,8 +227,16 @@ private:
                 if (isWord(word))
                     return body;
             }
-            if (isWord(u"class") || startsProcedure())
+            if (isWord(u"class"))
                 fail(1024);
+            if (startsProcedure()) {
+                // A procedure inside a block of the script's own code is declared when the code
+                // is loaded, as one at top level; inside a procedure there is none.
+                if (procedureDepth_ > 0 || !program_)
+                    fail(1024);
+                program_->procedures.push_back(procedure(false));
+                continue;
+            }
             statement(body);
             // The closing End may follow the block's last statement on its line: "x = 3 End If".
             if (!(isWord(u"end") && std::find(terminators.begin(), terminators.end(), u"end") != terminators.end()))
@@ -367,7 +383,14 @@ private:
         } else if (word == u"call") {
             advance();
             auto s = make(Stmt::Kind::Call, where);
-            s->target = reference();
+            if (isOperator(u"(")) {
+                // "Call (New Thing).Method": a member of a parenthesised expression.
+                s->target = primary();
+                if (s->target->kind != Expr::Kind::Member && s->target->kind != Expr::Kind::Call)
+                    fail(1010);
+            } else {
+                s->target = reference();
+            }
             out.push_back(std::move(s));
         } else if (word == u"stop") {
             advance();
@@ -603,6 +626,7 @@ private:
     }
 
     Program* program_ = nullptr;
+    int procedureDepth_ = 0;   // procedures (and class members) being read around the current block
 };
 
 } // namespace

@@ -90,6 +90,8 @@ protected:
     ExprPtr chain(ExprPtr e, std::size_t* lastArgs);
     ExprPtr variable();
     ExprPtr concatenation();
+    // A literal, a parenthesised expression with what follows it, New, or a reference.
+    ExprPtr primary();
 
     // Nesting limits: deeper input is refused with "Out of stack space" instead of
     // exhausting the native stack while parsing or compiling it.
@@ -135,7 +137,6 @@ private:
     ExprPtr power();
     ExprPtr signedOperand();
     ExprPtr literal(Value value, const Token& token);
-    ExprPtr primary();
 };
 
 } // namespace vb

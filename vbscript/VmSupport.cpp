@@ -118,14 +118,31 @@ void Engine::storeLet(Value& slot, Value& value, bool raw)
     if (v.isArray() && v.asArray()->references() > 1)
         v = Value::array(v.asArray()->clone());
     Value& target = slot.deref();
-    if (!raw && target.isObject() && target.asObject()) {
-        // Let on a variable that holds an object assigns the object's default property.
-        Value object = target;
+    if (!raw && target.isObject() && target.asObject()
+        && std::find(namedObjectSlots_.begin(), namedObjectSlots_.end(), &target) != namedObjectSlots_.end()) {
+        Value object = target;   // a named object of the host: its default property takes the value
         std::vector<Value> args{std::move(v)};
         object.asObject()->invoke(u"", Invoke::Let, args);
         return;
     }
+    // A variable takes the value: the object it held is released, never asked for a default property.
     target = std::move(v);
+}
+
+void Engine::letDefaultMember(Value& slot, Value& value)
+{
+    Value& target = slot.deref();
+    if (!target.isObject() || !target.asObject()) {
+        storeLet(slot, value, false);
+        return;
+    }
+    // A Let on a member or an array element that holds an object goes to the object's default property.
+    Value v = value.isReference() ? Value(value.deref()) : std::move(value);
+    if (v.isObject())
+        v = Primitive(v);
+    Value object = target;
+    std::vector<Value> args{std::move(v)};
+    object.asObject()->invoke(u"", Invoke::Let, args);
 }
 
 void Engine::storeSet(Value& slot, Value& value)
@@ -203,7 +220,7 @@ void Engine::assignIndexed(int count, bool isSet)
         if (isSet)
             storeSet(element, sp_[-1]);
         else
-            storeLet(element, sp_[-1], false);
+            letDefaultMember(element, sp_[-1]);
         clearDown(sp_, args - 1);
         return;
     }
@@ -300,7 +317,7 @@ bool Engine::callClassMember(ClassInstance& instance, int memberIndex, int count
                 if (kind == Invoke::Set)
                     storeSet(field, sp_[-1]);
                 else
-                    storeLet(field, sp_[-1], false);
+                    letDefaultMember(field, sp_[-1]);
                 clearDown(sp_, args - 1);
             } else {
                 assignIndexed(count - 1, kind == Invoke::Set);

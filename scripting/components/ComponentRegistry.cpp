@@ -1,5 +1,6 @@
 #include "scripting/components/ComponentRegistry.h"
 
+#include "scripting/components/DictionaryComponent.h"
 #include "scripting/components/MediaPlayerComponent.h"
 #include "scripting/components/TestComponent.h"
 
@@ -60,6 +61,8 @@ ComponentRegistry BuiltInComponentRegistry(platform::MediaPlayerFactory players)
                   }});
     registry.Add({QString::fromLatin1(TestComponent::ProgId), {QString::fromLatin1(TestComponent::FileName)},
                   [] { return vb::Ref<RuntimeComponent>(new TestComponent()); }});
+    registry.Add({QString::fromStdU16String(std::u16string(vb::Dictionary::ProgId)), {},
+                  [] { return vb::Ref<RuntimeComponent>(new DictionaryComponent()); }});
     return registry;
 }
 

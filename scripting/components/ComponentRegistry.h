@@ -42,7 +42,8 @@ private:
     QList<ComponentClass> classes_;
 };
 
-// The program's own components: the media player, the video player and the test component.
+// The program's own components: the media player, the video player, the test component and the
+// dictionary.
 // The players play through the factory (Qt Multimedia when it is empty).
 ComponentRegistry BuiltInComponentRegistry(platform::MediaPlayerFactory players = {});
 

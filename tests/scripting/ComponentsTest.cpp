@@ -1,5 +1,7 @@
 // The run-time components list without a window: adding, finding, removing, resetting, the probe,
 // pause and resume, the events list, and the registration of component files.
+#include "vbscript/Conversions.h"
+#include "vbscript/Engine.h"
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 
@@ -8,6 +10,7 @@
 
 #include "platform/MessageBox.h"
 #include "scripting/components/ComponentRegistration.h"
+#include "scripting/components/HostComponents.h"
 #include "scripting/components/RuntimeComponents.h"
 #include "scripting/components/TestComponent.h"
 
@@ -164,6 +167,24 @@ TEST_F(ComponentsTest, TheEventsListSplitsProcedureNamesAtTheFirstUnderscore)
     EXPECT_EQ(rows[2].event, "bell_ring");
     components.BuildAllEventsList(QStringList{});
     EXPECT_TRUE(components.ComponentEventsList().isEmpty());
+}
+
+TEST_F(ComponentsTest, CreateObjectGivesTheDictionaryOfTheProgramsRegistry)
+{
+    scripting::HostComponents host(registry, components);
+    const vb::Value made = host.CreateObject(QStringLiteral("scripting.DICTIONARY"));
+    ASSERT_TRUE(made.isObject() && made.asObject());
+    vb::Engine engine;
+    engine.addObject(u"d", made.asObject());
+    engine.addCode(u"d.Add \"a\", 1\nd(\"b\") = 2\nFor Each k In d\ns = s & k & d(k)\nNext\n"
+                   u"n = d.Count & TypeName(d) & d.Keys()(1)\nOn Error Resume Next\nd.Add \"a\", 3\ne = Err.Number");
+    EXPECT_EQ(vb::ToText(engine.global(u"s")), u"a1b2");
+    EXPECT_EQ(vb::ToText(engine.global(u"n")), u"2Dictionaryb");
+    EXPECT_EQ(vb::ToText(engine.global(u"e")), u"457");
+    // Each call makes a dictionary of its own.
+    const vb::Value other = host.CreateObject(QStringLiteral("Scripting.Dictionary"));
+    std::vector<vb::Value> none;
+    EXPECT_EQ(vb::ToText(other.asObject()->invoke(u"Count", vb::Invoke::Get, none)), u"0");
 }
 
 TEST(ComponentRegistration, AnswersForFilesThatTheProgramProvidesWithoutLoadingThem)

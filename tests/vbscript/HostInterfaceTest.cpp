@@ -65,6 +65,12 @@ TEST(HostInterface, LetOnANamedObjectAssignsItsDefaultProperty)
     engine.addCode(u"Lives = Lives + 2\nWScript_Seen = Lives.Value");
     EXPECT_EQ(ToLong(variable->value(u"Value")), 3);
     EXPECT_EQ(ToLong(engine.global(u"WScript_Seen")), 3);
+    // Appending, inside a procedure too; a script variable holding the same object is a variable:
+    // a Let replaces its value and leaves the named object alone.
+    engine.addCode(u"Lives = Lives & 0\nSub Twice\nLives = Lives * 2\nEnd Sub\nTwice\n"
+                   u"Set copy = Lives\ncopy = 5\nKind = TypeName(copy)");
+    EXPECT_EQ(ToLong(variable->value(u"Value")), 60);
+    EXPECT_EQ(ToText(engine.global(u"Kind")), u"Integer");
 }
 
 TEST(HostInterface, MissingMembersRaise438)

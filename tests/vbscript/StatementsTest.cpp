@@ -102,10 +102,14 @@ const StatementCase kStatements[] = {
      "a>b a\n"},
     {"ForCounterTypesPromote", "For i = 32766 To 32768\nWScript.Echo TypeName(i), i\nNext", "Integer 32766\nInteger 32767\nLong 32768\n"},
     {"ForInProcedureWithByRefCounter", "Sub Count(n)\nFor n = 1 To 3\nNext\nEnd Sub\nCount k\nWScript.Echo k", "4\n"},
-    {"LetOnAnObjectAssignsItsDefaultProperty",
+    // Let on a variable that holds an object replaces the object; on a member that holds one it
+    // goes to the object's default property.
+    {"LetOnAVariableReplacesItsObjectAndOnAMemberAssignsTheDefaultProperty",
      "Class Box\nPrivate v_\nPublic Default Property Get V : V = v_ : End Property\nPublic Property Let V(x) : v_ = x * 2 : End Property\nEnd Class\n"
-     "Set b = New Box\nb = 4\nWScript.Echo b, TypeName(b)\nSub Fill(x)\nx = 10\nEnd Sub\nFill b\nWScript.Echo b.V",
-     "8 Box\n20\n"},
+     "Class Holder\nPublic Item\nEnd Class\n"
+     "Set b = New Box\nb = 4\nWScript.Echo b, TypeName(b)\nSub Fill(x)\nx = 10\nEnd Sub\nSet b = New Box\nFill b\nWScript.Echo b, TypeName(b)\n"
+     "Set h = New Holder\nSet h.Item = New Box\nh.Item = 4\nWScript.Echo h.Item, TypeName(h.Item)",
+     "4 Integer\n10 Integer\n8 Box\n"},
     {"RandomizeAndRnd", "Randomize 1\nr = Rnd\nWScript.Echo r >= 0 And r < 1", "True\n"},
     {"OnErrorResumeNextContinues", "On Error Resume Next\nx = 1 / 0\nWScript.Echo \"next\", Err.Number\nOn Error GoTo 0\nWScript.Echo Err.Number",
      "next 11\n0\n"},
@@ -122,11 +126,11 @@ const StatementCase kStatements[] = {
      "F = TypeName(i) & i & \" \" & TypeName(l) & l & \" \" & d & \" \" & TypeName(s) & s & \" \" & t & \" \" & TypeName(e) & e & \" \" & IsNull(n)\n"
      "F = F + \"!\"\nEnd Function\nWScript.Echo F()",
      "Long32768 Double2147483648 32769.5 Double7 abc32769.5 Integer1 True!\n"},
-    {"AddToVariableThroughReferenceAndDefaultProperty",
+    {"AddToVariableThroughReferenceAndDefaultValue",
      "Class Box\nPrivate v\nPublic Default Property Get Value\nValue = v\nEnd Property\nPublic Property Let Value(x)\nv = x\nEnd Property\nEnd Class\n"
-     "Sub Grow(total, ByVal k)\nDim b\nSet b = New Box\nb.Value = 10\nb = b + k\ntotal = total + k * 2\nWScript.Echo TypeName(b), b.Value\nEnd Sub\n"
+     "Sub Grow(total, ByVal k)\nDim b\nSet b = New Box\nb.Value = 10\nb = b + k\ntotal = total + k * 2\nWScript.Echo TypeName(b), b\nEnd Sub\n"
      "t = 1\nGrow t, 3\nWScript.Echo t",
-     "Box 13\n7\n"},
+     "Integer 13\n7\n"},
 };
 
 class Statements : public ::testing::TestWithParam<StatementCase> {};

@@ -1,6 +1,7 @@
 // libFuzzer target: each input runs twice. First as script text: parsed, compiled and, when it
 // compiles, run under a short time budget. Then as a stream of choices that builds a program
-// from the grammar (statements and expressions of every kind, classes with default members,
+// from the grammar (statements and expressions of every kind, classes with default members and
+// members ending on the line of End Class, procedures declared inside blocks and declared again,
 // Execute and Eval, with On Error Resume Next sprinkled in), so that mutations reach the virtual
 // machine's error paths and not only the parser. Any crash, sanitizer report or hang is a bug;
 // VBScript errors are the expected outcome for most inputs.
@@ -60,6 +61,13 @@ public:
             "Function G(x)G = x:G = G & 1\nEnd Function\n"};
         out_ += oneLine[pick(4)];
         out_ += oneLineFunction[pick(3)];
+        // A class whose last declaration or statement shares a line with the ends of the blocks.
+        static const char* const oneLineClassEnd[] = {
+            "Class K\nPublic z End Class\n", "Class K\nDim z, w End Class\n",
+            "Class K\nPublic z\nFunction R() z = 0 End Function End Class\n",
+            "Class K\nPrivate z\nPublic Default Property Get Q() Q = z End Property End Class\n",
+            "Class K\nFunction R(v)\nCall S(v)End Function\nEnd Class\n"};
+        out_ += oneLineClassEnd[pick(5)];
         while (pos_ < size_ && lines_ < 60)
             statement(0);
         return out_;
@@ -130,7 +138,7 @@ private:
     {
         if (pick(6) == 0)
             line(pick(3) ? "On Error Resume Next" : "On Error GoTo 0");
-        const int kind = depth > 3 ? pick(4) : pick(22);
+        const int kind = depth > 3 ? pick(4) : pick(24);
         switch (kind) {
         case 0: line(variable() + " = " + expression(0)); break;
         case 1: line("Set " + variable() + " = " + expression(0)); break;
@@ -190,7 +198,7 @@ private:
         case 16: line("Execute \"Dim q : q = \" & CStr(" + expression(0) + ")"); break;
         case 17: line("x = CStr(o)"); break;
         case 18: line("o.P = " + expression(0)); break;
-        case 19: line(pick(2) ? "T" : "x = G(" + expression(0) + ")"); break;
+        case 19: line(pick(2) ? (pick(2) ? "T" : "H " + expression(0)) : "x = G(" + expression(0) + ")"); break;
         case 20:
             // A block If whose last branch ends on the line of its End If.
             line("If " + expression(0) + " Then");
@@ -200,6 +208,24 @@ private:
             default: line("a = 1"); line("ElseIf " + expression(0) + " Then b = 2 End If"); break;
             }
             break;
+        case 21: {
+            // A procedure declared inside a block: declared when the code loads, the last of a name winning.
+            static const char* const opens[][2] = {{"If False Then", "End If"}, {"For j = 1 To 0", "Next"},
+                                                   {"Do While False", "Loop"}, {"While False", "Wend"}};
+            const auto& around = opens[pick(4)];
+            line(around[0]);
+            const bool isSub = pick(2);
+            if (pick(2)) {
+                line(std::string(isSub ? "Sub H(x)" : "Function H(x)") + " a = x");
+                line(isSub ? "End Sub" : "End Function");
+            } else {
+                line(std::string(isSub ? "Sub H(x) a = " : "Function H(x) H = ") + expression(0)
+                     + (isSub ? " End Sub" : " End Function"));
+            }
+            line(around[1]);
+            break;
+        }
+        case 22: line("Call (" + std::string(pick(2) ? "New C" : "o") + ").F(" + expression(0) + ")"); break;
         default: line("Stop"); break;
         }
     }

@@ -1,7 +1,10 @@
 #include "ConsoleHost.h"
 
 #include "vbscript/Conversions.h"
+#include "vbscript/Dictionary.h"
 #include "vbscript/Engine.h"
+#include "vbscript/Object.h"
+#include "vbscript/ScriptHost.h"
 
 #include <filesystem>
 
@@ -13,6 +16,17 @@ struct QuitRequest {
 };
 
 std::u16string Latin(const std::string& text) { return vb::FromUtf8(text); }
+
+// The console host lets scripts create the objects it serves itself: the dictionary.
+class ConsoleObjects : public vb::ScriptHost {
+public:
+    vb::Value createObject(const std::u16string& className, const std::u16string& serverName) override
+    {
+        if (serverName.empty() && vb::FoldCase(className) == vb::FoldCase(vb::Dictionary::ProgId))
+            return vb::Value::object(new vb::Dictionary);
+        return vb::ScriptHost::createObject(className, serverName);
+    }
+};
 
 } // namespace
 
@@ -41,7 +55,9 @@ std::u16string DecodeScript(const std::string& bytes)
 int RunScript(const std::u16string& source, const std::string& scriptPath, const std::vector<std::string>& arguments,
               std::ostream& out, std::ostream& err)
 {
+    ConsoleObjects objects;
     vb::Engine engine;
+    engine.setHost(&objects);
     auto* argumentsObject = new vb::HostObject(u"Arguments");
     vb::Value argumentsValue = vb::Value::object(argumentsObject);
     auto item = [arguments](std::vector<vb::Value>& args) {

@@ -1,7 +1,8 @@
 ' A string compared with a number, a Boolean or Empty, literal and computed. Against a number
 ' literal the string is read as a number (text that is no number is a type mismatch); a computed
-' number (a variable, an arithmetic result, a conversion's result) meets the string as its text.
-' A Boolean meets a string as its text; a Byte or a Currency always reads the string as a number.
+' number (a variable, an arithmetic result, a negated literal, a conversion's result of any
+' subtype, Byte and Currency included) meets the string as its text. A Boolean meets a string as
+' its text.
 ' Expected output from the language's comparison rules (not recorded with the reference host).
 On Error Resume Next
 Sub Show(label, r)
