@@ -281,7 +281,7 @@ TEST_F(WindowManager, AWmfOrEmfBackgroundPictureShowsItsDrawing)
         ASSERT_TRUE(metafile_fixtures::CopyTo(QLatin1String(name), path));
         platform::SettingsStore().SaveSetting("Settings", "A", "BackgroundPicture2", path);
         LoadBackgroundPicture();
-        EXPECT_TRUE(messages.shown().isEmpty());
+        ASSERT_TRUE(messages.shown().isEmpty()) << messages.shown()[0].text.toStdString();
         const QImage shown = box->drawing(QRect(0, 0, 320, 240));
         ASSERT_EQ(shown.size(), QSize(320, 240));
         for (const auto& probe : metafile_fixtures::Probes)
