@@ -36,6 +36,10 @@ constexpr int MaxSide = 8192;
 constexpr qint64 MaxPixels = qint64(4096) * 4096;
 constexpr qint64 DrawingPerPixel = 64;
 constexpr qint64 DrawingAllowance = qint64(16) << 20;
+// The rasteriser's steps over the edges of the shapes that one picture may fill and outline (see
+// MeasureEdges), whatever its size: under a second's work even for the slowest shapes there are,
+// edges crossing the whole picture side by side.
+constexpr qint64 EdgeStepAllowance = qint64(1) << 27;
 constexpr int MaxSavedStates = 1024;
 constexpr int MaxHandle = 65535;
 constexpr int MaxBitmapSide = 16384;
@@ -295,15 +299,91 @@ QPolygonF ClipToRect(const QPolygonF& polygon, const QRectF& rect)
     return out;
 }
 
+// The rasteriser's steps for filling a shape, in picture pixels (outline only a stroke), by the
+// way Qt's anti-aliasing rasteriser works: it walks each edge row by row, once more for each band
+// of rows that a crowded shape is split into, and keeps the cells of each row in a sorted list, so
+// that a row crossed by many edges costs about the square of their number, up to the picture's
+// width. A shape of a hundred edges crossing the whole picture side by side costs far more than a
+// thousand small ones. Curves count by their control points, which enclose them.
+struct EdgeSteps {
+    double fill = 0;   // the steps of filling the shape
+    double cells = 0;  // the cells the edges pass over: an outline of one pixel's width steps through them
+};
+
+EdgeSteps MeasureEdges(const QPainterPath& shape, const QSize& picture)
+{
+    const double width = picture.width(), height = picture.height();
+    const QRectF bounds = shape.boundingRect();
+    const int top = int(std::clamp(std::floor(bounds.top()), 0.0, height));
+    const int bottom = int(std::clamp(std::ceil(bounds.bottom()), 0.0, height));
+    const int rows = std::max(1, bottom - top);
+    // Cells a row holds, as differences from the row above: each edge adds its cells to its rows.
+    std::vector<double> cellsOfRows(size_t(rows) + 1, 0.0);
+    double walked = 0, walkedSquared = 0;
+    EdgeSteps steps;
+    auto edge = [&](const QPointF& a, const QPointF& b) {
+        const double dx = std::abs(std::clamp(b.x(), 0.0, width) - std::clamp(a.x(), 0.0, width));
+        const double y0 = std::clamp(std::min(a.y(), b.y()), 0.0, height);
+        const double y1 = std::clamp(std::max(a.y(), b.y()), 0.0, height);
+        const double dy = y1 - y0;
+        steps.cells += dx + dy;
+        if (std::max(a.y(), b.y()) < 0 || std::min(a.y(), b.y()) > height)
+            return;
+        walked += dy;
+        walkedSquared += dy * dy;
+        const int first = std::clamp(int(std::floor(y0)) - top, 0, rows - 1);
+        const int last = std::clamp(int(std::ceil(y1)) - top, first + 1, rows);
+        const double perRow = (dx + dy) / (last - first) + 1;
+        cellsOfRows[size_t(first)] += perRow;
+        cellsOfRows[size_t(last)] -= perRow;
+    };
+    QPointF start, previous;
+    for (int i = 0; i < shape.elementCount(); ++i) {
+        const QPainterPath::Element element = shape.elementAt(i);
+        const QPointF point(element.x, element.y);
+        if (element.isMoveTo()) {
+            if (i > 0)
+                edge(previous, start); // a fill closes every figure
+            start = point;
+        } else {
+            edge(previous, point);
+        }
+        previous = point;
+    }
+    if (shape.elementCount() > 0)
+        edge(previous, start);
+    double inRow = 0, distinct = 0, sorting = 0;
+    for (int row = 0; row < rows; ++row) {
+        inRow += cellsOfRows[size_t(row)];
+        const double kept = std::min(std::max(inRow, 0.0), width + 1);
+        distinct += kept;
+        sorting += std::max(inRow, 0.0) * kept;
+    }
+    // Bands of rows: at most about 40 rows each, fewer where their cells do not fit the
+    // rasteriser's memory of about 340 cells, one row at the least.
+    const double bands = std::clamp(distinct / 340, rows / 42.0, double(rows));
+    steps.fill = walked + walkedSquared * bands / rows + sorting;
+    return steps;
+}
+
 // The state and drawing shared by both formats. Shapes are mapped to picture pixels and drawn
 // there, so that every shape is measured against the drawing allowance before it is drawn.
 class Player {
 public:
-    Player(QImage& picture, QPainter& painter)
+    Player(QImage& picture, QPainter& painter, MetafileWork* report)
         : picture_(picture)
         , painter_(painter)
         , allowance_(qint64(picture.width()) * picture.height() * DrawingPerPixel + DrawingAllowance)
+        , report_(report)
     {
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+    // The work done is reported however the drawing ends, a damaged picture among the ways.
+    ~Player()
+    {
+        if (report_)
+            *report_ = Work();
     }
 
     DcState dc;
@@ -362,6 +442,33 @@ public:
             Fail(QStringLiteral("it asks for more drawing than a picture may take"));
         return !on.isEmpty() || bounds.width() == 0 || bounds.height() == 0;
     }
+    // Counts the rasteriser's steps over a shape's edges (see MeasureEdges) against their own
+    // allowance, before the shape is drawn: a fill, an outline of the pen's width in pixels, or both.
+    void ChargeEdges(const QPainterPath& shape, bool fill, const QPen* outline)
+    {
+        const EdgeSteps steps = MeasureEdges(shape, picture_.size());
+        double used = fill ? steps.fill : 0;
+        if (outline) {
+            // A line of a pixel's width is stepped along, blending each pixel (a step costs as much
+            // as sixteen of a fill); a wider one is filled as a shape with two edges for each edge
+            // of the line.
+            const bool thin = outline->isCosmetic() || outline->widthF() <= 1;
+            used += thin ? 16 * steps.cells : 4 * steps.fill + steps.cells * outline->widthF();
+        }
+        edgeSteps_ += qint64(std::min(used, double(EdgeStepAllowance) * 2));
+        if (edgeSteps_ > EdgeStepAllowance)
+            Fail(QStringLiteral("it asks for more drawing than a picture may take"));
+    }
+    MetafileWork Work() const
+    {
+        MetafileWork work;
+        work.drawing = used_;
+        work.drawingAllowed = allowance_;
+        work.edgeSteps = edgeSteps_;
+        work.edgeStepsAllowed = EdgeStepAllowance;
+        work.shapesDrawn = shapesDrawn_;
+        return work;
+    }
     void ChargeRecord() { ChargeWork(1); }
     // Work of another kind, in pixels: bitmaps decoded, clipping regions combined.
     void ChargeWork(qint64 units)
@@ -405,6 +512,7 @@ public:
         const double margin = drawsOutline ? pen.widthF() : 0;
         if (!Charge(shape.boundingRect().adjusted(-margin, -margin, margin, margin), shape.elementCount()))
             return;
+        ChargeEdges(shape, drawsFill, drawsOutline ? &pen : nullptr);
         if (drawsFill) {
             if (dc.opaqueBack && dc.brush.style() >= Qt::HorPattern && dc.brush.style() <= Qt::DiagCrossPattern)
                 painter_.fillPath(shape, dc.backColour);
@@ -412,6 +520,7 @@ public:
         }
         if (drawsOutline)
             painter_.strokePath(shape, pen);
+        ++shapesDrawn_;
     }
 
     void MoveTo(const QPointF& point)
@@ -519,6 +628,7 @@ public:
         const QRectF bounds = path_.boundingRect();
         QRegion region;
         if (Charge(bounds, path_.elementCount())) {
+            ChargeEdges(path_, true, nullptr); // a region is made from the path's rows as a fill is
             // Cut to the picture first: Qt's region of a polygon reaching far beyond it keeps
             // memory, and only the part over the picture clips anything.
             const QPolygon polygon =
@@ -700,6 +810,9 @@ private:
     QPainter& painter_;
     qint64 allowance_;
     qint64 used_ = 0;
+    qint64 edgeSteps_ = 0;
+    qint64 shapesDrawn_ = 0;
+    MetafileWork* report_;
     double deviceUnitsPerMm_ = 96 / 25.4;
     bool inPath_ = false;
     QPainterPath path_;
@@ -856,8 +969,9 @@ bool Played(quint32 type)
 
 class EmfPlayer {
 public:
-    explicit EmfPlayer(const QByteArray& bytes)
+    EmfPlayer(const QByteArray& bytes, MetafileWork* work)
         : file_(bytes.constData(), bytes.size())
+        , work_(work)
     {
     }
 
@@ -879,7 +993,7 @@ public:
         QImage picture = NewPicture(std::llround(frame.width() * 96 / 2540), std::llround(frame.height() * 96 / 2540));
         QPainter painter(&picture);
         PreparePainter(painter);
-        Player player(picture, painter);
+        Player player(picture, painter, work_);
         // Device units to hundredths of a millimetre, then the frame to the picture.
         player.SetDeviceUnitsPerMm(deviceWidth / mmWidth);
         player.base = QTransform::fromScale(mmWidth * 100 / deviceWidth, mmHeight * 100 / deviceHeight)
@@ -1231,6 +1345,7 @@ private:
     }
 
     Bytes file_;
+    MetafileWork* work_;
     std::unordered_map<quint32, GdiObject> objects_;
 };
 
@@ -1238,8 +1353,9 @@ private:
 
 class WmfPlayer {
 public:
-    explicit WmfPlayer(const QByteArray& bytes)
+    WmfPlayer(const QByteArray& bytes, MetafileWork* work)
         : file_(bytes.constData(), bytes.size())
+        , work_(work)
     {
     }
 
@@ -1286,7 +1402,7 @@ public:
         QImage picture = NewPicture(width, height);
         QPainter painter(&picture);
         PreparePainter(painter);
-        Player player(picture, painter);
+        Player player(picture, painter, work_);
         player.wmf = true;
         player.dc.windowOrigin = box.topLeft();
         player.dc.windowExtent = QPointF(box.width(), box.height());
@@ -1564,6 +1680,7 @@ private:
     }
 
     Bytes file_;
+    MetafileWork* work_;
     QPointF origin_;
     std::unordered_map<int, GdiObject> objects_;
     std::set<int> free_;
@@ -1584,14 +1701,16 @@ MetafileType MetafileTypeOf(const QByteArray& head)
     return MetafileType::None;
 }
 
-QImage DrawMetafile(const QByteArray& bytes, QString& reason)
+QImage DrawMetafile(const QByteArray& bytes, QString& reason, MetafileWork* work)
 {
+    if (work)
+        *work = MetafileWork();
     try {
         if (bytes.size() > MetafileMaxBytes)
             Fail(QStringLiteral("the metafile is larger than %1 MB").arg(MetafileMaxBytes >> 20));
         switch (MetafileTypeOf(bytes)) {
-        case MetafileType::Emf: return EmfPlayer(bytes).Play();
-        case MetafileType::Wmf: return WmfPlayer(bytes).Play();
+        case MetafileType::Emf: return EmfPlayer(bytes, work).Play();
+        case MetafileType::Wmf: return WmfPlayer(bytes, work).Play();
         case MetafileType::None: Fail(QStringLiteral("it is no WMF or EMF metafile"));
         }
     } catch (const Damaged& damaged) {

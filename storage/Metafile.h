@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QtGlobal>
 
 namespace storage {
 
@@ -19,11 +20,23 @@ MetafileType MetafileTypeOf(const QByteArray& head);
 // The largest metafile read, in bytes.
 inline constexpr qint64 MetafileMaxBytes = qint64(64) << 20;
 
+// The work a metafile's drawing took, counted against what one picture may take: the drawing
+// (pixels covered, points, bitmaps decoded, clipping) and the rasteriser's steps over the edges
+// of the shapes filled and outlined (rows walked, cells sorted). A picture that would need more
+// than either allowance fails before it is drawn.
+struct MetafileWork {
+    qint64 drawing = 0;
+    qint64 drawingAllowed = 0;
+    qint64 edgeSteps = 0;
+    qint64 edgeStepsAllowed = 0;
+    qint64 shapesDrawn = 0; // shapes handed to the rasteriser, filled or outlined
+};
+
 // The picture a WMF or EMF file draws, at its own size at 96 pixels an inch: a placeable WMF's
 // bounding box in its units an inch, an EMF's frame in hundredths of a millimetre, a WMF without
 // the placeable header its first window extent in pixels. Where the metafile draws nothing the
 // picture is transparent. A null picture and the reason (a sentence without a full stop, naming
-// what is wrong) when it cannot be drawn.
-QImage DrawMetafile(const QByteArray& bytes, QString& reason);
+// what is wrong) when it cannot be drawn. The work it took is put in work when one is given.
+QImage DrawMetafile(const QByteArray& bytes, QString& reason, MetafileWork* work = nullptr);
 
 } // namespace storage

@@ -13,9 +13,9 @@
 #include "storage/ProjectSettings.h"
 #include "storage/RecordItems.h"
 #include "storage/ScreenUnits.h"
+#include "storage/windows/FrameDrawing.h"
 
 #include <QCheckBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -306,10 +306,11 @@ void frmRipplingWater::ShowWizard()
                                   platform::MessageIcon::Warning);
             return;
         }
-        QImageReader pictureReader(picturePath);
-        const QImage picture = pictureReader.read();
+        // Through the game's picture reader, as the game shows the frame: by content, WMF and EMF drawn.
+        QString pictureError;
+        const QImage picture = storage::LoadPictureByContent(picturePath, pictureError);
         if (picture.isNull())
-            throw platform::Error(picturePath + QStringLiteral(": ") + pictureReader.errorString());
+            throw platform::Error(pictureError);
 
         const storage::ProjectSettingsState& project = storage::ProjectSettings();
         const QSize size(qMax<int>(1, project.ProjectWidth), qMax<int>(1, project.ProjectHeight));

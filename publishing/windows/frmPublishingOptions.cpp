@@ -17,13 +17,13 @@
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/SpecialFolders.h"
+#include "storage/windows/FrameDrawing.h"
 #include "storage/windows/OpenFileDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,7 +65,7 @@ QString AskForFramePicture(int, const QString& proposed)
 {
     const QString frames = storage::ProjectPaths().FramesPath;
     storage::OpenFileRequest request;
-    request.filter = QStringLiteral("Pictures (*.bmp *.jpg *.jpeg *.gif *.png);;All files (*)");
+    request.filter = QStringLiteral("Pictures (*.bmp *.jpg *.jpeg *.gif *.png *.wmf *.emf);;All files (*)");
     request.initialFolder = frames;
     request.flags = storage::FileMustExist;
     const QString chosen = storage::OpenFileDialogs().chooseFiles(request).value(0);
@@ -126,12 +126,11 @@ QPushButton* MakePickerButton(QWidget* parent, const char* name)
     return button;
 }
 
-// The picture file as the platform's loader reads it, at 24 bits.
+// The picture file through the one picture reader (by content, WMF and EMF drawn), at 24 bits.
 QImage LoadPicture(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    const QImage picture = reader.read();
+    QString error;
+    const QImage picture = storage::LoadPictureByContent(path, error);
     return picture.isNull() ? picture : picture.convertToFormat(QImage::Format_RGB888);
 }
 

@@ -8,13 +8,13 @@
 #include "platform/WaterEffect.h"
 #include "shell/kit/EditorPreferences.h"
 #include "shell/kit/SkinPictures.h"
+#include "storage/windows/FrameDrawing.h"
 #include "storage/Pause.h"
 #include "storage/RunningMode.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -369,11 +369,12 @@ void LoadBackgroundPicture()
     const QString path = ReadSetting(QStringLiteral("BackgroundPicture2"), QString());
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    QImageReader reader(path);
-    const QImage picture = reader.read();
+    // Through the one picture reader: by content, WMF and EMF drawn.
+    QString error;
+    const QImage picture = storage::LoadPictureByContent(path, error);
     if (picture.isNull()) {
-        platform::ShowErrorBox(QStringLiteral("Unable to load the background picture."),
-                               platform::Error(path + QStringLiteral(": ") + reader.errorString()), platform::MessageIcon::Warning);
+        platform::ShowErrorBox(QStringLiteral("Unable to load the background picture."), platform::Error(error),
+                               platform::MessageIcon::Warning);
         return;
     }
     Backdrop().BackPicture->setPicture(picture);

@@ -3,10 +3,16 @@
 // make-metafiles.sh): a 320 x 240 drawing, red on the left half, blue on the right, a green circle
 // with a yellow outline in the middle, a white hill at the bottom left and a thick black line at
 // the top right. Header-only: the including target defines VH_FIXTURES_DIR.
+// Also the zigzag pictures: a 640 x 480 WMF or EMF whose polygons zigzag from the top of the
+// picture to its bottom and back, so that every row is crossed by every edge.
+#include <QByteArray>
 #include <QColor>
 #include <QFile>
 #include <QPoint>
 #include <QString>
+#include <QtEndian>
+
+#include <algorithm>
 
 #include <cstdlib>
 
@@ -46,6 +52,99 @@ inline bool Near(const QColor& shown, const QColor& expected, int tolerance = 16
 {
     return std::abs(shown.red() - expected.red()) <= tolerance && std::abs(shown.green() - expected.green()) <= tolerance
         && std::abs(shown.blue() - expected.blue()) <= tolerance;
+}
+
+namespace zigzag {
+
+inline void U32(QByteArray& bytes, quint32 value)
+{
+    char word[4];
+    qToLittleEndian(value, word);
+    bytes.append(word, 4);
+}
+
+inline void U16(QByteArray& bytes, quint16 value)
+{
+    char word[2];
+    qToLittleEndian(value, word);
+    bytes.append(word, 2);
+}
+
+// The point number i of a zigzag of count points over 640 x 480 pixels.
+inline QPoint Point(qint64 i, qint64 count)
+{
+    return QPoint(int(i * 639 / std::max<qint64>(1, count - 1)), i % 2 ? 479 : 0);
+}
+
+} // namespace zigzag
+
+enum class ZigzagShape { Polygon, Polyline, PolyPolygon };
+
+// A 640 x 480 EMF of the given records, each a POLYGON16 (or POLYLINE16, or POLYPOLYGON16 of two
+// polygons) of points zigzag points, in pixels (the EMF frame is 640 x 480 pixels at 96 dpi).
+inline QByteArray ZigzagEmf(int records, qint64 points, ZigzagShape shape = ZigzagShape::Polygon)
+{
+    using namespace zigzag;
+    QByteArray bytes;
+    // The header: bounds, the frame in hundredths of a millimetre, the signature, the size and
+    // record count (left at zero: the player reads to the end record), and a 96 dpi device.
+    U32(bytes, 1), U32(bytes, 88);
+    for (quint32 v : {0u, 0u, 639u, 479u, 0u, 0u, 16933u, 12700u})
+        U32(bytes, v);
+    for (quint32 v : {0x464D4520u, 0x10000u, 0u, 0u, 0u, 0u, 0u, 0u})
+        U32(bytes, v);
+    for (quint32 v : {1024u, 768u, 271u, 203u})
+        U32(bytes, v);
+    const quint32 type = shape == ZigzagShape::Polygon ? 86 : shape == ZigzagShape::Polyline ? 87 : 91;
+    const bool poly = shape == ZigzagShape::PolyPolygon;
+    for (int r = 0; r < records; ++r) {
+        U32(bytes, type);
+        U32(bytes, quint32((poly ? 40 : 28) + points * 4));
+        for (quint32 v : {0u, 0u, 639u, 479u})
+            U32(bytes, v);
+        if (poly) {
+            U32(bytes, 2), U32(bytes, quint32(points));
+            U32(bytes, quint32(points / 2)), U32(bytes, quint32(points - points / 2));
+        } else {
+            U32(bytes, quint32(points));
+        }
+        for (qint64 i = 0; i < points; ++i) {
+            const QPoint at = Point(i, points);
+            U16(bytes, quint16(at.x())), U16(bytes, quint16(at.y()));
+        }
+    }
+    U32(bytes, 14), U32(bytes, 20), U32(bytes, 0), U32(bytes, 16), U32(bytes, 20);
+    return bytes;
+}
+
+// A placeable WMF of 640 x 480 pixels (its box at 96 units an inch) of the given records, each a
+// POLYGON (or POLYLINE, or POLYPOLYGON of two polygons) of points zigzag points (at most 32767).
+inline QByteArray ZigzagWmf(int records, qint64 points, ZigzagShape shape = ZigzagShape::Polygon)
+{
+    using namespace zigzag;
+    QByteArray bytes;
+    U32(bytes, 0x9AC6CDD7);
+    for (quint16 v : {0, 0, 0, 640, 480, 96})
+        U16(bytes, v);
+    U32(bytes, 0), U16(bytes, 0);
+    for (quint16 v : {1, 9, 0x0300})
+        U16(bytes, v);
+    U32(bytes, 0), U16(bytes, 0), U32(bytes, 0), U16(bytes, 0);
+    const bool poly = shape == ZigzagShape::PolyPolygon;
+    for (int r = 0; r < records; ++r) {
+        U32(bytes, quint32(3 + (poly ? 3 : 1) + 2 * points));
+        U16(bytes, shape == ZigzagShape::Polygon ? 0x0324 : shape == ZigzagShape::Polyline ? 0x0325 : 0x0538);
+        if (poly)
+            U16(bytes, 2), U16(bytes, quint16(points / 2)), U16(bytes, quint16(points - points / 2));
+        else
+            U16(bytes, quint16(points));
+        for (qint64 i = 0; i < points; ++i) {
+            const QPoint at = Point(i, points);
+            U16(bytes, quint16(at.x())), U16(bytes, quint16(at.y()));
+        }
+    }
+    U32(bytes, 3), U16(bytes, 0);
+    return bytes;
 }
 
 } // namespace metafile_fixtures

@@ -1,11 +1,13 @@
 // `run` on the three-frame game whose first frame, Hall, has a WMF background, then an EMF one
 // (the Inkscape fixtures): started from its title screen on a private X server, the scene on the
-// screen shows the drawing, checked by pixel.
+// screen shows the drawing, checked by pixel; and a background that asks for more drawing than a
+// picture may take gives the game's damaged-picture box while the game window shows.
 #include "FrameFixtures.h"
 #include "GameScreen.h"
 #include "MetafileFixtures.h"
 #include "RunningGame.h"
 #include "ThreeFrameGame.h"
+#include "Waits.h"
 #include "XSession.h"
 #include "XSessionTest.h"
 
@@ -78,6 +80,44 @@ TEST_F(MetafileRunEndToEnd, TheFirstFramesWmfOrEmfBackgroundIsDrawn)
                                         << "; " << game.errorOutput().toStdString();
         game.killGroup();
     }
+}
+
+TEST_F(MetafileRunEndToEnd, AZigzagOfMillionsOfPointsGivesTheDamagedPictureBoxAndTheGameWindowShows)
+{
+    // Eight polygons of a million points each (32 MB) whose edges cross every row of a 640 x 480
+    // picture: drawn, they would keep `run` busy for hours.
+    const QString parent = temp.path() + "/zigzag";
+    {
+        ProjectFixture project(parent, Title);
+        three_frame_game::Write(project);
+        project.writeFile("Frames/zigzag.emf", metafile_fixtures::ZigzagEmf(8, 1'000'000));
+        WriteNewFrame(project, QStringLiteral("Hall"), 1, QStringLiteral("zigzag.emf"));
+    }
+    RunningGame game(QStringLiteral(VH_RUN_PROGRAM), parent + "/" + Title, Title);
+    ASSERT_TRUE(game.ok()) << game.error().toStdString();
+    ASSERT_TRUE(game.start(x.display()));
+    const std::optional<run_e2e::XWindow> titleScreen = x.waitForWindow("^" + Title + "$", TimeoutMs);
+    ASSERT_TRUE(titleScreen.has_value()) << game.errorOutput().toStdString();
+    run_e2e::PressStart(x, *titleScreen);
+
+    const std::optional<run_e2e::XWindow> box = x.waitForWindow(QStringLiteral("^Error$"), TimeoutMs);
+    ASSERT_TRUE(box.has_value()) << "no damaged-picture box; screenshot "
+                                 << run_e2e::SaveForDiagnosis(x.screenshot(), QStringLiteral("metafile-run-zigzag")).toStdString()
+                                 << "; " << game.errorOutput().toStdString();
+    x.pressKey(*box, QStringLiteral("Return"));
+    EXPECT_TRUE(x.waitForNoWindow(QStringLiteral("^Error$"), TimeoutMs));
+    // The game window, over the whole screen (the game does not run in a window), goes on.
+    const auto gameWindowShows = [&] {
+        for (const run_e2e::XWindow& window : x.visibleWindows("^" + Title + "$"))
+            if (window.geometry.size() == QSize(run_e2e::XSession::ScreenWidth, run_e2e::XSession::ScreenHeight))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(run_e2e::WaitUntil(gameWindowShows, TimeoutMs))
+        << "no game window; screenshot "
+        << run_e2e::SaveForDiagnosis(x.screenshot(), QStringLiteral("metafile-run-zigzag-window")).toStdString();
+    EXPECT_GT(game.livingProcessesInGroup(), 0) << game.errorOutput().toStdString();
+    game.killGroup();
 }
 
 } // namespace

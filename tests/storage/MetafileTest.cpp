@@ -249,6 +249,70 @@ TEST(Metafile, MutatedFixturesGiveAPictureOrAReason)
     }
 }
 
+TEST(Metafile, ZigzagsCrossingEveryRowFailBeforeTheyAreDrawnOrAreDrawnWithinTheAllowance)
+{
+    // Edges side by side across the whole picture cost Qt's rasteriser far more than their points:
+    // eight polygons of a million points each (32 MB) would keep it busy for hours. A picture that
+    // asks for more than the allowance hands not one shape to the rasteriser; a few dozen points
+    // are drawn.
+    using metafile_fixtures::ZigzagEmf;
+    using metafile_fixtures::ZigzagShape;
+    using metafile_fixtures::ZigzagWmf;
+    const struct {
+        const char* what;
+        std::function<QByteArray()> bytes;
+        int drawnShapes; // -1: the picture fails
+    } cases[] = {
+        {"8 EMF polygons of a million points", [] { return ZigzagEmf(8, 1'000'000); }, -1},
+        {"1 EMF polygon of 4000 points (the fuzz seed)", [] { return ZigzagEmf(1, 4000); }, -1},
+        {"8 EMF lines of a million points", [] { return ZigzagEmf(8, 1'000'000, ZigzagShape::Polyline); }, -1},
+        {"an EMF polypolygon of a million points", [] { return ZigzagEmf(1, 1'000'000, ZigzagShape::PolyPolygon); }, -1},
+        {"8 WMF polygons of 32767 points", [] { return ZigzagWmf(8, 32767); }, -1},
+        {"8 WMF lines of 32767 points", [] { return ZigzagWmf(8, 32767, ZigzagShape::Polyline); }, -1},
+        {"2 WMF polypolygons of 32767 points", [] { return ZigzagWmf(2, 32767, ZigzagShape::PolyPolygon); }, -1},
+        {"8 EMF polygons of 40 points", [] { return ZigzagEmf(8, 40); }, 8},
+        {"8 EMF lines of 40 points", [] { return ZigzagEmf(8, 40, ZigzagShape::Polyline); }, 8},
+        {"8 WMF polygons of 40 points", [] { return ZigzagWmf(8, 40); }, 8},
+        {"8 WMF polypolygons of 40 points", [] { return ZigzagWmf(8, 40, ZigzagShape::PolyPolygon); }, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString reason;
+        MetafileWork work;
+        const QImage picture = DrawMetafile(c.bytes(), reason, &work);
+        EXPECT_LE(work.drawing, work.drawingAllowed);
+        if (c.drawnShapes < 0) {
+            EXPECT_TRUE(picture.isNull());
+            EXPECT_TRUE(reason.contains(QLatin1String("more drawing than a picture may take"))) << reason.toStdString();
+            EXPECT_EQ(work.shapesDrawn, 0);
+            EXPECT_GT(work.edgeSteps, work.edgeStepsAllowed);
+            continue;
+        }
+        ASSERT_FALSE(picture.isNull()) << reason.toStdString();
+        EXPECT_EQ(picture.size(), QSize(640, 480));
+        EXPECT_EQ(work.shapesDrawn, c.drawnShapes);
+        EXPECT_LE(work.edgeSteps, work.edgeStepsAllowed);
+        EXPECT_GT(work.edgeSteps, 0);
+        // The black outline of the first edge, from the top-left corner down to (16, 479).
+        EXPECT_GT(picture.pixelColor(8, 240).alpha(), 0);
+    }
+    // The polygons' inside is filled with the default white brush.
+    QString reason;
+    EXPECT_TRUE(Near(DrawMetafile(ZigzagEmf(1, 40), reason).pixelColor(16, 300), QColor(Qt::white)));
+    EXPECT_TRUE(Near(DrawMetafile(ZigzagWmf(1, 40), reason).pixelColor(16, 300), QColor(Qt::white)));
+}
+
+TEST(Metafile, TheFuzzSeedsHoldTheZigzagPictures)
+{
+    // The metafile fuzzer reads a seed whose first byte is odd as the picture it is.
+    for (const auto& [name, bytes] : {std::pair{"zigzag.emf", metafile_fixtures::ZigzagEmf(1, 4000)},
+                                      std::pair{"zigzag.wmf", metafile_fixtures::ZigzagWmf(1, 4000)}}) {
+        QFile seed(QStringLiteral(VH_FIXTURES_DIR "/../../tools/fuzz/corpus/metafile/") + QLatin1String(name));
+        ASSERT_TRUE(seed.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(seed.readAll(), "\x01" + bytes) << name;
+    }
+}
+
 TEST(Metafile, AClippingPathCutsTheDrawingEvenWhenItReachesFarBeyondThePicture)
 {
     // The fixture's device has 12.5 units a pixel: the path covers the left half of the picture

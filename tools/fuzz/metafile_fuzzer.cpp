@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the WMF and EMF player. The first byte chooses how the rest is seen:
 // as it is (odd), or with a placeable WMF header or an EMF header taken from the first seed
 // shape put in front (even), so that mutations reach the records and not only the headers.
+// The zigzag seeds (a polygon whose edges cross every row of a 640 x 480 picture side by side)
+// are tests/fixtures_support/MetafileFixtures.h's ZigzagEmf(1, 4000) and ZigzagWmf(1, 4000).
 #include "storage/Metafile.h"
 
 #include <QByteArray>

@@ -2,6 +2,7 @@
 // driven with mouse events, and the files "Finish" writes read back by the game's reader, by Qt
 // and by ImageMagick.
 #include "FrameFixtures.h"
+#include "MetafileFixtures.h"
 #include "TempFolder.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
 #include "frame_editor/windows/frmRipplingWater.h"
@@ -320,4 +321,26 @@ TEST_F(RipplingWaterWizard, TheFirstStepLooksAsRecorded)
 {
     frmRipplingWater wizard;
     Run(wizard, [&] { window_pictures::ExpectRecordedPicture(&wizard, "rippling-water-step1"); });
+}
+
+TEST_F(RipplingWaterWizard, WmfAndEmfBackgroundsShowTheirDrawing)
+{
+    // The Inkscape drawings (320 x 240) at the top-left corner of the 640 x 480 picture, as the
+    // game shows a background that is not tiled.
+    for (const char* name : {"scene.wmf", "scene.emf"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(metafile_fixtures::CopyTo(QLatin1String(name), project->file("Frames/" + QLatin1String(name))));
+        WriteNewFrame(*project, "Drawn", 1, QLatin1String(name));
+        storage::CurrentFrame().CurrentFrameName = "Drawn";
+        messages.clear();
+        frmRipplingWater wizard;
+        Run(wizard, [&] {
+            const QImage shown = wizard.Pic1->grab().toImage();
+            ASSERT_EQ(shown.size(), QSize(640, 480));
+            for (const auto& probe : metafile_fixtures::Probes)
+                EXPECT_TRUE(metafile_fixtures::Near(shown.pixelColor(probe.at), probe.colour))
+                    << probe.what << " shows " << shown.pixelColor(probe.at).name().toStdString();
+        });
+        EXPECT_TRUE(messages.shown().isEmpty());
+    }
 }

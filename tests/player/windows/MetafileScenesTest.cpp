@@ -1,5 +1,6 @@
 // WMF and EMF frame backgrounds (the Inkscape fixtures) in the offscreen game window, checked by
-// pixel, and a damaged metafile giving the damaged-picture box.
+// pixel, and a damaged metafile, or one asking for more drawing than a picture may take, giving the
+// damaged-picture box.
 #include "FrameFixtures.h"
 #include "GameTestFixture.h"
 #include "MetafileFixtures.h"
@@ -51,6 +52,26 @@ TEST_F(MetafileScenesTest, ADamagedMetafileGivesTheDamagedPictureBox)
     const QString text = boxes.shown()[0].text;
     EXPECT_TRUE(text.contains("Unable to load the frame called 'Hall'.")) << text.toStdString();
     EXPECT_TRUE(text.contains("cut.wmf\": the metafile is damaged")) << text.toStdString();
+}
+
+TEST_F(MetafileScenesTest, AZigzagOfMillionsOfPointsGivesTheDamagedPictureBoxAndTheGameGoesOn)
+{
+    // Eight polygons of a million points each whose edges cross every row of the picture: the
+    // box, and the game goes on to the next frame.
+    project->writeFile("Frames/zigzag.emf", metafile_fixtures::ZigzagEmf(8, 1'000'000));
+    ASSERT_TRUE(fixtures::CopyTo("scene.emf", project->file("Frames/scene.emf")));
+    WriteNewFrame(*project, "Hall", 1, "zigzag.emf");
+    WriteNewFrame(*project, "Cellar", 1, "scene.emf");
+    player::Game& window = startGame();
+    window.OpenFrame("Hall");
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString text = boxes.shown()[0].text;
+    EXPECT_TRUE(text.contains("Unable to load the frame called 'Hall'.")) << text.toStdString();
+    EXPECT_TRUE(text.contains("zigzag.emf\": the metafile is damaged: it asks for more drawing than a picture may take"))
+        << text.toStdString();
+    window.OpenFrame("Cellar");
+    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(fixtures::Near(window.PictureBox->grab().toImage().pixelColor(fixtures::Probes[2].at), fixtures::Probes[2].colour));
 }
 
 } // namespace

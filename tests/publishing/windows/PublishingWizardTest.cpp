@@ -1,4 +1,5 @@
 #include "../LoopbackServers.h"
+#include "MetafileFixtures.h"
 
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
@@ -297,6 +298,37 @@ TEST_F(PublishingWizard, LandscapeScreenshotsTurnCounterClockwise)
         } else {
             EXPECT_EQ(shot.pixelColor(10, 76), QColor(Qt::red));
             EXPECT_EQ(shot.pixelColor(100, 76), QColor(Qt::blue));
+        }
+        PublicationFolder(wizard.Folder()).Remove();
+    }
+}
+
+TEST_F(PublishingWizard, WmfAndEmfPicturesShowTheirDrawing)
+{
+    // The Inkscape drawings (320 x 240): the screenshot stretched to 108 x 152, the icon's
+    // thumbnail showing the red, blue and green of the drawing.
+    for (const char* name : {"scene.wmf", "scene.emf"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(metafile_fixtures::CopyTo(QLatin1String(name), frames.file("Frames/" + QLatin1String(name))));
+        frmPublishingOptions wizard;
+        wizard.LoadScreenshotPicture(storage::ProjectPaths().FramesPath + QLatin1String(name));
+        const QImage shot = wizard.picScreenshot->pixmap().toImage();
+        ASSERT_EQ(shot.size(), QSize(108, 152));
+        for (const auto& probe : metafile_fixtures::BroadProbes) {
+            const QPoint at(probe.at.x() * 108 / 320, probe.at.y() * 152 / 240);
+            EXPECT_TRUE(metafile_fixtures::Near(shot.pixelColor(at), probe.colour, 40))
+                << probe.what << " shows " << shot.pixelColor(at).name().toStdString();
+        }
+        wizard.LoadIconPicture(storage::ProjectPaths().FramesPath + QLatin1String(name));
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        const QImage icon = wizard.picIconPositioning->pixmap().toImage();
+        ASSERT_FALSE(icon.isNull());
+        for (const auto& probe : metafile_fixtures::BroadProbes) {
+            int pixels = 0;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x)
+                    pixels += metafile_fixtures::Near(icon.pixelColor(x, y), probe.colour, 40) ? 1 : 0;
+            EXPECT_GT(pixels, icon.width() * icon.height() / 20) << probe.what;
         }
         PublicationFolder(wizard.Folder()).Remove();
     }

@@ -1,4 +1,5 @@
 #include "KitFixture.h"
+#include "tests/fixtures_support/MetafileFixtures.h"
 
 #include "shell/kit/SkinPictures.h"
 #include "shell/kit/UIBackgroundModule.h"
@@ -268,6 +269,25 @@ TEST_F(WindowManager, ABackgroundPictureNamingNoFileChangesNothing)
     platform::SettingsStore().SaveSetting("Settings", "A", "BackgroundPicture2", settings.filePath("red.png"));
     LoadBackgroundPicture();
     EXPECT_EQ(Backdrop().BackPicture->picture().pixel(0, 0), qRgb(255, 0, 0));
+}
+
+TEST_F(WindowManager, AWmfOrEmfBackgroundPictureShowsItsDrawing)
+{
+    BackPictureBox* box = Backdrop().BackPicture;
+    box->resize(640, 480);
+    for (const char* name : {"scene.wmf", "scene.emf"}) {
+        SCOPED_TRACE(name);
+        const QString path = settings.filePath(QLatin1String(name));
+        ASSERT_TRUE(metafile_fixtures::CopyTo(QLatin1String(name), path));
+        platform::SettingsStore().SaveSetting("Settings", "A", "BackgroundPicture2", path);
+        LoadBackgroundPicture();
+        ASSERT_TRUE(messages.shown().isEmpty()) << messages.shown()[0].text.toStdString();
+        const QImage shown = box->drawing(QRect(0, 0, 320, 240));
+        ASSERT_EQ(shown.size(), QSize(320, 240));
+        for (const auto& probe : metafile_fixtures::Probes)
+            EXPECT_TRUE(metafile_fixtures::Near(shown.pixelColor(probe.at), probe.colour))
+                << probe.what << " shows " << shown.pixelColor(probe.at).name().toStdString();
+    }
 }
 
 TEST_F(WindowManager, TheDefaultPictureShowsAtTheCornerWithBlackBeyondIt)
