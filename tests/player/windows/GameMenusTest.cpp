@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,6 +292,17 @@ TEST_F(GameMenus, TheMessageBarsTimeCountsFromItsFirstPaint)
     EXPECT_TRUE(window.FrameMessageBox->isVisible());
     window.FrameMessageBox->repaint();
     clock.advance(window.TimerMessageBox->Interval());
+    EXPECT_FALSE(window.FrameMessageBox->isVisible());
+
+    // Under an emulated game mode the scene's view paints the bar, which then goes after its time.
+    display.desktop = QSize(640, 480);
+    window.CenterWindowAndPictureBox();
+    ASSERT_NE(window.scaledSceneView(), nullptr);
+    window.DisplayTextMessage("You found a key.", true, false);
+    for (QDeadlineTimer deadline(20000); window.FrameMessageBox->isVisible() && !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        clock.advance(window.TimerMessageBox->Interval());
+    }
     EXPECT_FALSE(window.FrameMessageBox->isVisible());
 }
 
