@@ -202,7 +202,7 @@ void Game::BuildControls()
     TimerInventory->setInterval(2000);
     TimerMessageBox = new GameTimer(this);
     connect(TimerUnloadMe, &GameTimer::Timer, this, &Game::TimerUnloadMe_Timer);
-    connect(TimerMessageBox, &GameTimer::Timer, this, &Game::TimerMessageBox_Timer);
+    connect(TimerMessageBox, &GameTimer::Timer, this, &Game::MessageBarTimeUp);
 }
 
 void Game::Form_Load()

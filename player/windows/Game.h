@@ -84,6 +84,7 @@ public:
     void EnableOrDisableTransitions();
     void EnableOrDisableEffects();
     void DisplayTextMessage(const QString& text, bool inTheBar, bool noTimeOut);
+    // Hides the message bar at once.
     void TimerMessageBox_Timer();
     void ResetDefaultPointer();
     void SetScreenPointerArrow();
@@ -222,6 +223,8 @@ private:
     void ReadPerProjectOptions();
     void ApplyScriptTimeOut();
     void TimerUnloadMe_Timer();
+    // The message bar's time is up: it goes, once it has been on the screen.
+    void MessageBarTimeUp();
     void Form_Unload();
     bool RestoreDisplayResolution();
     void SceneMouseDown(Qt::MouseButton button);
@@ -242,6 +245,8 @@ private:
     clsChangeBorder border_;
     int scriptTimeout_ = 0;
     bool unloaded_ = false;
+    // The message bar has been painted since it was last shown; its time counts from that paint.
+    bool messageBarPainted_ = false;
     bool unloading_ = false;
 };
 

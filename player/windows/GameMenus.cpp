@@ -320,6 +320,15 @@ bool Game::eventFilter(QObject* watched, QEvent* event)
         Form_KeyDown(key->key(), key->modifiers());
         return false;
     }
+    if (event->type() == QEvent::Paint && watched == FrameMessageBox && !messageBarPainted_) {
+        // The bar's time starts when the player can first see it, however long the program was
+        // busy between showing it and painting it.
+        messageBarPainted_ = true;
+        if (TimerMessageBox->Enabled()) {
+            TimerMessageBox->setEnabled(false);
+            TimerMessageBox->setEnabled(true);
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == imgShowMenus) {
             ShowMenus(true);
@@ -353,12 +362,21 @@ void Game::DisplayTextMessage(const QString& text, bool inTheBar, bool noTimeOut
     LabelMessageBox->show();
     FrameMessageBox->show();
     FrameMessageBox->raise();
+    messageBarPainted_ = false;
+    FrameMessageBox->update();
     if (!noTimeOut) {
         // No upper limit: the timer accepts the long time-outs of long texts.
         TimerMessageBox->setInterval(int(qMin<qint64>(qint64(text.size()) * 70 + 1000, std::numeric_limits<int>::max())));
         TimerMessageBox->setEnabled(false);
         TimerMessageBox->setEnabled(true);
     }
+}
+
+void Game::MessageBarTimeUp()
+{
+    // A bar not painted yet stays: its time starts again with its first paint.
+    if (messageBarPainted_)
+        TimerMessageBox_Timer();
 }
 
 void Game::TimerMessageBox_Timer()

@@ -1,5 +1,8 @@
 #include "GameTestFixture.h"
 
+#include "platform/Clock.h"
+
+#include <QDeadlineTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,6 +261,49 @@ TEST_F(GameMenus, TheMessageBarLiesAlongTheBottomAndHidesAfterItsTime)
     ASSERT_TRUE(tick.wait(5000));
     EXPECT_FALSE(window.FrameMessageBox->isVisible());
     EXPECT_EQ(window.TimerMessageBox->Interval(), 0);
+}
+
+// A program busy past the bar's time between showing the bar and painting it (an item's pop-up,
+// a sound library loading) still leaves the bar on the screen for its whole time.
+TEST_F(GameMenus, TheMessageBarsTimeCountsFromItsFirstPaint)
+{
+    struct InstalledClock {
+        platform::FakeClock clock;
+        InstalledClock() { platform::SetClock(&clock); }
+        ~InstalledClock() { platform::SetClock(nullptr); }
+    } installed;
+    platform::FakeClock& clock = installed.clock;
+    player::Game& window = startShown();
+    window.DisplayTextMessage("You found a key.", true, false);
+    ASSERT_EQ(window.TimerMessageBox->Interval(), 2120);
+
+    clock.advance(5000);
+    EXPECT_TRUE(window.FrameMessageBox->isVisible());
+
+    window.FrameMessageBox->repaint();
+    clock.advance(2119);
+    EXPECT_TRUE(window.FrameMessageBox->isVisible());
+    clock.advance(1);
+    EXPECT_FALSE(window.FrameMessageBox->isVisible());
+
+    // A new text is a new bar: its time waits for its own paint again.
+    window.DisplayTextMessage("And a lamp.", true, false);
+    clock.advance(5000);
+    EXPECT_TRUE(window.FrameMessageBox->isVisible());
+    window.FrameMessageBox->repaint();
+    clock.advance(window.TimerMessageBox->Interval());
+    EXPECT_FALSE(window.FrameMessageBox->isVisible());
+
+    // Under an emulated game mode the scene's view paints the bar, which then goes after its time.
+    display.desktop = QSize(640, 480);
+    window.CenterWindowAndPictureBox();
+    ASSERT_NE(window.scaledSceneView(), nullptr);
+    window.DisplayTextMessage("You found a key.", true, false);
+    for (QDeadlineTimer deadline(20000); window.FrameMessageBox->isVisible() && !deadline.hasExpired();) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        clock.advance(window.TimerMessageBox->Interval());
+    }
+    EXPECT_FALSE(window.FrameMessageBox->isVisible());
 }
 
 TEST_F(GameMenus, APopupMessageIsABoxAndLeavesTheBar)
