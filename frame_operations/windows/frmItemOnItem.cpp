@@ -556,22 +556,21 @@ void frmItemOnItem::LoadEvent(const QString& sFileName)
     layOut();
 }
 
-int frmItemOnItem::CheckValidity()
+bool frmItemOnItem::CheckValidity()
 {
     ItemOnItemForm form = EventFromControls();
-    int tab = 0;
-    const int result = frame_operations::CheckValidity(form, &tab);
-    if (result == 2) {
-        kit::SelectTabByNumber(this, tab);
-        return 2;
+    if (const std::optional<ItemOnItemRefusal> refusal = CheckItemOnItem(form)) {
+        platform::ShowMessage(refusal->text, platform::MessageIcon::Information, refusal->title);
+        kit::SelectTabByNumber(this, refusal->tab);
+        return false;
     }
     checkVBScript->setChecked(form.event.runScript);
-    return 1;
+    return true;
 }
 
 bool frmItemOnItem::cmdOK_Mode0()
 {
-    if (CheckValidity() == 2)
+    if (!CheckValidity())
         return false;
     const ItemOnItemForm form = EventFromControls();
     const QString path = EventFileFor(form, storage::ProjectPaths().AreasPath, sEditedEventFile);

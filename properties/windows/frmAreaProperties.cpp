@@ -491,7 +491,7 @@ void frmAreaProperties::UpdateAreaAppearance()
         ShowError(QStringLiteral("Unable to update hotspot appearance."), failure);
 }
 
-qint16 frmAreaProperties::CheckValidity()
+bool frmAreaProperties::CheckValidity()
 {
     HotspotDialogValues values = ValuesFromControls();
     HotspotCheckEnvironment environment;
@@ -516,21 +516,21 @@ qint16 frmAreaProperties::CheckValidity()
     txtVideo[3]->setText(values.videoRectangle[3]);
     RefreshEnabled();
     if (result.valid)
-        return 1;
+        return true;
     if (result.page >= 0)
         kit::SelectTabByNumber(this, result.page);
     if (result.noQuotes)
         storage::ShowNoQuotesAllowed();
     else if (!result.message.isEmpty())
         platform::ShowMessage(result.message, platform::MessageIcon::Information, result.title);
-    return 2;
+    return false;
 }
 
 void frmAreaProperties::ClickOK()
 {
     OkSteps steps;
     steps.check = [this] {
-        if (CheckValidity() == 2)
+        if (!CheckValidity())
             return false;
         if (plugins_ && !plugins_->CheckPluginValues()) {
             kit::SelectTabByNumber(this, PagePlugins);

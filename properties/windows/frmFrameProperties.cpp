@@ -304,24 +304,24 @@ void frmFrameProperties::applyCorrections(const FramePropertiesValues& checked)
     checkVBScript->setChecked(checked.runScript);
 }
 
-int frmFrameProperties::CheckValidity()
+bool frmFrameProperties::CheckValidity()
 {
     FramePropertiesValues values = Values();
     const storage::ProjectSettingsState& project = storage::ProjectSettings();
     const FrameCheckResult result = CheckFrameValues(values, project.ProjectWidth, project.ProjectHeight);
     applyCorrections(values);
     if (result.valid)
-        return 1;
+        return true;
     platform::ShowMessage(result.message, platform::MessageIcon::Information, result.title);
     if (result.tab != NoTab)
         kit::SelectTabByNumber(this, result.tab);
-    return 2;
+    return false;
 }
 
 void frmFrameProperties::ClickOK()
 {
     OkSteps steps;
-    steps.check = [this] { return CheckValidity() != 2; };
+    steps.check = [this] { return CheckValidity(); };
     // After a damaged file, saving replaces what could not be read: the author decides.
     if (loadFailed_)
         steps.question = OkQuestion{{QString(),
