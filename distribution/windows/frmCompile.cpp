@@ -232,6 +232,7 @@ frmCompile::frmCompile(QWidget* parent)
     job_->showFramesOperations = [] { return ShowFramesOperationsMultiCd(); };
     job_->closeWindow = [this] { done(QDialog::Accepted); };
     job_->progress = [this](int percent) { ProgressCircle1->setValue(percent); };
+    job_->ask = platform::AskWithBox();
 
     Form_Load();
 }

@@ -77,6 +77,7 @@ PackageBuildJob::Outcome frmProjectCompiler::ShowAndCompile(const PackageBuildIn
         emit rowUpdated(row);
     });
     job_->setPointer(ShowJobPointer);
+    job_->setAsk(platform::AskWithBox());
     job_->setOpenFolder([](const QString& folder) { storage::Shell().open(QUrl::fromLocalFile(folder)); });
     outcome_ = PackageBuildJob::Outcome::NotRun;
     TimerCompile->start();

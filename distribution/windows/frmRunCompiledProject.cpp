@@ -58,6 +58,7 @@ PackagePlayJob::Outcome frmRunCompiledProject::ShowAndRun(const PackagePlayInput
     job_->setProgressListener([this](int value) { ProgressCircle1->setValue(value); });
     job_->setHideWindow([this] { hide(); });
     job_->setPointer(ShowJobPointer);
+    job_->setAsk(platform::AskWithBox());
     outcome_ = PackagePlayJob::Outcome::NotRun;
     TimerRun->start();
     exec();

@@ -462,7 +462,9 @@ void frmFrames::mnuRecreateThumbnails_Click()
 
 void frmFrames::MoveSelectedFramesToFolder(const QString& folder)
 {
-    storage::MoveFramesToFolder(SelectedFrames(), folder);
+    platform::MessageRequests problems;
+    storage::MoveFramesToFolder(SelectedFrames(), folder, problems);
+    platform::ShowMessages(problems);
 }
 
 void frmFrames::Config_Save()

@@ -108,7 +108,7 @@ TEST_F(PackageWindowsTest, ThePlayerWindowUnpacksAndHandsOverToTheTitleScreen)
 
     int ends = 0;
     SetProgramEnder([&] { ++ends; });
-    EndCompiledProject(true);
+    EndCompiledProject(platform::AskWithBox(), true);
     SetProgramEnder(nullptr);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(QFileInfo::exists(titleScreen.started.first()));
