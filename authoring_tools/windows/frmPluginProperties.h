@@ -5,7 +5,7 @@
 // name preset (SetInternalName) or for a plain plugin after LoadPlugin, shows it modally and
 // refreshes its plugin list afterwards. OK writes the file (and removes the old one after a
 // rename) and closes the dialog; a refused check or a failed save keeps it open.
-#include "shell/kit/ToolWindow.h"
+#include "kit/ToolWindow.h"
 #include "scripting/plugins/PluginInfo.h"
 
 #include <QString>

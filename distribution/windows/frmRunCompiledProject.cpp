@@ -1,9 +1,9 @@
 #include "distribution/windows/frmRunCompiledProject.h"
 
 #include "platform/TextColour.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/ProgressCircle.h"
-#include "shell/kit/VHSkinControl.h"
+#include "kit/DialogParts.h"
+#include "kit/ProgressCircle.h"
+#include "kit/VHSkinControl.h"
 #include "storage/windows/FormHelpers.h"
 #include "storage/windows/ScreenPointer.h"
 

@@ -5,7 +5,7 @@
 // copy; OK writes the mode's files, Cancel, the close image and Esc write nothing.
 //
 // Entry: ShowFramesOperations (below), or construct, call one Set*Mode and exec().
-#include "shell/kit/ToolWindow.h"
+#include "kit/ToolWindow.h"
 #include "frame_operations/FramePairs.h"
 #include "frame_operations/FramesOperations.h"
 

@@ -7,7 +7,7 @@
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
 #include "platform/Pointer.h"
-#include "shell/kit/DialogParts.h"
+#include "kit/DialogParts.h"
 #include "storage/FileHelpers.h"
 #include "storage/ScreenUnits.h"
 

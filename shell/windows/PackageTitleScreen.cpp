@@ -1,7 +1,7 @@
 #include "shell/windows/PackageTitleScreen.h"
 
 #include "distribution/CompiledProject.h"
-#include "shell/kit/JobDialog.h"
+#include "kit/JobDialog.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/frmWelcome.h"
 #include "runtime/GameSession.h"

@@ -54,8 +54,7 @@ const QString Box = QStringLiteral("message box opened by a widget-free library"
 // its folder's root.
 bool IsWindowSource(const QString& file)
 {
-    static const QStringList roots = {QStringLiteral("platform/"), QStringLiteral("apps/"), QStringLiteral("shell/kit/"),
-                                      QStringLiteral("kit/")};
+    static const QStringList roots = {QStringLiteral("platform/"), QStringLiteral("apps/"), QStringLiteral("kit/")};
     static const QStringList windowFiles = {QStringLiteral("launchers/frmLauncher.cpp"),
                                             QStringLiteral("launchers/frmLauncher.h")};
     return file.contains(QStringLiteral("/windows/")) || windowFiles.contains(file)

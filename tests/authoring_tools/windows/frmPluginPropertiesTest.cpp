@@ -4,7 +4,7 @@
 #include "EditorWindowFixture.h"
 #include "authoring_tools/windows/frmPluginProperties.h"
 #include "platform/SequentialFile.h"
-#include "shell/kit/ClickableLabel.h"
+#include "kit/ClickableLabel.h"
 #include "tests/authoring_tools/PluginFolderFixture.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "../../shell/kit/BoxFit.h"
+#include "../../kit/BoxFit.h"
 #include "FramesWindowFixture.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/cpvButton.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/cpvButton.h"
 #include "storage/windows/LinkLabels.h"
 
 #include <QAction>

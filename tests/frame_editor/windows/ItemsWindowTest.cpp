@@ -6,7 +6,7 @@
 #include "frame_editor/windows/frmMain.h"
 #include "frame_editor/windows/frmObjects.h"
 #include "platform/MessageBox.h"
-#include "shell/kit/UIModule.h"
+#include "kit/UIModule.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "storage/InventoryFiles.h"
 #include "storage/ProjectPaths.h"

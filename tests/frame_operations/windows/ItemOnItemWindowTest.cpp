@@ -1,5 +1,5 @@
 #include "frame_operations/windows/frmItemOnItem.h"
-#include "shell/kit/DialogHelpers.h"
+#include "kit/DialogHelpers.h"
 #include "storage/DialogueWizardDesign.h"
 #include "tests/frame_operations/OperationsFixture.h"
 #include "tests/frame_operations/windows/WindowChecks.h"
@@ -9,7 +9,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
-#include "shell/kit/SkinnedTabs.h"
+#include "kit/SkinnedTabs.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
