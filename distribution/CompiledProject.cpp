@@ -43,13 +43,15 @@ void SetProgramEnder(std::function<void()> ender)
     Ender() = std::move(ender);
 }
 
-void EndCompiledProject(bool noWaitBeforeRemovingTemp, const std::function<void()>& hideTitleScreen,
-                        const platform::JobPointerSetter& pointer)
+void EndCompiledProject(const platform::AskQuestion& ask, bool noWaitBeforeRemovingTemp,
+                        const std::function<void()>& hideTitleScreen, const platform::JobPointerSetter& pointer)
 {
     const QString folder = CompiledProject().ExtractedProjectPath;
     if (folder.isEmpty() || !storage::RunningMode().RunCompiledProjectMode) {
-        platform::ShowMessage(QStringLiteral("Error in EndCompiledProject: no extracted project path specified. Please inform the authors of Varnholt."),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        if (ask)
+            ask({QStringLiteral("Error"),
+                 QStringLiteral("Error in EndCompiledProject: no extracted project path specified. Please inform the authors of Varnholt."),
+                 platform::MessageIcon::Critical, platform::MessageButtons::Ok});
         EndProgram();
         return;
     }

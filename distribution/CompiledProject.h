@@ -1,6 +1,7 @@
 #pragma once
 // The state of a package that the editor plays, and its end: the unpacked folder is removed and
 // the program ends when the game is over.
+#include "platform/MessageBox.h"
 #include "platform/StepJob.h"
 
 #include <QString>
@@ -22,11 +23,11 @@ void SetProgramEnder(std::function<void()> ender);
 
 // Called when the title screen of a played package unloads. Without an unpacked folder or outside
 // package mode it shows "Error in EndCompiledProject: no extracted project path specified. ..."
-// and ends the program. Otherwise it hides the title screen, waits 5 seconds unless
+// through `ask` (the window's box) and ends the program. Otherwise it hides the title screen, waits 5 seconds unless
 // noWaitBeforeRemovingTemp is set (the title screen was up for 6 seconds), removes the unpacked
 // folder under the hourglass pointer (shown through the pointer setter, when given) and ends the
 // program. It returns only once the end has been requested.
-void EndCompiledProject(bool noWaitBeforeRemovingTemp, const std::function<void()>& hideTitleScreen = {},
-                        const platform::JobPointerSetter& pointer = {});
+void EndCompiledProject(const platform::AskQuestion& ask, bool noWaitBeforeRemovingTemp,
+                        const std::function<void()>& hideTitleScreen = {}, const platform::JobPointerSetter& pointer = {});
 
 } // namespace distribution

@@ -148,13 +148,15 @@ qint32 CompressionControl::SaveFilesToArchiv(const QString& sPath, const QString
     return count;
 }
 
-qint32 CompressionControl::ExtractFilesFromArchiv(const QString& sArchiv, const QString& sDestDir, bool Decompress)
+qint32 CompressionControl::ExtractFilesFromArchiv(const QString& sArchiv, const QString& sDestDir, bool Decompress,
+                                                  platform::MessageRequests& problems)
 {
     raiseStatus(StateExtractStarts);
     clsHuffman coder;
     connectCoder(coder, false);
     if (!QFileInfo(sArchiv).isFile()) {
-        platform::ShowMessage(QStringLiteral("The archive does not exist!"), platform::MessageIcon::Critical);
+        problems.append({QString(), QStringLiteral("The archive does not exist!"), platform::MessageIcon::Critical,
+                         platform::MessageButtons::Ok});
         return 0;
     }
     QByteArray archive = ReadArchiveFile(sArchiv, ExtractSource);

@@ -5,6 +5,7 @@
 // running operation at its next check, and every later one at its first.
 #include "distribution/clsHuffman.h"
 #include "distribution/DistributionError.h"
+#include "platform/MessageBox.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,10 +47,11 @@ public:
 
     // Recreates the archived files below sDestDir (created when missing). Every entry is checked
     // before the first file is written; links found in the destination are never followed.
-    // Returns the number of files, 0 when the archive is missing (after the message "The archive
-    // does not exist!") or when aborted (files already written stay). Throws DistributionError for
-    // a damaged archive, a refused entry or a file that cannot be written.
-    qint32 ExtractFilesFromArchiv(const QString& sArchiv, const QString& sDestDir, bool Decompress);
+    // Returns the number of files, 0 when the archive is missing (after adding the box "The archive
+    // does not exist!" to problems) or when aborted (files already written stay). Throws
+    // DistributionError for a damaged archive, a refused entry or a file that cannot be written.
+    qint32 ExtractFilesFromArchiv(const QString& sArchiv, const QString& sDestDir, bool Decompress,
+                                  platform::MessageRequests& problems);
 
     void AbortNow() { abort_ = true; }
     bool isAborted() const { return abort_; }

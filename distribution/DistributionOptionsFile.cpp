@@ -101,18 +101,28 @@ void ReadDistributionOptions(const QString& path, DistributionOptions& options)
         options.ChangeAudioVideoExtensions = reader.readBoolean();
 }
 
-bool SaveCompileProperties(const QString& configPath, const DistributionOptions& options)
+namespace {
+
+platform::MessageRequest OptionsError(const QString& text)
+{
+    return {QStringLiteral("Error"), text, platform::MessageIcon::Warning, platform::MessageButtons::Ok};
+}
+
+} // namespace
+
+bool SaveCompileProperties(const QString& configPath, const DistributionOptions& options,
+                           platform::MessageRequests& problems)
 {
     try {
         platform::WriteFileAtomically(DistributionOptionsPath(configPath), DistributionOptionsBytes(options, QDate::currentDate()));
         return true;
     } catch (const platform::FileError&) {
-        platform::ShowMessage(QStringLiteral("Unable to save distribution options."), platform::MessageIcon::Warning, QStringLiteral("Error"));
+        problems.append(OptionsError(QStringLiteral("Unable to save distribution options.")));
         return false;
     }
 }
 
-bool LoadCompileProperties(const QString& configPath, DistributionOptions& options)
+bool LoadCompileProperties(const QString& configPath, DistributionOptions& options, platform::MessageRequests& problems)
 {
     const QString path = DistributionOptionsPath(configPath);
     if (!platform::FileExists(path))
@@ -121,17 +131,18 @@ bool LoadCompileProperties(const QString& configPath, DistributionOptions& optio
         ReadDistributionOptions(platform::ResolvePath(path), options);
         return true;
     } catch (const platform::FileError&) {
-        platform::ShowMessage(QStringLiteral("Error loading distribution options."), platform::MessageIcon::Warning, QStringLiteral("Error"));
+        problems.append(OptionsError(QStringLiteral("Error loading distribution options.")));
         return false;
     }
 }
 
-DistributionOptions LoadCompProperties(const QString& configPath)
+DistributionOptions LoadCompProperties(const QString& configPath, platform::MessageRequests& problems)
 {
     const QString path = DistributionOptionsPath(configPath);
     if (!platform::FileExists(path)) {
-        platform::ShowMessage(QStringLiteral("File Not Found: ") + path + QStringLiteral("\r\n\r\nClick 'OK' to use default settings."),
-                              platform::MessageIcon::Warning, QStringLiteral("File Not Found"));
+        problems.append({QStringLiteral("File Not Found"),
+                         QStringLiteral("File Not Found: ") + path + QStringLiteral("\r\n\r\nClick 'OK' to use default settings."),
+                         platform::MessageIcon::Warning, platform::MessageButtons::Ok});
         return {};
     }
     DistributionOptions options;
@@ -139,7 +150,7 @@ DistributionOptions LoadCompProperties(const QString& configPath)
         ReadDistributionOptions(platform::ResolvePath(path), options);
         return options;
     } catch (const platform::FileError&) {
-        platform::ShowMessage(QStringLiteral("Error loading distribution options."), platform::MessageIcon::Warning, QStringLiteral("Error"));
+        problems.append(OptionsError(QStringLiteral("Error loading distribution options.")));
         return {};
     }
 }

@@ -7,6 +7,8 @@
 //   N, N files to run,
 //   "", mode, part size in MB, coded audio/video extensions?
 // The last four items are two optional groups that files of older versions lack.
+#include "platform/MessageBox.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -48,15 +50,17 @@ QByteArray DistributionOptionsBytes(const DistributionOptions& options, const QD
 // part size below 1.
 void ReadDistributionOptions(const QString& path, DistributionOptions& options);
 
-// The options window's pair. Saving writes through a temporary file; a failure shows "Unable to
-// save distribution options." and answers false. Loading answers false when the file is missing
-// (no box) or cannot be read ("Error loading distribution options.").
-bool SaveCompileProperties(const QString& configPath, const DistributionOptions& options);
-bool LoadCompileProperties(const QString& configPath, DistributionOptions& options);
+// The options window's pair; the boxes of their failures are added to problems for the window to
+// show. Saving writes through a temporary file; a failure adds "Unable to save distribution
+// options." and answers false. Loading answers false when the file is missing (no box) or cannot be
+// read ("Error loading distribution options.").
+bool SaveCompileProperties(const QString& configPath, const DistributionOptions& options,
+                           platform::MessageRequests& problems);
+bool LoadCompileProperties(const QString& configPath, DistributionOptions& options, platform::MessageRequests& problems);
 
-// The installer builder's reader: the defaults, after a "File Not Found" box when the file is
-// missing or the load error box when it cannot be read.
-DistributionOptions LoadCompProperties(const QString& configPath);
+// The installer builder's reader: the defaults, after adding a "File Not Found" box when the file
+// is missing or the load error box when it cannot be read.
+DistributionOptions LoadCompProperties(const QString& configPath, platform::MessageRequests& problems);
 
 // "none" in any case, as an empty text, means no file (README, licence and information texts).
 bool IsFileOptionSet(const QString& value);

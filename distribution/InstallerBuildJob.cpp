@@ -31,16 +31,6 @@ const QString Blank = QStringLiteral("\r\n\r\n");
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-bool Ok(const QString& text, const QString& title = QString())
-{
-    return platform::ShowMessage(text, MessageIcon::Information, title, MessageButtons::OkCancel) == platform::AnswerOk;
-}
-
-void Inform(const QString& text, MessageIcon icon = MessageIcon::Information, const QString& title = QString())
-{
-    platform::ShowMessage(text, icon, title);
-}
-
 QString WithSeparator(const QString& folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
@@ -215,6 +205,27 @@ InstallerBuildJob::InstallerBuildJob(InstallerBuildInput input)
 {
 }
 
+platform::MessageAnswer InstallerBuildJob::show(const platform::MessageRequest& box)
+{
+    return ask ? ask(box) : platform::DefaultAnswer(box.buttons);
+}
+
+void InstallerBuildJob::showAll(const platform::MessageRequests& boxes)
+{
+    for (const platform::MessageRequest& box : boxes)
+        show(box);
+}
+
+bool InstallerBuildJob::Ok(const QString& text, const QString& title)
+{
+    return show({title, text, MessageIcon::Information, MessageButtons::OkCancel}) == platform::AnswerOk;
+}
+
+void InstallerBuildJob::Inform(const QString& text, MessageIcon icon, const QString& title)
+{
+    show({title, text, icon, MessageButtons::Ok});
+}
+
 void InstallerBuildJob::phase(Phase value)
 {
     if (showPhase)
@@ -225,7 +236,9 @@ InstallerBuildJob::Outcome InstallerBuildJob::ClickOK(const QString& fileName, c
 {
     if (running_)
         return Outcome::NotRun;
-    options_ = LoadCompProperties(input_.project.ConfigPath);
+    platform::MessageRequests problems;
+    options_ = LoadCompProperties(input_.project.ConfigPath, problems);
+    showAll(problems);
     return StartCompilation(options_.DistributionMode, fileName, location);
 }
 
@@ -350,7 +363,8 @@ bool InstallerBuildJob::runCompiler()
         if (line.startsWith("progress ") && progress)
             progress(line.mid(9).trimmed().toInt());
     };
-    storage::RunAndWait(SetupCompilerPath(input_.application), {QStringLiteral("/cc"), InstallerScriptPath(input_)}, true, &run);
+    // A compiler that cannot start leaves no setup: that is reported below.
+    storage::RunAndWait(SetupCompilerPath(input_.application), {QStringLiteral("/cc"), InstallerScriptPath(input_)}, &run);
     if (platform::FileExists(SetupOutputFolder(input_.application) + QStringLiteral("Setup")))
         return true;
     // The compiler names the script line or the file it stopped at.
@@ -391,8 +405,9 @@ InstallerBuildJob::Outcome InstallerBuildJob::StartCompilation(qint16 mode, cons
         if (mode == 0) {
             target = location + fileName;
             if (OrdinaryFileExists(target)) {
-                if (platform::ShowMessage(QStringLiteral("A file with the name you specified already exists. Do you want to replace it?"),
-                                          MessageIcon::Warning, QStringLiteral("Warning!"), MessageButtons::OkCancel)
+                if (show({QStringLiteral("Warning!"),
+                          QStringLiteral("A file with the name you specified already exists. Do you want to replace it?"),
+                          MessageIcon::Warning, MessageButtons::OkCancel})
                     != platform::AnswerOk) {
                     cleanUp();
                     return Outcome::Ended;
@@ -433,7 +448,10 @@ InstallerBuildJob::Outcome InstallerBuildJob::StartCompilation(qint16 mode, cons
     script.options = options_;
     script.options.DistributionMode = mode;
     script.BuildFolder = build;
-    if (!CreateFiles(script) || !confirm(mode, fileName)) {
+    platform::MessageRequests scriptProblems;
+    const bool scriptWritten = CreateFiles(script, scriptProblems);
+    showAll(scriptProblems);
+    if (!scriptWritten || !confirm(mode, fileName)) {
         cleanUp();
         return Outcome::Ended;
     }
@@ -496,7 +514,7 @@ bool InstallerBuildJob::placeResult(qint16 mode, const QString& fileName, const 
         if (mode == 2)
             text += QStringLiteral("Copy the files SETUP and SETUP.1 to the first disk, SETUP.2 to the second disk, SETUP.3 to the third disk, and so on.") + Blank;
         text += QStringLiteral("Do you want to open that folder with Explorer now?");
-        if (platform::ShowMessage(text, MessageIcon::Information, QString(), MessageButtons::YesNo) == platform::AnswerYes)
+        if (show({QString(), text, MessageIcon::Information, MessageButtons::YesNo}) == platform::AnswerYes)
             storage::Shell().open(QUrl::fromLocalFile(output));
         return true;
     }

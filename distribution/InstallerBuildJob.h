@@ -72,6 +72,9 @@ public:
     std::function<bool()> showFramesOperations;               // true when it was cancelled
     std::function<void()> closeWindow;                        // after a successful result
     std::function<void(int percent)> progress;                // while the compiler runs
+    // Every box of the build, in order: its questions (answered) and its reports. Unset, each box
+    // is passed over with its first answer.
+    platform::AskQuestion ask;
 
     // ClickOK: the options read again (LoadCompProperties), then StartCompilation with their mode.
     Outcome ClickOK(const QString& fileName, const QString& location);
@@ -93,6 +96,11 @@ private:
     bool assembleCdSet(const QString& fileName, const QString& location);
     void cleanUp();
     void phase(Phase value);
+    platform::MessageAnswer show(const platform::MessageRequest& box);
+    void showAll(const platform::MessageRequests& boxes);
+    bool Ok(const QString& text, const QString& title = QString());
+    void Inform(const QString& text, platform::MessageIcon icon = platform::MessageIcon::Information,
+                const QString& title = QString());
 
     InstallerBuildInput input_;
     DistributionOptions options_;

@@ -3,7 +3,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
-#include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
 #include "storage/MediaNames.h"
 #include "storage/MultiCdPlay.h"
@@ -70,8 +69,8 @@ QString GetISSTextForPluginsComponents()
 
 class ScriptWriter {
 public:
-    explicit ScriptWriter(const InstallerScriptInput& input)
-        : in_(input), options_(input.options), project_(input.project), app_(input.application) {}
+    ScriptWriter(const InstallerScriptInput& input, platform::MessageRequests& problems)
+        : in_(input), options_(input.options), project_(input.project), app_(input.application), problems_(problems) {}
 
     QString write()
     {
@@ -82,7 +81,7 @@ public:
         line(QString());
         line(QStringLiteral("[Run]"));
         for (const QString& file : options_.FilesToRun) {
-            if (IsFile(project_.RootPath + file))
+            if (isFile(project_.RootPath + file))
                 line(QStringLiteral("Filename: \"{app}\\%1\"").arg(Checked(file)));
         }
         line(QString());
@@ -94,8 +93,13 @@ public:
 
 private:
     void line(const QString& text) { text_ += text + Crlf; }
+    bool isFile(const QString& path) { return IsFile(path, problems_); }
+    void warn(const QString& title, const QString& text)
+    {
+        problems_.append({title, text, platform::MessageIcon::Warning, platform::MessageButtons::Ok});
+    }
 
-    bool messageFileExists(const QString& option) { return IsFile(app_.MessagesPath + option); }
+    bool messageFileExists(const QString& option) { return isFile(app_.MessagesPath + option); }
 
     void writeSetup()
     {
@@ -181,17 +185,17 @@ private:
             line(QStringLiteral("Source: \"%1*.ocx\"; DestDir: \"{app}\"; CopyMode: onlyifdoesntexist; Flags: sharedfile uninsneveruninstall regserver")
                      .arg(Checked(project_.ComponentsPath)));
         writePluginControlFiles();
-        if (IsFileOptionSet(options_.ReadmeFile) && IsFile(app_.MessagesPath + options_.ReadmeFile)
+        if (IsFileOptionSet(options_.ReadmeFile) && isFile(app_.MessagesPath + options_.ReadmeFile)
             && !platform::FileExists(project_.ExternalPath + QStringLiteral("ReadMe.txt")))
             line(QStringLiteral("Source: \"%1%2\"; DestDir: \"{app}\"; DestName: \"ReadMe.txt\"; Flags: isreadme")
                      .arg(Checked(app_.MessagesPath), Checked(options_.ReadmeFile)));
         if (in_.InventoryCustomGraphics) {
             for (const QString& picture : {in_.InventoryButtonPicture, in_.InventoryBackgroundPicture}) {
-                if (IsPictureSet(picture) && IsFile(app_.InventoryGraphicsPath + picture))
+                if (IsPictureSet(picture) && isFile(app_.InventoryGraphicsPath + picture))
                     line(QStringLiteral("Source: \"%1%2\"; DestDir: \"{app}\\Inventory\"").arg(Checked(app_.InventoryGraphicsPath), Checked(picture)));
             }
         }
-        if (IsPictureSet(options_.ProgramIcon) && IsFile(app_.SoftwareIconsPath + options_.ProgramIcon))
+        if (IsPictureSet(options_.ProgramIcon) && isFile(app_.SoftwareIconsPath + options_.ProgramIcon))
             line(QStringLiteral("Source: \"%1%2\"; DestDir: \"{app}\"").arg(Checked(app_.SoftwareIconsPath), Checked(options_.ProgramIcon)));
     }
 
@@ -201,10 +205,10 @@ private:
         line(QStringLiteral("[Icons]"));
         const QString title = Checked(in_.SoftwareTitle);
         QString icon;
-        if (IsPictureSet(options_.ProgramIcon) && IsFile(app_.SoftwareIconsPath + options_.ProgramIcon))
+        if (IsPictureSet(options_.ProgramIcon) && isFile(app_.SoftwareIconsPath + options_.ProgramIcon))
             icon = QStringLiteral("; IconFilename: \"{app}\\%1\"").arg(Checked(options_.ProgramIcon));
         line(QStringLiteral("Name: \"{group}\\%1\"; Filename: \"{app}\\%1\"%2; WorkingDir: \"{app}\"").arg(title, icon));
-        if (IsFileOptionSet(options_.ReadmeFile) && options_.CreateReadmeIcon && IsFile(app_.MessagesPath + options_.ReadmeFile))
+        if (IsFileOptionSet(options_.ReadmeFile) && options_.CreateReadmeIcon && isFile(app_.MessagesPath + options_.ReadmeFile))
             line(QStringLiteral("Name: \"{group}\\ReadMe\"; Filename: \"{app}\\ReadMe.txt\""));
     }
 
@@ -230,8 +234,8 @@ private:
         QStringList files = ListFiles(folderPath, QString());
         const QString index = project_.ConfigPath + QStringLiteral("CDContents");
         if (!platform::FileExists(index)) {
-            platform::ShowMessage(QStringLiteral("File Not Found: ") + index + Crlf + Crlf + QStringLiteral("The output file may not work properly."),
-                                  platform::MessageIcon::Warning, QStringLiteral("Error"));
+            warn(QStringLiteral("Error"),
+                 QStringLiteral("File Not Found: ") + index + Crlf + Crlf + QStringLiteral("The output file may not work properly."));
             return;
         }
         try {
@@ -245,8 +249,8 @@ private:
                 }
             }
         } catch (const platform::FileError&) {
-            platform::ShowMessage(QStringLiteral("An error has occurred while selecting the files to be installed on the end-user hard disk."),
-                                  platform::MessageIcon::Warning, QStringLiteral("Error"));
+            warn(QStringLiteral("Error"),
+                 QStringLiteral("An error has occurred while selecting the files to be installed on the end-user hard disk."));
             return;
         }
         for (const QString& file : files)
@@ -279,10 +283,10 @@ private:
                 line(QStringLiteral("Source: \"%1\"; DestDir: \"{app}\\CPData\"; DestName: \"cp%2.ocx\"; Flags: sharedfile uninsneveruninstall regserver")
                          .arg(Checked(path)).arg(i, 6, 10, QLatin1Char('0')));
             } else {
-                platform::ShowMessage(QStringLiteral("WARNING! The following file was not found:") + Crlf + path + Crlf + Crlf
-                                          + QStringLiteral("The file is supposed to be associated with one of the plugins that you have enabled from the \"Plugins\" tab of the Project Properties.")
-                                          + Crlf + Crlf + QStringLiteral("The compilation process will continue, but the missing file will not be included in the distribution package."),
-                                      platform::MessageIcon::Warning, QStringLiteral("Plugin File Missing"));
+                warn(QStringLiteral("Plugin File Missing"),
+                     QStringLiteral("WARNING! The following file was not found:") + Crlf + path + Crlf + Crlf
+                         + QStringLiteral("The file is supposed to be associated with one of the plugins that you have enabled from the \"Plugins\" tab of the Project Properties.")
+                         + Crlf + Crlf + QStringLiteral("The compilation process will continue, but the missing file will not be included in the distribution package."));
             }
         }
     }
@@ -292,6 +296,7 @@ private:
     const storage::ProjectPathState& project_;
     const storage::ApplicationPathState& app_;
     QString text_;
+    platform::MessageRequests& problems_;
 };
 
 } // namespace
@@ -312,40 +317,43 @@ bool AnyFile(const QString& path, const QString& pattern)
     return !ListFiles(path, pattern).isEmpty();
 }
 
-bool IsFile(const QString& path)
+bool IsFile(const QString& path, platform::MessageRequests& problems)
 {
     if (platform::FileExists(path))
         return true;
-    platform::ShowMessage(QStringLiteral("Unable to find '") + path + QStringLiteral("'.") + Crlf + Crlf
-                              + QStringLiteral("Varnholt will continue creating the installation, but this file will not be distributed. If it is a system file, try reinstalling Varnholt."),
-                          platform::MessageIcon::Warning, QStringLiteral("File Not Found"));
+    problems.append({QStringLiteral("File Not Found"),
+                     QStringLiteral("Unable to find '") + path + QStringLiteral("'.") + Crlf + Crlf
+                         + QStringLiteral("Varnholt will continue creating the installation, but this file will not be distributed. If it is a system file, try reinstalling Varnholt."),
+                     platform::MessageIcon::Warning, platform::MessageButtons::Ok});
     return false;
 }
 
-QString InstallerScriptText(const InstallerScriptInput& input)
+QString InstallerScriptText(const InstallerScriptInput& input, platform::MessageRequests& problems)
 {
     try {
-        return ScriptWriter(input).write();
+        return ScriptWriter(input, problems).write();
     } catch (const UnsafeName& unsafe) {
-        platform::ShowMessage(QStringLiteral("The name '") + unsafe.name
-                                  + QStringLiteral("' cannot be written into the installation script: it holds a double quote, a backslash, a control character or a character outside the Windows character set.")
-                                  + Crlf + Crlf + QStringLiteral("Please rename it and create the installation again."),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"),
+                         QStringLiteral("The name '") + unsafe.name
+                             + QStringLiteral("' cannot be written into the installation script: it holds a double quote, a backslash, a control character or a character outside the Windows character set.")
+                             + Crlf + Crlf + QStringLiteral("Please rename it and create the installation again."),
+                         platform::MessageIcon::Critical, platform::MessageButtons::Ok});
         return QString();
     }
 }
 
-bool CreateFiles(const InstallerScriptInput& input)
+bool CreateFiles(const InstallerScriptInput& input, platform::MessageRequests& problems)
 {
-    const QString text = InstallerScriptText(input);
+    const QString text = InstallerScriptText(input, problems);
     if (text.isEmpty())
         return false;
     try {
         platform::WriteFileAtomically(InstallerScriptPath(input), platform::EncodeWindows1252(text));
         return true;
     } catch (const platform::FileError&) {
-        platform::ShowMessage(QStringLiteral("An error has occurred while creating the file '") + InstallerScriptPath(input) + QStringLiteral("'."),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"),
+                         QStringLiteral("An error has occurred while creating the file '") + InstallerScriptPath(input) + QStringLiteral("'."),
+                         platform::MessageIcon::Critical, platform::MessageButtons::Ok});
         return false;
     }
 }

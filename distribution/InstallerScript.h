@@ -7,6 +7,7 @@
 // private build folder rather than the project folder. There is no system folder to take shared
 // system files from, so no line names one, and ".ocx" components go to the game folder.
 #include "distribution/DistributionOptionsFile.h"
+#include "platform/MessageBox.h"
 #include "storage/ProjectPaths.h"
 
 #include <QString>
@@ -47,18 +48,19 @@ struct InstallerScriptInput {
 QString InstallerScriptPath(const InstallerScriptInput& input);
 
 // Writes the whole script, replacing any earlier one. The plugins' control files come from
-// InstallerPlugins().pluginComponentsText. Missing files are reported as they are met
-// and left out. Answers false, after a box, when the script could not be written or a name cannot
-// stand in it (a double quote, a backslash or a control character); the build must then stop.
-bool CreateFiles(const InstallerScriptInput& input);
+// InstallerPlugins().pluginComponentsText. Missing files are left out, and their boxes are added to
+// problems as they are met for the window to show. Answers false, after adding its box, when the
+// script could not be written or a name cannot stand in it (a double quote, a backslash or a
+// control character); the build must then stop.
+bool CreateFiles(const InstallerScriptInput& input, platform::MessageRequests& problems);
 
 // The script's text without writing it (what CreateFiles writes when it answers true); an empty
-// text after the box when a name cannot stand in it.
-QString InstallerScriptText(const InstallerScriptInput& input);
+// text after adding the box when a name cannot stand in it.
+QString InstallerScriptText(const InstallerScriptInput& input, platform::MessageRequests& problems);
 
 // True when the folder lists at least one visible file matching the pattern ("*.*" when empty).
 bool AnyFile(const QString& path, const QString& pattern);
-// True when the file exists; otherwise the "File Not Found" box and false.
-bool IsFile(const QString& path);
+// True when the file exists; otherwise false after adding the "File Not Found" box.
+bool IsFile(const QString& path, platform::MessageRequests& problems);
 
 } // namespace distribution

@@ -158,7 +158,11 @@ void PackageBuildJob::addVersionInformation()
         throw DistributionError(ErrorKind::File, QStringLiteral("ReadInfo()"), error.message(), error.file());
     }
     wait(2000);
-    if (!AddInfoToFile(input_.packagePath, text))
+    platform::MessageRequests problems;
+    const bool added = AddInfoToFile(input_.packagePath, text, problems);
+    for (const platform::MessageRequest& box : problems)
+        show(box);
+    if (!added)
         throw DistributionError(ErrorKind::File, QStringLiteral("AddInfoToFile()"),
                                 QStringLiteral("The version information could not be added to the package"), input_.packagePath);
     wait(500);
@@ -169,10 +173,11 @@ void PackageBuildJob::removeTemporaryCopy(bool reportFailure)
     const QString copy = temporaryCopyPath();
     if (RemoveWholeFolder(copy) || !reportFailure)
         return;
-    platform::ShowMessage(QStringLiteral("Unable to remove the following temporary folder:") + Break + copy + Break + Break
-                              + QStringLiteral("The folder may be in use by another program, or it may be set to \"Read-Only\". Please close all the open programs, and then try again. If the error persists, please remove the folder manually from Explorer.")
-                              + Break + Break + QStringLiteral("If you still have problems, please contact the authors of Varnholt."),
-                          platform::MessageIcon::Warning, QStringLiteral("Error Removing Temporary Folder"));
+    show({QStringLiteral("Error Removing Temporary Folder"),
+          QStringLiteral("Unable to remove the following temporary folder:") + Break + copy + Break + Break
+              + QStringLiteral("The folder may be in use by another program, or it may be set to \"Read-Only\". Please close all the open programs, and then try again. If the error persists, please remove the folder manually from Explorer.")
+              + Break + Break + QStringLiteral("If you still have problems, please contact the authors of Varnholt."),
+          platform::MessageIcon::Warning, platform::MessageButtons::Ok});
 }
 
 void PackageBuildJob::showCompleted()
@@ -184,8 +189,8 @@ void PackageBuildJob::showCompleted()
                          + QStringLiteral(") was created in the following folder:") + Break + folder + Break + Break
                          + QStringLiteral("To launch it, simply double-click it from the file manager.") + Break + Break
                          + QStringLiteral("Do you want to open that folder with the file manager now?");
-    const platform::MessageAnswer answer = platform::ShowMessage(text, platform::MessageIcon::Information,
-                                                                 QStringLiteral("Compilation Completed"), platform::MessageButtons::YesNo);
+    const platform::MessageAnswer answer =
+        show({QStringLiteral("Compilation Completed"), text, platform::MessageIcon::Information, platform::MessageButtons::YesNo});
     if (answer == platform::AnswerYes && openFolder_)
         openFolder_(folder);
 }
@@ -204,16 +209,21 @@ void PackageBuildJob::setPointer(platform::JobPointer pointer) const
         pointer_(pointer);
 }
 
+platform::MessageAnswer PackageBuildJob::show(const platform::MessageRequest& box) const
+{
+    return ask_ ? ask_(box) : platform::DefaultAnswer(box.buttons);
+}
+
 void PackageBuildJob::failBuild(const QString& description)
 {
     failedStep_ = StepName(captions_[static_cast<std::size_t>(currentRow_)]);
     setPointer(platform::JobPointer::Hourglass);
     cleanUpAfterFailure();
     setPointer(platform::JobPointer::Default);
-    platform::ShowMessage(
+    show({QStringLiteral("Error"),
         QStringLiteral("Error compiling the project. Please make sure that the 'Temp' sub-folder that is inside the Varnholt folder is empty (if it is not, delete the files and try again), and that it is not marked as 'Read-Only' (you can verify this by right-clicking on the folder with Explorer and clicking 'Properties').")
             + Break + Break + QStringLiteral("The step \"%1\" failed: ").arg(failedStep_) + description,
-        platform::MessageIcon::Warning, QStringLiteral("Error"));
+        platform::MessageIcon::Warning, platform::MessageButtons::Ok});
 }
 
 PackageBuildJob::Outcome PackageBuildJob::run()
@@ -248,7 +258,8 @@ PackageBuildJob::Outcome PackageBuildJob::run()
         going = going && runStep(10, QStringLiteral("Removing temporary files..."), 500, [this] { removeTemporaryCopy(true); });
         if (!going) {
             setPointer(platform::JobPointer::Default);
-            platform::ShowMessage(QStringLiteral("Compilation aborted."), platform::MessageIcon::Information, QStringLiteral("Aborted"));
+            show({QStringLiteral("Aborted"), QStringLiteral("Compilation aborted."), platform::MessageIcon::Information,
+                  platform::MessageButtons::Ok});
             setPointer(platform::JobPointer::Hourglass);
             cleanUpAfterFailure();
             setPointer(platform::JobPointer::Default);

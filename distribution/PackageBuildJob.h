@@ -5,6 +5,7 @@
 // works through eleven step rows, lets window events run between steps, and checks its abort
 // flag after each; its window (frmProjectCompiler) only shows the rows and hosts the Abort button.
 #include "distribution/CompressionControl.h"
+#include "platform/MessageBox.h"
 #include "platform/StepJob.h"
 
 #include <QString>
@@ -44,8 +45,11 @@ public:
 
     // Shows the pointer the job asks for on its abort and clean-up paths.
     void setPointer(platform::JobPointerSetter pointer) { pointer_ = std::move(pointer); }
+    // Shows the job's boxes, in order, and answers its closing question; unset, each box is passed
+    // over with its first answer.
+    void setAsk(platform::AskQuestion ask) { ask_ = std::move(ask); }
 
-    // Runs the build once, shows its closing message through the message layer, and answers how
+    // Runs the build once, shows its closing message through the window's ask, and answers how
     // it ended. A failed or aborted build leaves neither the temporary copy nor a package of its
     // own behind; a package file that was there before is kept unless this build replaced it.
     Outcome run();
@@ -80,6 +84,7 @@ private:
     // Names the failed step in the error message and leaves nothing of this build behind.
     void failBuild(const QString& description);
     void setPointer(platform::JobPointer pointer) const;
+    platform::MessageAnswer show(const platform::MessageRequest& box) const;
 
     PackageBuildInput input_;
     CompressionControl CompressionControl1;
@@ -88,6 +93,7 @@ private:
     std::function<void(int)> rowListener_;
     std::function<void(const QString&)> openFolder_;
     platform::JobPointerSetter pointer_;
+    platform::AskQuestion ask_;
     bool abort_ = false;
     bool packageWritten_ = false;
     int currentRow_ = 0;

@@ -97,6 +97,12 @@ void PackagePlayJob::setPointer(platform::JobPointer pointer) const
         pointer_(pointer);
 }
 
+void PackagePlayJob::show(const platform::MessageRequest& box) const
+{
+    if (ask_)
+        ask_(box);
+}
+
 void PackagePlayJob::cleanUp()
 {
     if (extracted_.isEmpty())
@@ -109,8 +115,9 @@ void PackagePlayJob::cleanUp()
     platform::ReleaseFolder(extracted_);
     setPointer(platform::JobPointer::Default);
     if (!removed)
-        platform::ShowMessage(QStringLiteral("Unable to remove the following temporary folder:") + Break + extracted_,
-                              platform::MessageIcon::Warning, QStringLiteral("Error Removing Temporary Folder"));
+        show({QStringLiteral("Error Removing Temporary Folder"),
+              QStringLiteral("Unable to remove the following temporary folder:") + Break + extracted_,
+              platform::MessageIcon::Warning, platform::MessageButtons::Ok});
     CompiledProject().ExtractedProjectPath.clear();
     extracted_.clear();
 }
@@ -126,30 +133,39 @@ PackagePlayJob::Outcome PackagePlayJob::run()
         chooseFolder();
         checkAbort();
         const QString embedded = extracted_ + QStringLiteral("EmbeddedConfig.ini");
-        platform::WriteFileAtomically(embedded, platform::EncodeWindows1252(ReadInfoToFile(input_.packagePath)));
+        platform::MessageRequests problems;
+        const QString information = ReadInfoToFile(input_.packagePath, problems);
+        for (const platform::MessageRequest& box : problems)
+            show(box);
+        platform::WriteFileAtomically(embedded, platform::EncodeWindows1252(information));
         const QString engineVersion = platform::ReadINIValue(embedded, QStringLiteral("General"), QStringLiteral("EngineVersion"));
         if (engineVersion.isEmpty()) {
-            platform::ShowMessage(QStringLiteral("The file does not contain correct version information."),
-                                  platform::MessageIcon::Warning, QStringLiteral("Error"));
+            show({QStringLiteral("Error"), QStringLiteral("The file does not contain correct version information."),
+                  platform::MessageIcon::Warning, platform::MessageButtons::Ok});
             cleanUp();
             return Outcome::Refused;
         }
         const QString editorVersion = storage::EditorVersionText();
         if (IsNewerEngineVersion(engineVersion, editorVersion)) {
-            platform::ShowMessage(QStringLiteral("The file cannot be played because it was created with Varnholt ") + engineVersion
-                                      + QStringLiteral(", which is newer than the current one.") + Break + Break
-                                      + QStringLiteral("Please download the latest version of Varnholt from:") + Break
-                                      + QString::fromUtf16(storage::ProductWebSite),
-                                  platform::MessageIcon::Information, QStringLiteral("Varnholt ") + editorVersion);
+            show({QStringLiteral("Varnholt ") + editorVersion,
+                  QStringLiteral("The file cannot be played because it was created with Varnholt ") + engineVersion
+                      + QStringLiteral(", which is newer than the current one.") + Break + Break
+                      + QStringLiteral("Please download the latest version of Varnholt from:") + Break
+                      + QString::fromUtf16(storage::ProductWebSite),
+                  platform::MessageIcon::Information, platform::MessageButtons::Ok});
             cleanUp();
             return Outcome::Refused;
         }
         checkAbort();
-        CompressionControl1.ExtractFilesFromArchiv(input_.packagePath, extracted_, true);
+        platform::MessageRequests archiveProblems;
+        CompressionControl1.ExtractFilesFromArchiv(input_.packagePath, extracted_, true, archiveProblems);
+        for (const platform::MessageRequest& box : archiveProblems)
+            show(box);
         checkAbort();
     } catch (const Aborted&) {
         setPointer(platform::JobPointer::Default);
-        platform::ShowMessage(QStringLiteral("Operation aborted."), platform::MessageIcon::Information, QStringLiteral("Aborted"));
+        show({QStringLiteral("Aborted"), QStringLiteral("Operation aborted."), platform::MessageIcon::Information,
+              platform::MessageButtons::Ok});
         cleanUp();
         return Outcome::Aborted;
     } catch (const std::exception& error) {
@@ -163,9 +179,10 @@ PackagePlayJob::Outcome PackagePlayJob::run()
         else
             description = platform::ErrorText(error);
         setPointer(platform::JobPointer::Default);
-        platform::ShowMessage(QStringLiteral("Error unpacking file. Please make sure that you have not launched several instances of Varnholt at the same time. ")
-                                  + description,
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
+        show({QStringLiteral("Error"),
+              QStringLiteral("Error unpacking file. Please make sure that you have not launched several instances of Varnholt at the same time. ")
+                  + description,
+              platform::MessageIcon::Warning, platform::MessageButtons::Ok});
         cleanUp();
         return Outcome::Failed;
     }

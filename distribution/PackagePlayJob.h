@@ -38,6 +38,8 @@ public:
 
     // Shows the pointer the job asks for on its abort and clean-up paths.
     void setPointer(platform::JobPointerSetter pointer) { pointer_ = std::move(pointer); }
+    // Shows the job's boxes, in order; unset, they are passed over.
+    void setAsk(platform::AskQuestion ask) { ask_ = std::move(ask); }
 
     // Where the first folder number to try comes from (a random number from 0 to 31,999 unless
     // set); tests fix it.
@@ -61,6 +63,7 @@ private:
     void chooseFolder();
     void cleanUp();
     void setPointer(platform::JobPointer pointer) const;
+    void show(const platform::MessageRequest& box) const;
 
     PackagePlayInput input_;
     TitleScreenStarter& titleScreen_;
@@ -68,6 +71,7 @@ private:
     std::function<void(int)> progress_;
     std::function<void()> hideWindow_;
     platform::JobPointerSetter pointer_;
+    platform::AskQuestion ask_;
     std::function<int()> numberSource_;
     QString extracted_;
     bool abort_ = false;

@@ -1,6 +1,5 @@
 #include "distribution/modAddInfoToFile.h"
 
-#include "platform/MessageBox.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -12,14 +11,15 @@ namespace {
 constexpr qint64 TrailerFieldsSize = 10;
 constexpr qint64 LargestStartPosition = 999999999;
 
-void ShowAddError(const QString& text, platform::MessageIcon icon = platform::MessageIcon::Critical)
+platform::MessageRequest AddError(const QString& text, platform::MessageIcon icon = platform::MessageIcon::Critical)
 {
-    platform::ShowMessage(QStringLiteral("Error in AddInfoToFile: ") + text, icon, QStringLiteral("Error"));
+    return {QStringLiteral("Error"), QStringLiteral("Error in AddInfoToFile: ") + text, icon, platform::MessageButtons::Ok};
 }
 
-void ShowReadError(const QString& text)
+platform::MessageRequest ReadError(const QString& text)
 {
-    platform::ShowMessage(QStringLiteral("Error in ReadInfoToFile: ") + text, platform::MessageIcon::Warning, QStringLiteral("Error"));
+    return {QStringLiteral("Error"), QStringLiteral("Error in ReadInfoToFile: ") + text, platform::MessageIcon::Warning,
+            platform::MessageButtons::Ok};
 }
 
 QByteArray ReadLastTenBytes(QFile& file)
@@ -54,31 +54,31 @@ bool EndsWithTrailer(QByteArrayView lastTenBytes, qint64 fileSize)
     return start && *start >= 2 && *start <= fileSize - TrailerFieldsSize + 1;
 }
 
-bool AddInfoToFile(const QString& filePath, const QString& text)
+bool AddInfoToFile(const QString& filePath, const QString& text, platform::MessageRequests& problems)
 {
     if (text.isEmpty()) {
-        ShowAddError(QStringLiteral("no text to add."));
+        problems.append(AddError(QStringLiteral("no text to add.")));
         return false;
     }
     if (filePath.isEmpty() || !QFileInfo(filePath).isFile()) {
-        ShowAddError(QStringLiteral("destination file not found."));
+        problems.append(AddError(QStringLiteral("destination file not found.")));
         return false;
     }
     QFile file(filePath);
     if (!file.open(QIODevice::ReadWrite)) {
-        ShowAddError(file.errorString(), platform::MessageIcon::Warning);
+        problems.append(AddError(file.errorString(), platform::MessageIcon::Warning));
         return false;
     }
     const qint64 size = file.size();
     const qint64 start = size + 1;
     if (start < 2 || start > LargestStartPosition) {
-        ShowAddError(QStringLiteral("the size of the destination file in invalid."));
+        problems.append(AddError(QStringLiteral("the size of the destination file in invalid.")));
         return false;
     }
     // A file whose content happens to end in "^" can still take its trailer; only a complete
     // trailer already in place refuses it.
     if (EndsWithTrailer(ReadLastTenBytes(file), size)) {
-        ShowAddError(QStringLiteral("the destination file already contains some text."));
+        problems.append(AddError(QStringLiteral("the destination file already contains some text.")));
         return false;
     }
     const QByteArray trailer = platform::EncodeWindows1252(text)
@@ -86,36 +86,36 @@ bool AddInfoToFile(const QString& filePath, const QString& text)
     if (!file.seek(size) || file.write(trailer) != trailer.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.resize(size); // leaves the content as it was
-        ShowAddError(reason, platform::MessageIcon::Warning);
+        problems.append(AddError(reason, platform::MessageIcon::Warning));
         return false;
     }
     return true;
 }
 
-QString ReadInfoToFile(const QString& filePath)
+QString ReadInfoToFile(const QString& filePath, platform::MessageRequests& problems)
 {
     if (filePath.isEmpty() || !QFileInfo(filePath).isFile())
         return QString();
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowReadError(file.errorString());
+        problems.append(ReadError(file.errorString()));
         return QString();
     }
     const qint64 size = file.size();
     if (size < TrailerFieldsSize) {
-        platform::ShowMessage(QStringLiteral("Invalid file."), platform::MessageIcon::Warning);
+        problems.append({QString(), QStringLiteral("Invalid file."), platform::MessageIcon::Warning, platform::MessageButtons::Ok});
         return QString();
     }
     const QByteArray lastTen = ReadLastTenBytes(file);
     if (lastTen.size() != TrailerFieldsSize) {
-        ShowReadError(file.errorString());
+        problems.append(ReadError(file.errorString()));
         return QString();
     }
     const std::optional<qint64> start = TrailerStartPosition(lastTen);
     if (!start)
         return QString();
     if (*start < 1) {
-        ShowReadError(QStringLiteral("the trailer's start position is 0."));
+        problems.append(ReadError(QStringLiteral("the trailer's start position is 0.")));
         return QString();
     }
     const qint64 textEnd = size - TrailerFieldsSize; // one-based position of the text's last byte
@@ -123,12 +123,12 @@ QString ReadInfoToFile(const QString& filePath)
         return QString();
     const qint64 length = textEnd - *start + 1;
     if (!file.seek(*start - 1)) {
-        ShowReadError(file.errorString());
+        problems.append(ReadError(file.errorString()));
         return QString();
     }
     const QByteArray bytes = file.read(length);
     if (bytes.size() != length) {
-        ShowReadError(file.errorString());
+        problems.append(ReadError(file.errorString()));
         return QString();
     }
     return platform::DecodeWindows1252(bytes);

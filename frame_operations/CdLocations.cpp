@@ -167,7 +167,7 @@ storage::CdIndexFile CdIndexFromRows(const QList<CdFileRow>& rows, qint16 count)
     return index;
 }
 
-void LoadCDs(QList<CdFileRow>& rows, qint16& count)
+void LoadCDs(QList<CdFileRow>& rows, qint16& count, platform::MessageRequests& problems)
 {
     const QString path = CdIndexFilePath();
     if (!platform::FileExists(path))
@@ -177,11 +177,11 @@ void LoadCDs(QList<CdFileRow>& rows, qint16& count)
         count = index.cdCount;
         ApplyCdIndex(rows, index);
     } catch (const platform::Error& error) {
-        ShowFileStepError(QStringLiteral("Error loading CD/DVD contents."), error.words());
+        problems.append(FileStepError(QStringLiteral("Error loading CD/DVD contents."), error.words()));
     }
 }
 
-bool SaveCDs(const QList<CdFileRow>& rows, qint16 count)
+bool SaveCDs(const QList<CdFileRow>& rows, qint16 count, platform::MessageRequests& problems)
 {
     try {
         storage::WriteCdIndexFile(platform::ResolveInFolder(storage::ProjectPaths().ConfigPath,
@@ -189,7 +189,7 @@ bool SaveCDs(const QList<CdFileRow>& rows, qint16 count)
                                   CdIndexFromRows(rows, count));
         return true;
     } catch (const platform::Error& error) {
-        ShowFileStepError(QStringLiteral("Error saving CD/DVD contents."), error.words());
+        problems.append(FileStepError(QStringLiteral("Error saving CD/DVD contents."), error.words()));
         return false;
     }
 }

@@ -2,6 +2,7 @@
 // The file-location mode of the frames operations dialog: every picture, sound and video file of
 // the Frames and Areas folders with the disc it goes on ("CD/DVD #n") or "Hard Disk", read from and
 // written to the CD index Config/CDContents.
+#include "platform/MessageBox.h"
 #include "storage/MultiCdPlay.h"
 
 #include <QList>
@@ -56,10 +57,10 @@ bool AllOnHardDisk(const QList<CdFileRow>& rows);
 // The index that OK writes: the rows on a disc in list order, and the count.
 storage::CdIndexFile CdIndexFromRows(const QList<CdFileRow>& rows, qint16 count);
 
-// LoadCDs: reads Config/CDContents when it exists into the rows and the count; a read error shows
-// "Error loading CD/DVD contents." and keeps what was set. SaveCDs: false after "Error saving
-// CD/DVD contents.".
-void LoadCDs(QList<CdFileRow>& rows, qint16& count);
-bool SaveCDs(const QList<CdFileRow>& rows, qint16 count);
+// LoadCDs: reads Config/CDContents when it exists into the rows and the count; a read error adds
+// the box "Error loading CD/DVD contents." to problems and keeps what was set. SaveCDs: false after
+// adding "Error saving CD/DVD contents.".
+void LoadCDs(QList<CdFileRow>& rows, qint16& count, platform::MessageRequests& problems);
+bool SaveCDs(const QList<CdFileRow>& rows, qint16 count, platform::MessageRequests& problems);
 
 } // namespace frame_operations

@@ -3,7 +3,6 @@
 #include "frame_operations/FramesOperations.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
-#include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 #include "storage/FrameMerging.h"
 #include "storage/PathHelpers.h"
@@ -27,15 +26,15 @@ bool LessIgnoringCase(const QString& a, const QString& b)
 
 } // namespace
 
-QList<FrameRow> ListProjectFrames(const QString& marker)
+QList<FrameRow> ListProjectFrames(const QString& marker, platform::MessageRequests& problems)
 {
     QList<FrameRow> rows;
     try {
         for (const storage::FrameAssignment& frame : storage::ListFramesOfFolder(storage::AllFramesFolderName()))
             rows.append({frame.frame, frame.folder, marker});
     } catch (const platform::Error& error) {
-        platform::ShowMessage(QStringLiteral("Error loading list of frames.\r\n\r\n") + error.words(),
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"), QStringLiteral("Error loading list of frames.\r\n\r\n") + error.words(),
+                         platform::MessageIcon::Warning, platform::MessageButtons::Ok});
     }
     return rows;
 }
@@ -48,7 +47,7 @@ QStringList TargetChoices(const QString& marker)
     return choices;
 }
 
-QStringList FolderChoices()
+QStringList FolderChoices(platform::MessageRequests& problems)
 {
     QStringList folders{storage::DefaultFolderName()};
     const QString path = ConfigFile(QStringLiteral("Folders"));
@@ -61,7 +60,7 @@ QStringList FolderChoices()
             for (int i = 0; i < count; ++i)
                 folders.append(reader.readString());
         } catch (const platform::Error& error) {
-            ShowFileStepError(QStringLiteral("Error loading list of folders."), error.words());
+            problems.append(FileStepError(QStringLiteral("Error loading list of folders."), error.words()));
         }
     }
     std::sort(folders.begin(), folders.end(), LessIgnoringCase);
@@ -92,9 +91,10 @@ FramePairList PairsFromRows(const QList<FrameRow>& rows, const QString& marker)
 
 namespace {
 
-// Applies the pairs that `read` gets from Config/<name> when it exists; a failure shows `failure`.
+// Applies the pairs that `read` gets from Config/<name> when it exists; a failure adds `failure`.
 void LoadPairs(QList<FrameRow>& rows, const QString& name, const QString& marker,
-               const std::function<FramePairList(const QString&)>& read, const QString& failure)
+               const std::function<FramePairList(const QString&)>& read, const QString& failure,
+               platform::MessageRequests& problems)
 {
     const QString path = ConfigFile(name);
     if (!platform::FileExists(path))
@@ -102,39 +102,40 @@ void LoadPairs(QList<FrameRow>& rows, const QString& name, const QString& marker
     try {
         ApplyPairs(rows, read(path), marker);
     } catch (const platform::Error& error) {
-        ShowFileStepError(failure, error.words());
+        problems.append(FileStepError(failure, error.words()));
     }
 }
 
-// Writes Config/<name> through `write`; false after `failure`.
-bool SavePairs(const QString& name, const std::function<void(const QString&)>& write, const QString& failure)
+// Writes Config/<name> through `write`; false after adding `failure`.
+bool SavePairs(const QString& name, const std::function<void(const QString&)>& write, const QString& failure,
+               platform::MessageRequests& problems)
 {
     try {
         write(ConfigFile(name));
         return true;
     } catch (const platform::Error& error) {
-        ShowFileStepError(failure, error.words());
+        problems.append(FileStepError(failure, error.words()));
         return false;
     }
 }
 
 } // namespace
 
-void LoadResumeLocations(QList<FrameRow>& rows)
+void LoadResumeLocations(QList<FrameRow>& rows, platform::MessageRequests& problems)
 {
     LoadPairs(rows, QStringLiteral("Resume"), SameFrame, storage::ReadResumeList,
-              QStringLiteral("Error loading resume locations."));
+              QStringLiteral("Error loading resume locations."), problems);
 }
 
-bool SaveResumeLocations(const QList<FrameRow>& rows)
+bool SaveResumeLocations(const QList<FrameRow>& rows, platform::MessageRequests& problems)
 {
     return SavePairs(
         QStringLiteral("Resume"),
         [&](const QString& path) { storage::WriteResumeList(path, PairsFromRows(rows, SameFrame)); },
-        QStringLiteral("Error saving resume locations."));
+        QStringLiteral("Error saving resume locations."), problems);
 }
 
-void LoadMergeFrames(QList<FrameRow>& rows)
+void LoadMergeFrames(QList<FrameRow>& rows, platform::MessageRequests& problems)
 {
     const auto read = [](const QString& path) {
         FramePairList pairs;
@@ -142,20 +143,22 @@ void LoadMergeFrames(QList<FrameRow>& rows)
             pairs.append({pair.frame, pair.partner});
         return pairs;
     };
-    LoadPairs(rows, QStringLiteral("Merge"), NoFrame, read, QStringLiteral("Error loading frames merging information."));
+    LoadPairs(rows, QStringLiteral("Merge"), NoFrame, read, QStringLiteral("Error loading frames merging information."),
+              problems);
 }
 
-bool SaveMergeFrames(const QList<FrameRow>& rows)
+bool SaveMergeFrames(const QList<FrameRow>& rows, platform::MessageRequests& problems)
 {
     QList<storage::MergePair> pairs;
     for (const auto& [frame, partner] : PairsFromRows(rows, NoFrame))
         pairs.append({frame, partner});
     return SavePairs(
         QStringLiteral("Merge"), [&](const QString& path) { storage::SaveMergeList(path, pairs); },
-        QStringLiteral("Error saving frames merging information."));
+        QStringLiteral("Error saving frames merging information."), problems);
 }
 
-bool ApplyMergeFrames(const QList<FrameRow>& rows, const std::function<void(bool)>& busy)
+bool ApplyMergeFrames(const QList<FrameRow>& rows, platform::MessageRequests& problems,
+                      const std::function<void(bool)>& busy)
 {
     if (busy)
         busy(true);
@@ -165,10 +168,11 @@ bool ApplyMergeFrames(const QList<FrameRow>& rows, const std::function<void(bool
             storage::DeleteMergedPacks(row.frame);
             continue;
         }
-        if (!storage::MergeFrames(row.frame, row.target)) {
-            platform::ShowMessage(QStringLiteral("Unable to merge frames. Open the \"Runtime Frames Merging\" window "
-                                                 "and click \"OK\" to try again."),
-                                  platform::MessageIcon::Critical, QStringLiteral("Error"));
+        if (!storage::MergeFrames(row.frame, row.target, problems)) {
+            problems.append({QStringLiteral("Error"),
+                             QStringLiteral("Unable to merge frames. Open the \"Runtime Frames Merging\" window and "
+                                            "click \"OK\" to try again."),
+                             platform::MessageIcon::Critical, platform::MessageButtons::Ok});
             merged = false;
             break;
         }
@@ -178,12 +182,12 @@ bool ApplyMergeFrames(const QList<FrameRow>& rows, const std::function<void(bool
     return merged;
 }
 
-bool SaveFolderAssignments(const QList<FrameRow>& rows)
+bool SaveFolderAssignments(const QList<FrameRow>& rows, platform::MessageRequests& problems)
 {
     QList<storage::FrameAssignment> assignments;
     for (const FrameRow& row : rows)
         assignments.append({row.frame, row.folder});
-    return storage::SaveFramesListFolders(assignments);
+    return storage::SaveFramesListFolders(assignments, problems);
 }
 
 } // namespace frame_operations

@@ -2,6 +2,7 @@
 // The frame lists of the organize, resume and merging modes of the frames operations dialog: one
 // row a frame with its folder and, for resume and merging, the frame it points at (or the mode's
 // marker for none), read from and written to Config/Frames, Config/Resume and Config/Merge.
+#include "platform/MessageBox.h"
 #include "storage/FrameFolders.h"
 
 #include <QList>
@@ -23,14 +24,17 @@ struct FrameRow {
 };
 using FramePairList = QList<std::pair<QString, QString>>;
 
-// Every frame of the project with its folder and the marker as target; a failure shows "Error
+// The loading and saving functions add the boxes of their failures to `problems` for the window to
+// show.
+
+// Every frame of the project with its folder and the marker as target; a failure adds "Error
 // loading list of frames." and gives the rows it could not list as none.
-QList<FrameRow> ListProjectFrames(const QString& marker);
+QList<FrameRow> ListProjectFrames(const QString& marker, platform::MessageRequests& problems);
 // The frame names for the target drop-down: the marker, then every frame alphabetically.
 QStringList TargetChoices(const QString& marker);
 // The folder drop-down of the organize mode: "Default Folder" and the folders of Config/Folders,
-// alphabetical; a read error shows "Error loading list of folders." and keeps the names read.
-QStringList FolderChoices();
+// alphabetical; a read error adds "Error loading list of folders." and keeps the names read.
+QStringList FolderChoices(platform::MessageRequests& problems);
 
 // Pairs whose target is empty or the marker are skipped; the others set the target of every row of
 // that frame (any letter case); later pairs win; pairs of frames without a row are dropped.
@@ -40,18 +44,19 @@ FramePairList PairsFromRows(const QList<FrameRow>& rows, const QString& marker);
 
 // Config/Resume: loading applies it when it exists ("Error loading resume locations."), saving
 // replaces it (false after "Error saving resume locations.").
-void LoadResumeLocations(QList<FrameRow>& rows);
-bool SaveResumeLocations(const QList<FrameRow>& rows);
+void LoadResumeLocations(QList<FrameRow>& rows, platform::MessageRequests& problems);
+bool SaveResumeLocations(const QList<FrameRow>& rows, platform::MessageRequests& problems);
 
 // Config/Merge, likewise ("Error loading/saving frames merging information.").
-void LoadMergeFrames(QList<FrameRow>& rows);
-bool SaveMergeFrames(const QList<FrameRow>& rows);
+void LoadMergeFrames(QList<FrameRow>& rows, platform::MessageRequests& problems);
+bool SaveMergeFrames(const QList<FrameRow>& rows, platform::MessageRequests& problems);
 // Writes the merged packs of every paired row and deletes those of the unpaired ones, in list
-// order; at a failed merge shows "Unable to merge frames. ..." and stops (false). `busy` is told
-// true before and false after, also after a stop.
-bool ApplyMergeFrames(const QList<FrameRow>& rows, const std::function<void(bool)>& busy = {});
+// order; at a failed merge adds the merge's problem and "Unable to merge frames. ..." and stops
+// (false). `busy` is told true before and false after, also after a stop.
+bool ApplyMergeFrames(const QList<FrameRow>& rows, platform::MessageRequests& problems,
+                      const std::function<void(bool)>& busy = {});
 
-// Writes Config/Frames from the organize rows; false after its box.
-bool SaveFolderAssignments(const QList<FrameRow>& rows);
+// Writes Config/Frames from the organize rows; false after adding its problem.
+bool SaveFolderAssignments(const QList<FrameRow>& rows, platform::MessageRequests& problems);
 
 } // namespace frame_operations

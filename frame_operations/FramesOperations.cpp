@@ -1,6 +1,5 @@
 #include "frame_operations/FramesOperations.h"
 
-#include "platform/MessageBox.h"
 #include "platform/EngineText.h"
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
@@ -8,12 +7,6 @@
 #include <algorithm>
 
 namespace frame_operations {
-
-FramesOperationsState& FramesOperations()
-{
-    static FramesOperationsState state;
-    return state;
-}
 
 ListSort SortAfterColumnClick(FramesOperationsMode mode, ListSort current, int column)
 {
@@ -47,10 +40,10 @@ double NumericValue(const QString& text)
     }
 }
 
-void ShowFileStepError(const QString& sentence, const QString& description)
+platform::MessageRequest FileStepError(const QString& sentence, const QString& description)
 {
-    platform::ShowMessage(sentence + QStringLiteral("\r\n\r\n") + description, platform::MessageIcon::Critical,
-                          QStringLiteral("Error"));
+    return {QStringLiteral("Error"), sentence + QStringLiteral("\r\n\r\n") + description,
+            platform::MessageIcon::Critical, platform::MessageButtons::Ok};
 }
 
 } // namespace frame_operations

@@ -1,7 +1,7 @@
 #pragma once
-// What the frames operations dialog shares between its five modes: the result flag its callers
-// read, the list's column-sorting rule, the layout of its list and panel column, and the boxes that
-// report a failed file step.
+// What the frames operations dialog shares between its five modes: the list's column-sorting rule,
+// the layout of its list and panel column, and the box that reports a failed file step.
+#include "platform/MessageBox.h"
 #include "shell/FramesOperationsMode.h"
 
 #include <QRect>
@@ -13,12 +13,6 @@ namespace frame_operations {
 // The dialog's modes; its `iMode` holds their numbers.
 using shell::FramesOperationsMode;
 using enum shell::FramesOperationsMode;
-
-struct FramesOperationsState {
-    // True after Cancel, the close button or Esc; false after OK.
-    bool FramesOperationsCancelled = false;
-};
-FramesOperationsState& FramesOperations();
 
 // The sort of the list: 0-based key column and direction.
 struct ListSort {
@@ -48,7 +42,8 @@ FramesOperationsLayout LayOutFramesOperations(QSize inner, int panelWidth, White
 // The leading number of a typed text, as the dialogs read numbers; 0 when none or out of range.
 double NumericValue(const QString& text);
 
-// "<sentence>", a blank line and the description, with the critical icon and the title "Error".
-void ShowFileStepError(const QString& sentence, const QString& description);
+// The box of a failed file step: "<sentence>", a blank line and the description, with the critical
+// icon and the title "Error".
+platform::MessageRequest FileStepError(const QString& sentence, const QString& description);
 
 } // namespace frame_operations

@@ -1,20 +1,8 @@
 #include "frame_operations/ItemOnItemForm.h"
 
 #include "platform/FileLookup.h"
-#include "platform/MessageBox.h"
 
 namespace frame_operations {
-namespace {
-
-int Refuse(int* tab, int page, const QString& text, const QString& title = QString())
-{
-    if (tab)
-        *tab = page;
-    platform::ShowMessage(text, platform::MessageIcon::Information, title);
-    return 2;
-}
-
-} // namespace
 
 QStringList InventoryItems(const QString& areasPath)
 {
@@ -24,24 +12,24 @@ QStringList InventoryItems(const QString& areasPath)
     return items;
 }
 
-int CheckValidity(ItemOnItemForm& form, int* tab)
+std::optional<ItemOnItemRefusal> CheckItemOnItem(ItemOnItemForm& form)
 {
     if (form.pickersShown && (form.first.isEmpty() || form.second.isEmpty()))
-        return Refuse(tab, 0, QStringLiteral("You must select two items."));
+        return ItemOnItemRefusal{QStringLiteral("You must select two items."), QString(), 0};
     if (form.event.addItem && form.event.itemToAdd.isEmpty())
-        return Refuse(tab, 0, QStringLiteral("You must select the new item."));
+        return ItemOnItemRefusal{QStringLiteral("You must select the new item."), QString(), 0};
     if (form.pickersShown && form.first.compare(form.second, Qt::CaseInsensitive) == 0)
-        return Refuse(tab, 0,
-                      QStringLiteral("The first item must be different from the second item. Users cannot use an "
-                                     "item on itself."));
+        return ItemOnItemRefusal{QStringLiteral("The first item must be different from the second item. Users "
+                                                "cannot use an item on itself."),
+                                 QString(), 0};
     // A '|' cannot be stored (it stands for a double quote), ticked or not: refusing keeps the
     // author's script rather than emptying it.
     if (form.event.script.contains(u'|'))
-        return Refuse(tab, 1, QStringLiteral("VBScript code must not contain the following character: |"),
-                      QStringLiteral("Invalid Character"));
+        return ItemOnItemRefusal{QStringLiteral("VBScript code must not contain the following character: |"),
+                                 QStringLiteral("Invalid Character"), 1};
     if (form.event.script.isEmpty())
         form.event.runScript = false;
-    return 1;
+    return std::nullopt;
 }
 
 QString ReplaceDamagedEventQuestion(const QString& path, const QString& failure)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace frame_operations {
 
@@ -18,9 +19,16 @@ struct ItemOnItemForm {
     storage::ItemOnItem event;
 };
 
-// The checks of OK in order; each refusal shows its box, names the tab to select (0 or 1) and
-// answers 2; else 1. A ticked script box with an empty script is unticked.
-int CheckValidity(ItemOnItemForm& form, int* tab = nullptr);
+// A refusal of OK: the words of its information box, the box's title (empty: the program's own)
+// and the tab to select (0 or 1).
+struct ItemOnItemRefusal {
+    QString text;
+    QString title;
+    int tab = 0;
+};
+// The checks of OK in order: the first refusal, or none. A ticked script box with an empty script
+// is unticked.
+std::optional<ItemOnItemRefusal> CheckItemOnItem(ItemOnItemForm& form);
 
 // The question OK asks before writing over an event file that cannot be read: it names the file
 // and what was wrong, says that every setting of the event is lost, and that a copy is kept.

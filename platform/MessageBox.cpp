@@ -68,7 +68,23 @@ MessageAnswer ShowMessage(const QString& text, MessageIcon icon, const QString& 
 
 MessageAnswer ShowErrorBox(const QString& sentence, const std::exception& error, MessageIcon icon)
 {
-    return ShowMessage(sentence + QStringLiteral("\n\n") + ErrorText(error), icon, QStringLiteral("Error"));
+    return Messages().show(ErrorBox(sentence, error, icon));
+}
+
+MessageRequest ErrorBox(const QString& sentence, const std::exception& error, MessageIcon icon)
+{
+    return {QStringLiteral("Error"), sentence + QStringLiteral("\n\n") + ErrorText(error), icon, MessageButtons::Ok};
+}
+
+AskQuestion AskWithBox()
+{
+    return [](const MessageRequest& request) { return Messages().show(request); };
+}
+
+void ShowMessages(const MessageRequests& boxes)
+{
+    for (const MessageRequest& box : boxes)
+        Messages().show(box);
 }
 
 MessageAnswer DefaultAnswer(MessageButtons buttons)

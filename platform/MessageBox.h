@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -42,6 +43,19 @@ MessageAnswer ShowMessage(const QString& text, MessageIcon icon = MessageIcon::N
 // The box of a failure: the sentence, an empty line and the error's words (ErrorText), titled "Error".
 MessageAnswer ShowErrorBox(const QString& sentence, const std::exception& error,
                            MessageIcon icon = MessageIcon::Critical);
+// The request of that box, for a library that hands its problem to a window.
+MessageRequest ErrorBox(const QString& sentence, const std::exception& error,
+                        MessageIcon icon = MessageIcon::Critical);
+
+// The boxes a widget-free library hands back for its window to show, in the order they were met.
+using MessageRequests = QList<MessageRequest>;
+// Shows each box in order; the answers are not needed.
+void ShowMessages(const MessageRequests& boxes);
+// A question a widget-free library asks in the middle of its work; the window answers it, with
+// its box or otherwise.
+using AskQuestion = std::function<MessageAnswer(const MessageRequest&)>;
+// The question asked with the box of the service in use: what a window hands to its library.
+AskQuestion AskWithBox();
 
 // The first answer of a button set: what a box answers when it is closed without a choice.
 MessageAnswer DefaultAnswer(MessageButtons buttons);

@@ -4,7 +4,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
-#include "platform/MessageBox.h"
 #include "storage/PathHelpers.h"
 
 #include <QDir>
@@ -17,11 +16,13 @@ namespace {
 
 platform::InstalledService<FolderCopyFeedback> installedFeedback;
 
-void ShowCannotStart(const QString& source, const QString& target, const QString& reason)
+void TellCannotStart(const QString& source, const QString& target, const QString& reason)
 {
-    platform::ShowMessage(QStringLiteral("Error while copying '") + source + QStringLiteral("' to '") + target
-                              + QStringLiteral("'.\n\n") + reason,
-                          platform::MessageIcon::Critical, QStringLiteral("Error"));
+    if (FolderCopyFeedback* feedback = installedFeedback.installed())
+        feedback->tell({QStringLiteral("Error"),
+                        QStringLiteral("Error while copying '") + source + QStringLiteral("' to '") + target
+                            + QStringLiteral("'.\n\n") + reason,
+                        platform::MessageIcon::Critical, platform::MessageButtons::Ok});
 }
 
 // With EachFile (and for any file that exists) the whole file is written beside the target and
@@ -61,7 +62,7 @@ CopyFolderResult CopyFolder(const QString& source, const QString& target, CopySy
 {
     const QString sourceFolder = QDir::cleanPath(platform::ResolvePath(source));
     if (source.isEmpty() || !QFileInfo(sourceFolder).isDir()) {
-        ShowCannotStart(source, target, QStringLiteral("Path not found"));
+        TellCannotStart(source, target, QStringLiteral("Path not found"));
         return CopyFolderResult::NotStarted;
     }
     const QString targetPath = QDir::cleanPath(QDir(platform::ResolvePath(target)).absolutePath());
@@ -72,7 +73,7 @@ CopyFolderResult CopyFolder(const QString& source, const QString& target, CopySy
     const QString destinationParent = QFileInfo(QFileInfo(destination).absolutePath()).canonicalFilePath();
     const QString canonicalDestination = destinationParent + u'/' + QFileInfo(destination).fileName();
     if (canonicalDestination == canonicalSource || canonicalDestination.startsWith(canonicalSource + u'/')) {
-        ShowCannotStart(source, target, QStringLiteral("The destination folder is a subfolder of the source folder."));
+        TellCannotStart(source, target, QStringLiteral("The destination folder is a subfolder of the source folder."));
         return CopyFolderResult::NotStarted;
     }
 
@@ -92,9 +93,9 @@ CopyFolderResult CopyFolder(const QString& source, const QString& target, CopySy
     auto finish = [&](CopyFolderResult result) {
         if (feedback)
             feedback->end();
-        if (result == CopyFolderResult::Aborted)
-            platform::ShowMessage(QStringLiteral("The file copy operation has failed"), platform::MessageIcon::Critical,
-                                  QStringLiteral("Operation Aborted"));
+        if (result == CopyFolderResult::Aborted && feedback)
+            feedback->tell({QStringLiteral("Operation Aborted"), QStringLiteral("The file copy operation has failed"),
+                            platform::MessageIcon::Critical, platform::MessageButtons::Ok});
         return result;
     };
 

@@ -2,6 +2,8 @@
 // Copying a folder tree the way the editor's start-up copies its shared folders: with a simple
 // progress window (no file names) and a question before a file is replaced. The copy is done
 // here; what the user sees goes through FolderCopyFeedback, which the editor installs.
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 namespace storage {
@@ -17,9 +19,13 @@ public:
     // Asked before a file of the target is replaced; Cancel aborts the copy.
     virtual ReplaceAnswer askReplace(const QString& targetFile) = 0;
     virtual void end() = 0;
+    // Shows the box of a copy that could not start ("Error while copying ...") or was aborted
+    // ("The file copy operation has failed").
+    virtual void tell(const platform::MessageRequest& box) = 0;
 };
 
-// The feedback in use; none (no window, files replaced without asking) unless one is installed.
+// The feedback in use; none (no window, files replaced without asking, no box) unless one is
+// installed.
 FolderCopyFeedback* CurrentFolderCopyFeedback();
 // Installs a feedback (the caller keeps ownership); nullptr removes it.
 void SetFolderCopyFeedback(FolderCopyFeedback* feedback);

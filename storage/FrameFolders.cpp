@@ -32,9 +32,9 @@ void WriteHeader(platform::SequentialWriter& writer, const QString& title, qint6
     writer.writeString(title).writeString(QString(15, u'-')).writeString(EditorVersionText()).writeInteger(count);
 }
 
-void ShowFolderError(const QString& text)
+platform::MessageRequest FolderError(const QString& text)
 {
-    platform::ShowMessage(text, MessageIcon::Warning, QStringLiteral("Error"));
+    return {QStringLiteral("Error"), text, MessageIcon::Warning, platform::MessageButtons::Ok};
 }
 
 } // namespace
@@ -141,17 +141,22 @@ QList<FrameAssignment> ParseFrameAssignments(platform::SequentialReader& reader)
     return assignments;
 }
 
-bool SaveFrameAssignments(const QList<FrameAssignment>& assignments)
+void WriteFrameAssignments(const QList<FrameAssignment>& assignments)
+{
+    platform::SequentialWriter writer;
+    WriteHeader(writer, QStringLiteral("LIST OF CLASSIFIED FRAMES"), assignments.size());
+    for (const FrameAssignment& assignment : assignments)
+        writer.writeString(assignment.frame).writeString(assignment.folder);
+    writer.save(FramesListPath());
+}
+
+bool SaveFrameAssignments(const QList<FrameAssignment>& assignments, platform::MessageRequests& problems)
 {
     try {
-        platform::SequentialWriter writer;
-        WriteHeader(writer, QStringLiteral("LIST OF CLASSIFIED FRAMES"), assignments.size());
-        for (const FrameAssignment& assignment : assignments)
-            writer.writeString(assignment.frame).writeString(assignment.folder);
-        writer.save(FramesListPath());
+        WriteFrameAssignments(assignments);
         return true;
     } catch (const platform::FileError&) {
-        ShowFolderError(QStringLiteral("Error saving list of frames."));
+        problems.append(FolderError(QStringLiteral("Error saving list of frames.")));
         return false;
     }
 }
@@ -163,41 +168,41 @@ void LoadFrameAssignments(VariablesStrCollection& collection)
         collection.Add(assignment.frame, assignment.folder);
 }
 
-bool SaveFrameAssignments(const VariablesStrCollection& collection)
+bool SaveFrameAssignments(const VariablesStrCollection& collection, platform::MessageRequests& problems)
 {
     QList<FrameAssignment> assignments;
     for (const auto& element : collection)
         assignments.append({element->Name(), element->Value()});
-    return SaveFrameAssignments(assignments);
+    return SaveFrameAssignments(assignments, problems);
 }
 
-void AssignFrameToFolder(const QString& frame, const QString& folder)
+void AssignFrameToFolder(const QString& frame, const QString& folder, platform::MessageRequests& problems)
 {
     if (IsFixedFolder(folder))
         return;
     QList<FrameAssignment> assignments = LoadFrameAssignments();
     assignments.append({frame, folder});
-    SaveFrameAssignments(assignments);
+    SaveFrameAssignments(assignments, problems);
 }
 
-void RemoveFrameAssignment(const QString& frame)
+void RemoveFrameAssignment(const QString& frame, platform::MessageRequests& problems)
 {
     QList<FrameAssignment> assignments = LoadFrameAssignments();
     assignments.removeIf([&](const FrameAssignment& a) { return SameName(a.frame, frame); });
-    SaveFrameAssignments(assignments);
+    SaveFrameAssignments(assignments, problems);
 }
 
-void RenameFrameAssignment(const QString& oldFrame, const QString& newFrame)
+void RenameFrameAssignment(const QString& oldFrame, const QString& newFrame, platform::MessageRequests& problems)
 {
     QList<FrameAssignment> assignments = LoadFrameAssignments();
     for (FrameAssignment& assignment : assignments) {
         if (SameName(assignment.frame, oldFrame))
             assignment.frame = newFrame;
     }
-    SaveFrameAssignments(assignments);
+    SaveFrameAssignments(assignments, problems);
 }
 
-void MoveFramesToFolder(const QStringList& frames, const QString& folder)
+void MoveFramesToFolder(const QStringList& frames, const QString& folder, platform::MessageRequests& problems)
 {
     QList<FrameAssignment> assignments = LoadFrameAssignments();
     for (const QString& frame : frames) {
@@ -205,17 +210,17 @@ void MoveFramesToFolder(const QStringList& frames, const QString& folder)
         if (!IsFixedFolder(folder))
             assignments.append({frame, folder});
     }
-    SaveFrameAssignments(assignments);
+    SaveFrameAssignments(assignments, problems);
 }
 
-bool SaveFramesListFolders(const QList<FrameAssignment>& rows)
+bool SaveFramesListFolders(const QList<FrameAssignment>& rows, platform::MessageRequests& problems)
 {
     QList<FrameAssignment> assignments;
     for (const FrameAssignment& row : rows) {
         if (!row.folder.isEmpty() && !SameName(row.folder, DefaultFolderName()))
             assignments.append(row);
     }
-    return SaveFrameAssignments(assignments);
+    return SaveFrameAssignments(assignments, problems);
 }
 
 QList<FrameAssignment> ListFramesOfFolder(const QString& folder)
@@ -251,7 +256,7 @@ QList<FrameAssignment> ListFramesOfFolder(const QString& folder)
     return rows;
 }
 
-QString CreateFrameFolder(const AskForText& ask, const RefuseFolderName& refuse)
+QString CreateFrameFolder(const AskForText& ask, const RefuseFolderName& refuse, platform::MessageRequests& problems)
 {
     try {
         QStringList folders = ReadFrameFolders();
@@ -272,18 +277,19 @@ QString CreateFrameFolder(const AskForText& ask, const RefuseFolderName& refuse)
             return *answer;
         }
     } catch (const platform::FileError&) {
-        ShowFolderError(QStringLiteral("Error creating new folder."));
+        problems.append(FolderError(QStringLiteral("Error creating new folder.")));
         return QString();
     }
 }
 
-bool RemoveFrameFolder(const QString& folder)
+bool RemoveFrameFolder(const QString& folder, const platform::AskQuestion& ask, platform::MessageRequests& problems)
 {
-    const platform::MessageAnswer answer = platform::ShowMessage(
-        QStringLiteral("This will remove the folder named \"") + folder
-            + QStringLiteral("\". The frames that it contains will be automatically moved to the \"Default Folder\" "
-                             "(they will NOT be removed).\n\nDo you want to continue?"),
-        MessageIcon::Question, QStringLiteral("Confirm?"), platform::MessageButtons::OkCancel);
+    const platform::MessageAnswer answer =
+        ask({QStringLiteral("Confirm?"),
+             QStringLiteral("This will remove the folder named \"") + folder
+                 + QStringLiteral("\". The frames that it contains will be automatically moved to the \"Default "
+                                  "Folder\" (they will NOT be removed).\n\nDo you want to continue?"),
+             MessageIcon::Question, platform::MessageButtons::OkCancel});
     if (answer != platform::AnswerOk)
         return false;
     try {
@@ -292,14 +298,15 @@ bool RemoveFrameFolder(const QString& folder)
         SaveFrameFolders(folders);
         QList<FrameAssignment> assignments = LoadFrameAssignments();
         assignments.removeIf([&](const FrameAssignment& a) { return SameName(a.folder, folder); });
-        return SaveFrameAssignments(assignments);
+        return SaveFrameAssignments(assignments, problems);
     } catch (const platform::FileError&) {
-        ShowFolderError(QStringLiteral("Error removing selected folder."));
+        problems.append(FolderError(QStringLiteral("Error removing selected folder.")));
         return false;
     }
 }
 
-QString RenameFrameFolder(const QString& folder, const AskForText& ask, const RefuseFolderName& refuse)
+QString RenameFrameFolder(const QString& folder, const AskForText& ask, const RefuseFolderName& refuse,
+                          platform::MessageRequests& problems)
 {
     try {
         QStringList folders = ReadFrameFolders();
@@ -326,11 +333,11 @@ QString RenameFrameFolder(const QString& folder, const AskForText& ask, const Re
                 if (SameName(assignment.folder, folder))
                     assignment.folder = *answer;
             }
-            SaveFrameAssignments(assignments);
+            SaveFrameAssignments(assignments, problems);
             return *answer;
         }
     } catch (const platform::FileError&) {
-        ShowFolderError(QStringLiteral("Error renaming selected folder."));
+        problems.append(FolderError(QStringLiteral("Error renaming selected folder.")));
         return QString();
     }
 }

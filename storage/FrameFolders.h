@@ -39,24 +39,29 @@ void SaveFrameFolders(const QStringList& folders);
 // The assignments in file order; none when the file is missing. Throws FileError.
 QList<FrameAssignment> LoadFrameAssignments();
 QList<FrameAssignment> ParseFrameAssignments(platform::SequentialReader& reader);
-// Replaces Config/Frames; a failure shows "Error saving list of frames." and gives false.
-bool SaveFrameAssignments(const QList<FrameAssignment>& assignments);
+// The operations below that write hand the boxes of their failures to the window through
+// `problems`, which shows them in order.
+
+// Replaces Config/Frames. Throws FileError.
+void WriteFrameAssignments(const QList<FrameAssignment>& assignments);
+// The same; a failure adds "Error saving list of frames." and gives false.
+bool SaveFrameAssignments(const QList<FrameAssignment>& assignments, platform::MessageRequests& problems);
 // The same through a keyed collection: each assignment an element without a key, Name the frame,
 // Value the folder. Loading empties the collection first.
 void LoadFrameAssignments(VariablesStrCollection& collection);
-bool SaveFrameAssignments(const VariablesStrCollection& collection);
+bool SaveFrameAssignments(const VariablesStrCollection& collection, platform::MessageRequests& problems);
 
-// These have no box of their own: a failure to read reaches the caller as FileError.
-void AssignFrameToFolder(const QString& frame, const QString& folder);
-void RemoveFrameAssignment(const QString& frame);
-void RenameFrameAssignment(const QString& oldFrame, const QString& newFrame);
+// A failure to read reaches the caller as FileError; a failure to save adds its box.
+void AssignFrameToFolder(const QString& frame, const QString& folder, platform::MessageRequests& problems);
+void RemoveFrameAssignment(const QString& frame, platform::MessageRequests& problems);
+void RenameFrameAssignment(const QString& oldFrame, const QString& newFrame, platform::MessageRequests& problems);
 // Moves the frames (the selected rows of the Frames window) to the folder; either fixed folder
 // means "Default Folder".
-void MoveFramesToFolder(const QStringList& frames, const QString& folder);
+void MoveFramesToFolder(const QStringList& frames, const QString& folder, platform::MessageRequests& problems);
 
 // Writes Config/Frames from the rows of a list (frame, folder): rows of "Default Folder" or of no
 // folder are left out.
-bool SaveFramesListFolders(const QList<FrameAssignment>& rows);
+bool SaveFramesListFolders(const QList<FrameAssignment>& rows, platform::MessageRequests& problems);
 
 // The rows that listing a folder shows, in the order of the frame files (*.fme of the Frames
 // folder): "Project Frames (All)" every frame with its folder, "Default Folder" the frames that no
@@ -82,10 +87,12 @@ platform::MessageRequest FolderNameProblemBox(FolderNameProblem problem);
 using RefuseFolderName = std::function<void(FolderNameProblem)>;
 
 // Asks for a name and appends a user folder; the new name, or empty when nothing was created.
-QString CreateFrameFolder(const AskForText& ask, const RefuseFolderName& refuse);
-// After the confirmation, removes the user folder; its frames fall back to "Default Folder".
-bool RemoveFrameFolder(const QString& folder);
+QString CreateFrameFolder(const AskForText& ask, const RefuseFolderName& refuse, platform::MessageRequests& problems);
+// After the confirmation ("Confirm?", OK and Cancel, asked through `ask`), removes the user folder;
+// its frames fall back to "Default Folder".
+bool RemoveFrameFolder(const QString& folder, const platform::AskQuestion& ask, platform::MessageRequests& problems);
 // Asks for a new name and renames the folder and its assignments; the new name, or empty.
-QString RenameFrameFolder(const QString& folder, const AskForText& ask, const RefuseFolderName& refuse);
+QString RenameFrameFolder(const QString& folder, const AskForText& ask, const RefuseFolderName& refuse,
+                          platform::MessageRequests& problems);
 
 } // namespace storage

@@ -59,7 +59,7 @@ void SaveMergeList(const QString& path, const QList<MergePair>& pairs)
     writer.save(path);
 }
 
-bool MergeFrames(const QString& frame, const QString& partner)
+bool MergeFrames(const QString& frame, const QString& partner, platform::MessageRequests& problems)
 {
     if (frame.isEmpty() || partner.isEmpty())
         return false;
@@ -73,12 +73,13 @@ bool MergeFrames(const QString& frame, const QString& partner)
             const QString old = MergedPackPath(frame, kind);
             DeleteFileIfExists(old);
             if (platform::FileExists(old)) {
-                platform::ShowMessage(
-                    QStringLiteral("Unable to delete the following file:\n") + old
-                        + QStringLiteral("\n\nMake sure that both the file and the directory in which it is located "
-                                         "are not read-only. The process of merging frames will be aborted. Go to the "
-                                         "\"Runtime Frames Merging\" window and click \"OK\" to resume it."),
-                    MessageIcon::Critical, QStringLiteral("Error Merging Frames"));
+                problems.append({QStringLiteral("Error Merging Frames"),
+                                 QStringLiteral("Unable to delete the following file:\n") + old
+                                     + QStringLiteral("\n\nMake sure that both the file and the directory in which it "
+                                                      "is located are not read-only. The process of merging frames "
+                                                      "will be aborted. Go to the \"Runtime Frames Merging\" window "
+                                                      "and click \"OK\" to resume it."),
+                                 MessageIcon::Critical, platform::MessageButtons::Ok});
                 return false;
             }
             const QString partnerPack = FramePackPath(partner, kind);
@@ -96,16 +97,17 @@ bool MergeFrames(const QString& frame, const QString& partner)
                                           bytes);
         }
     } catch (const platform::FileError& error) {
-        platform::ShowMessage(QStringLiteral("An error has occurred while merging the frame \"") + partner
-                                  + QStringLiteral("\" with the frame \"") + frame + QStringLiteral("\". \n\n")
-                                  + platform::ErrorText(error),
-                              MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"),
+                         QStringLiteral("An error has occurred while merging the frame \"") + partner
+                             + QStringLiteral("\" with the frame \"") + frame + QStringLiteral("\". \n\n")
+                             + platform::ErrorText(error),
+                         MessageIcon::Critical, platform::MessageButtons::Ok});
         return false;
     }
     return true;
 }
 
-void MergeFrameWithAssociatedFrames(const QString& frame)
+void MergeFrameWithAssociatedFrames(const QString& frame, platform::MessageRequests& problems)
 {
     const QString path = MergeListPath();
     if (frame.isEmpty() || !platform::FileExists(path))
@@ -115,13 +117,13 @@ void MergeFrameWithAssociatedFrames(const QString& frame)
         for (const MergePair& pair : ReadMergeList(path)) {
             if ((!pair.frame.isEmpty() && name == pair.partner.toLower())
                 || (!pair.partner.isEmpty() && name == pair.frame.toLower()))
-                MergeFrames(pair.frame, pair.partner);
+                MergeFrames(pair.frame, pair.partner, problems);
         }
     } catch (const platform::FileError& error) {
-        platform::ShowMessage(QStringLiteral("An error has occurred while merging the frame \"") + name
-                                  + QStringLiteral("\" with the associated frame(s). \n\n")
-                                  + platform::ErrorText(error),
-                              MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"),
+                         QStringLiteral("An error has occurred while merging the frame \"") + name
+                             + QStringLiteral("\" with the associated frame(s). \n\n") + platform::ErrorText(error),
+                         MessageIcon::Critical, platform::MessageButtons::Ok});
     }
 }
 

@@ -5,6 +5,7 @@
 //
 // Merge list: "RUNTIME FRAMES MERGING", 22 hyphens, the editor version, 0, 0, "", "", #FALSE#,
 // #FALSE#, 1, then per pair: A's name, 1, B's name.
+#include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 
 #include <QList>
@@ -26,11 +27,12 @@ QList<MergePair> ParseMergeList(platform::SequentialReader& reader);
 void SaveMergeList(const QString& path, const QList<MergePair>& pairs);
 
 // Writes A's three merged packs from A's and B's packs. False when a name is empty, an old merged
-// pack resisted deletion or another error occurred (each shown in its box).
-bool MergeFrames(const QString& frame, const QString& partner);
+// pack resisted deletion or another error occurred (each adding its box to problems).
+bool MergeFrames(const QString& frame, const QString& partner, platform::MessageRequests& problems);
 
-// Rebuilds the merged packs of every pair of the merge list in which the frame takes part.
-void MergeFrameWithAssociatedFrames(const QString& frame);
+// Rebuilds the merged packs of every pair of the merge list in which the frame takes part; the
+// boxes of the failures are added to problems.
+void MergeFrameWithAssociatedFrames(const QString& frame, platform::MessageRequests& problems);
 
 // Removes FramesData/<frame>.mr1 to .mr3 (for a frame that has no partner any more).
 void DeleteMergedPacks(const QString& frame);

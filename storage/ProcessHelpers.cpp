@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 #include "platform/FileLookup.h"
-#include "platform/MessageBox.h"
 #include "storage/InterfaceTexts.h"
 
 #include <QFileInfo>
@@ -29,18 +28,17 @@ QString ProgramFile(const QString& program)
     return found.isEmpty() ? program : found;
 }
 
-void ReportStartFailure(const QString& commandLine, bool gameStyle, const QString& description)
+platform::MessageRequest StartFailure(const QString& commandLine, bool gameStyle, const QString& description)
 {
-    if (!gameStyle) {
-        platform::ShowMessage(QStringLiteral("Error launching external application. Probably file not found (")
-                                  + commandLine + QStringLiteral(")."),
-                              platform::MessageIcon::Information, QStringLiteral("Error"));
-        return;
-    }
-    platform::ShowMessage(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
-                              + QStringLiteral(" Error opening the file titled '") + commandLine
-                              + QStringLiteral("'.\n\n") + description,
-                          platform::MessageIcon::Critical, InterfaceText(29));
+    if (!gameStyle)
+        return {QStringLiteral("Error"),
+                QStringLiteral("Error launching external application. Probably file not found (") + commandLine
+                    + QStringLiteral(")."),
+                platform::MessageIcon::Information, platform::MessageButtons::Ok};
+    return {InterfaceText(29),
+            InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) + QStringLiteral(" Error opening the file titled '")
+                + commandLine + QStringLiteral("'.\n\n") + description,
+            platform::MessageIcon::Critical, platform::MessageButtons::Ok};
 }
 
 } // namespace
@@ -108,7 +106,7 @@ QStringList SplitCommandLine(const QString& commandLine)
     return result;
 }
 
-void RunAndWait(const QString& commandLine, bool gameStyle, bool silent)
+std::optional<platform::MessageRequest> RunAndWait(const QString& commandLine, bool gameStyle)
 {
     const QStringList parts = SplitCommandLine(commandLine);
     QString failure;
@@ -127,20 +125,18 @@ void RunAndWait(const QString& commandLine, bool gameStyle, bool silent)
             failure = file.isFile() ? process.errorString() : QStringLiteral("File not found");
         }
     }
-    if (!failure.isEmpty()) {
-        if (!silent)
-            ReportStartFailure(commandLine, gameStyle, failure);
-        return;
-    }
+    if (!failure.isEmpty())
+        return StartFailure(commandLine, gameStyle, failure);
     const platform::StopCondition ended = [&process] { return process.state() == QProcess::NotRunning; };
     while (!ended()) {
         platform::Wait(PollMilliseconds, ended, true);
         process.waitForFinished(0);
     }
+    return std::nullopt;
 }
 
 
-void RunAndWait(const QString& program, const QStringList& arguments, bool silent, ProgramRun* run)
+std::optional<platform::MessageRequest> RunAndWait(const QString& program, const QStringList& arguments, ProgramRun* run)
 {
     ProgramRun ignored;
     ProgramRun& result = run ? *run : ignored;
@@ -154,12 +150,9 @@ void RunAndWait(const QString& program, const QStringList& arguments, bool silen
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (program.isEmpty() || !process.waitForStarted(-1)) {
-        if (!silent) {
-            const QFileInfo file(process.program());
-            ReportStartFailure(QStringList(program).join(u' ') + (arguments.isEmpty() ? QString() : u' ' + arguments.join(u' ')), false,
-                               file.isFile() ? process.errorString() : QStringLiteral("File not found"));
-        }
-        return;
+        const QFileInfo file(process.program());
+        return StartFailure(QStringList(program).join(u' ') + (arguments.isEmpty() ? QString() : u' ' + arguments.join(u' ')),
+                            false, file.isFile() ? process.errorString() : QStringLiteral("File not found"));
     }
     result.started = true;
     QByteArray pending;
@@ -191,6 +184,7 @@ void RunAndWait(const QString& program, const QStringList& arguments, bool silen
     if (!pending.isEmpty() && result.outputLine)
         result.outputLine(pending);
     result.exitCode = process.exitStatus() == QProcess::NormalExit && !result.stopped ? process.exitCode() : -1;
+    return std::nullopt;
 }
 
 } // namespace storage

@@ -2,10 +2,13 @@
 // Starting an outside program and waiting for it. The command line is split into a program and
 // its arguments by the rules of the Windows command line and started directly, never through a
 // shell, so no text in it can turn into a second command.
+#include "platform/MessageBox.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace storage {
 
@@ -18,11 +21,11 @@ QStringList SplitCommandLine(const QString& commandLine);
 
 // Starts the program of the command line and returns when it has ended, letting window events
 // run every 100 ms meanwhile; the game's stopping flag does not end the wait. A program that
-// cannot be started is reported unless silent: with gameStyle false in the information box
-// "Error launching external application. Probably file not found (<command>).", with gameStyle
-// true in the game's error box (interface texts 29 to 31, then " Error opening the file titled
-// '<command>'." and the reason).
-void RunAndWait(const QString& commandLine, bool gameStyle, bool silent);
+// cannot be started gives the box that reports it, for the window to show or pass over: with
+// gameStyle false the information box "Error launching external application. Probably file not
+// found (<command>).", with gameStyle true the game's error box (interface texts 29 to 31, then
+// " Error opening the file titled '<command>'." and the reason).
+std::optional<platform::MessageRequest> RunAndWait(const QString& commandLine, bool gameStyle);
 
 // What a caller of the argument-list form may watch and learn of the run.
 struct ProgramRun {
@@ -38,7 +41,8 @@ struct ProgramRun {
 };
 
 // The same wait for a program and its arguments as they are: a blank in a path splits nothing.
-// A program that cannot be started is reported as the command-line form does unless silent.
-void RunAndWait(const QString& program, const QStringList& arguments, bool silent, ProgramRun* run = nullptr);
+// A program that cannot be started gives the box of the command-line form with gameStyle false.
+std::optional<platform::MessageRequest> RunAndWait(const QString& program, const QStringList& arguments,
+                                                   ProgramRun* run = nullptr);
 
 } // namespace storage

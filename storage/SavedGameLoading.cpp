@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/FileError.h"
 #include "platform/FolderConfinement.h"
-#include "platform/MessageBox.h"
 #include "storage/DisplayModes.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/InterfaceTexts.h"
@@ -19,9 +18,9 @@ void Pause(int stage)
     platform::Wait(LoadPauses[stage]);
 }
 
-void ShowSavedGameError(const QString& text)
+platform::MessageRequest SavedGameError(const QString& text)
 {
-    platform::ShowMessage(text, platform::MessageIcon::Critical, InterfaceText(29));
+    return {InterfaceText(29), text, platform::MessageIcon::Critical, platform::MessageButtons::Ok};
 }
 
 QString Description(const platform::FileError& error)
@@ -31,7 +30,8 @@ QString Description(const platform::FileError& error)
 
 } // namespace
 
-bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget& target)
+bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget& target,
+                   platform::MessageRequests& problems)
 {
     const QString folder = SavedGamesFolder(false);
     const QString path = SavedGameFilePath(folder, entry);
@@ -39,9 +39,9 @@ bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget
     try {
         game = ReadSavedGame(path);
     } catch (const platform::FileError& error) {
-        ShowSavedGameError(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
-                           + QStringLiteral(" Unable to load '") + folder + entry + QStringLiteral(".sav'.\n\n")
-                           + Description(error));
+        problems.append(SavedGameError(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
+                                       + QStringLiteral(" Unable to load '") + folder + entry
+                                       + QStringLiteral(".sav'.\n\n") + Description(error)));
         return false;
     }
 
@@ -84,7 +84,7 @@ bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget
     return true;
 }
 
-bool SaveGameAs(const QString& name, const RunningGameState& running)
+bool SaveGameAs(const QString& name, const RunningGameState& running, platform::MessageRequests& problems)
 {
     const QString folder = SavedGamesFolder(true);
     const QString failure = InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) + QStringLiteral(" Unable to save '")
@@ -94,14 +94,14 @@ bool SaveGameAs(const QString& name, const RunningGameState& running)
     const QString path = SavedGameFilePath(folder, name);
     // A slot that is a link is never written through, wherever it leads.
     if (const QString refusal = platform::PlainFileWriteRefusal(path, folder); !refusal.isEmpty()) {
-        ShowSavedGameError(failure + QStringLiteral("\n\n") + refusal);
+        problems.append(SavedGameError(failure + QStringLiteral("\n\n") + refusal));
         return false;
     }
     try {
         WriteSavedGame(path, CaptureSavedGame(running, QDate::currentDate()));
         return true;
     } catch (const platform::FileError&) {
-        ShowSavedGameError(failure);
+        problems.append(SavedGameError(failure));
         return false;
     }
 }

@@ -3,6 +3,7 @@
 // and 300 ms, each a wait on the program's clock that lets window events run). The file is read
 // and checked whole before anything changes, so a file that is refused leaves the running game as
 // it was. The windows are reached through LoadGameTarget.
+#include "platform/MessageBox.h"
 #include "storage/SavedGames.h"
 
 #include <QString>
@@ -36,13 +37,14 @@ public:
 inline constexpr int LoadPauses[] = {300, 300, 500, 200, 200, 300, 300};
 
 // Loads the saved game named entry from the saved-game folder. False when the file cannot be read
-// or is refused: the load box (interface texts 29 to 31, "Unable to load '<file>'.") was shown and
-// nothing was changed. bLoadedFromTheGame: the dialog was opened inside the running game (the
-// reset then keeps the window's layout).
-bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget& target);
+// or is refused: the load box (interface texts 29 to 31, "Unable to load '<file>'.") was added to
+// problems for the window to show, and nothing was changed. bLoadedFromTheGame: the dialog was
+// opened inside the running game (the reset then keeps the window's layout).
+bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget& target,
+                   platform::MessageRequests& problems);
 
 // Saves the running game under name into the saved-game folder (created when missing), replacing
-// an older save through a temporary file. The save box was shown when it returns false.
-bool SaveGameAs(const QString& name, const RunningGameState& running);
+// an older save through a temporary file. When it returns false the save box was added to problems.
+bool SaveGameAs(const QString& name, const RunningGameState& running, platform::MessageRequests& problems);
 
 } // namespace storage

@@ -1,6 +1,6 @@
 #include "authoring_tools/windows/PluginListView.h"
 
-#include "shell/kit/DialogHelpers.h"
+#include "kit/DialogHelpers.h"
 #include "storage/PathHelpers.h"
 
 #include <QHeaderView>

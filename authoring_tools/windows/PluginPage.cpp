@@ -3,7 +3,7 @@
 #include "authoring_tools/windows/frmFileSelect.h"
 #include "platform/MessageBox.h"
 #include "scripting/plugins/PluginsModule.h"
-#include "shell/kit/DialogHelpers.h"
+#include "kit/DialogHelpers.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ScreenUnits.h"
 

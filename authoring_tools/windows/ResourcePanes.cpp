@@ -1,7 +1,7 @@
 #include "authoring_tools/windows/ResourcePanes.h"
 
 #include "authoring_tools/MediaPreviewRules.h"
-#include "shell/kit/DialogParts.h"
+#include "kit/DialogParts.h"
 #include "storage/ScreenUnits.h"
 
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "authoring_tools/windows/ScriptTextHolder.h"
 #include "authoring_tools/windows/frmVBScript.h"
-#include "shell/kit/UIBackgroundModule.h"
+#include "kit/UIBackgroundModule.h"
 
 #include <QApplication>
 

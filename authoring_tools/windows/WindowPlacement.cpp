@@ -2,7 +2,7 @@
 
 #include "platform/FileError.h"
 #include "platform/SettingsStore.h"
-#include "shell/kit/UIModule.h"
+#include "kit/UIModule.h"
 #include "storage/ScreenUnits.h"
 
 #include <QGuiApplication>

@@ -2,12 +2,12 @@
 
 #include "authoring_tools/ResourceCategories.h"
 #include "platform/TextColour.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/SkinPictures.h"
-#include "shell/kit/ToolWindow.h"
-#include "shell/kit/cpvButton.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/DialogParts.h"
+#include "kit/SkinPictures.h"
+#include "kit/ToolWindow.h"
+#include "kit/cpvButton.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 #include "authoring_tools/ResourceCategories.h"
 #include "authoring_tools/ResourceWindowLayout.h"
 #include "platform/FileError.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/SkinPictures.h"
-#include "shell/kit/ToolWindow.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
+#include "kit/DialogHelpers.h"
+#include "kit/SkinPictures.h"
+#include "kit/ToolWindow.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
 
 #include <QApplication>
 #include <QLabel>

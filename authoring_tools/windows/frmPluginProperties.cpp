@@ -9,11 +9,11 @@
 #include "platform/MessageBox.h"
 #include "scripting/plugins/PluginFile.h"
 #include "scripting/plugins/PluginParameterTypes.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/StoredTextBox.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/StoredTextBox.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
 #include "storage/FileHelpers.h"
 #include "storage/HelpAndWebLinks.h"
 #include "storage/PathHelpers.h"
@@ -433,19 +433,19 @@ bool frmPluginProperties::SavePlugin()
     }
 }
 
-int frmPluginProperties::Refuse(int tab, const QString& title, const QString& text)
+bool frmPluginProperties::Refuse(int tab, const QString& title, const QString& text)
 {
     SSTab1->setCurrentIndex(tab);
     platform::ShowMessage(text, platform::MessageIcon::Information, title);
-    return 2;
+    return false;
 }
 
-int frmPluginProperties::CheckValidity()
+bool frmPluginProperties::CheckValidity()
 {
     const auto warn = [this](int tab, const QString& text, const QString& title = QString()) {
         SSTab1->setCurrentIndex(tab);
         platform::ShowMessage(text, platform::MessageIcon::Warning, title);
-        return 2;
+        return false;
     };
     const auto askToGoOn = [this](const QString& title, const QString& text) {
         SSTab1->setCurrentIndex(0);
@@ -458,7 +458,7 @@ int frmPluginProperties::CheckValidity()
     if (storage::HasInvalidFileNameChars(txtPluginFileName->text()) == 7) {
         SSTab1->setCurrentIndex(0);
         storage::ShowInvalidFileNameChars();
-        return 2;
+        return false;
     }
     if (storage::HasInvalidFileNameChars(txtPluginInternalName->text()) == 7)
         return warn(0, InvalidCharactersText(QStringLiteral("Internal Name")));
@@ -474,7 +474,7 @@ int frmPluginProperties::CheckValidity()
         && !askToGoOn(QStringLiteral("Not An Executable"),
                       QStringLiteral("WARNING! The plugin \"Configuration Utility\" that you have chosen is not an "
                                      "executable!")))
-        return 2;
+        return false;
     if (utility == QLatin1String(" "))
         txtConfigurationUtility->clear();
     if (!txtConfigurationUtility->text().isEmpty() && !utilityExists
@@ -482,7 +482,7 @@ int frmPluginProperties::CheckValidity()
                       QStringLiteral("WARNING! The plugin \"Configuration Utility\" that you have chosen was not found. "
                                      "It is supposed to be located inside the \"Plugins\" sub-folder that is inside the "
                                      "Varnholt folder.")))
-        return 2;
+        return false;
     if (txtPluginName->text().isEmpty())
         return Refuse(0, QStringLiteral("No Name Entered"), QStringLiteral("You must give a name to the plugin."));
     if (txtPluginInternalName->text().isEmpty())
@@ -523,12 +523,12 @@ int frmPluginProperties::CheckValidity()
         return Refuse(3, invalid, QStringLiteral("The list of variant variables must not contain quotation marks."));
     if (anyQuote(ListComponents))
         return Refuse(5, invalid, QStringLiteral("The components list must not contain quotation marks."));
-    return 1;
+    return true;
 }
 
 bool frmPluginProperties::ClickOK()
 {
-    if (CheckValidity() == 2)
+    if (!CheckValidity())
         return false;
     // The new file is written first: a failed save loses nothing and keeps the dialog open.
     if (!SavePlugin())

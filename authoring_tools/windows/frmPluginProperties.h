@@ -5,7 +5,7 @@
 // name preset (SetInternalName) or for a plain plugin after LoadPlugin, shows it modally and
 // refreshes its plugin list afterwards. OK writes the file (and removes the old one after a
 // rename) and closes the dialog; a refused check or a failed save keeps it open.
-#include "shell/kit/ToolWindow.h"
+#include "kit/ToolWindow.h"
 #include "scripting/plugins/PluginInfo.h"
 
 #include <QString>
@@ -36,8 +36,8 @@ public:
     // Writes the plugin to the plugins folder as <file name>.pl1; false after "Error saving
     // plugin information.".
     bool SavePlugin();
-    // 1 when every field is acceptable, 2 after showing the first fault on its tab.
-    int CheckValidity();
+    // True when every field is acceptable; false after showing the first fault on its tab.
+    bool CheckValidity();
     // Asks for a new parameter of the type (0 check box, 1 text box, 2 file box, 3 label) with
     // the given defaults and appends it; the new row's number from 1, or 0 when cancelled.
     int AddParameter(int type, const QString& sDefaultCaption, const QString& sDefaultCheckStatus,
@@ -110,7 +110,7 @@ private:
     void CommandBoxesClicked();
     void AddVariable(QListWidget* list, const QString& prompt);
     void Enlarge(int link);
-    int Refuse(int tab, const QString& title, const QString& text);
+    bool Refuse(int tab, const QString& title, const QString& text);
     int SelectedParameterRow() const;
 
     QString sLoadedFileName;

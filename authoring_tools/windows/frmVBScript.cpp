@@ -6,7 +6,7 @@
 #include "platform/Pointer.h"
 #include "platform/ScriptControl.h"
 #include "platform/TextColour.h"
-#include "shell/kit/ClickableLabel.h"
+#include "kit/ClickableLabel.h"
 #include "storage/HelpAndWebLinks.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectProcedures.h"

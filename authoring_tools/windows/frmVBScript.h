@@ -6,7 +6,7 @@
 // stored. A caller prepares the window with SetType and shows it modally (exec); the window is
 // made afresh for every use.
 #include "authoring_tools/KeywordColouring.h"
-#include "shell/kit/ToolWindow.h"
+#include "kit/ToolWindow.h"
 #include "authoring_tools/windows/cTextBoxEdit.h"
 
 #include <QTextEdit>

@@ -2,7 +2,7 @@
 // The variables window: the project's integer and variant variables of Config/Variables, created
 // and removed here and written back on OK; Cancel forgets every change. In selection mode OK first
 // adds the selected integer variables to one of the hotspot dialog's five variable lists.
-#include "shell/kit/ToolWindow.h"
+#include "kit/ToolWindow.h"
 
 class QFrame;
 class QListWidget;

@@ -50,7 +50,7 @@ void SetUpProject()
     QList<storage::FrameAssignment> assignments;
     for (int i = 0; i < 600; ++i)
         assignments.append({QStringLiteral("Frame%1").arg(i, 4, 10, QLatin1Char('0')), folders[i % 20]});
-    storage::SaveFrameAssignments(assignments);
+    storage::WriteFrameAssignments(assignments);
     QImage thumbnail(frame_editor::ThumbnailWidth, frame_editor::ThumbnailHeight, QImage::Format_RGB32);
     thumbnail.fill(Qt::gray);
     for (int i = 0; i < 1000; ++i)

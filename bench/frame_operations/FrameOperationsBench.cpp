@@ -91,9 +91,10 @@ BENCHMARK(BM_PlainDirListingWithSizes)->Unit(benchmark::kMillisecond);
 void BM_MergingOk(benchmark::State& state)
 {
     const QList<frame_operations::FrameRow> rows = MergeRows();
+    platform::MessageRequests problems;
     for (auto _ : state) {
-        frame_operations::SaveMergeFrames(rows);
-        benchmark::DoNotOptimize(frame_operations::ApplyMergeFrames(rows));
+        frame_operations::SaveMergeFrames(rows, problems);
+        benchmark::DoNotOptimize(frame_operations::ApplyMergeFrames(rows, problems));
     }
 }
 BENCHMARK(BM_MergingOk)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -156,8 +156,8 @@ int main(int argc, char** argv)
     input.BuildFolder = root + QStringLiteral("build/");
     QDir().mkpath(input.application.UserDataPath);
     Write(input.BuildFolder + input.SoftwareTitle, "runtime");
-    platform::ScopedRecordingMessageBox boxes;
-    if (!distribution::CreateFiles(input))
+    platform::MessageRequests problems;
+    if (!distribution::CreateFiles(input, problems))
         qFatal("the script could not be written");
     installer::SetupCompileOptions options;
     options.installerProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/../../apps/Data/installer-stub");

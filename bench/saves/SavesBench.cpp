@@ -26,6 +26,7 @@ namespace {
 
 QString ProjectFolder;
 storage::RunningGameState Running;
+platform::MessageRequests problems;
 
 void MakeProject(const QString& folder)
 {
@@ -75,14 +76,14 @@ public:
 void BM_SaveGame(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(storage::SaveGameAs("Bench", Running));
+        benchmark::DoNotOptimize(storage::SaveGameAs("Bench", Running, problems));
 }
 
 void BM_LoadGame(benchmark::State& state)
 {
     BenchTarget target;
     for (auto _ : state)
-        benchmark::DoNotOptimize(storage::LoadSavedGame("Bench", false, target));
+        benchmark::DoNotOptimize(storage::LoadSavedGame("Bench", false, target, problems));
 }
 
 void BM_PlainFileCopy(benchmark::State& state)
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
     platform::SetClock(&clock);
     // The save goes to the game's folder: no documents folder is consulted.
     storage::SavedGameFolderSeams().documentsFolder = [] { return QString(); };
-    storage::SaveGameAs("Bench", Running);
+    storage::SaveGameAs("Bench", Running, problems);
     std::printf("save file: %lld bytes\n", static_cast<long long>(QFileInfo(ProjectFolder + "Bench.sav").size()));
 
     benchmark::Initialize(&argc, argv);

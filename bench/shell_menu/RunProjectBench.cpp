@@ -12,7 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"
 #include "player/windows/frmWelcome.h"
-#include "shell/kit/UIModule.h"
+#include "kit/UIModule.h"
 #include "shell/windows/TestRunBridge.h"
 #include "storage/EngineStatus.h"
 #include "storage/ProjectPaths.h"

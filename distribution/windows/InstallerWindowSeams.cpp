@@ -1,6 +1,6 @@
 #include "distribution/windows/InstallerWindowSeams.h"
 
-#include "shell/kit/DialogHelpers.h"
+#include "kit/DialogHelpers.h"
 
 namespace distribution {
 

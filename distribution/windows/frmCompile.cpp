@@ -7,13 +7,13 @@
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/TextColour.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/ProgressCircle.h"
-#include "shell/kit/SkinPictures.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
-#include "shell/kit/VHTitleBarControl.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogParts.h"
+#include "kit/ProgressCircle.h"
+#include "kit/SkinPictures.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
+#include "kit/VHTitleBarControl.h"
 #include "storage/EngineStatus.h"
 #include "storage/windows/InitialFrameBox.h"
 #include "storage/MultiCdPlay.h"
@@ -232,6 +232,7 @@ frmCompile::frmCompile(QWidget* parent)
     job_->showFramesOperations = [] { return ShowFramesOperationsMultiCd(); };
     job_->closeWindow = [this] { done(QDialog::Accepted); };
     job_->progress = [this](int percent) { ProgressCircle1->setValue(percent); };
+    job_->ask = platform::AskWithBox();
 
     Form_Load();
 }

@@ -5,13 +5,13 @@
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/TextColour.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/SkinnedTabs.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
-#include "shell/kit/VHTitleBarControl.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogParts.h"
+#include "kit/DialogHelpers.h"
+#include "kit/SkinnedTabs.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
+#include "kit/VHTitleBarControl.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ShellOpen.h"
 #include "storage/windows/OpenFileDialog.h"
@@ -494,8 +494,10 @@ void frmCompileProperties::LoadCompileProperties()
     if (!platform::FileExists(DistributionOptionsPath(configPath)))
         return;
     DistributionOptions options;
-    // On a read failure the box has been shown; what was read before it stays.
-    distribution::LoadCompileProperties(configPath, options);
+    // On a read failure its box is shown; what was read before it stays.
+    platform::MessageRequests problems;
+    distribution::LoadCompileProperties(configPath, options, problems);
+    platform::ShowMessages(problems);
     const qint16 colour = kit::FindComboBoxItem(Color, options.WizardBackColor);
     Color->setCurrentIndex(colour >= 0 ? colour : 0);
     setProgramIcon(options.ProgramIcon.isEmpty() ? QStringLiteral("DEFAULT") : options.ProgramIcon);
@@ -544,7 +546,10 @@ bool frmCompileProperties::SaveCompileProperties()
         platform::ShowMessage(QStringLiteral("Unable to save distribution options."), platform::MessageIcon::Warning, QStringLiteral("Error"));
         return false;
     }
-    return distribution::SaveCompileProperties(storage::ProjectPaths().ConfigPath, OptionsFromControls());
+    platform::MessageRequests problems;
+    const bool saved = distribution::SaveCompileProperties(storage::ProjectPaths().ConfigPath, OptionsFromControls(), problems);
+    platform::ShowMessages(problems);
+    return saved;
 }
 
 bool frmCompileProperties::IsItValid()

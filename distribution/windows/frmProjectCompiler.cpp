@@ -1,10 +1,10 @@
 #include "distribution/windows/frmProjectCompiler.h"
 
 #include "platform/TextColour.h"
-#include "shell/kit/CheckBoxControl2.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/UIModule.h"
-#include "shell/kit/VHSkinControl.h"
+#include "kit/CheckBoxControl2.h"
+#include "kit/DialogParts.h"
+#include "kit/UIModule.h"
+#include "kit/VHSkinControl.h"
 #include "storage/ShellOpen.h"
 #include "storage/windows/ScreenPointer.h"
 
@@ -77,6 +77,7 @@ PackageBuildJob::Outcome frmProjectCompiler::ShowAndCompile(const PackageBuildIn
         emit rowUpdated(row);
     });
     job_->setPointer(ShowJobPointer);
+    job_->setAsk(platform::AskWithBox());
     job_->setOpenFolder([](const QString& folder) { storage::Shell().open(QUrl::fromLocalFile(folder)); });
     outcome_ = PackageBuildJob::Outcome::NotRun;
     TimerCompile->start();

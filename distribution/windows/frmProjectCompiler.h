@@ -5,7 +5,7 @@
 // starts it with a one-shot timer once it is shown, mirrors the job's rows and closes when the
 // job has ended.
 #include "distribution/PackageBuildJob.h"
-#include "shell/kit/JobDialog.h"
+#include "kit/JobDialog.h"
 
 #include <array>
 #include <memory>

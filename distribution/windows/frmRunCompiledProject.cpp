@@ -1,9 +1,9 @@
 #include "distribution/windows/frmRunCompiledProject.h"
 
 #include "platform/TextColour.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/ProgressCircle.h"
-#include "shell/kit/VHSkinControl.h"
+#include "kit/DialogParts.h"
+#include "kit/ProgressCircle.h"
+#include "kit/VHSkinControl.h"
 #include "storage/windows/FormHelpers.h"
 #include "storage/windows/ScreenPointer.h"
 
@@ -58,6 +58,7 @@ PackagePlayJob::Outcome frmRunCompiledProject::ShowAndRun(const PackagePlayInput
     job_->setProgressListener([this](int value) { ProgressCircle1->setValue(value); });
     job_->setHideWindow([this] { hide(); });
     job_->setPointer(ShowJobPointer);
+    job_->setAsk(platform::AskWithBox());
     outcome_ = PackagePlayJob::Outcome::NotRun;
     TimerRun->start();
     exec();

@@ -4,7 +4,7 @@
 // itself is PackagePlayJob; the window starts it with a one-shot timer once it is shown and
 // closes when the job has ended.
 #include "distribution/PackagePlayJob.h"
-#include "shell/kit/JobDialog.h"
+#include "kit/JobDialog.h"
 
 #include <memory>
 

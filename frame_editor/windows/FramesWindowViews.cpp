@@ -2,7 +2,7 @@
 
 #include "frame_editor/windows/NewFrames.h"
 #include "frame_editor/windows/frmFrames.h"
-#include "shell/kit/DialogParts.h"
+#include "kit/DialogParts.h"
 
 #include <QDropEvent>
 #include <QLineEdit>

@@ -46,8 +46,11 @@ void FinishNewFrame(const QString& name, bool leaveList)
 {
     FramesListHooks& list = FramesList();
     QString folder = list.selectedFolder ? list.selectedFolder() : QString();
-    if (!folder.isEmpty())
-        storage::AssignFrameToFolder(name, folder);
+    if (!folder.isEmpty()) {
+        platform::MessageRequests problems;
+        storage::AssignFrameToFolder(name, folder, problems);
+        platform::ShowMessages(problems);
+    }
     if (folder.isEmpty() || folder.compare(storage::AllFramesFolderName(), Qt::CaseInsensitive) == 0)
         folder = storage::DefaultFolderName();
     const storage::ProjectPathState& paths = storage::ProjectPaths();

@@ -4,7 +4,7 @@
 // and three cell sizes. A click opens the frame in the frame editor and hides the browser. The
 // grid is filled one cell at a time with events let run after each, so hiding the browser, a new
 // cell size or "Update Thumbnails" can stop a fill; a fill started inside another ends it.
-#include "shell/kit/ToolWindow.h"
+#include "kit/ToolWindow.h"
 
 #include <QImage>
 #include <QList>

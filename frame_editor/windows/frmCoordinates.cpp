@@ -2,8 +2,8 @@
 
 #include "frame_editor/EditorReadouts.h"
 #include "frame_editor/windows/frmMain.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ScreenUnits.h"
 

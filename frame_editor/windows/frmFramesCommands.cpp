@@ -14,12 +14,12 @@
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
 #include "shell/MainMenuState.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/SkinPictures.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
-#include "shell/kit/cpvButton.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/SkinPictures.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
+#include "kit/cpvButton.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/TestRunBridge.h"
@@ -170,7 +170,9 @@ bool frmFrames::LView_AfterLabelEdit(const QString& newText)
     try {
         RenameFrameFiles(oldName, newText);
         selected->setData(0, KeyRole, FrameRowKey(newText));
-        storage::RenameFrameAssignment(oldName, newText);
+        platform::MessageRequests problems;
+        storage::RenameFrameAssignment(oldName, newText, problems);
+        platform::ShowMessages(problems);
     } catch (const std::exception& error) {
         platform::ShowMessage(WithDescription(QStringLiteral("An error has occurred while renaming the frame."), error),
                               MessageIcon::Critical);
@@ -201,8 +203,11 @@ void frmFrames::DuplicateFrame(const QString& frame, bool silent)
         }
         DuplicateFrameFiles(frame, clone);
         const QString folder = FolderForNewFrames();
-        if (!TView->selectedItems().isEmpty())
-            storage::AssignFrameToFolder(clone, folder);
+        if (!TView->selectedItems().isEmpty()) {
+            platform::MessageRequests problems;
+            storage::AssignFrameToFolder(clone, folder, problems);
+            platform::ShowMessages(problems);
+        }
         if (!silent)
             kit::DeselectAllListItems(LView);
         if (FindFrameRow(clone)) {
@@ -245,7 +250,9 @@ void frmFrames::RemoveFrame(const QString& frame)
     try {
         RemoveFrameFiles(frame);
         delete FindFrameRow(frame);
-        storage::RemoveFrameAssignment(frame);
+        platform::MessageRequests problems;
+        storage::RemoveFrameAssignment(frame, problems);
+        platform::ShowMessages(problems);
     } catch (const std::exception& error) {
         platform::ShowMessage(WithDescription(QStringLiteral("Unable to completely remove '")
                                                   + storage::ProjectPaths().FramesPath + frame + QStringLiteral("'."),
@@ -290,7 +297,10 @@ void frmFrames::RemoveSelectedFrames()
 
 void frmFrames::CreateFolderAndList()
 {
-    const QString name = storage::CreateFrameFolder(FramesLinks().askForText, storage::ShowFolderNameProblem).toLower();
+    platform::MessageRequests problems;
+    const QString name =
+        storage::CreateFrameFolder(FramesLinks().askForText, storage::ShowFolderNameProblem, problems).toLower();
+    platform::ShowMessages(problems);
     if (name.isEmpty())
         return;
     try {
@@ -328,7 +338,12 @@ QTreeWidgetItem* frmFrames::FolderToChange(const QString& verb) const
 void frmFrames::mnuFolderRemove_Click()
 {
     QTreeWidgetItem* node = FolderToChange(QStringLiteral("remove"));
-    if (!node || !storage::RemoveFrameFolder(node->text(0)))
+    if (!node)
+        return;
+    platform::MessageRequests problems;
+    const bool removed = storage::RemoveFrameFolder(node->text(0), platform::AskWithBox(), problems);
+    platform::ShowMessages(problems);
+    if (!removed)
         return;
     LoadFoldersTree();
     SelectFolderNode(RootFolderKey);
@@ -340,7 +355,10 @@ void frmFrames::mnuFolderRename_Click()
     QTreeWidgetItem* node = FolderToChange(QStringLiteral("rename"));
     if (!node)
         return;
-    const QString name = storage::RenameFrameFolder(node->text(0), FramesLinks().askForText, storage::ShowFolderNameProblem);
+    platform::MessageRequests problems;
+    const QString name =
+        storage::RenameFrameFolder(node->text(0), FramesLinks().askForText, storage::ShowFolderNameProblem, problems);
+    platform::ShowMessages(problems);
     if (!name.isEmpty())
         node->setText(0, name);
 }

@@ -14,12 +14,12 @@
 #include "platform/SkinnedMessageBox.h"
 #include "platform/TextColour.h"
 #include "shell/MainMenuState.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/SkinPictures.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
-#include "shell/kit/cpvButton.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/SkinPictures.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
+#include "kit/cpvButton.h"
 #include "shell/windows/MainMenuCommands.h"
 #include "shell/windows/MainMenuSeams.h"
 #include "shell/windows/TestRunBridge.h"
@@ -462,7 +462,9 @@ void frmFrames::mnuRecreateThumbnails_Click()
 
 void frmFrames::MoveSelectedFramesToFolder(const QString& folder)
 {
-    storage::MoveFramesToFolder(SelectedFrames(), folder);
+    platform::MessageRequests problems;
+    storage::MoveFramesToFolder(SelectedFrames(), folder, problems);
+    platform::ShowMessages(problems);
 }
 
 void frmFrames::Config_Save()

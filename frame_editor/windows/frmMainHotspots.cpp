@@ -12,8 +12,8 @@
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
 #include "shell/MainMenuState.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
 #include "storage/Pause.h"
 #include "storage/ScreenUnits.h"
 

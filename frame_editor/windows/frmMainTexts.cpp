@@ -9,7 +9,7 @@
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"
-#include "shell/kit/DialogHelpers.h"
+#include "kit/DialogHelpers.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ScreenUnits.h"
 #include "storage/StoredColour.h"

@@ -7,7 +7,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 #include "platform/WaterEffect.h"
-#include "shell/kit/DialogParts.h"
+#include "kit/DialogParts.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"

@@ -1,10 +1,10 @@
 #include "frame_editor/windows/frmText.h"
 
 #include "platform/MessageBox.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/StoredTextBox.h"
-#include "shell/kit/UIModule.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogParts.h"
+#include "kit/StoredTextBox.h"
+#include "kit/UIModule.h"
 #include "storage/ScreenUnits.h"
 #include "storage/Validation.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The text dialog: "Add Text" (mode 0) or "Edit Text" (mode 1), a text field of several lines and
 // OK / Cancel links. OK refuses an empty text and a text with a double quote and stays open.
-#include "shell/kit/ToolWindow.h"
+#include "kit/ToolWindow.h"
 
 class QLabel;
 class QPlainTextEdit;

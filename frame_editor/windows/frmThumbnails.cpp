@@ -9,7 +9,7 @@
 #include "platform/Pointer.h"
 #include "platform/SequentialFile.h"
 #include "platform/TextColour.h"
-#include "shell/kit/VHSkinControl.h"
+#include "kit/VHSkinControl.h"
 #include "storage/FileHelpers.h"
 #include "storage/GameFolderConfinement.h"
 #include "storage/ProjectFolder.h"

@@ -3,11 +3,11 @@
 #include "frame_operations/CdLocations.h"
 #include "frame_operations/FramePairs.h"
 #include "platform/MessageBox.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/SkinPictures.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
-#include "shell/kit/cpvButton.h"
+#include "kit/DialogHelpers.h"
+#include "kit/SkinPictures.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
+#include "kit/cpvButton.h"
 #include "storage/DialogueWizard.h"
 #include "storage/DialogueWizardDesign.h"
 #include "storage/FrameSettingsFile.h"
@@ -190,7 +190,10 @@ void frmFramesOperations::applySort()
 
 void frmFramesOperations::fillFrameRows(const QString& marker)
 {
-    for (const FrameRow& row : ListProjectFrames(marker)) {
+    platform::MessageRequests problems;
+    const QList<FrameRow> rows = ListProjectFrames(marker, problems);
+    platform::ShowMessages(problems);
+    for (const FrameRow& row : rows) {
         auto* item = new kit::CaselessTreeItem(LView, {row.frame, row.folder, row.target});
         item->setData(0, kit::ListViewKeyRole, row.frame.toLower());
     }
@@ -273,10 +276,13 @@ void frmFramesOperations::prepareFrameList(FramesOperationsMode mode, const QStr
     fillFrameRows(marker);
 }
 
-void frmFramesOperations::showTargets(void (*load)(QList<FrameRow>&), QComboBox* combo, const QString& marker)
+void frmFramesOperations::showTargets(void (*load)(QList<FrameRow>&, platform::MessageRequests&), QComboBox* combo,
+                                      const QString& marker)
 {
     QList<FrameRow> rows = FrameRowsOf(LView);
-    load(rows);
+    platform::MessageRequests problems;
+    load(rows, problems);
+    platform::ShowMessages(problems);
     ShowFrameRows(LView, rows);
     selectFirstRow();
     FillCombo(combo, TargetChoices(marker), -1);
@@ -293,7 +299,10 @@ void frmFramesOperations::SetFramesMode()
     prepareFrameList(OrganizeFramesMode, QStringLiteral("Organize Frames"), fmeMove, QString(), QString());
     LView->header()->resizeSection(0, LView->header()->defaultSectionSize() * 3 / 2);
     selectFirstRow();
-    FillCombo(comboFolders, FolderChoices(), -1);
+    platform::MessageRequests problems;
+    const QStringList folders = FolderChoices(problems);
+    platform::ShowMessages(problems);
+    FillCombo(comboFolders, folders, -1);
 }
 
 void frmFramesOperations::SetMultiCDMode()
@@ -310,7 +319,9 @@ void frmFramesOperations::SetMultiCDMode()
     for (int column = 1; column <= 4; ++column)
         LView->header()->resizeSection(column, narrow);
     QList<CdFileRow> rows = ListMediaFiles(storage::ProjectPaths().FramesPath, storage::ProjectPaths().AreasPath);
-    LoadCDs(rows, iNumberOfCDs);
+    platform::MessageRequests problems;
+    LoadCDs(rows, iNumberOfCDs, problems);
+    platform::ShowMessages(problems);
     for (const CdFileRow& row : rows) {
         auto* item =
             new kit::CaselessTreeItem(LView, {row.name, row.location, row.sizeText, row.type, row.folder, row.sizeKB});
@@ -514,20 +525,28 @@ void frmFramesOperations::cmdMoveQuestionDOWN_Click()
 
 bool frmFramesOperations::save()
 {
+    platform::MessageRequests problems;
+    const bool saved = saveMode(problems);
+    platform::ShowMessages(problems);
+    return saved;
+}
+
+bool frmFramesOperations::saveMode(platform::MessageRequests& problems)
+{
     switch (iMode) {
     case OrganizeFramesMode: {
         QList<FrameRow> rows = FrameRowsOf(LView);
-        return SaveFolderAssignments(rows);
+        return SaveFolderAssignments(rows, problems);
     }
     case MultiCdMode:
-        return SaveCDs(CdRowsOf(LView), iNumberOfCDs);
+        return SaveCDs(CdRowsOf(LView), iNumberOfCDs, problems);
     case ResumeMode:
-        return SaveResumeLocations(FrameRowsOf(LView));
+        return SaveResumeLocations(FrameRowsOf(LView), problems);
     case MergeFramesMode: {
         const QList<FrameRow> rows = FrameRowsOf(LView);
-        if (!SaveMergeFrames(rows))
+        if (!SaveMergeFrames(rows, problems))
             return false;
-        return ApplyMergeFrames(rows, [this](bool busy) {
+        return ApplyMergeFrames(rows, problems, [this](bool busy) {
             if (busy)
                 storage::DisableFormBusy(this);
             else
@@ -554,14 +573,12 @@ bool frmFramesOperations::ClickOK()
     // A failed save keeps the dialog open: its box has been shown and the author's work stays.
     if (!save())
         return false;
-    FramesOperations().FramesOperationsCancelled = false;
     Unload(QDialog::Accepted);
     return true;
 }
 
 void frmFramesOperations::ClickCancel()
 {
-    FramesOperations().FramesOperationsCancelled = true;
     Unload(QDialog::Rejected);
 }
 
@@ -612,10 +629,9 @@ bool ShowFramesOperations(FramesOperationsMode mode, QWidget* parent)
         dialog.SetDialogueWizardMode();
         break;
     }
-    FramesOperations().FramesOperationsCancelled = false;
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     kit::RenderShadows();
-    return FramesOperations().FramesOperationsCancelled;
+    return !accepted;
 }
 
 } // namespace frame_operations

@@ -5,7 +5,7 @@
 // copy; OK writes the mode's files, Cancel, the close image and Esc write nothing.
 //
 // Entry: ShowFramesOperations (below), or construct, call one Set*Mode and exec().
-#include "shell/kit/ToolWindow.h"
+#include "kit/ToolWindow.h"
 #include "frame_operations/FramePairs.h"
 #include "frame_operations/FramesOperations.h"
 
@@ -92,7 +92,8 @@ private:
     void prepareFrameList(FramesOperationsMode mode, const QString& caption, QWidget* panel, const QString& targetHeader,
                           const QString& marker);
     // Resume and merging: the stored targets into the rows, the first row selected, the drop-down.
-    void showTargets(void (*load)(QList<FrameRow>&), QComboBox* combo, const QString& marker);
+    void showTargets(void (*load)(QList<FrameRow>&, platform::MessageRequests&), QComboBox* combo,
+                     const QString& marker);
     void selectFirstRow();
     void fillQuestions(int selectRow);
     int selectedRow() const;
@@ -100,6 +101,7 @@ private:
     void assignToSelected(QComboBox* combo, int column, const QString& noChoice, const QString& noChoiceTitle,
                           const QString& noRows, const QString& noRowsTitle);
     bool save();
+    bool saveMode(platform::MessageRequests& problems);
     void keepPanelWhole();
     void setCaption(const QString& caption);
 
@@ -107,8 +109,8 @@ private:
     ListSort sort_;
 };
 
-// Opens the dialog in a mode, modally, with FramesOperationsCancelled cleared first; true when it
-// was cancelled. The Frames window's "Organize Frames..." (OrganizeFramesMode) and "Create/Edit..."
+// Opens the dialog in a mode, modally; true when it was cancelled (Cancel, the close button or Esc),
+// false after OK. The Frames window's "Organize Frames..." (OrganizeFramesMode) and "Create/Edit..."
 // (DialogueWizardMode, after making its frame the current frame) and the main menu's links call it.
 bool ShowFramesOperations(FramesOperationsMode mode, QWidget* parent = nullptr);
 

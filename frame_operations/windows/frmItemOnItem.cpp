@@ -7,16 +7,16 @@
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
-#include "shell/kit/CaptionedCheckBox.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/SkinPictures.h"
-#include "shell/kit/SkinnedTabs.h"
-#include "shell/kit/StoredTextBox.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
-#include "shell/kit/VHTitleBarControl.h"
+#include "kit/CaptionedCheckBox.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/DialogParts.h"
+#include "kit/SkinPictures.h"
+#include "kit/SkinnedTabs.h"
+#include "kit/StoredTextBox.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
+#include "kit/VHTitleBarControl.h"
 #include "storage/DialogueWizard.h"
 #include "storage/DialogueWizardDesign.h"
 #include "storage/FrameSettingsFile.h"
@@ -552,22 +552,21 @@ void frmItemOnItem::LoadEvent(const QString& sFileName)
     layOut();
 }
 
-int frmItemOnItem::CheckValidity()
+bool frmItemOnItem::CheckValidity()
 {
     ItemOnItemForm form = EventFromControls();
-    int tab = 0;
-    const int result = frame_operations::CheckValidity(form, &tab);
-    if (result == 2) {
-        kit::SelectTabByNumber(this, tab);
-        return 2;
+    if (const std::optional<ItemOnItemRefusal> refusal = CheckItemOnItem(form)) {
+        platform::ShowMessage(refusal->text, platform::MessageIcon::Information, refusal->title);
+        kit::SelectTabByNumber(this, refusal->tab);
+        return false;
     }
     checkVBScript->setChecked(form.event.runScript);
-    return 1;
+    return true;
 }
 
 bool frmItemOnItem::cmdOK_Mode0()
 {
-    if (CheckValidity() == 2)
+    if (!CheckValidity())
         return false;
     const ItemOnItemForm form = EventFromControls();
     const QString path = EventFileFor(form, storage::ProjectPaths().AreasPath, sEditedEventFile);

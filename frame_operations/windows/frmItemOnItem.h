@@ -41,7 +41,8 @@ public:
     void LoadEvent(const QString& sFileName);
     void RefreshComboBoxes();
     void RefreshEnabled();
-    int CheckValidity();
+    // The checks of OK; a refusal shows its box and selects its tab.
+    bool CheckValidity();
     bool cmdOK_Mode0();
     // "New..." and "Remove" beside picker k (1 to 3).
     void NewItem(int k);

@@ -61,7 +61,10 @@ void frmLoadGame::cmdLoad_Click()
         return;
     }
     std::unique_ptr<storage::LoadGameTarget> target = target_ ? target_(*this) : nullptr;
-    if (!target || !storage::LoadSavedGame(selected->text(), bLoadedFromTheGame, *target))
+    platform::MessageRequests problems;
+    const bool loaded = target && storage::LoadSavedGame(selected->text(), bLoadedFromTheGame, *target, problems);
+    platform::ShowMessages(problems);
+    if (!loaded)
         setEnabled(true);
 }
 

@@ -88,7 +88,10 @@ void frmSaveGame::cmdSave_Click()
                                  platform::MessageButtons::OkCancel)
                != platform::AnswerOk)
         return;
-    if (!storage::SaveGameAs(name, running_ ? running_() : storage::RunningGameState()))
+    platform::MessageRequests problems;
+    const bool savedNow = storage::SaveGameAs(name, running_ ? running_() : storage::RunningGameState(), problems);
+    platform::ShowMessages(problems);
+    if (!savedNow)
         return;
     saved_ = true;
     accept();

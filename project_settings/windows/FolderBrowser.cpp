@@ -1,9 +1,9 @@
 #include "project_settings/windows/FolderBrowser.h"
 
 #include "platform/MessageBox.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/VHSkinControl.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogParts.h"
+#include "kit/VHSkinControl.h"
 #include "storage/ProjectPaths.h"
 #include "storage/SpecialFolders.h"
 #include "storage/windows/LinkLabels.h"

@@ -3,7 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/TextCodec.h"
-#include "shell/kit/StoredTextBox.h"
+#include "kit/StoredTextBox.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #include "project_settings/windows/ProjectPluginsPage.h"
 
 #include "authoring_tools/windows/PluginListView.h"
-#include "shell/kit/DialogHelpers.h"
+#include "kit/DialogHelpers.h"
 
 #include <QLabel>
 

@@ -3,8 +3,8 @@
 #include "project_settings/windows/frmProjectProperties.h"
 
 #include "project_settings/ProjectPropertiesBindings.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/StoredTextBox.h"
+#include "kit/DialogHelpers.h"
+#include "kit/StoredTextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

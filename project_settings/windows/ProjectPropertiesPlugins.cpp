@@ -8,8 +8,8 @@
 #include "platform/FolderConfinement.h"
 #include "platform/MessageBox.h"
 #include "project_settings/windows/ProjectPluginsPage.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/UIBackgroundModule.h"
+#include "kit/DialogHelpers.h"
+#include "kit/UIBackgroundModule.h"
 #include "storage/HelpAndWebLinks.h"
 #include "storage/ProjectPaths.h"
 

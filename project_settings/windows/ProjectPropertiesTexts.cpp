@@ -8,7 +8,7 @@
 #include "project_settings/ProjectPropertiesChecks.h"
 #include "project_settings/windows/PresetTextEditor.h"
 #include "shell/EditorPaths.h"
-#include "shell/kit/DialogHelpers.h"
+#include "kit/DialogHelpers.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/InterfaceTextsFile.h"
 #include "storage/ProjectPaths.h"

@@ -2,9 +2,9 @@
 
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
-#include "shell/kit/VHSkinControl.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
+#include "kit/VHSkinControl.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectOpening.h"
 #include "storage/ProjectPaths.h"

@@ -2,12 +2,12 @@
 #include "project_settings/windows/frmProjectProperties.h"
 
 #include "project_settings/windows/ProjectPluginsPage.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/SkinnedTabs.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
-#include "shell/kit/VHTitleBarControl.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogParts.h"
+#include "kit/SkinnedTabs.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
+#include "kit/VHTitleBarControl.h"
 #include "storage/windows/LinkLabels.h"
 
 #include <QCheckBox>

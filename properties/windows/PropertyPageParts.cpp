@@ -6,9 +6,9 @@
 #include "authoring_tools/windows/frmVBScriptVariables.h"
 #include "scripting/AudioFunctions.h"
 #include "scripting/windows/ActionLists.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/UIBackgroundModule.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/UIBackgroundModule.h"
 #include "storage/HelpAndWebLinks.h"
 
 #include <QCheckBox>

@@ -14,14 +14,14 @@
 #include "scripting/TransitionsModule.h"
 #include "scripting/windows/ActionLists.h"
 #include "shell/MainMenuState.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/SkinnedTabs.h"
-#include "shell/kit/StoredTextBox.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
-#include "shell/kit/VHTitleBarControl.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/DialogParts.h"
+#include "kit/SkinnedTabs.h"
+#include "kit/StoredTextBox.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
+#include "kit/VHTitleBarControl.h"
 #include "shell/windows/ShowHidePortable.h"
 #include "storage/HotspotAppearance.h"
 #include "storage/InventoryFiles.h"
@@ -487,7 +487,7 @@ void frmAreaProperties::UpdateAreaAppearance()
         ShowError(QStringLiteral("Unable to update hotspot appearance."), failure);
 }
 
-qint16 frmAreaProperties::CheckValidity()
+bool frmAreaProperties::CheckValidity()
 {
     HotspotDialogValues values = ValuesFromControls();
     HotspotCheckEnvironment environment;
@@ -512,21 +512,21 @@ qint16 frmAreaProperties::CheckValidity()
     txtVideo[3]->setText(values.videoRectangle[3]);
     RefreshEnabled();
     if (result.valid)
-        return 1;
+        return true;
     if (result.page >= 0)
         kit::SelectTabByNumber(this, result.page);
     if (result.noQuotes)
         storage::ShowNoQuotesAllowed();
     else if (!result.message.isEmpty())
         platform::ShowMessage(result.message, platform::MessageIcon::Information, result.title);
-    return 2;
+    return false;
 }
 
 void frmAreaProperties::ClickOK()
 {
     OkSteps steps;
     steps.check = [this] {
-        if (CheckValidity() == 2)
+        if (!CheckValidity())
             return false;
         if (plugins_ && !plugins_->CheckPluginValues()) {
             kit::SelectTabByNumber(this, PagePlugins);

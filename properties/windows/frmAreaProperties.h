@@ -65,7 +65,7 @@ public:
     Q_INVOKABLE void RefreshEnabled();
     void SaveAreaProperties();
     void LoadAreaProperties();
-    qint16 CheckValidity();
+    bool CheckValidity();
     void UpdateAreaAppearance();
     void SaveObjectOnArea();
     void LoadObjectOnArea();

@@ -15,12 +15,12 @@
 #include "scripting/AudioFunctions.h"
 #include "scripting/TransitionsModule.h"
 #include "scripting/windows/ActionLists.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/DialogParts.h"
-#include "shell/kit/SkinnedTabs.h"
-#include "shell/kit/StoredTextBox.h"
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/UIModule.h"
+#include "kit/DialogHelpers.h"
+#include "kit/DialogParts.h"
+#include "kit/SkinnedTabs.h"
+#include "kit/StoredTextBox.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/UIModule.h"
 #include "shell/windows/ShowHidePortable.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectPaths.h"
@@ -304,24 +304,24 @@ void frmFrameProperties::applyCorrections(const FramePropertiesValues& checked)
     checkVBScript->setChecked(checked.runScript);
 }
 
-int frmFrameProperties::CheckValidity()
+bool frmFrameProperties::CheckValidity()
 {
     FramePropertiesValues values = Values();
     const storage::ProjectSettingsState& project = storage::ProjectSettings();
     const FrameCheckResult result = CheckFrameValues(values, project.ProjectWidth, project.ProjectHeight);
     applyCorrections(values);
     if (result.valid)
-        return 1;
+        return true;
     platform::ShowMessage(result.message, platform::MessageIcon::Information, result.title);
     if (result.tab != NoTab)
         kit::SelectTabByNumber(this, result.tab);
-    return 2;
+    return false;
 }
 
 void frmFrameProperties::ClickOK()
 {
     OkSteps steps;
-    steps.check = [this] { return CheckValidity() != 2; };
+    steps.check = [this] { return CheckValidity(); };
     // After a damaged file, saving replaces what could not be read: the author decides.
     if (loadFailed_)
         steps.question = OkQuestion{{QString(),

@@ -79,8 +79,8 @@ public:
     void SaveFrameProperties(const QString& frame);
     void SetTab();
     void LoadChannels(const QString& path);
-    // 1 valid, 2 a check failed (its message shown, its tab selected).
-    int CheckValidity();
+    // True when valid; false when a check failed (its message shown, its tab selected).
+    bool CheckValidity();
     Q_INVOKABLE void RefreshEnabled();
     void ClickOK();
     void ClickCancel();

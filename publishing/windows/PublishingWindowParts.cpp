@@ -1,6 +1,6 @@
 #include "publishing/windows/PublishingWindowParts.h"
 
-#include "shell/kit/VHSkinControl.h"
+#include "kit/VHSkinControl.h"
 
 namespace publishing {
 

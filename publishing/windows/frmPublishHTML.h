@@ -3,7 +3,7 @@
 // upload control shows the progress of each upload, and the boxes tell the run's failures and the
 // service's confirmation. Abort stops the run at its next check point.
 #include "publishing/PublishRun.h"
-#include "shell/kit/JobDialog.h"
+#include "kit/JobDialog.h"
 
 #include <array>
 #include <memory>

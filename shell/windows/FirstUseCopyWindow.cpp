@@ -1,7 +1,7 @@
 #include "shell/windows/FirstUseCopyWindow.h"
 
 #include "imaging/StatusDisplay.h"
-#include "shell/kit/frmStatusDisplay.h"
+#include "kit/frmStatusDisplay.h"
 
 #include <QProgressDialog>
 

@@ -1,7 +1,7 @@
 #include "shell/windows/PackageTitleScreen.h"
 
 #include "distribution/CompiledProject.h"
-#include "shell/kit/JobDialog.h"
+#include "kit/JobDialog.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/frmWelcome.h"
 #include "runtime/GameSession.h"
@@ -43,7 +43,7 @@ void PackageTitleScreen::TitleScreenUnloaded()
 {
     // The title screen says when it has been up long enough for the folder to go at once.
     distribution::EndCompiledProject(
-        titleScreen_->NoWaitBeforeRemovingTemp,
+        platform::AskWithBox(), titleScreen_->NoWaitBeforeRemovingTemp,
         [this] {
             if (titleScreen_)
                 titleScreen_->hide();
@@ -53,7 +53,7 @@ void PackageTitleScreen::TitleScreenUnloaded()
 
 void PackageTitleScreen::EndCompiledProject()
 {
-    distribution::EndCompiledProject(false, {}, kit::JobDialog::ShowJobPointer);
+    distribution::EndCompiledProject(platform::AskWithBox(), false, {}, kit::JobDialog::ShowJobPointer);
 }
 
 void PackageTitleScreen::EndProgram()

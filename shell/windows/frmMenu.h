@@ -6,7 +6,7 @@
 // The panels' buttons and links carry no commands of their own: the commands are installed into
 // the window's command table (SetLinkAction, SetButtonAction, ...). The navigation links, "Exit"
 // and "Restore default settings" come filled; an installed action replaces them.
-#include "shell/kit/UIBackgroundModule.h"
+#include "kit/UIBackgroundModule.h"
 #include "shell/windows/MainMenuPanels.h"
 
 #include <QMap>

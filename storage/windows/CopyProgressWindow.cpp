@@ -36,6 +36,11 @@ bool CopyProgressWindow::fileCopied(int filesDone)
     return !dialog_->wasCanceled();
 }
 
+void CopyProgressWindow::tell(const platform::MessageRequest& box)
+{
+    platform::Messages().show(box);
+}
+
 ReplaceAnswer CopyProgressWindow::askReplace(const QString& targetFile)
 {
     const platform::MessageAnswer answer = platform::Messages().show(

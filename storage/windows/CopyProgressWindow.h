@@ -20,6 +20,7 @@ public:
     bool fileCopied(int filesDone) override;
     ReplaceAnswer askReplace(const QString& targetFile) override;
     void end() override;
+    void tell(const platform::MessageRequest& box) override;
 
     QProgressDialog* dialog() const { return dialog_.get(); }
 

@@ -35,4 +35,11 @@ qint16 OpenProjectShowingPackingProblems(const QString& folder)
     return result;
 }
 
+void MergeFrameWithAssociatedFrames(const QString& frame)
+{
+    platform::MessageRequests problems;
+    MergeFrameWithAssociatedFrames(frame, problems);
+    platform::ShowMessages(problems);
+}
+
 } // namespace storage

@@ -1,5 +1,7 @@
 #pragma once
-// The editor's boxes for the problems of moving a frame's working files (storage/FramePacking.h).
+// The editor's boxes for the problems of moving a frame's working files (storage/FramePacking.h)
+// and of merging frames (storage/FrameMerging.h).
+#include "storage/FrameMerging.h"
 #include "storage/FramePacking.h"
 
 namespace storage {
@@ -9,5 +11,8 @@ void ShowFramePackingProblems(const FramePackingProblems& problems);
 
 // OpenProject (storage/ProjectOpening.h), then the boxes of packing an older project's frames.
 qint16 OpenProjectShowingPackingProblems(const QString& folder);
+
+// MergeFrameWithAssociatedFrames of storage/FrameMerging.h, then the boxes of its failures.
+void MergeFrameWithAssociatedFrames(const QString& frame);
 
 } // namespace storage

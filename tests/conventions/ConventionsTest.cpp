@@ -1,8 +1,9 @@
 // The product code takes each shared thing from its one home: twips from storage/ScreenUnits.h,
 // stored colours from storage/StoredColour.h, whole-file writes from platform/AtomicFile.h, the
 // program-wide pointer from platform/Pointer.h, letting events run from platform/Clock.h and an
-// error's words from platform/ErrorText. Read from the sources: every hand-made copy of one of
-// these shapes is listed with its file and line.
+// error's words from platform/ErrorText; and message boxes are opened by windows only, never by a
+// widget-free library. Read from the sources: every hand-made copy of one of these shapes is listed
+// with its file and line.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -21,6 +23,8 @@ struct Shape {
     QRegularExpression pattern;
     // The files (from the source root) that are the shape's home and may hold it.
     QStringList homes;
+    // The files the shape is looked for in; every product file when empty.
+    std::function<bool(const QString& file)> scope;
 };
 
 // A file that may hold a shape for a reason other than making the shared thing by hand.
@@ -43,23 +47,47 @@ const QString WholeFile = QStringLiteral("whole-file write by hand (QFile::renam
 const QString Pointer = QStringLiteral("override cursor by hand");
 const QString Events = QStringLiteral("processEvents by hand");
 const QString What = QStringLiteral("what() decoded by hand");
+const QString Box = QStringLiteral("message box opened by a widget-free library");
+
+// The window sources that lie outside a windows/ folder: the message-box layer itself, the
+// programs, the editor's window kit and the launchers' window library, which keeps its sources in
+// its folder's root.
+bool IsWindowSource(const QString& file)
+{
+    static const QStringList roots = {QStringLiteral("platform/"), QStringLiteral("apps/"), QStringLiteral("kit/")};
+    static const QStringList windowFiles = {QStringLiteral("launchers/frmLauncher.cpp"),
+                                            QStringLiteral("launchers/frmLauncher.h")};
+    return file.contains(QStringLiteral("/windows/")) || windowFiles.contains(file)
+        || std::any_of(roots.begin(), roots.end(), [&](const QString& root) { return file.startsWith(root); });
+}
 
 QList<Shape> Shapes()
 {
     return {
-        {Twips, QRegularExpression(QStringLiteral(R"([*/]=?\s*15(\.0*)?(?![\d.])\b)")), {QStringLiteral("storage/ScreenUnits.h"), QStringLiteral("storage/ScreenUnits.cpp")}},
+        {Twips, QRegularExpression(QStringLiteral(R"([*/]=?\s*15(\.0*)?(?![\d.])\b)")), {QStringLiteral("storage/ScreenUnits.h"), QStringLiteral("storage/ScreenUnits.cpp")}, {}},
         // The blue part of &HBBGGRR taken out, or put in, by hand.
         {Colours,
          QRegularExpression(QStringLiteral(R"(>>\s*16\s*\)\s*&\s*(0[xX][fF]{2}|255)\b|blue\(\)\s*(<<\s*16|\*\s*65536)|65536\s*\*\s*\w+(\.|->)blue\(\))")),
-         {QStringLiteral("storage/StoredColour.cpp")}},
+         {QStringLiteral("storage/StoredColour.cpp")}, {}},
         {WholeFile, QRegularExpression(QStringLiteral(R"(QFile::rename|\bQSaveFile\b)")),
-         {QStringLiteral("platform/AtomicFile.h"), QStringLiteral("platform/AtomicFile.cpp")}},
+         {QStringLiteral("platform/AtomicFile.h"), QStringLiteral("platform/AtomicFile.cpp")}, {}},
         {Pointer, QRegularExpression(QStringLiteral(R"(\b(set|restore|change)OverrideCursor\b)")),
-         {QStringLiteral("platform/Pointer.cpp")}},
-        {Events, QRegularExpression(QStringLiteral(R"(\bprocessEvents\s*\()")), {QStringLiteral("platform/Clock.cpp")}},
-        {What, QRegularExpression(QStringLiteral(R"((\.|->)\s*what\s*\(\s*\))")), {QStringLiteral("platform/ErrorText.cpp")}},
+         {QStringLiteral("platform/Pointer.cpp")}, {}},
+        {Events, QRegularExpression(QStringLiteral(R"(\bprocessEvents\s*\()")), {QStringLiteral("platform/Clock.cpp")}, {}},
+        {What, QRegularExpression(QStringLiteral(R"((\.|->)\s*what\s*\(\s*\))")), {QStringLiteral("platform/ErrorText.cpp")}, {}},
+        // A widget-free library hands its problem back (a value, or a question its window answers);
+        // the window shows the box.
+        {Box,
+         QRegularExpression(QStringLiteral(
+             R"(\b(ShowMessage|ShowMessages|ShowErrorBox|ShowMessageBox|AskWithBox)\s*\(|\bMessages\(\)\s*\.\s*show\b|\bSkinnedMessages\(\)|\bQMessageBox\b)")),
+         {},
+         [](const QString& file) { return !IsWindowSource(file); }},
     };
 }
+
+// Boxes of widget-free libraries that are still to be handed to their windows: this list only
+// shrinks.
+const QString Left = QStringLiteral("still opens its own boxes; to be handed to its window");
 
 // Files that hold a shape for a reason of their own.
 const QList<Allowance> Allowances = {
@@ -75,6 +103,44 @@ const QList<Allowance> Allowances = {
      QStringLiteral("moves a replaced file aside and back when the install is rolled back")},
     {QStringLiteral("distribution/InstallerBuildJob.cpp"), WholeFile,
      QStringLiteral("moves a finished part of the installer to its place: a rename, not a write")},
+    // The game's own script features show their boxes where the script asks for them.
+    {QStringLiteral("scripting/action/ActionComponentMembers.cpp"), Box,
+     QStringLiteral("the script object \"Action\" reports a script's component call in the game's box")},
+    {QStringLiteral("scripting/host/GameScriptHost.cpp"), Box,
+     QStringLiteral("the script host's own boxes: a script's error, its MsgBox and the commands a compiled game lacks")},
+    {QStringLiteral("scripting/host/ScriptDialogsHost.cpp"), Box,
+     QStringLiteral("a script's MsgBox and InputBox")},
+    {QStringLiteral("scripting/plugins/PluginCompiler.cpp"), Box,
+     QStringLiteral("a plugin's script that does not compile, reported as the game reports scripts")},
+    {QStringLiteral("scripting/plugins/PluginsModule.cpp"), Box,
+     QStringLiteral("the plugins' run-time loading and their refusals, as the game reports scripts")},
+    {QStringLiteral("authoring_tools/PluginCompilation.cpp"), Box, Left},
+    {QStringLiteral("authoring_tools/PluginProjectList.cpp"), Box, Left},
+    {QStringLiteral("authoring_tools/PluginPropertyQuery.cpp"), Box, Left},
+    {QStringLiteral("authoring_tools/ResourceCategories.cpp"), Box, Left},
+    {QStringLiteral("authoring_tools/ResourceFiles.cpp"), Box, Left},
+    {QStringLiteral("authoring_tools/ResourceListing.cpp"), Box, Left},
+    {QStringLiteral("storage/DialogueWizard.cpp"), Box, Left},
+    {QStringLiteral("storage/DisplayModes.cpp"), Box, Left},
+    {QStringLiteral("storage/FileHelpers.cpp"), Box, Left},
+    {QStringLiteral("storage/FolderHelpers.cpp"), Box, Left},
+    {QStringLiteral("storage/FramePacks.cpp"), Box, Left},
+    {QStringLiteral("storage/FrameSettingsFile.cpp"), Box, Left},
+    {QStringLiteral("storage/GameErrorBox.cpp"), Box, Left},
+    {QStringLiteral("storage/HelpAndWebLinks.cpp"), Box, Left},
+    {QStringLiteral("storage/InterfaceTexts.cpp"), Box, Left},
+    {QStringLiteral("storage/LoadErrorWords.cpp"), Box, Left},
+    {QStringLiteral("storage/MediaNames.cpp"), Box, Left},
+    {QStringLiteral("storage/MultiCdPlay.cpp"), Box, Left},
+    {QStringLiteral("storage/ProjectFolder.cpp"), Box, Left},
+    {QStringLiteral("storage/ProjectOpening.cpp"), Box, Left},
+    {QStringLiteral("storage/ProjectProcedures.cpp"), Box, Left},
+    {QStringLiteral("storage/ProjectSection.cpp"), Box, Left},
+    {QStringLiteral("storage/ProjectSettings.cpp"), Box, Left},
+    {QStringLiteral("storage/ProjectSignature.cpp"), Box, Left},
+    {QStringLiteral("storage/ProjectVariables.cpp"), Box, Left},
+    {QStringLiteral("storage/ScriptSyntax.cpp"), Box, Left},
+    {QStringLiteral("storage/VideoPlayback.cpp"), Box, Left},
 };
 
 // The folders of the source root that are not product code.
@@ -145,7 +211,8 @@ QList<Finding> ScanTree(const QString& root)
         for (qsizetype n = 0; n < lines.size(); ++n) {
             const QString code = CodeOf(lines[n], inBlock);
             for (const Shape& shape : shapes) {
-                if (shape.homes.contains(file) || !shape.pattern.match(code).hasMatch())
+                if (shape.homes.contains(file) || (shape.scope && !shape.scope(file))
+                    || !shape.pattern.match(code).hasMatch())
                     continue;
                 const bool allowed = std::any_of(Allowances.begin(), Allowances.end(), [&](const Allowance& a) {
                     return a.file == file && a.shape == shape.name;
@@ -240,6 +307,36 @@ TEST(Conventions, ScannerFindsEachPlantedShapeWithItsFileAndLine)
     EXPECT_TRUE(std::any_of(again.begin(), again.end(), [](const Finding& f) {
         return f.file == QStringLiteral("player/windows/Other.cpp") && f.line == 1 && f.shape == Events;
     })) << Listed(again);
+}
+
+TEST(Conventions, ScannerFindsABoxOpenedByAWidgetFreeLibrary)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    Plant(root, QStringLiteral("storage/Planted.cpp"),
+          "bool Save()\n"
+          "{\n"
+          "    platform::ShowMessage(QStringLiteral(\"Unable to save.\"));\n"
+          "    return platform::Messages().show(box) == platform::AnswerOk;\n"
+          "    // platform::ShowMessage(text) in a comment is no box\n"
+          "    problems.append(box);\n"
+          "    QMessageBox::warning(nullptr, title, text);\n"
+          "}\n");
+    // Windows, the message-box layer, the programs and the window kit show boxes freely.
+    Plant(root, QStringLiteral("storage/windows/PlantedBoxes.cpp"), "void Show() { platform::ShowMessages(problems); }\n");
+    Plant(root, QStringLiteral("platform/MessageBox.cpp"), "void F() { Messages().show(request); QMessageBox box; }\n");
+    Plant(root, QStringLiteral("apps/EditorMain.cpp"), "void F() { platform::ShowMessage(text); }\n");
+    Plant(root, QStringLiteral("kit/JobDialog.cpp"), "void F() { platform::ShowMessage(text); }\n");
+
+    const QList<Finding> found = ScanTree(root.path());
+    ASSERT_EQ(found.size(), 3) << Listed(found);
+    const QList<int> lines = {3, 4, 7};
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].file, QStringLiteral("storage/Planted.cpp"));
+        EXPECT_EQ(found[i].line, lines[i]) << Listed(found);
+        EXPECT_EQ(found[i].shape, Box) << Listed(found);
+    }
 }
 
 } // namespace

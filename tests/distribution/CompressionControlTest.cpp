@@ -37,6 +37,7 @@ protected:
 
     QTemporaryDir temp;
     QString source;
+    platform::MessageRequests problems;
 };
 
 } // namespace
@@ -50,7 +51,7 @@ TEST_F(CompressionControlTest, StoresAndRestoresAFolderTreeByteForByte)
         CompressionControl saver;
         EXPECT_EQ(saver.SaveFilesToArchiv(source, archive, compress), 5);
         CompressionControl extractor;
-        EXPECT_EQ(extractor.ExtractFilesFromArchiv(archive, destination, compress), 5);
+        EXPECT_EQ(extractor.ExtractFilesFromArchiv(archive, destination, compress, problems), 5);
         EXPECT_EQ(Tree(destination), VisibleSourceTree());
     }
 }
@@ -104,7 +105,7 @@ TEST_F(CompressionControlTest, RaisesItsStatesAndProgressInOrder)
     EXPECT_GT(normal, compressed);
 
     states.clear();
-    ASSERT_EQ(control.ExtractFilesFromArchiv(archive, temp.filePath("out"), true), 5);
+    ASSERT_EQ(control.ExtractFilesFromArchiv(archive, temp.filePath("out"), true, problems), 5);
     EXPECT_EQ(states, (std::vector<int>{10, 12, 13, 11, 5, 6}));
     EXPECT_EQ(decompress.back(), 100);
     EXPECT_EQ(extract, (std::vector<int>{20, 40, 60, 80, 100}));
@@ -144,9 +145,9 @@ TEST_F(CompressionControlTest, AbortLeavesNoArchiveAndStopsLaterOperations)
         events.ExtractArchiveProgress = [&](int percent) { if (percent >= 40) control.AbortNow(); };
         control.setEvents(events);
         const QString destination = temp.filePath("partial");
-        EXPECT_EQ(control.ExtractFilesFromArchiv(archive, destination, true), 0);
+        EXPECT_EQ(control.ExtractFilesFromArchiv(archive, destination, true, problems), 0);
         EXPECT_EQ(Tree(destination).size(), 2) << "files already written stay";
-        EXPECT_EQ(control.ExtractFilesFromArchiv(archive, temp.filePath("second"), true), 0);
+        EXPECT_EQ(control.ExtractFilesFromArchiv(archive, temp.filePath("second"), true, problems), 0);
     }
 }
 
@@ -154,10 +155,11 @@ TEST_F(CompressionControlTest, AMissingArchiveIsReportedAndGivesZero)
 {
     platform::ScopedRecordingMessageBox messages;
     CompressionControl control;
-    EXPECT_EQ(control.ExtractFilesFromArchiv(temp.filePath("missing.vh1"), temp.filePath("out"), true), 0);
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown().first().text, "The archive does not exist!");
-    EXPECT_EQ(messages.shown().first().icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(control.ExtractFilesFromArchiv(temp.filePath("missing.vh1"), temp.filePath("out"), true, problems), 0);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems.first().text, "The archive does not exist!");
+    EXPECT_EQ(problems.first().icon, platform::MessageIcon::Critical);
 }
 
 TEST_F(CompressionControlTest, RefusesEntriesThatWouldLeaveTheDestination)
@@ -174,7 +176,7 @@ TEST_F(CompressionControlTest, RefusesEntriesThatWouldLeaveTheDestination)
         const QByteArray archive = Int32(2) + Entry("Config.ini", "ok") + Entry(name, "evil");
         WriteFile(temp.filePath("hostile.arc"), archive);
         try {
-            CompressionControl().ExtractFilesFromArchiv(temp.filePath("hostile.arc"), destination, false);
+            CompressionControl().ExtractFilesFromArchiv(temp.filePath("hostile.arc"), destination, false, problems);
             ADD_FAILURE() << "accepted";
         } catch (const DistributionError& error) {
             EXPECT_EQ(error.kind(), ErrorKind::UnsafeEntry);
@@ -198,7 +200,7 @@ TEST_F(CompressionControlTest, DoesNotFollowLinksInTheDestination)
     ASSERT_TRUE(QFile::link(outside + "/victim.txt", destination + "/Config.ini"));
     for (const QByteArray& name : {QByteArray("Frames\\a.bmp"), QByteArray("Config.ini")}) {
         WriteFile(temp.filePath("linked.arc"), Int32(1) + Entry(name, "payload"));
-        EXPECT_THROW(CompressionControl().ExtractFilesFromArchiv(temp.filePath("linked.arc"), destination, false), DistributionError);
+        EXPECT_THROW(CompressionControl().ExtractFilesFromArchiv(temp.filePath("linked.arc"), destination, false, problems), DistributionError);
     }
     EXPECT_TRUE(Tree(outside).isEmpty());
 }

@@ -79,21 +79,21 @@ TEST(DistributionOptionsFile, RoundTripsAndKeepsRetiredItemThroughSaves)
 {
     QTemporaryDir dir;
     const QString config = dir.path() + '/';
-    platform::ScopedRecordingMessageBox boxes;
-    ASSERT_TRUE(SaveCompileProperties(config, Sample()));
+    platform::MessageRequests problems;
+    ASSERT_TRUE(SaveCompileProperties(config, Sample(), problems));
     DistributionOptions loaded;
-    ASSERT_TRUE(LoadCompileProperties(config, loaded));
+    ASSERT_TRUE(LoadCompileProperties(config, loaded, problems));
     EXPECT_EQ(loaded, Sample());
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(SaveCompileProperties(config, loaded));
-        ASSERT_TRUE(LoadCompileProperties(config, loaded));
+        ASSERT_TRUE(SaveCompileProperties(config, loaded, problems));
+        ASSERT_TRUE(LoadCompileProperties(config, loaded, problems));
     }
     EXPECT_TRUE(loaded.NoDlls1);
     EXPECT_EQ(Lines(ReadFile(config + "Distribution"))[15], "#TRUE#");
     EXPECT_EQ(Lines(ReadFile(DistributionOptionsPath(config)))[15], "#TRUE#");
-    ASSERT_TRUE(SaveCompileProperties(config, DistributionOptions{}));
+    ASSERT_TRUE(SaveCompileProperties(config, DistributionOptions{}, problems));
     EXPECT_EQ(Lines(ReadFile(config + "Distribution"))[15], "#FALSE#");
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 // Files cut at different items: older versions end before the optional groups; damaged ones end
@@ -130,26 +130,26 @@ TEST(DistributionOptionsFile, ShortAndDamagedFiles)
         QTemporaryDir dir;
         const QString config = dir.path() + '/';
         WriteFile(config + "Distribution", c.lines.isEmpty() ? QByteArray() : Join(c.lines));
-        platform::ScopedRecordingMessageBox boxes;
+        platform::MessageRequests problems;
         DistributionOptions options;
         options.DistributionMode = 2; // a file read earlier must not leak into a short one
         options.ChangeAudioVideoExtensions = true;
-        const bool loaded = LoadCompileProperties(config, options);
+        const bool loaded = LoadCompileProperties(config, options, problems);
         EXPECT_EQ(loaded, c.loads);
         if (c.loads) {
-            EXPECT_TRUE(boxes.shown().isEmpty());
+            EXPECT_TRUE(problems.isEmpty());
             EXPECT_EQ(options.DistributionMode, c.mode);
             EXPECT_EQ(options.SplitSizeMB, c.size);
             EXPECT_EQ(options.ChangeAudioVideoExtensions, c.extensions);
             EXPECT_EQ(options.FilesToRun.size(), 2);
         } else {
-            ASSERT_EQ(boxes.shown().size(), 1);
-            EXPECT_EQ(boxes.shown()[0].text, "Error loading distribution options.");
-            EXPECT_EQ(boxes.shown()[0].title, "Error");
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_EQ(problems[0].text, "Error loading distribution options.");
+            EXPECT_EQ(problems[0].title, "Error");
             // The builder's reader falls back to every default.
-            boxes.clear();
-            EXPECT_EQ(LoadCompProperties(config), DistributionOptions{});
-            EXPECT_EQ(boxes.shown().size(), 1);
+            problems.clear();
+            EXPECT_EQ(LoadCompProperties(config, problems), DistributionOptions{});
+            EXPECT_EQ(problems.size(), 1);
         }
         if (QString(c.name) == "README NONE") {
             EXPECT_FALSE(IsFileOptionSet(options.ReadmeFile));
@@ -161,21 +161,21 @@ TEST(DistributionOptionsFile, MissingFileLoadsNothingInWindowAndDefaultsInBuilde
 {
     QTemporaryDir dir;
     const QString config = dir.path() + '/';
-    platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     DistributionOptions options = Sample();
-    EXPECT_FALSE(LoadCompileProperties(config, options));
+    EXPECT_FALSE(LoadCompileProperties(config, options, problems));
     EXPECT_EQ(options, Sample());
-    EXPECT_TRUE(boxes.shown().isEmpty());
-    EXPECT_EQ(LoadCompProperties(config), DistributionOptions{});
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "File Not Found");
-    EXPECT_EQ(boxes.shown()[0].text, "File Not Found: " + config + "Distribution\r\n\r\nClick 'OK' to use default settings.");
+    EXPECT_TRUE(problems.isEmpty());
+    EXPECT_EQ(LoadCompProperties(config, problems), DistributionOptions{});
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "File Not Found");
+    EXPECT_EQ(problems[0].text, "File Not Found: " + config + "Distribution\r\n\r\nClick 'OK' to use default settings.");
 }
 
 TEST(DistributionOptionsFile, SaveIntoMissingFolderShowsError)
 {
-    platform::ScopedRecordingMessageBox boxes;
-    EXPECT_FALSE(SaveCompileProperties(QStringLiteral("/nonexistent-folder-vh/"), Sample()));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "Unable to save distribution options.");
+    platform::MessageRequests problems;
+    EXPECT_FALSE(SaveCompileProperties(QStringLiteral("/nonexistent-folder-vh/"), Sample(), problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].text, "Unable to save distribution options.");
 }

@@ -78,6 +78,7 @@ struct BuildFixture : InstallerFixture {
     void wire(InstallerBuildJob& job)
     {
         job.refuseFileName = ShowSetupNameProblem; // as the window shows it
+        job.ask = platform::AskWithBox();          // likewise its boxes
         job.showPhase = [this](InstallerBuildJob::Phase phase) { phases << phase; };
         job.closeWindow = [this] { ++closed; };
         job.showFramesOperations = [this] {

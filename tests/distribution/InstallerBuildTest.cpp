@@ -31,8 +31,8 @@ QStringList Tree(const QString& folder)
 
 QStringList InstalledLayout(InstallerFixture& fixture)
 {
-    platform::ScopedRecordingMessageBox boxes;
-    EXPECT_TRUE(CreateFiles(fixture.input));
+    platform::MessageRequests problems;
+    EXPECT_TRUE(CreateFiles(fixture.input, problems));
     installer::SetupCompileOptions options;
     options.installerProgram = fixture.root + "installer";
     WriteFile(options.installerProgram, "installer program");

@@ -77,10 +77,10 @@ TEST(InstallerScript, GoldenScripts)
         SCOPED_TRACE(c.name);
         InstallerFixture fixture;
         c.arrange(fixture);
-        platform::ScopedRecordingMessageBox boxes;
-        ASSERT_TRUE(CreateFiles(fixture.input));
+        platform::MessageRequests problems;
+        ASSERT_TRUE(CreateFiles(fixture.input, problems));
         QStringList titles;
-        for (const auto& box : boxes.shown())
+        for (const auto& box : problems)
             titles << box.title;
         EXPECT_EQ(titles, c.boxTitles);
         QByteArray script = ReadFile(InstallerScriptPath(fixture.input));
@@ -99,12 +99,12 @@ TEST(InstallerScript, GoldenScripts)
 
 TEST(InstallerScript, IsFileTextAndMissingPluginText)
 {
-    platform::ScopedRecordingMessageBox boxes;
-    EXPECT_FALSE(IsFile("/nowhere/licence.txt"));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "File Not Found");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
-    EXPECT_EQ(boxes.shown()[0].text,
+    platform::MessageRequests problems;
+    EXPECT_FALSE(IsFile("/nowhere/licence.txt", problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "File Not Found");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(problems[0].text,
               "Unable to find '/nowhere/licence.txt'.\r\n\r\nVarnholt will continue creating the installation, but this file "
               "will not be distributed. If it is a system file, try reinstalling Varnholt.");
 }
@@ -112,12 +112,12 @@ TEST(InstallerScript, IsFileTextAndMissingPluginText)
 TEST(InstallerScript, RebuildReplacesTheWholeScript)
 {
     InstallerFixture fixture;
-    platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     fixture.input.options.DistributionMode = 1;
-    ASSERT_TRUE(CreateFiles(fixture.input));
+    ASSERT_TRUE(CreateFiles(fixture.input, problems));
     fixture.input.options.DistributionMode = 0;
     QDir(fixture.input.project.FramesPath).removeRecursively();
-    ASSERT_TRUE(CreateFiles(fixture.input));
+    ASSERT_TRUE(CreateFiles(fixture.input, problems));
     const QByteArray script = ReadFile(InstallerScriptPath(fixture.input));
     EXPECT_FALSE(script.contains("DiskSpanning"));
     EXPECT_FALSE(script.contains("Frames\\Hall.jpg"));
@@ -132,16 +132,16 @@ TEST(InstallerScript, NamesTheScriptCannotHoldStopTheWriting)
     for (const QString& bad : {QStringLiteral("Say \"hi\".jpg"), QStringLiteral("back\\slash.jpg"), QStringLiteral("line\nbreak.jpg")}) {
         InstallerFixture fixture;
         WriteFile(fixture.input.project.FramesPath + bad, "x");
-        platform::ScopedRecordingMessageBox boxes;
-        EXPECT_FALSE(CreateFiles(fixture.input));
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_TRUE(boxes.shown()[0].text.contains(bad)) << boxes.shown()[0].text.toStdString();
+        platform::MessageRequests problems;
+        EXPECT_FALSE(CreateFiles(fixture.input, problems));
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems[0].text.contains(bad)) << problems[0].text.toStdString();
         EXPECT_FALSE(QFileInfo::exists(InstallerScriptPath(fixture.input)));
     }
     InstallerFixture fixture;
     fixture.input.SoftwareVersion = "1.0\r\nDiskSpanning=1";
-    platform::ScopedRecordingMessageBox boxes;
-    const QString text = InstallerScriptText(fixture.input);
+    platform::MessageRequests problems;
+    const QString text = InstallerScriptText(fixture.input, problems);
     EXPECT_TRUE(text.contains("AppCopyright=1.0  DiskSpanning=1\r\n"));
     EXPECT_FALSE(text.contains("\r\nDiskSpanning=1"));
 }
@@ -150,8 +150,8 @@ TEST(InstallerScript, FailedWriteIsReportedAndStopsTheBuild)
 {
     InstallerFixture fixture;
     fixture.input.application.UserDataPath = fixture.root + "missing/";
-    platform::ScopedRecordingMessageBox boxes;
-    EXPECT_FALSE(CreateFiles(fixture.input));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "An error has occurred while creating the file '" + fixture.root + "missing/Hall.iss'.");
+    platform::MessageRequests problems;
+    EXPECT_FALSE(CreateFiles(fixture.input, problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].text, "An error has occurred while creating the file '" + fixture.root + "missing/Hall.iss'.");
 }

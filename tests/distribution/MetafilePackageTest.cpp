@@ -21,10 +21,11 @@ TEST_F(MetafilePackageTest, ThePackageCarriesWmfAndEmfBackgroundsUnchanged)
     WriteFile(project + "/Frames/Map.fme", "\"Map\"\r\n1\r\n\"scene.emf\"\r\n");
     messages.queueAnswer(platform::AnswerNo);
     PackageBuildJob job(Input());
+    job.setAsk(platform::AskWithBox());
     ASSERT_EQ(job.run(), PackageBuildJob::Outcome::Completed);
 
     const QString unpacked = temp.filePath("unpacked");
-    ASSERT_GT(CompressionControl().ExtractFilesFromArchiv(package, unpacked, true), 0);
+    ASSERT_GT(CompressionControl().ExtractFilesFromArchiv(package, unpacked, true, problems), 0);
     const QMap<QString, QByteArray> got = Tree(unpacked);
     const QMap<QString, QByteArray> source = Tree(project);
     for (const char* name : {"scene.wmf", "scene.emf"}) {

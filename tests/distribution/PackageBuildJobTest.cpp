@@ -28,6 +28,7 @@ TEST_F(PackageBuildJobTest, BuildsAPackageOfTheFiveFoldersWithCompiledPictureNam
     WriteFile(package, "an older package of the same name");
     messages.queueAnswer(platform::AnswerNo);
     PackageBuildJob job(Input());
+    job.setAsk(platform::AskWithBox());
     ASSERT_EQ(job.run(), PackageBuildJob::Outcome::Completed);
 
     EXPECT_EQ(job.rowCaption(0), "Removing temporary folder...done");
@@ -45,9 +46,9 @@ TEST_F(PackageBuildJobTest, BuildsAPackageOfTheFiveFoldersWithCompiledPictureNam
     EXPECT_TRUE(messages.shown().first().text.contains("The compiled file (Castle.vh1) was created in the following folder:\r\n"
                                                        + temp.filePath("Desktop") + "/\r\n"));
 
-    EXPECT_EQ(ReadInfoToFile(package), ExpectedConfig);
+    EXPECT_EQ(ReadInfoToFile(package, problems), ExpectedConfig);
     const QString unpacked = temp.filePath("unpacked");
-    ASSERT_EQ(CompressionControl().ExtractFilesFromArchiv(package, unpacked, true), 9);
+    ASSERT_EQ(CompressionControl().ExtractFilesFromArchiv(package, unpacked, true, problems), 9);
     const QMap<QString, QByteArray> source = Tree(project);
     const QMap<QString, QByteArray> expected{
         {"Config.ini", ExpectedConfig.toLatin1()},
@@ -90,6 +91,7 @@ TEST_F(PackageBuildJobTest, YesOpensThePackagesFolder)
 {
     messages.queueAnswer(platform::AnswerYes);
     PackageBuildJob job(Input());
+    job.setAsk(platform::AskWithBox());
     QString opened;
     job.setOpenFolder([&](const QString& folder) { opened = folder; });
     ASSERT_EQ(job.run(), PackageBuildJob::Outcome::Completed);
@@ -112,6 +114,7 @@ TEST_F(PackageBuildJobTest, AbortLeavesNoCopyAndNoPackageOfItsOwn)
         messages.clear();
         QFile::remove(package);
         PackageBuildJob job(Input());
+        job.setAsk(platform::AskWithBox());
         job.setRowListener([&](int row) { if (c.abortOn(job, row)) job.abort(); });
         // The pointer is the default one for the message, the hourglass while the copy goes.
         QStringList pointers;
@@ -133,6 +136,7 @@ TEST_F(PackageBuildJobTest, AbortLeavesNoCopyAndNoPackageOfItsOwn)
     // A package that was there before this build and was not yet replaced is kept.
     WriteFile(package, "the author's earlier package");
     PackageBuildJob job(Input());
+    job.setAsk(platform::AskWithBox());
     job.setRowListener([&](int row) { if (row == 3) job.abort(); });
     EXPECT_EQ(job.run(), PackageBuildJob::Outcome::Aborted);
     EXPECT_EQ(ReadFile(package), "the author's earlier package");
@@ -160,6 +164,7 @@ TEST_F(PackageBuildJobTest, AFailedStepIsNamedAndLeavesNothingBehind)
         c.damage();
         messages.clear();
         PackageBuildJob job(Input());
+        job.setAsk(platform::AskWithBox());
         EXPECT_EQ(job.run(), PackageBuildJob::Outcome::Failed);
         EXPECT_EQ(job.failedStep(), c.step);
         EXPECT_FALSE(QFileInfo::exists(package));
@@ -175,6 +180,7 @@ TEST_F(PackageBuildJobTest, AFailedStepIsNamedAndLeavesNothingBehind)
     SetUp();
     messages.clear();
     PackageBuildJob job(Input());
+    job.setAsk(platform::AskWithBox());
     job.setRowListener([&](int row) {
         if (row == 9 && !job.rowChecked(9))
             WriteFile(package, "a file that already ends with a trailer000000002^");

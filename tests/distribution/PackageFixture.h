@@ -51,6 +51,7 @@ protected:
     QTemporaryDir temp;
     platform::FakeClock clock;
     platform::ScopedRecordingMessageBox messages;
+    platform::MessageRequests problems;
     QString project;
     QString sharedTemp;
     QString package;

@@ -52,13 +52,14 @@ protected:
         clsHuffman coder;
         ASSERT_TRUE(coder.EncodeFile(temp.filePath("raw.arc"), package));
         if (!trailer.isEmpty()) {
-            ASSERT_TRUE(AddInfoToFile(package, trailer));
+            ASSERT_TRUE(AddInfoToFile(package, trailer, problems));
         }
     }
 
     PackagePlayJob::Outcome Play()
     {
         PackagePlayJob job({package, sharedTemp}, titleScreen);
+        job.setAsk(platform::AskWithBox());
         job.setProgressListener([this](int value) { progress.push_back(value); });
         return job.run();
     }
@@ -97,7 +98,7 @@ TEST_F(PackagePlayJobTest, UnpacksABuiltPackageIntoAPrivateFolderAndStartsTheTit
     // The game ends: the folder goes under the hourglass and the program ends.
     int hidden = 0;
     QStringList pointers;
-    EndCompiledProject(false, [&] { ++hidden; }, [&](JobPointer pointer) {
+    EndCompiledProject(platform::AskWithBox(), false, [&] { ++hidden; }, [&](JobPointer pointer) {
         pointers << QString(pointer == JobPointer::Hourglass ? "hourglass" : "default")
                         + (QFileInfo::exists(folder) ? " before" : " after");
     });
@@ -118,6 +119,7 @@ TEST_F(PackagePlayJobTest, NeverReusesAnExistingFolderNumber)
     QDir().mkpath(temp.filePath("elsewhere"));
     ASSERT_TRUE(QFile::link(temp.filePath("elsewhere"), sharedTemp + "/00000"));
     PackagePlayJob job({package, sharedTemp}, titleScreen);
+    job.setAsk(platform::AskWithBox());
     job.setFolderNumberSource([] { return 31998; });
     ASSERT_EQ(job.run(), PackagePlayJob::Outcome::Playing);
     EXPECT_EQ(titleScreen.started, QStringList{QDir(sharedTemp).absolutePath() + "/00001/"});
@@ -197,7 +199,7 @@ TEST_F(PackagePlayJobTest, DamagedAndHostilePackagesGiveTheUnpackingErrorAndLeav
         {"flipped bit", [&] { WriteFile(package, damaged); }},
         {"entry leaving the folder", [&] { WritePackage(Int32(2) + Entry("Config.ini", "x") + Entry("..\\..\\evil.txt", "x"), trailer); }},
         {"absolute entry", [&] { WritePackage(Int32(1) + Entry("/tmp/evil.txt", "x"), trailer); }},
-        {"not a container", [&] { WriteFile(package, "PK\x03\x04 something else"); ASSERT_TRUE(AddInfoToFile(package, trailer)); }},
+        {"not a container", [&] { WriteFile(package, "PK\x03\x04 something else"); ASSERT_TRUE(AddInfoToFile(package, trailer, problems)); }},
         {"version that is no number", [&] { WritePackage(Int32(1) + Entry("Config.ini", "x"), "[General]\r\nEngineVersion=Version 99999999\r\n"); }},
     };
     for (const Case& c : cases) {
@@ -219,6 +221,7 @@ TEST_F(PackagePlayJobTest, AbortDuringDecompressionRemovesTheFolder)
 {
     BuildPackage();
     PackagePlayJob job({package, sharedTemp}, titleScreen);
+    job.setAsk(platform::AskWithBox());
     job.setProgressListener([&](int) { job.abort(); });
     // The pointer is the default one for the message, the hourglass while the folder goes.
     QStringList pointers;
@@ -246,7 +249,7 @@ TEST_F(PackagePlayJobTest, EndingEarlyWaitsFiveSecondsBeforeRemovingTheFolder)
         QDir().mkpath(folder + "Frames");
         CompiledProject().ExtractedProjectPath = folder;
         const qint64 before = clock.totalWaited();
-        EndCompiledProject(noWait);
+        EndCompiledProject(platform::AskWithBox(), noWait);
         EXPECT_EQ(clock.totalWaited() - before, noWait ? 520 : 5520);
         EXPECT_FALSE(QFileInfo::exists(folder));
     }
@@ -256,7 +259,7 @@ TEST_F(PackagePlayJobTest, EndingEarlyWaitsFiveSecondsBeforeRemovingTheFolder)
 
 TEST_F(PackagePlayJobTest, EndingWithoutAnUnpackedFolderIsReported)
 {
-    EndCompiledProject(true);
+    EndCompiledProject(platform::AskWithBox(), true);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_EQ(messages.shown().first().text,
               "Error in EndCompiledProject: no extracted project path specified. Please inform the authors of Varnholt.");

@@ -22,6 +22,7 @@ protected:
 
     QTemporaryDir temp;
     platform::ScopedRecordingMessageBox messages;
+    platform::MessageRequests problems;
 };
 
 } // namespace
@@ -29,27 +30,27 @@ protected:
 TEST_F(TrailerTest, AppendsTheTextItsStartAndTheMarker)
 {
     const QString path = file(QByteArray(1000, 'x'));
-    ASSERT_TRUE(AddInfoToFile(path, "123456789"));
+    ASSERT_TRUE(AddInfoToFile(path, "123456789", problems));
     const QByteArray bytes = ReadFile(path);
     EXPECT_EQ(bytes.size(), 1019);
     EXPECT_TRUE(bytes.endsWith("123456789000001001^"));
-    EXPECT_EQ(ReadInfoToFile(path), "123456789");
-    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(ReadInfoToFile(path, problems), "123456789");
+    EXPECT_TRUE(problems.isEmpty());
 
     // Windows-1252 text and line breaks come back as they were written.
     const QString text = QString::fromUtf8("[General]\r\nProjectTitle=Café €\r\n");
     const QString second = temp.filePath("second.vh1");
     WriteFile(second, "HE0\r");
-    ASSERT_TRUE(AddInfoToFile(second, text));
-    EXPECT_EQ(ReadInfoToFile(second), text);
+    ASSERT_TRUE(AddInfoToFile(second, text, problems));
+    EXPECT_EQ(ReadInfoToFile(second, problems), text);
     EXPECT_EQ(ReadFile(second).mid(4, text.size()), QByteArray("[General]\r\nProjectTitle=Caf\xE9 \x80\r\n"));
 }
 
 TEST_F(TrailerTest, ContentEndingInTheMarkerStillTakesAndFindsItsTrailer)
 {
     const QString path = file("compressed data that ends in ^");
-    ASSERT_TRUE(AddInfoToFile(path, "EngineVersion=Version 4.7.1"));
-    EXPECT_EQ(ReadInfoToFile(path), "EngineVersion=Version 4.7.1");
+    ASSERT_TRUE(AddInfoToFile(path, "EngineVersion=Version 4.7.1", problems));
+    EXPECT_EQ(ReadInfoToFile(path, problems), "EngineVersion=Version 4.7.1");
 }
 
 TEST_F(TrailerTest, RefusesWhatCannotTakeATrailerAndLeavesTheFile)
@@ -65,18 +66,18 @@ TEST_F(TrailerTest, RefusesWhatCannotTakeATrailerAndLeavesTheFile)
         {"data" "text000000005^", "more", "Error in AddInfoToFile: the destination file already contains some text."},
     };
     for (const Case& c : cases) {
-        messages.clear();
+        problems.clear();
         const QString path = file(c.content);
-        EXPECT_FALSE(AddInfoToFile(path, c.text));
+        EXPECT_FALSE(AddInfoToFile(path, c.text, problems));
         EXPECT_EQ(ReadFile(path), c.content);
-        ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_EQ(messages.shown().first().text, c.message);
-        EXPECT_EQ(messages.shown().first().title, "Error");
-        EXPECT_EQ(messages.shown().first().icon, platform::MessageIcon::Critical);
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_EQ(problems.first().text, c.message);
+        EXPECT_EQ(problems.first().title, "Error");
+        EXPECT_EQ(problems.first().icon, platform::MessageIcon::Critical);
     }
-    messages.clear();
-    EXPECT_FALSE(AddInfoToFile(temp.filePath("missing.vh1"), "text"));
-    EXPECT_EQ(messages.shown().first().text, "Error in AddInfoToFile: destination file not found.");
+    problems.clear();
+    EXPECT_FALSE(AddInfoToFile(temp.filePath("missing.vh1"), "text", problems));
+    EXPECT_EQ(problems.first().text, "Error in AddInfoToFile: destination file not found.");
 }
 
 TEST_F(TrailerTest, ReadsDamagedAndHostileTrailersSafely)
@@ -98,16 +99,16 @@ TEST_F(TrailerTest, ReadsDamagedAndHostileTrailersSafely)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content.constData());
-        messages.clear();
-        EXPECT_EQ(ReadInfoToFile(file(c.content)), c.expected);
+        problems.clear();
+        EXPECT_EQ(ReadInfoToFile(file(c.content), problems), c.expected);
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(messages.shown().isEmpty());
+            EXPECT_TRUE(problems.isEmpty());
         } else {
-            ASSERT_EQ(messages.shown().size(), 1);
-            EXPECT_EQ(messages.shown().first().text, c.message);
-            EXPECT_EQ(messages.shown().first().icon, platform::MessageIcon::Warning);
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_EQ(problems.first().text, c.message);
+            EXPECT_EQ(problems.first().icon, platform::MessageIcon::Warning);
         }
     }
-    EXPECT_EQ(ReadInfoToFile(temp.filePath("missing.vh1")), "");
-    EXPECT_EQ(ReadInfoToFile(""), "");
+    EXPECT_EQ(ReadInfoToFile(temp.filePath("missing.vh1"), problems), "");
+    EXPECT_EQ(ReadInfoToFile("", problems), "");
 }

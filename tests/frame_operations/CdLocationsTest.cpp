@@ -61,11 +61,11 @@ TEST_F(CdLocationsTest, WithoutAnIndexOneDiscAndTheDiscPreselected)
 {
     QList<CdFileRow> listed = rows();
     qint16 count = 1;
-    LoadCDs(listed, count);
+    LoadCDs(listed, count, problems);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(LocationChoices(count), QStringList({"CD/DVD #1", "Hard Disk"}));
     EXPECT_TRUE(AllOnHardDisk(listed));
-    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(CdLocationsTest, DiscTenSortsBetweenOneAndTwo)
@@ -85,7 +85,7 @@ TEST_F(CdLocationsTest, LoadingPlacesStoredFilesAndDropsWhatNoLongerFits)
                    {"hall.jpg", 0, 1}});   // no disc
     QList<CdFileRow> listed = rows();
     qint16 count = 1;
-    LoadCDs(listed, count);
+    LoadCDs(listed, count, problems);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(Column(listed, &CdFileRow::location),
               QStringList({HardDisk, "CD/DVD #2", "CD/DVD #1", "CD/DVD #1", HardDisk, HardDisk}));
@@ -95,16 +95,16 @@ TEST_F(CdLocationsTest, DamagedIndexIsReportedAndChangesNothing)
 {
     for (const QByteArray& bytes : {QByteArray("\"CONTENTS OF EACH CD\"\r\n"), QByteArray("\"a\"\r\n\"b\"\r\n\"c\"\r\nxyz\r\n"),
                                     QByteArray("\"a\"\r\n\"b\"\r\n\"c\"\r\n2\r\n\"\"\r\n\"\"\r\n\"hall.jpg\"\r\n")}) {
-        messages.clear();
+        problems.clear();
         file("Config/CDContents", bytes);
         QList<CdFileRow> listed = rows();
         qint16 count = 1;
-        LoadCDs(listed, count);
+        LoadCDs(listed, count, problems);
         EXPECT_EQ(count, 1);
         EXPECT_TRUE(AllOnHardDisk(listed));
-        ASSERT_EQ(messages.shown().size(), 1);
-        EXPECT_TRUE(messages.shown()[0].text.startsWith("Error loading CD/DVD contents.\r\n\r\n"));
-        EXPECT_EQ(messages.shown()[0].title, "Error");
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_TRUE(problems[0].text.startsWith("Error loading CD/DVD contents.\r\n\r\n"));
+        EXPECT_EQ(problems[0].title, "Error");
     }
 }
 
@@ -151,13 +151,13 @@ TEST_F(CdLocationsTest, EstimateCountsEachLocationsOwnFiles)
 TEST_F(CdLocationsTest, SavingWritesDiscFilesOnlyAndAlwaysTheCountForTheGameToRead)
 {
     QList<CdFileRow> listed = rows();
-    ASSERT_TRUE(SaveCDs(listed, 4));
+    ASSERT_TRUE(SaveCDs(listed, 4, problems));
     EXPECT_EQ(storage::ReadCdIndexFile(project.file("Config/CDContents")).cdCount, 4);
     EXPECT_TRUE(storage::ReadCdIndexFile(project.file("Config/CDContents")).entries.isEmpty());
 
     listed[1].location = DiscCaption(2);
     listed[4].location = DiscCaption(1);
-    ASSERT_TRUE(SaveCDs(listed, 2));
+    ASSERT_TRUE(SaveCDs(listed, 2, problems));
     file("RunFromCD.dat");
     storage::LoadCDIndex();
     const QList<storage::CdIndexEntry> expected{{"PIC.BMP", 2, 1}, {"key.gif", 1, 2}};
@@ -165,6 +165,6 @@ TEST_F(CdLocationsTest, SavingWritesDiscFilesOnlyAndAlwaysTheCountForTheGameToRe
 
     QList<CdFileRow> reread = rows();
     qint16 count = 1;
-    LoadCDs(reread, count);
+    LoadCDs(reread, count, problems);
     EXPECT_EQ(reread, listed);
 }

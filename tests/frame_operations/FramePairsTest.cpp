@@ -29,28 +29,28 @@ protected:
 
 TEST_F(FramePairsTest, FolderChoicesWithoutAFoldersFileHoldOnlyTheDefaultFolder)
 {
-    EXPECT_EQ(FolderChoices(), QStringList{"Default Folder"});
+    EXPECT_EQ(FolderChoices(problems), QStringList{"Default Folder"});
     storage::SaveFrameFolders({"Rooms", "Cutscenes", "Zoo"});
-    EXPECT_EQ(FolderChoices(), QStringList({"Cutscenes", "Default Folder", "Rooms", "Zoo"}));
+    EXPECT_EQ(FolderChoices(problems), QStringList({"Cutscenes", "Default Folder", "Rooms", "Zoo"}));
 }
 
 TEST_F(FramePairsTest, DamagedFoldersFileKeepsTheNamesReadBeforeTheDamage)
 {
     project.writeLines("Config/Folders", {"\"LIST OF FOLDERS\"", "\"---\"", "\"Version 4.7.1\"", "3", "\"Rooms\""});
-    EXPECT_EQ(FolderChoices(), QStringList({"Default Folder", "Rooms"}));
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_TRUE(messages.shown()[0].text.startsWith("Error loading list of folders.\r\n\r\n"));
+    EXPECT_EQ(FolderChoices(problems), QStringList({"Default Folder", "Rooms"}));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.startsWith("Error loading list of folders.\r\n\r\n"));
 }
 
 TEST_F(FramePairsTest, OrganizeKeepsVanishedFoldersAndDropsDefaultAssignments)
 {
-    storage::SaveFrameAssignments({{"Hall", "Old Folder"}, {"cellar", "Rooms"}});
-    QList<FrameRow> rows = ListProjectFrames(QString());
+    storage::WriteFrameAssignments({{"Hall", "Old Folder"}, {"cellar", "Rooms"}});
+    QList<FrameRow> rows = ListProjectFrames(QString(), problems);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].folder, "Default Folder");
     EXPECT_EQ(rows[2].folder, "Old Folder"); // its folder vanished from Config/Folders, the row keeps it
     rows[1].folder = "default folder";       // moved to the default folder
-    ASSERT_TRUE(SaveFolderAssignments(rows));
+    ASSERT_TRUE(SaveFolderAssignments(rows, problems));
     const QList<storage::FrameAssignment> expected{{"Hall", "Old Folder"}};
     EXPECT_EQ(storage::LoadFrameAssignments(), expected);
 }
@@ -59,12 +59,12 @@ TEST_F(FramePairsTest, ResumeListNeverStoresTheMarkerAndMatchesNamesInAnyCase)
 {
     storage::WriteResumeList(project.file("Config/Resume"),
                              {{"hall", "Attic"}, {"CELLAR", "-- Same Frame --"}, {"Ghost", "Hall"}, {"hall", "Cellar"}});
-    QList<FrameRow> rows = ListProjectFrames(SameFrame);
-    LoadResumeLocations(rows);
+    QList<FrameRow> rows = ListProjectFrames(SameFrame, problems);
+    LoadResumeLocations(rows, problems);
     EXPECT_EQ(Targets(rows), QStringList({SameFrame, SameFrame, "Cellar"})); // later pairs win, Ghost dropped
 
     rows[0].target = "Attic"; // a frame may resume at itself
-    ASSERT_TRUE(SaveResumeLocations(rows));
+    ASSERT_TRUE(SaveResumeLocations(rows, problems));
     const QByteArray bytes = read("Config/Resume");
     EXPECT_FALSE(bytes.contains("Same Frame"));
     EXPECT_TRUE(bytes.startsWith("\"RESUME LOCATIONS\"\r\n\"-------------------\"\r\n\"Version 4.7.1\"\r\n0\r\n\"\"\r\n\"\"\r\n"));
@@ -76,11 +76,11 @@ TEST_F(FramePairsTest, ResumeListNeverStoresTheMarkerAndMatchesNamesInAnyCase)
 TEST_F(FramePairsTest, DamagedResumeListIsReportedAndKeepsThePairsOfTheRows)
 {
     project.writeLines("Config/Resume", {"\"RESUME LOCATIONS\"", "\"-\"", "\"V\"", "0", "\"\"", "\"\"", "\"Hall\""});
-    QList<FrameRow> rows = ListProjectFrames(SameFrame);
-    LoadResumeLocations(rows);
+    QList<FrameRow> rows = ListProjectFrames(SameFrame, problems);
+    LoadResumeLocations(rows, problems);
     EXPECT_EQ(Targets(rows), QStringList({SameFrame, SameFrame, SameFrame}));
-    ASSERT_EQ(messages.shown().size(), 1);
-    EXPECT_TRUE(messages.shown()[0].text.startsWith("Error loading resume locations.\r\n\r\n"));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.startsWith("Error loading resume locations.\r\n\r\n"));
 }
 
 class MergeTest : public FramePairsTest {
@@ -95,15 +95,16 @@ TEST_F(MergeTest, OkWritesTheListThenMergesPairsAndCleansUnpairedFrames)
     pack("Attic.fm1", "attic texts\r\n");
     pack("Attic.fm3", "attic clicks\r\n");
     pack("Cellar.mr1", "stale");
-    QList<FrameRow> rows = ListProjectFrames(NoFrame);
-    LoadMergeFrames(rows);
+    QList<FrameRow> rows = ListProjectFrames(NoFrame, problems);
+    LoadMergeFrames(rows, problems);
     rows[2].target = "Attic";  // Hall with Attic
     rows[0].target = "attic";  // Attic with itself
-    ASSERT_TRUE(SaveMergeFrames(rows));
+    ASSERT_TRUE(SaveMergeFrames(rows, problems));
     bool wasBusy = false;
-    ASSERT_TRUE(ApplyMergeFrames(rows, [&](bool busy) { wasBusy = wasBusy || busy; }));
+    ASSERT_TRUE(ApplyMergeFrames(rows, problems, [&](bool busy) { wasBusy = wasBusy || busy; }));
     EXPECT_TRUE(wasBusy);
 
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_EQ(read("FramesData/Hall.mr1"), "hall texts\r\nattic texts\r\n");
     EXPECT_FALSE(exists("FramesData/Hall.mr2")); // Attic has no appearance pack
     EXPECT_EQ(read("FramesData/Hall.mr3"), "attic clicks\r\n");
@@ -114,8 +115,8 @@ TEST_F(MergeTest, OkWritesTheListThenMergesPairsAndCleansUnpairedFrames)
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].frame, "Attic");
     EXPECT_EQ(stored[1].partner, "Attic");
-    QList<FrameRow> reread = ListProjectFrames(NoFrame);
-    LoadMergeFrames(reread);
+    QList<FrameRow> reread = ListProjectFrames(NoFrame, problems);
+    LoadMergeFrames(reread, problems);
     EXPECT_EQ(reread, rows);
 }
 
@@ -124,13 +125,15 @@ TEST_F(MergeTest, AFailedMergeStopsWithBothMessages)
     // A merge list whose partner names a path outside the project.
     storage::SaveMergeList(project.file("Config/Merge"), {{"attic", "..\\..\\evil"}, {"Hall", "Attic"}});
     pack("Attic.fm1", "attic texts\r\n");
-    QList<FrameRow> rows = ListProjectFrames(NoFrame);
-    LoadMergeFrames(rows);
+    QList<FrameRow> rows = ListProjectFrames(NoFrame, problems);
+    LoadMergeFrames(rows, problems);
     ASSERT_EQ(rows[0].target, "..\\..\\evil");
-    EXPECT_FALSE(ApplyMergeFrames(rows));
-    const QStringList texts = shownTexts();
+    EXPECT_FALSE(ApplyMergeFrames(rows, problems));
+    const QStringList texts = problemTexts();
     ASSERT_EQ(texts.size(), 2);
     EXPECT_TRUE(texts[0].startsWith("An error has occurred while merging"));
     EXPECT_TRUE(texts[1].startsWith("Unable to merge frames."));
+    EXPECT_EQ(problems[1].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_FALSE(exists("FramesData/Hall.mr1")); // the rows after the failure are left alone
 }

@@ -11,9 +11,10 @@ TEST_F(ItemOnItemFormTest, ChecksRefuseInOrderAndNameTheirTab)
     struct Case {
         const char* name;
         ItemOnItemForm form;
-        int result;
+        bool refused;
         int tab;
         QString text;
+        QString title;
     };
     const auto form = [](bool shown, const QString& first, const QString& second, bool add, const QString& item,
                          bool run, const QString& script) {
@@ -28,24 +29,27 @@ TEST_F(ItemOnItemFormTest, ChecksRefuseInOrderAndNameTheirTab)
         return f;
     };
     const std::vector<Case> cases = {
-        {"one item", form(true, "Key", "", false, "", false, ""), 2, 0, "You must select two items."},
-        {"new item missing", form(true, "Key", "Key", true, "", false, ""), 2, 0, "You must select the new item."},
-        {"edited, new item missing", form(false, "", "", true, "", false, ""), 2, 0, "You must select the new item."},
-        {"same item in any case", form(true, "Key", "KEY", false, "", true, "|"), 2, 0,
-         "The first item must be different from the second item. Users cannot use an item on itself."},
-        {"bar, ticked", form(true, "Key", "Door", false, "", true, "a|b"), 2, 1,
-         "VBScript code must not contain the following character: |"},
-        {"bar, unticked", form(true, "Key", "Door", false, "", false, "a|b"), 2, 1,
-         "VBScript code must not contain the following character: |"},
-        {"edited pair", form(false, "", "", true, "Gem", false, ""), 1, -1, ""},
+        {"one item", form(true, "Key", "", false, "", false, ""), true, 0, "You must select two items.", ""},
+        {"new item missing", form(true, "Key", "Key", true, "", false, ""), true, 0, "You must select the new item.", ""},
+        {"edited, new item missing", form(false, "", "", true, "", false, ""), true, 0, "You must select the new item.", ""},
+        {"same item in any case", form(true, "Key", "KEY", false, "", true, "|"), true, 0,
+         "The first item must be different from the second item. Users cannot use an item on itself.", ""},
+        {"bar, ticked", form(true, "Key", "Door", false, "", true, "a|b"), true, 1,
+         "VBScript code must not contain the following character: |", "Invalid Character"},
+        {"bar, unticked", form(true, "Key", "Door", false, "", false, "a|b"), true, 1,
+         "VBScript code must not contain the following character: |", "Invalid Character"},
+        {"edited pair", form(false, "", "", true, "Gem", false, ""), false, 0, "", ""},
     };
     for (Case c : cases) {
-        messages.clear();
-        int tab = -1;
-        EXPECT_EQ(CheckValidity(c.form, &tab), c.result) << c.name;
-        EXPECT_EQ(tab, c.tab) << c.name;
-        EXPECT_EQ(messages.shown().isEmpty() ? QString() : messages.shown()[0].text, c.text) << c.name;
+        const std::optional<ItemOnItemRefusal> refusal = CheckItemOnItem(c.form);
+        ASSERT_EQ(refusal.has_value(), c.refused) << c.name;
+        if (!refusal)
+            continue;
+        EXPECT_EQ(refusal->tab, c.tab) << c.name;
+        EXPECT_EQ(refusal->text, c.text) << c.name;
+        EXPECT_EQ(refusal->title, c.title) << c.name;
     }
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST_F(ItemOnItemFormTest, ATickedEmptyScriptIsStoredUnticked)
@@ -54,7 +58,7 @@ TEST_F(ItemOnItemFormTest, ATickedEmptyScriptIsStoredUnticked)
     form.first = "Key";
     form.second = "Door";
     form.event.runScript = true;
-    ASSERT_EQ(CheckValidity(form), 1);
+    ASSERT_FALSE(CheckItemOnItem(form));
     const QString path = EventFileFor(form, storage::ProjectPaths().AreasPath, QString());
     storage::WriteItemOnItem(path, form.event);
     EXPECT_EQ(read("Areas/Key_on_Door.drg"), "0\r\n0\r\n0\r\n\"\"\r\n#FALSE#\r\n0\r\n\"\"\r\n#FALSE#\r\n\"\"\r\n");

@@ -53,7 +53,17 @@ protected:
         return texts;
     }
 
+    // The texts of the boxes the library handed back.
+    QStringList problemTexts() const
+    {
+        QStringList texts;
+        for (const platform::MessageRequest& request : problems)
+            texts.append(request.text);
+        return texts;
+    }
+
     TempFolder temp;
     ProjectFixture project{temp.path()};
     platform::ScopedRecordingMessageBox messages;
+    platform::MessageRequests problems;
 };

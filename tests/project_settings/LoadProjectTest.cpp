@@ -1,7 +1,7 @@
 // The Load Project dialog over project folders in a temporary folder.
 #include "project_settings/windows/frmLoadProject.h"
 
-#include "../shell/kit/TextFit.h"
+#include "../kit/TextFit.h"
 #include "ProjectFixture.h"
 
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 // The New Project dialog creating projects in a temporary "Projects" folder.
 #include "project_settings/windows/frmNewProject.h"
 
-#include "../shell/kit/BoxFit.h"
+#include "../kit/BoxFit.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
 
@@ -10,7 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/SkinnedMessageBox.h"
 #include "project_settings/windows/FolderBrowser.h"
-#include "shell/kit/VHSkinControl.h"
+#include "kit/VHSkinControl.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
 #include "project_settings/windows/frmProjectProperties.h"
 #include "shell/EditorPaths.h"

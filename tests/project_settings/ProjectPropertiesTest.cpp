@@ -2,7 +2,7 @@
 // the checks of OK, saving, platforms, texts and presets, schemes.
 #include "project_settings/windows/frmProjectProperties.h"
 
-#include "../shell/kit/TextFit.h"
+#include "../kit/TextFit.h"
 #include "ProjectFixture.h"
 #include "tests/scripting/PluginFileFixture.h"
 #include "TempFolder.h"
@@ -16,9 +16,9 @@
 #include "project_settings/windows/ProjectPluginsPage.h"
 #include "scripting/plugins/PluginFile.h"
 #include "shell/EditorPaths.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/SkinnedTabs.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/SkinnedTabs.h"
 #include "storage/HelpAndWebLinks.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/InterfaceTextsFile.h"

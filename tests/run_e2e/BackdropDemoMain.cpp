@@ -2,9 +2,9 @@
 // skinned title bar) shown through the window manager with full-screen mode on. Keys pressed in
 // any of its windows drive it: m shows a skinned message box, h hides the menu, s shows it again,
 // q quits full-screen mode (the menu is given back to the desktop), x ends the program.
-#include "shell/kit/UIBackgroundModule.h"
-#include "shell/kit/VHTitleBarControl.h"
-#include "shell/kit/frmMessageBox.h"
+#include "kit/UIBackgroundModule.h"
+#include "kit/VHTitleBarControl.h"
+#include "kit/frmMessageBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

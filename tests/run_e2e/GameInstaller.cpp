@@ -45,9 +45,9 @@ distribution::InstallerScriptInput WriteInstallerScript(const QString& projectFo
     QDir().mkpath(input.application.UserDataPath);
     QDir().mkpath(input.BuildFolder);
     QFile::copy(QStringLiteral(VH_RUN_PROGRAM), input.BuildFolder + input.SoftwareTitle);
-    platform::ScopedRecordingMessageBox boxes;
-    EXPECT_TRUE(distribution::CreateFiles(input));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    platform::MessageRequests problems;
+    EXPECT_TRUE(distribution::CreateFiles(input, problems));
+    EXPECT_TRUE(problems.isEmpty());
     return input;
 }
 

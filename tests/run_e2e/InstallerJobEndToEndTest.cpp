@@ -86,12 +86,14 @@ TEST(InstallerJobEndToEnd, CdSetInstallsFromTheFirstDiscAndShowsABackgroundFromI
     contents.close();
     distribution::DistributionOptions options;
     options.DistributionMode = 3;
-    ASSERT_TRUE(distribution::SaveCompileProperties(input.project.ConfigPath, options));
+    platform::MessageRequests problems;
+    ASSERT_TRUE(distribution::SaveCompileProperties(input.project.ConfigPath, options, problems));
     const QString location = root + QStringLiteral("discs");
     QDir().mkpath(location);
 
     platform::ScopedRecordingMessageBox boxes; // every box answered with OK
     distribution::InstallerBuildJob job(input);
+    job.ask = platform::AskWithBox();
     ASSERT_EQ(job.ClickOK(QStringLiteral("Setup Key"), location), distribution::InstallerBuildJob::Outcome::Completed)
         << boxes.shown().last().text.toStdString();
     platform::SettingsStore::SetDefaultRootFolder(QString());
@@ -135,13 +137,15 @@ TEST(InstallerJobEndToEnd, PartsOfOneMegabyteInstallFromSeparateFoldersAndPlay)
     options.DistributionMode = 1;
     options.SplitSizeMB = 1;
     options.ReadmeFile = QStringLiteral("ReadMe.txt");
-    ASSERT_TRUE(distribution::SaveCompileProperties(input.project.ConfigPath, options));
+    platform::MessageRequests problems;
+    ASSERT_TRUE(distribution::SaveCompileProperties(input.project.ConfigPath, options, problems));
 
     platform::ScopedRecordingMessageBox boxes;
     storage::RecordingShellOpener shell;
     boxes.queueAnswer(platform::AnswerOk);  // the confirmation
     boxes.queueAnswer(platform::AnswerNo);  // do not open the folder
     distribution::InstallerBuildJob job(input);
+    job.ask = platform::AskWithBox();
     ASSERT_EQ(job.ClickOK(QString(), QString()), distribution::InstallerBuildJob::Outcome::Completed);
     ASSERT_EQ(boxes.shown().size(), 2) << boxes.shown().last().text.toStdString();
     EXPECT_TRUE(shell.opened.isEmpty());

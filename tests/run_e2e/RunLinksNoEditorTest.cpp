@@ -28,7 +28,7 @@ const QStringList EditorNamespaces = {
 // The libraries of those subsystems (each with its windows library, "<name>_windows"), which
 // `run` must not link at all.
 const QStringList EditorLibraries = {
-    QStringLiteral("shell"),           QStringLiteral("shell_kit"),        QStringLiteral("authoring_tools"),
+    QStringLiteral("shell"),           QStringLiteral("kit"),              QStringLiteral("authoring_tools"),
     QStringLiteral("frame_editor"),    QStringLiteral("properties"),       QStringLiteral("frame_operations"),
     QStringLiteral("project_settings"), QStringLiteral("distribution"),    QStringLiteral("publishing"),
     QStringLiteral("installer"),       QStringLiteral("launchers")};

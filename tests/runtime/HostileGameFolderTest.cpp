@@ -129,11 +129,21 @@ public:
         player::GameServices().scriptHost->ExecuteVBScriptAndConsequences(code, true);
         Settle();
     }
-    bool Save(const QString& name) { return storage::SaveGameAs(name, storage::RunningGameState{}); }
+    // As the save and load dialogs do: the boxes of a refusal are shown.
+    bool Save(const QString& name)
+    {
+        platform::MessageRequests problems;
+        const bool saved = storage::SaveGameAs(name, storage::RunningGameState{}, problems);
+        platform::ShowMessages(problems);
+        return saved;
+    }
     bool Load(const QString& name)
     {
         player::GameLoadTarget target(*session.game(), nullptr);
-        return storage::LoadSavedGame(name, true, target);
+        platform::MessageRequests problems;
+        const bool loaded = storage::LoadSavedGame(name, true, target, problems);
+        platform::ShowMessages(problems);
+        return loaded;
     }
     void UseDocumentsFolder()
     {

@@ -38,11 +38,13 @@ public:
         return answer;
     }
     void end() override { ended = true; }
+    void tell(const platform::MessageRequest& box) override { told.append(box); }
 
     int total = -1, done = 0, abortAfter = -1;
     bool ended = false;
     ReplaceAnswer answer = ReplaceAnswer::Replace;
     QStringList asked;
+    platform::MessageRequests told;
 };
 
 } // namespace
@@ -219,10 +221,11 @@ TEST(FolderCopy, AnAbortedCopyShowsTheAbortBox)
         else
             feedback.abortAfter = 1;
         EXPECT_EQ(CopyFolder(dir.path() + "Source", dir.path() + "Target"), CopyFolderResult::Aborted);
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].title, "Operation Aborted");
-        EXPECT_EQ(boxes.shown()[0].text, "The file copy operation has failed");
-        EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+        EXPECT_TRUE(boxes.shown().isEmpty());
+        ASSERT_EQ(feedback.told.size(), 1);
+        EXPECT_EQ(feedback.told[0].title, "Operation Aborted");
+        EXPECT_EQ(feedback.told[0].text, "The file copy operation has failed");
+        EXPECT_EQ(feedback.told[0].icon, platform::MessageIcon::Critical);
         EXPECT_TRUE(feedback.ended);
     }
 }
@@ -230,6 +233,7 @@ TEST(FolderCopy, AnAbortedCopyShowsTheAbortBox)
 TEST(FolderCopy, ACopyThatCannotStartShowsTheErrorBox)
 {
     platform::ScopedRecordingMessageBox boxes;
+    ScriptedFeedback feedback;
     TempFolder dir;
     dir.write("Source/a.txt");
     const QString missing = dir.path() + "Missing";
@@ -237,10 +241,11 @@ TEST(FolderCopy, ACopyThatCannotStartShowsTheErrorBox)
     EXPECT_EQ(CopyFolder(missing, target), CopyFolderResult::NotStarted);
     EXPECT_EQ(CopyFolder(dir.path() + "Source", dir.path() + "Source/Inner"), CopyFolderResult::NotStarted);
     EXPECT_EQ(CopyFolder(dir.path() + "Source", dir.path() + "Source"), CopyFolderResult::NotStarted);
-    ASSERT_EQ(boxes.shown().size(), 3);
-    EXPECT_EQ(boxes.shown()[0].title, "Error");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
-    EXPECT_EQ(boxes.shown()[0].text, "Error while copying '" + missing + "' to '" + target + "'.\n\nPath not found");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(feedback.told.size(), 3);
+    EXPECT_EQ(feedback.told[0].title, "Error");
+    EXPECT_EQ(feedback.told[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(feedback.told[0].text, "Error while copying '" + missing + "' to '" + target + "'.\n\nPath not found");
     EXPECT_FALSE(Exists(target));
     EXPECT_FALSE(Exists(dir.file("Source/Inner")));
     EXPECT_FALSE(Exists(dir.file("Source/Source")));

@@ -35,13 +35,14 @@ protected:
             frames.append(row.frame + "|" + row.folder);
         return frames;
     }
-    QStringList boxTexts() const
+    QStringList problemTexts() const
     {
         QStringList texts;
-        for (const platform::MessageRequest& box : boxes.shown())
+        for (const platform::MessageRequest& box : problems)
             texts.append(box.text);
         return texts;
     }
+    platform::MessageRequests problems;
 };
 
 TEST_F(FrameFoldersTest, ANewProjectListsEveryFrameInTheDefaultFolder)
@@ -56,7 +57,7 @@ TEST_F(FrameFoldersTest, ANewProjectListsEveryFrameInTheDefaultFolder)
 TEST_F(FrameFoldersTest, CreatingRefusesFixedNamesNumbersQuotesAndDuplicates)
 {
     ScriptedAsk input({"default FOLDER", "12", "Say \"hi\"", "Folder 12"});
-    EXPECT_EQ(CreateFrameFolder(input.ask(), ShowFolderNameProblem), "Folder 12");
+    EXPECT_EQ(CreateFrameFolder(input.ask(), ShowFolderNameProblem, problems), "Folder 12");
     EXPECT_EQ(input.proposals, (QStringList{"New Folder", "default FOLDER", "12", "Say \"hi\""}));
     ASSERT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(boxes.shown()[0].title, "Already Exists");
@@ -67,7 +68,7 @@ TEST_F(FrameFoldersTest, CreatingRefusesFixedNamesNumbersQuotesAndDuplicates)
 
     boxes.clear();
     ScriptedAsk again({"folder 12", "PROJECT FRAMES (ALL)", ""});
-    EXPECT_TRUE(CreateFrameFolder(again.ask(), ShowFolderNameProblem).isEmpty());
+    EXPECT_TRUE(CreateFrameFolder(again.ask(), ShowFolderNameProblem, problems).isEmpty());
     EXPECT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(ReadFrameFolders(), QStringList{"Folder 12"});
     EXPECT_TRUE(QDir(paths().ConfigPath).entryList(QDir::Files | QDir::Hidden).filter("Folders").size() == 1);
@@ -111,10 +112,10 @@ TEST_F(FrameFoldersTest, AssignedFramesListUnderTheirFolderOnly)
     makeFrame("Attic");
     makeFrame("Cellar");
     SaveFrameFolders({"Upstairs", "Below"});
-    AssignFrameToFolder("Attic", "Upstairs");
-    AssignFrameToFolder("Cellar", "Gone Folder");
-    AssignFrameToFolder("Hall", "Default Folder");
-    AssignFrameToFolder("Removed Frame", "Upstairs");
+    AssignFrameToFolder("Attic", "Upstairs", problems);
+    AssignFrameToFolder("Cellar", "Gone Folder", problems);
+    AssignFrameToFolder("Hall", "Default Folder", problems);
+    AssignFrameToFolder("Removed Frame", "Upstairs", problems);
     EXPECT_EQ(LoadFrameAssignments().size(), 3);
     EXPECT_EQ(framesIn("upstairs"), QStringList{"Attic|Upstairs"});
     EXPECT_EQ(framesIn("Default Folder"), QStringList{"Hall|Default Folder"});
@@ -123,7 +124,7 @@ TEST_F(FrameFoldersTest, AssignedFramesListUnderTheirFolderOnly)
     EXPECT_TRUE(framesIn("Below").isEmpty());
     // The assignment of a frame file that no longer exists stays until a list is saved.
     EXPECT_TRUE(LoadFrameAssignments().contains(FrameAssignment{"Removed Frame", "Upstairs"}));
-    ASSERT_TRUE(SaveFramesListFolders(ListFramesOfFolder("Project Frames (All)")));
+    ASSERT_TRUE(SaveFramesListFolders(ListFramesOfFolder("Project Frames (All)"), problems));
     EXPECT_EQ(LoadFrameAssignments(),
               (QList<FrameAssignment>{{"Attic", "Upstairs"}, {"Cellar", "Gone Folder"}}));
 }
@@ -132,14 +133,14 @@ TEST_F(FrameFoldersTest, AssignmentsTravelThroughAKeyedCollection)
 {
     VariablesStrCollection collection;
     collection.Add("Stale", "Old");
-    AssignFrameToFolder("Hall", "Upstairs");
-    AssignFrameToFolder("Hall", "Below");
+    AssignFrameToFolder("Hall", "Upstairs", problems);
+    AssignFrameToFolder("Hall", "Below", problems);
     LoadFrameAssignments(collection);
     ASSERT_EQ(collection.Count(), 2);
     EXPECT_EQ(collection.Item(2).Name(), "Hall");
     EXPECT_EQ(collection.Item(2).Value(), "Below");
     collection.Remove(1);
-    ASSERT_TRUE(SaveFrameAssignments(collection));
+    ASSERT_TRUE(SaveFrameAssignments(collection, problems));
     EXPECT_EQ(LoadFrameAssignments(), (QList<FrameAssignment>{{"Hall", "Below"}}));
 }
 
@@ -148,40 +149,41 @@ TEST_F(FrameFoldersTest, MovingRenamingAndRemovingAssignments)
     makeFrame("Hall");
     makeFrame("Attic");
     SaveFrameFolders({"Upstairs"});
-    MoveFramesToFolder({"Hall", "Attic"}, "Upstairs");
+    MoveFramesToFolder({"Hall", "Attic"}, "Upstairs", problems);
     EXPECT_EQ(framesIn("Upstairs").size(), 2);
-    MoveFramesToFolder({"HALL"}, "Project Frames (All)");
+    MoveFramesToFolder({"HALL"}, "Project Frames (All)", problems);
     EXPECT_EQ(framesIn("Default Folder"), QStringList{"Hall|Default Folder"});
-    RenameFrameAssignment("attic", "Loft");
+    RenameFrameAssignment("attic", "Loft", problems);
     EXPECT_EQ(LoadFrameAssignments(), (QList<FrameAssignment>{{"Loft", "Upstairs"}}));
-    RemoveFrameAssignment("LOFT");
+    RemoveFrameAssignment("LOFT", problems);
     EXPECT_TRUE(LoadFrameAssignments().isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(FrameFoldersTest, RenamingAFolderToItsOwnNameInOtherCaseRenamesItsAssignments)
 {
     makeFrame("Attic");
     SaveFrameFolders({"Upstairs", "Below"});
-    AssignFrameToFolder("Attic", "upstairs");
+    AssignFrameToFolder("Attic", "upstairs", problems);
     ScriptedAsk input({"below", "Default Folder", "UpStairs"});
-    EXPECT_EQ(RenameFrameFolder("Upstairs", input.ask(), ShowFolderNameProblem), "UpStairs");
+    EXPECT_EQ(RenameFrameFolder("Upstairs", input.ask(), ShowFolderNameProblem, problems), "UpStairs");
     EXPECT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(input.proposals, (QStringList{"Upstairs", "below", "Default Folder"}));
     EXPECT_EQ(ReadFrameFolders(), (QStringList{"UpStairs", "Below"}));
     EXPECT_EQ(LoadFrameAssignments(), (QList<FrameAssignment>{{"Attic", "UpStairs"}}));
 
     ScriptedAsk same({"UpStairs"});
-    EXPECT_TRUE(RenameFrameFolder("UpStairs", same.ask(), ShowFolderNameProblem).isEmpty());
+    EXPECT_TRUE(RenameFrameFolder("UpStairs", same.ask(), ShowFolderNameProblem, problems).isEmpty());
 }
 
 TEST_F(FrameFoldersTest, RemovingAFolderAfterConfirmationReturnsItsFramesToTheDefaultFolder)
 {
     makeFrame("Attic");
     SaveFrameFolders({"Upstairs", "Below"});
-    AssignFrameToFolder("Attic", "Upstairs");
+    AssignFrameToFolder("Attic", "Upstairs", problems);
     boxes.queueAnswer(platform::AnswerCancel);
-    EXPECT_FALSE(RemoveFrameFolder("Upstairs"));
+    EXPECT_FALSE(RemoveFrameFolder("Upstairs", platform::AskWithBox(), problems));
     EXPECT_EQ(ReadFrameFolders().size(), 2);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].title, "Confirm?");
@@ -190,7 +192,7 @@ TEST_F(FrameFoldersTest, RemovingAFolderAfterConfirmationReturnsItsFramesToTheDe
               "moved to the \"Default Folder\" (they will NOT be removed).\n\nDo you want to continue?");
     EXPECT_EQ(boxes.shown()[0].buttons, platform::MessageButtons::OkCancel);
 
-    EXPECT_TRUE(RemoveFrameFolder("Upstairs"));
+    EXPECT_TRUE(RemoveFrameFolder("Upstairs", platform::AskWithBox(), problems));
     EXPECT_EQ(ReadFrameFolders(), QStringList{"Below"});
     EXPECT_TRUE(LoadFrameAssignments().isEmpty());
     EXPECT_EQ(framesIn("Default Folder"), QStringList{"Attic|Default Folder"});
@@ -201,12 +203,16 @@ TEST_F(FrameFoldersTest, DamagedListsAreReportedByTheOperations)
     writeBytes(paths().ConfigPath + "Folders", "\"LIST OF FOLDERS\"\r\n\"-\"\r\n\"v\"\r\n3\r\n\"Only\"\r\n");
     writeBytes(paths().ConfigPath + "Frames", "\"LIST OF CLASSIFIED FRAMES\"\r\n\"-\"\r\n");
     ScriptedAsk input({"New"});
-    EXPECT_TRUE(CreateFrameFolder(input.ask(), ShowFolderNameProblem).isEmpty());
-    EXPECT_TRUE(RenameFrameFolder("Only", input.ask(), ShowFolderNameProblem).isEmpty());
-    EXPECT_FALSE(RemoveFrameFolder("Only"));
-    EXPECT_EQ(boxTexts(), (QStringList{"Error creating new folder.", "Error renaming selected folder.",
-                                       boxes.shown()[2].text, "Error removing selected folder."}));
+    EXPECT_TRUE(CreateFrameFolder(input.ask(), ShowFolderNameProblem, problems).isEmpty());
+    EXPECT_TRUE(RenameFrameFolder("Only", input.ask(), ShowFolderNameProblem, problems).isEmpty());
+    EXPECT_FALSE(RemoveFrameFolder("Only", platform::AskWithBox(), problems));
+    EXPECT_EQ(problemTexts(), (QStringList{"Error creating new folder.", "Error renaming selected folder.",
+                                           "Error removing selected folder."}));
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Warning);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Confirm?");
     EXPECT_THROW(LoadFrameAssignments(), platform::FileError);
-    EXPECT_THROW(AssignFrameToFolder("Hall", "Only"), platform::FileError);
+    EXPECT_THROW(AssignFrameToFolder("Hall", "Only", problems), platform::FileError);
     EXPECT_THROW(ListFramesOfFolder("Only"), platform::FileError);
 }

@@ -19,6 +19,7 @@ protected:
         return bytes;
     }
     void saveList(const QList<MergePair>& pairs) { SaveMergeList(paths().ConfigPath + "Merge", pairs); }
+    platform::MessageRequests problems;
 };
 
 TEST_F(FrameMergingTest, MergeListWritesPairsWithPartnersOnly)
@@ -37,7 +38,7 @@ TEST_F(FrameMergingTest, MergedPackHoldsTheFramesRecordsThenThePartners)
 {
     writeBytes(dataFile("Yard.fm1"), texts(2, "yard "));
     writeBytes(dataFile("Yard.fm2"), texts(1, "x"));
-    ASSERT_TRUE(MergeFrames("Hall", "Yard"));
+    ASSERT_TRUE(MergeFrames("Hall", "Yard", problems));
     // Hall has no text boxes: its merged text pack holds Yard's two, shown from index 1.
     EXPECT_EQ(readBytes(dataFile("Hall.mr1")), readBytes(dataFile("Yard.fm1")));
     EXPECT_EQ(ReadFrameTexts("Hall").mergedTextIndex, 1);
@@ -47,11 +48,11 @@ TEST_F(FrameMergingTest, MergedPackHoldsTheFramesRecordsThenThePartners)
     // A partner without text boxes: no merged text pack, the frame's own is read.
     writeBytes(dataFile("Hall.fm1"), texts(1, "hall "));
     QFile::remove(dataFile("Yard.fm1"));
-    ASSERT_TRUE(MergeFrames("Hall", "Yard"));
+    ASSERT_TRUE(MergeFrames("Hall", "Yard", problems));
     EXPECT_FALSE(QFile::exists(dataFile("Hall.mr1")));
     EXPECT_EQ(ReadFrameTexts("Hall").texts[0].text.Caption, "hall 1");
-    EXPECT_FALSE(MergeFrames("", "Yard"));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_FALSE(MergeFrames("", "Yard", problems));
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(FrameMergingTest, LeavingAFrameRebuildsEveryPairItTakesPartIn)
@@ -60,7 +61,7 @@ TEST_F(FrameMergingTest, LeavingAFrameRebuildsEveryPairItTakesPartIn)
     writeBytes(dataFile("Yard.fm1"), texts(1, "yard "));
     writeBytes(dataFile("Attic.fm1"), texts(1, "attic "));
     saveList({{"hall", "YARD"}, {"Yard", "Attic"}});
-    MergeFrameWithAssociatedFrames("yard");
+    MergeFrameWithAssociatedFrames("yard", problems);
     // Names pair in any case; the merged packs take the case written in the list.
     EXPECT_TRUE(QDir(paths().FramesDataPath).entryList().contains("hall.mr1"));
     EXPECT_EQ(ReadFrameTexts("Hall").texts.size(), 2);
@@ -69,28 +70,28 @@ TEST_F(FrameMergingTest, LeavingAFrameRebuildsEveryPairItTakesPartIn)
 
     // A frame in no pair touches no merged pack; a header-only list merges nothing.
     QFile::remove(dataFile("hall.mr1"));
-    MergeFrameWithAssociatedFrames("Cellar");
+    MergeFrameWithAssociatedFrames("Cellar", problems);
     EXPECT_FALSE(QFile::exists(dataFile("hall.mr1")));
     saveList({});
-    MergeFrameWithAssociatedFrames("Hall");
+    MergeFrameWithAssociatedFrames("Hall", problems);
     EXPECT_FALSE(QFile::exists(dataFile("hall.mr1")));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(FrameMergingTest, HostileOrDamagedListsAreReportedAndWriteNothingOutside)
 {
     writeBytes(dataFile("Yard.fm1"), texts(1, "yard "));
-    EXPECT_FALSE(MergeFrames("../../Escape", "Yard"));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith("An error has occurred while merging the frame \"Yard\" with the "
+    EXPECT_FALSE(MergeFrames("../../Escape", "Yard", problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.startsWith("An error has occurred while merging the frame \"Yard\" with the "
                                                  "frame \"../../Escape\". \n\n"));
     EXPECT_FALSE(QFile::exists(temp.path() + "Escape.mr1"));
 
-    boxes.clear();
+    problems.clear();
     writeBytes(paths().ConfigPath + "Merge", "\"RUNTIME FRAMES MERGING\"\r\n1\r\n2\r\n");
-    MergeFrameWithAssociatedFrames("Yard");
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith("An error has occurred while merging the frame \"yard\" with the "
+    MergeFrameWithAssociatedFrames("Yard", problems);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.startsWith("An error has occurred while merging the frame \"yard\" with the "
                                                  "associated frame(s). \n\n"));
 }
 
@@ -99,8 +100,8 @@ TEST_F(FrameMergingTest, AMergedPackThatCanNotBeReplacedStopsTheMerge)
     writeBytes(dataFile("Yard.fm1"), texts(1, "yard "));
     writeBytes(dataFile("Yard.fm2"), texts(1, "yard "));
     QDir().mkpath(dataFile("Hall.mr1"));
-    EXPECT_FALSE(MergeFrames("Hall", "Yard"));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_FALSE(MergeFrames("Hall", "Yard", problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Error");
     EXPECT_FALSE(QFile::exists(dataFile("Hall.mr2")));
 }

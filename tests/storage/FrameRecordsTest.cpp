@@ -33,7 +33,8 @@ TEST_F(FrameRecordsTest, MergedFrameHotspotsFollowTheFramesOwn)
 {
     packFrame("Hall", {"h1", "h2", "h3"}, {"hall text"});
     packFrame("Yard", {"y1", "y2"}, {"yard 1", "yard 2"});
-    ASSERT_TRUE(MergeFrames("Hall", "Yard"));
+    platform::MessageRequests problems;
+    ASSERT_TRUE(MergeFrames("Hall", "Yard", problems));
     const FrameHotspots hotspots = ReadFrameHotspots("Hall");
     ASSERT_EQ(hotspots.hotspots.size(), 5);
     EXPECT_EQ(hotspots.mergedHotspotIndex, 4);
@@ -63,7 +64,8 @@ TEST_F(FrameRecordsTest, AHotspotWithoutClickRecordNeverTakesItsNeighbours)
 
     // Also across a merged pack: the partner's hotspots keep their own records.
     packFrame("Yard", {"", "y2"});
-    ASSERT_TRUE(MergeFrames("Hall", "Yard"));
+    platform::MessageRequests problems;
+    ASSERT_TRUE(MergeFrames("Hall", "Yard", problems));
     EXPECT_EQ(ReadFrameHotspots("Hall").mergedHotspotIndex, 4);
     EXPECT_EQ(clickMessage("Hall", 3), "h3");
     EXPECT_EQ(clickMessage("Hall", 4), "<none>");

@@ -44,13 +44,13 @@ TEST(RunAndWait, PassesArgumentsWithoutAShellAndWaitsForTheEnd)
     ASSERT_FALSE(shell.isEmpty());
 
     // Shell syntax stays part of the one argument: the file is named after all of it.
-    RunAndWait("touch \"" + dir.path() + "a b;rm -rf x $(echo y)\"", false, false);
+    EXPECT_FALSE(RunAndWait("touch \"" + dir.path() + "a b;rm -rf x $(echo y)\"", false));
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "a b;rm -rf x $(echo y)"));
 
     // The call returns only after the program has ended, and window events run meanwhile.
     bool timerRan = false;
     QTimer::singleShot(20, [&] { timerRan = true; });
-    RunAndWait(shell + " -c \"sleep 0.3; touch '" + dir.path() + "done'\"", false, false);
+    EXPECT_FALSE(RunAndWait(shell + " -c \"sleep 0.3; touch '" + dir.path() + "done'\"", false));
     EXPECT_TRUE(QFileInfo::exists(dir.path() + "done"));
     EXPECT_TRUE(timerRan);
     EXPECT_TRUE(boxes.shown().isEmpty());
@@ -59,33 +59,29 @@ TEST(RunAndWait, PassesArgumentsWithoutAShellAndWaitsForTheEnd)
 TEST(RunAndWait, AProgramThatCannotStartIsReportedAsAsked)
 {
     const QString command = "/no/such/program --flag";
+    platform::ScopedRecordingMessageBox boxes;
     {
-        platform::ScopedRecordingMessageBox boxes;
-        RunAndWait(command, false, false);
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].title, "Error");
-        EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Information);
-        EXPECT_EQ(boxes.shown()[0].text,
-                  "Error launching external application. Probably file not found (/no/such/program --flag).");
+        const std::optional<platform::MessageRequest> box = RunAndWait(command, false);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->title, "Error");
+        EXPECT_EQ(box->icon, platform::MessageIcon::Information);
+        EXPECT_EQ(box->text, "Error launching external application. Probably file not found (/no/such/program --flag).");
     }
     {
-        platform::ScopedRecordingMessageBox boxes;
         SetDefaultTexts(true);
         InterfaceTexts().Texts[30] = "Something failed.";
-        RunAndWait(command, true, false);
+        const std::optional<platform::MessageRequest> box = RunAndWait(command, true);
         ResetInterfaceTexts();
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].title, "Error");
-        EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
-        EXPECT_EQ(boxes.shown()[0].text, "Something failed.\n\nError description: Error opening the file titled '"
-                                             "/no/such/program --flag'.\n\nFile not found");
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->title, "Error");
+        EXPECT_EQ(box->icon, platform::MessageIcon::Critical);
+        EXPECT_EQ(box->text, "Something failed.\n\nError description: Error opening the file titled '"
+                             "/no/such/program --flag'.\n\nFile not found");
     }
-    for (bool gameStyle : {false, true}) {
-        platform::ScopedRecordingMessageBox boxes;
-        RunAndWait(command, gameStyle, true);
-        RunAndWait("", gameStyle, true);
-        EXPECT_TRUE(boxes.shown().isEmpty());
-    }
+    for (bool gameStyle : {false, true})
+        EXPECT_TRUE(RunAndWait("", gameStyle)) << gameStyle;
+    // The library shows nothing itself.
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST(RunAndWait, TheArgumentListFormKeepsBlanksAndReportsOutputErrorsAndStops)
@@ -98,7 +94,7 @@ TEST(RunAndWait, TheArgumentListFormKeepsBlanksAndReportsOutputErrorsAndStops)
     ProgramRun run;
     QList<QByteArray> lines;
     run.outputLine = [&](const QByteArray& line) { lines << line; };
-    RunAndWait(program, {"40", dir.path() + "my script.iss", "0"}, false, &run);
+    EXPECT_FALSE(RunAndWait(program, {"40", dir.path() + "my script.iss", "0"}, &run));
     EXPECT_TRUE(run.started);
     EXPECT_FALSE(run.stopped);
     EXPECT_EQ(run.exitCode, 4);
@@ -109,16 +105,15 @@ TEST(RunAndWait, TheArgumentListFormKeepsBlanksAndReportsOutputErrorsAndStops)
     ProgramRun stopped;
     stopped.outputLine = [&](const QByteArray&) {};
     stopped.stop = [&] { return true; };
-    RunAndWait(program, {"1", "x", "30"}, false, &stopped);
+    RunAndWait(program, {"1", "x", "30"}, &stopped);
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(stopped.exitCode, -1);
     EXPECT_TRUE(boxes.shown().isEmpty());
 
     ProgramRun missing;
-    RunAndWait(dir.path() + "App Folder/none", {"/cc", "x"}, true, &missing);
+    const std::optional<platform::MessageRequest> box = RunAndWait(dir.path() + "App Folder/none", {"/cc", "x"}, &missing);
     EXPECT_FALSE(missing.started);
     EXPECT_TRUE(boxes.shown().isEmpty());
-    RunAndWait(dir.path() + "App Folder/none", {"/cc", "x"}, false);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "Error launching external application. Probably file not found (" + dir.path() + "App Folder/none /cc x).");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "Error launching external application. Probably file not found (" + dir.path() + "App Folder/none /cc x).");
 }

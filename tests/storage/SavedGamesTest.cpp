@@ -111,6 +111,7 @@ protected:
     ProjectFixture project{parent.path()};
     platform::FakeClock clock;
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     QString documents;
 };
 
@@ -193,7 +194,7 @@ TEST_F(SavedGamesTest, ALoadRestoresTheStateInItsStagesAndOpensTheResumeFrame)
     ChangeVariableValue("Lamp", 9, true);
     ChangeVariableVariantValue("Thing", QVariant("kept"));
     RecordingTarget target;
-    ASSERT_TRUE(LoadSavedGame("One", false, target));
+    ASSERT_TRUE(LoadSavedGame("One", false, target, problems));
 
     EXPECT_EQ(target.calls, (QStringList{"prepare", "reset", "close dialog", "start script", "show scene",
                                          "open Stairs", "show game", "hide title", "pointer"}));
@@ -221,7 +222,7 @@ TEST_F(SavedGamesTest, AShortFileLoadsAndKeepsWhatTheResetLeft)
     RecordingTarget target;
     RunningMode().TestStartFrame = "Hall";
     target.resolution = 0;
-    ASSERT_TRUE(LoadSavedGame("Short", true, target));
+    ASSERT_TRUE(LoadSavedGame("Short", true, target, problems));
     EXPECT_TRUE(target.calls.contains("reset keeping layout"));
     EXPECT_FALSE(target.calls.contains("hide title")) << "a test run at a chosen frame has no title screen";
     EXPECT_TRUE(target.visited.isEmpty());
@@ -236,15 +237,15 @@ TEST_F(SavedGamesTest, ARefusedFileShowsTheLoadBoxAndLeavesTheGameAsItWas)
     writeSave(project.path(), "Cut.sav", Save.mid(0, 5));
     ChangeVariableValue("Lamp", 9, true);
     for (const QString entry : {"Bad", "Cut", "Missing"}) {
-        boxes.clear();
+        problems.clear();
         RecordingTarget target;
-        EXPECT_FALSE(LoadSavedGame(entry, true, target));
+        EXPECT_FALSE(LoadSavedGame(entry, true, target, problems));
         EXPECT_TRUE(target.calls.isEmpty()) << entry.toStdString();
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].title, InterfaceText(29));
-        EXPECT_TRUE(boxes.shown()[0].text.startsWith(InterfaceText(30) + "\n\n" + InterfaceText(31) + " Unable to load '"
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_EQ(problems[0].title, InterfaceText(29));
+        EXPECT_TRUE(problems[0].text.startsWith(InterfaceText(30) + "\n\n" + InterfaceText(31) + " Unable to load '"
                                                      + project.path() + entry + ".sav'.\n\n"))
-            << boxes.shown()[0].text.toStdString();
+            << problems[0].text.toStdString();
         EXPECT_EQ(variable("Lamp"), 9);
     }
 }
@@ -260,7 +261,7 @@ TEST_F(SavedGamesTest, ASaveDuringADialogueStoresTheDialoguesFrameAndReadsBack)
     ProjectVariables().Disappear.Add("Garden", 4);
     TempFolder home;
     documents = home.path();
-    ASSERT_TRUE(SaveGameAs("Mine", {{"Key", "Rope"}, {"Hall", "Garden"}}));
+    ASSERT_TRUE(SaveGameAs("Mine", {{"Key", "Rope"}, {"Hall", "Garden"}}, problems));
 
     const SavedGame game = ReadSavedGame(home.path() + "Savegames/The Manor/Mine.sav");
     EXPECT_EQ(game.frame, "Hall");
@@ -273,7 +274,7 @@ TEST_F(SavedGamesTest, ASaveDuringADialogueStoresTheDialoguesFrameAndReadsBack)
     EXPECT_TRUE((*game.variants)[2].value.isSeparatorText(IgnoredVariantValue));
 
     Dialogue().DialogueRunning = false;
-    EXPECT_TRUE(SaveGameAs("Mine", {}));
+    EXPECT_TRUE(SaveGameAs("Mine", {}, problems));
     EXPECT_EQ(ReadSavedGame(home.path() + "Savegames/The Manor/Mine.sav").frame, "Garden");
 }
 
@@ -282,9 +283,9 @@ TEST_F(SavedGamesTest, AFailedSaveShowsTheSaveBox)
     TempFolder home;
     documents = home.path();
     QDir().mkpath(home.path() + "Savegames/The Manor/Mine.sav"); // a folder where the file should go
-    EXPECT_FALSE(SaveGameAs("Mine", {}));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.contains(" Unable to save '" + home.path() + "Savegames/The Manor/Mine.sav'.\n"
+    EXPECT_FALSE(SaveGameAs("Mine", {}, problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.contains(" Unable to save '" + home.path() + "Savegames/The Manor/Mine.sav'.\n"
                                                "Verify that this file is not Read-Only"));
 }
 
@@ -293,17 +294,17 @@ TEST_F(SavedGamesTest, SavingOverASaveOnAFullDiskShowsTheSaveBoxAndKeepsTheOldSa
     CurrentFrame().CurrentFrameName = "Hall";
     TempFolder home;
     documents = home.path();
-    ASSERT_TRUE(SaveGameAs("Mine", {{"Key"}, {"Hall"}}));
+    ASSERT_TRUE(SaveGameAs("Mine", {{"Key"}, {"Hall"}}, problems));
     const QString path = home.path() + "Savegames/The Manor/Mine.sav";
     const QByteArray old = platform::ReadWholeFileBytes(path);
     {
         platform::ScopedAtomicWriteFault full([](platform::AtomicWriteStep step, const QString&) {
             return step == platform::AtomicWriteStep::Write ? QString("No space left on device") : QString();
         });
-        EXPECT_FALSE(SaveGameAs("Mine", {{"Key", "Rope"}, {"Hall"}}));
+        EXPECT_FALSE(SaveGameAs("Mine", {{"Key", "Rope"}, {"Hall"}}, problems));
     }
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.contains(" Unable to save '"));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.contains(" Unable to save '"));
     EXPECT_EQ(platform::ReadWholeFileBytes(path), old);
     EXPECT_EQ(ReadSavedGame(path).inventory, QStringList{"Key"});
 }
@@ -315,7 +316,7 @@ TEST_F(SavedGamesTest, SavingOverASaveOnARealFullDiskKeepsTheOldSave)
         GTEST_SKIP() << "a small tmpfs needs root";
     CurrentFrame().CurrentFrameName = "Hall";
     documents = disk.path();
-    ASSERT_TRUE(SaveGameAs("Mine", {{"Key"}, {"Hall"}}));
+    ASSERT_TRUE(SaveGameAs("Mine", {{"Key"}, {"Hall"}}, problems));
     const QString path = disk.path() + "Savegames/The Manor/Mine.sav";
     const QByteArray old = platform::ReadWholeFileBytes(path);
     // Fill the disk all but a few bytes, so the new save cannot fit.
@@ -325,8 +326,8 @@ TEST_F(SavedGamesTest, SavingOverASaveOnARealFullDiskKeepsTheOldSave)
     while (filler.write(block) == block.size() && filler.flush()) {
     }
     filler.close();
-    EXPECT_FALSE(SaveGameAs("Mine", {{"Key", "Rope"}, {"Hall"}}));
-    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_FALSE(SaveGameAs("Mine", {{"Key", "Rope"}, {"Hall"}}, problems));
+    ASSERT_EQ(problems.size(), 1);
     EXPECT_EQ(platform::ReadWholeFileBytes(path), old);
     EXPECT_EQ(ReadSavedGame(path).inventory, QStringList{"Key"});
 }

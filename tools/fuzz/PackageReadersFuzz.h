@@ -64,13 +64,14 @@ inline void FuzzTrailerReader(const std::uint8_t* data, std::size_t size)
             std::abort();
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
-    const QString text = distribution::ReadInfoToFile(path);
+    platform::MessageRequests problems;
+    const QString text = distribution::ReadInfoToFile(path, problems);
     if (text.size() > static_cast<qsizetype>(size))
         std::abort();
     // A file that ends with a complete trailer refuses a second one; any other takes one.
     const bool complete = size >= 10
         && distribution::EndsWithTrailer(QByteArrayView(reinterpret_cast<const char*>(data) + size - 10, 10), static_cast<qint64>(size));
-    if (size > 0 && distribution::AddInfoToFile(path, QStringLiteral("EngineVersion=Version 4.7.1")) == complete)
+    if (size > 0 && distribution::AddInfoToFile(path, QStringLiteral("EngineVersion=Version 4.7.1"), problems) == complete)
         std::abort();
     messages.clear();
     platform::SetMessageBoxService(nullptr);

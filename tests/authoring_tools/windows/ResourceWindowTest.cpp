@@ -1,4 +1,4 @@
-#include "../../shell/kit/BoxFit.h"
+#include "../../kit/BoxFit.h"
 #include "../ResourceProjectFixture.h"
 #include "MetafileFixtures.h"
 #include "authoring_tools/ResourceCategories.h"
@@ -6,8 +6,8 @@
 #include "authoring_tools/windows/ResourcePanes.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
 #include "platform/MediaPlayer.h"
-#include "shell/kit/cpvButton.h"
-#include "shell/kit/SkinPictures.h"
+#include "kit/cpvButton.h"
+#include "kit/SkinPictures.h"
 #include "storage/ShellOpen.h"
 #include "storage/windows/OpenFileDialog.h"
 

@@ -4,7 +4,7 @@
 #include "EditorWindowFixture.h"
 #include "authoring_tools/windows/frmPluginProperties.h"
 #include "platform/SequentialFile.h"
-#include "shell/kit/ClickableLabel.h"
+#include "kit/ClickableLabel.h"
 #include "tests/authoring_tools/PluginFolderFixture.h"
 
 #include <QCheckBox>
@@ -168,7 +168,7 @@ TEST_F(PluginPropertiesTest, ChecksRefuseTheFirstFaultOnItsTab)
         dialog->SSTab1->setCurrentIndex(c.tab == 0 ? 5 : 0);
         c.spoil(*dialog);
         boxes.queueAnswer(platform::AnswerNo);
-        EXPECT_EQ(dialog->CheckValidity(), 2) << c.name.toStdString();
+        EXPECT_FALSE(dialog->CheckValidity()) << c.name.toStdString();
         EXPECT_EQ(dialog->CurrentTab(), c.tab) << c.name.toStdString();
         ASSERT_EQ(boxes.shown().size(), 1) << c.name.toStdString();
         EXPECT_EQ(boxes.shown()[0].title, c.title) << c.name.toStdString();
@@ -182,12 +182,12 @@ TEST_F(PluginPropertiesTest, ChecksRefuseTheFirstFaultOnItsTab)
     auto dialog = validDialog();
     dialog->txtConfigurationUtility->setText("Tool.EXE");
     boxes.clear();
-    EXPECT_EQ(dialog->CheckValidity(), 1);
+    EXPECT_TRUE(dialog->CheckValidity());
     dialog->txtConfigurationUtility->setText("gone.exe");
     boxes.queueAnswer(platform::AnswerYes);
-    EXPECT_EQ(dialog->CheckValidity(), 1);
+    EXPECT_TRUE(dialog->CheckValidity());
     dialog->txtConfigurationUtility->setText(" ");
-    EXPECT_EQ(dialog->CheckValidity(), 1);
+    EXPECT_TRUE(dialog->CheckValidity());
     EXPECT_EQ(dialog->txtConfigurationUtility->text(), "");
 }
 

@@ -5,7 +5,7 @@
 #include "authoring_tools/windows/ScriptTextHolder.h"
 #include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
-#include "shell/kit/ClickableLabel.h"
+#include "kit/ClickableLabel.h"
 #include "storage/ProjectProcedures.h"
 
 #include <QApplication>

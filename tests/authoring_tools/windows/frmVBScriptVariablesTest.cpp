@@ -5,7 +5,7 @@
 #include "storage/ProjectVariables.h"
 #include "storage/ProjectVariablesFile.h"
 
-#include "shell/kit/cpvButton.h"
+#include "kit/cpvButton.h"
 
 #include <QLabel>
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "distribution/windows/InstallerWindowSeams.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "platform/MessageBox.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/SkinnedTabs.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/SkinnedTabs.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ShellOpen.h"
 #include "storage/windows/OpenFileDialog.h"
@@ -54,6 +54,7 @@ struct OptionsFixture : ::testing::Test {
     QString root = dir.path() + '/';
     QString project = root + "Castle/";
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     QList<std::pair<qint16, QString>> pickerCalls;
     QString pickerAnswer; // empty: closed without a choice
     int framesOperations = 0;
@@ -153,7 +154,7 @@ TEST_F(OptionsFixture, WithoutTheFileTheDefaultsShowAndOnlyOkWritesIt)
     window->ClickOK();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(boxes.shown().isEmpty());
-    EXPECT_EQ(LoadCompProperties(project + "Config/"), DistributionOptions{});
+    EXPECT_EQ(LoadCompProperties(project + "Config/", problems), DistributionOptions{});
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -193,7 +194,7 @@ TEST_F(OptionsFixture, OkWritesWhatTheBuilderReadsAndAConfirmedReopenChangesOnly
     expected.NoSystemFiles = true;
     expected.ChangeAudioVideoExtensions = true;
     expected.FilesToRun = {"x.com", "codec"};
-    EXPECT_EQ(LoadCompProperties(project + "Config/"), expected);
+    EXPECT_EQ(LoadCompProperties(project + "Config/", problems), expected);
 
     // The icon is missing from the shared folder: no preview, and it is kept as it is.
     const QByteArray first = ReadFile(optionsPath());
@@ -247,7 +248,7 @@ TEST_F(OptionsFixture, ModesShowTheirFieldsAndOnlyModeOneChecksThePartSize)
             EXPECT_FALSE(QFileInfo::exists(optionsPath()));
         } else {
             EXPECT_TRUE(boxes.shown().isEmpty());
-            EXPECT_EQ(LoadCompProperties(project + "Config/").SplitSizeMB, c.saved);
+            EXPECT_EQ(LoadCompProperties(project + "Config/", problems).SplitSizeMB, c.saved);
         }
     }
 }
@@ -310,7 +311,7 @@ TEST_F(OptionsFixture, FilesToRunAreCheckedInOrderAndFollowTheRootFolder)
     auto again = open();
     EXPECT_EQ(Items(again->ListFilesToRun), QStringList{"SETUP.EXE"});
     again->ClickOK();
-    EXPECT_EQ(LoadCompProperties(project + "Config/").FilesToRun, QStringList{"SETUP.EXE"});
+    EXPECT_EQ(LoadCompProperties(project + "Config/", problems).FilesToRun, QStringList{"SETUP.EXE"});
 
     boxes.clear();
     again->ListFilesToRun->clearSelection();
@@ -341,7 +342,7 @@ TEST_F(OptionsFixture, PickersClosedWithoutAChoiceKeepTheirValuesButTheLanguageF
     window->ARButton5->click();
     EXPECT_EQ(window->ARLicenseSelect->text(), "Click here to select a file...");
     window->ClickOK();
-    EXPECT_EQ(LoadCompProperties(project + "Config/").LicenseFile, "");
+    EXPECT_EQ(LoadCompProperties(project + "Config/", problems).LicenseFile, "");
 }
 
 TEST_F(OptionsFixture, FolderFilesAreCopiedRemovedAndExploredAndFailuresChangeNothing)

@@ -3,12 +3,12 @@
 // builder window. Each state is saved as a picture (InstallerWindows.*.png in the test's folder)
 // for a look under a real X server.
 #include "../InstallerBuildFixture.h"
-#include "../../shell/kit/BoxFit.h"
+#include "../../kit/BoxFit.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
-#include "shell/kit/SkinnedTabs.h"
+#include "kit/SkinnedTabs.h"
 #include "storage/ProjectSettings.h"
 
 #include <QAbstractButton>

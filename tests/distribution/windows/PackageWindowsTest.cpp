@@ -7,10 +7,10 @@
 #include "storage/RunningMode.h"
 #include "storage/ShellOpen.h"
 
-#include "shell/kit/CheckBoxControl2.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/ProgressCircle.h"
-#include "shell/kit/VHSkinControl.h"
+#include "kit/CheckBoxControl2.h"
+#include "kit/ClickableLabel.h"
+#include "kit/ProgressCircle.h"
+#include "kit/VHSkinControl.h"
 
 #include <QLabel>
 #include <QTest>
@@ -108,7 +108,7 @@ TEST_F(PackageWindowsTest, ThePlayerWindowUnpacksAndHandsOverToTheTitleScreen)
 
     int ends = 0;
     SetProgramEnder([&] { ++ends; });
-    EndCompiledProject(true);
+    EndCompiledProject(platform::AskWithBox(), true);
     SetProgramEnder(nullptr);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(QFileInfo::exists(titleScreen.started.first()));

@@ -8,7 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainMenuState.h"
-#include "shell/kit/ClickableLabel.h"
+#include "kit/ClickableLabel.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSection.h"
 #include "storage/ProjectSettings.h"

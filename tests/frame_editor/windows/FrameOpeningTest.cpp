@@ -1,10 +1,10 @@
 #include "FrameEditorFixture.h"
-#include "../../shell/kit/BoxFit.h"
+#include "../../kit/BoxFit.h"
 
 #include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/FrameLoader.h"
 #include "shell/MainMenuState.h"
-#include "shell/kit/ScrollingViewPort.h"
+#include "kit/ScrollingViewPort.h"
 #include "storage/FramePacks.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HotspotAppearance.h"

@@ -3,7 +3,7 @@
 // "Edit Selected Frame..." open the frame that shows highlighted.
 #include "FramesWindowFixture.h"
 #include "frame_editor/windows/NewFrames.h"
-#include "shell/kit/cpvButton.h"
+#include "kit/cpvButton.h"
 #include "storage/ProjectSettings.h"
 #include "windows/ScriptedDialogs.h"
 

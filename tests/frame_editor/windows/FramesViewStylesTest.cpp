@@ -132,7 +132,7 @@ TEST_F(FramesViewStyles, SingleFrameUpdatesMakeTheThumbnailAgainUnderANewKey)
     WriteNewFrame(project, "Sky", 0, Stored(Red));
     WriteNewFrame(project, "Attic", 0, Stored(Red));
     storage::SaveFrameFolders({"Upstairs"});
-    storage::SaveFrameAssignments({{"Attic", "Upstairs"}});
+    storage::WriteFrameAssignments({{"Attic", "Upstairs"}});
     frmFrames& frames = open();
     clickNode("Default Folder");
 

@@ -1,8 +1,8 @@
-#include "../../shell/kit/BoxFit.h"
+#include "../../kit/BoxFit.h"
 #include "FramesWindowFixture.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
-#include "shell/kit/cpvButton.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
+#include "kit/cpvButton.h"
 #include "storage/windows/LinkLabels.h"
 
 #include <QAction>
@@ -48,7 +48,7 @@ TEST_F(FramesWindowTest, AnAssignmentToAVanishedFolderShowsOnlyUnderTheRoot)
 {
     makeFrames({"Hall", "Attic"});
     storage::SaveFrameFolders({"Upstairs"});
-    storage::SaveFrameAssignments({{"Attic", "Gone"}});
+    storage::WriteFrameAssignments({{"Attic", "Gone"}});
     open();
     EXPECT_EQ(nodes(), (QStringList{"Project Frames (All)*", "Default Folder", "Upstairs"}));
     EXPECT_EQ(rows(), (QStringList{"Attic|Gone*", "Hall|Default Folder"}));
@@ -62,7 +62,7 @@ TEST_F(FramesWindowTest, TheRememberedFolderIsSelectedAtTheFirstShowingOnly)
 {
     makeFrames({"Hall", "Attic"});
     storage::SaveFrameFolders({"Upstairs"});
-    storage::SaveFrameAssignments({{"Attic", "Upstairs"}});
+    storage::WriteFrameAssignments({{"Attic", "Upstairs"}});
     const std::pair<const char*, const char*> cases[] = {
         {"Default Folder", "Default Folder*"}, {"UPSTAIRS", "Upstairs*"}, {"Vanished", "Project Frames (All)*"}};
     for (const auto& [stored, selected] : cases) {
@@ -211,7 +211,7 @@ TEST_F(FramesWindowTest, F2RenamesTheFrameItsFilesAndItsAssignment)
     project.writeFile("Frames/Hall.chn", "channels");
     project.writeFile("FramesData/Hall.fm1", "pack");
     storage::SaveFrameFolders({"Upstairs"});
-    storage::SaveFrameAssignments({{"Hall", "Upstairs"}});
+    storage::WriteFrameAssignments({{"Hall", "Upstairs"}});
     frmFrames& frames = open();
     select({"Hall"});
     press(frames.LView, Qt::Key_F2);
@@ -287,7 +287,7 @@ TEST_F(FramesWindowTest, RemovingAFrameWithoutSettingsFileKeepsItsAssignmentAndR
     makeFrames({"Hall", "Attic"});
     project.writeFile("Frames/Hall.lks", "3");
     storage::SaveFrameFolders({"Upstairs"});
-    storage::SaveFrameAssignments({{"Hall", "Upstairs"}});
+    storage::WriteFrameAssignments({{"Hall", "Upstairs"}});
     frmFrames& frames = open();
     select({"Hall"});
     QFile::remove(project.file("Frames/Hall.fme"));
@@ -462,7 +462,7 @@ TEST_F(FramesWindowTest, DropsOnFoldersMoveTheSelectedFrames)
 {
     makeFrames({"Hall", "Attic"});
     storage::SaveFrameFolders({"Upstairs"});
-    storage::SaveFrameAssignments({{"Hall", "Upstairs"}, {"Attic", "Upstairs"}});
+    storage::WriteFrameAssignments({{"Hall", "Upstairs"}, {"Attic", "Upstairs"}});
     frmFrames& frames = open();
     frames.resize(700, 500);
     select({"Hall"});

@@ -1,7 +1,7 @@
 // The destination-frame chooser over the full-screen backdrop: the shadow drawn under it while it
 // is open goes when it closes, whether the Frames window was shown before or not.
 #include "FramesWindowFixture.h"
-#include "shell/kit/UIBackgroundModule.h"
+#include "kit/UIBackgroundModule.h"
 
 #include <QTest>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "frame_operations/CdLocations.h"
 #include "frame_operations/FramePairs.h"
 #include "frame_operations/windows/frmFramesOperations.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/DialogHelpers.h"
+#include "kit/ClickableLabel.h"
+#include "kit/DialogHelpers.h"
 #include "storage/FrameMerging.h"
 #include "storage/SavedGames.h"
 #include "storage/DialogueWizardDesign.h"
@@ -110,7 +110,7 @@ TEST_F(FramesOperationsWindowTest, EachModeHasItsCaptionPanelAndColumns)
     }
 }
 
-TEST_F(FramesOperationsWindowTest, CancelCloseAndEscWriteNothingAndOkClearsTheFlag)
+TEST_F(FramesOperationsWindowTest, CancelCloseAndEscWriteNothingAndRejectWhileOkAccepts)
 {
     const std::function<void(frmFramesOperations&)> ways[] = {
         [](frmFramesOperations& d) { d.ClickCancel(); },
@@ -121,21 +121,21 @@ TEST_F(FramesOperationsWindowTest, CancelCloseAndEscWriteNothingAndOkClearsTheFl
     for (const auto& way : ways) {
         frmFramesOperations dialog;
         dialog.SetResumeMode();
-        FramesOperations().FramesOperationsCancelled = false;
+        dialog.setResult(QDialog::Accepted);
         dialog.show();
         SelectRows(dialog.LView, {0});
         dialog.comboResumeLocations->setCurrentIndex(2);
         dialog.cmdAssignResumeLocation_Click();
         way(dialog);
-        EXPECT_TRUE(FramesOperations().FramesOperationsCancelled);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_TRUE(configFiles().filter("Resume").isEmpty());
     }
     frmFramesOperations dialog;
     dialog.SetResumeMode();
-    FramesOperations().FramesOperationsCancelled = true;
+    dialog.setResult(QDialog::Rejected);
     EXPECT_TRUE(dialog.ClickOK());
-    EXPECT_FALSE(FramesOperations().FramesOperationsCancelled);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(read("Config/Resume").count("\r\n"), 6); // the six header items only
 }
 
@@ -196,7 +196,7 @@ TEST_F(FramesOperationsWindowTest, ChangingTheDiscCountAsksAgainAfterAnInvalidNu
 
 TEST_F(FramesOperationsWindowTest, OrganizeMovesSelectedFramesOnlyWithAFolderAndASelection)
 {
-    storage::SaveFrameAssignments({{"Hall", "Rooms"}});
+    storage::WriteFrameAssignments({{"Hall", "Rooms"}});
     frmFramesOperations dialog;
     dialog.SetFramesMode();
     EXPECT_EQ(ColumnTexts(dialog.LView, 0), QStringList({"attic", "Cellar", "Hall"}));
@@ -231,7 +231,7 @@ TEST_F(FramesOperationsWindowTest, MergingOkWritesTheListAndThePacks)
 TEST_F(FramesOperationsWindowTest, ReopenedAndConfirmedUnchangedModesLeaveTheirFilesByteForByte)
 {
     // As the modes write them: in the list's order.
-    storage::SaveFrameAssignments({{"attic", "Lofts"}, {"Hall", "Rooms"}});
+    storage::WriteFrameAssignments({{"attic", "Lofts"}, {"Hall", "Rooms"}});
     storage::WriteResumeList(project.file("Config/Resume"), {{"Cellar", "Cellar"}, {"Hall", "attic"}});
     storage::SaveMergeList(project.file("Config/Merge"), {{"attic", "Hall"}});
     const QByteArray before[] = {read("Config/Frames"), read("Config/Resume"), read("Config/Merge")};

@@ -1,6 +1,6 @@
 #include "frame_operations/windows/frmItemOnItem.h"
-#include "shell/kit/CaptionedCheckBox.h"
-#include "shell/kit/DialogHelpers.h"
+#include "kit/CaptionedCheckBox.h"
+#include "kit/DialogHelpers.h"
 #include "storage/DialogueWizardDesign.h"
 #include "tests/frame_operations/OperationsFixture.h"
 #include "tests/frame_operations/windows/WindowChecks.h"
@@ -10,7 +10,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
-#include "shell/kit/SkinnedTabs.h"
+#include "kit/SkinnedTabs.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>

@@ -84,6 +84,7 @@ protected:
     std::unique_ptr<player::GamePlayerDialogs> dialogs;
     QStringList inventory{"Key", "Rope"};
     QStringList picked;
+    platform::MessageRequests problems;
 };
 
 } // namespace
@@ -145,7 +146,7 @@ TEST_F(SavedGamesWindowsTest, LoadingFromTheGameRestoresTheSavedGame)
     game->OpenFrame("Cellar");
     storage::ChangeVariableValue("Lamp", -1, true);
     storage::ProjectVariables().Disappear.Add("Hall", 2);
-    ASSERT_TRUE(storage::SaveGameAs("Evening", dialogs->savedGames->RunningGame()));
+    ASSERT_TRUE(storage::SaveGameAs("Evening", dialogs->savedGames->RunningGame(), problems));
 
     game->OpenFrame("Hall");
     storage::ChangeVariableValue("Lamp", 0, true);
@@ -213,7 +214,7 @@ TEST_F(SavedGamesWindowsTest, CancellingTheLoadResumesTheFrameTimerOnlyIfItRan)
 
 TEST_F(SavedGamesWindowsTest, LoadingWithoutASelectionAsksForOne)
 {
-    ASSERT_TRUE(storage::SaveGameAs("Evening", {}));
+    ASSERT_TRUE(storage::SaveGameAs("Evening", {}, problems));
     player::frmLoadGame dialog({});
     dialog.ListSavedGames();
     dialog.cmdLoad_Click();
@@ -225,8 +226,8 @@ TEST_F(SavedGamesWindowsTest, LoadingWithoutASelectionAsksForOne)
 
 TEST_F(SavedGamesWindowsTest, RemovingAsksWithTheFullPathAndRefillsTheList)
 {
-    ASSERT_TRUE(storage::SaveGameAs("One", {}));
-    ASSERT_TRUE(storage::SaveGameAs("Two", {}));
+    ASSERT_TRUE(storage::SaveGameAs("One", {}, problems));
+    ASSERT_TRUE(storage::SaveGameAs("Two", {}, problems));
     player::frmSaveGame dialog({});
     dialog.ListSavedGames();
     dialog.cmdRemoveSelected_Click();

@@ -392,8 +392,9 @@ TEST_F(SceneBuilderTest, MergedPacksFollowTheFramesOwnHotspotsAndTexts)
                     {TextAt("Cellar 1", 0, 50), TextAt("Cellar 2", 0, 80)});
     WriteNewFrame(*project, "Attic", 0, "0");
     player::Game& window = startGame();
-    ASSERT_TRUE(storage::MergeFrames("Hall", "Cellar"));
-    ASSERT_TRUE(storage::MergeFrames("Attic", "Cellar"));
+    platform::MessageRequests problems;
+    ASSERT_TRUE(storage::MergeFrames("Hall", "Cellar", problems));
+    ASSERT_TRUE(storage::MergeFrames("Attic", "Cellar", problems));
 
     window.OpenFrame("Hall");
     ASSERT_EQ(window.Area.size(), 6u);

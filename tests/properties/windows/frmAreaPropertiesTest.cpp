@@ -1,7 +1,7 @@
 #include "frame_editor/FrameDocument.h"
 #include "properties/windows/frmAreaProperties.h"
 
-#include "../../shell/kit/BoxFit.h"
+#include "../../kit/BoxFit.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
 #include "ProjectFixture.h"
 #include "TempFolder.h"
@@ -26,8 +26,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/SkinnedTabs.h"
+#include "kit/ClickableLabel.h"
+#include "kit/SkinnedTabs.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

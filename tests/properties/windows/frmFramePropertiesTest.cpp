@@ -2,7 +2,7 @@
 // handheld restrictions, pickers and sound rows, and what OK, Cancel, Esc and the close write.
 #include "../../fixtures_support/ProjectFixture.h"
 #include "../../fixtures_support/TempFolder.h"
-#include "../../shell/kit/TextFit.h"
+#include "../../kit/TextFit.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
 
 #include "authoring_tools/windows/PluginPage.h"
@@ -10,8 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "properties/windows/frmFrameProperties.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/SkinnedTabs.h"
+#include "kit/ClickableLabel.h"
+#include "kit/SkinnedTabs.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSection.h"

@@ -1,6 +1,6 @@
 // The web export's closing box ("Success") as the author sees it: its title, its text telling how
 // to preview the pages, and its two buttons fit the skinned box.
-#include "../../shell/kit/BoxFit.h"
+#include "../../kit/BoxFit.h"
 #include "../WebGame.h"
 
 #include "platform/SkinnedMessageBox.h"

@@ -8,7 +8,7 @@
 #include "publishing/windows/frmPublishHTML.h"
 #include "publishing/windows/frmPublishingOptions.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
-#include "shell/kit/CheckBoxControl2.h"
+#include "kit/CheckBoxControl2.h"
 #include "storage/ShellOpen.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "publishing/PublishingSettings.h"
 #include "publishing/windows/frmPublishingOptions.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
-#include "shell/kit/VHSkinControl.h"
+#include "kit/VHSkinControl.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/TextCipher.h"

@@ -7,7 +7,7 @@
 #include "ThreeFrameGame.h"
 
 #include "shell/ImageEditors.h"
-#include "shell/kit/DialogHelpers.h"
+#include "kit/DialogHelpers.h"
 
 using namespace menu_test;
 

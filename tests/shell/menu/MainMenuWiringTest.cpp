@@ -1,8 +1,8 @@
 // The commands in the real main menu window: its links, buttons and seams reach them.
 #include "MenuFixture.h"
 
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/cpvButton.h"
+#include "kit/ClickableLabel.h"
+#include "kit/cpvButton.h"
 #include "shell/windows/MainMenuWiring.h"
 #include "shell/windows/frmMenu.h"
 

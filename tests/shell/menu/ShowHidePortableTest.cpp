@@ -2,8 +2,8 @@
 #include "shell/windows/ShowHidePortable.h"
 
 #include "platform/MessageBox.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/SkinnedTabs.h"
+#include "kit/ClickableLabel.h"
+#include "kit/SkinnedTabs.h"
 #include "storage/ProjectSettings.h"
 #include "storage/windows/LinkLabels.h"
 

@@ -13,7 +13,7 @@
 #include "player/windows/frmWelcome.h"
 #include "runtime/GameSession.h"
 #include "shell/EditorPaths.h"
-#include "shell/kit/UIBackgroundModule.h"
+#include "kit/UIBackgroundModule.h"
 #include "shell/windows/EditorStartUp.h"
 #include "shell/windows/frmMenu.h"
 #include "platform/SkinnedMessageBox.h"

@@ -1,7 +1,7 @@
 // The folder-copy window of the start-up stands below the first-use progress window, so neither
 // covers the other's text; without that window it keeps its own place.
 #include "imaging/StatusDisplay.h"
-#include "shell/kit/frmStatusDisplay.h"
+#include "kit/frmStatusDisplay.h"
 #include "shell/windows/FirstUseCopyWindow.h"
 
 #include <QProgressDialog>

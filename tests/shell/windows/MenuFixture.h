@@ -8,7 +8,7 @@
 #include "platform/SkinnedMessageBox.h"
 #include "shell/EditorPaths.h"
 #include "shell/MainMenuState.h"
-#include "shell/kit/UIBackgroundModule.h"
+#include "kit/UIBackgroundModule.h"
 #include "shell/windows/MenuSideWindows.h"
 #include "shell/windows/frmMenu.h"
 #include "storage/ProjectPaths.h"

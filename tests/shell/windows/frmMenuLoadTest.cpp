@@ -4,8 +4,8 @@
 #include "platform/InstanceLock.h"
 #include "shell/MainMenuRules.h"
 
-#include "shell/kit/VHTitleBarControl.h"
-#include "shell/kit/ClickableLabel.h"
+#include "kit/VHTitleBarControl.h"
+#include "kit/ClickableLabel.h"
 #include "storage/EngineSeams.h"
 
 #include <QScreen>

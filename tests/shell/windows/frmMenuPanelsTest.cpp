@@ -6,9 +6,9 @@
 #include "shell/MainMenuRules.h"
 
 #include "../kit/TextFit.h"
-#include "shell/kit/ClickableLabel.h"
-#include "shell/kit/VHTitleBarControl.h"
-#include "shell/kit/cpvButton.h"
+#include "kit/ClickableLabel.h"
+#include "kit/VHTitleBarControl.h"
+#include "kit/cpvButton.h"
 #include "storage/ProjectOpening.h"
 #include "storage/ScreenUnits.h"
 #include "storage/ShellOpen.h"
