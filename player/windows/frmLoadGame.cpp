@@ -19,6 +19,7 @@ frmLoadGame::frmLoadGame(TargetFactory target, QWidget* parent) : QDialog(parent
     setModal(true);
 
     lstSavedGames = new QListWidget(this);
+    lstSavedGames->setObjectName("lstSavedGames");
     lstSavedGames->setGeometry(storage::TwipsRect(120, 120, 3855, 2736));
     lblSelectGame = new QLabel(this);
     lblSelectGame->setGeometry(storage::TwipsRect(120, 3000, 3855, 495));

@@ -544,6 +544,19 @@ bool frmWelcome::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // A button, a link and the resolution switch take the press as their own. Passed on to
+        // the window, it would start moving the window, and under a window manager the pointer
+        // then goes to the manager's move: the first click in the window that the button opens
+        // (the Load window's list) is lost.
+        bool clickable = watched == txtEmail || watched == txtHomepage || watched == lblResolution;
+        for (int i = 0; i < 3; ++i)
+            clickable = clickable || watched == lblButton[i] || watched == Img[i];
+        if (clickable) {
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
         (watched == txtTavrinName || watched == txtVersion || watched == txtAuthor || watched == lblAuthor ||
          watched == lblEmail || watched == lblHomepage)) {
