@@ -50,7 +50,8 @@ void MakeProject()
         values.pluginData += QStringLiteral("{Plugin%1}first}second}third").arg(plugin);
     values.showMessage = true;
     values.message = QStringLiteral("The door is locked.");
-    properties::SaveAreaFiles(storage::ProjectPaths().ProjectTempPath, QStringLiteral("3"), values, {150, 300, 1500, 750});
+    const frame_editor::FrameDocument document(storage::ProjectPaths().ProjectTempPath, QStringLiteral("Hall"));
+    properties::SaveAreaFiles(document, 3, values, {150, 300, 1500, 750});
 }
 
 void BM_OpenHotspotWindowAndOk(benchmark::State& state)

@@ -287,11 +287,13 @@ TEST_F(PlantedPluginsEndToEnd, AGameFromAPackageLoadsNothingOfItsFolder)
     const QString package = root + QStringLiteral("Planted.vh1");
     {
         distribution::CompressionControl compression;
-        ASSERT_GT(compression.ExtractFilesFromArchiv(built, staged, true), 0);
+        platform::MessageRequests problems;
+        ASSERT_GT(compression.ExtractFilesFromArchiv(built, staged, true, problems), 0);
         PlantBesideTheProgram(staged);
         PlantPlugins(staged);
         ASSERT_GT(compression.SaveFilesToArchiv(staged, package, true), 0);
-        ASSERT_TRUE(distribution::AddInfoToFile(package, distribution::ReadInfoToFile(built)));
+        ASSERT_TRUE(distribution::AddInfoToFile(package, distribution::ReadInfoToFile(built, problems), problems));
+        EXPECT_TRUE(problems.isEmpty());
     }
 
     QProcess editor;

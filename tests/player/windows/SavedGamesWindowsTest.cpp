@@ -173,8 +173,9 @@ TEST_F(SavedGamesWindowsTest, LoadingFromTheGameRestoresTheSavedGame)
 TEST_F(SavedGamesWindowsTest, TheFirstClickOnASavedGameSelectsItForLoad)
 {
     game->OpenFrame("Cellar");
-    ASSERT_TRUE(storage::SaveGameAs("Evening", dialogs->savedGames->RunningGame()));
-    ASSERT_TRUE(storage::SaveGameAs("Morning", dialogs->savedGames->RunningGame()));
+    platform::MessageRequests problems;
+    ASSERT_TRUE(storage::SaveGameAs("Evening", dialogs->savedGames->RunningGame(), problems));
+    ASSERT_TRUE(storage::SaveGameAs("Morning", dialogs->savedGames->RunningGame(), problems));
     game->OpenFrame("Hall");
     game->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(game.get()));
