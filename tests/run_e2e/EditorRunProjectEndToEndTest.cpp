@@ -89,6 +89,9 @@ TEST_F(EditorRunProjectEndToEnd, LoadsRunsAndPackagesTheSample)
     // The package: its button, the save dialog typed into, the compiler window.
     const QString package = temp.filePath("Key.vh1");
     x.click(editor->at(EditorSession::CreatePackageButton));
+    // The sample's scripts are asked about first.
+    ASSERT_TRUE(SteadyWindow("^Warning!$", "package-scripting"));
+    ASSERT_TRUE(ClickToClose(BoxButton("Continue"), "^Warning!$", "package-scripting-stays"));
     const std::optional<XWindow> save = x.waitForWindow("^Save Compiled Project As", WindowTimeoutMs);
     ASSERT_TRUE(save.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-save-dialog").toStdString();
     x.pressKey(*save, "ctrl+a");

@@ -24,15 +24,18 @@ const QString Title = QStringLiteral("Manor");
 // The scene is 320 x 200: the probes below that are not on the screen.
 constexpr int SceneHeight = 200;
 
-// Where on the screen the drawing's top-left corner is: a pixel of the red half whose left and
-// upper neighbours are not, from which every probe shows its colour; nothing when none does.
+// Where on the screen the drawing's top-left corner is, from which every probe shows its colour;
+// nothing when none does. The inventory's tab covers the corner itself, so the corner is found
+// from the red half's left edge below the tab: a red pixel whose left neighbour is not red, with
+// the red half going on for the tab's height above it.
+constexpr int BelowTab = 20;
 std::optional<QPoint> DrawingOrigin(const QImage& screen)
 {
     const QColor red = fixtures::Probes[0].colour;
     auto isRed = [&](int x, int y) { return x >= 0 && y >= 0 && fixtures::Near(screen.pixelColor(x, y), red); };
     for (int y = 0; y + SceneHeight <= screen.height(); ++y) {
         for (int x = 0; x + 320 <= screen.width(); ++x) {
-            if (!isRed(x, y) || isRed(x - 1, y) || isRed(x, y - 1))
+            if (!isRed(x, y + BelowTab) || isRed(x - 1, y + BelowTab) || !isRed(x + 40, y) || isRed(x + 40, y - 1))
                 continue;
             bool all = true;
             for (const auto& probe : fixtures::Probes)

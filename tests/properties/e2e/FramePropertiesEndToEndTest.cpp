@@ -154,7 +154,11 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
     run_e2e::RunningGame game(QStringLiteral(VH_RUN_PROGRAM), project, ProjectName);
     ASSERT_TRUE(StartGame(game, ProjectName));
     const QImage picture = HallPicture();
-    const QImage corner16 = picture.copy(0, 0, 16, 16);
+    // The inventory's tab covers the scene's top-left corner: the picture is found by a patch of
+    // its own away from the black around the scene, and compared below the tab's band.
+    const int belowTab = 20;
+    const QPoint patch(89, 53); // where four of the gradient's cells meet, so it fits one place only
+    const QImage corner16 = picture.copy(QRect(patch, QSize(16, 16)));
     QImage screen;
     std::optional<QPoint> scene;
     run_e2e::WaitUntil(
@@ -166,9 +170,11 @@ TEST_F(FramePropertiesEndToEnd, APictureAndATimerSetInTheDialogPlayInTheGame)
         run_e2e::EffectTimeoutMs);
     QElapsedTimer clock;
     ASSERT_TRUE(scene.has_value()) << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-no-hall").toStdString();
-    const QImage shown = screen.copy(QRect(*scene, picture.size())).convertToFormat(picture.format());
+    *scene -= patch;
+    const QRect band(0, belowTab, picture.width(), picture.height() - belowTab);
+    const QImage shown = screen.copy(band.translated(*scene)).convertToFormat(picture.format());
     run_e2e::SaveScreenshot(screen, "frame-properties-game-hall");
-    EXPECT_GE(picture_comparison::Psnr(shown, picture), 35.0)
+    EXPECT_GE(picture_comparison::Psnr(shown, picture.copy(band)), 35.0)
         << run_e2e::SaveForDiagnosis(screen, "frame-properties-game-hall-differs").toStdString();
     const QPoint middle = *scene + QPoint(160, 100);
     clock.start();

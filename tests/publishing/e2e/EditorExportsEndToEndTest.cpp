@@ -129,6 +129,8 @@ TEST_F(EditorExportsEndToEnd, ExportedSamplePlaysInTheBrowser)
 
     x.click(editor->at(EditorSession::ProjectMenuLink(1)));
     ASSERT_TRUE(answer("^Information$", "Continue", "web-experimental"));
+    // The sample's hotspots and dialogues have scripts, which the pages cannot run.
+    ASSERT_TRUE(answer("^Warning!$", "Continue", "web-scripting"));
     ASSERT_TRUE(chooseFolder(QStringLiteral("^Choose the folder where you want to save the HTML files"), site,
                              "web-folder-typed"));
     // The sample's integrity warnings, when it has any, then the new folder's notice.
@@ -278,7 +280,10 @@ TEST_F(EditorExportsEndToEnd, PublicationUploadsThePagesAndPictures)
     ASSERT_TRUE(editor->loadFirstProject(*menu));
 
     // The package button leads to the publishing panel, whose second button opens the wizard.
-    ASSERT_TRUE(ClickAndWaitForChange(editor->at(EditorSession::CreatePackageButton), {}, "the publishing panel"));
+    // The sample's scripts are asked about first, as for every package.
+    x.click(editor->at(EditorSession::CreatePackageButton));
+    ASSERT_TRUE(answer("^Warning!$", "Continue", "publish-scripting"));
+    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the publishing panel"));
     SaveScreenshot(x.screenshot(), "publish-panel");
     x.click(editor->at(run_e2e::main_menu::PublishButton));
     const std::optional<XWindow> wizard = SteadyWindow("^Publish to Wexla$");
