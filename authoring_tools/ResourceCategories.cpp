@@ -149,25 +149,27 @@ bool NameFitsPatterns(const QString& fileName, const QString& patterns)
     return false;
 }
 
-bool IsExtensionValid(const QString& fileName, int category)
+bool IsExtensionValid(const QString& fileName, int category, platform::MessageRequests& problems)
 {
     if (category == ProjectRootCategory || category == SharedRootCategory)
         return true;
     const QString patterns = CategoryPatterns(category);
     if (NameFitsPatterns(fileName, patterns))
         return true;
-    platform::ShowMessage(QStringLiteral("You must select a file of the following types:\n\n") + patterns + QStringLiteral("\n\n"),
-                          platform::MessageIcon::Information, QStringLiteral("Invalid File Type"));
+    problems.append({QStringLiteral("Invalid File Type"),
+                     QStringLiteral("You must select a file of the following types:\n\n") + patterns + QStringLiteral("\n\n"),
+                     platform::MessageIcon::Information});
     return false;
 }
 
-bool IsExtensionSupported(const QString& fileName)
+bool IsExtensionSupported(const QString& fileName, platform::MessageRequests& problems)
 {
     const QString patterns = storage::GetTextAfterLastBar(AllSupportedFilter);
     if (NameFitsPatterns(fileName, patterns))
         return true;
-    platform::ShowMessage(QStringLiteral("The extension must be one of the following:\n\n") + patterns + QStringLiteral("\n\n"),
-                          platform::MessageIcon::Information, QStringLiteral("Invalid File Extension"));
+    problems.append({QStringLiteral("Invalid File Extension"),
+                     QStringLiteral("The extension must be one of the following:\n\n") + patterns + QStringLiteral("\n\n"),
+                     platform::MessageIcon::Information});
     return false;
 }
 

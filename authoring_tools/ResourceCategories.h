@@ -3,6 +3,8 @@
 // each. 0 to 9 are the open project's files, 10 to 15 the editor's shared resources; 0 and 10 are
 // the two roots that list several folders at once.
 
+#include "platform/MessageBox.h"
+
 #include <QList>
 #include <QString>
 
@@ -46,10 +48,10 @@ QList<ListedFolder> CategoryListingFolders(int category);
 bool NameFitsPatterns(const QString& fileName, const QString& patterns);
 
 // Whether a file may go into a category: the roots and the "*.*" categories take every file.
-// Otherwise a refusal shows "Invalid File Type" and answers false.
-bool IsExtensionValid(const QString& fileName, int category);
+// Otherwise a refusal adds the "Invalid File Type" box to `problems` and answers false.
+bool IsExtensionValid(const QString& fileName, int category, platform::MessageRequests& problems);
 // The same test against the all-supported patterns ("Invalid File Extension").
-bool IsExtensionSupported(const QString& fileName);
+bool IsExtensionSupported(const QString& fileName, platform::MessageRequests& problems);
 
 // The view-style keys a picker of that category reads and writes ("IconSelect_View" for icons,
 // "FileSelect_View" for the rest); empty for the manager (0) and the shared root (10).

@@ -26,9 +26,9 @@ using platform::MessageAnswer;
 using platform::MessageButtons;
 using platform::MessageIcon;
 
-void ShowError(const QString& firstLine, const QString& description)
+platform::MessageRequest FailureBox(const QString& firstLine, const QString& description)
 {
-    platform::ShowMessage(firstLine + QStringLiteral("\n\n") + description, MessageIcon::Critical, QStringLiteral("Error"));
+    return {QStringLiteral("Error"), firstLine + QStringLiteral("\n\n") + description, MessageIcon::Critical};
 }
 
 // A name that stays one entry of its folder.
@@ -71,11 +71,12 @@ QString CopyInto(const QString& source, const QString& target, const QString& fo
     return QString();
 }
 
-MessageAnswer AskAlreadyListed(const QString& name, MessageButtons buttons)
+MessageAnswer AskAlreadyListed(const platform::AskQuestion& ask, const QString& name, MessageButtons buttons)
 {
-    return platform::ShowMessage(QStringLiteral("The project folder already contains a file titled '") + name
-                                     + QStringLiteral("'. Do you want to replace it with the one that you have specified?"),
-                                 MessageIcon::Question, QStringLiteral("File Already Listed"), buttons);
+    return ask({QStringLiteral("File Already Listed"),
+                QStringLiteral("The project folder already contains a file titled '") + name
+                    + QStringLiteral("'. Do you want to replace it with the one that you have specified?"),
+                MessageIcon::Question, buttons});
 }
 
 } // namespace
@@ -85,19 +86,20 @@ QString ImportFilterFor(int category)
     return CategoryFilter(category) + u'|' + AllSupportedFilter + QStringLiteral("|All Files (*.*)|*.*");
 }
 
-ImportResult ImportIntoCategory(const QString& chosenPath, int category, bool picker)
+ImportResult ImportIntoCategory(const QString& chosenPath, int category, bool picker, const platform::AskQuestion& ask,
+                                platform::MessageRequests& problems)
 {
     const QString sourcePath = platform::ResolvePath(chosenPath);
     const QString name = storage::GetFileNameOnly(sourcePath);
     if (!IsSingleComponent(name) || !platform::IsRegularFile(sourcePath)) {
-        ShowError(QStringLiteral("Error importing file."), sourcePath + QStringLiteral(": ") + platform::NotRegularFileReason());
+        problems.append(FailureBox(QStringLiteral("Error importing file."), sourcePath + QStringLiteral(": ") + platform::NotRegularFileReason()));
         return {};
     }
-    if (!IsExtensionValid(name, category))
+    if (!IsExtensionValid(name, category, problems))
         return {};
     const QString folder = CategoryFolder(category);
     if (folder.isEmpty() || !platform::FolderExists(folder)) {
-        ShowError(QStringLiteral("Error importing file."), QStringLiteral("Path not found: ") + folder);
+        problems.append(FailureBox(QStringLiteral("Error importing file."), QStringLiteral("Path not found: ") + folder));
         return {};
     }
     // The file already in the folder under that name in any case, or where a new one goes.
@@ -108,7 +110,7 @@ ImportResult ImportIntoCategory(const QString& chosenPath, int category, bool pi
     auto copy = [&]() {
         const QString failure = CopyInto(sourcePath, destination, folder);
         if (!failure.isEmpty())
-            ShowError(QStringLiteral("Error importing file."), failure);
+            problems.append(FailureBox(QStringLiteral("Error importing file."), failure));
         return failure.isEmpty();
     };
 
@@ -119,7 +121,7 @@ ImportResult ImportIntoCategory(const QString& chosenPath, int category, bool pi
     }
     if (SameFile(sourcePath, destination))
         return picker ? ImportResult{ImportOutcome::Chosen, storedName} : ImportResult{};
-    const MessageAnswer answer = AskAlreadyListed(name, picker ? MessageButtons::YesNoCancel : MessageButtons::YesNo);
+    const MessageAnswer answer = AskAlreadyListed(ask, name, picker ? MessageButtons::YesNoCancel : MessageButtons::YesNo);
     if (answer == platform::AnswerYes) {
         if (!copy())
             return {};
@@ -130,9 +132,10 @@ ImportResult ImportIntoCategory(const QString& chosenPath, int category, bool pi
     return {};
 }
 
-std::optional<QString> ChooseListedFile(const QString& folder, const QString& name, int category)
+std::optional<QString> ChooseListedFile(const QString& folder, const QString& name, int category,
+                                        const platform::AskQuestion& ask, platform::MessageRequests& problems)
 {
-    if (!IsExtensionValid(name, category))
+    if (!IsExtensionValid(name, category, problems))
         return std::nullopt;
     const QString categoryFolder = CategoryFolder(category);
     if (folder == categoryFolder)
@@ -143,38 +146,40 @@ std::optional<QString> ChooseListedFile(const QString& folder, const QString& na
     if (platform::FileExists(destination)) {
         if (SameFile(source, destination) || SameBytes(source, destination))
             return storedName;
-        const MessageAnswer answer = AskAlreadyListed(name, MessageButtons::YesNoCancel);
+        const MessageAnswer answer = AskAlreadyListed(ask, name, MessageButtons::YesNoCancel);
         if (answer == platform::AnswerNo)
             return storedName;
         if (answer != platform::AnswerYes)
             return std::nullopt;
     } else {
-        const MessageAnswer answer = platform::ShowMessage(
-            QStringLiteral("The selected file will be copied to the following folder: \n") + categoryFolder
-                + QStringLiteral("\n\nClick 'OK' to continue."),
-            MessageIcon::Information, QString(), MessageButtons::OkCancel);
+        const MessageAnswer answer = ask({QString(),
+                                          QStringLiteral("The selected file will be copied to the following folder: \n") + categoryFolder
+                                              + QStringLiteral("\n\nClick 'OK' to continue."),
+                                          MessageIcon::Information, MessageButtons::OkCancel});
         if (answer != platform::AnswerOk)
             return std::nullopt;
     }
     const QString failure = CopyInto(source, destination, categoryFolder);
     if (!failure.isEmpty()) {
-        ShowError(QStringLiteral("Error selecting file."), failure);
+        problems.append(FailureBox(QStringLiteral("Error selecting file."), failure));
         return std::nullopt;
     }
     return storedName;
 }
 
-bool DeleteResourceFile(const QString& path, bool multiple, const std::function<void()>& release)
+bool DeleteResourceFile(const QString& path, bool multiple, const std::function<void()>& release,
+                        const platform::AskQuestion& ask, platform::MessageRequests& problems)
 {
     const QString existing = platform::ResolvePath(path);
     if (!platform::FileExists(existing) && !platform::IsSymbolicLink(existing)) {
-        platform::ShowMessage(QStringLiteral("File Not Found:\n\n") + path + QStringLiteral("\n\nPress F5 to refresh the window."),
-                              MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"),
+                         QStringLiteral("File Not Found:\n\n") + path + QStringLiteral("\n\nPress F5 to refresh the window."),
+                         MessageIcon::Critical});
         return false;
     }
     if (!multiple) {
-        const MessageAnswer answer = platform::ShowMessage(QStringLiteral("Do you really want to remove '") + path + QStringLiteral("' ?"),
-                                                           MessageIcon::Question, QString(), MessageButtons::YesNo);
+        const MessageAnswer answer = ask({QString(), QStringLiteral("Do you really want to remove '") + path + QStringLiteral("' ?"),
+                                          MessageIcon::Question, MessageButtons::YesNo});
         if (answer != platform::AnswerYes)
             return false;
     }
@@ -182,8 +187,9 @@ bool DeleteResourceFile(const QString& path, bool multiple, const std::function<
         release();
     QFile file(existing);
     if (!file.remove()) {
-        platform::ShowMessage(QStringLiteral("Unable to remove '") + path + QStringLiteral("'.\n\nPress F5 to refresh the window."),
-                              MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"),
+                         QStringLiteral("Unable to remove '") + path + QStringLiteral("'.\n\nPress F5 to refresh the window."),
+                         MessageIcon::Critical});
         return false;
     }
     return true;
@@ -219,7 +225,7 @@ platform::MessageRequest ResourceNameProblemBox(ResourceNameProblem problem, con
 }
 
 bool RenameResourceFile(const QString& folder, const QString& oldName, const QString& newName,
-                        const std::function<void()>& release)
+                        const std::function<void()>& release, platform::MessageRequests& problems)
 {
     if (CheckResourceName(folder, oldName, newName) != ResourceNameProblem::None)
         return false;
@@ -235,13 +241,13 @@ bool RenameResourceFile(const QString& folder, const QString& oldName, const QSt
     }
     QFile file(oldPath);
     if (!file.rename(newPath)) {
-        ShowError(QStringLiteral("Unable to rename the selected file."), file.errorString());
+        problems.append(FailureBox(QStringLiteral("Unable to rename the selected file."), file.errorString()));
         return false;
     }
     return true;
 }
 
-void OpenWithAssociatedProgram(const QString& path)
+void OpenWithAssociatedProgram(const QString& path, const platform::AskQuestion& ask, platform::MessageRequests& problems)
 {
     const QString existing = platform::ResolvePath(path);
     const QFileInfo info(existing);
@@ -249,18 +255,19 @@ void OpenWithAssociatedProgram(const QString& path)
     const bool program = info.isExecutable() || type == QLatin1String("exe") || type == QLatin1String("com")
         || type == QLatin1String("bat") || info.suffix().compare(QLatin1String("sh"), Qt::CaseInsensitive) == 0;
     if (program) {
-        const MessageAnswer answer = platform::ShowMessage(
-            QStringLiteral("'") + info.fileName() + QStringLiteral("' is a program: opening it runs it.\n\nDo you want to run it?"),
-            MessageIcon::Warning, QStringLiteral("Run Program?"), MessageButtons::YesNo);
+        const MessageAnswer answer = ask({QStringLiteral("Run Program?"),
+                                          QStringLiteral("'") + info.fileName()
+                                              + QStringLiteral("' is a program: opening it runs it.\n\nDo you want to run it?"),
+                                          MessageIcon::Warning, MessageButtons::YesNo});
         if (answer != platform::AnswerYes)
             return;
     }
     if (!storage::Shell().open(QUrl::fromLocalFile(existing)))
-        ShowError(QStringLiteral("Unable to open the selected file with the associated application."),
-                  QStringLiteral("No program could be started for ") + existing);
+        problems.append(FailureBox(QStringLiteral("Unable to open the selected file with the associated application."),
+                                   QStringLiteral("No program could be started for ") + existing));
 }
 
-void OpenCategoryFolder(int category)
+void OpenCategoryFolder(int category, platform::MessageRequests& problems)
 {
     QString folder;
     if (category == ProjectRootCategory)
@@ -270,8 +277,8 @@ void OpenCategoryFolder(int category)
     else
         folder = CategoryFolder(category);
     if (folder.isEmpty() || !storage::Shell().open(QUrl::fromLocalFile(platform::ResolvePath(folder))))
-        ShowError(QStringLiteral("An error has occurred while trying to open the selected folder with the file manager."),
-                  QStringLiteral("The folder could not be opened: ") + folder);
+        problems.append(FailureBox(QStringLiteral("An error has occurred while trying to open the selected folder with the file manager."),
+                                   QStringLiteral("The folder could not be opened: ") + folder));
 }
 
 } // namespace authoring

@@ -4,8 +4,9 @@
 // program and opening a category's folder. Nothing here writes outside the category's folder:
 // names are single path components, and a name held by a link or a non-file is refused.
 //
-// The operations ask and report through the message-box layer; `release` callbacks let the
-// window's media preview let go of a file before it is deleted or renamed.
+// The operations ask their questions through the `ask` callback the window supplies and hand
+// their problems back in `problems`, the boxes the window shows in order after the call; `release`
+// callbacks let the window's media preview let go of a file before it is deleted or renamed.
 
 #include "platform/MessageBox.h"
 
@@ -20,7 +21,7 @@ namespace authoring {
 QString ImportFilterFor(int category);
 
 enum class ImportOutcome {
-    Nothing,  // refused, cancelled or failed (already reported); a picker stays open
+    Nothing,  // refused, cancelled or failed (the box in the problems); a picker stays open
     Chosen,   // the picker answers `name`
     Listed,   // the manager lists the category again
 };
@@ -31,17 +32,20 @@ struct ImportResult {
 // Brings the chosen file into the category's folder. In a picker an existing file of the same
 // name asks "File Already Listed" with Yes, No and Cancel (No answers the file already there);
 // the manager asks Yes or No and ignores the file when it already is the one in the folder.
-ImportResult ImportIntoCategory(const QString& sourcePath, int category, bool picker);
+ImportResult ImportIntoCategory(const QString& sourcePath, int category, bool picker, const platform::AskQuestion& ask,
+                                platform::MessageRequests& problems);
 
 // The picker's choice of a listed file (`folder` + `name`) for its category: a file of another
 // folder is copied into the category's folder after "Click 'OK' to continue."; a file of that
 // name already there is chosen silently when it holds the same bytes, else "File Already Listed"
 // asks. The answer is the name to return, or nothing while the picker should stay open.
-std::optional<QString> ChooseListedFile(const QString& folder, const QString& name, int category);
+std::optional<QString> ChooseListedFile(const QString& folder, const QString& name, int category,
+                                        const platform::AskQuestion& ask, platform::MessageRequests& problems);
 
 // Deletes one listed file. A missing file gives "File Not Found:"; unless `multiple`, the author
 // is asked first. True when the file was deleted.
-bool DeleteResourceFile(const QString& path, bool multiple, const std::function<void()>& release);
+bool DeleteResourceFile(const QString& path, bool multiple, const std::function<void()>& release,
+                        const platform::AskQuestion& ask, platform::MessageRequests& problems);
 
 // Why `newName` cannot replace `oldName` in `folder`, in the order of the checks: it is unchanged,
 // it holds a forbidden character, or an entry of the folder holds it in any letter case (the
@@ -58,13 +62,13 @@ platform::MessageRequest ResourceNameProblemBox(ResourceNameProblem problem, con
 // alone without a word (the window has shown why). On a handheld project an icon's PNG companion
 // follows it. True when the file was renamed.
 bool RenameResourceFile(const QString& folder, const QString& oldName, const QString& newName,
-                        const std::function<void()>& release);
+                        const std::function<void()>& release, platform::MessageRequests& problems);
 
 // Opens a file with the desktop's program for its type; a program file asks first.
-void OpenWithAssociatedProgram(const QString& path);
+void OpenWithAssociatedProgram(const QString& path, const platform::AskQuestion& ask, platform::MessageRequests& problems);
 
 // Opens a category's folder in the desktop's file manager (the project folder for 0, the shared
 // folder for 10).
-void OpenCategoryFolder(int category);
+void OpenCategoryFolder(int category, platform::MessageRequests& problems);
 
 } // namespace authoring

@@ -39,12 +39,13 @@ bool FitsAnyPattern(const QString& name, const QStringList& patterns)
     return false;
 }
 
-void AddFiles(QList<ResourceEntry>& entries, QSet<QString>& keys, const QString& folder, const QString& patterns)
+void AddFiles(QList<ResourceEntry>& entries, QSet<QString>& keys, const QString& folder, const QString& patterns,
+              platform::MessageRequests& problems)
 {
     const QString resolved = platform::ResolvePath(folder);
     if (folder.isEmpty() || !QFileInfo(resolved).isDir()) {
-        platform::ShowMessage(QStringLiteral("Error displaying files list.\n\nPath not found: ") + folder,
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"), QStringLiteral("Error displaying files list.\n\nPath not found: ") + folder,
+                         platform::MessageIcon::Critical});
         return;
     }
     QStringList patternList;
@@ -82,12 +83,12 @@ void AddFiles(QList<ResourceEntry>& entries, QSet<QString>& keys, const QString&
 
 } // namespace
 
-QList<ResourceEntry> ListCategoryFiles(int category)
+QList<ResourceEntry> ListCategoryFiles(int category, platform::MessageRequests& problems)
 {
     QList<ResourceEntry> entries;
     QSet<QString> keys;
     for (const ListedFolder& listed : CategoryListingFolders(category))
-        AddFiles(entries, keys, listed.folder, listed.patterns);
+        AddFiles(entries, keys, listed.folder, listed.patterns, problems);
 
     if (category == IconsCategory && storage::IsPortableTarget()) {
         const QString icons = storage::ProjectPaths().IconsPath;

@@ -2,6 +2,8 @@
 // What the resource window lists for a category: one entry per file with its columns, key and
 // image key, the folder size, and the rule by which a click on a column header sorts the list.
 
+#include "platform/MessageBox.h"
+
 #include <QList>
 #include <QString>
 
@@ -21,9 +23,9 @@ struct ResourceEntry {
 
 // The files of a category in listing order: its folders in order, each folder's matching files
 // (hidden ones left out) in name order; "*.*" takes every file, with or without a dot. On a handheld project the icons and cursors without a PNG
-// companion are left out of category 3. A folder that cannot be read shows "Error displaying files
-// list." and the listing goes on with the next folder.
-QList<ResourceEntry> ListCategoryFiles(int category);
+// companion are left out of category 3. A folder that cannot be read adds "Error displaying files
+// list." to `problems` and the listing goes on with the next folder.
+QList<ResourceEntry> ListCategoryFiles(int category, platform::MessageRequests& problems);
 
 // The megabytes of the listed files: (whole hundreds of KB + 1) / 10, at least 0.1.
 double GetFolderSize(const QList<ResourceEntry>& entries);

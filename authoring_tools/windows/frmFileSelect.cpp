@@ -228,7 +228,9 @@ void frmFileSelect::FS_ListFiles(int category)
         LView->clear();
     }
     images_.clear();
-    entries_ = ListCategoryFiles(category);
+    platform::MessageRequests problems;
+    entries_ = ListCategoryFiles(category, problems);
+    platform::ShowMessages(problems);
     {
         QSignalBlocker quiet(LView);
         for (const ResourceEntry& entry : entries_)
@@ -365,7 +367,10 @@ void frmFileSelect::Validate()
         ShellSelected();
         return;
     }
-    const std::optional<QString> chosen = ChooseListedFile(item->text(3), item->text(0), iDialogCategory_);
+    platform::MessageRequests problems;
+    const std::optional<QString> chosen =
+        ChooseListedFile(item->text(3), item->text(0), iDialogCategory_, platform::AskWithBox(), problems);
+    platform::ShowMessages(problems);
     if (!chosen)
         return;
     sSelectedFile_ = *chosen;
@@ -483,10 +488,12 @@ void frmFileSelect::ImportFile()
     setEnabled(true);
     QStringList listed;
     for (const QString& path : chosen) {
+        platform::MessageRequests problems;
         const ImportResult result = [&] {
             const platform::PointerOverride busy;
-            return ImportIntoCategory(path, target, picker);
+            return ImportIntoCategory(path, target, picker, platform::AskWithBox(), problems);
         }();
+        platform::ShowMessages(problems);
         if (result.outcome == ImportOutcome::Chosen) {
             sSelectedFile_ = result.name;
             done(QDialog::Accepted);
@@ -522,7 +529,11 @@ bool frmFileSelect::DeleteFile(QTreeWidgetItem* item, bool multiple)
         platform::ShowMessage(QStringLiteral("No File Selected"), platform::MessageIcon::Information);
         return false;
     }
-    if (!DeleteResourceFile(item->text(3) + item->text(0), multiple, [this] { ReleasePreviewedFile(); }))
+    platform::MessageRequests problems;
+    const bool deleted = DeleteResourceFile(item->text(3) + item->text(0), multiple, [this] { ReleasePreviewedFile(); },
+                                            platform::AskWithBox(), problems);
+    platform::ShowMessages(problems);
+    if (!deleted)
         return false;
     {
         QSignalBlocker quiet(LView);
@@ -574,12 +585,14 @@ bool frmFileSelect::AfterLabelEdit(QTreeWidgetItem* item, const QString& newStri
     if (RefuseResourceName(folder, item->text(0), newString))
         return false;
     const bool playerShown = !MPlayerPreview->isHidden();
+    platform::MessageRequests problems;
     const bool renamed = RenameResourceFile(folder, item->text(0), newString, [this, playerShown] {
         if (playerShown) {
             player_->Stop();
             player_->setFileName(QString());
         }
-    });
+    }, problems);
+    platform::ShowMessages(problems);
     if (!renamed)
         return false;
     {
@@ -595,15 +608,21 @@ bool frmFileSelect::AfterLabelEdit(QTreeWidgetItem* item, const QString& newStri
 
 void frmFileSelect::ShellSelected()
 {
-    if (QTreeWidgetItem* item = kit::GetSelectedListItem(LView))
-        OpenWithAssociatedProgram(item->text(3) + item->text(0));
+    if (QTreeWidgetItem* item = kit::GetSelectedListItem(LView)) {
+        platform::MessageRequests problems;
+        OpenWithAssociatedProgram(item->text(3) + item->text(0), platform::AskWithBox(), problems);
+        platform::ShowMessages(problems);
+    }
 }
 
 void frmFileSelect::OpenWithExplorer()
 {
     const int category = SelectedNodeCategory();
-    if (category >= 0)
-        OpenCategoryFolder(category);
+    if (category >= 0) {
+        platform::MessageRequests problems;
+        OpenCategoryFolder(category, problems);
+        platform::ShowMessages(problems);
+    }
 }
 
 // ---- Preview ---------------------------------------------------------------------------------

@@ -112,6 +112,7 @@ TEST(ResourceCategories, ListingFoldersOfTheRootsNeverIncludeIcons)
 TEST(ResourceCategories, SharedFoldersListByPatternAndAcrossCategories)
 {
     ResourceProjectFixture project;
+    platform::MessageRequests problems;
     project.project("Frames/Intro.MPEG");
     project.project("Frames/wind.wav");
     project.project("Areas/key.ico");
@@ -125,8 +126,8 @@ TEST(ResourceCategories, SharedFoldersListByPatternAndAcrossCategories)
         {5, {}},
     };
     for (const auto& [category, names] : cases)
-        EXPECT_EQ(Names(ListCategoryFiles(category)), names) << category;
-    EXPECT_TRUE(project.boxes.shown().isEmpty());
+        EXPECT_EQ(Names(ListCategoryFiles(category, problems)), names) << category;
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST(ResourceCategories, ExtensionsMatchAsSuffixes)
@@ -143,29 +144,33 @@ TEST(ResourceCategories, ExtensionsMatchAsSuffixes)
         {"odd.xyz", 10, true},  {"key.CUR", 3, true},
     };
     for (const Case& test : cases) {
-        project.boxes.clear();
-        EXPECT_EQ(IsExtensionValid(test.name, test.category), test.valid) << test.name << " " << test.category;
-        EXPECT_EQ(project.boxes.shown().size(), test.valid ? 0 : 1);
+        platform::MessageRequests problems;
+        EXPECT_EQ(IsExtensionValid(test.name, test.category, problems), test.valid) << test.name << " " << test.category;
+        EXPECT_EQ(problems.size(), test.valid ? 0 : 1);
     }
-    project.boxes.clear();
-    EXPECT_FALSE(IsExtensionValid("photo.jpeg", 1));
-    ASSERT_EQ(project.boxes.shown().size(), 1);
-    EXPECT_EQ(project.boxes.shown()[0].title, "Invalid File Type");
-    EXPECT_EQ(project.boxes.shown()[0].text,
+    platform::MessageRequests problems;
+    EXPECT_FALSE(IsExtensionValid("photo.jpeg", 1, problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Invalid File Type");
+    EXPECT_EQ(problems[0].text,
               "You must select a file of the following types:\n\n*.jpg;*.bmp;*.gif;*.wmf;*.emf;*.ico;*.cur\n\n");
-    EXPECT_TRUE(IsExtensionSupported("tune.ogg"));
-    EXPECT_FALSE(IsExtensionSupported("paper.pdf"));
-    EXPECT_EQ(project.boxes.shown().last().title, "Invalid File Extension");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(IsExtensionSupported("tune.ogg", problems));
+    EXPECT_FALSE(IsExtensionSupported("paper.pdf", problems));
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems[1].title, "Invalid File Extension");
+    EXPECT_TRUE(project.boxes.shown().isEmpty()) << "the library shows no box";
 }
 
 TEST(ResourceListing, ColumnsKeysAndPaddedKilobytes)
 {
     ResourceProjectFixture project;
+    platform::MessageRequests problems;
     project.project("Areas/small.wav", QByteArray(500, 'a'));
     project.project("Areas/big.wav", QByteArray(2000000, 'b'));
     project.project("Areas/12.wav", QByteArray(20 * 1024, 'c'));
     project.project("Frames/Small.WAV", QByteArray(10, 'd'));
-    const QList<ResourceEntry> entries = ListCategoryFiles(0);
+    const QList<ResourceEntry> entries = ListCategoryFiles(0, problems);
     ASSERT_EQ(Names(entries), (QStringList{"12.wav", "big.wav", "small.wav", "Small.WAV"}));
     EXPECT_EQ(entries[0].key, "12.wav");
     EXPECT_EQ(entries[1].sizeText, "1.95MB");
@@ -186,23 +191,25 @@ TEST(ResourceListing, ColumnsKeysAndPaddedKilobytes)
 TEST(ResourceListing, IconsShowThemselves)
 {
     ResourceProjectFixture project;
+    platform::MessageRequests problems;
     const QString icon = project.project("Areas/key.ico");
     project.project("Icons/arrow.cur");
-    EXPECT_EQ(ListCategoryFiles(1).value(0).imageKey, icon);
-    EXPECT_EQ(ListCategoryFiles(3).value(0).imageKey, storage::ProjectPaths().IconsPath + "arrow.cur");
+    EXPECT_EQ(ListCategoryFiles(1, problems).value(0).imageKey, icon);
+    EXPECT_EQ(ListCategoryFiles(3, problems).value(0).imageKey, storage::ProjectPaths().IconsPath + "arrow.cur");
 }
 
 TEST(ResourceListing, HandheldProjectsListOnlyIconsWithAPngCompanion)
 {
     ResourceProjectFixture project;
+    platform::MessageRequests problems;
     project.project("Icons/key.ico");
     project.project("Icons/key.png");
     project.project("Icons/hand.cur");
     project.project("Icons/gem.ICO");
     project.project("Icons/GEM.png");
-    EXPECT_EQ(Names(ListCategoryFiles(3)), (QStringList{"gem.ICO", "hand.cur", "key.ico"}));
+    EXPECT_EQ(Names(ListCategoryFiles(3, problems)), (QStringList{"gem.ICO", "hand.cur", "key.ico"}));
     storage::ProjectSettings().TargetPlatform = 1;
-    EXPECT_EQ(Names(ListCategoryFiles(3)), (QStringList{"gem.ICO", "key.ico"}));
+    EXPECT_EQ(Names(ListCategoryFiles(3, problems)), (QStringList{"gem.ICO", "key.ico"}));
 }
 
 TEST(ResourceListing, FolderSizeRoundsUpToATenthOfAMegabyte)
@@ -226,11 +233,15 @@ TEST(ResourceListing, FolderSizeRoundsUpToATenthOfAMegabyte)
 TEST(ResourceListing, MissingFolderIsReportedAndTheListingGoesOn)
 {
     ResourceProjectFixture project;
+    platform::MessageRequests problems;
     project.project("Frames/a.bmp");
     QDir(project.folder("Project/Areas")).removeRecursively();
-    EXPECT_EQ(Names(ListCategoryFiles(0)), QStringList{"a.bmp"});
-    ASSERT_EQ(project.boxes.shown().size(), 1);
-    EXPECT_TRUE(project.boxes.shown()[0].text.startsWith("Error displaying files list.\n\n"));
+    EXPECT_EQ(Names(ListCategoryFiles(0, problems)), QStringList{"a.bmp"});
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].text, "Error displaying files list.\n\nPath not found: " + storage::ProjectPaths().AreasPath);
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(project.boxes.shown().isEmpty()) << "the library shows no box";
 }
 
 TEST(ResourceListing, ColumnClicksSortSizeLargestFirstThenToggle)

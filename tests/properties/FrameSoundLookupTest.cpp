@@ -36,8 +36,11 @@ TEST_F(FrameSoundLookup, ASoundImportedForAFrameChannelIsTheFileTheGamePlays)
     project.makeCurrent();
     const QByteArray wav("RIFF\x24\0\0\0WAVEfmt ", 16);
     const QString source = temp.write(QStringLiteral("elsewhere/Drip Loop.WAV"), wav);
-    const authoring::ImportResult imported = authoring::ImportIntoCategory(source, authoring::SoundsCategory, true);
+    platform::MessageRequests problems;
+    const authoring::ImportResult imported =
+        authoring::ImportIntoCategory(source, authoring::SoundsCategory, true, platform::AskWithBox(), problems);
     ASSERT_EQ(imported.outcome, authoring::ImportOutcome::Chosen);
+    EXPECT_TRUE(problems.isEmpty());
     const QString name = imported.name;
     const QString stored = project.file(QStringLiteral("Areas/Drip Loop.WAV"));
     ASSERT_TRUE(QFileInfo(stored).isFile()) << "the sound is not where the resource window puts sounds";

@@ -422,8 +422,11 @@ TEST_F(RunPlayerEndToEnd, AFramesLoopingChannelSoundReachesTheSoundDevice)
         file.write(ToneWav());
     }
     project->makeCurrent();
-    const authoring::ImportResult imported = authoring::ImportIntoCategory(source, authoring::SoundsCategory, true);
+    platform::MessageRequests problems;
+    const authoring::ImportResult imported =
+        authoring::ImportIntoCategory(source, authoring::SoundsCategory, true, platform::AskWithBox(), problems);
     ASSERT_EQ(imported.outcome, authoring::ImportOutcome::Chosen);
+    EXPECT_TRUE(problems.isEmpty());
 
     // Frame Properties > Audio: "Play Sound..." picked the file for channel 1, looping at full volume.
     properties::FramePropertiesValues frame =
