@@ -129,7 +129,6 @@ const QList<Allowance> Allowances = {
     {QStringLiteral("storage/GameErrorBox.cpp"), Box, Left},
     {QStringLiteral("storage/HelpAndWebLinks.cpp"), Box, Left},
     {QStringLiteral("storage/InterfaceTexts.cpp"), Box, Left},
-    {QStringLiteral("storage/LoadErrorWords.cpp"), Box, Left},
     {QStringLiteral("storage/MediaNames.cpp"), Box, Left},
     {QStringLiteral("storage/MultiCdPlay.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectFolder.cpp"), Box, Left},
