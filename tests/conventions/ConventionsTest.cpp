@@ -124,7 +124,6 @@ const QList<Allowance> Allowances = {
     {QStringLiteral("storage/DisplayModes.cpp"), Box, Left},
     {QStringLiteral("storage/FileHelpers.cpp"), Box, Left},
     {QStringLiteral("storage/FolderHelpers.cpp"), Box, Left},
-    {QStringLiteral("storage/FramePacks.cpp"), Box, Left},
     {QStringLiteral("storage/FrameSettingsFile.cpp"), Box, Left},
     {QStringLiteral("storage/GameErrorBox.cpp"), Box, Left},
     {QStringLiteral("storage/HelpAndWebLinks.cpp"), Box, Left},
