@@ -72,13 +72,14 @@ bool IsEndOfRecord(const platform::SequentialReader& reader)
     return reader.atEnd() || reader.peekItem().isSeparatorText(RecordSeparatorText());
 }
 
-QString ReadWholeFile(const QString& path)
+QString ReadWholeFile(const QString& path, platform::MessageRequests& boxes)
 {
     try {
         return platform::DecodeWindows1252(platform::ReadWholeFileBytes(path));
     } catch (const platform::FileError& error) {
-        platform::ShowMessage(QStringLiteral("An error has occurred while reading file data.\n\n") + error.message(),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        boxes.append({QStringLiteral("Error"),
+                      QStringLiteral("An error has occurred while reading file data.\n\n") + error.message(),
+                      platform::MessageIcon::Critical, platform::MessageButtons::Ok});
         return QString();
     }
 }

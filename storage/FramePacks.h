@@ -6,6 +6,7 @@
 //   "" "" "" "" 0 0 #FALSE# #FALSE#   eight placeholders that every reader skips
 //   ...                        the working file's bytes, unchanged
 //   "----- SEPARATOR -----"    ends the record
+#include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 
 #include <QByteArray>
@@ -37,9 +38,9 @@ QString PackToRead(const QString& frame, int kind);
 // True at the end of the file or when the next item is the separator; never moves the reader.
 bool IsEndOfRecord(const platform::SequentialReader& reader);
 
-// A file's whole content, one character per byte. A failure shows "An error has occurred while
-// reading file data." and gives an empty text.
-QString ReadWholeFile(const QString& path);
+// A file's whole content, one character per byte. A failure adds the box "An error has occurred
+// while reading file data." to boxes and gives an empty text.
+QString ReadWholeFile(const QString& path, platform::MessageRequests& boxes);
 
 // One record as packing writes it. nameItem is the name line's item as written ("3_Lamp.drg" in
 // quotes, or a bare number). Content that does not end with a line break gets one, so the

@@ -27,47 +27,68 @@ QString ApplicationFolder()
     return appPath.isEmpty() ? EnsureTrailingBackslash(QCoreApplication::applicationDirPath()) : appPath;
 }
 
+platform::MessageRequest MissingHelpBox(const QString& page)
+{
+    return {QStringLiteral("Help"),
+            QStringLiteral("The help could not be found.\n\nThe page \"") + page
+                + QStringLiteral("\" should be in the folder \"") + ApplicationFolder()
+                + QStringLiteral("Help\", which is missing or incomplete."),
+            platform::MessageIcon::Warning, platform::MessageButtons::Ok};
+}
+
 HelpOpening OpenHelpPage(const QString& page)
 {
     const QString path = platform::ResolveInFolder(ApplicationFolder(), QStringLiteral("Help/") + page);
-    if (!QFileInfo(path).isFile()) {
-        platform::ShowMessage(QStringLiteral("The help could not be found.\n\nThe page \"") + page
-                                  + QStringLiteral("\" should be in the folder \"") + ApplicationFolder()
-                                  + QStringLiteral("Help\", which is missing or incomplete."),
-                              platform::MessageIcon::Warning, QStringLiteral("Help"));
+    if (!QFileInfo(path).isFile())
         return HelpOpening::Missing;
-    }
     return Shell().open(QUrl::fromLocalFile(path)) ? HelpOpening::Opened : HelpOpening::Failed;
 }
 
-void ShowHelpIndex()
+platform::MessageRequests OpenHelpIndex()
 {
-    OpenHelpPage(QStringLiteral("index.htm"));
+    const QString page = QStringLiteral("index.htm");
+    if (OpenHelpPage(page) == HelpOpening::Missing)
+        return {MissingHelpBox(page)};
+    return {};
 }
 
-void ShowVBScriptHelp()
+platform::MessageRequests OpenHelpPageReportingFailure(const QString& page)
 {
-    if (OpenHelpPage(QStringLiteral("vbscript.htm")) == HelpOpening::Failed)
-        platform::ShowMessage(QStringLiteral("Error opening help file."), platform::MessageIcon::Warning,
-                              QStringLiteral("Error"));
+    switch (OpenHelpPage(page)) {
+    case HelpOpening::Missing:
+        return {MissingHelpBox(page)};
+    case HelpOpening::Failed:
+        return {{QStringLiteral("Error"), QStringLiteral("Error opening help file."), platform::MessageIcon::Warning,
+                 platform::MessageButtons::Ok}};
+    case HelpOpening::Opened:
+        break;
+    }
+    return {};
 }
 
-bool VisitWebSite()
+platform::MessageRequests OpenVBScriptHelp()
 {
-    const platform::MessageAnswer answer = platform::ShowMessage(
-        QStringLiteral("The URL of the Varnholt website is: ") + WebSite()
-            + QStringLiteral("\n\nTo visit it now you must be connected to the Internet.\n\nClick OK to continue..."),
-        platform::MessageIcon::Information, QString(), platform::MessageButtons::OkCancel);
+    return OpenHelpPageReportingFailure(QStringLiteral("vbscript.htm"));
+}
+
+bool VisitWebSite(const platform::AskQuestion& ask)
+{
+    const platform::MessageAnswer answer = ask(
+        {QString(),
+         QStringLiteral("The URL of the Varnholt website is: ") + WebSite()
+             + QStringLiteral("\n\nTo visit it now you must be connected to the Internet.\n\nClick OK to continue..."),
+         platform::MessageIcon::Information, platform::MessageButtons::OkCancel});
     if (answer == platform::AnswerCancel)
         return false;
     return Shell().open(QUrl(WebSite()));
 }
 
-void VisitPluginsWebSite()
+void VisitPluginsWebSite(const platform::AskQuestion& ask)
 {
-    const platform::MessageAnswer answer = platform::ShowMessage(
-        QStringLiteral("To visit the Plugins Website you must be connected to the Internet. Click 'OK' when ready."),
-        platform::MessageIcon::Information, QString(), platform::MessageButtons::OkCancel);
+    const platform::MessageAnswer answer = ask(
+        {QString(),
+         QStringLiteral("To visit the Plugins Website you must be connected to the Internet. Click 'OK' when ready."),
+         platform::MessageIcon::Information, platform::MessageButtons::OkCancel});
     if (answer != platform::AnswerCancel)
         Shell().open(QUrl(WebSite() + QStringLiteral("plugins.htm")));
 }

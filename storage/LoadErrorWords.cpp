@@ -40,10 +40,10 @@ QString EditorLoadErrorText(const QString& introduction, const platform::FileErr
            + QStringLiteral("\nProblem: ") + EscapedExcerpt(error.message(), 160);
 }
 
-void ShowEditorLoadError(const QString& introduction, const platform::FileError& error)
+platform::MessageRequest EditorLoadErrorBox(const QString& introduction, const platform::FileError& error)
 {
-    platform::ShowMessage(EditorLoadErrorText(introduction, error), platform::MessageIcon::Warning,
-                          QStringLiteral("Error Reading Project File"));
+    return {QStringLiteral("Error Reading Project File"), EditorLoadErrorText(introduction, error),
+            platform::MessageIcon::Warning, platform::MessageButtons::Ok};
 }
 
 } // namespace storage

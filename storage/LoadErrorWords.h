@@ -3,6 +3,8 @@
 // (its error box, interface texts 29 to 31); the editor names the file and the item, and shows a
 // bad value as a short excerpt with its unprintable characters escaped, so garbage in a file
 // never reaches a box as it stands.
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 namespace platform { class FileError; }
@@ -20,7 +22,8 @@ QString EscapedExcerpt(const QString& text, int maxLength = 60);
 // wrong, escaped and cut.
 QString EditorLoadErrorText(const QString& introduction, const platform::FileError& error);
 
-// Shows EditorLoadErrorText in a warning box titled "Error Reading Project File".
-void ShowEditorLoadError(const QString& introduction, const platform::FileError& error);
+// The warning box titled "Error Reading Project File" that shows EditorLoadErrorText, for the
+// window to show.
+platform::MessageRequest EditorLoadErrorBox(const QString& introduction, const platform::FileError& error);
 
 } // namespace storage

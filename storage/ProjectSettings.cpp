@@ -82,9 +82,9 @@ std::optional<platform::FileError> LoadProjectInformation(LoadErrorWords words)
     } catch (const platform::FileError& error) {
         MarkLoadFailed(path, error);
         if (words == LoadErrorWords::Editor) {
-            ShowEditorLoadError(QStringLiteral("The project's settings could not be read whole. The settings read "
+            platform::ShowMessages({EditorLoadErrorBox(QStringLiteral("The project's settings could not be read whole. The settings read "
                                                "before the damage are used; the others keep their usual values."),
-                                error);
+                                error)});
             return error;
         }
         platform::ShowMessage(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) +

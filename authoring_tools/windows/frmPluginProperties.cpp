@@ -556,9 +556,7 @@ void frmPluginProperties::ClickCancel()
 
 void frmPluginProperties::ClickHelp()
 {
-    if (storage::OpenHelpPage(QStringLiteral("plugin_properties.htm")) == storage::HelpOpening::Failed)
-        platform::ShowMessage(QStringLiteral("Error opening help file."), platform::MessageIcon::Warning,
-                              QStringLiteral("Error"));
+    platform::ShowMessages(storage::OpenHelpPageReportingFailure(QStringLiteral("plugin_properties.htm")));
 }
 
 void frmPluginProperties::LinkClicked(const QString& tag)

@@ -286,7 +286,7 @@ void frmVBScript::LinkClicked(const QString& tag)
     else if (tag == QStringLiteral("apply"))
         ClickApply();
     else if (tag == QStringLiteral("help"))
-        storage::ShowVBScriptHelp();
+        platform::ShowMessages(storage::OpenVBScriptHelp());
 }
 
 void frmVBScript::InitializeKeywords()

@@ -32,10 +32,10 @@ void OpenFrameInEditor(const QString& name)
     } catch (const platform::FileError& error) {
         // The frame opens with an empty header (the background's usual colour), never with the
         // previous frame's.
-        storage::ShowEditorLoadError(QStringLiteral("The settings of the frame \"") + name
+        platform::ShowMessages({storage::EditorLoadErrorBox(QStringLiteral("The settings of the frame \"") + name
                                          + QStringLiteral("\" could not be read. The frame opens with its usual "
                                                           "background."),
-                                     error);
+                                     error)});
     }
     // The files unpacked now are built from as written, not read back.
     storage::UnpackedWorkingFiles unpacked;

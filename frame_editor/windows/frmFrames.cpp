@@ -534,7 +534,7 @@ bool frmFrames::ListKey(QKeyEvent* event)
         mnuFrameDuplicate_Click();
         return true;
     case Qt::Key_F1:
-        storage::ShowHelpIndex();
+        platform::ShowMessages(storage::OpenHelpIndex());
         return true;
     default:
         break;

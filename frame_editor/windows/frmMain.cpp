@@ -747,7 +747,7 @@ void frmMain::keyPressEvent(QKeyEvent* event)
         GoBackToMenuScreen(0);
         return;
     case Qt::Key_F1:
-        storage::ShowHelpIndex();
+        platform::ShowMessages(storage::OpenHelpIndex());
         return;
     case Qt::Key_F4:
         GoBackToMenuScreen(3);

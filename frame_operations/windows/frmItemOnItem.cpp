@@ -246,7 +246,7 @@ QWidget* frmItemOnItem::scriptButtons(QPlainTextEdit* box)
         window.DisableVariablesSelection();
         window.exec();
     });
-    connect(help, &QPushButton::clicked, this, [] { storage::ShowVBScriptHelp(); });
+    connect(help, &QPushButton::clicked, this, [] { platform::ShowMessages(storage::OpenVBScriptHelp()); });
     connect(enlarge, &kit::ClickableLabel::clicked, this, [this, box] {
         if (!box)
             return;

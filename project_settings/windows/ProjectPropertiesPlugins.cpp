@@ -73,7 +73,7 @@ void frmProjectProperties::Label15_Click()
 
 void frmProjectProperties::lblDownloadPlugins_Click()
 {
-    storage::VisitPluginsWebSite();
+    storage::VisitPluginsWebSite(platform::AskWithBox());
 }
 
 } // namespace project_settings

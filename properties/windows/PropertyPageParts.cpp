@@ -231,7 +231,7 @@ ScriptButtons BuildScriptButtons(QWidget* dialog, QWidget* parent, QPlainTextEdi
         editor.exec();
         kit::RenderShadows();
     });
-    QObject::connect(buttons.cmdHelp, &QPushButton::clicked, dialog, [] { storage::ShowVBScriptHelp(); });
+    QObject::connect(buttons.cmdHelp, &QPushButton::clicked, dialog, [] { platform::ShowMessages(storage::OpenVBScriptHelp()); });
     QObject::connect(buttons.cmdVariables, &QPushButton::clicked, dialog, [dialog] {
         authoring_tools::frmVBScriptVariables variables(dialog);
         variables.DisableVariablesSelection();

@@ -367,7 +367,7 @@ QWidget* frmFrameProperties::buildAdvancedPage()
     platform::SetTextColour(lblEnlarge, QColor(0, 0, 0xC0));
     connect(cmdProcedures, &QPushButton::clicked, this, &frmFrameProperties::EditProcedures);
     connect(cmdVariables, &QPushButton::clicked, this, &frmFrameProperties::ShowVariables);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { storage::ShowVBScriptHelp(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { platform::ShowMessages(storage::OpenVBScriptHelp()); });
     connect(lblEnlarge, &kit::ClickableLabel::clicked, this, &frmFrameProperties::EnlargeScript);
     for (QPushButton* button : {cmdProcedures, cmdVariables, cmdHelp})
         buttons->addWidget(button);

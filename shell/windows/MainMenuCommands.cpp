@@ -349,7 +349,7 @@ void MainMenuCommands::SaveExternalProgramButtons()
 
 void MainMenuCommands::cpvVisitWebsite_Click()
 {
-    storage::VisitWebSite();
+    storage::VisitWebSite(platform::AskWithBox());
 }
 
 } // namespace shell

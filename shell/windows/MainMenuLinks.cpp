@@ -71,7 +71,7 @@ void MainMenuCommands::lblLink_Click(int index)
     if (link >= MenuLink::FirstAuthorTool && link <= MenuLink::LastAuthorTool)
         kit::RunExternalProgram(EditorPaths().AppPath, AuthorToolProgramName(index));
     else if (link >= MenuLink::FirstHelp && link <= MenuLink::LastHelp)
-        storage::ShowHelpIndex();
+        platform::ShowMessages(storage::OpenHelpIndex());
 }
 
 bool MainMenuCommands::MainMenuLink_Click(MenuLink link)
@@ -91,7 +91,7 @@ bool MainMenuCommands::MainMenuLink_Click(MenuLink link)
         return true;
     case MenuLink::VisitWebsite:
     case MenuLink::VisitGamesWebsite:
-        storage::VisitWebSite();
+        storage::VisitWebSite(platform::AskWithBox());
         return true;
     default:
         return false;
@@ -249,7 +249,7 @@ bool MainMenuCommands::PluginsLink_Click(MenuLink link)
         CreatePluginEncryptedCopy();
         return true;
     case MenuLink::PluginsWebsite:
-        storage::VisitPluginsWebSite();
+        storage::VisitPluginsWebSite(platform::AskWithBox());
         return true;
     default:
         return false;

@@ -184,7 +184,7 @@ void frmMenu::FillDefaultActions()
     for (int index : {35, 36, 43})
         linkActions_.insert(index, goTo(2));
     for (int index = 90; index <= 101; ++index)
-        linkActions_.insert(index, [] { storage::ShowHelpIndex(); });
+        linkActions_.insert(index, [] { platform::ShowMessages(storage::OpenHelpIndex()); });
 }
 
 // ---- the panel stack -----------------------------------------------------------------------------
@@ -499,7 +499,7 @@ void frmMenu::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Backspace)
         GoBackOneMenuScreen();
     else if (event->key() == Qt::Key_F1)
-        storage::ShowHelpIndex();
+        platform::ShowMessages(storage::OpenHelpIndex());
     else
         QWidget::keyPressEvent(event);
 }

@@ -140,8 +140,8 @@ TEST(HelpPages, TheEditorsHelpCommandsOpenPagesThatExist)
     platform::ScopedRecordingMessageBox boxes;
     storage::RecordingShellOpener shell;
     storage::ApplicationPaths().AppPath = QString(VH_BINARY_DIR) + "/apps/";
-    storage::ShowHelpIndex();           // the main menu's Help links and F1, F1 in the frame editor and the Frames window
-    storage::ShowVBScriptHelp();        // the script editor, the property dialogs, the item-on-item window
+    platform::ShowMessages(storage::OpenHelpIndex()); // the main menu's Help links and F1, F1 in the frame editor and the Frames window
+    platform::ShowMessages(storage::OpenVBScriptHelp()); // the script editor, the property dialogs, the item-on-item window
     authoring_tools::frmPluginProperties().ClickHelp();
     storage::ApplicationPaths().AppPath.clear();
 

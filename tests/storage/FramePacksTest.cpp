@@ -114,14 +114,16 @@ TEST_F(FramePackFiles, ReadWholeFileKeepsEveryByteAndReportsAFailure)
     for (int b = 0; b < 256; ++b)
         bytes += char(b);
     writeBytes(working("raw.bin"), bytes);
-    const QString text = ReadWholeFile(working("raw.bin"));
+    platform::MessageRequests problems;
+    const QString text = ReadWholeFile(working("raw.bin"), problems);
+    EXPECT_TRUE(problems.isEmpty());
     ASSERT_EQ(text.size(), 256);
     EXPECT_EQ(platform::EncodeWindows1252(text), bytes);
     EXPECT_EQ(PackRecordBytes("1", bytes).mid(PackRecordBytes("1", "").size() - 25, 256), bytes);
 
-    EXPECT_TRUE(ReadWholeFile(working("missing.bin")).isEmpty());
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith("An error has occurred while reading file data.\n\n"));
-    EXPECT_EQ(boxes.shown()[0].title, "Error");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(ReadWholeFile(working("missing.bin"), problems).isEmpty());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.startsWith("An error has occurred while reading file data.\n\n"));
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
 }

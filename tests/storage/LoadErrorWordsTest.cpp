@@ -35,4 +35,10 @@ TEST(LoadErrorWords, TheEditorsTextNamesTheFileTheItemAndTheProblem)
     EXPECT_FALSE(text.contains("Ctrl+Q"));
     const platform::FileError other("/p/Config/General", "Reading", "Input past end of file");
     EXPECT_TRUE(EditorLoadErrorText("x", other).contains("\nStep: Reading\n"));
+
+    const platform::MessageRequest box = storage::EditorLoadErrorBox("The settings could not be read.", error);
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.title, "Error Reading Project File");
+    EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
 }

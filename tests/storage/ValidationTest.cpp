@@ -116,53 +116,54 @@ TEST(ProjectFrames, CountProjectFramesCountsVisibleSettingsFiles)
 
 TEST(HelpAndWebLinks, HelpDocumentsOpenFromTheApplicationFolder)
 {
-    platform::ScopedRecordingMessageBox boxes;
     RecordingShellOpener shell;
     TempFolder dir;
     dir.write("App/help/Index.HTM");
     dir.write("App/help/vbscript.htm");
     ApplicationPaths().AppPath = dir.path() + "App/";
-    ShowHelpIndex();
-    ShowVBScriptHelp();
+    EXPECT_TRUE(OpenHelpIndex().isEmpty());
+    EXPECT_TRUE(OpenVBScriptHelp().isEmpty());
     shell.answer = false;
-    ShowHelpIndex();
-    ShowVBScriptHelp();
+    EXPECT_TRUE(OpenHelpIndex().isEmpty()) << "the index reports only a missing page";
+    const platform::MessageRequests boxes = OpenVBScriptHelp();
     ApplicationPaths().AppPath.clear();
 
     ASSERT_EQ(shell.opened.size(), 4);
     EXPECT_EQ(shell.opened[0], QUrl::fromLocalFile(dir.path() + "App/help/Index.HTM"));
     EXPECT_EQ(shell.opened[1], QUrl::fromLocalFile(dir.path() + "App/help/vbscript.htm"));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Error");
-    EXPECT_EQ(boxes.shown()[0].text, "Error opening help file.");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].text, "Error opening help file.");
+    EXPECT_EQ(boxes[0].icon, platform::MessageIcon::Warning);
 }
 
 TEST(HelpAndWebLinks, AMissingHelpFolderOrPageIsReportedAndNothingOpens)
 {
-    platform::ScopedRecordingMessageBox boxes;
     RecordingShellOpener shell;
     TempFolder dir;
     dir.mkdir("NoHelp");
     dir.write("Partial/Help/index.htm");
+    platform::MessageRequests boxes;
     for (const char* folder : {"NoHelp/", "Partial/"}) {
         ApplicationPaths().AppPath = dir.path() + folder;
-        ShowVBScriptHelp();
+        boxes += OpenVBScriptHelp();
     }
     ApplicationPaths().AppPath = dir.path() + "NoHelp/";
-    ShowHelpIndex();
+    boxes += OpenHelpIndex();
+    boxes += OpenHelpPageReportingFailure("plugin_properties.htm");
     EXPECT_EQ(OpenHelpPage("plugin_properties.htm"), HelpOpening::Missing);
     ApplicationPaths().AppPath.clear();
 
     EXPECT_TRUE(shell.opened.isEmpty());
-    ASSERT_EQ(boxes.shown().size(), 4);
-    for (const auto& box : boxes.shown()) {
+    ASSERT_EQ(boxes.size(), 4);
+    for (const auto& box : boxes) {
         EXPECT_EQ(box.title, "Help");
         EXPECT_TRUE(box.text.startsWith("The help could not be found.")) << box.text.toStdString();
         EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
     }
-    EXPECT_TRUE(boxes.shown()[0].text.contains(dir.path() + "NoHelp/Help")) << "names where it looked";
-    EXPECT_TRUE(boxes.shown()[1].text.contains("vbscript.htm"));
+    EXPECT_TRUE(boxes[0].text.contains(dir.path() + "NoHelp/Help")) << "names where it looked";
+    EXPECT_TRUE(boxes[1].text.contains("vbscript.htm"));
+    EXPECT_TRUE(boxes[3].text.contains("plugin_properties.htm"));
 }
 
 TEST(HelpAndWebLinks, WebSiteLinksAskFirst)
@@ -172,11 +173,11 @@ TEST(HelpAndWebLinks, WebSiteLinksAskFirst)
     RecordingShellOpener shell;
 
     boxes.queueAnswer(platform::AnswerCancel);
-    EXPECT_FALSE(VisitWebSite());
+    EXPECT_FALSE(VisitWebSite(platform::AskWithBox()));
     EXPECT_TRUE(shell.opened.isEmpty());
-    EXPECT_TRUE(VisitWebSite());
+    EXPECT_TRUE(VisitWebSite(platform::AskWithBox()));
     shell.answer = false;
-    EXPECT_FALSE(VisitWebSite());
+    EXPECT_FALSE(VisitWebSite(platform::AskWithBox()));
     ASSERT_EQ(boxes.shown().size(), 3);
     EXPECT_EQ(boxes.shown()[0].text, "The URL of the Varnholt website is: " + site
                                          + "\n\nTo visit it now you must be connected to the Internet.\n\n"
@@ -189,8 +190,8 @@ TEST(HelpAndWebLinks, WebSiteLinksAskFirst)
     boxes.clear();
     shell.opened.clear();
     boxes.queueAnswer(platform::AnswerCancel);
-    VisitPluginsWebSite();
-    VisitPluginsWebSite();
+    VisitPluginsWebSite(platform::AskWithBox());
+    VisitPluginsWebSite(platform::AskWithBox());
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0].text,
               "To visit the Plugins Website you must be connected to the Internet. Click 'OK' when ready.");
