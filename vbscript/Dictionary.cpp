@@ -1,6 +1,7 @@
 #include "vbscript/Dictionary.h"
 
 #include "vbscript/Conversions.h"
+#include "vbscript/MemberCalls.h"
 #include "vbscript/VbError.h"
 
 #include <cstring>
@@ -12,24 +13,6 @@ constexpr int kKeyExists = 457;
 constexpr int kElementNotFound = 32811;
 
 bool IsRead(Invoke kind) { return kind == Invoke::Get || kind == Invoke::Call; }
-
-void ExpectArguments(const std::vector<Value>& args, std::size_t count)
-{
-    if (args.size() != count)
-        throw VbError(WrongNumberOfArguments);
-}
-
-// True when name is `lower` in any case.
-bool Named(std::u16string_view name, std::u16string_view lower)
-{
-    if (name.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (FoldChar(name[i]) != lower[i])
-            return false;
-    }
-    return true;
-}
 
 // A value as the dictionary keeps it: an array is copied, so that the script's variable and the
 // dictionary do not share one.

@@ -2,30 +2,13 @@
 
 #include "vbscript/Builtins.h"
 #include "vbscript/Conversions.h"
+#include "vbscript/MemberCalls.h"
 #include "vbscript/VbError.h"
 
 namespace vb {
 namespace {
 
 bool IsGet(Invoke kind) { return kind == Invoke::Get || kind == Invoke::Call; }
-
-void ExpectArguments(const std::vector<Value>& args, std::size_t count)
-{
-    if (args.size() != count)
-        throw VbError(WrongNumberOfArguments);
-}
-
-// True when name is `lower` in any case; member names are compared without building a folded copy.
-bool Named(std::u16string_view name, std::u16string_view lower)
-{
-    if (name.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (FoldChar(name[i]) != lower[i])
-            return false;
-    }
-    return true;
-}
 
 // A string argument's text: the string's own characters when it is one, else its conversion
 // kept in storage.
