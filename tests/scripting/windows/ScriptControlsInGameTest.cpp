@@ -192,7 +192,8 @@ TEST_F(ScriptControlsInGameTest, APictureBoxDrawsAndTakesTheSceneInBothCaptureMo
 
     // Copied from the screen: the scene as shown, now green.
     showScene(Qt::green);
-    QTest::qWait(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scenePixel({50, 50}) == QColor(Qt::green); }, 10000))
+        << "the green scene is not drawn";
     ASSERT_EQ(run("Action.CaptureFrame PictureBoxObject(1), False\r\nNote = Hex(PictureBoxObject(1).Point(50, 50))"), 0);
     EXPECT_EQ(note(), "FF00");
 
