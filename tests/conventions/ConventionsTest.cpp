@@ -134,12 +134,10 @@ const QList<Allowance> Allowances = {
     {QStringLiteral("storage/MultiCdPlay.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectFolder.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectOpening.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectProcedures.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectSection.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectSettings.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectSignature.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectVariables.cpp"), Box, Left},
-    {QStringLiteral("storage/ScriptSyntax.cpp"), Box, Left},
     {QStringLiteral("storage/VideoPlayback.cpp"), Box, Left},
 };
 
