@@ -131,10 +131,7 @@ const QList<Allowance> Allowances = {
     {QStringLiteral("storage/InterfaceTexts.cpp"), Box, Left},
     {QStringLiteral("storage/LoadErrorWords.cpp"), Box, Left},
     {QStringLiteral("storage/MediaNames.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectFolder.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectOpening.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectSettings.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectSignature.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectVariables.cpp"), Box, Left},
 };
 
