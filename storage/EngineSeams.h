@@ -4,6 +4,8 @@
 // package and the end of the program. Each is an interface with a null implementation that does
 // nothing, so the engine runs before the subsystem that provides it; that subsystem (or the
 // program's main) installs the real one. Nothing here ever loads native code.
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 namespace storage {
@@ -42,8 +44,8 @@ public:
 class CdIndexService {
 public:
     virtual ~CdIndexService() = default;
-    // Reads the CD index when the game runs from CD.
-    virtual void LoadCDIndex() = 0;
+    // Reads the CD index when the game runs from CD; a failure's box is added to problems.
+    virtual void LoadCDIndex(platform::MessageRequests& problems) = 0;
 };
 
 // The ends of a run: the editor's package player and the program itself.
@@ -72,7 +74,7 @@ public:
 };
 class NullCdIndexService : public CdIndexService {
 public:
-    void LoadCDIndex() override {}
+    void LoadCDIndex(platform::MessageRequests&) override {}
 };
 // Ends nothing by itself: the caller sees the end through its result and returns to main.
 class NullRunEnd : public RunEnd {

@@ -119,7 +119,7 @@ ProjectStart InitializeProject(const QString& programFolder)
         return start;
     }
     step([&] { LoadProjectInformation(); });
-    step([&] { CdIndex().LoadCDIndex(); });
+    step([&] { CdIndex().LoadCDIndex(start.boxes); });
     return start;
 }
 

@@ -2,6 +2,7 @@
 // Preparing a project for play, in the editor's test run, in `run` from the game's own folder and
 // in the editor's package player; and stopping a running game.
 #include "platform/Error.h"
+#include "platform/MessageBox.h"
 
 #include <QString>
 #include <optional>
@@ -15,6 +16,9 @@ struct ProjectStart {
     std::optional<platform::Error> missingSettings;
     // In a test run, the error that ended the preparation early (its words); the run goes on.
     std::optional<platform::Error> testRunFailure;
+    // The game's error boxes of steps that failed while the preparation went on (the CD index), in
+    // the order they were met; shown before the others.
+    platform::MessageRequests boxes;
     bool ready() const { return !missingSettings.has_value(); }
 };
 

@@ -158,7 +158,7 @@ bool IsMultiCdMode()
         && platform::FileExists(CdIndexPath()) && !IsRunningFromEditor();
 }
 
-void LoadCDIndex()
+void LoadCDIndex(platform::MessageRequests& problems)
 {
     MultiCdState& state = MultiCd();
     state.entries.clear();
@@ -176,9 +176,10 @@ void LoadCDIndex()
         state.entries = accepted;
     } catch (const platform::FileError&) {
         state.entries.clear();
-        platform::ShowMessage(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
-                                  + QStringLiteral(" Error loading CD index."),
-                              platform::MessageIcon::Critical, InterfaceText(29));
+        problems.append({InterfaceText(29),
+                         InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
+                             + QStringLiteral(" Error loading CD index."),
+                         platform::MessageIcon::Critical, platform::MessageButtons::Ok});
     }
 }
 
@@ -281,9 +282,10 @@ QString LocateMediaOnCD(const QString& path)
             host->RestoreTimersAndStartTimedEvents();
             break;
         }
-        platform::ShowMessage(InterfaceText(45) + QStringLiteral("\n\n") + disc + target + QStringLiteral("\n\n")
-                                  + InterfaceText(46),
-                              platform::MessageIcon::Warning, ProjectSettings().SoftwareTitle);
+        host->ShowWrongDiscBox({ProjectSettings().SoftwareTitle,
+                                InterfaceText(45) + QStringLiteral("\n\n") + disc + target + QStringLiteral("\n\n")
+                                    + InterfaceText(46),
+                                platform::MessageIcon::Warning, platform::MessageButtons::Ok});
     }
     return platform::ResolvePath(disc + target);
 }

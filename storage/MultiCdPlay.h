@@ -53,6 +53,8 @@ public:
     // Shows the insert-CD dialog modally; it answers through the "DriveLetter" setting and, when
     // the player cancels, through GameStopping.
     virtual void ShowInsertCdDialog(const QString& comboText, const QString& message) = 0;
+    // Shows the box that says the chosen disc lacks the file; the dialog is asked for again after it.
+    virtual void ShowWrongDiscBox(const platform::MessageRequest& box) = 0;
     // The frame timer and message-box timer: remember their state, later restore it and restart
     // the timed events.
     virtual void RememberTimers() = 0;
@@ -72,13 +74,14 @@ QList<DriveInfo> ListDrives();
 bool IsMultiCdMode();
 
 // Reads the index (when multi-CD mode is on). Entries with an empty or unsafe name, a disc number
-// outside 1..number of discs, or folder kind 0 are skipped. A failure shows the game's error box
-// (" Error loading CD index.", shown even while stopping) and leaves the index empty.
-void LoadCDIndex();
+// outside 1..number of discs, or folder kind 0 are skipped. A failure adds the game's error box
+// (" Error loading CD index.", given even while stopping) to problems and leaves the index empty.
+void LoadCDIndex(platform::MessageRequests& problems);
 
 // What LocateFileOnCD does once installed: the path at which the game should open a media file
 // that is in no local folder (see the file's comment). Asks for the disc while it is missing;
-// returns the path on the disc.
+// returns the path on the disc. A disc that lacks the file is reported through the host's
+// ShowWrongDiscBox before the dialog is shown again.
 QString LocateMediaOnCD(const QString& path);
 
 // The mount folder of the last optical disc, or "/media/cdrom/" when none is mounted.
@@ -97,7 +100,7 @@ bool DiscFolderUsable(const QString& folder);
 // The CD-index service of InitializeProject.
 class MultiCdIndexService : public CdIndexService {
 public:
-    void LoadCDIndex() override { storage::LoadCDIndex(); }
+    void LoadCDIndex(platform::MessageRequests& problems) override { storage::LoadCDIndex(problems); }
 };
 
 // Installs LoadCDIndex for InitializeProject and LocateFileOnCD for ResolveMediaFilePath.

@@ -47,7 +47,7 @@ ProjectCreationSteps& CreationSteps()
     return steps;
 }
 
-void CreateNewProjectFolders()
+void CreateNewProjectFolders(platform::MessageRequests& problems)
 {
     const ProjectPathState& paths = ProjectPaths();
     for (const QString* folder : {&paths.ProjectPath, &paths.FramesPath, &paths.FramesDataPath, &paths.AreasPath,
@@ -56,8 +56,8 @@ void CreateNewProjectFolders()
         MakeOneFolder(*folder);
     CopyApplicationIcons();
     if (CreationSteps().saveProjectSignature)
-        CreationSteps().saveProjectSignature();
-    SaveProjectVersion();
+        CreationSteps().saveProjectSignature(problems);
+    SaveProjectVersion(problems);
     try {
         platform::SequentialWriter().writeInteger(0).save(platform::ResolveInFolder(paths.ConfigPath, "Variables"));
     } catch (const platform::FileError&) {
@@ -65,7 +65,7 @@ void CreateNewProjectFolders()
     }
 }
 
-void SaveProjectVersion()
+void SaveProjectVersion(platform::MessageRequests& problems)
 {
     try {
         if (ProjectPaths().ConfigPath.isEmpty())
@@ -73,9 +73,10 @@ void SaveProjectVersion()
         platform::SequentialWriter().writeString(EditorVersionText())
             .save(platform::ResolveInFolder(ProjectPaths().ConfigPath, "Version"));
     } catch (const platform::FileError&) {
-        platform::ShowMessage(QStringLiteral("Unable to modify the project files.\n\nPlease make sure that the project "
-                                             "folder and files are not marked as \"Read-Only\"."),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"),
+                         QStringLiteral("Unable to modify the project files.\n\nPlease make sure that the project "
+                                        "folder and files are not marked as \"Read-Only\"."),
+                         platform::MessageIcon::Critical, platform::MessageButtons::Ok});
     }
 }
 

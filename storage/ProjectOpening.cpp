@@ -24,12 +24,21 @@ namespace {
 using platform::AnswerCancel;
 using platform::MessageButtons;
 using platform::MessageIcon;
+using platform::MessageRequests;
 
 const QString WarningTitle = QStringLiteral("Warning!");
 
-bool Cancelled(const QString& text, MessageIcon icon = MessageIcon::Warning, const QString& title = WarningTitle)
+// An OK/Cancel question of the opening; true when the author cancels.
+bool Cancelled(const platform::AskQuestion& ask, const QString& text, MessageIcon icon = MessageIcon::Warning,
+               const QString& title = WarningTitle)
 {
-    return platform::ShowMessage(text, icon, title, MessageButtons::OkCancel) == AnswerCancel;
+    return ask({title, text, icon, MessageButtons::OkCancel}) == AnswerCancel;
+}
+
+// A box of the opening that needs no answer: the program's own title unless one is given.
+platform::MessageRequest Notice(const QString& text, MessageIcon icon, const QString& title = QString())
+{
+    return {title, text, icon, MessageButtons::Ok};
 }
 
 QString OlderVersionText(const QString& version, const QString& backupSentence)
@@ -47,7 +56,7 @@ bool FramesHoldMidiFiles()
 
 // The questions about the editor version that made the project. False when the author (or the
 // first row, which always refuses) stops the opening.
-bool AcceptProjectVersion(const QString& version)
+bool AcceptProjectVersion(const QString& version, const platform::AskQuestion& ask, MessageRequests& problems)
 {
     if (version.size() <= 11)
         return true; // also a project without Config/Version
@@ -61,17 +70,17 @@ bool AcceptProjectVersion(const QString& version)
     };
 
     if (ten == u"version 1.") {
-        platform::ShowMessage(QStringLiteral("The selected project was created with Varnholt ") + version
-                                  + QStringLiteral(", which is not compatible with the current one.\n\nVarnholt is "
-                                                   "unable to edit the selected project."),
-                              MessageIcon::Information);
+        problems.append(Notice(QStringLiteral("The selected project was created with Varnholt ") + version
+                                   + QStringLiteral(", which is not compatible with the current one.\n\nVarnholt is "
+                                                    "unable to edit the selected project."),
+                               MessageIcon::Information));
         return false;
     }
     if (ten == u"version 2." || eleven == u"version 3.0") {
-        if (Cancelled(OlderVersionText(version, QStringLiteral(". It is recommended to make a backup copy of it before "
+        if (Cancelled(ask, OlderVersionText(version, QStringLiteral(". It is recommended to make a backup copy of it before "
                                                                "opening it with the current version."))))
             return false;
-        if (Cancelled(QStringLiteral(
+        if (Cancelled(ask, QStringLiteral(
                 "WARNING! The sound system used in the selected project is different from that of the current one. "
                 "It is likely that some sounds will not play properly.\n\nOnly the first five audio channels of the "
                 "old sound system will be preserved. When converting the old sound system to the new one, WAV files "
@@ -82,17 +91,17 @@ bool AcceptProjectVersion(const QString& version)
                 "anyway?")))
             return false;
         if (FramesHoldMidiFiles()
-            && Cancelled(QStringLiteral("Because of the new sound system, all the MIDI files that are in the 'Frames' "
+            && Cancelled(ask, QStringLiteral("Because of the new sound system, all the MIDI files that are in the 'Frames' "
                                         "subfolder will be moved to the 'Areas' subfolder.\n\nClick 'OK' to continue."),
                          MessageIcon::Information, QStringLiteral("MIDI files")))
             return false;
         return true;
     }
     if (isOneOf({"version 3.1", "version 3.2", "version 3.3", "version 3.4", "version 3.5"}))
-        return !Cancelled(OlderVersionText(version, QStringLiteral(". It is recommended that you make a backup copy of "
+        return !Cancelled(ask, OlderVersionText(version, QStringLiteral(". It is recommended that you make a backup copy of "
                                                                    "it before opening it with the current version.")));
     if (isOneOf({"version 4.0", "version 4.1", "version 4.2", "version 4.3", "version 4.4", "version 4.5"}))
-        return !Cancelled(QStringLiteral("WARNING! The selected project was created with Varnholt ") + version
+        return !Cancelled(ask, QStringLiteral("WARNING! The selected project was created with Varnholt ") + version
                           + QStringLiteral(", which is older than the current one.\n\nSome features are no longer "
                                            "supported, such as the ability to change the volume of sound/video files, "
                                            "to fade sound files, and to stretch videos to a size bigger than the "
@@ -100,7 +109,7 @@ bool AcceptProjectVersion(const QString& version)
                                            "of the project before continuing.\n\nDo you want to continue anyway?"));
     if (isOneOf({"version 4.6", "version 4.7"}))
         return true;
-    return !Cancelled(QStringLiteral("The selected project was created with Varnholt ") + version
+    return !Cancelled(ask, QStringLiteral("The selected project was created with Varnholt ") + version
                       + QStringLiteral(", which appears to be newer than the current one. If you decide to continue "
                                        "loading the selected project, it is very likely that Varnholt will not work "
                                        "properly, and that the project will get damaged.\n\nIt is STRONGLY recommended "
@@ -132,49 +141,50 @@ private:
     ProjectSettingsState settings_;
 };
 
-qint16 OpenProjectSteps(const QString& folder, FramePackingProblems& packingProblems)
+qint16 OpenProjectSteps(const QString& folder, const platform::AskQuestion& ask, MessageRequests& problems,
+                        FramePackingProblems& packingProblems)
 {
     SetProjectPaths(folder);
     const ProjectPathState& paths = ProjectPaths();
 
     if (IsValidProjectFolder(paths.ProjectPath) != platform::AnswerYes) {
-        platform::ShowMessage(QStringLiteral("The folder you have chosen does not contain a valid project.\n\n"
-                                             "Double-click the folder where your project is stored."),
-                              MessageIcon::Information);
+        problems.append(Notice(QStringLiteral("The folder you have chosen does not contain a valid project.\n\n"
+                                              "Double-click the folder where your project is stored."),
+                               MessageIcon::Information));
         return ProjectRefused;
     }
     // The editor writes, moves and deletes in these folders: through a link it would change files
     // that belong elsewhere.
     if (const QString outside = SubfolderLeadingOutside(paths.ProjectPath); !outside.isEmpty()) {
-        platform::ShowMessage(QStringLiteral("The project cannot be opened: its folder \"") + outside
-                                  + QStringLiteral("\" is a link that leads outside the project folder, and Varnholt "
-                                                   "changes files only inside the project folder.\n\nReplace the link "
-                                                   "with a folder of its own (a copy of what it holds) and open the "
-                                                   "project again."),
-                              MessageIcon::Warning, QStringLiteral("Project Not Opened"));
+        problems.append(Notice(QStringLiteral("The project cannot be opened: its folder \"") + outside
+                                   + QStringLiteral("\" is a link that leads outside the project folder, and Varnholt "
+                                                    "changes files only inside the project folder.\n\nReplace the link "
+                                                    "with a folder of its own (a copy of what it holds) and open the "
+                                                    "project again."),
+                               MessageIcon::Warning, QStringLiteral("Project Not Opened")));
         return ProjectRefused;
     }
-    if (!AcceptProjectVersion(ReadProjectVersion(paths.ProjectPath)))
+    if (!AcceptProjectVersion(ReadProjectVersion(paths.ProjectPath), ask, problems))
         return ProjectRefused;
 
     LoadProjectInformation(LoadErrorWords::Editor);
 
     const ProjectOpeningSteps& steps = OpeningSteps();
     if (!CheckProjectSignature()) {
-        platform::ShowMessage(QStringLiteral("The selected project appears to be write-protected and cannot be edited. "
-                                             "If you have troubles loading the project that you have created with "
-                                             "Varnholt, please contact the authors."),
-                              MessageIcon::Information);
+        problems.append(Notice(QStringLiteral("The selected project appears to be write-protected and cannot be "
+                                              "edited. If you have troubles loading the project that you have created "
+                                              "with Varnholt, please contact the authors."),
+                               MessageIcon::Information));
         return ProjectRefused;
     }
     if (platform::FileExists(platform::ResolveInFolder(paths.ProjectPath, "RunFromCD.dat"))
-        && Cancelled(QStringLiteral("The selected project was made to be run from CD/DVD. Some files or folders may be "
+        && Cancelled(ask, QStringLiteral("The selected project was made to be run from CD/DVD. Some files or folders may be "
                                     "missing and the editor may not work properly. To run it from the hard-disk, delete "
                                     "the file 'RunFromCD.dat' that is in the project folder.\n\nClick OK to continue."),
                      MessageIcon::Information))
         return ProjectRefused;
     if (AreasHoldSubfolders()) {
-        if (Cancelled(QStringLiteral(
+        if (Cancelled(ask, QStringLiteral(
                 "WARNING! The selected project contains data in a format that must be converted in order to be opened "
                 "with the current version of Varnholt. Clicking 'OK' will cause that data to be automatically "
                 "converted. The operation may take several seconds.\n\nSince the operation may cause serious damages "
@@ -192,7 +202,7 @@ qint16 OpenProjectSteps(const QString& folder, FramePackingProblems& packingProb
                                 &paths.ExternalPath, &paths.ThumbnailsPath, &paths.RootPath, &paths.ComponentsPath})
         MakeFolder(*path);
     if (FramesHoldMidiFiles())
-        MoveMidiFilesToAreas();
+        MoveMidiFilesToAreas(problems);
 
     // From here on a failing step is passed over.
     DeleteFileIfExists(platform::ResolveInFolder(paths.IconsPath, "default.ico"));
@@ -203,7 +213,7 @@ qint16 OpenProjectSteps(const QString& folder, FramePackingProblems& packingProb
             // the clean-up is skipped; the project opens without it
         }
     }
-    SaveProjectVersion();
+    SaveProjectVersion(problems);
     try {
         platform::SettingsStore().SaveSetting(QStringLiteral("Settings"), QStringLiteral("LastProject"),
                                               EditorVersionText(), folder);
@@ -221,13 +231,14 @@ ProjectOpeningSteps& OpeningSteps()
     return steps;
 }
 
-qint16 OpenProject(const QString& folder, FramePackingProblems* packingProblems)
+qint16 OpenProject(const QString& folder, const platform::AskQuestion& ask, MessageRequests& problems,
+                   FramePackingProblems* packingProblems)
 {
     const OpeningState before;
-    FramePackingProblems problems;
-    const qint16 result = OpenProjectSteps(folder, problems);
+    FramePackingProblems packing;
+    const qint16 result = OpenProjectSteps(folder, ask, problems, packing);
     if (packingProblems)
-        packingProblems->insert(packingProblems->end(), problems.begin(), problems.end());
+        packingProblems->insert(packingProblems->end(), packing.begin(), packing.end());
     if (result != ProjectOpened)
         before.restore();
     else
@@ -243,7 +254,7 @@ qint16 IsValidProjectFolder(const QString& folder)
                                                                                       : platform::AnswerNo;
 }
 
-void MoveMidiFilesToAreas()
+void MoveMidiFilesToAreas(MessageRequests& problems)
 {
     const ProjectPathState& paths = ProjectPaths();
     const QStringList files = platform::VisibleFiles(paths.FramesPath, QStringLiteral("*.mid"));
@@ -253,8 +264,8 @@ void MoveMidiFilesToAreas()
             continue;
         QFile file(paths.FramesPath + name);
         if (!file.rename(paths.AreasPath + name)) {
-            platform::ShowMessage(QStringLiteral("Error moving MIDI files.\n\n") + file.errorString(),
-                                  MessageIcon::Critical, QStringLiteral("Error"));
+            problems.append(Notice(QStringLiteral("Error moving MIDI files.\n\n") + file.errorString(),
+                                   MessageIcon::Critical, QStringLiteral("Error")));
             return;
         }
     }

@@ -2,6 +2,7 @@
 // Opening a project folder in the editor: checks which editor version made it, converts older
 // projects, checks the signature, repairs the folder skeleton, stamps the current version and
 // remembers the folder as the last project of this editor version.
+#include "platform/MessageBox.h"
 #include "storage/FramePacking.h"
 
 #include <QString>
@@ -24,15 +25,20 @@ ProjectOpeningSteps& OpeningSteps();
 // project that was open before. A project whose own subfolder (Temp, Frames, FramesData,
 // Thumbnails, Icons, Areas, Config, ...) leads outside it through a link is refused with a box
 // naming the folder. An opened project's folder confines the whole-file writes from then on
-// (platform::ConfineWritesTo). The problems of packing an older project's frames are added to
-// packingProblems, for the calling window to show once opening is over (left out when null).
-qint16 OpenProject(const QString& folder, FramePackingProblems* packingProblems = nullptr);
+// (platform::ConfineWritesTo). The OK/Cancel questions about an older, newer or disc-made project
+// and its conversion are asked through ask while opening; the boxes that need no answer (a refusal,
+// a failed MIDI move or version stamp) are added to problems in the order met, for the calling
+// window to show once opening is over, before the problems of packing an older project's frames,
+// which are added to packingProblems (left out when null).
+qint16 OpenProject(const QString& folder, const platform::AskQuestion& ask, platform::MessageRequests& problems,
+                   FramePackingProblems* packingProblems = nullptr);
 
 // 6 when folder/Config/General exists, else 7 (also for a folder that can't be read).
 qint16 IsValidProjectFolder(const QString& folder);
 
 // Moves the Frames folder's MIDI files into the Areas folder; a file whose name the Areas folder
-// already holds stays where it is. The first failure ends the moving with "Error moving MIDI files.".
-void MoveMidiFilesToAreas();
+// already holds stays where it is. The first failure ends the moving; its box "Error moving MIDI
+// files." is added to problems.
+void MoveMidiFilesToAreas(platform::MessageRequests& problems);
 
 } // namespace storage

@@ -98,7 +98,7 @@ bool IsSyntaxHighlightDisabled()
     return ReadMoreValue(QStringLiteral("DisableSyntaxHighlight")) == u"1";
 }
 
-QString LoadProjectProcedures()
+QString LoadProjectProcedures(platform::MessageRequests& problems)
 {
     const qint32 offset = GetTextChecksum(ProjectSettings().ProjectName);
     double encipheredValue = 0;
@@ -129,8 +129,8 @@ QString LoadProjectProcedures()
         return result;
     } catch (const platform::FileError& error) {
         MarkLoadFailed(path, error);
-        platform::ShowMessage(QStringLiteral("Error loading projet procedures. ") + error.message(),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"), QStringLiteral("Error loading projet procedures. ") + error.message(),
+                         platform::MessageIcon::Critical, platform::MessageButtons::Ok});
         return QString();
     }
 }
@@ -143,7 +143,7 @@ QByteArray ProjectProceduresFileBytes(const QString& procedures, qint32 offset)
     return platform::EncodeWindows1252(text);
 }
 
-bool SaveProjectProcedures(const QString& procedures)
+bool SaveProjectProcedures(const QString& procedures, platform::MessageRequests& problems)
 {
     try {
         if (ProjectPaths().ConfigPath.isEmpty())
@@ -157,8 +157,8 @@ bool SaveProjectProcedures(const QString& procedures)
         SaveProjectFile(path, ProjectProceduresFileBytes(procedures, GetTextChecksum(ProjectSettings().ProjectName)));
         return true;
     } catch (const platform::FileError& error) {
-        platform::ShowMessage(QStringLiteral("Error saving project procedures. ") + error.message(),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"), QStringLiteral("Error saving project procedures. ") + error.message(),
+                         platform::MessageIcon::Critical, platform::MessageButtons::Ok});
         return false;
     }
 }

@@ -7,6 +7,7 @@
 // Config/More, section "General": "Link", "ProcEncr", "ScriptTimeOut", "AllowCreateObject",
 // "DisableSyntaxHighlight".
 #include "platform/FileError.h"
+#include "platform/MessageBox.h"
 
 #include <QString>
 #include <optional>
@@ -31,16 +32,17 @@ bool IsCreateObjectAllowed();
 bool IsSyntaxHighlightDisabled();
 
 // The procedures as one text, lines joined by CR LF; empty when the file is missing. An error
-// shows "Error loading projet procedures. " with the description and gives the empty text.
-QString LoadProjectProcedures();
+// adds the box "Error loading projet procedures. " with the description to problems and gives the
+// empty text.
+QString LoadProjectProcedures(platform::MessageRequests& problems);
 
 // The bytes of Config/Procedures for procedures enciphered under offset.
 QByteArray ProjectProceduresFileBytes(const QString& procedures, qint32 offset);
 
 // The script editor's save: sets "ProcEncr" to "1", then writes Config/Procedures enciphered
-// under the current project name's checksum. A failure shows "Error saving project procedures. "
-// with the description and returns false (the "ProcEncr" key may already be set). A procedures
-// file that failed to load in this session is not replaced.
-bool SaveProjectProcedures(const QString& procedures);
+// under the current project name's checksum. A failure adds the box "Error saving project
+// procedures. " with the description to problems and returns false (the "ProcEncr" key may
+// already be set). A procedures file that failed to load in this session is not replaced.
+bool SaveProjectProcedures(const QString& procedures, platform::MessageRequests& problems);
 
 } // namespace storage

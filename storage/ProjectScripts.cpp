@@ -96,9 +96,9 @@ bool ItemCombinationsHaveScripts()
 
 } // namespace
 
-bool ProjectUsesScripting()
+bool ProjectUsesScripting(platform::MessageRequests& problems)
 {
-    if (HasText(LoadProjectProcedures()) || SettingsHaveScripts())
+    if (HasText(LoadProjectProcedures(problems)) || SettingsHaveScripts())
         return true;
     const QString& frames = ProjectPaths().FramesPath;
     if (!frames.isEmpty()) {

@@ -33,12 +33,12 @@ qint16 IntegerValue(const QString& text, qint16 whenNoNumber)
     }
 }
 
-void ShowParameterError(const QString& verb, const QString& name, const QString& description)
+platform::MessageRequest ParameterErrorBox(const QString& verb, const QString& name, const QString& description)
 {
-    platform::ShowMessage(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) + QStringLiteral(" Unable to ") +
-                              verb + QStringLiteral(" the parameter named \"") + name + QStringLiteral("\". ") +
-                              description,
-                          platform::MessageIcon::Critical, InterfaceText(29));
+    return {InterfaceText(29),
+            InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) + QStringLiteral(" Unable to ") + verb +
+                QStringLiteral(" the parameter named \"") + name + QStringLiteral("\". ") + description,
+            platform::MessageIcon::Critical, platform::MessageButtons::Ok};
 }
 
 } // namespace
@@ -127,21 +127,22 @@ qint16 ReadBrowserView()
     return view >= 0 && view <= 2 ? view : 1;
 }
 
-void SaveParameter(const QString& sParameterName, const QString& ParameterValue)
+void SaveParameter(const QString& sParameterName, const QString& ParameterValue, platform::MessageRequests& problems)
 {
     try {
         WriteProjectSetting(u'_' + sParameterName, ParameterValue);
     } catch (const platform::FileError& error) {
-        ShowParameterError(QStringLiteral("save"), sParameterName, error.message());
+        problems.append(ParameterErrorBox(QStringLiteral("save"), sParameterName, error.message()));
     }
 }
 
-QString LoadParameter(const QString& sParameterName, const QString& DefaultParameterValue)
+QString LoadParameter(const QString& sParameterName, const QString& DefaultParameterValue,
+                      platform::MessageRequests& problems)
 {
     const QString section = ProjectSectionName();
     if (section.isEmpty()) {
-        ShowParameterError(QStringLiteral("load"), sParameterName,
-                           QStringLiteral("The project name can't name a settings section."));
+        problems.append(ParameterErrorBox(QStringLiteral("load"), sParameterName,
+                                          QStringLiteral("The project name can't name a settings section.")));
         return QString();
     }
     return ReadProjectSetting(u'_' + sParameterName, DefaultParameterValue);

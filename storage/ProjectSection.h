@@ -5,6 +5,8 @@
 //
 // A project name that is not one plain name (empty, holding a separator, "." or "..") names no
 // section: reads give the defaults and writes are refused.
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 namespace storage {
@@ -70,9 +72,10 @@ void WriteFramesViewSettings(const FramesViewSettings& settings);
 qint16 ReadBrowserView();
 
 // A script's parameters: SaveParameter writes "_" + name; LoadParameter reads it, or gives
-// defaultValue when absent. A failure of the store shows the game's error box; LoadParameter
-// then gives the empty text.
-void SaveParameter(const QString& sParameterName, const QString& ParameterValue);
-QString LoadParameter(const QString& sParameterName, const QString& DefaultParameterValue);
+// defaultValue when absent. A failure of the store adds the game's error box to problems;
+// LoadParameter then gives the empty text.
+void SaveParameter(const QString& sParameterName, const QString& ParameterValue, platform::MessageRequests& problems);
+QString LoadParameter(const QString& sParameterName, const QString& DefaultParameterValue,
+                      platform::MessageRequests& problems);
 
 } // namespace storage

@@ -35,7 +35,7 @@ QString PrintedNumber(qint32 value)
 
 } // namespace
 
-void SaveProjectSignature()
+void SaveProjectSignature(platform::MessageRequests& problems)
 {
     try {
         const ProjectPathState& paths = ProjectPaths();
@@ -54,12 +54,13 @@ void SaveProjectSignature()
         more.setValue(QStringLiteral("General"), QStringLiteral("Link"), link);
         more.save();
     } catch (const platform::FileError& error) {
-        platform::ShowMessage(
-            QStringLiteral("Unable to save important project information. Your project may become Write-Protected "
-                           "and you may be unable to edit it anymore.\n\nIf you have troubles loading your project "
-                           "after restarting Varnholt, please contact the authors.\n\n") +
-                error.message(),
-            platform::MessageIcon::Critical, QStringLiteral("Error Saving Project Information"));
+        problems.append(
+            {QStringLiteral("Error Saving Project Information"),
+             QStringLiteral("Unable to save important project information. Your project may become Write-Protected "
+                            "and you may be unable to edit it anymore.\n\nIf you have troubles loading your project "
+                            "after restarting Varnholt, please contact the authors.\n\n") +
+                 error.message(),
+             platform::MessageIcon::Critical, platform::MessageButtons::Ok});
     }
 }
 

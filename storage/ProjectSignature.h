@@ -3,6 +3,8 @@
 // name, line 2 the signature text enciphered) and the link number "Link" in Config/More. The
 // editor signs every project it creates and refuses to edit one whose signature doesn't match.
 // Like the cipher, this marks projects; it does not protect them.
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 namespace storage {
@@ -11,8 +13,9 @@ namespace storage {
 inline const QString SignaturePrefix = QStringLiteral("Varnholt#");
 
 // Signs the current project when Config/More holds no "Link" yet: draws a link number, writes
-// "Project.dat" and then "Link". A failure shows "Error Saving Project Information".
-void SaveProjectSignature();
+// "Project.dat" and then "Link". A failure adds the box "Error Saving Project Information" to
+// problems.
+void SaveProjectSignature(platform::MessageRequests& problems);
 
 // True when the project in the current project paths may be edited (SignatureRequired must have
 // been loaded). Never shows a message; any error gives false.

@@ -1,18 +1,18 @@
 #include "storage/VideoPlayback.h"
 
-#include "platform/MessageBox.h"
 #include "storage/InterfaceTexts.h"
 
 namespace storage {
 
-void ShowVideoError(VideoPlayerControl& player)
+void StartVideo(VideoPlayerControl& player, platform::MessageRequests& problems)
 {
     QString description;
     if (player.Play(description))
         return;
-    platform::ShowMessage(InterfaceText(30) + u' ' + InterfaceText(31) + QStringLiteral("\n\nUnable to play video file. ") +
-                              description,
-                          platform::MessageIcon::Critical, InterfaceText(29));
+    problems.append({InterfaceText(29),
+                     InterfaceText(30) + u' ' + InterfaceText(31) + QStringLiteral("\n\nUnable to play video file. ") +
+                         description,
+                     platform::MessageIcon::Critical, platform::MessageButtons::Ok});
 }
 
 } // namespace storage

@@ -1,6 +1,8 @@
 #pragma once
 // What the shared procedures need of a video player control: starting playback, which can fail
 // with a description. The media layer provides the real players; tests use ScriptedVideoPlayer.
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 namespace storage {
@@ -29,8 +31,8 @@ private:
     int playCalls_ = 0;
 };
 
-// The game's start of a video: when Play fails, the game's error box (interface texts 29, 30 and
-// 31) names "Unable to play video file. " and the description. The player is left as it is.
-void ShowVideoError(VideoPlayerControl& player);
+// The game's start of a video: when Play fails, adds the game's error box (interface texts 29, 30
+// and 31) naming "Unable to play video file. " and the description. The player is left as it is.
+void StartVideo(VideoPlayerControl& player, platform::MessageRequests& problems);
 
 } // namespace storage

@@ -164,7 +164,9 @@ void frmVBScript::SetType(int lNewType, ScriptTextHolder* NewTextBoxToEnlarge, b
         storage::DisableRichTextWrap(RTF1);
         TextBoxToEnlarge = nullptr;
         bContainsProcedures = true;
-        text = storage::LoadProjectProcedures();
+        platform::MessageRequests problems;
+        text = storage::LoadProjectProcedures(problems);
+        platform::ShowMessages(problems);
         loadedProcedures_ = text;
         caption = QStringLiteral("VBScript Global Procedures");
     } else if (lType == CodeMode) {
@@ -227,8 +229,11 @@ QString frmVBScript::EditedText() const
 bool frmVBScript::StoreByMode()
 {
     if (lType == ProceduresMode) {
-        if (!storage::TestScriptSyntax(EditedText(), *ScriptControl, bContainsProcedures))
+        if (platform::MessageRequests problems;
+            !storage::TestScriptSyntax(EditedText(), *ScriptControl, bContainsProcedures, problems)) {
+            platform::ShowMessages(problems);
             return false;
+        }
         // The cipher is salted, so writing unchanged procedures again would change every byte of
         // the file: an enciphered file that already holds this text is left as it is.
         if (loadedProcedures_ && EditedText() == *loadedProcedures_
@@ -236,8 +241,10 @@ bool frmVBScript::StoreByMode()
             && platform::FileExists(platform::ResolveInFolder(storage::ProjectPaths().ConfigPath, QStringLiteral("Procedures"))))
             return true;
         platform::PointerOverride busy;
-        if (!storage::SaveProjectProcedures(EditedText()))
+        if (platform::MessageRequests problems; !storage::SaveProjectProcedures(EditedText(), problems)) {
+            platform::ShowMessages(problems);
             return false;
+        }
         loadedProcedures_ = EditedText();
         return true;
     }
@@ -245,8 +252,11 @@ bool frmVBScript::StoreByMode()
         // Without a box (the code about to run, shown locked) there is nothing to store or check.
         if (!TextBoxToEnlarge)
             return true;
-        if (!storage::TestScriptSyntax(EditedText(), *ScriptControl, bContainsProcedures))
+        if (platform::MessageRequests problems;
+            !storage::TestScriptSyntax(EditedText(), *ScriptControl, bContainsProcedures, problems)) {
+            platform::ShowMessages(problems);
             return false;
+        }
         TextBoxToEnlarge->SetText(RTF1->toPlainText());
         return true;
     }

@@ -292,7 +292,9 @@ void Game::ResetAll(bool bDoNotChangeWindowStyle)
 
         GameServices().scriptHost->LoadPlugins();
         storage::LoadVariables();
-        ProjectProceduresText = storage::LoadProjectProcedures();
+        platform::MessageRequests problems;
+        ProjectProceduresText = storage::LoadProjectProcedures(problems);
+        platform::ShowMessages(problems);
         GameServices().scriptHost->AddCodeToComponentScriptControl(QString());
         GameServices().scriptHost->BuildAllEventsList();
 

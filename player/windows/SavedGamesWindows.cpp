@@ -64,6 +64,11 @@ void GameDiscHost::ShowInsertCdDialog(const QString& comboText, const QString& m
     dialog.exec();
 }
 
+void GameDiscHost::ShowWrongDiscBox(const platform::MessageRequest& box)
+{
+    platform::ShowMessages({box});
+}
+
 void GameDiscHost::RememberTimers()
 {
     frameTimer_ = game_.TimerFrame->Enabled();

@@ -32,6 +32,7 @@ class GameDiscHost : public storage::MultiCdHost {
 public:
     explicit GameDiscHost(Game& game) : game_(game) {}
     void ShowInsertCdDialog(const QString& comboText, const QString& message) override;
+    void ShowWrongDiscBox(const platform::MessageRequest& box) override;
     void RememberTimers() override;
     void RestoreTimersAndStartTimedEvents() override;
 

@@ -109,7 +109,9 @@ bool frmProjectProperties::SaveProjectInfo()
                               platform::MessageIcon::Critical, QStringLiteral("Error"));
         return false;
     }
-    storage::SaveProjectSignature();
+    platform::MessageRequests problems;
+    storage::SaveProjectSignature(problems);
+    platform::ShowMessages(problems);
     return true;
 }
 
@@ -153,9 +155,11 @@ void frmProjectProperties::ClickOK()
 
     if (!ConfirmReplacingDamagedFiles())
         return;
+    platform::MessageRequests problems;
     if (NewProjectInProgress())
-        storage::CreateNewProjectFolders();
-    storage::SaveProjectSignature();
+        storage::CreateNewProjectFolders(problems);
+    storage::SaveProjectSignature(problems);
+    platform::ShowMessages(problems);
     // A save that fails keeps the dialog open with what the author typed.
     if (!SaveProjectInfo() || !SaveCustomTexts())
         return;

@@ -358,7 +358,9 @@ void GameMedia::PlayLoopingVideo(int index, bool fromStart)
     if (fromStart)
         player->setCurrentPosition(0);
     PlayerControl control(*player);
-    storage::ShowVideoError(control);
+    platform::MessageRequests problems;
+    storage::StartVideo(control, problems);
+    platform::ShowMessages(problems);
 }
 
 void GameMedia::StopLoopingVideo(int index)

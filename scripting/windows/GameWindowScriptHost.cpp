@@ -96,7 +96,9 @@ QString GameWindowScriptHost::ProjectProceduresCode() const
 
 void GameWindowScriptHost::LoadProjectProcedures()
 {
-    game_.ProjectProceduresText = storage::LoadProjectProcedures();
+    platform::MessageRequests problems;
+    game_.ProjectProceduresText = storage::LoadProjectProcedures(problems);
+    platform::ShowMessages(problems);
 }
 
 int GameWindowScriptHost::ReferenceAllControlsMode() const

@@ -197,7 +197,10 @@ QString PluginsWarning(const QString& supports)
 
 bool ConfirmScriptsAndPlugins(const QString& pluginsSupportWord)
 {
-    if (storage::ProjectUsesScripting()) {
+    platform::MessageRequests problems;
+    const bool usesScripting = storage::ProjectUsesScripting(problems);
+    platform::ShowMessages(problems);
+    if (usesScripting) {
         if (!Continues(NoticeBelowTitle(QStringLiteral("Warning! The project uses scripting."), ScriptingWarning,
                                         {QStringLiteral("Continue"), QStringLiteral("Cancel")},
                                         platform::SkinnedIcon::Warning)))

@@ -53,6 +53,7 @@ bool EditorTestRuns::Initialize()
 {
     // In a test run a project without its settings file ends nothing: the editor stays.
     const storage::ProjectStart start = storage::InitializeProject(storage::ProjectPaths().ProjectPath);
+    platform::ShowMessages(start.boxes);
     if (start.testRunFailure)
         storage::ShowTestRunFailure(*start.testRunFailure);
     if (start.ready())

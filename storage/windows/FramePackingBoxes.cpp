@@ -29,8 +29,10 @@ void ShowFramePackingProblems(const FramePackingProblems& problems)
 
 qint16 OpenProjectShowingPackingProblems(const QString& folder)
 {
+    platform::MessageRequests boxes;
     FramePackingProblems problems;
-    const qint16 result = OpenProject(folder, &problems);
+    const qint16 result = OpenProject(folder, platform::AskWithBox(), boxes, &problems);
+    platform::ShowMessages(boxes);
     ShowFramePackingProblems(problems);
     return result;
 }

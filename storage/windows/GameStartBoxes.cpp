@@ -19,6 +19,7 @@ void ShowTestRunFailure(const platform::Error& failure)
 bool InitializeProjectOrEndRun(const QString& programFolder)
 {
     const ProjectStart start = InitializeProject(programFolder);
+    platform::ShowMessages(start.boxes);
     if (start.testRunFailure)
         ShowTestRunFailure(*start.testRunFailure);
     if (start.ready())

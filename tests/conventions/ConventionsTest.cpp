@@ -125,16 +125,8 @@ const QList<Allowance> Allowances = {
     {QStringLiteral("storage/GameErrorBox.cpp"), Box, Left},
     {QStringLiteral("storage/InterfaceTexts.cpp"), Box, Left},
     {QStringLiteral("storage/MediaNames.cpp"), Box, Left},
-    {QStringLiteral("storage/MultiCdPlay.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectFolder.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectOpening.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectProcedures.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectSection.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectSettings.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectSignature.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectVariables.cpp"), Box, Left},
-    {QStringLiteral("storage/ScriptSyntax.cpp"), Box, Left},
-    {QStringLiteral("storage/VideoPlayback.cpp"), Box, Left},
 };
 
 // The folders of the source root that are not product code.

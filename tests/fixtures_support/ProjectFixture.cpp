@@ -99,7 +99,9 @@ ProjectFixture& ProjectFixture::writeMoreValue(const QString& key, const QString
 ProjectFixture& ProjectFixture::sign()
 {
     makeCurrent();
-    storage::SaveProjectSignature();
+    platform::MessageRequests problems;
+    storage::SaveProjectSignature(problems);
+    platform::ShowMessages(problems);
     return *this;
 }
 
@@ -107,8 +109,10 @@ ProjectFixture& ProjectFixture::createAsEditor()
 {
     makeCurrent();
     storage::InstallProjectFileSteps();
-    storage::CreateNewProjectFolders();
-    storage::SaveProjectSignature();
+    platform::MessageRequests problems;
+    storage::CreateNewProjectFolders(problems);
+    storage::SaveProjectSignature(problems);
+    platform::ShowMessages(problems);
     writeGeneral();
     writeTexts(0);
     return *this;

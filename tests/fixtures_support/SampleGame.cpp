@@ -92,7 +92,7 @@ private:
     QString appPath_;
     storage::ProjectSettingsState settings_;
     storage::CurrentFrameState frame_;
-    std::function<void()> signer_;
+    decltype(storage::ProjectCreationSteps::saveProjectSignature) signer_;
 };
 
 void SaveBytes(const QString& path, const QByteArray& bytes)
@@ -144,7 +144,7 @@ storage::ProjectSettingsState GameSettings()
 }
 
 // Signs the project as project creation does, with the fixed link number and cipher seed.
-void SignProject()
+void SignProject(platform::MessageRequests&)
 {
     const storage::ProjectPathState& paths = storage::ProjectPaths();
     const QString link = QString::number(SignatureLink);
@@ -450,7 +450,9 @@ void WriteSampleGame(const QString& folderText)
     storage::ApplicationPaths().AppPath.clear(); // no application icons to copy
     storage::ProjectSettings() = GameSettings();
     storage::CreationSteps().saveProjectSignature = SignProject;
-    storage::CreateNewProjectFolders();
+    platform::MessageRequests problems;
+    storage::CreateNewProjectFolders(problems);
+    platform::ShowMessages(problems);
     messages.throwIfAny(folder, QStringLiteral("Creating the project"));
     const storage::ProjectPathState& paths = storage::ProjectPaths();
 

@@ -159,7 +159,9 @@ TEST_F(CdLocationsTest, SavingWritesDiscFilesOnlyAndAlwaysTheCountForTheGameToRe
     listed[4].location = DiscCaption(1);
     ASSERT_TRUE(SaveCDs(listed, 2, problems));
     file("RunFromCD.dat");
-    storage::LoadCDIndex();
+    platform::MessageRequests indexProblems;
+    storage::LoadCDIndex(indexProblems);
+    EXPECT_TRUE(indexProblems.isEmpty());
     const QList<storage::CdIndexEntry> expected{{"PIC.BMP", 2, 1}, {"key.gif", 1, 2}};
     EXPECT_EQ(storage::MultiCd().entries, expected);
 

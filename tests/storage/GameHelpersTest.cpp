@@ -60,18 +60,21 @@ TEST_F(GameHelpersTest, InitialFrameMustBeChosenAndExist)
     EXPECT_FALSE(box.neverDisplayAgainOption);
 }
 
-TEST_F(GameHelpersTest, VideoThatFailsToStartShowsTheGameErrorBox)
+TEST_F(GameHelpersTest, VideoThatFailsToStartGivesTheGameErrorBox)
 {
+    platform::MessageRequests problems;
     ScriptedVideoPlayer good;
-    ShowVideoError(good);
+    StartVideo(good, problems);
     EXPECT_EQ(good.playCalls(), 1);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 
     ScriptedVideoPlayer bad("The file format is not supported.");
-    ShowVideoError(bad);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Error");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
-    EXPECT_EQ(boxes.shown()[0].text, InterfaceText(30) + " " + InterfaceText(31) +
-                                         "\n\nUnable to play video file. The file format is not supported.");
+    StartVideo(bad, problems);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(problems[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(problems[0].text, InterfaceText(30) + " " + InterfaceText(31) +
+                                    "\n\nUnable to play video file. The file format is not supported.");
 }

@@ -78,10 +78,12 @@ TEST_F(HostileProjectFilesTest, EveryReaderSurvivesDamagedFiles)
         LoadProjectInformation();
         LoadInterfaceTexts();
         LoadVariables();
-        LoadProjectProcedures();
+        platform::MessageRequests problems;
+        LoadProjectProcedures(problems);
         CheckProjectSignature();
-        EXPECT_LE(boxes.shown().size(), 4) << round;
-        for (const platform::MessageRequest& box : boxes.shown())
+        problems = boxes.shown() + problems;
+        EXPECT_LE(problems.size(), 4) << round;
+        for (const platform::MessageRequest& box : problems)
             EXPECT_FALSE(box.text.isEmpty());
     }
     EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);

@@ -33,8 +33,15 @@ public:
         else
             WriteProjectSetting(ProjectSectionKey::DriveLetter, answer);
     }
+    void ShowWrongDiscBox(const platform::MessageRequest& box) override
+    {
+        wrongDiscBoxes.append(box);
+        dialogsBeforeBox.append(shown.size());
+    }
     void RememberTimers() override {}
     void RestoreTimersAndStartTimedEvents() override { ++restored; }
+    QList<platform::MessageRequest> wrongDiscBoxes;
+    QList<qsizetype> dialogsBeforeBox;
 };
 
 class MultiCdPlayTest : public ::testing::Test {
@@ -80,27 +87,28 @@ protected:
     ProjectFixture project{parent.path()};
     platform::ScopedRecordingMessageBox boxes;
     ScriptedDiscHost host;
+    platform::MessageRequests problems;
 };
 
 } // namespace
 
 TEST_F(MultiCdPlayTest, TheIndexKeepsOnlyUsableEntriesAndGrowsPastTen)
 {
-    LoadCDIndex();
+    LoadCDIndex(problems);
     EXPECT_EQ(MultiCd().entries, (QList<CdIndexEntry>{{"hall.jpg", 2, 1}, {"theme.wav", 1, 2}}));
 
     QList<CdIndexEntry> many;
     for (int i = 0; i < 12; ++i)
         many.append({QString("f%1.jpg").arg(i), 1, 1});
     writeIndex(1, many);
-    LoadCDIndex();
+    LoadCDIndex(problems);
     EXPECT_EQ(MultiCd().CDIndexCount(), 12);
 }
 
 TEST_F(MultiCdPlayTest, NoMarkerOrATestRunMeansNoIndexAndNoLookup)
 {
     SetRunningFromEditor(true);
-    LoadCDIndex();
+    LoadCDIndex(problems);
     EXPECT_EQ(MultiCd().CDIndexCount(), 0);
     EXPECT_EQ(LocateMediaOnCD(ProjectPaths().FramesPath + "hall.jpg"), ProjectPaths().FramesPath + "hall.jpg");
     SetRunningFromEditor(false);
@@ -113,10 +121,13 @@ TEST_F(MultiCdPlayTest, NoMarkerOrATestRunMeansNoIndexAndNoLookup)
 TEST_F(MultiCdPlayTest, AGarbledIndexShowsTheBoxAndLeavesItEmpty)
 {
     project.writeLines("Config/CDContents", {"\"CONTENTS OF EACH CD\"", "\"---\"", "\"Version 4.7.1\"", "two"});
-    LoadCDIndex();
+    LoadCDIndex(problems);
     EXPECT_EQ(MultiCd().CDIndexCount(), 0);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.endsWith(InterfaceText(31) + " Error loading CD index."));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, InterfaceText(29));
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(problems[0].text.endsWith(InterfaceText(31) + " Error loading CD index."));
 }
 
 TEST_F(MultiCdPlayTest, TheRememberedDiscIsSearchedFirstInFramesThenAreas)
@@ -124,7 +135,7 @@ TEST_F(MultiCdPlayTest, TheRememberedDiscIsSearchedFirstInFramesThenAreas)
     TempFolder discFolder;
     const QString root = disc(discFolder, {}, {"SONG.WAV"});
     WriteProjectSetting(ProjectSectionKey::DriveLetter, root);
-    LoadCDIndex();
+    LoadCDIndex(problems);
     EXPECT_EQ(LocateMediaOnCD(ProjectPaths().AreasPath + "song.wav"), root + "Data/Manor/Areas/SONG.WAV");
     EXPECT_TRUE(host.shown.isEmpty());
     // Not on the disc and not in the index: the compiled name on the hard disk.
@@ -134,7 +145,7 @@ TEST_F(MultiCdPlayTest, TheRememberedDiscIsSearchedFirstInFramesThenAreas)
 
 TEST_F(MultiCdPlayTest, WithoutADiscDriveTheFallbackFolderIsSavedFirst)
 {
-    LoadCDIndex();
+    LoadCDIndex(problems);
     LocateMediaOnCD(ProjectPaths().FramesPath + "other.jpg");
     EXPECT_EQ(ReadProjectSetting(ProjectSectionKey::DriveLetter), "/media/cdrom/");
     MultiCdPlaySeams().listDrives = [] {
@@ -149,21 +160,25 @@ TEST_F(MultiCdPlayTest, AMissingDiscIsAskedForUntilTheRightOneIsInserted)
     const QString wrongRoot = disc(wrong, {"other.jpg"});
     const QString rightRoot = disc(right, {GetFileNameOnly(GetCompiledFileName("hall.jpg", false, false))});
     WriteProjectSetting(ProjectSectionKey::DriveLetter, wrongRoot);
-    LoadCDIndex();
+    LoadCDIndex(problems);
     host.answers = {wrongRoot, rightRoot};
     const QString found = LocateMediaOnCD(ProjectPaths().FramesPath + "Hall.JPG");
     EXPECT_EQ(found, rightRoot + GetCompiledFileName("Data/Manor/Frames/hall.jpg", false, false));
     ASSERT_EQ(host.shown.size(), 2);
     EXPECT_EQ(host.shown[0], wrongRoot + " | " + InterfaceText(47) + "2 " + InterfaceText(48));
-    ASSERT_EQ(boxes.shown().size(), 1) << "the wrong disc is reported once";
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(InterfaceText(45) + "\n\n" + wrongRoot));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(host.wrongDiscBoxes.size(), 1) << "the wrong disc is reported once";
+    EXPECT_EQ(host.dialogsBeforeBox, QList<qsizetype>{1}) << "between the two dialogs";
+    EXPECT_EQ(host.wrongDiscBoxes[0].title, "Manor");
+    EXPECT_EQ(host.wrongDiscBoxes[0].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(host.wrongDiscBoxes[0].text.startsWith(InterfaceText(45) + "\n\n" + wrongRoot));
     EXPECT_EQ(host.restored, 1);
     EXPECT_EQ(ReadProjectSetting(ProjectSectionKey::DriveLetter), rightRoot);
 }
 
 TEST_F(MultiCdPlayTest, CancellingTheDialogStopsTheGame)
 {
-    LoadCDIndex();
+    LoadCDIndex(problems);
     host.answers = {QString()};
     const QString found = LocateMediaOnCD(ProjectPaths().AreasPath + "theme.wav");
     EXPECT_TRUE(EngineStatus().GameStopping);

@@ -66,12 +66,13 @@ TEST_F(ProjectFolderTest, SubfoldersOnDiskAreFoundInAnyCase)
 TEST_F(ProjectFolderTest, CreatesTheSkeletonOfANewProject)
 {
     int signatures = 0;
-    CreationSteps().saveProjectSignature = [&] { ++signatures; };
+    CreationSteps().saveProjectSignature = [&](platform::MessageRequests&) { ++signatures; };
     parent.write("Hall/Icons/arrow.cur", "old arrow");
     parent.write("Hall/Icons/mine.ico", "author's own");
     SetProjectPaths(parent.path() + "Hall");
 
-    CreateNewProjectFolders();
+    platform::MessageRequests problems;
+    CreateNewProjectFolders(problems);
 
     QStringList folders = QDir(parent.file("Hall")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     EXPECT_EQ(folders, (QStringList{"Areas", "Components", "Config", "External", "Frames", "FramesData", "Icons",
@@ -83,7 +84,7 @@ TEST_F(ProjectFolderTest, CreatesTheSkeletonOfANewProject)
     EXPECT_EQ(parent.read("Hall/Config/Version"), QByteArray("\"Version 4.7.1\"\r\n"));
     EXPECT_EQ(parent.read("Hall/Config/Variables"), QByteArray("0\r\n"));
     EXPECT_EQ(signatures, 1);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_EQ(ReadProjectVersion(ProjectPaths().ProjectPath), "Version 4.7.1");
 }
 
@@ -98,10 +99,13 @@ TEST_F(ProjectFolderTest, VersionFileFailuresFollowTheirRules)
     // A Config "folder" that is a file cannot take the version file: one box, and the caller goes on.
     parent.write("Locked/Config", "not a folder");
     SetProjectPaths(parent.path() + "Locked");
-    SaveProjectVersion();
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Error");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
-    EXPECT_EQ(boxes.shown()[0].text, "Unable to modify the project files.\n\nPlease make sure that the project folder "
-                                     "and files are not marked as \"Read-Only\".");
+    platform::MessageRequests problems;
+    SaveProjectVersion(problems);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(problems[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(problems[0].text, "Unable to modify the project files.\n\nPlease make sure that the project folder "
+                                "and files are not marked as \"Read-Only\".");
 }

@@ -57,10 +57,21 @@ protected:
         return platform::SettingsStore().GetSetting("Settings", "LastProject", "Version 4.7.1");
     }
 
+    // Opens as the editor's window does: the questions are asked through the recording box, the
+    // boxes handed back are kept in problems.
+    qint16 openProject(const QString& folder)
+    {
+        problems.clear();
+        return storage::OpenProject(folder, platform::AskWithBox(), problems);
+    }
+    // What the author sees: the questions asked while opening, then the boxes handed back.
+    QList<platform::MessageRequest> seen() const { return boxes.shown() + problems; }
+
     TempFolder store;
     TempFolder parent;
     std::unique_ptr<ProjectFixture> project;
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
 };
 
 struct VersionCase {
@@ -92,11 +103,11 @@ TEST_F(OpenProjectTest, FollowsTheVersionTable)
         for (platform::MessageAnswer answer : row.answers)
             boxes.queueAnswer(answer);
 
-        EXPECT_EQ(storage::OpenProject(project->path()), row.result);
-        ASSERT_EQ(boxes.shown().size(), row.boxes);
+        EXPECT_EQ(openProject(project->path()), row.result);
+        ASSERT_EQ(seen().size(), row.boxes);
         if (row.boxes > 0) {
-            EXPECT_TRUE(boxes.shown()[0].text.startsWith(QString::fromUtf8(row.firstTextStart)))
-                << boxes.shown()[0].text.toStdString();
+            EXPECT_TRUE(seen()[0].text.startsWith(QString::fromUtf8(row.firstTextStart)))
+                << seen()[0].text.toStdString();
         }
         const QString stored = storage::ReadProjectVersion(project->path());
         if (row.result == storage::ProjectOpened) {
@@ -118,11 +129,11 @@ TEST_F(OpenProjectTest, OldSoundSystemAsksThreeTimesAndMovesMidiFilesUnlessAreas
     boxes.queueAnswer(AnswerOk);
     boxes.queueAnswer(AnswerOk);
 
-    EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectOpened);
-    ASSERT_EQ(boxes.shown().size(), 3);
-    EXPECT_EQ(boxes.shown()[1].title, "Warning!");
-    EXPECT_TRUE(boxes.shown()[1].text.startsWith("WARNING! The sound system used in the selected project"));
-    EXPECT_EQ(boxes.shown()[2].title, "MIDI files");
+    EXPECT_EQ(openProject(project->path()), storage::ProjectOpened);
+    ASSERT_EQ(seen().size(), 3);
+    EXPECT_EQ(seen()[1].title, "Warning!");
+    EXPECT_TRUE(seen()[1].text.startsWith("WARNING! The sound system used in the selected project"));
+    EXPECT_EQ(seen()[2].title, "MIDI files");
     EXPECT_EQ(project->readFile("Areas/theme.mid"), "new");
     EXPECT_FALSE(QFile::exists(project->file("Frames/theme.mid")));
     EXPECT_EQ(project->readFile("Frames/both.mid"), "frames copy");
@@ -134,14 +145,15 @@ TEST_F(OpenProjectTest, RefusalsKeepThePathsAndSettingsOfTheOpenProject)
     ProjectFixture open(parent.path(), "Open");
     open.settings().ProjectName = "Open";
     open.createAsEditor();
-    ASSERT_EQ(storage::OpenProject(open.path()), storage::ProjectOpened);
+    ASSERT_EQ(openProject(open.path()), storage::ProjectOpened);
     const storage::ProjectSettingsState settingsBefore = storage::ProjectSettings();
 
     // Not a project at all.
     TempFolder empty;
-    EXPECT_EQ(storage::OpenProject(empty.path()), storage::ProjectRefused);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "The folder you have chosen does not contain a valid project.\n\n"
+    EXPECT_EQ(openProject(empty.path()), storage::ProjectRefused);
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "a refusal is handed back, not shown";
+    ASSERT_EQ(seen().size(), 1);
+    EXPECT_EQ(seen()[0].text, "The folder you have chosen does not contain a valid project.\n\n"
                                      "Double-click the folder where your project is stored.");
     EXPECT_EQ(storage::ProjectPaths().ProjectPath, open.path());
 
@@ -151,9 +163,9 @@ TEST_F(OpenProjectTest, RefusalsKeepThePathsAndSettingsOfTheOpenProject)
     unsigned_.settings().SignatureRequired = true;
     unsigned_.writeGeneral();
     boxes.clear();
-    EXPECT_EQ(storage::OpenProject(unsigned_.path()), storage::ProjectRefused);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith("The selected project appears to be write-protected"));
+    EXPECT_EQ(openProject(unsigned_.path()), storage::ProjectRefused);
+    ASSERT_EQ(seen().size(), 1);
+    EXPECT_TRUE(seen()[0].text.startsWith("The selected project appears to be write-protected"));
     EXPECT_EQ(storage::ProjectPaths().ProjectPath, open.path());
     EXPECT_EQ(storage::ProjectSettings().ProjectName, settingsBefore.ProjectName);
 
@@ -161,11 +173,12 @@ TEST_F(OpenProjectTest, RefusalsKeepThePathsAndSettingsOfTheOpenProject)
     makeProject("Version 4.6.0");
     project->writeFile("RunFromCD.dat", "");
     project->writeFile("Frames/theme.mid", "x");
-    storage::OpenProject(open.path());
+    openProject(open.path());
     boxes.clear();
     boxes.queueAnswer(AnswerCancel);
-    EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectRefused);
-    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(openProject(project->path()), storage::ProjectRefused);
+    EXPECT_EQ(boxes.shown().size(), 1) << "the question is asked while opening";
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_EQ(storage::ReadProjectVersion(project->path()), "Version 4.6.0");
     EXPECT_TRUE(QFile::exists(project->file("Frames/theme.mid")));
     EXPECT_EQ(storage::ProjectPaths().ProjectPath, open.path());
@@ -182,8 +195,8 @@ TEST_F(OpenProjectTest, RepairsTheSkeletonAndRemembersTheFolderAsPassed)
 
     int orphanCleanUps = 0;
     storage::OpeningSteps().removeOrphanEffectFiles = [&] { ++orphanCleanUps; };
-    EXPECT_EQ(storage::OpenProject(folder), storage::ProjectOpened);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(openProject(folder), storage::ProjectOpened);
+    EXPECT_TRUE(seen().isEmpty());
     EXPECT_EQ(storage::ProjectPaths().ProjectPath, project->path());
     EXPECT_TRUE(QDir(project->file("External")).exists());
     EXPECT_TRUE(QDir(project->file("Thumbnails")).exists());
@@ -204,12 +217,12 @@ TEST_F(OpenProjectTest, OlderAreasLayoutIsPackedAfterTheQuestion)
     };
 
     boxes.queueAnswer(AnswerCancel);
-    EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectRefused);
+    EXPECT_EQ(openProject(project->path()), storage::ProjectRefused);
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(QFile::exists(project->file("Areas/Hall/1a.dat")));
 
     boxes.queueAnswer(AnswerOk);
-    EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectOpened);
+    EXPECT_EQ(openProject(project->path()), storage::ProjectOpened);
     EXPECT_EQ(calls, QStringList({"show", "hide"}));
     EXPECT_FALSE(QDir(project->file("Areas/Hall")).exists()); // packed, and the old folder removed
 }
@@ -252,9 +265,9 @@ TEST_F(OpenProjectTest, ASubfolderLinkedOutsideIsRefusedWithABoxNamingItAndNothi
         QDir(project->file(name)).removeRecursively();
         ASSERT_TRUE(QFile::link(QDir::cleanPath(outside.path()), project->file(name)));
         boxes.clear();
-        EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectRefused);
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_TRUE(boxes.shown()[0].text.contains(QString("\"") + name + "\"")) << qPrintable(boxes.shown()[0].text);
+        EXPECT_EQ(openProject(project->path()), storage::ProjectRefused);
+        ASSERT_EQ(seen().size(), 1);
+        EXPECT_TRUE(seen()[0].text.contains(QString("\"") + name + "\"")) << qPrintable(seen()[0].text);
         EXPECT_EQ(snapshot(), decoys);
     }
     // A link that leads nowhere is refused too; one that stays inside the project is not.
@@ -262,14 +275,14 @@ TEST_F(OpenProjectTest, ASubfolderLinkedOutsideIsRefusedWithABoxNamingItAndNothi
     QDir(project->file("Thumbnails")).removeRecursively();
     ASSERT_TRUE(QFile::link(outside.file("missing"), project->file("Thumbnails")));
     boxes.clear();
-    EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectRefused);
-    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(openProject(project->path()), storage::ProjectRefused);
+    EXPECT_EQ(seen().size(), 1);
     QFile::remove(project->file("Thumbnails"));
     QDir().mkpath(project->file("Own/Thumbs"));
     ASSERT_TRUE(QFile::link(project->file("Own/Thumbs"), project->file("Thumbnails")));
     boxes.clear();
-    EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectOpened);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(openProject(project->path()), storage::ProjectOpened);
+    EXPECT_TRUE(seen().isEmpty());
 }
 
 TEST_F(OpenProjectTest, DamagedSettingsAreReportedInTheEditorsWordsAndTheProjectOpens)
@@ -290,9 +303,9 @@ TEST_F(OpenProjectTest, DamagedSettingsAreReportedInTheEditorsWordsAndTheProject
         const QByteArray name = platform::SequentialReader::fromFile(project->file("Config/General")).readItem().text.toLatin1();
         project->writeFile("Config/General", '"' + name + "\"\r\n\"\"\r\n\"Title\"\r\n" + c.afterThirdItem);
         boxes.clear();
-        EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectOpened);
-        ASSERT_FALSE(boxes.shown().isEmpty());
-        const QString text = boxes.shown()[0].text;
+        EXPECT_EQ(openProject(project->path()), storage::ProjectOpened);
+        ASSERT_FALSE(seen().isEmpty());
+        const QString text = seen()[0].text;
         EXPECT_TRUE(text.contains("Config/General")) << qPrintable(text);
         EXPECT_TRUE(text.contains("Item: 4")) << qPrintable(text);
         EXPECT_FALSE(text.contains("Ctrl+Q")) << qPrintable(text);

@@ -26,6 +26,7 @@ protected:
     TempFolder parent;
     ProjectFixture project{parent.path()};
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
 };
 
 const QString ThreeLines = QStringLiteral("Sub Greet()\r\n  MsgBox \"Hello\"\r\nEnd Sub");
@@ -42,32 +43,32 @@ TEST(TextChecksum, SumsTheCodePageValues)
 
 TEST_F(ProjectProceduresTest, SavedProceduresComeBackLineForLine)
 {
-    ASSERT_TRUE(SaveProjectProcedures(ThreeLines));
+    ASSERT_TRUE(SaveProjectProcedures(ThreeLines, problems));
     EXPECT_EQ(ReadMoreValue("ProcEncr"), "1");
     const QByteArray bytes = project.readFile("Config/Procedures");
     EXPECT_TRUE(bytes.startsWith("PROJECT PROCEDURES\r\n------------------\r\nVersion 4.7.1\r\n"));
     EXPECT_FALSE(bytes.contains("MsgBox"));
-    EXPECT_EQ(LoadProjectProcedures(), ThreeLines);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(LoadProjectProcedures(problems), ThreeLines);
+    EXPECT_TRUE(problems.isEmpty());
 
     // Procedures that end with a line break end with an empty line.
-    ASSERT_TRUE(SaveProjectProcedures(ThreeLines + "\r\n"));
-    EXPECT_EQ(LoadProjectProcedures(), ThreeLines + "\r\n");
+    ASSERT_TRUE(SaveProjectProcedures(ThreeLines + "\r\n", problems));
+    EXPECT_EQ(LoadProjectProcedures(problems), ThreeLines + "\r\n");
 }
 
 TEST_F(ProjectProceduresTest, EmptyProceduresHoldTheHeaderAndOneEmptyLine)
 {
-    ASSERT_TRUE(SaveProjectProcedures(""));
+    ASSERT_TRUE(SaveProjectProcedures("", problems));
     EXPECT_EQ(project.readFile("Config/Procedures"),
               QByteArray("PROJECT PROCEDURES\r\n------------------\r\nVersion 4.7.1\r\n\r\n"));
-    EXPECT_EQ(LoadProjectProcedures(), "");
+    EXPECT_EQ(LoadProjectProcedures(problems), "");
 }
 
 TEST_F(ProjectProceduresTest, RenamingTheProjectMakesThemUnreadable)
 {
-    SaveProjectProcedures(ThreeLines);
+    SaveProjectProcedures(ThreeLines, problems);
     ProjectSettings().ProjectName = "Other";
-    EXPECT_NE(LoadProjectProcedures(), ThreeLines);
+    EXPECT_NE(LoadProjectProcedures(problems), ThreeLines);
 }
 
 TEST_F(ProjectProceduresTest, ProcEncrDecidesWhetherLinesAreDeciphered)
@@ -84,26 +85,29 @@ TEST_F(ProjectProceduresTest, ProcEncrDecidesWhetherLinesAreDeciphered)
             project.writeMoreValue("ProcEncr", c.value);
         project.writeFile("Config/Procedures",
                           storage::ProjectProceduresFileBytes(ThreeLines, GetTextChecksum(project.name())));
-        EXPECT_EQ(LoadProjectProcedures() == ThreeLines, c.enciphered) << (c.value ? c.value : "none");
+        EXPECT_EQ(LoadProjectProcedures(problems) == ThreeLines, c.enciphered) << (c.value ? c.value : "none");
     }
     project.writeProcedures(ThreeLines, false); // an older project's plain lines
     QFile::remove(project.file("Config/More"));
-    EXPECT_EQ(LoadProjectProcedures(), ThreeLines);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(LoadProjectProcedures(problems), ThreeLines);
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(ProjectProceduresTest, MissingFileIsEmptyAndAHeaderOnlyFileIsReported)
 {
-    EXPECT_EQ(LoadProjectProcedures(), "");
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(LoadProjectProcedures(problems), "");
+    EXPECT_TRUE(problems.isEmpty());
     project.writeFile("Config/Procedures", "PROJECT PROCEDURES\r\n------------------\r\nVersion 4.7.1\r\n");
-    EXPECT_EQ(LoadProjectProcedures(), "");
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "Error loading projet procedures. Input past end of file");
-    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(LoadProjectProcedures(problems), "");
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].text, "Error loading projet procedures. Input past end of file");
+    EXPECT_EQ(problems[0].title, "Error");
     // The damaged file is not replaced by the next save.
-    EXPECT_FALSE(SaveProjectProcedures(ThreeLines));
-    EXPECT_TRUE(boxes.shown()[1].text.startsWith("Error saving project procedures. "));
+    EXPECT_FALSE(SaveProjectProcedures(ThreeLines, problems));
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_TRUE(problems[1].text.startsWith("Error saving project procedures. "));
+    EXPECT_EQ(problems[1].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(project.readFile("Config/Procedures"),
               QByteArray("PROJECT PROCEDURES\r\n------------------\r\nVersion 4.7.1\r\n"));
 }

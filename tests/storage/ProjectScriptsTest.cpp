@@ -90,7 +90,9 @@ TEST(ProjectScripts, EveryPlaceAGameRunsAScriptCounts)
         project.makeCurrent();
         WriteNewFrame(project, "Hall", 0, "255");
         c.write(project);
-        EXPECT_EQ(ProjectUsesScripting(), c.uses) << c.where;
+        platform::MessageRequests problems;
+        EXPECT_EQ(ProjectUsesScripting(problems), c.uses) << c.where;
+        EXPECT_TRUE(problems.isEmpty()) << c.where;
         ResetProjectPaths();
     }
     ProjectSettings() = {};

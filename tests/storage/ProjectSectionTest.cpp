@@ -82,12 +82,13 @@ TEST_F(ProjectSectionTest, ViewKeysCountWhenNotZeroAndThumbnailsIsTheFallback)
 
 TEST_F(ProjectSectionTest, ScriptParametersLiveUnderAnUnderscore)
 {
-    SaveParameter("Path", "C:/somewhere");
+    platform::MessageRequests problems;
+    SaveParameter("Path", "C:/somewhere", problems);
     EXPECT_EQ(platform::SettingsStore().GetSetting("Software", "Hall", "_Path"), "C:/somewhere");
     EXPECT_EQ(platform::SettingsStore().GetSetting("Software", "Hall", "Path", "untouched"), "untouched");
-    EXPECT_EQ(LoadParameter("path", "default"), "C:/somewhere");
-    EXPECT_EQ(LoadParameter("Score", "10"), "10");
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(LoadParameter("path", "default", problems), "C:/somewhere");
+    EXPECT_EQ(LoadParameter("Score", "10", problems), "10");
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(ProjectSectionTest, AProjectNameThatIsNoPlainNameNamesNoSection)
@@ -98,10 +99,16 @@ TEST_F(ProjectSectionTest, AProjectNameThatIsNoPlainNameNamesNoSection)
         EXPECT_EQ(ReadProjectSetting("DriveLetter", "D"), "D");
         EXPECT_ANY_THROW(WriteProjectSetting("DriveLetter", "E"));
     }
-    SaveParameter("Score", "3");
-    EXPECT_EQ(LoadParameter("Score", "0"), "");
-    ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_TRUE(boxes.shown()[0].text.contains(" Unable to save the parameter named \"Score\". "));
-    EXPECT_TRUE(boxes.shown()[1].text.contains(" Unable to load the parameter named \"Score\". "));
+    platform::MessageRequests problems;
+    SaveParameter("Score", "3", problems);
+    EXPECT_EQ(LoadParameter("Score", "0", problems), "");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_TRUE(problems[0].text.contains(" Unable to save the parameter named \"Score\". "));
+    EXPECT_TRUE(problems[1].text.contains(" Unable to load the parameter named \"Score\". "));
+    for (const platform::MessageRequest& box : problems) {
+        EXPECT_EQ(box.title, InterfaceText(29));
+        EXPECT_EQ(box.icon, platform::MessageIcon::Critical);
+    }
     EXPECT_TRUE(platform::SettingsStore().GetAllSettings("Software", "a/b").isEmpty());
 }

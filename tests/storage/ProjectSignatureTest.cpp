@@ -65,7 +65,9 @@ TEST_F(ProjectSignatureTest, ProjectCreationSignsThroughTheInstalledStep)
 {
     project.makeCurrent();
     InstallProjectFileSteps();
-    CreateNewProjectFolders();
+    platform::MessageRequests problems;
+    CreateNewProjectFolders(problems);
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_FALSE(project.readFile("Project.dat").isEmpty());
     EXPECT_FALSE(ReadMoreValue("Link").isEmpty());
 }
@@ -75,7 +77,9 @@ TEST_F(ProjectSignatureTest, SigningAgainChangesNothing)
     project.createAsEditor();
     const QByteArray signature = project.readFile("Project.dat");
     const QByteArray more = project.readFile("Config/More");
-    SaveProjectSignature();
+    platform::MessageRequests problems;
+    SaveProjectSignature(problems);
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_EQ(project.readFile("Project.dat"), signature);
     EXPECT_EQ(project.readFile("Config/More"), more);
 }
@@ -123,8 +127,12 @@ TEST_F(ProjectSignatureTest, AFailedSaveIsReported)
     project.makeCurrent();
     QFile::remove(project.file("Config/More"));
     QDir(project.file("Config")).removeRecursively();
-    SaveProjectSignature();
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Error Saving Project Information");
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Unable to save important project information."));
+    platform::MessageRequests problems;
+    SaveProjectSignature(problems);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Error Saving Project Information");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(problems[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_TRUE(problems[0].text.startsWith("Unable to save important project information."));
 }

@@ -23,7 +23,7 @@ platform::ScriptControl& Control()
 
 TEST(TestScriptSyntax, AcceptedTextsShowNothing)
 {
-    platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     struct Case {
         const char* text;
         bool wholeProcedures;
@@ -35,8 +35,8 @@ TEST(TestScriptSyntax, AcceptedTextsShowNothing)
         {"", true},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(TestScriptSyntax(QString::fromUtf8(c.text), Control(), c.wholeProcedures)) << c.text;
-    EXPECT_TRUE(boxes.shown().isEmpty());
+        EXPECT_TRUE(TestScriptSyntax(QString::fromUtf8(c.text), Control(), c.wholeProcedures, problems)) << c.text;
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST(TestScriptSyntax, RejectedTextsShowTheEngineComplaintAndLeaveTheControlReset)
@@ -45,13 +45,15 @@ TEST(TestScriptSyntax, RejectedTextsShowTheEngineComplaintAndLeaveTheControlRese
     control.SetLanguage(QStringLiteral("VBScript"));
     control.AddCode(QStringLiteral("Sub Before\r\nEnd Sub"));
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     // A procedure inside the wrapper is not allowed; as a procedure list it is fine.
-    EXPECT_FALSE(TestScriptSyntax(QStringLiteral("Sub Inner\r\nEnd Sub"), control, false));
+    EXPECT_FALSE(TestScriptSyntax(QStringLiteral("Sub Inner\r\nEnd Sub"), control, false, problems));
     EXPECT_TRUE(control.Procedures().isEmpty());
-    EXPECT_TRUE(TestScriptSyntax(QStringLiteral("Sub Inner\r\nEnd Sub"), control, true));
-    EXPECT_FALSE(TestScriptSyntax(QStringLiteral("If x Then"), control, false));
-    ASSERT_EQ(boxes.shown().size(), 2);
-    const platform::MessageRequest& box = boxes.shown().back();
+    EXPECT_TRUE(TestScriptSyntax(QStringLiteral("Sub Inner\r\nEnd Sub"), control, true, problems));
+    EXPECT_FALSE(TestScriptSyntax(QStringLiteral("If x Then"), control, false, problems));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(problems.size(), 2);
+    const platform::MessageRequest& box = problems.back();
     EXPECT_EQ(box.title, QStringLiteral("Invalid Script"));
     EXPECT_EQ(box.icon, platform::MessageIcon::Information);
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("The Scripting Engine returned the following error message:\n\n")));
@@ -71,15 +73,15 @@ TEST(TestScriptSyntax, NothingOfTheTextRuns)
     platform::ScriptControl control;
     control.SetLanguage(QStringLiteral("VBScript"));
     control.SetHost(&host);
-    platform::ScopedRecordingMessageBox boxes;
-    EXPECT_TRUE(TestScriptSyntax(QStringLiteral("MsgBox 1\r\nSub A\r\nEnd Sub"), control, true));
+    platform::MessageRequests problems;
+    EXPECT_TRUE(TestScriptSyntax(QStringLiteral("MsgBox 1\r\nSub A\r\nEnd Sub"), control, true, problems));
     EXPECT_EQ(host.shown, 0);
     EXPECT_TRUE(control.Procedures().isEmpty());
 }
 
-TEST(TestScriptSyntax, HostileTextsGiveABoxNotACrash)
+TEST(TestScriptSyntax, HostileTextsGiveAProblemNotACrash)
 {
-    platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     const QString texts[] = {
         QString(20000, QLatin1Char('(')),
         QStringLiteral("\"unterminated"),
@@ -87,6 +89,6 @@ TEST(TestScriptSyntax, HostileTextsGiveABoxNotACrash)
         QStringLiteral("End Sub\r\nSub X("),
     };
     for (const QString& text : texts)
-        EXPECT_FALSE(TestScriptSyntax(text, Control(), false));
-    EXPECT_EQ(boxes.shown().size(), 4);
+        EXPECT_FALSE(TestScriptSyntax(text, Control(), false, problems));
+    EXPECT_EQ(problems.size(), 4);
 }

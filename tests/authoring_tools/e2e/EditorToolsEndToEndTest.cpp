@@ -320,7 +320,9 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     // The game's reader, on the saved project.
     storage::SetProjectPaths(project);
     ASSERT_FALSE(storage::LoadProjectInformation().has_value());
-    const QStringList lines = storage::LoadProjectProcedures().split("\r\n");
+    platform::MessageRequests problems;
+    const QStringList lines = storage::LoadProjectProcedures(problems).split("\r\n");
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_TRUE(lines.contains("Sub Greet")) << lines.join(" | ").toStdString();
     EXPECT_TRUE(lines.contains("Action.Message \"Hello\"")) << lines.join(" | ").toStdString();
     EXPECT_TRUE(lines.contains("End Sub")) << lines.join(" | ").toStdString();

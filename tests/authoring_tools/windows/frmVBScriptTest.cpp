@@ -131,7 +131,8 @@ TEST_F(ScriptEditor, ProceduresOkChecksSyntaxThenSavesEnciphered)
     EXPECT_TRUE(bytes.startsWith("PROJECT PROCEDURES\r\n------------------\r\nVersion 4.7.1\r\n"));
     EXPECT_FALSE(bytes.contains("Greet"));
     EXPECT_EQ(storage::ReadMoreValue("ProcEncr"), "1");
-    EXPECT_EQ(storage::LoadProjectProcedures(), "Sub Greet()\r\n  Action.Message \"Hello\"\r\nEnd Sub");
+    platform::MessageRequests problems;
+    EXPECT_EQ(storage::LoadProjectProcedures(problems), "Sub Greet()\r\n  Action.Message \"Hello\"\r\nEnd Sub");
 }
 
 TEST_F(ScriptEditor, FailedSaveKeepsTheWindowOpenWithItsText)

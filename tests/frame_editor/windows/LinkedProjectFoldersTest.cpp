@@ -11,6 +11,7 @@
 #include "storage/ProjectOpening.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
+#include "storage/windows/FramePackingBoxes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -68,7 +69,7 @@ TEST_P(LinkedProjectFolder, OpeningIsRefusedAndALinkAppearingLaterChangesNothing
 
     // The link appears after the project was opened: the editor works on, and nothing outside is
     // written, moved or removed.
-    ASSERT_EQ(storage::OpenProject(project->path()), storage::ProjectOpened);
+    ASSERT_EQ(storage::OpenProjectShowingPackingProblems(project->path()), storage::ProjectOpened);
     storage::ProjectSettings().ProjectWidth = 640;
     storage::ProjectSettings().ProjectHeight = 480;
     LinkOutside(name);
@@ -86,7 +87,7 @@ TEST_P(LinkedProjectFolder, OpeningIsRefusedAndALinkAppearingLaterChangesNothing
 
     // Opening the project now is refused with a box that names the folder.
     boxes.clear();
-    EXPECT_EQ(storage::OpenProject(project->path()), storage::ProjectRefused);
+    EXPECT_EQ(storage::OpenProjectShowingPackingProblems(project->path()), storage::ProjectRefused);
     ASSERT_FALSE(boxes.shown().isEmpty());
     EXPECT_TRUE(boxes.shown()[0].text.contains('"' + name + '"')) << qPrintable(boxes.shown()[0].text);
     EXPECT_EQ(Snapshot(), decoys);

@@ -336,7 +336,9 @@ TEST_F(SavedGamesWindowsTest, AMissingDiscIsAskedForAndATemporaryFolderStandsInF
     project->writeFile("RunFromCD.dat", {});
     storage::WriteCdIndexFile(project->file("Config/CDContents"), {2, {{"song.wav", 2, 2}}});
     storage::MultiCdPlaySeams().listDrives = [] { return QList<storage::DriveInfo>{}; };
-    storage::LoadCDIndex();
+    platform::MessageRequests problems;
+    storage::LoadCDIndex(problems);
+    ASSERT_TRUE(problems.isEmpty());
     TempFolder disc;
     disc.write("Data/The Hall/Areas/song.wav", "RIFF");
     game->TimerFrame->set(true, 4000);
