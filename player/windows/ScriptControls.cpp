@@ -507,6 +507,8 @@ void BuildScriptControlTemplates(Game& game)
 int LoadScriptControl(Game& game, ScriptControlKind kind)
 {
     std::vector<QWidget*>& elements = ScriptControlArray(game, kind);
+    if (elements.size() >= size_t(ScriptControlElementLimit))
+        return -1;
     QWidget* source = elements.at(0);
     QWidget* element = MakeElement(kind, source->parentWidget());
     element->setObjectName(source->objectName());

@@ -612,8 +612,7 @@ std::optional<bool> LoadScriptControlElement(const vb::Value& value, bool load)
     if (!element->widget() || !element->game())
         return false;
     if (load) {
-        player::LoadScriptControl(*element->game(), element->kind());
-        return true;
+        return player::LoadScriptControl(*element->game(), element->kind()) >= 0;
     }
     return player::UnloadScriptControl(*element->game(), element->kind(), element->index());
 }

@@ -12,6 +12,7 @@
 #include "player/windows/Game.h"
 #include "player/windows/DialoguePanel.h"
 #include "player/windows/GameServices.h"
+#include "player/windows/ScriptControls.h"
 #include "player/windows/SceneLabels.h"
 #include "scripting/components/ComponentControl.h"
 #include "scripting/host/GameScriptHost.h"
@@ -33,9 +34,11 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace scripting {
 namespace {
@@ -154,20 +157,29 @@ vb::Object* ControlArray(Elements elements, Loader loader = {})
     });
 }
 
-// Loading and unloading elements of one of the window's arrays whose elements the scene builder
-// places by number (the animated GIFs and their frames): a loaded element copies the template's
-// place, colours and font, hidden; the next frame unloads it with the frame's own.
-template <typename T>
-Loader ArrayLoader(player::Game& game, std::vector<T*> player::Game::*member)
+// Loading and unloading elements of the window's two arrays whose elements the scene builder
+// places by number in pairs (an animated GIF's box and the picture inside it, at one index of each
+// array): a loaded element copies the template's place, colours and font, hidden; the next frame
+// unloads it with the frame's own. The two arrays keep one length (a load leaves the partner's
+// slot empty), since the scene reads a box's picture at the box's index, and a script unloads only
+// the elements it loaded: the scene's own go with their pair.
+template <typename T, typename Partner>
+Loader PairedArrayLoader(player::Game& game, std::vector<T*> player::Game::*member,
+                         std::vector<Partner*> player::Game::*partner)
 {
     QPointer<player::Game> window(&game);
-    return [window, member](int index, bool load) {
+    auto loaded = std::make_shared<std::vector<QPointer<T>>>();
+    return [window, member, partner, loaded](int index, bool load) {
         if (!window)
             return false;
         std::vector<T*>& list = (*window).*member;
+        std::vector<Partner*>& partners = (*window).*partner;
         if (list.empty() || !list[0])
             return false;
+        std::erase_if(*loaded, [](const QPointer<T>& element) { return element.isNull(); });
         if (load) {
+            if (std::max(list.size(), partners.size()) >= size_t(player::ScriptControlElementLimit))
+                return false;
             T* source = list[0];
             auto* element = new T(source->parentWidget());
             element->setObjectName(source->objectName());
@@ -176,15 +188,25 @@ Loader ArrayLoader(player::Game& game, std::vector<T*> player::Game::*member)
             element->setAutoFillBackground(source->autoFillBackground());
             element->setFont(source->font());
             element->hide();
-            list.push_back(element);
+            const size_t length = std::max(list.size(), partners.size()) + 1;
+            list.resize(length, nullptr);
+            partners.resize(length, nullptr);
+            list.back() = element;
+            loaded->push_back(element);
             return true;
         }
         if (index < 1 || size_t(index) >= list.size() || !list[size_t(index)])
             return false;
         T* element = list[size_t(index)];
+        const auto mine = std::find(loaded->begin(), loaded->end(), element);
+        if (mine == loaded->end())
+            return false;
+        loaded->erase(mine);
         list[size_t(index)] = nullptr;
-        while (list.size() > 1 && !list.back())
+        while (list.size() > 1 && list.size() == partners.size() && !list.back() && !partners.back()) {
             list.pop_back();
+            partners.pop_back();
+        }
         element->hide();
         element->deleteLater();
         return true;
@@ -500,9 +522,9 @@ void ScriptHostGameObjects::build()
           false);
     entry("RipplingWaterObject", single(g.PicRipplingWater), false);
     entry("AnimatedGifObject",
-          vb::Ref<vb::Object>(ControlArray(Widgets(g, &player::Game::AniGif), ArrayLoader(g, &player::Game::AniGif))), false);
+          vb::Ref<vb::Object>(ControlArray(Widgets(g, &player::Game::AniGif), PairedArrayLoader(g, &player::Game::AniGif, &player::Game::AniGifBox))), false);
     entry("AnimatedGifCanvasObject",
-          vb::Ref<vb::Object>(ControlArray(Widgets(g, &player::Game::AniGifBox), ArrayLoader(g, &player::Game::AniGifBox))),
+          vb::Ref<vb::Object>(ControlArray(Widgets(g, &player::Game::AniGifBox), PairedArrayLoader(g, &player::Game::AniGifBox, &player::Game::AniGif))),
           false);
     entry("ScriptControlObject", vb::Ref<vb::Object>(platform::MakeScriptControlObject(host_.ScriptControl())), false);
     entry("ScriptControl2Object", vb::Ref<vb::Object>(platform::MakeScriptControlObject(host_.ScriptControl2())), false);

@@ -4,10 +4,12 @@
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 
+#include "FrameFixtures.h"
 #include "GameEffectsFixture.h"
 
 #include "player/ScriptControlKinds.h"
 #include "player/windows/DialoguePanel.h"
+#include "player/windows/SceneBuilder.h"
 #include "player/windows/ScriptControls.h"
 #include "scripting/windows/ActionGameWindow.h"
 #include "scripting/windows/GameWindowScriptHost.h"
@@ -259,6 +261,51 @@ TEST_F(ScriptControlsInGameTest, TheAnimatedGifArraysAndTimersLoadTooOtherArrays
                   "Note = Note & Action.LoadControl(Hotspot(0)) & Hotspot.Count & Action.LoadControl(Action)"),
               0);
     EXPECT_EQ(note(), "TrueTrue22FalseTrueFalse1True2False1False");
+}
+
+TEST_F(ScriptControlsInGameTest, TheScenesAnimatedGifPairsStayTheScenesAndBothArraysKeepOneLength)
+{
+    // A frame whose hotspot shows an animated GIF: the scene places its box and picture at 1.
+    storage::HotspotAppearance look = HotspotRect(20, 20, 30, 30);
+    look.IsAnimatedGif = 1;
+    look.HasPicture = true;
+    look.PictureFile = "Spin.gif";
+    project->writeFile("Areas/Spin.gif", QByteArray::fromHex("474946383961010001008000"
+                                                            "00ff000000000021f90400000000002c"
+                                                            "00000000010001000002024401003b"));
+    WriteFramePacks(*project, "Cellar", {{look, {}, {}}});
+    player::SceneBuilder scene;
+    start();
+    game->OpenFrame(QStringLiteral("Cellar"));
+    ASSERT_EQ(game->AniGifBox.size(), 2u);
+    ASSERT_TRUE(game->AniGifBox[1] && game->AniGif[1]);
+    QPointer<QWidget> box = game->AniGifBox.at(1);
+    QPointer<QLabel> gif = game->AniGif.at(1);
+    ASSERT_EQ(run("Note = Action.UnloadControl(AnimatedGifCanvasObject(1)) & Action.UnloadControl(AnimatedGifObject(1)) & "
+                  "Action.LoadControl(AnimatedGifObject(0)) & Action.LoadControl(AnimatedGifCanvasObject(0)) & "
+                  "AnimatedGifObject.UBound & AnimatedGifCanvasObject.UBound\r\n"
+                  "Note = Note & Action.UnloadControl(AnimatedGifObject(2)) & "
+                  "Action.UnloadControl(AnimatedGifCanvasObject(3)) & AnimatedGifObject.UBound"),
+              0);
+    // The scene's pair is refused; the script's own elements load and unload.
+    EXPECT_EQ(note(), "FalseFalseTrueTrue23TrueTrue1");
+    EXPECT_EQ(game->AniGif.size(), game->AniGifBox.size());
+    EXPECT_EQ(game->AniGif.size(), 2u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(box && gif);
+    // The frame's reset unloads the pair, once.
+    player::SceneBuilder::ResetFrameAreas(*game);
+    EXPECT_TRUE(!box && !gif);
+}
+
+TEST_F(ScriptControlsInGameTest, AnArrayHoldsIndexesUpTo32767)
+{
+    start();
+    ASSERT_EQ(run("For i = 1 To 32767 : Action.LoadControl ShapeObject(0) : Next\r\n"
+                  "Note = ShapeObject.UBound & Action.LoadControl(ShapeObject(0)) & ShapeObject.UBound\r\n"
+                  "Note = Note & Action.UnloadControl(ShapeObject(32767)) & Action.LoadControl(ShapeObject(0)) & ShapeObject(32767).Index"),
+              0);
+    EXPECT_EQ(note(), "32767False32767TrueTrue32767");
 }
 
 TEST_F(ScriptControlsInGameTest, LoadAPictureFillsImageAndPictureBoxes)
