@@ -172,13 +172,12 @@ void EditorWindows::ShowFrameProperties(const QString& frame)
     properties::frmFrameProperties::ShowWindow(frame, Owner());
 }
 
-void EditorWindows::ShowRipplingWaterWizard()
+void EditorWindows::ShowRipplingWaterWizard(const QString& frame)
 {
-    const QString frame = shell::MainMenu().CurrentFrameName;
     if (!frame.isEmpty())
         storage::CurrentFrame().CurrentFrameName = frame;
     frame_editor::frmRipplingWater wizard(mainMenu);
-    wizard.ShowWizard();
+    wizard.ShowWizard(frame);
 }
 
 void EditorWindows::CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
@@ -472,7 +471,7 @@ shell::MenuSideWindows* InstallEditorWindows()
     frame_editor::FramesLinks().setRipplingWater = [](const QString& frame) {
         storage::CurrentFrame().CurrentFrameName = frame;
         frame_editor::frmRipplingWater wizard(mainMenu);
-        wizard.ShowWizard();
+        wizard.ShowWizard(frame);
     };
     properties::ConnectToFrameEditor();
     shell::SetLaterWindows(&windows);

@@ -29,7 +29,7 @@ public:
     void ShowFrameProperties(const QString& frame) override;
     void ShowNewPlugin(const QString& internalName) override;
     void ShowEditPlugin(const QString& pluginFileName) override;
-    void ShowRipplingWaterWizard() override;
+    void ShowRipplingWaterWizard(const QString& frame) override;
     void CreateNewFrame(int style, const QString& background, const QString& fileTitle, bool tiled,
                         bool leaveFramesWindowAlone, int& resizeAnswer) override;
     void RemoveRipplingWaterEffect(const QString& frame) override;

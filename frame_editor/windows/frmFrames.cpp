@@ -78,7 +78,7 @@ FramesWindowLinks DefaultLinks()
     links.organizeFrames = [] { return true; };
     links.showBrowser = [] {};
     links.editDialogue = [](const QString&) {};
-    links.setRipplingWater = [](const QString&) { shell::LaterWindows().ShowRipplingWaterWizard(); };
+    links.setRipplingWater = [](const QString& frame) { shell::LaterWindows().ShowRipplingWaterWizard(frame); };
     links.askForText = [](const QString& prompt, const QString& title, const QString& proposed) {
         return storage::OpenFileDialogs().askText(prompt, title, proposed);
     };

@@ -264,9 +264,9 @@ frmRipplingWater::frmRipplingWater(QWidget* mainMenu)
     connect(TimerPreview, &QTimer::timeout, this, [this] { TimerPreview_Timer(); });
 }
 
-void frmRipplingWater::ShowWizard()
+void frmRipplingWater::ShowWizard(const QString& frame)
 {
-    const QString frame = storage::CurrentFrame().CurrentFrameName;
+    frame_ = frame;
     if (frame.isEmpty())
         return;
     const QString settingsPath = storage::FrameSettingsPath(frame);
@@ -275,12 +275,12 @@ void frmRipplingWater::ShowWizard()
     try {
         platform::SequentialReader reader = platform::SequentialReader::fromFile(settingsPath);
         storage::RecordItems items(reader, storage::RecordSource::WorkingFile);
-        storage::CurrentFrameState& current = storage::CurrentFrame();
-        current.FrameStyle = items.integer();
-        current.FrameBackground = items.text();
-        current.FrameTiled = items.boolean();
+        // The first three items: the style, the background picture and whether it is tiled.
+        const int style = items.integer();
+        const QString background = items.text();
+        const bool tiled = items.boolean();
 
-        if (current.FrameStyle != 1) {
+        if (style != 1) {
             platform::ShowMessage(
                 QStringLiteral("You cannot apply the Rippling Water effect to a frame that has a solid color "
                                "background.\n\n")
@@ -289,7 +289,7 @@ void frmRipplingWater::ShowWizard()
                 platform::MessageIcon::Information);
             return;
         }
-        if (current.FrameTiled) {
+        if (tiled) {
             platform::ShowMessage(
                 QStringLiteral("You cannot apply the Rippling Water effects to a frame that has a TILED "
                                "background.\n\n")
@@ -297,10 +297,10 @@ void frmRipplingWater::ShowWizard()
                 platform::MessageIcon::Information);
             return;
         }
-        const QString picturePath = platform::ResolvePath(storage::ProjectPaths().FramesPath + current.FrameBackground);
-        if (current.FrameBackground.isEmpty() || !platform::FileExists(picturePath)) {
+        const QString picturePath = platform::ResolvePath(storage::ProjectPaths().FramesPath + background);
+        if (background.isEmpty() || !platform::FileExists(picturePath)) {
             platform::ShowMessage(QStringLiteral("File Not Found:\n") + storage::ProjectPaths().FramesPath
-                                      + current.FrameBackground
+                                      + background
                                       + QStringLiteral("\n\nGo to the Frame Properties and verify that the background "
                                                        "picture exists."),
                                   platform::MessageIcon::Warning);
@@ -507,8 +507,7 @@ void frmRipplingWater::TimerPreview_Timer()
 
 void frmRipplingWater::SaveWaveEffect()
 {
-    const QString frame = storage::CurrentFrame().CurrentFrameName;
-    const QString base = storage::ProjectPaths().FramesPath + frame;
+    const QString base = storage::ProjectPaths().FramesPath + frame_;
     try {
         scripting::RipplingWaterSettings settings = WaterSettingsOf(Selection(), scrWavesSize->value());
         settings.speed = qint16(scrSpeed->value());

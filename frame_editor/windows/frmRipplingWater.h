@@ -45,9 +45,10 @@ public:
     // mainMenu: the window the wizard is placed against (may be null).
     explicit frmRipplingWater(QWidget* mainMenu = nullptr);
 
-    // Checks the current frame; when it has a picture background that is not tiled and exists,
-    // shows the wizard modally at step 1 and returns when it is hidden or closed.
-    void ShowWizard();
+    // Checks the frame (nothing happens for an empty name or a frame without settings); when it has
+    // a picture background that is not tiled and exists, shows the wizard modally at step 1 and
+    // returns when it is hidden or closed. Finishing writes that frame's effect.
+    void ShowWizard(const QString& frame);
     // Whitens the mask's bottom rows, prepares the masked copy and starts the 30 ms preview.
     void StartPreview();
     // Writes the current frame's ".rwe" and ".rwm" (both or neither); a failure is reported.
@@ -115,6 +116,7 @@ private:
     void HideWizard();
 
     QWidget* mainMenu_;
+    QString frame_;     // the frame whose effect the wizard makes
     QImage background_; // Pic1's image: the frame picture on black at the project's size
     QImage region_;     // the rectangle's part of it, from step 2 on
     scripting::RipplingWaterPictures preview_;

@@ -162,7 +162,7 @@ bool MainMenuCommands::FrameEditorLink_Click(MenuLink link)
         return true;
     case MenuLink::RipplingWater:
         side.CancelAreaResize();
-        windows.ShowRipplingWaterWizard();
+        windows.ShowRipplingWaterWizard(MainMenu().CurrentFrameName);
         side.UpdateRipplingWaterLink();
         return true;
     case MenuLink::RemoveRipplingWater:

@@ -59,7 +59,7 @@ public:
     // older ".chn"; false when they could not be removed (they then stay as they were).
     virtual bool RemoveItemDrop(const QString& /*entry*/) { return false; }
     // The rippling-water wizard, modally, unloaded afterwards.
-    virtual void ShowRipplingWaterWizard() {}
+    virtual void ShowRipplingWaterWizard(const QString& /*frame*/) {}
     // The frame properties dialog on a frame, modally (SetTab, LoadFrameProperties).
     virtual void ShowFrameProperties(const QString& /*frame*/) {}
 
@@ -120,7 +120,7 @@ public:
         record("RemoveItemDrop", {entry});
         return itemDropRemoved;
     }
-    void ShowRipplingWaterWizard() override { record("ShowRipplingWaterWizard"); }
+    void ShowRipplingWaterWizard(const QString& frame) override { record("ShowRipplingWaterWizard", {frame}); }
     void ShowFrameProperties(const QString& frame) override;
     void ShowDistributionOptions() override;
     void ShowInstallerBuilder() override { record("ShowInstallerBuilder"); }

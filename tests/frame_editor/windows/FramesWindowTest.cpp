@@ -166,6 +166,16 @@ TEST_F(FramesWindowTest, F4TestRunsTheFrameAndHidesTheWindowF6AndThePopupOpenPro
     EXPECT_EQ(later.calls.last(), "ShowFrameProperties|Hall");
 }
 
+TEST_F(FramesWindowTest, TheRipplingWaterItemsActOnTheSelectedFrame)
+{
+    makeFrames({"Cellar", "Hall"});
+    frmFrames& frames = open();
+    select({"Cellar"});
+    frames.mnuFrameModify->findChild<QAction*>("mnuRWESet")->trigger();
+    frames.mnuFrameModify->findChild<QAction*>("mnuRWERemove")->trigger();
+    EXPECT_EQ(later.calls, (QStringList{"ShowRipplingWaterWizard|Cellar", "RemoveRipplingWaterEffect|Cellar"}));
+}
+
 TEST_F(FramesWindowTest, BackspaceLeavesForTheProjectMenuExceptWhileRenaming)
 {
     makeFrames({"Hall"});

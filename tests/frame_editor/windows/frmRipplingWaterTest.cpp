@@ -69,12 +69,11 @@ protected:
         picture = StripedPicture(QSize(640, 480));
         picture.save(project->file("Frames/lake.png"), "PNG");
         WriteNewFrame(*project, "Lake", 1, "lake.png");
-        storage::CurrentFrame().CurrentFrameName = "Lake";
     }
     void TearDown() override { storage::ResetCurrentFrame(); }
 
     // Opens the wizard and runs the steps inside its modal loop; the wizard is closed afterwards.
-    void Run(frmRipplingWater& wizard, std::function<void()> steps)
+    void Run(frmRipplingWater& wizard, std::function<void()> steps, const QString& frame = QStringLiteral("Lake"))
     {
         bool ran = false;
         QTimer::singleShot(0, &wizard, [&] {
@@ -82,7 +81,7 @@ protected:
             steps();
             wizard.cmdCancel_Click();
         });
-        wizard.ShowWizard();
+        wizard.ShowWizard(frame);
         ASSERT_TRUE(ran) << "the wizard did not open";
     }
 
@@ -119,14 +118,13 @@ TEST_F(RipplingWaterWizard, FramesThatCannotTakeWaterGiveTheirMessageAndNoWizard
     };
     for (const Case& c : cases) {
         messages.clear();
-        storage::CurrentFrame().CurrentFrameName = c.frame;
         frmRipplingWater wizard;
         bool opened = false;
         QTimer::singleShot(0, &wizard, [&] {
             opened = wizard.isVisible();
             wizard.cmdCancel_Click();
         });
-        wizard.ShowWizard();
+        wizard.ShowWizard(c.frame);
         QApplication::processEvents();
         EXPECT_FALSE(opened) << c.frame.toStdString();
         if (c.message.isEmpty()) {
@@ -249,8 +247,13 @@ TEST_F(RipplingWaterWizard, FinishWritesWhatTheGamePlaysAndCancelWritesNothing)
         EXPECT_FALSE(QFile::exists(rwm));
     }
 
+    // Chosen from the Frames window, the wizard works on the frame it is given, not on the one open
+    // in the frame editor, and leaves the open frame's state alone.
+    WriteNewFrame(*project, "Open", 0, "255");
+    storage::CurrentFrame().CurrentFrameName = "Open";
+    storage::CurrentFrame().FrameStyle = 0;
+    storage::CurrentFrame().FrameBackground = "255";
     frmRipplingWater wizard;
-    QImage preview;
     Run(wizard, [&] {
         ChooseRectangle(wizard, QRect(10, 20, 100, 50));
         Mouse(wizard.PicDraw, QEvent::MouseButtonPress, QPoint(50, 20), Qt::LeftButton, Qt::LeftButton);
@@ -260,6 +263,9 @@ TEST_F(RipplingWaterWizard, FinishWritesWhatTheGamePlaysAndCancelWritesNothing)
         EXPECT_FALSE(wizard.isVisible());
     });
     ASSERT_TRUE(messages.shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(project->file("Frames/Open.rwe")));
+    EXPECT_EQ(storage::CurrentFrame().FrameStyle, 0);
+    EXPECT_EQ(storage::CurrentFrame().FrameBackground, "255");
 
     // After the six header items: 10, 20, 100, 50, size 1, speed 8, "Down".
     QFile settingsFile(rwe);
@@ -331,7 +337,6 @@ TEST_F(RipplingWaterWizard, WmfAndEmfBackgroundsShowTheirDrawing)
         SCOPED_TRACE(name);
         ASSERT_TRUE(metafile_fixtures::CopyTo(QLatin1String(name), project->file("Frames/" + QLatin1String(name))));
         WriteNewFrame(*project, "Drawn", 1, QLatin1String(name));
-        storage::CurrentFrame().CurrentFrameName = "Drawn";
         messages.clear();
         frmRipplingWater wizard;
         Run(wizard, [&] {
@@ -340,7 +345,7 @@ TEST_F(RipplingWaterWizard, WmfAndEmfBackgroundsShowTheirDrawing)
             for (const auto& probe : metafile_fixtures::Probes)
                 EXPECT_TRUE(metafile_fixtures::Near(shown.pixelColor(probe.at), probe.colour))
                     << probe.what << " shows " << shown.pixelColor(probe.at).name().toStdString();
-        });
+        }, QStringLiteral("Drawn"));
         EXPECT_TRUE(messages.shown().isEmpty());
     }
 }

@@ -35,7 +35,7 @@ TEST_F(MenuFixture, LinksRunTheirTableAction)
         {21, {"GoToMenuScreen|15"}, {}},
         {20, {}, {"ListInventoryItems", "ShowItemsWindow"}},
         {23, {"ResetProgramSettings"}, {}},
-        {24, {}, {"CancelAreaResize", "ShowRipplingWaterWizard", "UpdateRipplingWaterLink"}},
+        {24, {}, {"CancelAreaResize", "ShowRipplingWaterWizard|Hall", "UpdateRipplingWaterLink"}},
         {25, {}, {"CancelAreaResize", "RemoveRipplingWaterEffect|Hall", "UpdateRipplingWaterLink"}},
         {28, {}, {"RemoveDialogue|Hall", "UpdateDialogueLink"}},
         {29, {}, {"ShowFramesOperations|4", "UpdateDialogueLink"}}, // the dialogue wizard
