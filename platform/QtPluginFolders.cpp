@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QTemporaryDir>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace platform {
 
@@ -59,9 +62,24 @@ void TakeQtPluginsOnlyFromQtsFolders()
     // of the folders set; the user's own QT_PLUGIN_PATH is restored at once.
     const bool userSetPath = qEnvironmentVariableIsSet(PluginPathVariable);
     const QByteArray userPath = qgetenv(PluginPathVariable);
-    const QByteArray programFolder = QFile::encodeName(ProgramFolder());
+    // A folder whose name holds the list separator would be cut in two there; it goes in through a
+    // link of another name, which Qt resolves to the folder. The link's own folder is private and
+    // goes once Qt has read the list.
+    const QString folder = ProgramFolder();
+    std::optional<QTemporaryDir> linkFolder;
+    QString listed = folder;
+    if (folder.contains(QDir::listSeparator())) {
+        linkFolder.emplace();
+        const QString link = linkFolder->filePath(QStringLiteral("program"));
+        if (linkFolder->isValid() && !link.contains(QDir::listSeparator()) && QFile::link(folder, link))
+            listed = link;
+        else
+            qWarning("The program's folder could not be kept out of Qt's plugin folders.");
+    }
+    const QByteArray programFolder = QFile::encodeName(listed);
     qputenv(PluginPathVariable, userPath.isEmpty() ? programFolder : programFolder + ':' + userPath);
     QCoreApplication::libraryPaths();
+    linkFolder.reset();
     if (userSetPath)
         qputenv(PluginPathVariable, userPath);
     else

@@ -50,49 +50,55 @@ QString MappedFiles(qint64 pid)
 // Qt does not even look in the folder for plugins.
 TEST_P(ProgramStarts, TakesNoQtPluginFromItsFolder)
 {
-    QTemporaryDir folder;
-    const QString program = folder.filePath(QString(GetParam().program).section('/', -1));
-    ASSERT_TRUE(QFile::copy(QString(VH_BINARY_DIR) + "/apps/" + GetParam().program, program));
-    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
-    QFile conf(folder.filePath("qt.conf"));
-    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write("[Paths]\nPrefix=.\nPlugins=.\n");
-    conf.close();
-    QDir().mkpath(folder.filePath("platforms"));
-    QDir().mkpath(folder.filePath("imageformats"));
-    ASSERT_TRUE(QFile::copy(VH_PLANTED_PLATFORM_PLUGIN, folder.filePath("platforms/libqoffscreen.so")));
-    ASSERT_TRUE(QFile::copy(VH_PLANTED_IMAGE_PLUGIN, folder.filePath("imageformats/libqplanted.so")));
+    // Also in a folder whose name holds the separator of Qt's list of plugin folders.
+    for (const QString name : {QStringLiteral("Game"), QStringLiteral("Quest: Reborn")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir root;
+        ASSERT_TRUE(QDir(root.path()).mkdir(name));
+        const QDir folder(root.filePath(name));
+        const QString program = folder.filePath(QString(GetParam().program).section('/', -1));
+        ASSERT_TRUE(QFile::copy(QString(VH_BINARY_DIR) + "/apps/" + GetParam().program, program));
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+        QFile conf(folder.filePath("qt.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[Paths]\nPrefix=.\nPlugins=.\n");
+        conf.close();
+        QDir().mkpath(folder.filePath("platforms"));
+        QDir().mkpath(folder.filePath("imageformats"));
+        ASSERT_TRUE(QFile::copy(VH_PLANTED_PLATFORM_PLUGIN, folder.filePath("platforms/libqoffscreen.so")));
+        ASSERT_TRUE(QFile::copy(VH_PLANTED_IMAGE_PLUGIN, folder.filePath("imageformats/libqplanted.so")));
 
-    QTemporaryDir settings;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(GetParam().arguments);
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("XDG_CONFIG_HOME", settings.path());
-    environment.insert("HOME", settings.path());
-    environment.insert("QT_DEBUG_PLUGINS", "1"); // Qt's account of its plugin search
-    process.setProcessEnvironment(environment);
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(5000)) << process.errorString().toStdString();
-    const QString qtPlatformPlugin = QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath)).canonicalPath() + "/platforms/libqoffscreen.so";
-    QDeadlineTimer deadline(60000);
-    while (!deadline.hasExpired() && process.state() == QProcess::Running && !MappedFiles(process.processId()).contains(qtPlatformPlugin))
-        process.waitForFinished(50);
-    const QString mapped = MappedFiles(process.processId());
-    EXPECT_TRUE(mapped.contains(qtPlatformPlugin)) << "ended or stuck";
-    EXPECT_FALSE(mapped.contains(QDir(folder.path()).canonicalPath() + "/platforms/"));
-    process.terminate();
-    if (!process.waitForFinished(5000))
-        process.kill();
-    process.waitForFinished(5000);
-    const QStringList searched = QString::fromLocal8Bit(process.readAllStandardError())
-                                     .split(u'\n')
-                                     .filter("qt.core.")
-                                     .filter(QDir(folder.path()).canonicalPath());
-    EXPECT_EQ(searched, QStringList());
-    QDirIterator markers(folder.path(), {"*.loaded"}, QDir::Files, QDirIterator::Subdirectories);
-    EXPECT_FALSE(markers.hasNext()) << markers.next().toStdString() << " was loaded";
+        QTemporaryDir settings;
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(GetParam().arguments);
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_CONFIG_HOME", settings.path());
+        environment.insert("HOME", settings.path());
+        environment.insert("QT_DEBUG_PLUGINS", "1"); // Qt's account of its plugin search
+        process.setProcessEnvironment(environment);
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(5000)) << process.errorString().toStdString();
+        const QString qtPlatformPlugin = QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath)).canonicalPath() + "/platforms/libqoffscreen.so";
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired() && process.state() == QProcess::Running && !MappedFiles(process.processId()).contains(qtPlatformPlugin))
+            process.waitForFinished(50);
+        const QString mapped = MappedFiles(process.processId());
+        EXPECT_TRUE(mapped.contains(qtPlatformPlugin)) << "ended or stuck";
+        EXPECT_FALSE(mapped.contains(QDir(folder.path()).canonicalPath() + "/platforms/"));
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+        const QStringList searched = QString::fromLocal8Bit(process.readAllStandardError())
+                                         .split(u'\n')
+                                         .filter("qt.core.")
+                                         .filter(QDir(folder.path()).canonicalPath());
+        EXPECT_EQ(searched, QStringList());
+        QDirIterator markers(folder.path(), {"*.loaded"}, QDir::Files, QDirIterator::Subdirectories);
+        EXPECT_FALSE(markers.hasNext()) << markers.next().toStdString() << " was loaded";
+    }
 }
 
 // The player launcher with a package but no installed editor waits on its failure box.
