@@ -452,10 +452,14 @@ shell::MenuSideWindows* InstallEditorWindows()
     frameProperties.pluginPage = [](properties::frmFrameProperties&) -> std::unique_ptr<properties::FramePluginPage> {
         return std::make_unique<FramePluginPageAdapter>();
     };
-    // A test run loads the enabled plugins from the installed files that the query names.
+    // A test run loads the enabled plugins from the installed files that the query names; the
+    // query's boxes are shown as it meets them, before the loading goes on.
     scripting::PluginSeams().installedPluginFileName = [](const QString& internalName) {
-        return authoring::GetPluginProperty(authoring::plugin_query::ByInternalName, authoring::plugin_query::FileName,
-                                            internalName, false);
+        platform::MessageRequests problems;
+        const QString fileName = authoring::GetPluginProperty(
+            authoring::plugin_query::ByInternalName, authoring::plugin_query::FileName, internalName, false, problems);
+        platform::ShowMessages(problems);
+        return fileName;
     };
     // The installer build compiles the enabled plugins and installs their control files.
     distribution::InstallerPlugins().compilePlugins = authoring::CompilePlugins;

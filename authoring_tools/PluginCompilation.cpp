@@ -32,27 +32,34 @@ QStringList EnabledPlugins()
     return scripting::ReadEnabledPluginList(list);
 }
 
-void ShowWarning(const QString& text)
+platform::MessageRequest Warning(const QString& text)
 {
-    platform::ShowMessage(text, platform::MessageIcon::Warning, QStringLiteral("Error"));
+    return {QStringLiteral("Error"), text, platform::MessageIcon::Warning};
+}
+
+platform::MessageRequest CompileFailure(const QString& description)
+{
+    return {QStringLiteral("Unable to compile plugins"),
+            scripting::PluginFailureText(QStringLiteral("Error while compiling the enabled plugins."), description),
+            platform::MessageIcon::Critical};
 }
 
 } // namespace
 
-bool CompilePlugins()
+bool CompilePlugins(platform::MessageRequests& problems)
 {
     const storage::ProjectPathState& project = storage::ProjectPaths();
     const QString folder = project.CompiledPluginsPath;
     if (project.ProjectPath.isEmpty() || !folder.startsWith(project.ProjectPath) || folder == project.ProjectPath) {
-        ShowWarning(QStringLiteral("Varnholt was unable to compile the plugins. No project is open."));
+        problems.append(Warning(QStringLiteral("Varnholt was unable to compile the plugins. No project is open.")));
         return false;
     }
     if (!storage::DeleteAllFilesInFolder(folder)) {
-        ShowWarning(QStringLiteral("Varnholt was unable to delete the files that are located in the following folder:\n")
-                    + folder
-                    + QStringLiteral("\n\nPlease make sure that the folder and the files that it contains are not "
-                                     "read-only. You can also solve the problem by manually deleting the folder.\n\n"
-                                     "Compilation Aborted."));
+        problems.append(Warning(
+            QStringLiteral("Varnholt was unable to delete the files that are located in the following folder:\n") + folder
+            + QStringLiteral("\n\nPlease make sure that the folder and the files that it contains are not "
+                             "read-only. You can also solve the problem by manually deleting the folder.\n\n"
+                             "Compilation Aborted.")));
         return false;
     }
     try {
@@ -60,55 +67,57 @@ bool CompilePlugins()
         bool compiled = true;
         const QString plugins = storage::ApplicationPaths().PluginsPath;
         for (const QString& internalName : EnabledPlugins()) {
-            const QString fileName = GetPluginProperty(ByInternalName, FileName, internalName, false);
+            const QString fileName = GetPluginProperty(ByInternalName, FileName, internalName, false, problems);
             if (fileName.isEmpty() || !platform::FileExists(plugins + fileName + QStringLiteral(".pl1")))
                 continue;
             // The compiled copy is named after the internal name, which must stay inside the folder.
             const QString copy = internalName + QStringLiteral(".cp");
             if (!storage::IsPlainName(copy)) {
-                platform::ShowMessage(
-                    scripting::PluginFailureText(QStringLiteral("Error while compiling the enabled plugins."),
-                                                 QStringLiteral("The internal name \"") + internalName
-                                                     + QStringLiteral("\" cannot name a file.")),
-                    platform::MessageIcon::Critical, QStringLiteral("Unable to compile plugins"));
+                problems.append(CompileFailure(QStringLiteral("The internal name \"") + internalName
+                                               + QStringLiteral("\" cannot name a file.")));
                 compiled = false;
                 continue;
             }
-            compiled = scripting::CompilePlugin(plugins + fileName + QStringLiteral(".pl1"), folder + copy, true) && compiled;
+            try {
+                scripting::CompilePluginFile(plugins + fileName + QStringLiteral(".pl1"), folder + copy, true);
+            } catch (const std::exception& error) {
+                problems.append(CompileFailure(platform::ErrorText(error)));
+                compiled = false;
+            }
         }
         return compiled;
     } catch (const std::exception& error) {
-        ShowWarning(QStringLiteral("Varnholt was unable to compile the plugins. ") + platform::ErrorText(error)
-                    + QStringLiteral("\n\n") + ContinuesNote);
+        problems.append(Warning(QStringLiteral("Varnholt was unable to compile the plugins. ") + platform::ErrorText(error)
+                                + QStringLiteral("\n\n") + ContinuesNote));
         return false;
     }
 }
 
-QString GetISSTextForPluginsComponents()
+QString GetISSTextForPluginsComponents(platform::MessageRequests& problems)
 {
     QString text;
     try {
         for (const QString& internalName : EnabledPlugins())
-            text += GetPluginProperty(ByInternalName, ComponentFiles, internalName, false);
+            text += GetPluginProperty(ByInternalName, ComponentFiles, internalName, false, problems);
     } catch (const std::exception& error) {
-        ShowWarning(QStringLiteral("Error in GetISSTextForPluginsComponents(). ") + ContinuesNote
-                    + QStringLiteral("\n\n") + platform::ErrorText(error));
+        problems.append(Warning(QStringLiteral("Error in GetISSTextForPluginsComponents(). ") + ContinuesNote
+                                + QStringLiteral("\n\n") + platform::ErrorText(error)));
     }
     return text;
 }
 
-bool IsThereAtLeastOnePluginThatRequiresDirectX7()
+bool IsThereAtLeastOnePluginThatRequiresDirectX7(platform::MessageRequests& problems)
 {
     bool required = false;
     try {
         for (const QString& internalName : EnabledPlugins()) {
             // A plugin that is not installed answers an empty text: it needs nothing.
-            if (GetPluginProperty(ByInternalName, UsesDirectX7, internalName, false) == QLatin1String("True"))
+            if (GetPluginProperty(ByInternalName, UsesDirectX7, internalName, false, problems) == QLatin1String("True"))
                 required = true;
         }
     } catch (const std::exception& error) {
-        ShowWarning(QStringLiteral("Error in IsThereAtLeastOnePluginThatRequiresDirectX7(). ") + ContinuesNote
-                    + QStringLiteral("\n\n") + platform::ErrorText(error));
+        problems.append(Warning(QStringLiteral("Error in IsThereAtLeastOnePluginThatRequiresDirectX7(). ") + ContinuesNote
+                                + QStringLiteral("\n\n") + platform::ErrorText(error)));
     }
     return required;
 }

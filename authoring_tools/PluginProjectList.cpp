@@ -21,9 +21,9 @@ QString YesNo(bool yes)
     return yes ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
-QString JoinedComponents(const QString& fileName)
+QString JoinedComponents(const QString& fileName, platform::MessageRequests& problems)
 {
-    QString text = GetPluginProperty(ByFileName, ComponentFiles, fileName, false);
+    QString text = GetPluginProperty(ByFileName, ComponentFiles, fileName, false, problems);
     text.replace(QChar(165), QStringLiteral(", "));
     text.replace(QLatin1Char('}'), QStringLiteral(", "));
     if (text.size() > 2 && text.endsWith(QStringLiteral(", ")))
@@ -31,21 +31,23 @@ QString JoinedComponents(const QString& fileName)
     return text.isEmpty() ? QStringLiteral("[none]") : text;
 }
 
-void ShowSameInternalName(const QString& file, const QString& earlier)
+platform::MessageRequest SameInternalName(const QString& file, const QString& earlier)
 {
-    platform::ShowMessage(
+    return {
+        QStringLiteral("WARNING!"),
         QStringLiteral("WARNING! The two following plugins have the same \"Internal Name\":\n\n    ") + file
             + QStringLiteral("\n    ") + earlier
             + QStringLiteral("\n\nIn order to prevent plugins-related data loss and conflicts, it is STRONGLY recommended "
                              "that you remove one of the two plugins. To do so, close the \"Project Properties\" window, "
                              "go to the Varnholt main menu, click \"Create/Modify Plugins\", select one of the two "
                              "plugins and click \"Remove\"."),
-        platform::MessageIcon::Warning, QStringLiteral("WARNING!"));
+        platform::MessageIcon::Warning};
 }
 
-void ShowNotInstalled(const QString& internalName)
+platform::MessageRequest NotInstalled(const QString& internalName)
 {
-    platform::ShowMessage(
+    return {
+        QStringLiteral("Plugin Not Installed"),
         QStringLiteral("WARNING! The plugin which internal name is \"") + internalName
             + QStringLiteral("\" is required by the project but is currently not installed.\n\n"
                              "To install a plugin, copy the plugin files into the \"Plugins\" sub-folder that is inside "
@@ -53,7 +55,7 @@ void ShowNotInstalled(const QString& internalName)
                              "of the Project Properties window.\n\n"
                              "Note: to prevent this message from appearing again, close the Project Properties window "
                              "by clicking the OK button."),
-        platform::MessageIcon::Warning, QStringLiteral("Plugin Not Installed"));
+        platform::MessageIcon::Warning};
 }
 
 } // namespace
@@ -77,7 +79,7 @@ QString EnabledPluginsListPath()
     return config.isEmpty() ? QString() : platform::ResolveInFolder(config, QStringLiteral("Plugins"));
 }
 
-void ProjectPluginList::ListInstalledPlugins()
+void ProjectPluginList::ListInstalledPlugins(platform::MessageRequests& problems)
 {
     rows_.clear();
     QStringList seenFiles;
@@ -88,7 +90,7 @@ void ProjectPluginList::ListInstalledPlugins()
             scripting::ReadPluginFile(folder + file, nullptr, scripting::PluginFileReach::Identity);
         for (qsizetype i = 0; i < seenInternalNames.size(); ++i) {
             if (seenInternalNames[i].compare(plugin.InternalName, Qt::CaseInsensitive) == 0) {
-                ShowSameInternalName(file, seenFiles[i]);
+                problems.append(SameInternalName(file, seenFiles[i]));
                 break;
             }
         }
@@ -109,12 +111,12 @@ void ProjectPluginList::ListInstalledPlugins()
         row.HasDescription = YesNo(!plugin.StoredDescription.isEmpty() && plugin.StoredDescription != QLatin1String(" "));
         row.LastModified = plugin.SaveDate;
         row.CreatedWith = plugin.EditorVersion;
-        row.ComponentFiles = JoinedComponents(storage::RemoveExtension(file));
+        row.ComponentFiles = JoinedComponents(storage::RemoveExtension(file), problems);
         rows_.append(row);
     }
 }
 
-void ProjectPluginList::LoadEnabledPluginsList()
+void ProjectPluginList::LoadEnabledPluginsList(platform::MessageRequests& problems)
 {
     for (ProjectPluginRow& row : rows_)
         row.Enabled = false;
@@ -122,9 +124,9 @@ void ProjectPluginList::LoadEnabledPluginsList()
     if (path.isEmpty() || !platform::FileExists(path))
         return;
     for (const QString& internalName : scripting::ReadEnabledPluginList(path)) {
-        const QString name = GetPluginProperty(ByInternalName, Name, internalName, false);
+        const QString name = GetPluginProperty(ByInternalName, Name, internalName, false, problems);
         if (name.isEmpty()) {
-            ShowNotInstalled(internalName);
+            problems.append(NotInstalled(internalName));
             continue;
         }
         for (ProjectPluginRow& row : rows_)
@@ -133,7 +135,7 @@ void ProjectPluginList::LoadEnabledPluginsList()
     }
 }
 
-void ProjectPluginList::SaveEnabledPluginsList() const
+void ProjectPluginList::SaveEnabledPluginsList(platform::MessageRequests& problems) const
 {
     const QString path = EnabledPluginsListPath();
     if (path.isEmpty())
@@ -142,7 +144,7 @@ void ProjectPluginList::SaveEnabledPluginsList() const
     for (const ProjectPluginRow& row : rows_) {
         if (!row.Enabled)
             continue;
-        QString answer = GetPluginProperty(ByName, InternalName, row.PluginName, true);
+        QString answer = GetPluginProperty(ByName, InternalName, row.PluginName, true, problems);
         answer.replace(QChar(164), QLatin1Char('{'));
         internalNames.append(answer.split(QLatin1Char('{')).mid(1));
     }

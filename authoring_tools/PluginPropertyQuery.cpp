@@ -31,11 +31,12 @@ bool SameText(const QString& left, const QString& right)
     return left.compare(right, Qt::CaseInsensitive) == 0;
 }
 
-bool Matches(int searchBy, const scripting::PluginInfo& plugin, const QString& value)
+bool Matches(int searchBy, const scripting::PluginInfo& plugin, const QString& value, platform::MessageRequests& problems)
 {
     switch (searchBy) {
     case SearchNone:
-        platform::ShowMessage(QStringLiteral("GetPluginProperty parameter not supported"), platform::MessageIcon::Warning);
+        problems.append({QString(), QStringLiteral("GetPluginProperty parameter not supported"),
+                         platform::MessageIcon::Warning});
         return false;
     case ByFileName: return true;   // compared before the file was opened
     case ByName: return SameText(plugin.Name, value);
@@ -80,7 +81,8 @@ QStringList InstalledPluginFiles()
     return files;
 }
 
-QString GetPluginProperty(int iSearchBy, int iProperty, const QString& sValue, bool bAllMatches)
+QString GetPluginProperty(int iSearchBy, int iProperty, const QString& sValue, bool bAllMatches,
+                          platform::MessageRequests& problems)
 {
     QString result = iProperty == IsCompiled || iProperty == IsEncrypted ? QStringLiteral("False") : QString();
     const QString folder = storage::ApplicationPaths().PluginsPath;
@@ -93,7 +95,7 @@ QString GetPluginProperty(int iSearchBy, int iProperty, const QString& sValue, b
             int version = 0;
             const scripting::PluginInfo plugin = scripting::ReadPluginFile(
                 folder + file, &version, whole ? scripting::PluginFileReach::Whole : scripting::PluginFileReach::Identity);
-            if (!Matches(iSearchBy, plugin, sValue))
+            if (!Matches(iSearchBy, plugin, sValue, problems))
                 continue;
             const QString value = PropertyOf(iProperty, plugin, version, fileName);
             if (!bAllMatches)
@@ -101,9 +103,10 @@ QString GetPluginProperty(int iSearchBy, int iProperty, const QString& sValue, b
             result += QLatin1Char('{') + value;
         }
     } catch (const std::exception& error) {
-        platform::ShowMessage(scripting::PluginFailureText(QStringLiteral("Error in GetPluginProperty."),
-                                                           platform::ErrorText(error)),
-                              platform::MessageIcon::Critical, QStringLiteral("Unable to compile plugins"));
+        problems.append({QStringLiteral("Unable to compile plugins"),
+                         scripting::PluginFailureText(QStringLiteral("Error in GetPluginProperty."),
+                                                      platform::ErrorText(error)),
+                         platform::MessageIcon::Critical});
     }
     return result;
 }

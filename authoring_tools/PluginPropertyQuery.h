@@ -9,6 +9,8 @@
 // Properties: 0 format version, 1 file name, 2 name, 3 readable description, 4 internal name,
 // 5 compiled, 6 encrypted ("True"/"False"), 7 configuration utility, 10 component files each
 // followed by "}", 11 "True" when the plugin needs DirectX 7; any other an empty text.
+#include "platform/MessageBox.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,9 +25,11 @@ enum Property { FormatVersion = 0, FileName = 1, Name = 2, Description = 3, Inte
 
 // No match gives "False" for properties 5 and 6 and an empty text for the others; with
 // bAllMatches each match appends "{" and its value to that text. A file that can't be read, or a
-// flag value that is no truth value, shows "Error in GetPluginProperty." and answers what was
-// found until then.
-QString GetPluginProperty(int iSearchBy, int iProperty, const QString& sValue, bool bAllMatches);
+// flag value that is no truth value, adds the box "Error in GetPluginProperty." to problems and
+// answers what was found until then; search field 0 adds its warning once per file read. The
+// caller's window shows the boxes, in the order they were added.
+QString GetPluginProperty(int iSearchBy, int iProperty, const QString& sValue, bool bAllMatches,
+                          platform::MessageRequests& problems);
 
 // The plugin files of the plugins folder (with ".pl1"), in the main menu list's order.
 QStringList InstalledPluginFiles();

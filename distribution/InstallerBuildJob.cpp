@@ -437,8 +437,10 @@ InstallerBuildJob::Outcome InstallerBuildJob::StartCompilation(qint16 mode, cons
         QFile::copy(RuntimeProgramPath(input_.application), runtimeCopy);
     }
 
-    const bool pluginsDone = InstallerPlugins().compilePlugins ? InstallerPlugins().compilePlugins()
+    platform::MessageRequests pluginProblems;
+    const bool pluginsDone = InstallerPlugins().compilePlugins ? InstallerPlugins().compilePlugins(pluginProblems)
                                                                : CompileNoPlugins(input_.project.CompiledPluginsPath);
+    showAll(pluginProblems);
     if (!pluginsDone) {
         cleanUp();
         return Outcome::Ended;

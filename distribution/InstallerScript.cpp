@@ -61,10 +61,10 @@ QStringList ListFiles(const QString& path, const QString& pattern)
 
 // The enabled plugins' control-file names, each followed by "}"; none without the editor's
 // plugin services.
-QString GetISSTextForPluginsComponents()
+QString GetISSTextForPluginsComponents(platform::MessageRequests& problems)
 {
     const auto& text = InstallerPlugins().pluginComponentsText;
-    return text ? text() : QString();
+    return text ? text(problems) : QString();
 }
 
 class ScriptWriter {
@@ -273,7 +273,7 @@ private:
 
     void writePluginControlFiles()
     {
-        QString text = GetISSTextForPluginsComponents();
+        QString text = GetISSTextForPluginsComponents(problems_);
         text.replace(QChar(165), u'}');
         QStringList pieces = text.split(u'}');
         pieces.removeLast(); // the text after the last separator

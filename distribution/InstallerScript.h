@@ -18,13 +18,14 @@ namespace distribution {
 // The plugin services of the editor that the build and the script need; the editor installs
 // them. Without them there are no plugins: the compiled-plugins folder is emptied (created),
 // nothing is compiled and the script names no control file.
+// Both add their boxes to the problems they are given, in the order they meet them.
 struct InstallerPluginSeams {
     // Empties the compiled-plugins folder, compiles the enabled plugins into it; false (after
-    // its own box) stops the build.
-    std::function<bool()> compilePlugins;
+    // adding its box) stops the build.
+    std::function<bool(platform::MessageRequests& problems)> compilePlugins;
     // The enabled plugins' control-file names, each followed by "}" (the editor's
     // GetISSTextForPluginsComponents).
-    std::function<QString()> pluginComponentsText;
+    std::function<QString(platform::MessageRequests& problems)> pluginComponentsText;
 };
 InstallerPluginSeams& InstallerPlugins();
 

@@ -1,6 +1,7 @@
 #include "authoring_tools/windows/PluginListView.h"
 
 #include "kit/DialogHelpers.h"
+#include "platform/MessageBox.h"
 #include "storage/PathHelpers.h"
 
 #include <QHeaderView>
@@ -35,10 +36,29 @@ void PluginListView::TakeTicks()
         model_.Rows()[i].Enabled = topLevelItem(i)->checkState(0) == Qt::Checked;
 }
 
+namespace {
+
+// Runs a step of the model and shows its boxes in the order it met them, also those met before it
+// stopped with a throw (which goes on to the dialog).
+template <typename Step>
+void ShowingBoxes(Step step)
+{
+    platform::MessageRequests problems;
+    try {
+        step(problems);
+    } catch (...) {
+        platform::ShowMessages(problems);
+        throw;
+    }
+    platform::ShowMessages(problems);
+}
+
+} // namespace
+
 void PluginListView::ListInstalledPlugins()
 {
     try {
-        model_.ListInstalledPlugins();
+        ShowingBoxes([this](platform::MessageRequests& problems) { model_.ListInstalledPlugins(problems); });
     } catch (...) {
         ShowRows();   // the rows read before the damaged file
         throw;
@@ -48,7 +68,7 @@ void PluginListView::ListInstalledPlugins()
 
 void PluginListView::LoadEnabledPluginsList()
 {
-    model_.LoadEnabledPluginsList();
+    ShowingBoxes([this](platform::MessageRequests& problems) { model_.LoadEnabledPluginsList(problems); });
     for (int i = 0; i < topLevelItemCount() && i < model_.Rows().size(); ++i)
         topLevelItem(i)->setCheckState(0, model_.Rows()[i].Enabled ? Qt::Checked : Qt::Unchecked);
 }
@@ -56,7 +76,7 @@ void PluginListView::LoadEnabledPluginsList()
 void PluginListView::SaveEnabledPluginsList()
 {
     TakeTicks();
-    model_.SaveEnabledPluginsList();
+    ShowingBoxes([this](platform::MessageRequests& problems) { model_.SaveEnabledPluginsList(problems); });
 }
 
 QString PluginListView::SelectedPluginFileName() const

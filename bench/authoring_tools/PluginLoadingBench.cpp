@@ -58,9 +58,11 @@ void MakePlugins()
     list.close();
     storage::SetProjectPaths(root + "Project/");
     storage::ApplicationPaths().PluginsPath = root + "Plugins/";
+    // The files are sound: the query has no boxes to hand back.
     scripting::PluginSeams().installedPluginFileName = [](const QString& internalName) {
+        platform::MessageRequests problems;
         return authoring::GetPluginProperty(authoring::plugin_query::ByInternalName, authoring::plugin_query::FileName,
-                                            internalName, false);
+                                            internalName, false, problems);
     };
 }
 

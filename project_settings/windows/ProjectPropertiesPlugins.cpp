@@ -27,7 +27,9 @@ void frmProjectProperties::lblViewDescription_Click()
                               platform::MessageIcon::Information, QStringLiteral("No Plugin Selected"));
         return;
     }
-    const QString description = authoring::GetPluginProperty(ByFileName, Description, plugin, false);
+    platform::MessageRequests problems;
+    const QString description = authoring::GetPluginProperty(ByFileName, Description, plugin, false, problems);
+    platform::ShowMessages(problems);
     if (description.isEmpty()) {
         platform::ShowMessage(QStringLiteral("No description available."), platform::MessageIcon::Information,
                               QStringLiteral("Plugin Description"));
@@ -45,7 +47,9 @@ void frmProjectProperties::Label15_Click()
                               platform::MessageIcon::Information, QStringLiteral("No Plugin Selected"));
         return;
     }
-    const QString utility = authoring::GetPluginProperty(ByFileName, ConfigurationUtility, plugin, false);
+    platform::MessageRequests problems;
+    const QString utility = authoring::GetPluginProperty(ByFileName, ConfigurationUtility, plugin, false, problems);
+    platform::ShowMessages(problems);
     if (utility.isEmpty()) {
         platform::ShowMessage(QStringLiteral("The selected plugin has no external configuration utility."),
                               platform::MessageIcon::Information, QStringLiteral("Configuration Utility"));

@@ -22,7 +22,6 @@
 
 namespace {
 
-using authoring::GetPluginProperty;
 using plugin_fixture::PluginContent;
 
 QList<platform::SequentialItem> Items(const QString& path)
@@ -34,8 +33,24 @@ QList<platform::SequentialItem> Items(const QString& path)
     return items;
 }
 
+// The query, the compilation and the list hand their boxes back (problems) for the window to show.
 class PluginQueryTest : public ::testing::Test, public PluginFolderFixture {
 protected:
+    platform::MessageRequests problems;
+
+    QString Get(int searchBy, int property, const QString& value, bool all)
+    {
+        return authoring::GetPluginProperty(searchBy, property, value, all, problems);
+    }
+    QStringList problemTitles() const
+    {
+        QStringList list;
+        for (const platform::MessageRequest& box : problems)
+            list << box.title;
+        return list;
+    }
+    QString lastProblem() const { return problems.isEmpty() ? QString() : problems.last().text; }
+
     // Fog (plain, with a configuration utility), Snow (compiled) and Wind (encrypted).
     void installThree()
     {
@@ -58,12 +73,12 @@ protected:
 TEST_F(PluginQueryTest, AnEmptyFolderAnswersFalseForTheFlagsAndAnEmptyTextOtherwise)
 {
     for (bool all : {false, true}) {
-        EXPECT_EQ(GetPluginProperty(4, 5, "fog", all), "False");
-        EXPECT_EQ(GetPluginProperty(4, 6, "fog", all), "False");
-        EXPECT_EQ(GetPluginProperty(4, 1, "fog", all), "");
-        EXPECT_EQ(GetPluginProperty(1, 2, "fog", all), "");
+        EXPECT_EQ(Get(4, 5, "fog", all), "False");
+        EXPECT_EQ(Get(4, 6, "fog", all), "False");
+        EXPECT_EQ(Get(4, 1, "fog", all), "");
+        EXPECT_EQ(Get(1, 2, "fog", all), "");
     }
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(PluginQueryTest, SearchFieldsAndPropertiesAnswerForTheFirstMatch)
@@ -97,9 +112,9 @@ TEST_F(PluginQueryTest, SearchFieldsAndPropertiesAnswerForTheFirstMatch)
         {4, "gone", 5, "False"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetPluginProperty(c.searchBy, c.property, c.value, false), c.expected)
+        EXPECT_EQ(Get(c.searchBy, c.property, c.value, false), c.expected)
             << c.searchBy << " " << c.value.toStdString() << " " << c.property;
-    EXPECT_TRUE(boxes.shown().isEmpty()) << lastText().toStdString();
+    EXPECT_TRUE(problems.isEmpty()) << lastProblem().toStdString();
 }
 
 TEST_F(PluginQueryTest, AllMatchesJoinEachValueAfterABraceInListOrder)
@@ -107,10 +122,10 @@ TEST_F(PluginQueryTest, AllMatchesJoinEachValueAfterABraceInListOrder)
     install(Plain("Alpha", "Twin", "same"));
     install(Plain("Beta", "Twin", "SAME"));
     install(Plain("Gamma", "Other", "other"));
-    EXPECT_EQ(GetPluginProperty(4, 1, "same", false), "Alpha");
-    EXPECT_EQ(GetPluginProperty(4, 1, "same", true), "{Alpha{Beta");
-    EXPECT_EQ(GetPluginProperty(2, 4, "twin", true), "{same{SAME");
-    EXPECT_EQ(GetPluginProperty(6, 5, "False", true), "False{False{False{False");
+    EXPECT_EQ(Get(4, 1, "same", false), "Alpha");
+    EXPECT_EQ(Get(4, 1, "same", true), "{Alpha{Beta");
+    EXPECT_EQ(Get(2, 4, "twin", true), "{same{SAME");
+    EXPECT_EQ(Get(6, 5, "False", true), "False{False{False{False");
 }
 
 TEST_F(PluginQueryTest, AQueryByFileNameOpensOnlyTheFileItNames)
@@ -118,42 +133,46 @@ TEST_F(PluginQueryTest, AQueryByFileNameOpensOnlyTheFileItNames)
     installBytes("Aaa.pl1", "5\r\n\"cut");
     install(Plain("Fog", "Fog machine", "fog"));
     installBytes("Zzz.pl1", "garbled");
-    EXPECT_EQ(GetPluginProperty(1, 4, "fog", false), "fog");
-    EXPECT_EQ(GetPluginProperty(1, 10, "FOG", true), "{VarnholtTest.ocx}");
-    EXPECT_TRUE(boxes.shown().isEmpty()) << lastText().toStdString();
+    EXPECT_EQ(Get(1, 4, "fog", false), "fog");
+    EXPECT_EQ(Get(1, 10, "FOG", true), "{VarnholtTest.ocx}");
+    EXPECT_TRUE(problems.isEmpty()) << lastProblem().toStdString();
 
     // Any other query reaches the damaged file and answers what it found before it.
-    EXPECT_EQ(GetPluginProperty(4, 1, "fog", true), "");
-    ASSERT_EQ(titles(), QStringList{"Unable to compile plugins"});
-    EXPECT_TRUE(lastText().startsWith("Error in GetPluginProperty.\n\nThe problem may be due to a plugin"));
-    EXPECT_EQ(boxes.shown().last().icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(Get(4, 1, "fog", true), "");
+    ASSERT_EQ(problemTitles(), QStringList{"Unable to compile plugins"});
+    EXPECT_TRUE(lastProblem().startsWith("Error in GetPluginProperty.\n\nThe problem may be due to a plugin"));
+    EXPECT_EQ(problems.last().icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(boxes.shown().isEmpty());   // handed back, not shown
 }
 
 TEST_F(PluginQueryTest, FlagSearchesTakeTheErrorPathForAValueThatIsNoTruthValue)
 {
     installThree();
-    EXPECT_EQ(GetPluginProperty(5, 1, "Yes", false), "");
-    EXPECT_EQ(GetPluginProperty(6, 6, "Yes", true), "False");
-    EXPECT_EQ(titles(), (QStringList{"Unable to compile plugins", "Unable to compile plugins"}));
+    EXPECT_EQ(Get(5, 1, "Yes", false), "");
+    EXPECT_EQ(Get(6, 6, "Yes", true), "False");
+    EXPECT_EQ(problemTitles(), (QStringList{"Unable to compile plugins", "Unable to compile plugins"}));
 }
 
 TEST_F(PluginQueryTest, SearchFieldZeroWarnsOncePerFileAndMatchesNothing)
 {
     installThree();
-    EXPECT_EQ(GetPluginProperty(0, 5, "x", false), "False");
-    ASSERT_EQ(boxes.shown().size(), 3);
-    for (const auto& shown : boxes.shown())
-        EXPECT_EQ(shown.text, "GetPluginProperty parameter not supported");
+    EXPECT_EQ(Get(0, 5, "x", false), "False");
+    ASSERT_EQ(problems.size(), 3);
+    for (const platform::MessageRequest& box : problems) {
+        EXPECT_EQ(box.text, "GetPluginProperty parameter not supported");
+        EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
+        EXPECT_TRUE(box.title.isEmpty());
+    }
 }
 
 TEST_F(PluginQueryTest, EveryCallReadsTheFilesAfresh)
 {
     install(Plain("Fog", "Fog machine", "fog"));
-    EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "Fog machine");
+    EXPECT_EQ(Get(1, 2, "Fog", false), "Fog machine");
     install(Plain("Fog", "Thick fog", "fog"));
     install(Plain("Early", "Early", "fog"));
-    EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "Thick fog");
-    EXPECT_EQ(GetPluginProperty(4, 1, "fog", false), "Early");
+    EXPECT_EQ(Get(1, 2, "Fog", false), "Thick fog");
+    EXPECT_EQ(Get(4, 1, "fog", false), "Early");
 }
 
 // Plugin files are kept parsed between reads; a kept file that changes in any of these ways is
@@ -168,11 +187,11 @@ TEST_F(PluginQueryTest, AnEditedPluginIsSeenFreshOnceItWasKept)
         ASSERT_TRUE(stamp);
         const qint64 lastChange = std::max(stamp->modifiedNs, stamp->changedNs);
         ASSERT_TRUE(QTest::qWaitFor([&] { return platform::WallClockNs() - lastChange > 400'000'000; }, 30000));
-        EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), expected);
+        EXPECT_EQ(Get(1, 2, "Fog", false), expected);
     };
-    const auto listedName = [] {
+    const auto listedName = [this] {
         authoring::ProjectPluginList list;
-        list.ListInstalledPlugins();
+        list.ListInstalledPlugins(problems);
         return list.Rows().isEmpty() ? QString() : list.Rows()[0].PluginName;
     };
     // Rewritten in place to the same size, its modification time put back as a copy keeping
@@ -188,23 +207,23 @@ TEST_F(PluginQueryTest, AnEditedPluginIsSeenFreshOnceItWasKept)
     ASSERT_TRUE(file.flush());
     ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     file.close();
-    EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "Fog mist!!!");
+    EXPECT_EQ(Get(1, 2, "Fog", false), "Fog mist!!!");
     EXPECT_EQ(listedName(), "Fog mist!!!");
 
     // Saved by the editor's writer.
     readSettled("Fog mist!!!");
     scripting::PluginInfo edited = plugin_fixture::PluginOf(Plain("Fog", "Thin fog", "fog"));
     scripting::WritePluginFile(path, edited, QDate(2026, 5, 1));
-    EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "Thin fog");
+    EXPECT_EQ(Get(1, 2, "Fog", false), "Thin fog");
     EXPECT_EQ(listedName(), "Thin fog");
 
     // Damaged, then deleted.
     readSettled("Thin fog");
     installBytes("Fog.pl1", "5\r\n\"cut");
-    EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "");
-    EXPECT_EQ(titles(), QStringList{"Unable to compile plugins"});
+    EXPECT_EQ(Get(1, 2, "Fog", false), "");
+    EXPECT_EQ(problemTitles(), QStringList{"Unable to compile plugins"});
     ASSERT_TRUE(QFile::remove(path));
-    EXPECT_EQ(GetPluginProperty(1, 2, "Fog", false), "");
+    EXPECT_EQ(Get(1, 2, "Fog", false), "");
     EXPECT_EQ(listedName(), "");
 }
 
@@ -307,26 +326,26 @@ TEST_F(PluginQueryTest, CompilePluginsWritesOneCopyPerEnabledInstalledPlugin)
     temp.write("Project/TempCompiledPlugins/stale.cp", "old");
 
     // No list: nothing to compile.
-    EXPECT_TRUE(authoring::CompilePlugins());
+    EXPECT_TRUE(authoring::CompilePlugins(problems));
     EXPECT_TRUE(QDir(compiled).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(authoring::GetISSTextForPluginsComponents(), "");
-    EXPECT_FALSE(authoring::IsThereAtLeastOnePluginThatRequiresDirectX7());
+    EXPECT_EQ(authoring::GetISSTextForPluginsComponents(problems), "");
+    EXPECT_FALSE(authoring::IsThereAtLeastOnePluginThatRequiresDirectX7(problems));
 
     enable({"xp", "gone", "YZ"});
-    EXPECT_TRUE(authoring::CompilePlugins());
+    EXPECT_TRUE(authoring::CompilePlugins(problems));
     QStringList copies = QDir(compiled).entryList(QDir::Files);
     copies.sort(Qt::CaseInsensitive);
     EXPECT_EQ(copies, (QStringList{"xp.cp", "YZ.cp"}));
     EXPECT_TRUE(scripting::ReadPluginFile(compiled + "xp.cp").Compiled);
-    EXPECT_EQ(authoring::GetISSTextForPluginsComponents(), "x.ocx}y.ocx}z.ocx}");
-    EXPECT_FALSE(authoring::IsThereAtLeastOnePluginThatRequiresDirectX7());
-    EXPECT_TRUE(boxes.shown().isEmpty()) << lastText().toStdString();
+    EXPECT_EQ(authoring::GetISSTextForPluginsComponents(problems), "x.ocx}y.ocx}z.ocx}");
+    EXPECT_FALSE(authoring::IsThereAtLeastOnePluginThatRequiresDirectX7(problems));
+    EXPECT_TRUE(problems.isEmpty()) << lastProblem().toStdString();
 
     // A plugin that is not installed needs nothing; one after it still counts.
     PluginContent dx = Plain("Dx", "DX", "dx");
     install(dx);
     enable({"gone", "dx"});
-    EXPECT_TRUE(authoring::IsThereAtLeastOnePluginThatRequiresDirectX7());
+    EXPECT_TRUE(authoring::IsThereAtLeastOnePluginThatRequiresDirectX7(problems));
 }
 
 TEST_F(PluginQueryTest, CompilePluginsAnswersFalseWhenAPluginFailsOrNoProjectIsOpen)
@@ -334,17 +353,35 @@ TEST_F(PluginQueryTest, CompilePluginsAnswersFalseWhenAPluginFailsOrNoProjectIsO
     install(Plain("Fog", "Fog machine", "fog"));
     PluginContent evil = Plain("Evil", "Evil", "../evil");
     install(evil);
-    enable({"../evil", "fog"});
-    EXPECT_FALSE(authoring::CompilePlugins());
-    EXPECT_EQ(titles(), QStringList{"Unable to compile plugins"});
+    // Found by its name, but cut short after it.
+    const QByteArray half = plugin_fixture::PluginBytes(Plain("Half", "Half", "half"));
+    installBytes("Half.pl1", half.left(half.size() * 2 / 3));
+    installBytes("Zzz.pl1", "garbled");
+    // The boxes come in the order the list meets them: the name that can't name a file, the
+    // query that reaches the garbled file looking for "gone", the copy that fails.
+    enable({"../evil", "fog", "gone", "half"});
+    EXPECT_FALSE(authoring::CompilePlugins(problems));
+    ASSERT_EQ(problems.size(), 3) << lastProblem().toStdString();
+    EXPECT_EQ(problemTitles(), QStringList(3, "Unable to compile plugins"));
+    EXPECT_TRUE(problems[0].text.startsWith("Error while compiling the enabled plugins.\n\n"));
+    EXPECT_TRUE(problems[0].text.endsWith("The internal name \"../evil\" cannot name a file."));
+    EXPECT_TRUE(problems[1].text.startsWith("Error in GetPluginProperty.\n\n"));
+    EXPECT_TRUE(problems[2].text.startsWith("Error while compiling the enabled plugins.\n\n"));
+    EXPECT_FALSE(problems[2].text.endsWith("cannot name a file."));
+    for (const platform::MessageRequest& box : problems)
+        EXPECT_EQ(box.icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(boxes.shown().isEmpty());   // handed back, not shown
     EXPECT_TRUE(QFile::exists(storage::ProjectPaths().CompiledPluginsPath + "fog.cp"));
+    EXPECT_FALSE(QFile::exists(storage::ProjectPaths().CompiledPluginsPath + "half.cp"));
     EXPECT_FALSE(QFile::exists(temp.path() + "Project/evil.cp"));
 
-    boxes.clear();
+    problems.clear();
     storage::ResetProjectPaths();
     storage::ProjectPaths().CompiledPluginsPath = temp.path() + "Shared/TempCompiledPlugins/";
-    EXPECT_FALSE(authoring::CompilePlugins());
-    EXPECT_EQ(titles(), QStringList{"Error"});
+    EXPECT_FALSE(authoring::CompilePlugins(problems));
+    EXPECT_EQ(problemTitles(), QStringList{"Error"});
+    EXPECT_EQ(lastProblem(), "Varnholt was unable to compile the plugins. No project is open.");
+    EXPECT_EQ(problems.last().icon, platform::MessageIcon::Warning);
 }
 
 // The project's plugin list.
@@ -358,7 +395,7 @@ TEST_F(PluginQueryTest, ListRowsShowEachPluginsDetails)
     info.Description = " ";
     installBytes("Bare.pl1", scripting::PluginFileBytes(info, QDate(2026, 1, 2)));
     authoring::ProjectPluginList list;
-    list.ListInstalledPlugins();
+    list.ListInstalledPlugins(problems);
     ASSERT_EQ(list.Rows().size(), 4);
     EXPECT_EQ(list.Rows()[0].Columns(), (QStringList{"Bare", "Bare.pl1", "bare", "No", "No", "No", "01/02/2026",
                                                      "Version 4.7.1", "[none]"}));
@@ -373,17 +410,17 @@ TEST_F(PluginQueryTest, OnePluginNameMakesOneRowThatStandsForEveryFileOfIt)
     install(Plain("Alpha", "Twin", "first"));
     install(Plain("Beta", "twin", "second"));
     authoring::ProjectPluginList list;
-    list.ListInstalledPlugins();
+    list.ListInstalledPlugins(problems);
     ASSERT_EQ(list.Rows().size(), 1);
     EXPECT_EQ(list.Rows()[0].FileName, "Alpha.pl1");
     list.Rows()[0].Enabled = true;
-    list.SaveEnabledPluginsList();
+    list.SaveEnabledPluginsList(problems);
     EXPECT_EQ(enabled(), (QStringList{"first", "second"}));
 
     enable({"second"});
-    list.LoadEnabledPluginsList();
+    list.LoadEnabledPluginsList(problems);
     EXPECT_TRUE(list.Rows()[0].Enabled);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(PluginQueryTest, OneInternalNameInTwoFilesIsWarnedAboutAndTicksTheFirst)
@@ -391,13 +428,13 @@ TEST_F(PluginQueryTest, OneInternalNameInTwoFilesIsWarnedAboutAndTicksTheFirst)
     install(Plain("Alpha", "A", "same"));
     install(Plain("Beta", "B", "SAME"));
     authoring::ProjectPluginList list;
-    list.ListInstalledPlugins();
-    ASSERT_EQ(titles(), QStringList{"WARNING!"});
-    EXPECT_TRUE(lastText().startsWith("WARNING! The two following plugins have the same \"Internal Name\":\n\n"
-                                      "    Beta.pl1\n    Alpha.pl1\n\nIn order to prevent"));
+    list.ListInstalledPlugins(problems);
+    ASSERT_EQ(problemTitles(), QStringList{"WARNING!"});
+    EXPECT_TRUE(lastProblem().startsWith("WARNING! The two following plugins have the same \"Internal Name\":\n\n"
+                                         "    Beta.pl1\n    Alpha.pl1\n\nIn order to prevent"));
     ASSERT_EQ(list.Rows().size(), 2);
     enable({"same"});
-    list.LoadEnabledPluginsList();
+    list.LoadEnabledPluginsList(problems);
     EXPECT_TRUE(list.Rows()[0].Enabled);
     EXPECT_FALSE(list.Rows()[1].Enabled);
 }
@@ -406,17 +443,17 @@ TEST_F(PluginQueryTest, APluginThatIsNotInstalledIsWarnedAboutAndDroppedByTheNex
 {
     install(Plain("Fog", "Fog machine", "fog"));
     authoring::ProjectPluginList list;
-    list.ListInstalledPlugins();
-    list.LoadEnabledPluginsList();   // no list: nothing ticked, no message
+    list.ListInstalledPlugins(problems);
+    list.LoadEnabledPluginsList(problems);   // no list: nothing ticked, no message
     EXPECT_FALSE(list.Rows()[0].Enabled);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 
     enable({"gone", "fog", "fog"});
-    list.LoadEnabledPluginsList();
-    EXPECT_EQ(titles(), QStringList{"Plugin Not Installed"});
-    EXPECT_TRUE(lastText().startsWith("WARNING! The plugin which internal name is \"gone\" is required by the project"));
+    list.LoadEnabledPluginsList(problems);
+    EXPECT_EQ(problemTitles(), QStringList{"Plugin Not Installed"});
+    EXPECT_TRUE(lastProblem().startsWith("WARNING! The plugin which internal name is \"gone\" is required by the project"));
     EXPECT_TRUE(list.Rows()[0].Enabled);
-    list.SaveEnabledPluginsList();
+    list.SaveEnabledPluginsList(problems);
     EXPECT_EQ(enabled(), QStringList{"fog"});
 
     // The list's header: ten items before the names.

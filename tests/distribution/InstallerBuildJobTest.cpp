@@ -231,10 +231,15 @@ TEST(InstallerBuildJob, FailuresEndWithTheirBoxesAndCleanUp)
     {
         SCOPED_TRACE("plugins that fail to compile");
         BuildFixture fixture;
-        InstallerPlugins().compilePlugins = [] { return false; };
+        InstallerPlugins().compilePlugins = [](platform::MessageRequests& problems) {
+            problems.append({"Unable to compile plugins", "Error while compiling the enabled plugins.",
+                             platform::MessageIcon::Critical});
+            return false;
+        };
         EXPECT_EQ(fixture.build(0, "game"), InstallerBuildJob::Outcome::Ended);
         InstallerPlugins() = {};
-        EXPECT_TRUE(fixture.boxes.shown().isEmpty());
+        // The compilation's own box, and no further one from the build.
+        EXPECT_EQ(fixture.texts(), QStringList{"Error while compiling the enabled plugins."});
         fixture.expectCleanedUp();
     }
 }

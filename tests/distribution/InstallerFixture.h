@@ -64,7 +64,9 @@ struct InstallerFixture {
         input.SchemeName = "Classic";
         input.BuildFolder = root + "Build/";
         // One control file of an enabled plugin, unless a test installs real plugins.
-        distribution::InstallerPlugins().pluginComponentsText = [] { return QStringLiteral("b.ocx}"); };
+        distribution::InstallerPlugins().pluginComponentsText = [](platform::MessageRequests&) {
+            return QStringLiteral("b.ocx}");
+        };
         input.options.WizardBackColor = "Blue";
     }
 

@@ -109,6 +109,20 @@ TEST(InstallerScript, IsFileTextAndMissingPluginText)
               "will not be distributed. If it is a system file, try reinstalling Varnholt.");
 }
 
+// The plugin query's box, met where the script looks up the control files, joins the script's.
+TEST(InstallerScript, ThePluginQuerysBoxJoinsTheScripts)
+{
+    InstallerFixture fixture;
+    fixture.enablePlugins({{"b.ocx"}});
+    WriteFile(fixture.input.application.PluginsPath + "Aaa.pl1", "garbled");
+    platform::MessageRequests problems;
+    ASSERT_TRUE(CreateFiles(fixture.input, problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Unable to compile plugins");
+    EXPECT_TRUE(problems[0].text.startsWith("Error in GetPluginProperty.\n\n")) << problems[0].text.toStdString();
+    EXPECT_FALSE(ReadFile(InstallerScriptPath(fixture.input)).contains("b.ocx"));
+}
+
 TEST(InstallerScript, RebuildReplacesTheWholeScript)
 {
     InstallerFixture fixture;

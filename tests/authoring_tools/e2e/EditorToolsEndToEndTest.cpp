@@ -533,11 +533,14 @@ TEST_F(EditorToolsEndToEnd, APluginWrittenInThePluginDialogIsSavedEditedEncrypte
     storage::SetProjectPaths(project);
     storage::ApplicationPaths().PluginsPath = plugins;
     authoring::ProjectPluginList list;
-    list.ListInstalledPlugins();
+    platform::MessageRequests listProblems;   // the warning that the copy has the same internal name
+    list.ListInstalledPlugins(listProblems);
     ASSERT_EQ(list.Rows().size(), 1);   // the copy has the same name
     list.Rows()[0].Enabled = true;
-    list.SaveEnabledPluginsList();
-    ASSERT_TRUE(authoring::CompilePlugins());
+    list.SaveEnabledPluginsList(listProblems);
+    platform::MessageRequests compileProblems;
+    ASSERT_TRUE(authoring::CompilePlugins(compileProblems));
+    ASSERT_TRUE(compileProblems.isEmpty()) << compileProblems.first().text.toStdString();
     const QString compiled = storage::ProjectPaths().CompiledPluginsPath + written.InternalName + ".cp";
     ASSERT_TRUE(QFile::exists(compiled));
     QDir().mkpath(project + "CPData");

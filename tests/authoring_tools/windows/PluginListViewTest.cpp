@@ -33,13 +33,28 @@ TEST_F(PluginListViewTest, TicksComeFromAndGoToTheProjectsList)
     EXPECT_EQ(view.SelectedPluginFileName(), "Rain");
 }
 
-TEST_F(PluginListViewTest, ADamagedPluginFileKeepsTheRowsBeforeIt)
+TEST_F(PluginListViewTest, ADamagedPluginFileKeepsTheRowsAndTheBoxesBeforeIt)
 {
     install(Plain("Fog", "Fog machine", "fog"));
+    install(Plain("Mist", "Mist", "FOG"));
     installBytes("Zzz.pl1", "5\r\n");
     authoring::PluginListView view;
     EXPECT_THROW(view.ListInstalledPlugins(), std::exception);
-    EXPECT_EQ(view.topLevelItemCount(), 1);
+    EXPECT_EQ(view.topLevelItemCount(), 2);
+    // The list's warning about the two files was met before the damaged file: the view shows it.
+    EXPECT_EQ(titles(), QStringList{"WARNING!"});
+}
+
+TEST_F(PluginListViewTest, TheViewShowsTheListsBoxes)
+{
+    install(Plain("Fog", "Fog machine", "fog"));
+    enable({"gone", "fog"});
+    authoring::PluginListView view;
+    view.ListInstalledPlugins();
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    view.LoadEnabledPluginsList();
+    EXPECT_EQ(titles(), QStringList{"Plugin Not Installed"});
+    EXPECT_EQ(view.topLevelItem(0)->checkState(0), Qt::Checked);
 }
 
 } // namespace
