@@ -136,6 +136,8 @@ void MainMenuCommands::btnLastProject_Click()
 
 void MainMenuCommands::cpvRunProject_Click()
 {
+    if (EditorTestRuns::Instance().Ending())
+        return;
     try {
         if (!CountFrames()) {
             ShowNoFramesNotice(QStringLiteral("run"));
@@ -171,6 +173,8 @@ void MainMenuCommands::cpvProjectProperties_Click()
 
 void MainMenuCommands::cpvTestFrame_Click()
 {
+    if (EditorTestRuns::Instance().Ending())
+        return;
     view_.SideWindows().CancelAreaResize();
     const bool reopenBrowser = MainMenu().ReopenBrowser;
     const QString frame = MainMenu().CurrentFrameName;

@@ -65,6 +65,8 @@ bool EditorTestRuns::Initialize()
 
 bool EditorTestRuns::TestRunProject(const QString& frame)
 {
+    if (Ending())
+        return false;
     RememberWhereTheRunStarted();
     storage::SetRunningFromEditor(true);
     storage::RunningMode().TestStartFrame = frame;
@@ -80,6 +82,8 @@ bool EditorTestRuns::TestRunProject(const QString& frame)
 
 bool EditorTestRuns::RunWholeGame()
 {
+    if (Ending())
+        return false;
     RememberWhereTheRunStarted();
     if (!Initialize())
         return false;
@@ -144,6 +148,7 @@ void EditorTestRuns::RememberWhereTheRunStarted()
 
 void EditorTestRuns::ReleaseRunLater()
 {
+    releasePending_ = true;
     QTimer::singleShot(0, this, &EditorTestRuns::ReleaseWhenOutside);
 }
 
@@ -156,6 +161,7 @@ void EditorTestRuns::ReleaseWhenOutside()
         QTimer::singleShot(ReleaseRetryMilliseconds, this, &EditorTestRuns::ReleaseWhenOutside);
         return;
     }
+    releasePending_ = false;
     // Only a spent window goes.
     if (session_->game() && session_->game()->isUnloaded())
         session_->Close();
@@ -165,6 +171,7 @@ void EditorTestRuns::ReleaseWhenOutside()
 
 void EditorTestRuns::Close()
 {
+    releasePending_ = false;
     session_->Close();
     titleScreen_.reset();
     if (player::GameServices().gameReturn == this)

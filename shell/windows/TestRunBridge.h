@@ -36,12 +36,17 @@ public:
 
     // A test starting at the frame: "RunningFromEditor", the start frame, the initialisation, a
     // new game window reset and started at the frame. False when nothing started (the project
-    // lacks its settings file, which was reported); the editor then stays.
+    // lacks its settings file, which was reported, or the last run is still ending); the editor
+    // then stays.
     bool TestRunProject(const QString& frame);
     // The whole game: the initialisation, then the title screen, shown unless the project
     // bypasses it (it then starts the game at once). The caller marks the test run and the empty
     // start frame. False when nothing started.
     bool RunWholeGame();
+    // True from the end of a run until its spent windows are released: a wait of the game's code
+    // may still be running below, and a new run would take the windows from under it. No run
+    // starts meanwhile.
+    bool Ending() const { return releasePending_; }
 
     void ReturnFromTestRun() override;
     void PositionBackground() override;
@@ -76,6 +81,7 @@ private:
     std::unique_ptr<runtime::GameSession> session_;
     std::unique_ptr<player::frmWelcome> titleScreen_;
     MenuSideWindows* side_ = nullptr;
+    bool releasePending_ = false;
     int startLoopLevel_ = 0;
     int startEventRuns_ = 0;
 };

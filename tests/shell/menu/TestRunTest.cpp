@@ -192,3 +192,34 @@ TEST_F(TestRunFixture, TheEditorComesBackFromEveryRunEndedWhileTheGamesCodeWaits
             return;
     }
 }
+
+// A frame test whose game ends while a wait of its code runs: until that code has returned, the
+// editor's Test Frame and Run Project start nothing (a new run would take the windows from under
+// it); afterwards they start again.
+TEST_F(TestRunFixture, NoRunStartsWhileTheLastOneIsStillEnding)
+{
+    shell::MainMenu().CurrentFrameName = QStringLiteral("Cellar");
+    commands.cpvTestFrame_Click();
+    QPointer<player::Game> game = shell::EditorTestRuns::Instance().game();
+    ASSERT_TRUE(game);
+    bool waitEnded = false;
+    bool refused = false;
+    QTimer::singleShot(0, game, [&] {
+        game->Unload();
+        platform::Wait(GenerousMs, [&] { return menu.window.isVisible(); });
+        refused = shell::EditorTestRuns::Instance().Ending();
+        commands.cpvTestFrame_Click();
+        commands.cpvRunProject_Click();
+        refused = refused && shell::EditorTestRuns::Instance().game() == game && !shell::EditorTestRuns::Instance().titleScreen()
+                  && !storage::RunningMode().GameSessionActive && menu.window.isVisible();
+        waitEnded = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waitEnded; }, GenerousMs));
+    EXPECT_TRUE(refused);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return game.isNull(); }, GenerousMs));
+    EXPECT_FALSE(shell::EditorTestRuns::Instance().Ending());
+
+    commands.cpvTestFrame_Click();
+    ASSERT_NE(shell::EditorTestRuns::Instance().game(), nullptr);
+    EXPECT_TRUE(storage::RunningMode().GameSessionActive);
+}
