@@ -145,9 +145,18 @@ void FillSoundChannelsFromFrame(const storage::SoundChannelBlock& block, double 
         state.AudioFadeDuration = fadeMilliseconds / 1000.0;
 }
 
-QString ChannelFilePath(const QString& file)
+QString SoundChannels::mediaFile(const QString& path)
 {
-    return storage::ResolveMediaFilePath(storage::ProjectPaths().AreasPath + Normalised(file));
+    platform::MessageRequests warnings;
+    const QString found = storage::ResolveMediaFilePath(path, warnings);
+    for (const platform::MessageRequest& box : warnings)
+        warn_(box);
+    return found;
+}
+
+QString SoundChannels::channelFile(const QString& file)
+{
+    return mediaFile(storage::ProjectPaths().AreasPath + Normalised(file));
 }
 
 void SoundChannels::ApplySoundChannels()
@@ -159,7 +168,7 @@ void SoundChannels::ApplySoundChannels()
             if (channel.SoundAction == SoundActionStop)
                 player(channel.MediaIndex).Stop();
             if (!channel.File.isEmpty()) {
-                const QString path = ChannelFilePath(channel.File);
+                const QString path = channelFile(channel.File);
                 if (FileExists(path)) {
                     if (!(channel.KeepIfPlaying && IsFileAlreadyPlaying(path))) {
                         StopOtherMidiFiles(i);
@@ -178,7 +187,7 @@ void SoundChannels::ApplySoundChannels()
         if (channel.File.isEmpty()) {
             continue;
         }
-        const QString path = ChannelFilePath(channel.File);
+        const QString path = channelFile(channel.File);
         if (!FileExists(path)) {
             channel.File.clear();
             continue;
@@ -286,7 +295,7 @@ void SoundChannels::LoadSoundIntoPlayer(int playerIndex, int channel, double vol
         target = &players_.InitializeMediaPlayerControl(settings.MediaIndex);
         target->setPlayCount(count);
     }
-    target->setFileName(ChannelFilePath(settings.File));
+    target->setFileName(channelFile(settings.File));
     target->setVolume(VolumeToDecibels(volume));
 }
 
@@ -343,7 +352,7 @@ void SoundChannels::PlaySoundChannels(platform::SequentialReader& reader)
                 p.Stop();
             if (play && !file.isEmpty()) {
                 p.Stop();
-                p.setFileName(storage::ResolveMediaFilePath(storage::ProjectPaths().AreasPath + file));
+                p.setFileName(mediaFile(storage::ProjectPaths().AreasPath + file));
                 p.setPlayCount(loop == 0 ? 1 : 0);
                 p.setVolume(VolumeToDecibels(8));
                 p.Play();

@@ -5,10 +5,13 @@
 // The players are those of a MediaPlayerBank; players 1 to 7 serve the channels.
 #include "scripting/MediaPlayerBank.h"
 
+#include "platform/MessageBox.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 
 namespace platform { class SequentialReader; }
 namespace storage { struct SoundChannelBlock; }
@@ -71,12 +74,14 @@ QString GetFileNameFromPlayCaption(const QString& caption);
 void FillSoundChannelsFromAction(const storage::SoundChannelBlock& block, double fadeMilliseconds);
 void FillSoundChannelsFromFrame(const storage::SoundChannelBlock& block, double fadeMilliseconds);
 
-// The path a channel file plays from: the Areas folder and the file, resolved as media files are.
-QString ChannelFilePath(const QString& file);
-
 class SoundChannels {
 public:
-    explicit SoundChannels(MediaPlayerBank& players) : players_(players) {}
+    // warn shows the warning of a sound file that is missing, at once, before the channel goes on
+    // without it: the game window passes platform::AskWithBox().
+    SoundChannels(MediaPlayerBank& players, platform::AskQuestion warn)
+        : players_(players), warn_(std::move(warn))
+    {
+    }
 
     void ApplySoundChannels();
     // One step of the pending fades at progress 0..1; 1 or more completes them. Returns whether
@@ -105,8 +110,13 @@ public:
 
 private:
     platform::MediaPlayer& player(int index) { return players_.GetMediaPlayerControlRef(index); }
+    // The path of a media file as storage::ResolveMediaFilePath finds it; its warning goes to warn_.
+    QString mediaFile(const QString& path);
+    // The path a channel file plays from: the Areas folder and the file, resolved as media files are.
+    QString channelFile(const QString& file);
 
     MediaPlayerBank& players_;
+    platform::AskQuestion warn_;
 };
 
 // One channel group of a legacy channel list.

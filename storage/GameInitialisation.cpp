@@ -108,7 +108,7 @@ ProjectStart InitializeProject(const QString& programFolder)
     });
     step([&] {
         ResetCurrentFrame();
-        LoadInterfaceTexts();
+        LoadInterfaceTexts(start.boxes);
     });
     if (start.testRunFailure)
         return start;

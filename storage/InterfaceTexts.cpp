@@ -119,7 +119,7 @@ void SetDefaultTexts(bool gameWording)
         InterfaceTexts().Texts[number] = DefaultInterfaceText(number, gameWording);
 }
 
-std::optional<platform::FileError> LoadInterfaceTexts()
+std::optional<platform::FileError> LoadInterfaceTexts(platform::MessageRequests& problems)
 {
     const QString path = platform::ResolveInFolder(ProjectPaths().ConfigPath, "Texts");
     if (ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(path)) {
@@ -140,8 +140,8 @@ std::optional<platform::FileError> LoadInterfaceTexts()
         return std::nullopt;
     } catch (const platform::FileError& error) {
         MarkLoadFailed(path, error);
-        platform::ShowMessage(QStringLiteral("Unable to load text."), platform::MessageIcon::Critical,
-                              QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"), QStringLiteral("Unable to load text."),
+                         platform::MessageIcon::Critical, platform::MessageButtons::Ok});
         SetDefaultTexts(false);
         return error;
     }

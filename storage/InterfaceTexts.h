@@ -3,6 +3,7 @@
 // option menus): a table numbered 1 to 52 with room up to 60, filled with one of two built-in
 // wordings or with the author's own texts from Config/Texts.
 #include "platform/FileError.h"
+#include "platform/MessageBox.h"
 
 #include <QString>
 #include <array>
@@ -34,9 +35,10 @@ void SetDefaultTexts(bool gameWording);
 
 // Fills the table from ConfigPath/Texts: the program wording when the file is missing, a built-in
 // wording for the sets 0 and 1, the stored texts over the program wording for set 2; any other set
-// leaves the table as it is. A file that cannot be read shows "Unable to load text." and leaves the
-// program wording (with entries 53 to 60 already read); the error (file and item) is returned and
-// the file is marked as failed, so the texts writer will not replace it.
-std::optional<platform::FileError> LoadInterfaceTexts();
+// leaves the table as it is. A file that cannot be read adds the box "Unable to load text." to
+// problems for the caller's window and leaves the program wording (with entries 53 to 60 already
+// read); the error (file and item) is returned and the file is marked as failed, so the texts
+// writer will not replace it.
+std::optional<platform::FileError> LoadInterfaceTexts(platform::MessageRequests& problems);
 
 } // namespace storage

@@ -46,6 +46,13 @@ QString ReplaceAll(QString text, QChar from, QChar to)
     return text.replace(from, to);
 }
 
+// The warning about a media file that is missing at path.
+platform::MessageRequest MissingMediaFileBox(const QString& path)
+{
+    return {InterfaceText(29), InterfaceText(33) + u'\n' + path + QStringLiteral("\n\n") + InterfaceText(34),
+            platform::MessageIcon::Warning, platform::MessageButtons::Ok};
+}
+
 } // namespace
 
 int CompiledExtensionCode(const QString& extension, bool mediaToo)
@@ -89,12 +96,11 @@ QString LocateFileOnCD(const QString& path)
     return path;
 }
 
-QString ResolveMediaFilePath(const QString& path)
+QString ResolveMediaFilePath(const QString& path, platform::MessageRequests& problems)
 {
     if (!IsInsideGameFolder(path)) {
         if (!EngineStatus().GameStopping)
-            platform::ShowMessage(InterfaceText(33) + u'\n' + path + QStringLiteral("\n\n") + InterfaceText(34),
-                                  platform::MessageIcon::Warning, InterfaceText(29));
+            problems.append(MissingMediaFileBox(path));
         return QString();
     }
     // Each name is looked up once; what was found missing is not looked for again.
@@ -111,10 +117,8 @@ QString ResolveMediaFilePath(const QString& path)
         if (QString found = platform::ExistingFilePath(candidate); !found.isEmpty())
             return found;
     }
-    if (!EngineStatus().GameStopping) {
-        platform::ShowMessage(InterfaceText(33) + u'\n' + candidate + QStringLiteral("\n\n") + InterfaceText(34),
-                              platform::MessageIcon::Warning, InterfaceText(29));
-    }
+    if (!EngineStatus().GameStopping)
+        problems.append(MissingMediaFileBox(candidate));
     return candidate;
 }
 

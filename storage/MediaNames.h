@@ -9,6 +9,8 @@
 //
 // Scripts are stored with each double quote written as "|"; plugin data with each double quote
 // written as "~" (read back from "~" or from character 254).
+#include "platform/MessageBox.h"
+
 #include <QString>
 #include <functional>
 
@@ -32,10 +34,13 @@ QString LocateFileOnCD(const QString& path);
 
 // A path at which the media file to open exists, found without regard to case: the file itself,
 // one of its compiled names, or its copy on the CD. When none exists (and the game is not
-// stopping) warns with interface texts 29, 33 and 34 and returns the candidate anyway. In a test
-// run from the editor only the path itself is tried. A path that leads outside the game's folder
-// (by ".." or through a link) warns the same way and gives an empty text, which opens nothing.
-QString ResolveMediaFilePath(const QString& path);
+// stopping) adds the missing-file warning (title interface text 29, warning icon: interface text
+// 33, the candidate and interface text 34) to problems and returns the candidate anyway; the
+// caller's window shows the warning before the file is opened
+// (storage/windows/MediaFileWarning.h). In a test run from the editor only the path itself is
+// tried. A path that leads outside the game's folder (by ".." or through a link) is warned about
+// the same way and gives an empty text, which opens nothing.
+QString ResolveMediaFilePath(const QString& path, platform::MessageRequests& problems);
 
 QString EncodeQuotes(const QString& text);  // '"' -> '~'
 QString DecodeQuotes(const QString& text);  // character 254 -> '"', then '~' -> '"'

@@ -16,11 +16,11 @@
 #include "storage/FrameSettingsFile.h"
 #include "storage/GameErrorBox.h"
 #include "storage/InventoryFiles.h"
-#include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/SafeNames.h"
 #include "storage/windows/FrameDrawing.h"
+#include "storage/windows/MediaFileWarning.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -132,7 +132,7 @@ void GameInventory::AddPickedObject(const QString& objectName, bool bDoNotPopup)
         item->setGeometry(QRect(model.itemPosition(game_.ObjectsCount), QSize(32, 32)));
         item->setProperty("Tag", objectName);
         item->setToolTip(objectName);
-        const QPixmap picture = LoadPicture(storage::ResolveMediaFilePath(
+        const QPixmap picture = LoadPicture(storage::ResolveMediaFileAndWarn(
             storage::PathOfPlainName(storage::ProjectPaths().AreasPath, icon)));
         if (picture.isNull())
             throw platform::FileError(icon, QStringLiteral("Loading"), QStringLiteral("the icon cannot be read"));
@@ -311,7 +311,7 @@ void GameInventory::Load_InventoryBackground()
             }
         }
         if (!IsDefaultPicture(settings.MenuIconPicture)) {
-            const QPixmap icon = LoadPicture(storage::ResolveMediaFilePath(
+            const QPixmap icon = LoadPicture(storage::ResolveMediaFileAndWarn(
                 storage::PathOfPlainName(paths.IconsPath, settings.MenuIconPicture)));
             if (!icon.isNull())
                 game_.imgShowMenus->setPixmap(icon);

@@ -7,7 +7,6 @@
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
 #include "storage/GameErrorBox.h"
-#include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ProjectVariables.h"
@@ -17,6 +16,7 @@
 #include "storage/windows/FrameDrawing.h"
 #include "storage/windows/GameCursor.h"
 #include "storage/windows/HotspotMedia.h"
+#include "storage/windows/MediaFileWarning.h"
 
 #include <QFile>
 #include <QCursor>
@@ -48,7 +48,7 @@ QString SetHotspotCursor(QWidget* control, const storage::HotspotAppearance& loo
     }
     if (!storage::IsPlainName(look.Cursor))
         return QStringLiteral("The cursor name \"%1\" is not a file name.").arg(look.Cursor);
-    const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().IconsPath + look.Cursor);
+    const QString path = storage::ResolveMediaFileAndWarn(storage::ProjectPaths().IconsPath + look.Cursor);
     QFile file;
     QString reason;
     if (!platform::OpenRegularFileForReading(file, path, &reason))
@@ -96,7 +96,7 @@ bool SceneBuilder::PaintBackground(Game& game)
     if (frame.FrameStyle != 1)
         return true;
     game.BackImage->clear();
-    const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().FramesPath + frame.FrameBackground);
+    const QString path = storage::ResolveMediaFileAndWarn(storage::ProjectPaths().FramesPath + frame.FrameBackground);
     QString error;
     QImage picture = storage::LoadPictureByContent(path, error);
     if (picture.isNull()) {
@@ -216,8 +216,8 @@ void SceneBuilder::LoadAreas(Game& game)
         if (look.IsAnimatedGif != 0 && look.HasPicture) {
             area->setGeometry(0, 0, 1, 1);
             const int g = AniGifNewWithIndex(game, count,
-                                             storage::ResolveMediaFilePath(storage::ProjectPaths().AreasPath
-                                                                           + look.PictureFile),
+                                             storage::ResolveMediaFileAndWarn(storage::ProjectPaths().AreasPath
+                                                                              + look.PictureFile),
                                              left, top, look.hasGifSpeed ? look.GifSpeed : 0);
             area->setProperty(WhatsThisHelpID, g);
             if (g > 0) {
@@ -230,7 +230,7 @@ void SceneBuilder::LoadAreas(Game& game)
         area->setGeometry(left, top, std::max(1, storage::TwipsToPixels(look.Width) - 4), std::max(1, storage::TwipsToPixels(look.Height) - 4));
         area->setScaledContents(look.StretchPicture == 1);
         if (look.HasPicture) {
-            const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().AreasPath + look.PictureFile);
+            const QString path = storage::ResolveMediaFileAndWarn(storage::ProjectPaths().AreasPath + look.PictureFile);
             QString error;
             const QImage picture = storage::LoadPictureByContent(path, error);
             if (picture.isNull()) {

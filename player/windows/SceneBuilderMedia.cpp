@@ -6,8 +6,8 @@
 #include "platform/FileLookup.h"
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
-#include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
+#include "storage/windows/MediaFileWarning.h"
 #include "vbscript/VbNumbers.h"
 
 #include <QLabel>
@@ -134,7 +134,7 @@ void SceneBuilder::BuildLoopingVideo(Game& game, int number, const storage::Hots
     container->hide();
     container->setGeometry(area->geometry());
     containers[size_t(number)] = container;
-    const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().FramesPath + look.LoopingVideoFile);
+    const QString path = storage::ResolveMediaFileAndWarn(storage::ProjectPaths().FramesPath + look.LoopingVideoFile);
     const std::optional<QSize> source
         = GameServices().media->LoadLoopingVideo(number, container, path, look.VideoRate, look.VideoPlayCount);
     // Not stretched: the container takes the video's own size once the player knows it.

@@ -163,7 +163,9 @@ void frmProjectProperties::ClickOK()
     // A save that fails keeps the dialog open with what the author typed.
     if (!SaveProjectInfo() || !SaveCustomTexts())
         return;
-    storage::LoadInterfaceTexts();
+    platform::MessageRequests textProblems;
+    storage::LoadInterfaceTexts(textProblems);
+    platform::ShowMessages(textProblems);
     accept();
 }
 

@@ -108,7 +108,9 @@ void frmProjectProperties::Form_Activate()
     const QString projectName = storage::ProjectSettings().ProjectName;
     txtName->setText(projectName);
     txtFileName = storage::ProjectPaths().ConfigPath + QStringLiteral("General");
-    storage::LoadInterfaceTexts();
+    platform::MessageRequests textProblems;
+    storage::LoadInterfaceTexts(textProblems);
+    platform::ShowMessages(textProblems);
     for (int i = 0; i < CustomTextCount; ++i)
         CustomText[std::size_t(i)]->setText(storage::InterfaceText(i + 1));
     if (NewProjectInProgress()) {

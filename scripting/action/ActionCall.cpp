@@ -4,6 +4,7 @@
 #include "scripting/action/ActionCall.h"
 #include "scripting/action/ActionGameLink.h"
 #include "storage/GameErrorBox.h"
+#include "storage/MediaNames.h"
 
 namespace scripting {
 namespace {
@@ -57,6 +58,15 @@ const vb::Value& ActionCall::object(std::size_t index) const
     if (!value.isObject())
         throw vb::VbError(vb::TypeMismatch);
     return value;
+}
+
+QString ActionCall::mediaFile(const QString& path) const
+{
+    platform::MessageRequests warnings;
+    const QString found = storage::ResolveMediaFilePath(path, warnings);
+    for (const platform::MessageRequest& box : warnings)
+        link.ShowMissingMediaWarning(box);
+    return found;
 }
 
 void ShowActionFailure(const QString& afterIntroduction)

@@ -31,6 +31,10 @@ public:
     // An object reference or Nothing; 13 "Type mismatch" for any other value.
     const vb::Value& object(std::size_t index) const;
 
+    // The path at which the media file at path is opened (storage::ResolveMediaFilePath); its
+    // missing-file warning is shown through the link first.
+    QString mediaFile(const QString& path) const;
+
 private:
     std::vector<vb::Value>& args_;
 };

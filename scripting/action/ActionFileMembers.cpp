@@ -171,7 +171,7 @@ vb::Value LoadAPicture(ActionCall& call)
         if (fileName.isEmpty()) {
             picture = call.link.LoadPicture(QString());
         } else {
-            const QString found = storage::ResolveMediaFilePath(path);
+            const QString found = call.mediaFile(path);
             if (!QFileInfo(found).isFile())
                 return {};
             picture = call.link.LoadPicture(found);
@@ -193,7 +193,7 @@ vb::Value LoadGraphicFile(ActionCall& call)
     try {
         if (fileName.isEmpty())
             return call.link.LoadPicture(QString());
-        const QString found = storage::ResolveMediaFilePath(path);
+        const QString found = call.mediaFile(path);
         if (!QFileInfo(found).isFile())
             return vb::Value::nothing();
         return call.link.LoadPicture(found);

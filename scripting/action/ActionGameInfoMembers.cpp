@@ -8,7 +8,6 @@
 #include "scripting/action/ActionGameLink.h"
 #include "scripting/action/ActionMembers.h"
 #include "storage/EngineStatus.h"
-#include "storage/MediaNames.h"
 #include "storage/ProjectFrames.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
@@ -191,8 +190,8 @@ vb::Value ChangeDefaultCursor(ActionCall& call)
     try {
         const bool standardPointer = fileName.isEmpty() || SameName(fileName, QStringLiteral("default"));
         if (!standardPointer) {
-            // The lookup warns about a missing file itself; the pointer then stays as it was.
-            const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().IconsPath + fileName);
+            // A missing file is warned about by the lookup; the pointer then stays as it was.
+            const QString path = call.mediaFile(storage::ProjectPaths().IconsPath + fileName);
             if (!QFileInfo(path).isFile())
                 return {};
         }

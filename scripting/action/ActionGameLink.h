@@ -10,6 +10,7 @@
 #include "vbscript/Value.h"
 
 #include "platform/Error.h"
+#include "platform/MessageBox.h"
 
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,10 @@ public:
     // The project variable of that name as a script object whose Value scripts read and assign
     // (variant variables first, then integer ones); Nothing when none has the name.
     virtual vb::Value VariableReference(const QString& name) = 0;
+
+    // Shows the warning of a media file that is missing (storage::ResolveMediaFilePath) at once; the
+    // member then goes on without the file.
+    virtual void ShowMissingMediaWarning(const platform::MessageRequest& box) = 0;
 
     // Pictures: a picture object read from an existing file (an empty path gives an empty
     // picture); throws ActionGameError when the file is no picture.

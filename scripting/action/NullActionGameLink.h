@@ -39,6 +39,8 @@ public:
     int DesktopHeight() const override { return 0; }
     void ApplyDefaultCursor(const QString&) override {}
     vb::Value VariableReference(const QString&) override { return vb::Value::nothing(); }
+    // Without a game window no file is opened, and there is no window to warn in.
+    void ShowMissingMediaWarning(const platform::MessageRequest&) override {}
     vb::Value LoadPicture(const QString&) override { return vb::Value::nothing(); }
     void AssignPicture(const vb::Value&, const vb::Value&) override {}
     void SavePicture(const vb::Value&, const QString&) override {}

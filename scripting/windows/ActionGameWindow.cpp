@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FileError.h"
+#include "platform/MessageBox.h"
 #include "player/windows/Game.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/SceneBuilder.h"
@@ -225,6 +226,11 @@ void ActionGameWindow::ApplyDefaultCursor(const QString&)
 vb::Value ActionGameWindow::VariableReference(const QString& name)
 {
     return hooks_.variableReference ? hooks_.variableReference(name) : vb::Value::nothing();
+}
+
+void ActionGameWindow::ShowMissingMediaWarning(const platform::MessageRequest& box)
+{
+    platform::ShowMessages({box});
 }
 
 vb::Value ActionGameWindow::LoadPicture(const QString& path)

@@ -66,6 +66,7 @@ public:
     int DesktopHeight() const override;
     void ApplyDefaultCursor(const QString& fileName) override;
     vb::Value VariableReference(const QString& name) override;
+    void ShowMissingMediaWarning(const platform::MessageRequest& box) override;
     vb::Value LoadPicture(const QString& path) override;
     void AssignPicture(const vb::Value& control, const vb::Value& picture) override;
     void SavePicture(const vb::Value& picture, const QString& path) override;

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/MediaEngine.h"
+#include "platform/MessageBox.h"
 #include "platform/Pointer.h"
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
@@ -13,6 +14,7 @@
 #include "storage/ProjectSettings.h"
 #include "storage/VideoPlayback.h"
 #include "storage/windows/HotspotMedia.h"
+#include "storage/windows/MediaFileWarning.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -79,7 +81,7 @@ GameMedia::GameMedia(player::Game& game, platform::MediaPlayerFactory soundPlaye
     , game_(game)
     , videoFactory_(OrQt(std::move(videoPlayers)))
     , players_(OrQtSound(std::move(soundPlayers)))
-    , channels_(players_)
+    , channels_(players_, platform::AskWithBox())
 {
     connect(game.TimerAudioFade, &player::GameTimer::Timer, this, &GameMedia::TimerAudioFade_Timer);
     lateSize_ = new QTimer(this);
@@ -178,7 +180,7 @@ void GameMedia::PlayOnSoundChannelPlayer(int channel, const QString& path, bool 
 {
     platform::MediaPlayer& player = SoundChannelPlayer(channel);
     player.Stop();
-    player.setFileName(storage::ResolveMediaFilePath(path));
+    player.setFileName(storage::ResolveMediaFileAndWarn(path));
     player.setPlayCount(loop ? 0 : 1);
     player.setVolume(VolumeToDecibels(volume));
     player.Play();
@@ -226,7 +228,7 @@ void GameMedia::PlayMovieWithStop(const QString& fileName, bool bStretched, int 
 {
     platform::MediaPlayer& video = GetOneTimeVideoPlayerRef();
     const bool dontSkip = storage::ProjectSettings().DontSkipVideosOnClick;
-    const QString path = storage::ResolveMediaFilePath(storage::ProjectPaths().FramesPath + fileName);
+    const QString path = storage::ResolveMediaFileAndWarn(storage::ProjectPaths().FramesPath + fileName);
     QString lastError;
     const auto step = [&](const auto& action) {
         try {

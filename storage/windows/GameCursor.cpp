@@ -2,10 +2,10 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
-#include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/SafeNames.h"
+#include "storage/windows/MediaFileWarning.h"
 
 #include <QBuffer>
 #include <QCursor>
@@ -60,7 +60,7 @@ void SetGameCursor(QWidget* control)
     if (!IsPlainName(cursor) || ProjectPaths().IconsPath.isEmpty())
         return;
     try {
-        const QString path = ResolveMediaFilePath(ProjectPaths().IconsPath + cursor);
+        const QString path = ResolveMediaFileAndWarn(ProjectPaths().IconsPath + cursor);
         if (const std::optional<QCursor> pointer = CursorFromBytes(platform::ReadWholeFileBytes(path)))
             control->setCursor(*pointer);
     } catch (const platform::FileError&) {

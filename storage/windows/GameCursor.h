@@ -16,8 +16,8 @@ std::optional<QCursor> CursorFromBytes(const QByteArray& bytes, QString* error =
 
 // Gives the control the project's default pointer: the standard pointer when DefaultCursor is
 // empty or "default" (any case), otherwise the cursor file of that name in the Icons folder
-// (found through ResolveMediaFilePath). A missing or unreadable file, or a name that is not one
-// plain file name, leaves the pointer as it was, silently.
+// (found through ResolveMediaFileAndWarn, which shows the missing-file warning). A missing or
+// unreadable file, or a name that is not one plain file name, leaves the pointer as it was.
 void SetGameCursor(QWidget* control);
 
 } // namespace storage

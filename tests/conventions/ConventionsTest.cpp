@@ -120,8 +120,6 @@ const QList<Allowance> Allowances = {
     {QStringLiteral("storage/FolderHelpers.cpp"), Box, Left},
     {QStringLiteral("storage/FrameSettingsFile.cpp"), Box, Left},
     {QStringLiteral("storage/GameErrorBox.cpp"), Box, Left},
-    {QStringLiteral("storage/InterfaceTexts.cpp"), Box, Left},
-    {QStringLiteral("storage/MediaNames.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectSettings.cpp"), Box, Left},
     {QStringLiteral("storage/ProjectVariables.cpp"), Box, Left},
 };

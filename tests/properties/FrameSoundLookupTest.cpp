@@ -59,8 +59,13 @@ TEST_F(FrameSoundLookup, ASoundImportedForAFrameChannelIsTheFileTheGamePlays)
     scripting::ResetAudioModule();
     scripting::FillSoundChannelsFromFrame(settings.Channels, settings.FadeDuration);
     scripting::MediaPlayerBank bank([] { return std::make_unique<platform::RecordingMediaPlayer>(); });
-    scripting::SoundChannels sound(bank);
+    QList<platform::MessageRequest> warnings;
+    scripting::SoundChannels sound(bank, [&warnings](const platform::MessageRequest& box) {
+        warnings.append(box);
+        return platform::AnswerOk;
+    });
     sound.ApplySoundChannels();
+    EXPECT_TRUE(warnings.isEmpty()) << "the stored name is found";
 
     const platform::MediaPlayer& player = bank.GetMediaPlayerControlRef(1);
     EXPECT_EQ(QFileInfo(player.FileName()).canonicalFilePath(), QFileInfo(stored).canonicalFilePath());

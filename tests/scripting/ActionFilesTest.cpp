@@ -244,9 +244,13 @@ TEST_F(ActionTest, PicturesLoadFromTheAreasFolder)
     EXPECT_EQ(vb::TypeName(control->value(u"Picture")), u"Picture");
     ASSERT_EQ(run("Action.LoadAPicture Door, \"\""), 0);
     EXPECT_EQ(vb::TypeName(control->value(u"Picture")), u"EmptyPicture");
-    // A missing picture leaves the control's picture as it was.
+    // A missing picture leaves the control's picture as it was, after the lookup's warning.
     ASSERT_EQ(run("Action.LoadAPicture Door, \"Gone.bmp\""), 0);
     EXPECT_EQ(vb::TypeName(control->value(u"Picture")), u"EmptyPicture");
+    ASSERT_EQ(link.warnings.size(), 1);
+    EXPECT_EQ(link.warnings[0].text, storage::InterfaceText(33) + "\n" + game.file("Areas/Gone.bmp") + "\n\n"
+                                         + storage::InterfaceText(34));
+    link.warnings.clear();
     messages.clear();
     // Nothing in place of a control: the member's box.
     ASSERT_EQ(run("Action.LoadAPicture Nothing, \"Door.bmp\""), 0);
@@ -264,7 +268,8 @@ TEST_F(ActionTest, PicturesLoadFromTheAreasFolder)
     link.calls.clear();
     ASSERT_EQ(run("If Not LoadGraphicFile(\"Gone.bmp\") Is Nothing Then Err.Raise 1000"), 0);
     EXPECT_TRUE(link.calls.isEmpty());
-    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(link.warnings.size(), 1);
+    EXPECT_TRUE(messages.shown().isEmpty()) << "the game window shows the warning";
 
     // A file that is no picture: the member's box and no object.
     messages.clear();

@@ -103,8 +103,10 @@ TEST_F(ActionTest, ChangeDefaultCursorNeedsAnExistingIconFile)
     ASSERT_EQ(run("Action.ChangeDefaultCursor \"Missing.cur\""), 0);
     EXPECT_TRUE(link.calls.isEmpty());
     EXPECT_EQ(storage::ProjectSettings().DefaultCursor, "hand.CUR");
-    EXPECT_EQ(messages.shown().size(), 1);
-    EXPECT_EQ(messages.shown()[0].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    ASSERT_EQ(link.warnings.size(), 1);
+    EXPECT_EQ(link.warnings[0].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(link.warnings[0].text.contains(game.file("Icons/Missing.cur")));
 
     // Empty or "default" restores the standard pointer.
     ASSERT_EQ(run("Action.ChangeDefaultCursor \"\"\r\nAction.ChangeDefaultCursor \"Default\""), 0);

@@ -38,6 +38,7 @@ public:
     QString runFailure;
     std::map<QString, vb::Value> variables;   // by lower-case name
     vb::Value picture;                        // what LoadPicture answers for a file
+    QList<platform::MessageRequest> warnings; // the missing-media warnings, in order
 
     void note(const QString& call)
     {
@@ -95,6 +96,7 @@ public:
         const auto found = variables.find(name.toLower());
         return found == variables.end() ? vb::Value::nothing() : found->second;
     }
+    void ShowMissingMediaWarning(const platform::MessageRequest& box) override { warnings.append(box); }
     vb::Value LoadPicture(const QString& path) override
     {
         note(QStringLiteral("LoadPicture(%1)").arg(path));

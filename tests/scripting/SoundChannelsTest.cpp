@@ -25,7 +25,12 @@ protected:
         recorder(i).setVolume(volume);
         recorder(i).clearEvents();
     }
-    SoundChannels sound{bank};
+    // The missing-file warnings, as the game window would show them.
+    QList<platform::MessageRequest> warnings;
+    SoundChannels sound{bank, [this](const platform::MessageRequest& box) {
+                            warnings.append(box);
+                            return platform::AnswerOk;
+                        }};
 };
 
 storage::SoundChannelBlock Block(QList<storage::SoundChannelRecord> records)
@@ -182,6 +187,10 @@ TEST_F(SoundChannelsTest, ZeroDurationCompletesAtTheSecondTickAndMissingFilesAre
     FillSoundChannelsFromAction(Block({{3, true, false, 0, ""}, {0, false, false, 5, "missing.wav"}}), 0);
     sound.ApplySoundChannels();
     EXPECT_TRUE(channel(2).File.isEmpty());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(warnings[0].text.contains(folder.file("Areas/missing.wav")));
+    EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_TRUE(sound.TimerAudioFade_Timer());
     EXPECT_EQ(recorder(1).PlayState(), platform::PlayStatePlaying);
     EXPECT_FALSE(sound.TimerAudioFade_Timer());

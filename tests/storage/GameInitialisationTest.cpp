@@ -184,6 +184,25 @@ TEST_F(InitializeProjectTest, AGameWithoutItsSettingsFileNamesItAndEnds)
     EXPECT_EQ(runEnd.calls, QStringList({"EndProgram", "EndCompiledProject"}));
 }
 
+TEST_F(InitializeProjectTest, ADamagedTextsFileIsReportedBeforeTheMissingSettings)
+{
+    TempFolder game;
+    game.write("Config/Texts", "2\r\n\"Version 4.7.1\"\r\n"); // ends in the header
+    const storage::ProjectStart start = storage::InitializeProject(game.path());
+    ASSERT_FALSE(start.ready());
+    ASSERT_EQ(start.boxes.size(), 1);
+    EXPECT_EQ(start.boxes[0].text, "Unable to load text.");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    storage::ResetProjectPaths();
+    EXPECT_FALSE(storage::InitializeProjectOrEndRun(game.path()));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].text, "Unable to load text.");
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(boxes.shown()[1].text, storage::InterfaceText(33) + " " + game.path() + "Config/General");
+}
+
 TEST_F(InitializeProjectTest, StoppingTheGameStopsActivityAndShowsTheMenuBar)
 {
     RecordingWindow window;

@@ -76,9 +76,9 @@ TEST_F(HostileProjectFilesTest, EveryReaderSurvivesDamagedFiles)
         ResetLoadFailures();
         boxes.clear();
         LoadProjectInformation();
-        LoadInterfaceTexts();
-        LoadVariables();
         platform::MessageRequests problems;
+        LoadInterfaceTexts(problems);
+        LoadVariables();
         LoadProjectProcedures(problems);
         CheckProjectSignature();
         problems = boxes.shown() + problems;

@@ -34,6 +34,7 @@ protected:
     TempFolder parent;
     ProjectFixture project{parent.path()};
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
 };
 
 } // namespace
@@ -56,50 +57,52 @@ TEST(InterfaceTextWordings, HoldFiftyTwoTextsWithTheEmptyOnesInBoth)
 TEST_F(InterfaceTextsTest, MissingFileGivesTheProgramWording)
 {
     InterfaceTexts().Texts[55] = "kept";
-    LoadInterfaceTexts();
+    LoadInterfaceTexts(problems);
     EXPECT_EQ(InterfaceText(1), "Start");
     EXPECT_EQ(InterfaceText(2), "  Load...");
     EXPECT_EQ(InterfaceText(55), "kept");
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(InterfaceTextsTest, TheSetChoosesTheWording)
 {
     project.writeTexts(1, customTexts(52));
-    LoadInterfaceTexts();
+    LoadInterfaceTexts(problems);
     EXPECT_EQ(InterfaceText(30),
               "An error has occurred. The game may not work properly. Click OK and then press Ctrl+Q to quit.");
     EXPECT_EQ(InterfaceText(48), "in the CD-Rom drive and click OK to continue...");
 
     project.writeTexts(3, customTexts(52));
-    LoadInterfaceTexts(); // an unknown set leaves the table alone
+    LoadInterfaceTexts(problems); // an unknown set leaves the table alone
     EXPECT_EQ(InterfaceText(1), "Start New Game");
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(InterfaceTextsTest, CustomTextsFillFromOneOverTheProgramWording)
 {
     project.writeTexts(2, customTexts(10));
     SetDefaultTexts(true);
-    LoadInterfaceTexts();
+    LoadInterfaceTexts(problems);
     EXPECT_EQ(InterfaceText(1), "Custom, 1");
     EXPECT_EQ(InterfaceText(10), "Custom, 10");
     EXPECT_EQ(InterfaceText(11), "Cancel");
     EXPECT_EQ(InterfaceText(17), "Load");
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(InterfaceTextsTest, SixtyFirstTextFailsAfterKeepingFiftyThreeToSixty)
 {
     project.writeTexts(2, customTexts(61));
-    const auto error = LoadInterfaceTexts();
+    const auto error = LoadInterfaceTexts(problems);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->file(), project.file("Config/Texts"));
     EXPECT_EQ(error->step(), "Reading item 68");
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "Unable to load text.");
-    EXPECT_EQ(boxes.shown()[0].title, "Error");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "the caller's window shows the box";
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].text, "Unable to load text.");
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(problems[0].buttons, platform::MessageButtons::Ok);
     EXPECT_EQ(InterfaceText(1), "Start");
     EXPECT_EQ(InterfaceText(52), "Toggle Full-Screen / Windowed Mode");
     EXPECT_EQ(InterfaceText(53), "Custom, 53");
@@ -116,9 +119,9 @@ TEST_F(InterfaceTextsTest, DamagedFilesShowTheMessageAndAreNotOverwritten)
     for (const QStringList& lines : damaged) {
         project.writeLines("Config/Texts", lines);
         const QByteArray before = project.readFile("Config/Texts");
-        boxes.clear();
-        LoadInterfaceTexts();
-        EXPECT_EQ(boxes.shown().size(), 1) << lines.join('|').toStdString();
+        problems.clear();
+        LoadInterfaceTexts(problems);
+        EXPECT_EQ(problems.size(), 1) << lines.join('|').toStdString();
         EXPECT_EQ(InterfaceText(1), "Start");
         EXPECT_THROW(WriteInterfaceTextsFile(project.file("Config/Texts"), 0, "", customTexts(52)),
                      platform::FileError);

@@ -27,8 +27,11 @@ protected:
         MediaLookup() = MediaLookupSeams();
         ResetProjectPaths();
     }
+    // The lookup, collecting its warnings as a window would before showing them.
+    QString resolve(const QString& path) { return ResolveMediaFilePath(path, problems); }
     TempFolder folder;
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
 };
 
 } // namespace
@@ -72,18 +75,18 @@ TEST(CompiledNames, MixedFormAddsAValueFromTheFirstThreeCharacters)
 TEST_F(MediaNamesTest, ResolvesThePlainNameThenTheCompiledNames)
 {
     folder.write("Areas/hall.jpg", "picture");
-    EXPECT_EQ(ResolveMediaFilePath(folder.path() + "Areas/Hall.JPG"), folder.path() + "Areas/hall.jpg");
+    EXPECT_EQ(resolve(folder.path() + "Areas/Hall.JPG"), folder.path() + "Areas/hall.jpg");
 
     const QString mixed = GetCompiledFileName(folder.path() + "Areas/Door.jpg", false, false);
     folder.write(mixed.mid(folder.path().size()), "compiled");
-    EXPECT_EQ(ResolveMediaFilePath(folder.path() + "Areas/Door.jpg"), mixed);
+    EXPECT_EQ(resolve(folder.path() + "Areas/Door.jpg"), mixed);
 
     folder.write("Areas/Step.wav", "sound");
-    EXPECT_EQ(ResolveMediaFilePath(folder.path() + "Areas/Step.wav"), folder.path() + "Areas/Step.wav");
+    EXPECT_EQ(resolve(folder.path() + "Areas/Step.wav"), folder.path() + "Areas/Step.wav");
     folder.write(GetCompiledFileName("Areas/Bell.wav", false, true), "compiled sound");
-    EXPECT_EQ(ResolveMediaFilePath(folder.path() + "Areas/Bell.wav"),
+    EXPECT_EQ(resolve(folder.path() + "Areas/Bell.wav"),
               folder.path() + GetCompiledFileName("Areas/Bell.wav", false, true));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(MediaNamesTest, MissingFileWarnsWithTheCandidateFromTheCdLookup)
@@ -94,12 +97,14 @@ TEST_F(MediaNamesTest, MissingFileWarnsWithTheCandidateFromTheCdLookup)
         return path + ".oncd";
     };
     const QString path = folder.path() + "Areas/Gone.jpg";
-    EXPECT_EQ(ResolveMediaFilePath(path), path + ".oncd");
+    EXPECT_EQ(resolve(path), path + ".oncd");
     EXPECT_EQ(lookups, 1);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Error");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
-    EXPECT_EQ(boxes.shown()[0].text, InterfaceText(33) + "\n" + path + ".oncd\n\n" + InterfaceText(34));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "the caller's window shows the warning";
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(problems[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(problems[0].text, InterfaceText(33) + "\n" + path + ".oncd\n\n" + InterfaceText(34));
 }
 
 TEST_F(MediaNamesTest, WithoutMultiCdTheLookupReturnsThePathUnchanged)
@@ -112,13 +117,13 @@ TEST_F(MediaNamesTest, TestRunWarnsAtOnceAndStoppingGameStaysSilent)
     folder.write(GetCompiledFileName("Areas/Door.jpg", false, false), "compiled");
     SetRunningFromEditor(true);
     const QString path = folder.path() + "Areas/Door.jpg";
-    EXPECT_EQ(ResolveMediaFilePath(path), path); // no compiled name is tried in a test run
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.contains(path));
+    EXPECT_EQ(resolve(path), path); // no compiled name is tried in a test run
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.contains(path));
 
     EngineStatus().GameStopping = true;
-    EXPECT_EQ(ResolveMediaFilePath(folder.path() + "Areas/Other.jpg"), folder.path() + "Areas/Other.jpg");
-    EXPECT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(resolve(folder.path() + "Areas/Other.jpg"), folder.path() + "Areas/Other.jpg");
+    EXPECT_EQ(problems.size(), 1);
 }
 
 TEST(TextEscapes, EachEscapeTurnsOnlyItsOwnCharacters)
@@ -139,9 +144,9 @@ TEST_F(MediaNamesTest, ANameLeadingOutsideTheGameCountsAsMissingAndOpensNothing)
     const QString frames = folder.mkdir("Frames");
     const QString climbing = frames + QDir(frames).relativeFilePath(outside.file("decoy.jpg")).replace('/', '\\');
     for (const QString& path : {folder.path() + "Areas/decoy.jpg", climbing}) {
-        boxes.clear();
-        EXPECT_EQ(ResolveMediaFilePath(path), QString()) << qPrintable(path);
-        ASSERT_EQ(boxes.shown().size(), 1);
-        EXPECT_EQ(boxes.shown()[0].text, InterfaceText(33) + "\n" + path + "\n\n" + InterfaceText(34));
+        problems.clear();
+        EXPECT_EQ(resolve(path), QString()) << qPrintable(path);
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_EQ(problems[0].text, InterfaceText(33) + "\n" + path + "\n\n" + InterfaceText(34));
     }
 }

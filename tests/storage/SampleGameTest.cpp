@@ -146,7 +146,9 @@ TEST_F(SampleGame, ProjectFilesLoadAndTheSignatureHolds)
     storage::ProjectSettings() = settings;
     EXPECT_TRUE(storage::CheckProjectSignature());
 
-    EXPECT_FALSE(storage::LoadInterfaceTexts().has_value());
+    platform::MessageRequests textProblems;
+    EXPECT_FALSE(storage::LoadInterfaceTexts(textProblems).has_value());
+    EXPECT_TRUE(textProblems.isEmpty());
     for (int n = 1; n <= storage::InterfaceTextsInUse; ++n)
         EXPECT_EQ(storage::InterfaceText(n), storage::DefaultInterfaceText(n, true)) << n;
 

@@ -349,10 +349,12 @@ TEST_F(SavedGamesWindowsTest, AMissingDiscIsAskedForAndATemporaryFolderStandsInF
         dialog->cboFolder->setEditText(disc.path());
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
     });
-    const QString found = storage::ResolveMediaFilePath(storage::ProjectPaths().AreasPath + "song.wav");
+    problems.clear();
+    const QString found = storage::ResolveMediaFilePath(storage::ProjectPaths().AreasPath + "song.wav", problems);
     EXPECT_EQ(found, disc.path() + "Data/The Hall/Areas/song.wav");
     EXPECT_TRUE(game->TimerFrame->Enabled()) << "the frame timer runs again";
     EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST_F(SavedGamesWindowsTest, TheDesignerListShowsOneRowAQuestionAndNoSelection)

@@ -142,6 +142,14 @@ TEST_F(ActionGameWindowTest, PicturesLoadCaptureAndSave)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.contains(" Error loading the following graphic file:'"));
 
+    // A missing file: the game window shows the lookup's warning, and no object.
+    boxes.clear();
+    ASSERT_EQ(run("If Not Action.LoadGraphicFile(\"Gone.bmp\") Is Nothing Then Err.Raise 1000"), 0);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(boxes.shown()[0].text, storage::InterfaceText(33) + "\n" + storage::ProjectPaths().AreasPath
+                                         + "Gone.bmp\n\n" + storage::InterfaceText(34));
+
     // The scene drawn from its parts into the box, then saved inside the game's folder (whose
     // subfolder must exist, as for the system's picture saving).
     EXPECT_EQ(run("Action.CaptureFrame Box, True\r\nAction.SaveAPicture Box.Picture, \"Shots\\Scene.bmp\""), 75);

@@ -181,6 +181,21 @@ TEST_F(GameEffectsTest, TheFadeTimerDrivesAChannelFadeAndStopsItself)
     EXPECT_FALSE(AudioModule().SoundChannels[1].Fade);
 }
 
+TEST_F(GameEffectsTest, TheWindowWarnsAboutAMissingChannelFileAndTheChannelDropsIt)
+{
+    startEffectsGame();
+    ResetAudioModule();
+    SoundChannel& channel = AudioModule().SoundChannels[2];
+    channel.SoundAction = SoundActionPlaySound;
+    channel.File = "gone.wav";
+    boxes.clear();
+    media->ApplySoundChannels(false);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(storage::ProjectPaths().AreasPath + "gone.wav"));
+    EXPECT_TRUE(channel.File.isEmpty());
+}
+
 // A frame opening or an action that stopped before applying its channel changes leaves them
 // pending; the next game must not play them.
 TEST_F(GameEffectsTest, AResetDropsPendingChannelChanges)
