@@ -74,7 +74,9 @@ QString PropertyOf(int property, const scripting::PluginInfo& plugin, int versio
 
 QStringList InstalledPluginFiles()
 {
-    QStringList files = storage::ListFiles(storage::ApplicationPaths().PluginsPath, QStringLiteral("*.pl1"));
+    platform::MessageRequests problems;
+    QStringList files = storage::ListFiles(storage::ApplicationPaths().PluginsPath, QStringLiteral("*.pl1"), problems);
+    platform::ShowMessages(problems);
     if (!files.isEmpty())
         files.removeFirst();
     return files;
