@@ -118,7 +118,6 @@ const QList<Allowance> Allowances = {
     {QStringLiteral("authoring_tools/PluginProjectList.cpp"), Box, Left},
     {QStringLiteral("authoring_tools/PluginPropertyQuery.cpp"), Box, Left},
     {QStringLiteral("storage/DisplayModes.cpp"), Box, Left},
-    {QStringLiteral("storage/FrameSettingsFile.cpp"), Box, Left},
     {QStringLiteral("storage/GameErrorBox.cpp"), Box, Left},
     {QStringLiteral("storage/InterfaceTexts.cpp"), Box, Left},
     {QStringLiteral("storage/MediaNames.cpp"), Box, Left},
