@@ -85,7 +85,7 @@ void ProjectPluginList::ListInstalledPlugins(platform::MessageRequests& problems
     QStringList seenFiles;
     QStringList seenInternalNames;
     const QString folder = storage::ApplicationPaths().PluginsPath;
-    for (const QString& file : InstalledPluginFiles()) {
+    for (const QString& file : InstalledPluginFiles(problems)) {
         const scripting::PluginInfo plugin =
             scripting::ReadPluginFile(folder + file, nullptr, scripting::PluginFileReach::Identity);
         for (qsizetype i = 0; i < seenInternalNames.size(); ++i) {

@@ -73,9 +73,9 @@ QString PropertyOf(int property, const scripting::PluginInfo& plugin, int versio
 
 } // namespace
 
-QStringList InstalledPluginFiles()
+QStringList InstalledPluginFiles(platform::MessageRequests& problems)
 {
-    QStringList files = storage::ListFiles(storage::ApplicationPaths().PluginsPath, QStringLiteral("*.pl1"));
+    QStringList files = storage::ListFiles(storage::ApplicationPaths().PluginsPath, QStringLiteral("*.pl1"), problems);
     if (!files.isEmpty())
         files.removeFirst();
     return files;
@@ -87,7 +87,7 @@ QString GetPluginProperty(int iSearchBy, int iProperty, const QString& sValue, b
     QString result = iProperty == IsCompiled || iProperty == IsEncrypted ? QStringLiteral("False") : QString();
     const QString folder = storage::ApplicationPaths().PluginsPath;
     try {
-        for (const QString& file : InstalledPluginFiles()) {
+        for (const QString& file : InstalledPluginFiles(problems)) {
             const QString fileName = storage::RemoveExtension(file);
             if (iSearchBy == ByFileName && !SameText(fileName, sValue))
                 continue;

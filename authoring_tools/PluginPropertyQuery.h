@@ -31,7 +31,8 @@ enum Property { FormatVersion = 0, FileName = 1, Name = 2, Description = 3, Inte
 QString GetPluginProperty(int iSearchBy, int iProperty, const QString& sValue, bool bAllMatches,
                           platform::MessageRequests& problems);
 
-// The plugin files of the plugins folder (with ".pl1"), in the main menu list's order.
-QStringList InstalledPluginFiles();
+// The plugin files of the plugins folder (with ".pl1"), in the main menu list's order; a folder
+// that can't be listed adds its box to problems.
+QStringList InstalledPluginFiles(platform::MessageRequests& problems);
 
 } // namespace authoring

@@ -69,16 +69,16 @@ QString FrameDocument::NewTextFile() const
 
 // ---- hotspots -----------------------------------------------------------------------------------
 
-int FrameDocument::ReadHotspotCount() const
+int FrameDocument::ReadHotspotCount(platform::MessageRequests& problems) const
 {
-    count_ = storage::ReadWorkingHotspotsCount(frame_);
+    count_ = storage::ReadWorkingHotspotsCount(frame_, problems);
     return count_;
 }
 
-void FrameDocument::SaveHotspotCount(int count) const
+void FrameDocument::SaveHotspotCount(int count, platform::MessageRequests& problems) const
 {
     count_ = count;
-    storage::SaveWorkingHotspotsCount(frame_, qint16(count));
+    storage::SaveWorkingHotspotsCount(frame_, qint16(count), problems);
     // Hotspots above the count are gone: a later hotspot of such a number is read afresh.
     while (!hotspots_.isEmpty() && hotspots_.lastKey() > count)
         hotspots_.erase(std::prev(hotspots_.end()));
@@ -258,9 +258,9 @@ void FrameDocument::SaveHotspotRect(int number, const QRect& pixels, std::option
     kept->appearance = platform::RegularFileStamp(HotspotFile(number, 'a'));
 }
 
-int FrameDocument::DuplicateHotspot(int source, const QRect& sourcePixels) const
+int FrameDocument::DuplicateHotspot(int source, const QRect& sourcePixels, platform::MessageRequests& problems) const
 {
-    const int count = storage::ReadWorkingHotspotsCount(frame_);
+    const int count = storage::ReadWorkingHotspotsCount(frame_, problems);
     const int copy = std::max<int>(count, count_) + 1;
     const QString number = QString::number(copy);
     hotspots_.remove(copy);
@@ -280,28 +280,28 @@ int FrameDocument::DuplicateHotspot(int source, const QRect& sourcePixels) const
     const QRect moved = sourcePixels.translated(20, 20);
     storage::RewriteHotspotRectangle(folder_ + HotspotFileName(copy, 'a'), StoredOf(moved.x()), StoredOf(moved.y()),
                                      StoredOf(moved.width()), StoredOf(moved.height()));
-    SaveHotspotCount(copy);
+    SaveHotspotCount(copy, problems);
     return copy;
 }
 
 HotspotFilesChange FrameDocument::RemoveHotspot(int number) const
 {
-    const int count = ReadHotspotCount();
+    HotspotFilesChange change;
+    const int count = ReadHotspotCount(change.boxes);
     if (number < 1 || number > count)
-        return {};
+        return change;
     QMap<int, int> moves;
     if (number < count)
         moves.insert(count, number); // the top hotspot takes the free number
     const AreaRenumberOutcome outcome = RunAreaRenumberPlan(folder_, PlanAreaRenumbering(folder_, moves, {number}));
     hotspots_.clear(); // the hotspots' files have moved
-    HotspotFilesChange change;
     change.critical = true;
     // Removed files that could not be deleted after a complete renumbering leave the numbering sound.
     if (!outcome.problem.isEmpty())
         change.problem = QStringLiteral("Unable to completely remove the selected hotspot.\n\n") + outcome.problem;
     if (!outcome.renamed)
         return change;
-    SaveHotspotCount(count - 1);
+    SaveHotspotCount(count - 1, change.boxes);
     change.changed = true;
     return change;
 }
@@ -321,18 +321,19 @@ HotspotFilesChange FrameDocument::Renumber(const QMap<int, int>& moves, int a, i
 
 HotspotFilesChange FrameDocument::SwapHotspots(int a, int b) const
 {
-    const int count = ReadHotspotCount();
+    platform::MessageRequests boxes;
+    const int count = ReadHotspotCount(boxes);
+    HotspotFilesChange change;
     if (a < 1 || b < 1 || a > count || b > count) {
-        HotspotFilesChange change;
         change.problem = QStringLiteral("Unable to swap the hotspot number %1 and the hotspot number %2 because at "
                                         "least one of the two hotspots does not exist.")
                              .arg(a)
                              .arg(b);
-        return change;
+    } else if (a != b) {
+        change = Renumber(SwapMoves(a, b), a, b);
     }
-    if (a == b)
-        return {};
-    return Renumber(SwapMoves(a, b), a, b);
+    change.boxes = boxes + change.boxes;
+    return change;
 }
 
 HotspotFilesChange FrameDocument::RestackHotspot(Restack command, int number) const
@@ -343,16 +344,21 @@ HotspotFilesChange FrameDocument::RestackHotspot(Restack command, int number) co
     case Restack::Backward:
         return SwapHotspots(number - 1, number);
     case Restack::ToFront: {
-        const int count = ReadHotspotCount();
+        platform::MessageRequests boxes;
+        const int count = ReadHotspotCount(boxes);
         const QMap<int, int> moves = ToFrontMoves(number, count);
-        return moves.isEmpty() ? HotspotFilesChange() : Renumber(moves, number, count);
+        HotspotFilesChange change = moves.isEmpty() ? HotspotFilesChange() : Renumber(moves, number, count);
+        change.boxes = boxes + change.boxes;
+        return change;
     }
     case Restack::ToBack: {
-        const int count = ReadHotspotCount();
-        if (number > count)
-            return {};
+        platform::MessageRequests boxes;
+        const int count = ReadHotspotCount(boxes);
         const QMap<int, int> moves = ToBackMoves(number);
-        return moves.isEmpty() ? HotspotFilesChange() : Renumber(moves, 1, number);
+        HotspotFilesChange change =
+            number > count || moves.isEmpty() ? HotspotFilesChange() : Renumber(moves, 1, number);
+        change.boxes = boxes + change.boxes;
+        return change;
     }
     }
     return {};

@@ -19,6 +19,7 @@
 // A hotspot n owns "<n>a.dat" to "<n>d.dat" and every "<n>_<item>.drg" and "<n>_<item>.chn"; a
 // text owns "TextNN.lbl". Working files hold pixels × 15 (twips × 15 / TwipsPerPixel).
 #include "platform/FileStamp.h"
+#include "platform/MessageBox.h"
 #include "storage/FramePacking.h"
 #include "storage/HotspotAction.h"
 #include "storage/HotspotAppearance.h"
@@ -34,12 +35,13 @@
 namespace frame_editor {
 
 // What a command on the hotspots' files did: whether the files changed, and what went wrong
-// (empty when nothing did). The window shows problem in a box titled "Error", a warning unless
-// critical.
+// (empty when nothing did). The window shows the boxes of the count file met on the way, then
+// problem in a box titled "Error", a warning unless critical.
 struct HotspotFilesChange {
     bool changed = false;
     QString problem;
     bool critical = false;
+    platform::MessageRequests boxes;
 };
 
 // The stacking commands of the hotspot menu.
@@ -71,12 +73,14 @@ public:
     QString NewTextFile() const;
 
     // ---- hotspots ----
-    // Reads the number of hotspots from the working copy of the count and keeps it.
-    int ReadHotspotCount() const;
+    // Reads the number of hotspots from the working copy of the count and keeps it; the count
+    // file's box, when it can't be read, is added to problems.
+    int ReadHotspotCount(platform::MessageRequests& problems) const;
     // The number of hotspots as last read or written.
     int HotspotCount() const { return count_; }
-    // Writes the count's working copy and keeps the count.
-    void SaveHotspotCount(int count) const;
+    // Writes the count's working copy and keeps the count; the count file's box, when it can't
+    // be written, is added to problems.
+    void SaveHotspotCount(int count, platform::MessageRequests& problems) const;
     // Hotspot n's appearance; the files that unpacked holds are taken from it, and with unpacked
     // the record is always read again (the frame is being opened). Throws platform::FileError
     // naming the file when "<n>a.dat" is missing or damaged (nothing is kept then).
@@ -90,8 +94,9 @@ public:
     void SaveHotspotRect(int number, const QRect& pixels, std::optional<bool> stretch = std::nullopt) const;
     // Copies hotspot source's files (its item drops too) to the number after the count, moves the
     // copy to sourcePixels shifted 20 pixels right and down, and raises the count. Returns the new
-    // number; throws (nothing is overwritten) when a file is in the way or can't be written.
-    int DuplicateHotspot(int source, const QRect& sourcePixels) const;
+    // number; throws (nothing is overwritten) when a file is in the way or can't be written. The
+    // count file's boxes are added to problems.
+    int DuplicateHotspot(int source, const QRect& sourcePixels, platform::MessageRequests& problems) const;
     // Saves hotspot n's appearance and click actions as one step: "<n>a.dat" and "<n>b.dat" are
     // replaced (or made) and the older "<n>c.dat" and "<n>d.dat", when they are files, removed,
     // all together. Throws platform::FileError naming the file that failed; every one of the four

@@ -4,6 +4,7 @@
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableUtilities.h"
 #include "publishing/PublishingErrors.h"
+#include "storage/FolderHelpers.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/PathHelpers.h"
 #include "storage/ProjectPaths.h"
@@ -162,6 +163,14 @@ std::optional<ExportFailure> GeneratePages(const QString& folder, const QString&
         return ExportFailure(ExportFailure::PagesNotGenerated, CurrentErrorDescription(), QString(), caller);
     }
     return std::nullopt;
+}
+
+void RemoveCreatedOutput(const QString& output, ExportQuestions& questions)
+{
+    platform::MessageRequests problems;
+    storage::RemoveFolderTree(output, problems);
+    if (!problems.isEmpty())
+        questions.showBoxes(problems);
 }
 
 void CopyExportFiles(const QString& output, const ProjectCollection& files,

@@ -85,4 +85,8 @@ std::optional<ExportFailure> GeneratePages(const QString& folder, const QString&
 void CopyExportFiles(const QString& output, const ProjectCollection& files,
                      const QList<std::pair<QString, QString>>& shipped);
 
+// Removes the output folder the export created, handing the boxes of what could not be removed
+// to the questions.
+void RemoveCreatedOutput(const QString& output, ExportQuestions& questions);
+
 } // namespace publishing

@@ -4,6 +4,7 @@
 // answers. A failure is an Error of one of the kinds below, handed over at the moment the export
 // meets it.
 #include "platform/Error.h"
+#include "platform/MessageBox.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,9 @@ public:
     // Told of a failure; the export stops after it unless its kind is ConsistencyCheck,
     // ProjectNotRead or PictureNotProbed.
     virtual void failed(const ExportFailure& failure) = 0;
+    // Told of the boxes a storage helper handed back on the way (an output folder that could not
+    // be removed), to be shown in order where the export met them.
+    virtual void showBoxes(const platform::MessageRequests& boxes) = 0;
 };
 
 } // namespace publishing

@@ -168,7 +168,7 @@ bool CompileHTML(const QString& location, bool publishing, ExportQuestions& ques
         if (const auto failure = GenerateHTMLFilesNotPortable(output, data.frames, data.variables, data.files)) {
             questions.failed(*failure);
             if (createdFolder)
-                storage::RemoveFolderTree(output);
+                RemoveCreatedOutput(output, questions);
             return false;
         }
         CopyExportFiles(output, data.files,
@@ -179,14 +179,14 @@ bool CompileHTML(const QString& location, bool publishing, ExportQuestions& ques
                          {QStringLiteral("transparent.gif"), QStringLiteral("transparent.gif")}});
     } catch (const BadDestination&) {
         if (createdFolder)
-            storage::RemoveFolderTree(output);
+            RemoveCreatedOutput(output, questions);
         questions.failed(ExportFailure(ExportFailure::BadDestination,
                                        QString::fromStdU16String(vb::StandardErrorText(BadFileNameOrNumber)), output));
         return false;
     } catch (...) {
         const QString description = CurrentErrorDescription();
         if (createdFolder)
-            storage::RemoveFolderTree(output);
+            RemoveCreatedOutput(output, questions);
         questions.failed(ExportFailure(ExportFailure::CompileFailed, description));
         return false;
     }

@@ -199,7 +199,7 @@ void CompilePortable(const QString& folder, ExportQuestions& questions)
                 GenerateHTMLFilesAsMultiplePages(output, qint16(startPage), data.frames, data.variables, data.files)) {
             questions.failed(*failure);
             if (createdFolder)
-                storage::RemoveFolderTree(output);
+                RemoveCreatedOutput(output, questions);
             return;
         }
         CopyExportFiles(output, data.files,
@@ -213,14 +213,14 @@ void CompilePortable(const QString& folder, ExportQuestions& questions)
         WritePortableInfoFile(output + QStringLiteral("00001.a"), startPage, lastNumber);
     } catch (const BadDestination&) {
         if (createdFolder)
-            storage::RemoveFolderTree(output);
+            RemoveCreatedOutput(output, questions);
         questions.failed(ExportFailure(ExportFailure::BadDestination,
                                        QString::fromStdU16String(vb::StandardErrorText(BadFileNameOrNumber)), output));
         return;
     } catch (...) {
         const QString description = CurrentErrorDescription();
         if (createdFolder)
-            storage::RemoveFolderTree(output);
+            RemoveCreatedOutput(output, questions);
         questions.failed(ExportFailure(ExportFailure::CompileFailed, description));
         return;
     }

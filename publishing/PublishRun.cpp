@@ -70,6 +70,16 @@ void PublishRun::report(PublishProblem::Kind kind, const QString& words)
         problem_(PublishProblem(kind, words));
 }
 
+void PublishRun::removeExportFolder()
+{
+    platform::MessageRequests boxes;
+    storage::RemoveFolderTree(exportFolder_, boxes);
+    for (const platform::MessageRequest& box : boxes) {
+        if (problem_)
+            problem_(PublishProblem(box));
+    }
+}
+
 void PublishRun::fail(const QString& words)
 {
     report(PublishProblem::Kind::Connection, words);
@@ -105,7 +115,7 @@ PublishRun::Outcome PublishRun::run()
         setPointer(platform::JobPointer::Default);
         report(PublishProblem::Kind::Failure, QStringLiteral("Error: ") + description);
         if (!exportFolder_.isEmpty() && QFileInfo(exportFolder_).isDir())
-            storage::RemoveFolderTree(exportFolder_);
+            removeExportFolder();
         uploader_.Disconnect(true);
         return end(Outcome::Failed);
     }
@@ -137,7 +147,7 @@ PublishRun::Outcome PublishRun::publish()
     if (!answer.ok) {
         setPointer(platform::JobPointer::Default);
         report(PublishProblem::Kind::Failure, QStringLiteral("Error: ") + answer.error);
-        storage::RemoveFolderTree(exportFolder_);
+        removeExportFolder();
         return end(Outcome::Failed);
     }
     const QString text = platform::DecodeWindows1252(answer.body);
@@ -225,7 +235,7 @@ PublishRun::Outcome PublishRun::publish()
         return cancel();
     finishRow(6);
     startRow(7, QStringLiteral("Removing the temporary files..."));
-    storage::RemoveFolderTree(exportFolder_);
+    removeExportFolder();
     QFile::remove(publicationFolder_ + QStringLiteral("_screenshot.jpg"));
     QFile::remove(publicationFolder_ + QStringLiteral("_icon.jpg"));
     if (!check())
@@ -253,7 +263,7 @@ PublishRun::Outcome PublishRun::cancel()
     }
     setPointer(platform::JobPointer::Hourglass);
     if (!exportFolder_.isEmpty() && QFileInfo(exportFolder_).isDir())
-        storage::RemoveFolderTree(exportFolder_);
+        removeExportFolder();
     uploader_.Disconnect(true);
     setPointer(platform::JobPointer::Default);
     return end(Outcome::Aborted);

@@ -8,6 +8,7 @@
 // failure decides.
 #include "platform/Error.h"
 #include "platform/Inet.h"
+#include "platform/MessageBox.h"
 #include "platform/StepJob.h"
 
 #include <QMap>
@@ -29,12 +30,19 @@ public:
         Connection,         // a server step failed
         Aborted,            // the run was cancelled
         CancelNotice,       // the service could not be told of the cancel
+        Box,                // a box a storage helper handed back (box()), shown as it stands
     };
     PublishProblem(Kind kind, QString words) : platform::Error(std::move(words)), kind_(kind) {}
+    explicit PublishProblem(platform::MessageRequest box)
+        : platform::Error(box.text), kind_(Kind::Box), box_(std::move(box))
+    {
+    }
     Kind kind() const { return kind_; }
+    const platform::MessageRequest& box() const { return box_; }
 
 private:
     Kind kind_;
+    platform::MessageRequest box_;
 };
 
 // The words of an account answer that is not the expected pairs.
@@ -92,6 +100,8 @@ private:
     bool check();
     void pause();
     void report(PublishProblem::Kind kind, const QString& words);
+    // Removes the export folder; what could not be removed goes to the problem listener.
+    void removeExportFolder();
     // A server step's failure: its box, then the abort.
     void fail(const QString& words);
     void showUpload(bool shown);

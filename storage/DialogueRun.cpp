@@ -96,7 +96,10 @@ void StartFrameDialogue(DialogueHost& host)
 {
     if (Dialogue().DialogueRunning || !HasDialogue(CurrentFrame().CurrentFrameName))
         return;
-    LoadDialogue();
+    platform::MessageRequests problems;
+    LoadDialogue(problems);
+    if (!problems.isEmpty())
+        host.ShowBoxes(problems);
     RuntimeDisplayQuestions(host);
 }
 

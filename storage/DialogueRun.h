@@ -1,6 +1,8 @@
 #pragma once
 // The run time of a dialogue: which questions are offered, and what choosing one does. The panel
 // itself and the game's scripts, hotspot actions and message box are reached through DialogueHost.
+#include "platform/MessageBox.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,6 +25,9 @@ public:
     virtual void ShowAnswer(const QString& text, bool noTimeOut) = 0;
     virtual bool AnswerShown() = 0;
     virtual void HideAnswer() = 0;
+    // Shows the boxes the dialogue's own files handed back (a file that could not be read), in
+    // order.
+    virtual void ShowBoxes(const platform::MessageRequests& boxes) = 0;
 };
 
 // The positions of the questions offered now, in table order.

@@ -15,10 +15,9 @@ bool ValidPosition(int position)
     return position >= 1 && position <= Dialogue().QuestionsCount;
 }
 
-void ShowDialogueFileError(const QString& what, const QString& description)
+platform::MessageRequest DialogueFileErrorBox(const QString& what, const QString& description)
 {
-    platform::ShowMessage(what + QStringLiteral("\n\n") + description, platform::MessageIcon::Critical,
-                          QStringLiteral("Error"));
+    return {QStringLiteral("Error"), what + QStringLiteral("\n\n") + description, platform::MessageIcon::Critical};
 }
 
 } // namespace
@@ -54,7 +53,7 @@ void ClearDialogue()
     state.QuestionsCount = 0;
 }
 
-void LoadDialogue()
+void LoadDialogue(platform::MessageRequests& problems)
 {
     DialogueWizardState& state = Dialogue();
     const QString frame = CurrentFrame().CurrentFrameName;
@@ -70,14 +69,14 @@ void LoadDialogue()
         state.QuestionsCount = content.count;
     }
     if (content.error) {
-        ShowDialogueFileError(QStringLiteral("Error loading the dialogue."), *content.error);
+        problems.append(DialogueFileErrorBox(QStringLiteral("Error loading the dialogue."), *content.error));
         return;
     }
     state.DialogueRunning = true;
     state.DialogueFrame = frame;
 }
 
-bool SaveDialogue()
+bool SaveDialogue(platform::MessageRequests& problems)
 {
     const DialogueWizardState& state = Dialogue();
     const QString path = DialogueFilePath(CurrentFrame().CurrentFrameName);
@@ -88,7 +87,7 @@ bool SaveDialogue()
         WriteDialogueFile(path, state.Questions.mid(1, state.QuestionsCount));
         return true;
     } catch (const platform::FileError& error) {
-        ShowDialogueFileError(QStringLiteral("Error saving the dialogue."), error.message());
+        problems.append(DialogueFileErrorBox(QStringLiteral("Error saving the dialogue."), error.message()));
         return false;
     }
 }

@@ -3,6 +3,7 @@
 // dialogue panel) and the editor's dialogue designer. Positions count from 1 to QuestionsCount;
 // position 0 is never shown, and the lookups answer 0 when they find nothing, so a change aimed
 // at a missing question lands on position 0 and has no visible effect.
+#include "platform/MessageBox.h"
 #include "storage/DialogueFile.h"
 
 #include <QList>
@@ -33,12 +34,13 @@ bool HasDialogue(const QString& frame);
 
 // Reads the dialogue of CurrentFrameName and starts it (DialogueRunning True, DialogueFrame the
 // frame). A missing file empties the table and changes nothing else. A short or garbled file
-// shows "Error loading the dialogue." (title "Error"); the table then keeps the questions read
-// whole, QuestionsCount holds the header's count and the dialogue does not start.
-void LoadDialogue();
+// adds the box "Error loading the dialogue." (title "Error") to problems; the table then keeps
+// the questions read whole, QuestionsCount holds the header's count and the dialogue does not start.
+void LoadDialogue(platform::MessageRequests& problems);
 // Writes the table to the dialogue file of CurrentFrameName through a temporary file; a failure
-// shows "Error saving the dialogue." and leaves the old file as it was. False on failure.
-bool SaveDialogue();
+// adds the box "Error saving the dialogue." to problems and leaves the old file as it was. False
+// on failure.
+bool SaveDialogue(platform::MessageRequests& problems);
 // Positions 0 to 0, QuestionsCount 0.
 void ClearDialogue();
 

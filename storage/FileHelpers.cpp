@@ -45,19 +45,14 @@ bool RenameFile(const QString& from, const QString& to)
     return QFile::rename(source, platform::ResolvePath(to));
 }
 
-void ShowFileSizeError()
-{
-    platform::ShowMessage(QStringLiteral("Error calculating file size."), platform::MessageIcon::Critical,
-                          QStringLiteral("Error"));
-}
-
-// The size of an existing file, or -1 after the error box when it can no longer be measured.
-qint64 MeasureBytes(const QString& existing)
+// The size of an existing file, or -1 with the error box when it can no longer be measured.
+qint64 MeasureBytes(const QString& existing, platform::MessageRequests& problems)
 {
     QFileInfo info(existing);
     info.setCaching(false);
     if (!info.exists() || !info.isFile()) {
-        ShowFileSizeError();
+        problems.append({QStringLiteral("Error"), QStringLiteral("Error calculating file size."),
+                         platform::MessageIcon::Critical});
         return -1;
     }
     return info.size();
@@ -131,24 +126,24 @@ void SwapFileNames(const QString& first, const QString& second)
     }
 }
 
-qint64 GetFileSizeKB(const QString& path)
+qint64 GetFileSizeKB(const QString& path, platform::MessageRequests& problems)
 {
     const QString existing = ExistingPath(path);
     if (existing.isEmpty())
         return 0;
-    const qint64 bytes = MeasureBytes(existing);
+    const qint64 bytes = MeasureBytes(existing, problems);
     return bytes < 0 ? 0 : bytes / 1024;
 }
 
 // K = whole kilobytes + 1 (so an empty file is "1KB"). Up to 999 the text is K and "KB"; above,
 // it is K / 1000 in megabytes, cut (not rounded) to two decimals, trailing zeros dropped, with
 // the user's decimal separator.
-QString GetFileSizeText(const QString& path)
+QString GetFileSizeText(const QString& path, platform::MessageRequests& problems)
 {
     const QString existing = ExistingPath(path);
     if (existing.isEmpty())
         return QString();
-    const qint64 bytes = MeasureBytes(existing);
+    const qint64 bytes = MeasureBytes(existing, problems);
     if (bytes < 0)
         return QString();
     return FileSizeText(bytes);
@@ -170,7 +165,7 @@ QString FileSizeText(qint64 bytes)
     return text + QStringLiteral("MB");
 }
 
-QStringList ListFiles(const QString& folder, const QString& pattern)
+QStringList ListFiles(const QString& folder, const QString& pattern, platform::MessageRequests& problems)
 {
     QStringList names{QString()};
     QString folderPath = folder;
@@ -181,8 +176,8 @@ QStringList ListFiles(const QString& folder, const QString& pattern)
     if (!directory.exists())
         return names;
     if (!QFileInfo(directory.absolutePath()).isReadable()) {
-        platform::ShowMessage(QStringLiteral("Error in ListFiles. Permission denied"),
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"), QStringLiteral("Error in ListFiles. Permission denied"),
+                         platform::MessageIcon::Warning});
         return names;
     }
     const QFileInfoList entries = directory.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,

@@ -3,6 +3,8 @@
 // letter case; a dot-file stands for a hidden file and counts as missing (except in ListFiles).
 // Most of them swallow their errors, as their callers expect; the helpers that delete refuse an
 // empty, relative or root path (see DeletionGuard.h).
+#include "platform/MessageBox.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,18 +34,20 @@ bool MoveFile(const QString& oldPath, const QString& newPath);
 void SwapFileNames(const QString& first, const QString& second);
 
 // The size in whole kilobytes, rounded down; 0 when the file is missing. A file that cannot be
-// measured shows "Error calculating file size." and gives 0.
-qint64 GetFileSizeKB(const QString& path);
+// measured adds the box "Error calculating file size." to problems and gives 0.
+qint64 GetFileSizeKB(const QString& path, platform::MessageRequests& problems);
 
-// "13KB", or "1.53MB" from 1000 KB on (see the source); empty when the file is missing.
-QString GetFileSizeText(const QString& path);
+// "13KB", or "1.53MB" from 1000 KB on (see the source); empty when the file is missing, or when
+// it cannot be measured (the box as for GetFileSizeKB).
+QString GetFileSizeText(const QString& path, platform::MessageRequests& problems);
 // The same text for a size in bytes (for listings that measured their files already).
 QString FileSizeText(qint64 bytes);
 
 // Element 0 is always empty; elements 1..N are the names of the folder's files (hidden ones
 // included) that fit the pattern, matched with regard to case in the manner of Like. An empty
-// pattern takes every file. A folder that cannot be read shows "Error in ListFiles. ...".
-QStringList ListFiles(const QString& folder, const QString& pattern);
+// pattern takes every file. A folder that cannot be read adds the warning box "Error in ListFiles.
+// ..." to problems and gives element 0 alone.
+QStringList ListFiles(const QString& folder, const QString& pattern, platform::MessageRequests& problems);
 
 // Deletes every visible file directly in the folder. False when the folder text is shorter than
 // two characters, is not a full path, names the root or a symbolic link, or when a file could

@@ -14,19 +14,20 @@
 namespace storage {
 namespace {
 
-void ShowFolderNotRemoved(const QString& path)
+platform::MessageRequest FolderNotRemovedBox(const QString& path)
 {
-    platform::ShowMessage(
+    return {
+        QStringLiteral("Error Removing Temporary Folder"),
         QStringLiteral("Unable to remove the following temporary folder:\n") + path
             + QStringLiteral("\n\nThe folder may be in use by another program, or it may be set to \"Read-Only\". "
                              "Please close all the open programs, and then try again. If the error persists, "
                              "please remove the folder manually from Explorer.\n\n"
                              "If you still have problems, please contact the authors of Varnholt."),
-        platform::MessageIcon::Warning, QStringLiteral("Error Removing Temporary Folder"));
+        platform::MessageIcon::Warning};
 }
 
 // shownPath is the path as the caller spelled it, for the message.
-qint16 RemoveTree(const QString& folder, const QString& shownPath)
+qint16 RemoveTree(const QString& folder, const QString& shownPath, platform::MessageRequests& problems)
 {
     QDir directory(folder);
     // Hidden entries are not seen, so a folder holding one stays and is reported.
@@ -34,14 +35,14 @@ qint16 RemoveTree(const QString& folder, const QString& shownPath)
     for (const QFileInfo& entry : entries) {
         const QString entryPath = folder + u'/' + entry.fileName();
         if (entry.isDir() && !entry.isSymLink()) {
-            if (RemoveTree(entryPath, shownPath + u'/' + entry.fileName()) == FolderTreeNotRemoved)
+            if (RemoveTree(entryPath, shownPath + u'/' + entry.fileName(), problems) == FolderTreeNotRemoved)
                 break;
         } else {
             QFile::remove(entryPath); // a link goes, never what it points to
         }
     }
     if (QFileInfo::exists(folder) && !QDir().rmdir(folder)) {
-        ShowFolderNotRemoved(shownPath);
+        problems.append(FolderNotRemovedBox(shownPath));
         return FolderTreeNotRemoved;
     }
     return FolderTreeRemoved;
@@ -66,7 +67,7 @@ void RemoveFolder(const QString& path)
     QDir().rmdir(resolved);
 }
 
-qint16 RemoveFolderTree(const QString& path)
+qint16 RemoveFolderTree(const QString& path, platform::MessageRequests& problems)
 {
     const QString shown = RemoveTrailingBackslash(path);
     if (!IsDeletablePath(shown)) {
@@ -80,10 +81,10 @@ qint16 RemoveFolderTree(const QString& path)
     if (!info.exists()) // already gone
         return FolderTreeRemoved;
     if (!info.isDir()) {
-        ShowFolderNotRemoved(shown);
+        problems.append(FolderNotRemovedBox(shown));
         return FolderTreeNotRemoved;
     }
-    return RemoveTree(folder, shown);
+    return RemoveTree(folder, shown, problems);
 }
 
 } // namespace storage

@@ -7,7 +7,7 @@
 
 namespace storage {
 
-void ReadFrameHeader(const QString& frame)
+void ReadFrameHeader(const QString& frame, platform::MessageRequests& problems)
 {
     CurrentFrameState& current = CurrentFrame();
     current.CurrentFrameName = frame;
@@ -22,7 +22,7 @@ void ReadFrameHeader(const QString& frame)
                          + error.message());
         return;
     }
-    current.FrameHotspotCount = ReadHotspotsCount(frame);
+    current.FrameHotspotCount = ReadHotspotsCount(frame, problems);
 }
 
 void ReadFrameHeaderForEditing(const QString& frame)

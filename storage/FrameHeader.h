@@ -1,14 +1,16 @@
 #pragma once
 // Reading the current-frame header (CurrentFrame(): name, background style, background, tiled
 // flag and hotspot count) when the game or the frame editor opens a frame.
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 namespace storage {
 
 // Sets CurrentFrameName, reads items 1 to 3 of the frame's settings file and the hotspot count.
-// A failure shows the game's error box (interface texts 29, 30, 31); the fields read before it
-// keep their new values.
-void ReadFrameHeader(const QString& frame);
+// A failure of the settings shows the game's error box (interface texts 29, 30, 31); the fields
+// read before it keep their new values. The count's reading failure is added to problems.
+void ReadFrameHeader(const QString& frame, platform::MessageRequests& problems);
 
 // The frame editor's reading: the header fields go back to their empty values first, so a frame
 // whose settings can't be read shows none of the frame opened before it. CurrentFrameName is set;

@@ -202,7 +202,7 @@ void ResetCurrentFrame()
 
 namespace {
 
-void WriteCount(const QString& path, qint16 count)
+void WriteCount(const QString& path, qint16 count, platform::MessageRequests& problems)
 {
     CurrentFrame().FrameHotspotCount = count;
     try {
@@ -210,12 +210,13 @@ void WriteCount(const QString& path, qint16 count)
         writer.writeInteger(count);
         writer.save(path);
     } catch (const platform::FileError&) {
-        platform::ShowMessage(QStringLiteral("Unable to access project files. The project folder may be Read-Only."),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"),
+                         QStringLiteral("Unable to access project files. The project folder may be Read-Only."),
+                         platform::MessageIcon::Critical});
     }
 }
 
-qint16 ReadCount(const QString& path)
+qint16 ReadCount(const QString& path, platform::MessageRequests& problems)
 {
     if (!platform::FileExists(path))
         return 0;
@@ -223,23 +224,24 @@ qint16 ReadCount(const QString& path)
         platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
         return reader.readInteger();
     } catch (const platform::FileError& error) {
-        platform::ShowMessage(QStringLiteral("Error reading the hotspots count from the file \"") + path
-                                  + QStringLiteral("\".\n\n") + error.message(),
-                              platform::MessageIcon::Warning, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"),
+                         QStringLiteral("Error reading the hotspots count from the file \"") + path
+                             + QStringLiteral("\".\n\n") + error.message(),
+                         platform::MessageIcon::Warning});
         return 0;
     }
 }
 
 } // namespace
 
-void SaveHotspotsCount(qint16 count)
+void SaveHotspotsCount(qint16 count, platform::MessageRequests& problems)
 {
-    WriteCount(HotspotCountPath(CurrentFrame().CurrentFrameName), count);
+    WriteCount(HotspotCountPath(CurrentFrame().CurrentFrameName), count, problems);
 }
 
-qint16 ReadHotspotsCount(const QString& frame)
+qint16 ReadHotspotsCount(const QString& frame, platform::MessageRequests& problems)
 {
-    return ReadCount(HotspotCountPath(frame));
+    return ReadCount(HotspotCountPath(frame), problems);
 }
 
 QString WorkingHotspotCountPath(const QString& frame)
@@ -247,19 +249,19 @@ QString WorkingHotspotCountPath(const QString& frame)
     return platform::ResolveInFolder(ProjectPaths().ProjectTempPath, frame + QStringLiteral(".lks"));
 }
 
-qint16 ReadWorkingHotspotsCount(const QString& frame)
+qint16 ReadWorkingHotspotsCount(const QString& frame, platform::MessageRequests& problems)
 {
-    return ReadCount(WorkingHotspotCountPath(frame));
+    return ReadCount(WorkingHotspotCountPath(frame), problems);
 }
 
-void SaveWorkingHotspotsCount(qint16 count)
+void SaveWorkingHotspotsCount(qint16 count, platform::MessageRequests& problems)
 {
-    SaveWorkingHotspotsCount(CurrentFrame().CurrentFrameName, count);
+    SaveWorkingHotspotsCount(CurrentFrame().CurrentFrameName, count, problems);
 }
 
-void SaveWorkingHotspotsCount(const QString& frame, qint16 count)
+void SaveWorkingHotspotsCount(const QString& frame, qint16 count, platform::MessageRequests& problems)
 {
-    WriteCount(WorkingHotspotCountPath(frame), count);
+    WriteCount(WorkingHotspotCountPath(frame), count, problems);
 }
 
 } // namespace storage

@@ -2,6 +2,7 @@
 // The frame settings file Frames/<frame>.fme (75 items in ten groups A to J; files of older
 // versions end after a group and readers take defaults for the rest), the hotspot count file
 // Frames/<frame>.lks, and the current-frame header that editor and game keep in module state.
+#include "platform/MessageBox.h"
 #include "storage/SoundChannelBlock.h"
 
 #include <QString>
@@ -94,10 +95,12 @@ struct CurrentFrameState {
 CurrentFrameState& CurrentFrame();
 void ResetCurrentFrame();
 
-// Sets FrameHotspotCount and writes the current frame's .lks; a failure shows the read-only box.
-void SaveHotspotsCount(qint16 count);
-// 0 when the .lks file is missing; a failure shows "Error reading the hotspots count ..." and gives 0.
-qint16 ReadHotspotsCount(const QString& frame);
+// Sets FrameHotspotCount and writes the current frame's .lks; a failure adds the read-only box
+// ("Unable to access project files. ...") to problems.
+void SaveHotspotsCount(qint16 count, platform::MessageRequests& problems);
+// 0 when the .lks file is missing; a failure adds the box "Error reading the hotspots count ..."
+// to problems and gives 0.
+qint16 ReadHotspotsCount(const QString& frame, platform::MessageRequests& problems);
 
 // The open frame's count is a working file beside its other working files: unpacking copies
 // Frames/<frame>.lks to Temp/<frame>.lks, the frame editor reads and writes only that copy, and
@@ -105,9 +108,9 @@ qint16 ReadHotspotsCount(const QString& frame);
 // working files (or a crash) never leaves a count without the files it counts.
 QString WorkingHotspotCountPath(const QString& frame);
 // Like ReadHotspotsCount, from the working copy.
-qint16 ReadWorkingHotspotsCount(const QString& frame);
+qint16 ReadWorkingHotspotsCount(const QString& frame, platform::MessageRequests& problems);
 // Like SaveHotspotsCount, into the working copy of the current frame, or of the frame named.
-void SaveWorkingHotspotsCount(qint16 count);
-void SaveWorkingHotspotsCount(const QString& frame, qint16 count);
+void SaveWorkingHotspotsCount(qint16 count, platform::MessageRequests& problems);
+void SaveWorkingHotspotsCount(const QString& frame, qint16 count, platform::MessageRequests& problems);
 
 } // namespace storage

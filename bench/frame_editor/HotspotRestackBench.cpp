@@ -71,6 +71,7 @@ BENCHMARK(BM_PlainRenameLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    platform::MessageRequests problems;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QTemporaryDir folder;
@@ -93,7 +94,7 @@ int main(int argc, char** argv)
     storage::ProjectSettings().ProjectWidth = 800;
     storage::ProjectSettings().ProjectHeight = 600;
     frame_editor::OpenFrameInEditor(QStringLiteral("Hall"));
-    if (storage::ReadWorkingHotspotsCount(QStringLiteral("Hall")) != Hotspots
+    if (storage::ReadWorkingHotspotsCount(QStringLiteral("Hall"), problems) != Hotspots
         || frame_editor::frmMain::Instance().Area.size() != size_t(Hotspots) + 1) {
         std::printf("the frame did not open with its %d hotspots\n", Hotspots);
         return 1;

@@ -40,6 +40,11 @@ public:
     bool createOutputFolder(const QString&, const QString&) override { return true; }
     bool openOutputFolder(const QString&) override { return true; }
     void failed(const publishing::ExportFailure& failure) override { note(failure.words()); }
+    void showBoxes(const platform::MessageRequests& boxes) override
+    {
+        for (const platform::MessageRequest& box : boxes)
+            note(box.text);
+    }
     QString firstTrouble;
 
 private:

@@ -40,6 +40,7 @@ QStringList FrameFiles()
 
 void MakeProject(const QString& folder)
 {
+    platform::MessageRequests countBoxes;
     for (const char* sub : {"Frames", "FramesData", "Temp", "Config"})
         QDir().mkpath(folder + sub);
     SetProjectPaths(folder);
@@ -49,7 +50,7 @@ void MakeProject(const QString& folder)
     settings.Channels.present = true;
     SaveFrameSettingsFile(ProjectPaths().FramesPath + "Hall.fme", settings);
     CurrentFrame().CurrentFrameName = Frame;
-    SaveHotspotsCount(HotspotCount);
+    SaveHotspotsCount(HotspotCount, countBoxes);
     const QString temp = ProjectPaths().ProjectTempPath;
     for (int n = 1; n <= HotspotCount; ++n) {
         HotspotAppearance appearance;
@@ -102,11 +103,12 @@ void Record(benchmark::State& state, const char* name, double totalNanoseconds)
 
 void OpenFrame(benchmark::State& state)
 {
+    platform::MessageRequests countBoxes;
     double total = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const FrameSettings settings = LoadFrameSettingsFile(ProjectPaths().FramesPath + "Hall.fme");
-        const qint16 count = ReadHotspotsCount(Frame);
+        const qint16 count = ReadHotspotsCount(Frame, countBoxes);
         const FrameHotspots hotspots = ReadFrameHotspots(Frame);
         const FrameTexts texts = ReadFrameTexts(Frame);
         const FrameClickRecords clicks = FrameClickRecords::read(Frame, hotspots);

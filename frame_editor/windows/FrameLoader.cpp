@@ -54,7 +54,9 @@ void OpenFrameInEditor(const QString& name)
     window.setOpenedFrame(name);
     // The frame's records and its count (the working copy) are read afresh as the frame opens.
     window.OpenDocument(name);
-    window.Document().ReadHotspotCount();
+    platform::MessageRequests problems;
+    window.Document().ReadHotspotCount(problems);
+    platform::ShowMessages(problems);
     window.ForgetDrawing();
     window.ChangeResolution();
     window.PaintBackground();

@@ -89,6 +89,7 @@ int FilePixels(double stored)
 
 void ShowFilesProblem(const HotspotFilesChange& change)
 {
+    platform::ShowMessages(change.boxes);
     if (!change.problem.isEmpty())
         platform::ShowMessage(change.problem, change.critical ? platform::MessageIcon::Critical : platform::MessageIcon::Warning,
                               QStringLiteral("Error"));
@@ -457,8 +458,11 @@ void frmMain::LoadAreasInEditor(const storage::UnpackedWorkingFiles* unpacked)
                 platform::MessageIcon::Warning, QStringLiteral("Varnholt"), platform::MessageButtons::YesNoCancel);
             if (answer == platform::AnswerNo)
                 continue;
-            if (answer == platform::AnswerYes)
-                Document().SaveHotspotCount(i - 1);
+            if (answer == platform::AnswerYes) {
+                platform::MessageRequests problems;
+                Document().SaveHotspotCount(i - 1, problems);
+                platform::ShowMessages(problems);
+            }
             if (size_t(i) < Area.size() && Area[size_t(i)]) {
                 delete Area[size_t(i)];
                 Area[size_t(i)] = nullptr;
@@ -581,7 +585,9 @@ void frmMain::SaveAreaRectangle(int n, bool withStretch)
 
 void frmMain::UpdateHotspotMenu()
 {
-    const int count = Document().ReadHotspotCount();
+    platform::MessageRequests problems;
+    const int count = Document().ReadHotspotCount(problems);
+    platform::ShowMessages(problems);
     const int n = SelectedAreaIndex;
     mnuMoveUp->setEnabled(n < count);
     mnuBringToTop->setEnabled(n < count);

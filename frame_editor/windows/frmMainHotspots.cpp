@@ -85,13 +85,16 @@ void frmMain::DuplicateArea()
     const int s = SelectedAreaIndex;
     if (s < 1 || size_t(s) >= Area.size() || !Area[size_t(s)])
         return;
+    platform::MessageRequests problems;
     try {
-        Document().DuplicateHotspot(s, Area[size_t(s)]->geometry());
+        Document().DuplicateHotspot(s, Area[size_t(s)]->geometry(), problems);
     } catch (const std::exception& error) {
+        platform::ShowMessages(problems);
         platform::ShowMessage(QStringLiteral("Unable to duplicate the selected hotspot.\n\n") + platform::ErrorText(error),
                               platform::MessageIcon::Critical, QStringLiteral("Error"));
         return;
     }
+    platform::ShowMessages(problems);
     ReloadCurrentFrame();
 }
 

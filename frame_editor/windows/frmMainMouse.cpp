@@ -237,7 +237,9 @@ void frmMain::FinishDrawing()
         delete Area[size_t(n)];
         Area[size_t(n)] = nullptr;
     } else {
-        document.SaveHotspotCount(document.HotspotCount() + 1);
+        platform::MessageRequests problems;
+        document.SaveHotspotCount(document.HotspotCount() + 1, problems);
+        platform::ShowMessages(problems);
         UpdateAreaToolTip(n);
     }
     drawingHotspot_ = 0;

@@ -363,10 +363,13 @@ void frmFramesOperations::SetDialogueWizardMode()
     // The question list's two display options: grid-like alternating rows and full-row selection.
     LView->setAlternatingRowColors(true);
     LView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    if (storage::HasDialogue(storage::CurrentFrame().CurrentFrameName))
-        storage::LoadDialogue();
-    else
+    if (storage::HasDialogue(storage::CurrentFrame().CurrentFrameName)) {
+        platform::MessageRequests problems;
+        storage::LoadDialogue(problems);
+        platform::ShowMessages(problems);
+    } else {
         storage::ClearDialogue();
+    }
     fillQuestions(0);
 }
 
@@ -554,7 +557,7 @@ bool frmFramesOperations::saveMode(platform::MessageRequests& problems)
         });
     }
     case DialogueWizardMode:
-        return storage::SaveDialogue();
+        return storage::SaveDialogue(problems);
     default:
         return true;
     }

@@ -429,7 +429,9 @@ void frmItemOnItem::SetMode(int mode)
         for (const QuestionChoice& choice : QuestionChoices())
             comboQuestions->addItem(choice.text, int(choice.id));
         comboQuestions->setCurrentIndex(-1);
-        const int hotspots = storage::ReadHotspotsCount(storage::CurrentFrame().CurrentFrameName);
+        platform::MessageRequests problems;
+        const int hotspots = storage::ReadHotspotsCount(storage::CurrentFrame().CurrentFrameName, problems);
+        platform::ShowMessages(problems);
         for (int i = 1; i <= 3; ++i) {
             QComboBox* picker = comboSimulate[std::size_t(i)];
             picker->clear();

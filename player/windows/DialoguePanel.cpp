@@ -1,5 +1,6 @@
 #include "player/windows/DialoguePanel.h"
 
+#include "platform/MessageBox.h"
 #include "platform/TextColour.h"
 #include "player/windows/Game.h"
 #include "storage/DialogueWizard.h"
@@ -136,6 +137,11 @@ bool DialoguePanel::AnswerShown()
 void DialoguePanel::HideAnswer()
 {
     game_.TimerMessageBox_Timer();
+}
+
+void DialoguePanel::ShowBoxes(const platform::MessageRequests& boxes)
+{
+    platform::ShowMessages(boxes);
 }
 
 void DialoguePanel::Highlight(int labelIndex)

@@ -50,6 +50,7 @@ public:
     void ShowAnswer(const QString& text, bool noTimeOut) override;
     bool AnswerShown() override;
     void HideAnswer() override;
+    void ShowBoxes(const platform::MessageRequests& boxes) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

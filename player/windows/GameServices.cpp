@@ -1,5 +1,6 @@
 #include "player/windows/GameServices.h"
 
+#include "platform/MessageBox.h"
 #include "storage/FrameHeader.h"
 
 namespace player {
@@ -22,7 +23,9 @@ GameServiceSet NullServices()
 
 void SceneService::ReadFrameHeader(const QString& frame)
 {
-    storage::ReadFrameHeader(frame);
+    platform::MessageRequests problems;
+    storage::ReadFrameHeader(frame, problems);
+    platform::ShowMessages(problems);
 }
 
 GameServiceSet& GameServices()

@@ -4,6 +4,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileError.h"
+#include "platform/MessageBox.h"
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
 #include "storage/GameErrorBox.h"
@@ -72,7 +73,9 @@ void SceneBuilder::ReadFrameHeader(const QString& frame)
                                   + settingsError_);
         return;
     }
-    current.FrameHotspotCount = storage::ReadHotspotsCount(frame);
+    platform::MessageRequests problems;
+    current.FrameHotspotCount = storage::ReadHotspotsCount(frame, problems);
+    platform::ShowMessages(problems);
 }
 
 void SceneBuilder::BuildFrame(Game& game, bool withTransition, int transitionNumber, double transitionDuration)

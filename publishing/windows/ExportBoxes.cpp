@@ -1,6 +1,7 @@
 #include "publishing/windows/ExportBoxes.h"
 
 #include "imaging/windows/ProbeFailureBox.h"
+#include "platform/MessageBox.h"
 #include "platform/SkinnedMessageBox.h"
 #include "publishing/HTMLExport.h"
 #include "publishing/PortableExport.h"
@@ -71,6 +72,11 @@ bool ExportBoxes::openOutputFolder(const QString& name)
                                   "explorer\" to open the ouput folder now."),
                {QStringLiteral("Open with explorer   "), QStringLiteral("Close")},
                platform::SkinnedIcon::Success) == u"open with explorer";
+}
+
+void ExportBoxes::showBoxes(const platform::MessageRequests& boxes)
+{
+    platform::ShowMessages(boxes);
 }
 
 void ExportBoxes::failed(const ExportFailure& failure)

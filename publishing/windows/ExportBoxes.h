@@ -14,6 +14,8 @@ public:
     bool createOutputFolder(const QString& name, const QString& output) override;
     bool openOutputFolder(const QString& name) override;
     void failed(const ExportFailure& failure) override;
+    // The system's boxes, as they stand.
+    void showBoxes(const platform::MessageRequests& boxes) override;
 
 private:
     ExportKind kind_;

@@ -226,6 +226,9 @@ void frmPublishHTML::ShowProblem(const PublishProblem& problem)
     case Kind::CancelNotice:
         ShowCloseBox(QStringLiteral("Unable to cancel on the server."), problem.words(), 6);
         break;
+    case Kind::Box:
+        platform::ShowMessages({problem.box()});
+        break;
     }
 }
 

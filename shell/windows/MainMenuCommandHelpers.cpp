@@ -63,7 +63,9 @@ QString SelectedText(QListWidget* list)
 // The file names of a folder that fit the pattern, in listing order.
 QStringList FolderFiles(const QString& folder, const QString& pattern)
 {
-    QStringList names = storage::ListFiles(folder, pattern);
+    platform::MessageRequests problems;
+    QStringList names = storage::ListFiles(folder, pattern, problems);
+    platform::ShowMessages(problems);
     if (!names.isEmpty())
         names.removeFirst();
     return names;

@@ -342,7 +342,10 @@ void WriteFrame(const Frame& frame, CollectedMessages& messages)
     SavePicture(frame.background, paths.FramesPath + frame.name + QStringLiteral(".jpg"), "JPG", 90);
     storage::SaveFrameSettingsFile(paths.FramesPath + frame.name + QStringLiteral(".fme"), FrameSettingsFor(frame));
     storage::CurrentFrame().CurrentFrameName = frame.name;
-    storage::SaveHotspotsCount(qint16(frame.hotspots.size()));
+    platform::MessageRequests countBoxes;
+    storage::SaveHotspotsCount(qint16(frame.hotspots.size()), countBoxes);
+    for (const platform::MessageRequest& box : countBoxes)
+        messages.shown.append(box.text);
 
     const QString temp = paths.ProjectTempPath;
     QDir(temp).removeRecursively();

@@ -35,7 +35,9 @@ protected:
     {
         for (const QString& name : names)
             project->writeFile("Temp/" + name, name.toUtf8());
-        storage::SaveWorkingHotspotsCount(qint16(count));
+        platform::MessageRequests problems;
+        storage::SaveWorkingHotspotsCount(qint16(count), problems);
+        EXPECT_TRUE(problems.isEmpty());
     }
     // Name -> content of the working folder's visible files, the count file left out.
     QMap<QString, QString> Folder() const
@@ -85,6 +87,7 @@ QMap<QString, QString> With(QMap<QString, QString> files, const QMap<QString, QS
 
 TEST_F(AreaRenumbering, CommandsOnTheWorkingFiles)
 {
+    platform::MessageRequests problems;
     struct Case {
         const char* name;
         QStringList files;
@@ -161,7 +164,7 @@ TEST_F(AreaRenumbering, CommandsOnTheWorkingFiles)
             EXPECT_FALSE(change.critical); // the stacking commands only warn
         }
         EXPECT_EQ(Folder(), c.after);
-        EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), c.countAfter);
+        EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), c.countAfter);
         EXPECT_EQ(Doc().HotspotCount(), c.countAfter);
         EXPECT_TRUE(messages.shown().isEmpty()); // the window shows the problem
     }
@@ -169,6 +172,7 @@ TEST_F(AreaRenumbering, CommandsOnTheWorkingFiles)
 
 TEST_F(AreaRenumbering, ATargetHeldByAnEntryOutsideThePlanRefusesTheWholePlan)
 {
+    platform::MessageRequests problems;
     Files({"2a.dat", "3a.dat", "3_Key.drg"}, 3);
     // Hotspot 3 cannot take number 2 while 2 stays.
     const AreaRenumberPlan plan = PlanAreaRenumbering(temp(), {{3, 2}});
@@ -188,7 +192,7 @@ TEST_F(AreaRenumbering, ATargetHeldByAnEntryOutsideThePlanRefusesTheWholePlan)
     Files({"1a.dat"}, 3);
     const HotspotFilesChange removal = Doc().RemoveHotspot(2);
     EXPECT_FALSE(removal.changed);
-    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), 3);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 3);
     EXPECT_TRUE(QFile::exists(temp() + "2a.dat"));
     EXPECT_TRUE(removal.critical);
     EXPECT_TRUE(removal.problem.startsWith("Unable to completely remove the selected hotspot.\n\n"));

@@ -104,10 +104,11 @@ void CompareWithRecording(const QMap<QString, QByteArray>& files)
 
 TEST_F(FrameDocumentSession, AnEditingSessionWritesTheRecordedFiles)
 {
+    platform::MessageRequests countBoxes;
     storage::FramePackingProblems problems;
     ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
     const frame_editor::FrameDocument document = frame_editor::FrameDocument(temp(), QStringLiteral("Hall"));
-    ASSERT_EQ(document.ReadHotspotCount(), 3);
+    ASSERT_EQ(document.ReadHotspotCount(countBoxes), 3);
 
     // A new hotspot drawn at 100,120 of 40 x 30 pixels and kept: a transparent one without actions.
     storage::HotspotAppearance look;
@@ -118,7 +119,7 @@ TEST_F(FrameDocumentSession, AnEditingSessionWritesTheRecordedFiles)
     look.Cursor = QStringLiteral("DEFAULT");
     storage::SaveHotspotAppearanceFile(document.HotspotFile(4, 'a'), look);
     storage::SaveHotspotActionFile(document.HotspotFile(4, 'b'), storage::HotspotAction());
-    document.SaveHotspotCount(4);
+    document.SaveHotspotCount(4, countBoxes);
 
     // Hotspot 1 moved to 30,40; hotspot 2 resized to 70 x 50 with its picture stretched.
     document.SaveHotspotRect(1, QRect(30, 40, 20, 20));
@@ -160,6 +161,7 @@ TEST_F(FrameDocumentSession, AnEditingSessionWritesTheRecordedFiles)
 
 TEST_F(FrameDocumentSession, DamagedWorkingFilesGiveAnErrorNamingTheFileAndLoseNothing)
 {
+    platform::MessageRequests countBoxes;
     storage::FramePackingProblems problems;
     ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
     EXPECT_TRUE(problems.empty());
@@ -213,10 +215,32 @@ TEST_F(FrameDocumentSession, DamagedWorkingFilesGiveAnErrorNamingTheFileAndLoseN
     ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
     stray.write("stray");
     stray.close();
-    EXPECT_THROW(document.DuplicateHotspot(3, QRect(300, 300, 50, 50)), platform::Error);
+    EXPECT_THROW(document.DuplicateHotspot(3, QRect(300, 300, 50, 50), countBoxes), platform::Error);
     EXPECT_EQ(bytesOf(folder + "4a.dat"), QByteArray("stray"));
     EXPECT_EQ(bytesOf(folder + "3a.dat"), third);
-    EXPECT_EQ(document.ReadHotspotCount(), 3);
+    EXPECT_EQ(document.ReadHotspotCount(countBoxes), 3);
+    EXPECT_TRUE(countBoxes.isEmpty());
+
+    // A garbled count: its box comes back with each command for the window to show first.
+    const QString countPath = storage::WorkingHotspotCountPath(QStringLiteral("Hall"));
+    QFile count(countPath);
+    ASSERT_TRUE(count.open(QIODevice::WriteOnly));
+    count.write("three\r\n");
+    count.close();
+    EXPECT_EQ(document.ReadHotspotCount(countBoxes), 0);
+    ASSERT_EQ(countBoxes.size(), 1);
+    EXPECT_EQ(countBoxes[0].title, "Error");
+    EXPECT_EQ(countBoxes[0].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(countBoxes[0].text.startsWith("Error reading the hotspots count from the file \"" + countPath + "\"."));
+    const frame_editor::HotspotFilesChange removal = document.RemoveHotspot(1);
+    EXPECT_FALSE(removal.changed);
+    EXPECT_EQ(removal.boxes.size(), 1);
+    const frame_editor::HotspotFilesChange swap = document.SwapHotspots(1, 2);
+    EXPECT_EQ(swap.boxes.size(), 1);
+    EXPECT_TRUE(swap.problem.contains("does not exist"));
+    EXPECT_EQ(document.RestackHotspot(frame_editor::Restack::ToFront, 1).boxes.size(), 1);
+    EXPECT_EQ(document.RestackHotspot(frame_editor::Restack::ToBack, 1).boxes.size(), 1);
+    EXPECT_EQ(bytesOf(folder + "3a.dat"), third);
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 

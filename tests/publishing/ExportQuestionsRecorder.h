@@ -1,5 +1,5 @@
 #pragma once
-// A recorder of the exports' questions: each question and failure in the order asked. It goes on
+// A recorder of the exports' questions: each question, failure and box in the order met. It goes on
 // past warnings and into the new folder as goOn says, and has the folder opened as openFolder says.
 #include "publishing/ExportQuestions.h"
 
@@ -24,12 +24,19 @@ public:
         failures.append(failure);
         asked.append(QStringLiteral("failed"));
     }
+    void showBoxes(const platform::MessageRequests& shown) override
+    {
+        for (const platform::MessageRequest& box : shown)
+            asked.append(QStringLiteral("box ") + box.title);
+        boxes.append(shown);
+    }
 
     bool goOn = true;
     bool openFolder = false;
     QStringList asked;
     QStringList warnings;
     QList<publishing::ExportFailure> failures;
+    platform::MessageRequests boxes;
 
 private:
     bool answer(const QString& question)

@@ -131,6 +131,22 @@ TEST_F(PublishRunTest, RunsTheEightStepsAndHandsTheCodeToTheConfirmation)
     EXPECT_FALSE(QFileInfo::exists(folder.path())); // the pictures and the folder are gone
 }
 
+TEST_F(PublishRunTest, AnExportFolderThatCannotBeRemovedIsHandedOverAsItsBox)
+{
+    exporter = [](const QString& target) {
+        QDir().mkpath(target);
+        WriteFile(target + "index.html", "start");
+        WriteFile(target + ".left", "a hidden file stays, and so does its folder");
+        return true;
+    };
+    platform::ScopedRecordingMessageBox boxes;
+    EXPECT_EQ(run(), PublishRun::Outcome::Completed);
+    ASSERT_EQ(kinds, QList<Kind>{Kind::Box});
+    EXPECT_TRUE(words[0].startsWith("Unable to remove the following temporary folder:\n"));
+    EXPECT_TRUE(QFileInfo::exists(exportFolder));
+    EXPECT_TRUE(boxes.shown().isEmpty()) << "the run opens no box itself";
+}
+
 TEST_F(PublishRunTest, FailuresAreHandedOverAndTheRunCancels)
 {
     struct Case {

@@ -226,7 +226,9 @@ void WriteDialogueAsTheEditorDoes(ProjectFixture& project)
     form.scripts[2] = QStringLiteral("GoToFrame \"Vault\", 0, 0");
     ASSERT_EQ(frame_operations::CheckQuestionForm(form), frame_operations::QuestionProblem::None);
     ASSERT_EQ(frame_operations::QuestionSave(form), frame_operations::QuestionProblem::None);
-    ASSERT_TRUE(storage::SaveDialogue());
+    platform::MessageRequests problems;
+    ASSERT_TRUE(storage::SaveDialogue(problems));
+    ASSERT_TRUE(problems.isEmpty());
     storage::ResetDialogue();
 }
 

@@ -80,6 +80,11 @@ public:
         calls << QString("hide answer at %1").arg(now());
         answerShown = false;
     }
+    void ShowBoxes(const platform::MessageRequests& boxes) override
+    {
+        for (const platform::MessageRequest& box : boxes)
+            calls << "box " + box.text.section(u'\n', 0, 0);
+    }
     static qint64 now() { return platform::CurrentClock().milliseconds(); }
 };
 
@@ -133,8 +138,9 @@ protected:
 TEST_F(DialogueTest, TheFileOfTheLayoutLoadsAndWritesBackByteForByte)
 {
     project.writeLines("FramesData/Hall.dlg", TwoQuestions);
-    LoadDialogue();
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    platform::MessageRequests problems;
+    LoadDialogue(problems);
+    EXPECT_TRUE(problems.isEmpty());
     ASSERT_EQ(Dialogue().QuestionsCount, 2);
     const DialogueQuestion& first = Dialogue().Questions[1];
     EXPECT_EQ(first.QuestionText, "Who are you?\r\nAnd why?");
@@ -149,7 +155,8 @@ TEST_F(DialogueTest, TheFileOfTheLayoutLoadsAndWritesBackByteForByte)
     EXPECT_TRUE(Dialogue().DialogueRunning);
     EXPECT_EQ(Dialogue().DialogueFrame, "Hall");
 
-    ASSERT_TRUE(SaveDialogue());
+    ASSERT_TRUE(SaveDialogue(problems));
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_EQ(project.readFile("FramesData/Hall.dlg"), Bytes(TwoQuestions));
 }
 
@@ -170,13 +177,15 @@ TEST_F(DialogueTest, ShortAndGarbledFilesKeepWhatWasReadWholeAndDoNotStart)
         {"noise", {QString::fromLatin1("\x7f\"\x01,#", 5)}, 0, false},
     };
     for (const Case& c : cases) {
-        boxes.clear();
         ResetDialogue();
         project.writeLines("FramesData/Hall.dlg", c.lines);
-        LoadDialogue();
-        ASSERT_EQ(boxes.shown().size(), 1) << c.what;
-        EXPECT_EQ(boxes.shown()[0].title, "Error");
-        EXPECT_TRUE(boxes.shown()[0].text.startsWith("Error loading the dialogue.\n\n")) << c.what;
+        platform::MessageRequests problems;
+        LoadDialogue(problems);
+        ASSERT_EQ(problems.size(), 1) << c.what;
+        EXPECT_EQ(problems[0].title, "Error");
+        EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+        EXPECT_TRUE(problems[0].text.startsWith("Error loading the dialogue.\n\n")) << c.what;
+        EXPECT_TRUE(boxes.shown().isEmpty()) << c.what;
         EXPECT_FALSE(Dialogue().DialogueRunning) << c.what;
         if (c.headerRead) {
             EXPECT_EQ(Dialogue().QuestionsCount, 2) << c.what;
@@ -190,9 +199,13 @@ TEST_F(DialogueTest, AQuoteInAnAnswerIsRefusedAndTheOldFileKept)
     project.writeLines("FramesData/Hall.dlg", TwoQuestions);
     setTable({Question(1, "Hello")});
     Dialogue().Questions[1].AnswerText = "He said \"no\", then left";
-    EXPECT_FALSE(SaveDialogue());
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Error saving the dialogue.\n\n"));
+    platform::MessageRequests problems;
+    EXPECT_FALSE(SaveDialogue(problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(problems[0].text.startsWith("Error saving the dialogue.\n\n"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_EQ(project.readFile("FramesData/Hall.dlg"), Bytes(TwoQuestions));
 }
 
@@ -350,4 +363,14 @@ TEST_F(DialogueTest, OpeningAFrameStartsItsDialogueOnlyWhenNoneRuns)
     StartFrameDialogue(host);
     EXPECT_EQ(host.calls, QStringList{"hide panel"}) << "no questions: the dialogue ends at once";
     EXPECT_FALSE(Dialogue().DialogueRunning);
+
+    // A dialogue file cut short: the game's window shows the box before the questions read whole.
+    project.writeLines("FramesData/Cut.dlg", TwoQuestions.mid(0, 40));
+    CurrentFrame().CurrentFrameName = "Cut";
+    host.calls.clear();
+    StartFrameDialogue(host);
+    EXPECT_EQ(host.calls, (QStringList{"box Error loading the dialogue.", "panel"}));
+    EXPECT_EQ(host.shown, QList<int>{1});
+    EXPECT_FALSE(Dialogue().DialogueRunning);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }

@@ -139,6 +139,7 @@ TEST(FileHelpers, SwapFileNamesExchangesOrMovesTheOneThatExists)
 TEST(FileHelpers, FileSizesInKilobytesAndAsText)
 {
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     struct Case { qint64 bytes; qint64 kilobytes; const char* text; };
     const Case cases[] = {
         {0, 0, "1KB"},
@@ -157,11 +158,12 @@ TEST(FileHelpers, FileSizesInKilobytesAndAsText)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_TRUE(file.resize(c.bytes));
         file.close();
-        EXPECT_EQ(GetFileSizeKB(dir.path() + "SIZED.BIN"), c.kilobytes);
-        EXPECT_EQ(GetFileSizeText(dir.path() + "sized.bin"), c.text);
+        EXPECT_EQ(GetFileSizeKB(dir.path() + "SIZED.BIN", problems), c.kilobytes);
+        EXPECT_EQ(GetFileSizeText(dir.path() + "sized.bin", problems), c.text);
     }
-    EXPECT_EQ(GetFileSizeKB(dir.path() + "missing.bin"), 0);
-    EXPECT_EQ(GetFileSizeText(dir.path() + "missing.bin"), "");
+    EXPECT_EQ(GetFileSizeKB(dir.path() + "missing.bin", problems), 0);
+    EXPECT_EQ(GetFileSizeText(dir.path() + "missing.bin", problems), "");
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -174,7 +176,8 @@ TEST(FileHelpers, FileSizeTextUsesTheUsersDecimalSeparator)
     file.close();
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString text = GetFileSizeText(dir.file("big.bin"));
+    platform::MessageRequests problems;
+    const QString text = GetFileSizeText(dir.file("big.bin"), problems);
     QLocale::setDefault(saved);
     EXPECT_EQ(text, "1,53MB");
 }
@@ -188,12 +191,14 @@ TEST(FileHelpers, ListFilesKeepsElementZeroEmptyAndMatchesWithRegardToCase)
     dir.write("Components/readme.txt");
     dir.mkdir("Components/folder.ocx");
     const QString folder = dir.path() + "components"; // no trailing separator, other case
-    EXPECT_EQ(ListFiles(folder, "*.ocx"), QStringList({"", ".hidden.ocx", "a.ocx"}));
-    EXPECT_EQ(ListFiles(folder, "*.OCX"), QStringList({"", "B.OCX"}));
-    EXPECT_EQ(ListFiles(folder, "*.dll"), QStringList({""}));
-    EXPECT_EQ(ListFiles(folder, "").size(), 5);
-    EXPECT_EQ(ListFiles(folder, "[!a.]*"), QStringList({"", "B.OCX", "readme.txt"}));
-    EXPECT_EQ(ListFiles(dir.path() + "missing", "*"), QStringList({""}));
+    platform::MessageRequests problems;
+    EXPECT_EQ(ListFiles(folder, "*.ocx", problems), QStringList({"", ".hidden.ocx", "a.ocx"}));
+    EXPECT_EQ(ListFiles(folder, "*.OCX", problems), QStringList({"", "B.OCX"}));
+    EXPECT_EQ(ListFiles(folder, "*.dll", problems), QStringList({""}));
+    EXPECT_EQ(ListFiles(folder, "", problems).size(), 5);
+    EXPECT_EQ(ListFiles(folder, "[!a.]*", problems), QStringList({"", "B.OCX", "readme.txt"}));
+    EXPECT_EQ(ListFiles(dir.path() + "missing", "*", problems), QStringList({""}));
+    EXPECT_TRUE(problems.isEmpty());
 }
 
 TEST(FileHelpers, DeleteAllFilesInFolderLeavesHiddenFilesAndSubfolders)

@@ -75,51 +75,60 @@ TEST(FolderHelpers, RemoveFolderRemovesOnlyAnEmptyFolder)
 TEST(FolderHelpers, RemoveFolderTreeDeletesEverythingVisible)
 {
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     TempFolder dir;
     dir.write("Temp/a.dat");
     dir.write("Temp/Sub/b.dat");
     dir.write("Temp/Sub/Deeper/c.dat");
     dir.mkdir("Temp/EmptySub");
-    EXPECT_EQ(RemoveFolderTree(dir.path() + "temp\\"), FolderTreeRemoved);
+    EXPECT_EQ(RemoveFolderTree(dir.path() + "temp\\", problems), FolderTreeRemoved);
     EXPECT_FALSE(Exists(dir.file("Temp")));
-    EXPECT_EQ(RemoveFolderTree(dir.path() + "Temp"), FolderTreeRemoved); // already gone
+    EXPECT_EQ(RemoveFolderTree(dir.path() + "Temp", problems), FolderTreeRemoved); // already gone
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST(FolderHelpers, RemoveFolderTreeReportsEveryLevelAboveAHiddenFile)
 {
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     TempFolder dir;
     dir.write("Temp/a.dat");
     dir.write("Temp/Sub/.hidden");
-    EXPECT_EQ(RemoveFolderTree(dir.path() + "Temp/"), FolderTreeNotRemoved);
+    EXPECT_EQ(RemoveFolderTree(dir.path() + "Temp/", problems), FolderTreeNotRemoved);
     EXPECT_TRUE(Exists(dir.file("Temp/Sub/.hidden")));
-    ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown()[0].title, "Error Removing Temporary Folder");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
-    EXPECT_EQ(boxes.shown()[0].text, RemoveFolderText.arg(dir.path() + "Temp/Sub"));
-    EXPECT_EQ(boxes.shown()[1].text, RemoveFolderText.arg(dir.path() + "Temp"));
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems[0].title, "Error Removing Temporary Folder");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(problems[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(problems[0].text, RemoveFolderText.arg(dir.path() + "Temp/Sub"));
+    EXPECT_EQ(problems[1].title, "Error Removing Temporary Folder");
+    EXPECT_EQ(problems[1].text, RemoveFolderText.arg(dir.path() + "Temp"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST(FolderHelpers, RemoveFolderTreeRefusesEmptyRelativeAndRootPaths)
 {
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     TempFolder dir;
     const QString saved = QDir::currentPath();
     dir.write("victim/file.dat");
     QDir::setCurrent(dir.path());
     for (const char* path : {"", "/", "\\", "victim", "./victim", "/tmp/..", "C:\\"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(RemoveFolderTree(path), FolderTreeNotRemoved);
+        EXPECT_EQ(RemoveFolderTree(path, problems), FolderTreeNotRemoved);
     }
     QDir::setCurrent(saved);
     EXPECT_TRUE(Exists(dir.file("victim/file.dat")));
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST(FolderHelpers, RemoveFolderTreeDoesNotFollowLinksOutOfTheFolder)
 {
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
     TempFolder dir;
     dir.write("outside/precious.dat", "keep");
     dir.write("Temp/a.dat");
@@ -128,9 +137,9 @@ TEST(FolderHelpers, RemoveFolderTreeDoesNotFollowLinksOutOfTheFolder)
     ASSERT_TRUE(QFile::link(dir.file("nowhere"), dir.file("Temp/broken")));
     ASSERT_TRUE(QFile::link(dir.file("outside"), dir.file("GivenLink")));
 
-    EXPECT_EQ(RemoveFolderTree(dir.path() + "Temp"), FolderTreeRemoved);
+    EXPECT_EQ(RemoveFolderTree(dir.path() + "Temp", problems), FolderTreeRemoved);
     EXPECT_FALSE(Exists(dir.file("Temp")));
-    EXPECT_EQ(RemoveFolderTree(dir.path() + "GivenLink/"), FolderTreeRemoved);
+    EXPECT_EQ(RemoveFolderTree(dir.path() + "GivenLink/", problems), FolderTreeRemoved);
     EXPECT_FALSE(Exists(dir.file("GivenLink")));
     EXPECT_EQ(dir.read("outside/precious.dat"), "keep");
 }

@@ -75,7 +75,9 @@ protected:
         storage::SaveNewFrameSettingsFile(paths().FramesPath + frame + ".fme", 0, "255", false);
         if (hotspots > 0) {
             storage::CurrentFrame().CurrentFrameName = frame;
-            storage::SaveHotspotsCount(hotspots);
+            platform::MessageRequests problems;
+            storage::SaveHotspotsCount(hotspots, problems);
+            EXPECT_TRUE(problems.isEmpty());
         }
     }
 

@@ -190,20 +190,21 @@ TEST_F(FramePackingTest, AnUnreadableHotspotCountFailsThePackingInsteadOfDroppin
 
 TEST_F(FramePackingTest, TheWorkingCountIsUnpackedPackedByAndWrittenBackWithThePacks)
 {
+    platform::MessageRequests problems;
     makeFrame("Hall", 1);
     writeHotspot(1, "one");
     ASSERT_TRUE(PackFrameData("Hall", paths().ProjectTempPath, true));
     ASSERT_TRUE(ExtractFrameData("Hall"));
-    EXPECT_EQ(ReadWorkingHotspotsCount("Hall"), 1);
+    EXPECT_EQ(ReadWorkingHotspotsCount("Hall", problems), 1);
 
     // The editor adds hotspot 2 and counts it in the working copy only.
     writeHotspot(2, "two");
     CurrentFrame().CurrentFrameName = "Hall";
-    SaveWorkingHotspotsCount(2);
-    EXPECT_EQ(ReadHotspotsCount("Hall"), 1);
+    SaveWorkingHotspotsCount(2, problems);
+    EXPECT_EQ(ReadHotspotsCount("Hall", problems), 1);
     ASSERT_TRUE(PackFrameData("Hall", paths().ProjectTempPath, true));
     EXPECT_EQ(packNames("Hall.fm2"), (QStringList{"1", "2"}));
-    EXPECT_EQ(ReadHotspotsCount("Hall"), 2);
+    EXPECT_EQ(ReadHotspotsCount("Hall", problems), 2);
     EXPECT_TRUE(workingFiles().isEmpty());
 
     // Without a working copy (a folder of Areas), the frame's own count counts.

@@ -152,6 +152,7 @@ TEST_F(FrameRecordsTest, LookupsTellWhatStoppedThemAndNeverTakeANeighboursRecord
 
 TEST(FrameFixtureProject, FramesWrittenByTheFixtureReadAndUnpack)
 {
+    platform::MessageRequests countBoxes;
     TempFolder parent;
     ProjectFixture project(parent.path(), "Castle");
     project.makeCurrent();
@@ -170,7 +171,7 @@ TEST(FrameFixtureProject, FramesWrittenByTheFixtureReadAndUnpack)
     WriteNewFrame(project, "Gate", 1, "gate.jpg");
     WriteFramePacks(project, "Gate", {door, lamp}, {title});
 
-    EXPECT_EQ(ReadHotspotsCount("Gate"), 2);
+    EXPECT_EQ(ReadHotspotsCount("Gate", countBoxes), 2);
     EXPECT_EQ(ReadFrameHotspots("Gate").hotspots.size(), 2);
     EXPECT_EQ(ReadClickAction("Gate", 1)->TargetFrame, "Yard");
     EXPECT_FALSE(ReadClickAction("Gate", 2));

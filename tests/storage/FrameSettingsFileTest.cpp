@@ -178,50 +178,77 @@ TEST_F(FrameSettingsFileTest, DialogRulesRefuseOutOfRangeNumbersKeepingWhatWasRe
 
 TEST_F(FrameSettingsFileTest, HotspotCountFile)
 {
-    EXPECT_EQ(ReadHotspotsCount("Hall"), 0);
+    platform::MessageRequests problems;
+    EXPECT_EQ(ReadHotspotsCount("Hall", problems), 0);
     CurrentFrame().CurrentFrameName = "Hall";
-    SaveHotspotsCount(12);
+    SaveHotspotsCount(12, problems);
     EXPECT_EQ(CurrentFrame().FrameHotspotCount, 12);
     EXPECT_EQ(readBytes(paths().FramesPath + "Hall.lks"), "12\r\n");
-    EXPECT_EQ(ReadHotspotsCount("HALL"), 12);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(ReadHotspotsCount("HALL", problems), 12);
+    EXPECT_TRUE(problems.isEmpty());
 
     writeBytes(paths().FramesPath + "Hall.lks", "many\r\n");
-    EXPECT_EQ(ReadHotspotsCount("Hall"), 0);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, "Error");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Warning);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Error reading the hotspots count from the file \""
-                                                 + paths().FramesPath + "Hall.lks\".\n\n"));
+    EXPECT_EQ(ReadHotspotsCount("Hall", problems), 0);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(problems[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_TRUE(problems[0].text.startsWith("Error reading the hotspots count from the file \""
+                                            + paths().FramesPath + "Hall.lks\".\n\n"));
+
+    // The working copy's reading hands back the same box, naming the working copy.
+    writeBytes(WorkingHotspotCountPath("Hall"), "");
+    problems.clear();
+    EXPECT_EQ(ReadWorkingHotspotsCount("Hall", problems), 0);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.startsWith("Error reading the hotspots count from the file \""
+                                            + WorkingHotspotCountPath("Hall") + "\".\n\n"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(FrameSettingsFileTest, SavingTheHotspotCountIntoAMissingFolderShowsTheReadOnlyBox)
 {
+    platform::MessageRequests problems;
     ProjectPaths().FramesPath = temp.path() + "Project/NoSuchFolder/";
     CurrentFrame().CurrentFrameName = "Hall";
-    SaveHotspotsCount(3);
+    SaveHotspotsCount(3, problems);
     EXPECT_EQ(CurrentFrame().FrameHotspotCount, 3);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "Unable to access project files. The project folder may be Read-Only.");
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].text, "Unable to access project files. The project folder may be Read-Only.");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(FrameSettingsFileTest, FrameHeaderReadsTheBackgroundAndTheHotspotCount)
 {
+    platform::MessageRequests problems;
     SaveNewFrameSettingsFile(paths().FramesPath + "Hall.fme", 1, "hall.jpg", true);
     CurrentFrame().CurrentFrameName = "Hall";
-    SaveHotspotsCount(4);
+    SaveHotspotsCount(4, problems);
     ResetCurrentFrame();
-    ReadFrameHeader("hall");
+    ReadFrameHeader("hall", problems);
     EXPECT_EQ(CurrentFrame().CurrentFrameName, "hall");
     EXPECT_EQ(CurrentFrame().FrameStyle, 1);
     EXPECT_EQ(CurrentFrame().FrameBackground, "hall.jpg");
     EXPECT_TRUE(CurrentFrame().FrameTiled);
     EXPECT_EQ(CurrentFrame().FrameHotspotCount, 4);
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_TRUE(boxes.shown().isEmpty());
 
+    // A damaged count hands its box back; the header read before it stays.
+    writeBytes(paths().FramesPath + "Hall.lks", "four\r\n");
+    ReadFrameHeader("Hall", problems);
+    EXPECT_EQ(CurrentFrame().FrameBackground, "hall.jpg");
+    EXPECT_EQ(CurrentFrame().FrameHotspotCount, 0);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.startsWith("Error reading the hotspots count from the file \""));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    problems.clear();
     SetDefaultTexts(true);
-    ReadFrameHeader("Missing");
+    ReadFrameHeader("Missing", problems);
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_EQ(CurrentFrame().CurrentFrameName, "Missing");
     EXPECT_EQ(CurrentFrame().FrameBackground, "hall.jpg"); // what was read before stays
     ASSERT_EQ(boxes.shown().size(), 1);

@@ -78,7 +78,9 @@ protected:
     {
         FrameContent content;
         content.settings = storage::LoadFrameSettingsFile(storage::FrameSettingsPath(frame));
-        content.hotspotCount = storage::ReadHotspotsCount(frame);
+        platform::MessageRequests problems;
+        content.hotspotCount = storage::ReadHotspotsCount(frame, problems);
+        EXPECT_TRUE(problems.isEmpty()) << frame.toStdString();
         const storage::FramePack appearances = storage::FramePack::read(storage::FramePackPath(frame, storage::AppearancePack));
         const storage::FramePack clicks = storage::FramePack::read(storage::FramePackPath(frame, storage::ClickPack));
         EXPECT_EQ(appearances.records().size(), content.hotspotCount) << frame.toStdString();

@@ -87,6 +87,7 @@ protected:
 
 TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
 {
+    platform::MessageRequests countBoxes;
     const std::optional<QPoint> menu = editor->start(true);
     ASSERT_TRUE(menu.has_value());
     ProjectFixture project(editor->documents() + "/Projects", "Hall");
@@ -146,7 +147,7 @@ TEST_F(HotspotCommandsEndToEnd, ResizeDuplicateAndBringToTopReachTheGame)
         return run_e2e::FolderDigests(project.path()).value("FramesData/Hall.fm2") != before.value("FramesData/Hall.fm2");
     });
     PictureOnceSteady({}, "hotspots-left");
-    EXPECT_EQ(storage::ReadHotspotsCount("Hall"), 4);
+    EXPECT_EQ(storage::ReadHotspotsCount("Hall", countBoxes), 4);
     // The other frames and the items stay byte for byte.
     const QMap<QString, QByteArray> after = run_e2e::FolderDigests(project.path());
     for (auto it = before.cbegin(); it != before.cend(); ++it)

@@ -29,6 +29,7 @@ void Key(QWidget* on, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 
 TEST_F(FrameEditorTest, DrawingANewHotspot)
 {
+    platform::MessageRequests problems;
     colourFrame("Hall", {{HotspotRect(400, 400, 20, 20), {}, {}}});
     OpenFrameInEditor("Hall");
     QWidget* surface = window().picBack;
@@ -56,7 +57,7 @@ TEST_F(FrameEditorTest, DrawingANewHotspot)
     release(surface, {95, 80});
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(window().Document().HotspotCount(), 2);
-    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), 2);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 2);
     const storage::HotspotAppearance look = storage::LoadHotspotAppearanceFile(temp("2a.dat"));
     EXPECT_EQ(look.Left, 95 * 15);
     EXPECT_EQ(look.Height, 20 * 15);
@@ -70,7 +71,7 @@ TEST_F(FrameEditorTest, DrawingANewHotspot)
     move(surface, {260, 260});
     release(surface, {260, 260});
     EXPECT_EQ(window().Area[3], nullptr);
-    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), 2);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 2);
     EXPECT_FALSE(QFileInfo::exists(temp("3a.dat")));
 
     // A right press while the left is held aborts; the later release does nothing.
@@ -87,6 +88,7 @@ TEST_F(FrameEditorTest, DrawingANewHotspot)
 
 TEST_F(FrameEditorTest, ANewHotspotAfterASkippedOneTakesTheNumberAfterTheCount)
 {
+    platform::MessageRequests problems;
     colourFrame("Hall", {{HotspotRect(10, 10, 20, 20), {}, {}}, {HotspotRect(50, 10, 20, 20), {}, {}},
                          {HotspotRect(90, 10, 20, 20), {}, {}}});
     OpenFrameInEditor("Hall");
@@ -100,7 +102,7 @@ TEST_F(FrameEditorTest, ANewHotspotAfterASkippedOneTakesTheNumberAfterTheCount)
     release(window().picBack, {260, 260});
     EXPECT_TRUE(QFileInfo::exists(temp("4a.dat")));
     EXPECT_FALSE(QFileInfo::exists(temp("2a.dat")));
-    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), 4);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 4);
 }
 
 TEST_F(FrameEditorTest, MovingAHotspotKeepsEveryOtherItemOfItsFile)

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -154,6 +155,7 @@ QList<QByteArray> Lines(const QByteArray& file)
 
 TEST_F(HotspotCommands, TheMenuStateFollowsTheCountReadEachTimeItOpens)
 {
+    platform::MessageRequests problems;
     project->writeFile("Areas/spin.gif", SolidGif(20, 20));
     colourFrame("Hall", {{HotspotRect(10, 10, 40, 40), {}, {}}, {HotspotRect(100, 10, 40, 40), {}, {}},
                          {Gif(200, 10, "spin.gif"), {}, {}}});
@@ -203,13 +205,30 @@ TEST_F(HotspotCommands, TheMenuStateFollowsTheCountReadEachTimeItOpens)
     w.mnuAreaModify->hide();
 
     // The count is read again when the menu opens: a fourth hotspot counted makes 3 movable up.
-    storage::SaveWorkingHotspotsCount(4);
+    storage::SaveWorkingHotspotsCount(4, problems);
     press(w.AniGifBox[3], {205, 15}, Qt::RightButton);
     EXPECT_TRUE(w.mnuMoveUp->isEnabled());
     EXPECT_TRUE(w.mnuBringToTop->isEnabled());
     Choose(w.mnuAreaCancel);
     EXPECT_EQ(w.SelectedAreaIndex, 0);
     EXPECT_EQ(w.DrawingHotspot(), 0);
+
+    // A count that can't be read: the window shows its box, and nothing counts above hotspot 3.
+    {
+        QFile count(storage::WorkingHotspotCountPath("Hall"));
+        ASSERT_TRUE(count.open(QIODevice::WriteOnly));
+        count.write("four\r\n");
+    }
+    boxes.clear();
+    press(w.AniGifBox[3], {205, 15}, Qt::RightButton);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Error reading the hotspots count from the file \""));
+    EXPECT_FALSE(w.mnuMoveUp->isEnabled());
+    Choose(w.mnuAreaCancel);
+    storage::SaveWorkingHotspotsCount(4, problems);
+    EXPECT_TRUE(problems.isEmpty());
+    boxes.clear();
 
     // A single hotspot has none of the four.
     colourFrame("Yard", {{HotspotRect(10, 10, 40, 40), {}, {}}});
@@ -315,6 +334,7 @@ TEST_F(HotspotCommands, ResizingKeepsOrRestoresAndRewritesOnlyTheRectangleAndStr
 
 TEST_F(HotspotCommands, DuplicateCopiesToTheNumberAfterTheCountWithoutOverwriting)
 {
+    platform::MessageRequests problems;
     QList<FixtureHotspot> hotspots;
     for (int n = 0; n < 5; ++n)
         hotspots.append({HotspotRect(10 + 60 * n, 10, 40, 30), storage::HotspotAction(), {}});
@@ -331,7 +351,7 @@ TEST_F(HotspotCommands, DuplicateCopiesToTheNumberAfterTheCountWithoutOverwritin
     OpenMenu(3);
     Choose(window().mnuAreaDuplicate);
     EXPECT_TRUE(boxes.shown().isEmpty());
-    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), 6);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 6);
     ASSERT_EQ(window().Area.size(), 7u);
     ASSERT_NE(window().Area[6], nullptr);
     EXPECT_EQ(window().Area[6]->geometry(), QRect(150, 30, 40, 30));
@@ -358,6 +378,7 @@ TEST_F(HotspotCommands, DuplicateCopiesToTheNumberAfterTheCountWithoutOverwritin
 
 TEST_F(HotspotCommands, StackingAndRemovalReloadAndRefreshTheEventList)
 {
+    platform::MessageRequests problems;
     colourFrame("Hall", {{HotspotRect(10, 10, 40, 30), {}, {}}, {HotspotRect(100, 10, 40, 30), {}, {}},
                          {HotspotRect(200, 10, 40, 30), {}, {{"Key", storage::HotspotAction()}}}});
     OpenFrameInEditor("Hall");
@@ -396,7 +417,7 @@ TEST_F(HotspotCommands, StackingAndRemovalReloadAndRefreshTheEventList)
     const int refreshes = eventListRefreshes;
     OpenMenu(1);
     Choose(w.mnuAreaRemove);
-    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), 2);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 2);
     ASSERT_EQ(w.Area.size(), 3u);
     EXPECT_EQ(w.Area[1]->pos(), QPoint(200, 10));
     EXPECT_TRUE(QFile::exists(temp("1_Key.drg")));

@@ -124,6 +124,7 @@ TEST_F(FrameEditorTest, MissingFilesAreToldAndTheHotspotsStay)
 
 TEST_F(FrameEditorTest, TheLoadQuestionAtHotspotThreeOfFive)
 {
+    platform::MessageRequests problems;
     struct Case {
         platform::MessageAnswer answer;
         QList<int> loaded;
@@ -155,10 +156,10 @@ TEST_F(FrameEditorTest, TheLoadQuestionAtHotspotThreeOfFive)
                 loaded.append(int(n));
         EXPECT_EQ(loaded, c.loaded) << c.answer;
         EXPECT_EQ(window().Document().HotspotCount(), c.count);
-        EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), c.count);
+        EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), c.count);
         // The frame's own count changes only when the frame is packed.
-        EXPECT_EQ(storage::ReadHotspotsCount("Hall"), 5);
+        EXPECT_EQ(storage::ReadHotspotsCount("Hall", problems), 5);
         window().GoBackToMenuScreen(0);
-        EXPECT_EQ(storage::ReadHotspotsCount("Hall"), c.count);
+        EXPECT_EQ(storage::ReadHotspotsCount("Hall", problems), c.count);
     }
 }

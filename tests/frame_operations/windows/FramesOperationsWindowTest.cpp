@@ -262,7 +262,9 @@ TEST_F(FramesOperationsWindowTest, DialogueListWithoutAFileOpensEmptyAndSavesAnE
                                          "Please select the question that you want to move.",
                                          "Please select the question that you want to move."}));
     EXPECT_TRUE(dialog.ClickOK());
-    storage::LoadDialogue();
+    platform::MessageRequests problems;
+    storage::LoadDialogue(problems);
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_TRUE(exists("FramesData/Hall.dlg"));
     EXPECT_EQ(storage::Dialogue().QuestionsCount, 0);
 }
@@ -319,7 +321,9 @@ TEST_F(FramesOperationsWindowTest, DialogueButtonsActOnTheSelectedQuestion)
     dialog.cmdMoveQuestionDOWN_Click(); // the last row stays
     EXPECT_EQ(ColumnTexts(dialog.LView, 3), QStringList({"1", "3"}));
     EXPECT_TRUE(dialog.ClickOK());
-    storage::LoadDialogue();
+    platform::MessageRequests problems;
+    storage::LoadDialogue(problems);
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_EQ(storage::Dialogue().QuestionsCount, 2);
     EXPECT_EQ(storage::Dialogue().Questions[2].Id, 3);
 }

@@ -118,6 +118,7 @@ void Video(HotspotDialogValues& v, bool stretched)
 
 TEST_F(ConnectedDialog, ANewHotspotGetsItsDrawnRectangleOrGoesAwayWithCancel)
 {
+    platform::MessageRequests problems;
     colourFrame("Hall", {{HotspotRect(400, 400, 20, 20), ClickRecord(), {}}});
     OpenFrameInEditor("Hall");
     QWidget* surface = window().picBack;
@@ -134,11 +135,11 @@ TEST_F(ConnectedDialog, ANewHotspotGetsItsDrawnRectangleOrGoesAwayWithCancel)
             ASSERT_NE(window().Area[2], nullptr);
             EXPECT_EQ(StoredRect(stored(2)), QRect(100, 90, 60, 40));
             EXPECT_EQ(stored(2).Cursor, "HAND");
-            EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), 2);
+            EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 2);
         } else {
             EXPECT_EQ(window().Area.size() > 3 ? window().Area[3] : nullptr, nullptr);
             EXPECT_FALSE(QFileInfo::exists(temp("3a.dat")));
-            EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall"), 2);
+            EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 2);
         }
     }
     EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().first().text.toStdString();
