@@ -7,7 +7,7 @@
 
 namespace storage {
 
-void ReadFrameHeader(const QString& frame)
+std::optional<platform::MessageRequest> ReadFrameHeader(const QString& frame)
 {
     CurrentFrameState& current = CurrentFrame();
     current.CurrentFrameName = frame;
@@ -18,11 +18,11 @@ void ReadFrameHeader(const QString& frame)
         current.FrameBackground = items.text();
         current.FrameTiled = items.boolean();
     } catch (const platform::FileError& error) {
-        ShowGameErrorBox(QStringLiteral(" Unable to load the frame called '") + frame + QStringLiteral("'. ")
-                         + error.message());
-        return;
+        return GameErrorBox(QStringLiteral(" Unable to load the frame called '") + frame + QStringLiteral("'. ")
+                            + error.message());
     }
     current.FrameHotspotCount = ReadHotspotsCount(frame);
+    return std::nullopt;
 }
 
 void ReadFrameHeaderForEditing(const QString& frame)

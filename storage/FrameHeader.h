@@ -1,14 +1,17 @@
 #pragma once
 // Reading the current-frame header (CurrentFrame(): name, background style, background, tiled
 // flag and hotspot count) when the game or the frame editor opens a frame.
+#include "platform/MessageBox.h"
+
 #include <QString>
+#include <optional>
 
 namespace storage {
 
 // Sets CurrentFrameName, reads items 1 to 3 of the frame's settings file and the hotspot count.
-// A failure shows the game's error box (interface texts 29, 30, 31); the fields read before it
-// keep their new values.
-void ReadFrameHeader(const QString& frame);
+// A failure gives the game's error box (interface texts 29, 30, 31) for the window to show; the
+// fields read before it keep their new values.
+std::optional<platform::MessageRequest> ReadFrameHeader(const QString& frame);
 
 // The frame editor's reading: the header fields go back to their empty values first, so a frame
 // whose settings can't be read shows none of the frame opened before it. CurrentFrameName is set;

@@ -22,7 +22,8 @@ GameServiceSet NullServices()
 
 void SceneService::ReadFrameHeader(const QString& frame)
 {
-    storage::ReadFrameHeader(frame);
+    if (const std::optional<platform::MessageRequest> box = storage::ReadFrameHeader(frame))
+        platform::ShowMessages({*box});
 }
 
 GameServiceSet& GameServices()

@@ -61,7 +61,7 @@ const vb::Value& ActionCall::object(std::size_t index) const
 
 void ShowActionFailure(const QString& afterIntroduction)
 {
-    storage::ShowGameErrorBox(afterIntroduction, true);
+    storage::ReportGameErrorBox(afterIntroduction, true);
 }
 
 } // namespace scripting

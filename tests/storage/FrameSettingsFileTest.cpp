@@ -212,21 +212,22 @@ TEST_F(FrameSettingsFileTest, FrameHeaderReadsTheBackgroundAndTheHotspotCount)
     CurrentFrame().CurrentFrameName = "Hall";
     SaveHotspotsCount(4);
     ResetCurrentFrame();
-    ReadFrameHeader("hall");
+    EXPECT_FALSE(ReadFrameHeader("hall").has_value());
     EXPECT_EQ(CurrentFrame().CurrentFrameName, "hall");
     EXPECT_EQ(CurrentFrame().FrameStyle, 1);
     EXPECT_EQ(CurrentFrame().FrameBackground, "hall.jpg");
     EXPECT_TRUE(CurrentFrame().FrameTiled);
     EXPECT_EQ(CurrentFrame().FrameHotspotCount, 4);
-    EXPECT_TRUE(boxes.shown().isEmpty());
 
     SetDefaultTexts(true);
-    ReadFrameHeader("Missing");
+    const std::optional<platform::MessageRequest> box = ReadFrameHeader("Missing");
     EXPECT_EQ(CurrentFrame().CurrentFrameName, "Missing");
     EXPECT_EQ(CurrentFrame().FrameBackground, "hall.jpg"); // what was read before stays
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, InterfaceText(29));
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(GameErrorBoxText(" Unable to load the frame called 'Missing'. ")));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, InterfaceText(29));
+    EXPECT_EQ(box->icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(box->buttons, platform::MessageButtons::Ok);
+    EXPECT_TRUE(box->text.startsWith(GameErrorBoxText(" Unable to load the frame called 'Missing'. ")));
+    EXPECT_TRUE(boxes.shown().isEmpty());
     ResetInterfaceTexts();
 }
