@@ -11,6 +11,7 @@
 #include "runtime/GameSession.h"
 #include "scripting/components/ComponentRegistration.h"
 #include "storage/MultiCdPlay.h"
+#include "storage/windows/GameErrorBoxes.h"
 #include "storage/windows/GameStartBoxes.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Varnholt");
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // The boxes that the game's code without windows hands over in the middle of play.
+    storage::ScopedGameBoxHost gameBoxes;
     // The CD index loads during initialisation; media lookups then find files on the right disc.
     storage::InstallMultiCdPlay();
     // Initialisation registers the game's components: only those the program provides answer.

@@ -361,7 +361,7 @@ void SoundChannels::PlaySoundChannels(platform::SequentialReader& reader)
                 break;
         }
     } catch (const std::exception&) {
-        storage::ShowGameErrorBox(QStringLiteral(" Unable to load old sound system information."));
+        storage::ReportGameErrorBox(QStringLiteral(" Unable to load old sound system information."));
     }
 }
 
@@ -371,7 +371,7 @@ void SoundChannels::PlaySoundChannelsFile(const QString& path)
         platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
         PlaySoundChannels(reader);
     } catch (const std::exception&) {
-        storage::ShowGameErrorBox(QStringLiteral(" Unable to load old sound system information."));
+        storage::ReportGameErrorBox(QStringLiteral(" Unable to load old sound system information."));
     }
 }
 

@@ -99,7 +99,8 @@ public:
     bool IsFileAlreadyPlaying(const QString& path);
     void StopAnyWavOrMP3();
     // Plays a legacy channel list read from its start (22 items, then up to five groups). A
-    // failure shows the game's error box "Unable to load old sound system information."; what
+    // failure hands the game's error box "Unable to load old sound system information." to the
+    // game's box host (storage/GameErrorBox.h); what
     // was already played keeps playing.
     void PlaySoundChannels(platform::SequentialReader& reader);
     // The same for a legacy channel file read whole (a frame's ".chn"); a file that cannot be

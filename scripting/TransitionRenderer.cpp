@@ -124,7 +124,7 @@ void RenderTransition(double number, TransitionSurface& surface, double duration
         }
     } catch (const std::exception& error) {
         if (!errorShown) {
-            storage::ShowGameErrorBox(
+            storage::ReportGameErrorBox(
                 QStringLiteral(" Error rendering the full-screen alphablending transitions. This message will not "
                                "reappear until you restart the program. ")
                 + platform::ErrorText(error));

@@ -44,7 +44,8 @@ double DisplayFrameMilliseconds();
 
 // Renders transition number (a whole number 0 to 5; anything else, or a duration of 0 or less,
 // goes straight to the end step). A failure of the surface (an exception) ends the rendering and
-// is reported once per game in the game's error box; the end step is then not run.
+// is reported once per game in the game's error box, handed to the game's box host
+// (storage/GameErrorBox.h); the end step is then not run.
 void RenderTransition(double number, TransitionSurface& surface, double durationSeconds,
                       const TransitionHooks& hooks = {});
 

@@ -88,7 +88,7 @@ void RuntimeDisplayQuestions(DialogueHost& host)
         }
         host.ShowQuestions(positions);
     } catch (const std::exception& error) {
-        ShowGameErrorBox(QStringLiteral(" Error in RuntimeDisplayQuestions. ") + platform::ErrorText(error));
+        ReportGameErrorBox(QStringLiteral(" Error in RuntimeDisplayQuestions. ") + platform::ErrorText(error));
     }
 }
 
@@ -144,7 +144,7 @@ void RuntimeQuestionClick(int position, DialogueHost& host)
         }
         RuntimeDisplayQuestions(host);
     } catch (const std::exception& error) {
-        ShowGameErrorBox(QStringLiteral(" Error in RuntimeQuestionClick. ") + platform::ErrorText(error));
+        ReportGameErrorBox(QStringLiteral(" Error in RuntimeQuestionClick. ") + platform::ErrorText(error));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 #include "platform/Display.h"
-#include "platform/MessageBox.h"
 #include "platform/Pointer.h"
 #include "storage/EngineSeams.h"
 #include "storage/EngineStatus.h"
@@ -56,7 +55,7 @@ long GetDesktopHeight()
     return size.isValid() ? size.height() : 0;
 }
 
-void SaveCurrentDisplayMode()
+void SaveCurrentDisplayMode(platform::MessageRequests& problems)
 {
     DisplayModeState& state = DisplayModes();
     state.SavedScreenWidth = GetDesktopWidth();
@@ -67,10 +66,11 @@ void SaveCurrentDisplayMode()
         return;
     }
     if (IsRunningFromEditor())
-        platform::ShowMessage(QStringLiteral("Error saving current display resolution and refresh rate. This message "
-                                             "will not appear in the compiled version of the project.\n\n"
-                                             "The display's stored mode could not be read."),
-                              platform::MessageIcon::Critical, QStringLiteral("Error"));
+        problems.append({QStringLiteral("Error"),
+                         QStringLiteral("Error saving current display resolution and refresh rate. This message "
+                                        "will not appear in the compiled version of the project.\n\n"
+                                        "The display's stored mode could not be read."),
+                         platform::MessageIcon::Critical, platform::MessageButtons::Ok});
 }
 
 void SetDisplayMode(long width, long height, bool restoreRefreshRate)
@@ -108,7 +108,7 @@ void SetDisplayMode(long width, long height, bool restoreRefreshRate)
     const platform::DisplayChange answer = display.changeMode(mode, withFrequency);
     platform::LetEventsRun();
     if (answer == platform::DisplayChange::Failed)
-        ShowGameErrorBox(QStringLiteral(" Unable to change display resolution. Mode not supported."));
+        ReportGameErrorBox(QStringLiteral(" Unable to change display resolution. Mode not supported."));
 }
 
 void ApplyProjectResolution(int option)

@@ -2,6 +2,8 @@
 // The display mode of a game: the mode in force when the project was initialised, the game modes
 // it asks for (640x480, 800x600, 1024x768) and the way back. Everything goes through the display
 // layer (platform/Display.h); on Linux that layer emulates an asked mode by scaling the scene.
+#include "platform/MessageBox.h"
+
 #include <QString>
 
 namespace storage {
@@ -22,13 +24,14 @@ void ResetDisplayModes();
 long GetDesktopWidth();
 long GetDesktopHeight();
 
-// Records the desktop size and the stored mode's refresh rate. Failures are reported only in a
-// test run from the editor.
-void SaveCurrentDisplayMode();
+// Records the desktop size and the stored mode's refresh rate. A failure adds its box to problems
+// only in a test run from the editor.
+void SaveCurrentDisplayMode(platform::MessageRequests& problems);
 
 // Changes the display to width x height, keeping the stored mode's colour depth; with
 // restoreRefreshRate the saved refresh rate is asked for too. A mode the display refuses leaves
-// it as it was and shows the game's "Mode not supported" box. Never fails otherwise.
+// it as it was and hands the game's "Mode not supported" box to the game's box host
+// (storage/GameErrorBox.h). Never fails otherwise.
 void SetDisplayMode(long width, long height, bool restoreRefreshRate);
 
 // Option 1, 2 or 3 (640x480, 800x600, 1024x768): switches when the desktop width differs, waits

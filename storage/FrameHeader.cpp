@@ -18,8 +18,8 @@ void ReadFrameHeader(const QString& frame, platform::MessageRequests& problems)
         current.FrameBackground = items.text();
         current.FrameTiled = items.boolean();
     } catch (const platform::FileError& error) {
-        ShowGameErrorBox(QStringLiteral(" Unable to load the frame called '") + frame + QStringLiteral("'. ")
-                         + error.message());
+        problems.append(GameErrorBox(QStringLiteral(" Unable to load the frame called '") + frame + QStringLiteral("'. ")
+                                     + error.message()));
         return;
     }
     current.FrameHotspotCount = ReadHotspotsCount(frame, problems);

@@ -4,12 +4,14 @@
 #include "platform/MessageBox.h"
 
 #include <QString>
+#include <optional>
 
 namespace storage {
 
 // Sets CurrentFrameName, reads items 1 to 3 of the frame's settings file and the hotspot count.
-// A failure of the settings shows the game's error box (interface texts 29, 30, 31); the fields
-// read before it keep their new values. The count's reading failure is added to problems.
+// A failure of the settings adds the game's error box (interface texts 29, 30, 31) to problems,
+// for the window to show; the fields read before it keep their new values. The count's reading
+// failure is added to problems too.
 void ReadFrameHeader(const QString& frame, platform::MessageRequests& problems);
 
 // The frame editor's reading: the header fields go back to their empty values first, so a frame

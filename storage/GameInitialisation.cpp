@@ -75,11 +75,11 @@ ProjectStart InitializeProject(const QString& programFolder)
     const bool testRun = IsRunningFromEditor();
     mode.GameSessionActive = true;
     mode.RunningCompiledGame = !testRun;
-    SaveCurrentDisplayMode();
 
     // In a test run the first error ends the initialisation (the caller shows it in the error
     // box); a game skips the failing step silently and goes on.
     ProjectStart start;
+    SaveCurrentDisplayMode(start.boxes);
     const auto step = [&](const std::function<void()>& work) {
         if (start.testRunFailure)
             return;

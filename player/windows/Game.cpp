@@ -13,7 +13,7 @@
 #include "storage/EngineStatus.h"
 #include "storage/FrameHeader.h"
 #include "storage/FrameSettingsFile.h"
-#include "storage/GameErrorBox.h"
+#include "storage/windows/GameErrorBoxes.h"
 #include "storage/GameFolderConfinement.h"
 #include "storage/GameInitialisation.h"
 #include "storage/InterfaceTexts.h"

@@ -11,6 +11,7 @@
 #include "player/windows/clsChangeBorder.h"
 #include "storage/EngineSeams.h"
 #include "storage/ProjectVariables.h"
+#include "storage/windows/GameErrorBoxes.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -238,6 +239,8 @@ private:
 
     // The key event last handed to Form_KeyDown and the control it went to: an event that travels
     // up from a control to its parents is handled once.
+    // The boxes that the game's code without windows hands over are shown while the window lives.
+    storage::ScopedGameBoxHost boxHost_;
     const QEvent* lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastKeyTarget_;
     QGraphicsView* sceneView_ = nullptr;

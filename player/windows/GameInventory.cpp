@@ -14,7 +14,7 @@
 #include "storage/EngineStatus.h"
 #include "storage/FramePacks.h"
 #include "storage/FrameSettingsFile.h"
-#include "storage/GameErrorBox.h"
+#include "storage/windows/GameErrorBoxes.h"
 #include "storage/InventoryFiles.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"

@@ -178,8 +178,8 @@ public:
 class SceneService {
 public:
     virtual ~SceneService() = default;
-    // The current-frame header of the frame about to be built (storage::ReadFrameHeader unless
-    // the scene reads it with the rest of the frame's settings).
+    // The current-frame header of the frame about to be built (storage::ReadFrameHeader, showing
+    // its failure's box, unless the scene reads it with the rest of the frame's settings).
     virtual void ReadFrameHeader(const QString& frame);
     virtual void BuildFrame(Game& game, bool withTransition, int transitionNumber, double transitionDuration) = 0;
     // Shows or hides each hotspot of the frame from the removed-hotspot list and the variables.

@@ -9,7 +9,7 @@
 #include "storage/EngineStatus.h"
 #include "storage/FramePacks.h"
 #include "storage/FrameSettingsFile.h"
-#include "storage/GameErrorBox.h"
+#include "storage/windows/GameErrorBoxes.h"
 #include "storage/MediaNames.h"
 #include "storage/Pause.h"
 #include "storage/ProjectPaths.h"

@@ -6,7 +6,7 @@
 #include "platform/TextColour.h"
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
-#include "storage/GameErrorBox.h"
+#include "storage/windows/GameErrorBoxes.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ProjectVariables.h"

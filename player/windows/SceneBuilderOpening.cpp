@@ -7,7 +7,7 @@
 #include "platform/MessageBox.h"
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
-#include "storage/GameErrorBox.h"
+#include "storage/windows/GameErrorBoxes.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ProjectVariables.h"
 #include "storage/MediaNames.h"

@@ -71,7 +71,7 @@ QString ActionCall::mediaFile(const QString& path) const
 
 void ShowActionFailure(const QString& afterIntroduction)
 {
-    storage::ShowGameErrorBox(afterIntroduction, true);
+    storage::ReportGameErrorBox(afterIntroduction, true);
 }
 
 } // namespace scripting

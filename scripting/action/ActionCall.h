@@ -43,7 +43,8 @@ private:
 using platform::StringOfValue;
 using platform::TextValue;
 
-// Shows the game error box (none while the game is stopping) with the text that follows the
+// Hands the game error box to the game's box host (storage/GameErrorBox.h; none while the game is
+// stopping) with the text that follows the
 // introduction of the description: the failed step and, where the member says so, the description.
 void ShowActionFailure(const QString& afterIntroduction);
 

@@ -31,7 +31,7 @@ QString CurrentErrorDescription()
 
 void Show(const QString& message)
 {
-    storage::ShowGameErrorBox(message);
+    storage::ReportGameErrorBox(message);
 }
 
 // The event's parameters as the event procedure receives them.

@@ -68,7 +68,7 @@ void GameScriptHost::InitializeScriptControls()
             control->SetLanguage(QString());
             control->SetLanguage(QStringLiteral("VBScript"));
         } catch (const platform::ScriptControlError& error) {
-            storage::ShowGameErrorBox(QStringLiteral(" Unable to initialize the script controls. ") + error.error().description);
+            storage::ReportGameErrorBox(QStringLiteral(" Unable to initialize the script controls. ") + error.error().description);
         }
     }
 }
@@ -347,7 +347,7 @@ void GameScriptHost::TimedEvent_Timer(int n)
         if (failed && n <= timedEvents_.HighestTimedEventNumber())
             timedEvents_.Deactivate(n);
     } catch (const std::exception& error) {
-        storage::ShowGameErrorBox(QStringLiteral(" Error in TimedEvent_Timer. ") + platform::ErrorText(error));
+        storage::ReportGameErrorBox(QStringLiteral(" Error in TimedEvent_Timer. ") + platform::ErrorText(error));
     }
 }
 

@@ -57,7 +57,7 @@ QString RefusalStart(const PluginInfo& plugin)
 void ShowLoadingError(const QString& description)
 {
     if (storage::RunningMode().GameSessionActive)
-        storage::ShowGameErrorBox(QStringLiteral(" Error loading plugins. ") + description);
+        storage::ReportGameErrorBox(QStringLiteral(" Error loading plugins. ") + description);
     else
         platform::ShowMessage(QStringLiteral("Error loading plugins.\n\n") + description, platform::MessageIcon::Warning,
                               QStringLiteral("Error"));

@@ -7,7 +7,7 @@
 #include "platform/Pointer.h"
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
-#include "storage/GameErrorBox.h"
+#include "storage/windows/GameErrorBoxes.h"
 #include "storage/MediaNames.h"
 #include "storage/Pause.h"
 #include "storage/ProjectPaths.h"

@@ -8,7 +8,7 @@
 #include "player/windows/Game.h"
 #include "storage/EngineStatus.h"
 #include "storage/FrameSettingsFile.h"
-#include "storage/GameErrorBox.h"
+#include "storage/windows/GameErrorBoxes.h"
 
 #include <QAction>
 #include <QImageReader>

@@ -8,7 +8,7 @@
 #include "storage/EngineStatus.h"
 #include "storage/FileHelpers.h"
 #include "storage/FrameSettingsFile.h"
-#include "storage/GameErrorBox.h"
+#include "storage/windows/GameErrorBoxes.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "scripting/TransitionsModule.h"

@@ -6,6 +6,7 @@
 // again. The spent game window and title screen are released afterwards, queued, never under
 // their own unload. The game is reached only through player::GameServices().
 #include "player/windows/GameServices.h"
+#include "storage/windows/GameErrorBoxes.h"
 
 #include <QObject>
 #include <memory>
@@ -78,6 +79,8 @@ private:
     void ReleaseWhenOutside();
     void RememberWhereTheRunStarted();
 
+    // The game's boxes of a run are shown by the editor's message box.
+    storage::ScopedGameBoxHost gameBoxes_;
     std::unique_ptr<runtime::GameSession> session_;
     std::unique_ptr<player::frmWelcome> titleScreen_;
     MenuSideWindows* side_ = nullptr;

@@ -1,7 +1,7 @@
 #include "storage/windows/GameStartBoxes.h"
 
 #include "platform/MessageBox.h"
-#include "storage/GameErrorBox.h"
+#include "storage/windows/GameErrorBoxes.h"
 #include "storage/InterfaceTexts.h"
 
 namespace storage {

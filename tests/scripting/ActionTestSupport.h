@@ -5,6 +5,7 @@
 #include "vbscript/Object.h"
 #include "vbscript/VbError.h"
 
+#include "GameBoxesShown.h"
 #include "TempFolder.h"
 
 #include "platform/MessageBox.h"
@@ -256,6 +257,8 @@ protected:
     TempFolder game;
     TempFolder settings;
     platform::RecordingMessageBox messages;
+    // The game's error boxes that "Action" hands over are shown as the game shows them.
+    ScopedGameBoxesShown gameBoxes;
     RecordingActionLink link;
     RecordingTimedEvents timedEvents;
     RecordingComponents components;

@@ -1,6 +1,7 @@
 #pragma once
 // A test with the fake clock, a recording message box and the project paths reset to a
 // temporary project folder; each is put back when the test ends.
+#include "GameBoxesShown.h"
 #include "TempFolder.h"
 
 #include "platform/Clock.h"
@@ -28,4 +29,6 @@ protected:
     TempFolder folder;
     platform::FakeClock clock;
     platform::RecordingMessageBox messages;
+    // The game's error boxes handed over are shown as the game shows them.
+    ScopedGameBoxesShown gameBoxes;
 };

@@ -4,6 +4,7 @@
 #include "vbscript/Object.h"
 
 #include "ComponentTestSupport.h"
+#include "GameBoxesShown.h"
 
 #include "platform/MessageBox.h"
 #include "platform/ScriptControl.h"
@@ -86,6 +87,8 @@ protected:
     QString lastMessage() const { return messages.shown().isEmpty() ? QString() : messages.shown().last().text; }
 
     platform::RecordingMessageBox messages;
+    // The components' boxes are shown as the game shows them.
+    ScopedGameBoxesShown gameBoxes;
     scripting::ComponentRegistry registry = scripting::BuiltInComponentRegistry(
         [] { return std::make_unique<platform::RecordingMediaPlayer>(); });
     scripting::DetachedComponentSite site;

@@ -6,6 +6,7 @@
 #include "vbscript/VbError.h"
 
 #include "ComponentTestSupport.h"
+#include "GameBoxesShown.h"
 #include "TempFolder.h"
 
 #include "platform/MessageBox.h"
@@ -37,6 +38,8 @@ protected:
     }
 
     platform::RecordingMessageBox messages;
+    // The game's error boxes handed over are shown as the game shows them.
+    ScopedGameBoxesShown gameBoxes;
     scripting::ComponentRegistry registry = scripting::BuiltInComponentRegistry(
         [] { return std::make_unique<platform::RecordingMediaPlayer>(); });
     scripting::DetachedComponentSite site;

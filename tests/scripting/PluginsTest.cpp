@@ -5,6 +5,7 @@
 
 #include "ComponentTestSupport.h"
 #include "PluginFileFixture.h"
+#include "GameBoxesShown.h"
 #include "TempFolder.h"
 
 #include "platform/MessageBox.h"
@@ -68,6 +69,8 @@ protected:
 
     TempFolder folder;
     platform::RecordingMessageBox messages;
+    // The game's error boxes handed over are shown as the game shows them.
+    ScopedGameBoxesShown gameBoxes;
 };
 
 TEST_F(PluginsTest, APluginFromTheWriterWithEveryParameterTypeLoadsInAGame)

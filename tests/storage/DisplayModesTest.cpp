@@ -4,6 +4,7 @@
 #include "storage/DisplayModes.h"
 #include "storage/EngineSeams.h"
 #include "storage/EngineStatus.h"
+#include "storage/GameErrorBox.h"
 #include "storage/InterfaceTexts.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,12 @@ public:
     int layouts = 0;
 };
 
+class RecordingGameBoxes : public storage::GameBoxHost {
+public:
+    void ShowGameBox(const platform::MessageRequest& box) override { shown.append(box); }
+    platform::MessageRequests shown;
+};
+
 class DisplayModesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,25 +35,29 @@ protected:
         platform::SetDisplay(&display);
         platform::SetClock(&clock);
         storage::SetLoadedGameWindow(&window);
+        storage::SetGameBoxHost(&gameBoxes);
         storage::ResetDisplayModes();
         storage::ResetEngineStatus();
         storage::SetDefaultTexts(true);
         display.desktop = QSize(1280, 1024);
         display.stored = DisplayMode{1280, 1024, 32, 75};
-        storage::SaveCurrentDisplayMode();
+        storage::SaveCurrentDisplayMode(problems);
     }
     void TearDown() override
     {
         platform::SetDisplay(nullptr);
         platform::SetClock(nullptr);
         storage::SetLoadedGameWindow(nullptr);
+        storage::SetGameBoxHost(nullptr);
         storage::ResetDisplayModes();
     }
 
     platform::FakeDisplay display;
     platform::FakeClock clock;
     RecordingWindow window;
+    RecordingGameBoxes gameBoxes;
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
 };
 
 TEST_F(DisplayModesTest, SavesTheStartUpSizeAndTheStoredRefreshRate)
@@ -57,12 +68,15 @@ TEST_F(DisplayModesTest, SavesTheStartUpSizeAndTheStoredRefreshRate)
 
     // A display that can't tell its stored mode is reported only in a test run.
     display.stored.reset();
-    storage::SaveCurrentDisplayMode();
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    storage::SaveCurrentDisplayMode(problems);
+    EXPECT_TRUE(problems.isEmpty());
     storage::SetRunningFromEditor(true);
-    storage::SaveCurrentDisplayMode();
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Error saving current display resolution and refresh rate."));
+    storage::SaveCurrentDisplayMode(problems);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Error");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(problems[0].text.startsWith("Error saving current display resolution and refresh rate."));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(DisplayModesTest, KeepsTheFrequencyOnlyWhenTheExactModeIsOffered)
@@ -102,10 +116,12 @@ TEST_F(DisplayModesTest, ARefusedModeShowsTheGameBoxAndLeavesTheDisplay)
     display.answer = platform::DisplayChange::Failed;
     storage::SetDisplayMode(1600, 1200, false);
     EXPECT_EQ(display.desktop, QSize(1280, 1024));
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, storage::InterfaceText(29));
-    EXPECT_EQ(boxes.shown()[0].text, storage::InterfaceText(30) + "\n\n" + storage::InterfaceText(31)
-                                         + " Unable to change display resolution. Mode not supported.");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    ASSERT_EQ(gameBoxes.shown.size(), 1);
+    EXPECT_EQ(gameBoxes.shown[0].title, storage::InterfaceText(29));
+    EXPECT_EQ(gameBoxes.shown[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(gameBoxes.shown[0].text, storage::InterfaceText(30) + "\n\n" + storage::InterfaceText(31)
+                                           + " Unable to change display resolution. Mode not supported.");
 }
 
 TEST_F(DisplayModesTest, ApplyProjectResolutionComparesTheWidthOnly)

@@ -248,12 +248,15 @@ TEST_F(FrameSettingsFileTest, FrameHeaderReadsTheBackgroundAndTheHotspotCount)
     problems.clear();
     SetDefaultTexts(true);
     ReadFrameHeader("Missing", problems);
-    EXPECT_TRUE(problems.isEmpty());
+    ASSERT_EQ(problems.size(), 1);
+    const std::optional<platform::MessageRequest> box = problems[0];
     EXPECT_EQ(CurrentFrame().CurrentFrameName, "Missing");
     EXPECT_EQ(CurrentFrame().FrameBackground, "hall.jpg"); // what was read before stays
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, InterfaceText(29));
-    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(GameErrorBoxText(" Unable to load the frame called 'Missing'. ")));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->title, InterfaceText(29));
+    EXPECT_EQ(box->icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(box->buttons, platform::MessageButtons::Ok);
+    EXPECT_TRUE(box->text.startsWith(GameErrorBoxText(" Unable to load the frame called 'Missing'. ")));
+    EXPECT_TRUE(boxes.shown().isEmpty());
     ResetInterfaceTexts();
 }

@@ -155,6 +155,18 @@ TEST_F(InitializeProjectTest, ATestRunStopsAtTheFirstErrorAndTheCallerShowsIt)
     EXPECT_EQ(boxes.shown()[0].title, storage::InterfaceText(29));
     EXPECT_EQ(boxes.shown()[0].text, storage::GameErrorBoxText(" Error initializing project.\n\nComponent refused"));
     EXPECT_TRUE(runEnd.calls.isEmpty());
+
+    // A display that cannot tell its mode is handed back too, and shown before the failure.
+    boxes.clear();
+    display.stored.reset();
+    const storage::ProjectStart withoutMode = storage::InitializeProject("/elsewhere");
+    ASSERT_EQ(withoutMode.boxes.size(), 1);
+    EXPECT_EQ(withoutMode.boxes[0].title, "Error");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(storage::InitializeProjectOrEndRun("/elsewhere"));
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Error saving current display resolution and refresh rate."));
+    EXPECT_EQ(boxes.shown()[1].text, storage::GameErrorBoxText(" Error initializing project.\n\nComponent refused"));
 }
 
 TEST_F(InitializeProjectTest, AGameWithoutItsSettingsFileNamesItAndEnds)
