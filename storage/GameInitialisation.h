@@ -16,8 +16,8 @@ struct ProjectStart {
     std::optional<platform::Error> missingSettings;
     // In a test run, the error that ended the preparation early (its words); the run goes on.
     std::optional<platform::Error> testRunFailure;
-    // The game's error boxes of steps that failed while the preparation went on (the CD index), in
-    // the order they were met; shown before the others.
+    // The game's error boxes of steps that failed while the preparation went on (the project's
+    // settings, the CD index), in the order they were met; shown before the others.
     platform::MessageRequests boxes;
     bool ready() const { return !missingSettings.has_value(); }
 };

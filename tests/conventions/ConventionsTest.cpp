@@ -125,8 +125,6 @@ const QList<Allowance> Allowances = {
     {QStringLiteral("storage/GameErrorBox.cpp"), Box, Left},
     {QStringLiteral("storage/InterfaceTexts.cpp"), Box, Left},
     {QStringLiteral("storage/MediaNames.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectSettings.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectVariables.cpp"), Box, Left},
 };
 
 // The folders of the source root that are not product code.

@@ -75,10 +75,10 @@ TEST_F(HostileProjectFilesTest, EveryReaderSurvivesDamagedFiles)
             project.writeFile(files[i], Mutate(good[i], random));
         ResetLoadFailures();
         boxes.clear();
-        LoadProjectInformation();
-        LoadInterfaceTexts();
-        LoadVariables();
         platform::MessageRequests problems;
+        LoadProjectInformation(problems);
+        LoadInterfaceTexts();
+        LoadVariables(problems);
         LoadProjectProcedures(problems);
         CheckProjectSignature();
         problems = boxes.shown() + problems;
