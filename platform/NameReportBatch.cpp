@@ -12,11 +12,12 @@ struct GatheredKind {
     QString kind;
     QStringList firstNames;
     qsizetype total = 0;
-    NameReportBox show;
+    NameReportBox box;
 };
 
 struct BatchState {
     int depth = 0;
+    MessageRequests* problems = nullptr; // the outermost batch's list
     QList<GatheredKind> kinds;
 };
 
@@ -33,9 +34,11 @@ QString Quoted(const QString& name)
 
 } // namespace
 
-NameReportBatch::NameReportBatch()
+NameReportBatch::NameReportBatch(MessageRequests& problems)
 {
     outermost_ = State().depth == 0;
+    if (outermost_)
+        State().problems = &problems;
     ++State().depth;
 }
 
@@ -43,35 +46,36 @@ NameReportBatch::~NameReportBatch()
 {
     flush();
     --State().depth;
+    if (outermost_)
+        State().problems = nullptr;
 }
 
 void NameReportBatch::flush()
 {
     if (!outermost_)
         return;
-    // The boxes may start other reports (a box's event loop runs timers); they go to a fresh list.
     const QList<GatheredKind> kinds = std::exchange(State().kinds, {});
     for (const GatheredKind& gathered : kinds) {
-        if (!gathered.show)
+        if (!gathered.box)
             continue;
-        gathered.show(gathered.total == 1 ? Quoted(gathered.firstNames.value(0))
-                                          : NameListText(gathered.firstNames, gathered.total),
-                      gathered.total);
+        State().problems->append(gathered.box(gathered.total == 1 ? Quoted(gathered.firstNames.value(0))
+                                                                  : NameListText(gathered.firstNames, gathered.total),
+                                              gathered.total));
     }
 }
 
-void ReportName(const QString& kind, const QString& name, const NameReportBox& show)
+void ReportName(const QString& kind, const QString& name, const NameReportBox& box, MessageRequests& problems)
 {
     BatchState& state = State();
     if (state.depth == 0) {
-        if (show)
-            show(Quoted(name), 1);
+        if (box)
+            problems.append(box(Quoted(name), 1));
         return;
     }
     auto found = std::find_if(state.kinds.begin(), state.kinds.end(),
                               [&](const GatheredKind& gathered) { return gathered.kind == kind; });
     if (found == state.kinds.end()) {
-        state.kinds.append(GatheredKind{kind, {}, 0, show});
+        state.kinds.append(GatheredKind{kind, {}, 0, box});
         found = state.kinds.end() - 1;
     }
     if (found->firstNames.size() < NamesListed)

@@ -17,7 +17,11 @@ constexpr Flags SetUpKept{BindingUse::LoadAndSave, true};
 ControlBinding Bind(const char* control, ControlKind kind, Flags flags, std::function<QVariant(const Values&)> value,
                     std::function<void(Values&, const QVariant&)> take)
 {
-    return ControlBinding{QLatin1String(control), kind, flags.use, flags.keepsSetUpValue, std::move(value), std::move(take)};
+    return ControlBinding{QLatin1String(control), kind, flags.use, flags.keepsSetUpValue,
+                          [value = std::move(value)](const Values& v, platform::MessageRequests&) { return value(v); },
+                          [take = std::move(take)](Values& v, const QVariant& shown, platform::MessageRequests&) {
+                              take(v, shown);
+                          }};
 }
 
 // A stored text shown as it is (Text, ComboText, Cursor or Script).
@@ -106,13 +110,15 @@ std::vector<ControlBinding> MakeBindings()
     list.push_back(Setting("txtVBScriptOnLoad", &State::ScriptOnLoad, ControlKind::Script));
     list.push_back(Setting("chkVBScriptOnFrame", &State::ExecuteScriptOnFrame));
     list.push_back(Setting("txtVBScriptOnFrame", &State::ScriptOnFrame, ControlKind::Script));
-    list.push_back(Bind(
-        "optTargetPlatform", ControlKind::Option, {},
-        [](const Values& v) { return QVariant(int(storage::TargetPlatformToOptionButtonNumber(v.settings.TargetPlatform))); },
-        [](Values& v, const QVariant& shown) {
+    list.push_back(ControlBinding{
+        QStringLiteral("optTargetPlatform"), ControlKind::Option, BindingUse::LoadAndSave, false,
+        [](const Values& v, platform::MessageRequests& problems) {
+            return QVariant(int(storage::TargetPlatformToOptionButtonNumber(v.settings.TargetPlatform, problems)));
+        },
+        [](Values& v, const QVariant& shown, platform::MessageRequests& problems) {
             if (shown.toInt() >= 0)
-                v.settings.TargetPlatform = storage::OptionButtonNumberToTargetPlatform(qint16(shown.toInt()));
-        }));
+                v.settings.TargetPlatform = storage::OptionButtonNumberToTargetPlatform(qint16(shown.toInt()), problems);
+        }});
     list.push_back(Setting("chkRightClickOpensInventory", &State::RightClickOpensInventory));
     list.push_back(Setting("chkVBScriptOnMenu", &State::ExecuteScriptOnMenu));
     list.push_back(Setting("txtVBScriptOnMenu", &State::ScriptOnMenu, ControlKind::Script));

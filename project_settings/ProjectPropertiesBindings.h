@@ -4,6 +4,7 @@
 // own handlers run as they would for the author), and reads it back for OK and for the settings
 // in memory. Controls are named by their object names; a group of option buttons by the name
 // before its "(n)".
+#include "platform/MessageBox.h"
 #include "project_settings/ProjectPropertiesValues.h"
 
 #include <QString>
@@ -38,8 +39,10 @@ struct ControlBinding {
     // A file that ends before this value leaves the control's set-up value: the dialog reads it
     // from the control before the file. The other values start empty, 0 or false.
     bool keepsSetUpValue = false;
-    std::function<QVariant(const ProjectPropertiesValues&)> value;
-    std::function<void(ProjectPropertiesValues&, const QVariant&)> take;
+    // The value a control shows and the value taken back from it; a value that the control can't
+    // stand for adds the box reporting it to problems, for the dialog to show at once.
+    std::function<QVariant(const ProjectPropertiesValues&, platform::MessageRequests& problems)> value;
+    std::function<void(ProjectPropertiesValues&, const QVariant&, platform::MessageRequests& problems)> take;
 
     bool shown() const { return use != BindingUse::SaveOnly; }
     bool readBack() const { return use != BindingUse::LoadOnly; }

@@ -145,7 +145,8 @@ void IntegrityWalk::checkHotspot(const QString& frameName, ProjectRecord& hotspo
         if (!cursor.isEmpty() && cursor.compare(u"default", Qt::CaseInsensitive) != 0 &&
             !CollectionKeyExists(files, paths.IconsPath + storage::RemoveExtension(cursor) + QStringLiteral(".png"))) {
             if (!cursorRuleShown) {
-                const QString platformName = storage::GetTargetPlatformName();
+                // A handheld target always has its name.
+                const QString platformName = storage::TargetPlatformName(storage::ProjectSettings().TargetPlatform);
                 report(QStringLiteral("- When compiling for ") + platformName +
                        QStringLiteral(", for every cursor there must be two files with the same name: one with the .ICO or "
                                       ".CUR extension (used for previewing the project on Windows) and one with the PNG "

@@ -118,7 +118,7 @@ ProjectStart InitializeProject(const QString& programFolder)
         start.missingSettings = platform::Error(InterfaceText(33) + u' ' + settingsFile, settingsFile);
         return start;
     }
-    step([&] { LoadProjectInformation(); });
+    step([&] { LoadProjectInformation(start.boxes); });
     step([&] { CdIndex().LoadCDIndex(start.boxes); });
     return start;
 }

@@ -17,8 +17,8 @@ struct ProjectStart {
     // In a test run, the error that ended the preparation early (its words); the run goes on.
     std::optional<platform::Error> testRunFailure;
     // The boxes of steps that failed while the preparation went on (the saved display mode of a
-    // test run, the interface texts, the CD index), in the order they were met; shown before the
-    // others.
+    // test run, the project's settings, the interface texts, the CD index), in the order they were
+    // met; shown before the others.
     platform::MessageRequests boxes;
     bool ready() const { return !missingSettings.has_value(); }
 };

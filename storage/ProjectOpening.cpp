@@ -167,7 +167,11 @@ qint16 OpenProjectSteps(const QString& folder, const platform::AskQuestion& ask,
     if (!AcceptProjectVersion(ReadProjectVersion(paths.ProjectPath), ask, problems))
         return ProjectRefused;
 
-    LoadProjectInformation(LoadErrorWords::Editor);
+    // A damaged settings file is told at once, before the questions that may follow.
+    MessageRequests settingsProblems;
+    LoadProjectInformation(settingsProblems, LoadErrorWords::Editor);
+    for (const platform::MessageRequest& box : settingsProblems)
+        ask(box);
 
     const ProjectOpeningSteps& steps = OpeningSteps();
     if (!CheckProjectSignature()) {

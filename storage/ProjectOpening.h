@@ -26,7 +26,8 @@ ProjectOpeningSteps& OpeningSteps();
 // Thumbnails, Icons, Areas, Config, ...) leads outside it through a link is refused with a box
 // naming the folder. An opened project's folder confines the whole-file writes from then on
 // (platform::ConfineWritesTo). The OK/Cancel questions about an older, newer or disc-made project
-// and its conversion are asked through ask while opening; the boxes that need no answer (a refusal,
+// and its conversion are asked through ask while opening, and so is the box of a settings file that
+// could not be read whole (its answer is not needed); the other boxes that need no answer (a refusal,
 // a failed MIDI move or version stamp) are added to problems in the order met, for the calling
 // window to show once opening is over, before the problems of packing an older project's frames,
 // which are added to packingProblems (left out when null).

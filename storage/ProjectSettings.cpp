@@ -3,6 +3,7 @@
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
+#include "storage/GameErrorBox.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/LoadFailures.h"
 #include "storage/ProjectPaths.h"
@@ -11,11 +12,11 @@
 namespace storage {
 namespace {
 
-void ReportPlatformBug(const char* procedure)
+void ReportPlatformBug(const char* procedure, platform::MessageRequests& problems)
 {
-    platform::ShowMessage(QStringLiteral("Error in %1(). Please report this bug to the authors.")
-                              .arg(QLatin1String(procedure)),
-                          platform::MessageIcon::Warning, QStringLiteral("Error"));
+    problems.append({QStringLiteral("Error"),
+                     QStringLiteral("Error in %1(). Please report this bug to the authors.").arg(QLatin1String(procedure)),
+                     platform::MessageIcon::Warning, platform::MessageButtons::Ok});
 }
 
 } // namespace
@@ -67,7 +68,7 @@ void ClearProjectSettings()
     ProjectSettings() = ProjectSettingsState();
 }
 
-std::optional<platform::FileError> LoadProjectInformation(LoadErrorWords words)
+std::optional<platform::FileError> LoadProjectInformation(platform::MessageRequests& problems, LoadErrorWords words)
 {
     ResetProjectInformation();
     const QString path = platform::ResolveInFolder(ProjectPaths().ConfigPath, "General");
@@ -81,15 +82,14 @@ std::optional<platform::FileError> LoadProjectInformation(LoadErrorWords words)
         return std::nullopt;
     } catch (const platform::FileError& error) {
         MarkLoadFailed(path, error);
-        if (words == LoadErrorWords::Editor) {
-            platform::ShowMessages({EditorLoadErrorBox(QStringLiteral("The project's settings could not be read whole. The settings read "
-                                               "before the damage are used; the others keep their usual values."),
-                                error)});
-            return error;
-        }
-        platform::ShowMessage(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) +
-                                  QStringLiteral(" Error loading project information."),
-                              platform::MessageIcon::Critical, InterfaceText(29));
+        if (words == LoadErrorWords::Editor)
+            problems.append(EditorLoadErrorBox(QStringLiteral("The project's settings could not be read whole. The "
+                                                              "settings read before the damage are used; the others "
+                                                              "keep their usual values."),
+                                               error));
+        else
+            problems.append({InterfaceText(29), GameErrorBoxText(QStringLiteral(" Error loading project information.")),
+                             platform::MessageIcon::Critical, platform::MessageButtons::Ok});
         return error;
     }
 }
@@ -105,32 +105,38 @@ bool IsPortableTarget()
     return target >= 1 && target <= 3;
 }
 
-QString GetTargetPlatformName()
+QString TargetPlatformName(qint32 platform)
 {
-    switch (ProjectSettings().TargetPlatform) {
+    switch (platform) {
     case 0: return QStringLiteral("Windows");
     case 1: return QStringLiteral("the PSP");
     case 2:
     case 3: return QStringLiteral("the iPhone / iPod touch");
-    default:
-        ReportPlatformBug("GetTargetPlatformName");
-        return QString();
+    default: return QString();
     }
 }
 
-qint16 TargetPlatformToOptionButtonNumber(qint32 platform)
+QString GetTargetPlatformName(platform::MessageRequests& problems)
+{
+    const qint32 platform = ProjectSettings().TargetPlatform;
+    if (platform < 0 || platform > 3)
+        ReportPlatformBug("GetTargetPlatformName", problems);
+    return TargetPlatformName(platform);
+}
+
+qint16 TargetPlatformToOptionButtonNumber(qint32 platform, platform::MessageRequests& problems)
 {
     if (platform < 0 || platform > 3) {
-        ReportPlatformBug("TargetPlatformToOptionButtonNumber");
+        ReportPlatformBug("TargetPlatformToOptionButtonNumber", problems);
         return 0;
     }
     return qint16(platform);
 }
 
-qint32 OptionButtonNumberToTargetPlatform(qint16 option)
+qint32 OptionButtonNumberToTargetPlatform(qint16 option, platform::MessageRequests& problems)
 {
     if (option < 0 || option > 3) {
-        ReportPlatformBug("OptionButtonNumberToTargetPlatform");
+        ReportPlatformBug("OptionButtonNumberToTargetPlatform", problems);
         return 0;
     }
     return option;

@@ -2,6 +2,7 @@
 // The project settings (Config/General) as the editor and the game hold them in memory, their
 // reset, their loading, and the target-platform queries.
 #include "platform/FileError.h"
+#include "platform/MessageBox.h"
 #include "storage/LoadErrorWords.h"
 
 #include <QString>
@@ -71,11 +72,12 @@ void ResetProjectInformation();
 void ClearProjectSettings();
 
 // Resets, then reads ConfigPath/General. A file that ends at a guard loads silently. Any other
-// failure shows the game's error box ("... Error loading project information."), or with the
-// editor's words a box naming the file and the item, and keeps the values read before it; the
-// error is returned (file and item) and the file is marked as failed, so the settings writer will
-// not replace it.
-std::optional<platform::FileError> LoadProjectInformation(LoadErrorWords words = LoadErrorWords::Game);
+// failure adds to problems the game's error box ("... Error loading project information."), or
+// with the editor's words the box naming the file and the item, and keeps the values read before
+// it; the error is returned (file and item) and the file is marked as failed, so the settings
+// writer will not replace it.
+std::optional<platform::FileError> LoadProjectInformation(platform::MessageRequests& problems,
+                                                          LoadErrorWords words = LoadErrorWords::Game);
 
 // True when a picture or cursor setting (InventoryButtonPicture, InventoryBackgroundPicture,
 // MenuIconPicture, DefaultCursor) means the built-in one: the empty text or "DEFAULT" in any case.
@@ -84,12 +86,15 @@ bool IsDefaultPictureName(const QString& name);
 // True for the handheld targets 1, 2 and 3.
 bool IsPortableTarget();
 
-// "Windows", "the PSP" or "the iPhone / iPod touch"; any other value reports the bug and gives "".
-QString GetTargetPlatformName();
+// "Windows", "the PSP" or "the iPhone / iPod touch" for a target platform 0 to 3; "" for any other.
+QString TargetPlatformName(qint32 platform);
+// The name of the project's target platform; a value outside 0 to 3 adds the box reporting the
+// bug to problems and gives "".
+QString GetTargetPlatformName(platform::MessageRequests& problems);
 
 // The project dialog's target-platform option index and back (the same numbering, 0 to 3); a
-// value outside 0 to 3 reports the bug and gives 0.
-qint16 TargetPlatformToOptionButtonNumber(qint32 platform);
-qint32 OptionButtonNumberToTargetPlatform(qint16 option);
+// value outside 0 to 3 adds the box reporting the bug to problems and gives 0.
+qint16 TargetPlatformToOptionButtonNumber(qint32 platform, platform::MessageRequests& problems);
+qint32 OptionButtonNumberToTargetPlatform(qint16 option, platform::MessageRequests& problems);
 
 } // namespace storage

@@ -3,6 +3,7 @@
 #include "platform/FileLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/NameReportBatch.h"
+#include "storage/GameErrorBox.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/LoadFailures.h"
 #include "storage/ProjectPaths.h"
@@ -11,23 +12,23 @@
 namespace storage {
 namespace {
 
-void ShowGameVariableError(const QString& afterIntroduction)
+platform::MessageRequest GameVariableErrorBox(const QString& afterIntroduction)
 {
-    platform::ShowMessage(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) + afterIntroduction,
-                          platform::MessageIcon::Critical, InterfaceText(29));
+    return {InterfaceText(29), GameErrorBoxText(afterIntroduction), platform::MessageIcon::Critical,
+            platform::MessageButtons::Ok};
 }
 
 // Inside a batch (a save being loaded, a list of variables being set) one box names them all.
-void ReportMissingVariable(const QString& name)
+void ReportMissingVariable(const QString& name, platform::MessageRequests& problems)
 {
-    platform::ReportName(QStringLiteral("missing variable"), name, [](const QString& names, qsizetype count) {
+    const auto box = [](const QString& names, qsizetype count) {
         if (count == 1)
-            ShowGameVariableError(QStringLiteral(" Unable to change the value of the following variable: ") + names +
-                                  QStringLiteral(". The variable may have been removed during the project creation."));
-        else
-            ShowGameVariableError(QStringLiteral(" Unable to change the value of the following variables: ") + names +
-                                  QStringLiteral(". The variables may have been removed during the project creation."));
-    });
+            return GameVariableErrorBox(QStringLiteral(" Unable to change the value of the following variable: ") + names +
+                                        QStringLiteral(". The variable may have been removed during the project creation."));
+        return GameVariableErrorBox(QStringLiteral(" Unable to change the value of the following variables: ") + names +
+                                    QStringLiteral(". The variables may have been removed during the project creation."));
+    };
+    platform::ReportName(QStringLiteral("missing variable"), name, box, problems);
 }
 
 QString VariantText(const QVariant& value)
@@ -67,7 +68,7 @@ ProjectVariableSeams& VariableSeams()
     return seams;
 }
 
-std::optional<platform::FileError> LoadVariables()
+std::optional<platform::FileError> LoadVariables(platform::MessageRequests& problems)
 {
     ProjectVariableState& state = ProjectVariables();
     state.Variables.Clear();
@@ -93,10 +94,10 @@ std::optional<platform::FileError> LoadVariables()
         MarkLoaded(path);
     } catch (const platform::FileError& error) {
         MarkLoadFailed(path, error);
-        ShowGameVariableError(QStringLiteral(
+        problems.append(GameVariableErrorBox(QStringLiteral(
             " Unable to load the list of variables. There may be a variable that has un unsupported name, or there "
             "may be two variables that have the same name (check also the global variables that are declared in "
-            "the enabled plugins)."));
+            "the enabled plugins).")));
         return error;
     }
     if (VariableSeams().enabledPluginVariables) {
@@ -114,10 +115,11 @@ std::optional<platform::FileError> LoadVariables()
     return std::nullopt;
 }
 
-void ChangeVariableValue(const QString& VariableName, qint16 NewValue, bool bNeverInvertValue)
+void ChangeVariableValue(const QString& VariableName, qint16 NewValue, bool bNeverInvertValue,
+                         platform::MessageRequests& problems)
 {
     if (!ProjectVariables().Variables.ContainsKey(VariableName) || VariableName.isEmpty()) {
-        ReportMissingVariable(VariableName);
+        ReportMissingVariable(VariableName, problems);
         return;
     }
     ClassVariable& variable = ProjectVariables().Variables.Item(VariableName);
@@ -127,10 +129,11 @@ void ChangeVariableValue(const QString& VariableName, qint16 NewValue, bool bNev
         variable.setValue(variable.Value() ^ 1);
 }
 
-void ChangeVariableVariantValue(const QString& VariableName, const QVariant& NewValue)
+void ChangeVariableVariantValue(const QString& VariableName, const QVariant& NewValue,
+                                platform::MessageRequests& problems)
 {
     if (!ProjectVariables().VariablesVariant.ContainsKey(VariableName) || VariableName.isEmpty()) {
-        ReportMissingVariable(VariableName);
+        ReportMissingVariable(VariableName, problems);
         return;
     }
     ProjectVariables().VariablesVariant.Item(VariableName).setValue(NewValue);
@@ -180,27 +183,25 @@ QStringList VariablesStatusLines()
     return lines;
 }
 
-QStringList VariablesStatusBoxes()
+platform::MessageRequests VariablesStatusBoxes()
 {
+    const auto box = [](const QString& text) {
+        return platform::MessageRequest{QStringLiteral("Variables Status"), text, platform::MessageIcon::Information,
+                                        platform::MessageButtons::Ok};
+    };
     const QStringList lines = VariablesStatusLines();
-    QStringList boxes;
+    platform::MessageRequests boxes;
     QString text;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         text += lines[i] + u'\n';
         const bool last = i == lines.size() - 1;
         if ((i + 1) % 25 == 0 && !last) {
-            boxes << text;
+            boxes << box(text);
             text = QString(52, u' ') + u'\n';
         }
     }
-    boxes << text + u'\n';
+    boxes << box(text + u'\n');
     return boxes;
-}
-
-void ShowVariablesStatus()
-{
-    for (const QString& box : VariablesStatusBoxes())
-        platform::ShowMessage(box, platform::MessageIcon::Information, QStringLiteral("Variables Status"));
 }
 
 } // namespace storage

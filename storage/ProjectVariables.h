@@ -4,6 +4,7 @@
 // case, rebuilt at 0 from Config/Variables and the enabled plugins' lists on every game reset;
 // and the removed-hotspot list, which has no keys.
 #include "platform/FileError.h"
+#include "platform/MessageBox.h"
 #include "storage/VariableCollections.h"
 
 #include <QList>
@@ -36,15 +37,19 @@ ProjectVariableSeams& VariableSeams();
 
 // Empties both collections and builds them again at 0: the names of Config/Variables, then each
 // plugin's names that the project doesn't declare already. On a failure (a missing or unreadable
-// list, a name twice) shows the game's error box, keeps the variables added before it, adds no
-// plugin variable, and returns the error.
-std::optional<platform::FileError> LoadVariables();
+// list, a name twice) adds the game's error box to problems, keeps the variables added before it,
+// adds no plugin variable, and returns the error.
+std::optional<platform::FileError> LoadVariables(platform::MessageRequests& problems);
 
 // Sets an integer variable (name in any case); -1 inverts the value (exclusive-or 1) unless
-// bNeverInvertValue. A missing variable shows the game's error box and changes nothing.
-void ChangeVariableValue(const QString& VariableName, qint16 NewValue, bool bNeverInvertValue);
+// bNeverInvertValue. A missing variable changes nothing and adds the game's error box to problems;
+// while a platform::NameReportBatch is open, the batch adds one box naming every missing variable
+// to its own list instead.
+void ChangeVariableValue(const QString& VariableName, qint16 NewValue, bool bNeverInvertValue,
+                         platform::MessageRequests& problems);
 // Sets a variant variable to a copy of the value; a missing variable is reported the same way.
-void ChangeVariableVariantValue(const QString& VariableName, const QVariant& NewValue);
+void ChangeVariableVariantValue(const QString& VariableName, const QVariant& NewValue,
+                                platform::MessageRequests& problems);
 
 // The value of the first integer variable whose name equals VariableName exactly (case counts);
 // -32000 when there is none.
@@ -55,9 +60,8 @@ bool DoesVariantVariableExist(const QString& sVariableName);
 
 // The lines of the debug menu's variables listing (0 to integer + variant + 7).
 QStringList VariablesStatusLines();
-// The listing cut into the texts of its boxes, 25 lines to a box.
-QStringList VariablesStatusBoxes();
-// Shows the boxes, titled "Variables Status".
-void ShowVariablesStatus();
+// The listing cut into its information boxes titled "Variables Status", 25 lines to a box, in the
+// order the debug menu shows them.
+platform::MessageRequests VariablesStatusBoxes();
 
 } // namespace storage

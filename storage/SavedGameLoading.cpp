@@ -62,7 +62,9 @@ bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget
     target.ResetGame(bLoadedFromTheGame);
     Pause(2);
 
-    const QString frame = ApplySavedGame(game, target);
+    platform::MessageRequests applyProblems;
+    const QString frame = ApplySavedGame(game, target, applyProblems);
+    target.ReportSaveProblems(applyProblems);
     target.CloseLoadDialog();
     CurrentFrame().CurrentFrameName = GetResumeLocation(frame);
     Pause(3);

@@ -22,6 +22,9 @@ public:
     virtual void HideDialogAndTitleScreen() = 0;
     // Game.ResetAll with bDoNotChangeWindowStyle.
     virtual void ResetGame(bool bDoNotChangeWindowStyle) = 0;
+    // Shows at once the boxes met while the file was applied (variables the project no longer
+    // has), before the load goes on; empty when there were none.
+    virtual void ReportSaveProblems(const platform::MessageRequests& boxes) = 0;
     // The load dialog is closed once the file has been applied.
     virtual void CloseLoadDialog() = 0;
     virtual void ExecuteOnLoadVBScript() = 0;

@@ -132,11 +132,11 @@ SavedGame CaptureSavedGame(const RunningGameState& running, const QDate& today)
     return game;
 }
 
-QString ApplySavedGame(const SavedGame& game, SavedGameApplyTarget& target)
+QString ApplySavedGame(const SavedGame& game, SavedGameApplyTarget& target, platform::MessageRequests& problems)
 {
-    platform::NameReportBatch unknownNames; // one box for every name the game does not have
+    platform::NameReportBatch unknownNames(problems); // one box for every name the game does not have
     for (const SavedIntegerVariable& variable : game.variables)
-        ChangeVariableValue(variable.name, variable.value, true);
+        ChangeVariableValue(variable.name, variable.value, true, problems);
     for (const SavedRemovedHotspot& hotspot : game.removedHotspots)
         ProjectVariables().Disappear.Add(hotspot.frame, hotspot.hotspot);
     for (const QString& item : game.inventory)
@@ -147,7 +147,7 @@ QString ApplySavedGame(const SavedGame& game, SavedGameApplyTarget& target)
         for (const SavedVariantVariable& variable : *game.variants) {
             // The parse has already checked that every value reads.
             if (const std::optional<QVariant> value = VariantFromSavedItem(variable.value, QString()))
-                ChangeVariableVariantValue(variable.name, *value);
+                ChangeVariableVariantValue(variable.name, *value, problems);
         }
     }
     return game.frame;

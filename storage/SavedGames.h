@@ -7,6 +7,7 @@
 // "Savegames/" and the game's title; the game's own folder when that value is empty. Listing,
 // loading and removing also use the game's folder when the title's folder is missing; saving
 // creates the missing levels instead.
+#include "platform/MessageBox.h"
 #include "storage/SavedGameFile.h"
 
 #include <QDate>
@@ -77,8 +78,9 @@ public:
 // Applies a parsed save to a game that was just reset: each integer variable (a stored -1 is set
 // as -1), the removed hotspots, the inventory in order, the visited frames and the variant
 // variables when the file holds them (the ignore marker leaves the reset value). A variable the
-// project no longer has is reported and skipped. Returns the stored frame.
-QString ApplySavedGame(const SavedGame& game, SavedGameApplyTarget& target);
+// project no longer has is skipped; one box naming them all is added to problems. Returns the
+// stored frame.
+QString ApplySavedGame(const SavedGame& game, SavedGameApplyTarget& target, platform::MessageRequests& problems);
 
 // The frame at which a game saved at sFrameName resumes: the second frame of the last pair of
 // Config/Resume whose first frame equals sFrameName without regard to case and whose second frame

@@ -40,7 +40,8 @@ void MakeProject(const QString& folder)
     storage::SetProjectPaths(folder);
     storage::ProjectSettings().ProjectName = "Bench";
     storage::ProjectSettings().SoftwareTitle = "The Bench Game";
-    storage::LoadVariables();
+    platform::MessageRequests loadProblems;
+    storage::LoadVariables(loadProblems);
     int n = 0;
     for (const auto& variable : storage::ProjectVariables().Variables)
         variable->setValue(n++ % 200);
@@ -57,7 +58,9 @@ void MakeProject(const QString& folder)
 class BenchTarget : public storage::LoadGameTarget {
 public:
     int items = 0;
+    qsizetype reported = 0;
     void AddPickedObject(const QString&) override { ++items; }
+    void ReportSaveProblems(const platform::MessageRequests& boxes) override { reported += boxes.size(); }
     void SetVisitedFrames(const QStringList&) override {}
     void PrepareGameWindow() override {}
     int ResolutionOnLoadGame() override { return 0; }

@@ -50,7 +50,8 @@ void MakeProject(const QString& folder)
 void BM_LoadProjectInformation(benchmark::State& state)
 {
     for (auto _ : state) {
-        storage::LoadProjectInformation();
+        platform::MessageRequests problems;
+        storage::LoadProjectInformation(problems);
         benchmark::DoNotOptimize(storage::ProjectSettings().ScriptOnLoad.size());
     }
 }
@@ -64,7 +65,8 @@ void BM_PlainReadGeneral(benchmark::State& state)
 void BM_LoadVariables(benchmark::State& state)
 {
     for (auto _ : state) {
-        storage::LoadVariables();
+        platform::MessageRequests problems;
+        storage::LoadVariables(problems);
         benchmark::DoNotOptimize(storage::ProjectVariables().Variables.Count());
     }
 }

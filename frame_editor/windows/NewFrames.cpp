@@ -72,6 +72,15 @@ void FinishNewFrame(const QString& name, bool leaveList)
         list.updateOneThumbnail(name);
 }
 
+// The target platform's name for a box; a target the editor does not know is reported first.
+QString TargetPlatformNameShown()
+{
+    platform::MessageRequests problems;
+    const QString name = storage::GetTargetPlatformName(problems);
+    platform::ShowMessages(problems);
+    return name;
+}
+
 } // namespace
 
 QString AskFreeFrameName(const storage::AskForText& ask, const QString& prompt, const QString& title,
@@ -134,7 +143,7 @@ void AddFramesFromPictures()
         if (IsAcceptedPicture(path, handheld)) {
             CreateNewFrame(PictureFrame, path, QFileInfo(path).fileName(), false, false, resizeAnswer);
         } else if (handheld) {
-            platform::ShowMessage(QStringLiteral("When creating software for ") + storage::GetTargetPlatformName()
+            platform::ShowMessage(QStringLiteral("When creating software for ") + TargetPlatformNameShown()
                                       + QStringLiteral(", you can only import .GIF or .JPG (JPEG) files."),
                                   platform::MessageIcon::Information, typesTitle);
         } else {
@@ -162,7 +171,7 @@ void AddFramesFromPictures()
                                       "following types:");
             } else {
                 text = QStringLiteral("The files that you have selected are not supported. ")
-                     + (handheld ? QStringLiteral("When creating software for ") + storage::GetTargetPlatformName()
+                     + (handheld ? QStringLiteral("When creating software for ") + TargetPlatformNameShown()
                                        + QStringLiteral(", you ")
                                  : QStringLiteral("You "))
                      + QStringLiteral("can only select files that are of the following types:");
@@ -191,7 +200,7 @@ void CreateFramesFromDroppedFiles(const QStringList& paths)
             CreateNewFrame(PictureFrame, path, QFileInfo(path).fileName(), false, true, resizeAnswer);
             continue;
         }
-        const QString why = handheld ? QStringLiteral("When creating software for ") + storage::GetTargetPlatformName()
+        const QString why = handheld ? QStringLiteral("When creating software for ") + TargetPlatformNameShown()
                                            + QStringLiteral(", you can only drag .GIF and .JPG files.")
                                      : QStringLiteral("You can drag only .BMP, .GIF, .JPG, .WMF or .EMF files.");
         const platform::MessageAnswer goOn = platform::ShowMessage(

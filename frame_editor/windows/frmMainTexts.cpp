@@ -98,12 +98,15 @@ QString AskText(int mode, const QString& text)
 void frmMain::CreateText(QPoint point)
 {
     if (storage::IsPortableTarget()) {
+        platform::MessageRequests problems;
+        const QString platformName = storage::GetTargetPlatformName(problems);
+        platform::ShowMessages(problems);
         platform::SkinnedMessageRequest request;
         request.title = QStringLiteral("Text creation currently disabled");
         request.text = QStringLiteral("Right-clicking on an empty area of the frame background should normally allow you "
                                       "to add some text.\\\\\\\\However, this feature is not available when creating "
                                       "software for ")
-            + storage::GetTargetPlatformName()
+            + platformName
             + QStringLiteral(". The feature is likely to be implemented in a future version.");
         request.buttons = {QStringLiteral("Close")};
         request.icon = platform::SkinnedIcon::Information;

@@ -291,8 +291,8 @@ void Game::ResetAll(bool bDoNotChangeWindowStyle)
             entry->setEnabled(desktopTarget);
 
         GameServices().scriptHost->LoadPlugins();
-        storage::LoadVariables();
         platform::MessageRequests problems;
+        storage::LoadVariables(problems);
         ProjectProceduresText = storage::LoadProjectProcedures(problems);
         platform::ShowMessages(problems);
         GameServices().scriptHost->AddCodeToComponentScriptControl(QString());

@@ -3,6 +3,7 @@
 #include "player/windows/Game.h"
 #include "player/windows/GameServices.h"
 #include "player/windows/SavedGameLinks.h"
+#include "platform/MessageBox.h"
 #include "storage/windows/ScreenPointer.h"
 
 #include <QDialog>
@@ -55,6 +56,11 @@ void GameLoadTarget::AddPickedObject(const QString& item)
 void GameLoadTarget::SetVisitedFrames(const QStringList& frames)
 {
     game_.FramesHistory = frames;
+}
+
+void GameLoadTarget::ReportSaveProblems(const platform::MessageRequests& boxes)
+{
+    platform::ShowMessages(boxes);
 }
 
 void GameLoadTarget::CloseLoadDialog()

@@ -20,6 +20,7 @@ public:
     void ResetGame(bool bDoNotChangeWindowStyle) override;
     void AddPickedObject(const QString& item) override;
     void SetVisitedFrames(const QStringList& frames) override;
+    void ReportSaveProblems(const platform::MessageRequests& boxes) override;
     void CloseLoadDialog() override;
     void ExecuteOnLoadVBScript() override;
     void ShowScene() override;

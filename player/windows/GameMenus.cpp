@@ -121,7 +121,7 @@ void Game::BuildMenus()
         connect(entry, &QAction::triggered, this, &Game::ToggleFullScreen);
     connect(mnuCancel, &QAction::triggered, this, &Game::HideMenus);
     for (QAction* entry : {mnuViewVariables, mnuPopupViewVariables})
-        connect(entry, &QAction::triggered, this, [] { storage::ShowVariablesStatus(); });
+        connect(entry, &QAction::triggered, this, [] { platform::ShowMessages(storage::VariablesStatusBoxes()); });
     for (QAction* entry : {mnuExecuteVBScript, mnuPopupExecuteVBScript})
         connect(entry, &QAction::triggered, this, [] { GameServices().scriptHost->ExecuteVBScriptCommand(); });
     for (QAction* entry : {mnuEditProcedures, mnuPopupEditProcedures})

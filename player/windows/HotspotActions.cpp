@@ -1,6 +1,7 @@
 #include "player/windows/HotspotActions.h"
 
 #include "platform/Error.h"
+#include "platform/MessageBox.h"
 #include "platform/NameReportBatch.h"
 #include "player/windows/Game.h"
 #include "player/windows/GameInventory.h"
@@ -56,11 +57,23 @@ int VideoPixels(double value)
 // Sets, clears or inverts each named integer variable (an empty name is skipped).
 void ChangeVariables(const QStringList& names, qint16 value)
 {
-    platform::NameReportBatch unknownNames;
-    for (const QString& name : names) {
-        if (!name.isEmpty())
-            storage::ChangeVariableValue(name, value, false);
+    platform::MessageRequests problems;
+    {
+        platform::NameReportBatch unknownNames(problems);
+        for (const QString& name : names) {
+            if (!name.isEmpty())
+                storage::ChangeVariableValue(name, value, false, problems);
+        }
     }
+    platform::ShowMessages(problems);
+}
+
+// Sets, clears or inverts one integer variable; a missing one is reported at once.
+void ChangeVariable(const QString& name, qint16 value)
+{
+    platform::MessageRequests problems;
+    storage::ChangeVariableValue(name, value, false, problems);
+    platform::ShowMessages(problems);
 }
 
 template <typename Control>
@@ -160,11 +173,11 @@ HotspotActions::Result HotspotActions::MakeAction(int AreaIndex, int ObjectIndex
     // Group A: the old single variable, hiding the hotspot or removing the dropped item, quitting.
     if (a.ChangeVariables != 0 && !a.OldVariable.isEmpty()) {
         if (a.OldVariableToZero)
-            storage::ChangeVariableValue(a.OldVariable, 0, false);
+            ChangeVariable(a.OldVariable, 0);
         if (a.OldVariableToOne)
-            storage::ChangeVariableValue(a.OldVariable, 1, false);
+            ChangeVariable(a.OldVariable, 1);
         if (a.RestartAnimation)
-            storage::ChangeVariableValue(a.OldVariable, -1, false);
+            ChangeVariable(a.OldVariable, -1);
     }
     if (a.HideHotspot != 0) {
         if (ObjectIndex != 0)

@@ -5,6 +5,7 @@
 #include "project_settings/ProjectPropertiesBindings.h"
 #include "kit/DialogHelpers.h"
 #include "kit/StoredTextBox.h"
+#include "platform/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,23 +114,36 @@ QVariant frmProjectProperties::ShownValue(const ControlBinding& binding) const
 
 void frmProjectProperties::ShowValues(const ProjectPropertiesValues& values)
 {
-    for (const ControlBinding& binding : ProjectPropertiesBindings())
-        if (binding.shown())
-            ShowValue(binding, binding.value(values));
+    for (const ControlBinding& binding : ProjectPropertiesBindings()) {
+        if (!binding.shown())
+            continue;
+        platform::MessageRequests problems;
+        const QVariant value = binding.value(values, problems);
+        platform::ShowMessages(problems);
+        ShowValue(binding, value);
+    }
 }
 
 void frmProjectProperties::ReadSetUpValues(ProjectPropertiesValues& values) const
 {
-    for (const ControlBinding& binding : ProjectPropertiesBindings())
-        if (binding.keepsSetUpValue)
-            binding.take(values, ShownValue(binding));
+    for (const ControlBinding& binding : ProjectPropertiesBindings()) {
+        if (!binding.keepsSetUpValue)
+            continue;
+        platform::MessageRequests problems;
+        binding.take(values, ShownValue(binding), problems);
+        platform::ShowMessages(problems);
+    }
 }
 
 void frmProjectProperties::ReadControls(ProjectPropertiesValues& values) const
 {
-    for (const ControlBinding& binding : ProjectPropertiesBindings())
-        if (binding.readBack())
-            binding.take(values, ShownValue(binding));
+    for (const ControlBinding& binding : ProjectPropertiesBindings()) {
+        if (!binding.readBack())
+            continue;
+        platform::MessageRequests problems;
+        binding.take(values, ShownValue(binding), problems);
+        platform::ShowMessages(problems);
+    }
     values.customTexts.clear();
     for (const QLineEdit* box : CustomText)
         values.customTexts << box->text();

@@ -148,7 +148,10 @@ void frmNewProject::ClickOK()
         properties.SetTab();
         properties.fmeDefaultCursor->hide();
         properties.Form_Activate();
-        properties.optTargetPlatform[std::size_t(storage::TargetPlatformToOptionButtonNumber(platformChoice))]->setChecked(true);
+        platform::MessageRequests problems;
+        const qint16 option = storage::TargetPlatformToOptionButtonNumber(platformChoice, problems);
+        platform::ShowMessages(problems);
+        properties.optTargetPlatform[std::size_t(option)]->setChecked(true);
         properties.ClickOK();
     }
     const bool inProgress = NewProjectInProgress();

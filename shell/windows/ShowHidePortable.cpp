@@ -131,8 +131,12 @@ QWidget* FindControl(QWidget* window, const QString& name, int index)
 
 QString CreatePackageCaption(bool handheld)
 {
-    return handheld ? QStringLiteral("  COMPILE               for ") + storage::GetTargetPlatformName()
-                    : QStringLiteral(" Create package   for distribution...  (no VBS/plugins)");
+    if (!handheld)
+        return QStringLiteral(" Create package   for distribution...  (no VBS/plugins)");
+    platform::MessageRequests problems;
+    const QString platformName = storage::GetTargetPlatformName(problems);
+    platform::ShowMessages(problems);
+    return QStringLiteral("  COMPILE               for ") + platformName;
 }
 
 void SetMenuLinksState(QWidget* window, bool enabled, const QList<int>& links)

@@ -114,8 +114,6 @@ const QList<Allowance> Allowances = {
      QStringLiteral("a plugin's script that does not compile, reported as the game reports scripts")},
     {QStringLiteral("scripting/plugins/PluginsModule.cpp"), Box,
      QStringLiteral("the plugins' run-time loading and their refusals, as the game reports scripts")},
-    {QStringLiteral("storage/ProjectSettings.cpp"), Box, Left},
-    {QStringLiteral("storage/ProjectVariables.cpp"), Box, Left},
 };
 
 // The folders of the source root that are not product code.

@@ -131,33 +131,39 @@ TEST_F(HostileFolder, OnlyRegularFilesOpenAndNothingBlocks)
 
 TEST(NameReportBatch, OneBoxPerKindNamesTheFirstTenAndCountsTheRest)
 {
-    platform::ScopedRecordingMessageBox boxes;
-    auto report = [](const QString& kind, const QString& name) {
+    platform::MessageRequests reported;
+    auto report = [&reported](const QString& kind, const QString& name) {
         platform::ReportName(kind, name, [kind](const QString& names, qsizetype count) {
-            platform::ShowMessage(QStringLiteral("%1 %2: %3").arg(count).arg(kind, names));
-        });
+            return platform::MessageRequest{QString(), QStringLiteral("%1 %2: %3").arg(count).arg(kind, names)};
+        }, reported);
     };
     report("variable", "Alone"); // outside a batch: at once, as before
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].text, "1 variable: 'Alone'");
-    boxes.clear();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported[0].text, "1 variable: 'Alone'");
+    reported.clear();
+    platform::MessageRequests gathered;
     {
-        platform::NameReportBatch batch;
+        platform::NameReportBatch batch(gathered);
         for (int i = 0; i < 100000; ++i)
             report("variable", QString("V%1").arg(i));
         {
-            platform::NameReportBatch inner; // joins the outer batch
+            platform::MessageRequests innerList;
+            platform::NameReportBatch inner(innerList); // joins the outer batch
             report("item", "Sword");
             report("item", "Shield");
         }
-        EXPECT_TRUE(boxes.shown().isEmpty());
+        EXPECT_TRUE(gathered.isEmpty());
     }
-    ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown()[0].text, "100000 variable: 'V0', 'V1', 'V2', 'V3', 'V4', 'V5', 'V6', 'V7', 'V8', 'V9' and 99990 more");
-    EXPECT_EQ(boxes.shown()[1].text, "2 item: 'Sword' and 'Shield'");
-    boxes.clear();
-    { platform::NameReportBatch empty; }
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(reported.isEmpty()); // the batch's own list receives its boxes
+    ASSERT_EQ(gathered.size(), 2);
+    EXPECT_EQ(gathered[0].text, "100000 variable: 'V0', 'V1', 'V2', 'V3', 'V4', 'V5', 'V6', 'V7', 'V8', 'V9' and 99990 more");
+    EXPECT_EQ(gathered[1].text, "2 item: 'Sword' and 'Shield'");
+    gathered.clear();
+    { platform::NameReportBatch empty(gathered); }
+    EXPECT_TRUE(gathered.isEmpty());
+    // After the batch a report is at once again.
+    report("item", "Lamp");
+    EXPECT_EQ(reported.size(), 1);
 }
 
 TEST(FolderOwnership, AClaimLastsAsLongAsItsProcess)

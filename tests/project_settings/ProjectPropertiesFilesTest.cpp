@@ -174,7 +174,9 @@ protected:
         CopyFolder(SampleFolder + "Schemes/", storage::ApplicationPaths().SchemesPath);
         storage::SetOpenFileDialogService(&names);
         storage::SetProjectPaths(projectPath);
-        storage::LoadProjectInformation(storage::LoadErrorWords::Editor);
+        platform::MessageRequests problems;
+        storage::LoadProjectInformation(problems, storage::LoadErrorWords::Editor);
+        EXPECT_TRUE(problems.isEmpty());
     }
     void TearDown() override
     {

@@ -67,7 +67,9 @@ TEST(FramePages, BothExportsOfThreeGamesKeepTheirBytes)
                 const QString copy = projectFolder.path() + "/VarnholtKey";
                 CopyTree(QStringLiteral(VH_SAMPLES_DIR "/VarnholtKey"), copy);
                 storage::SetProjectPaths(copy);
-                storage::LoadProjectInformation();
+                platform::MessageRequests problems;
+                storage::LoadProjectInformation(problems);
+                ASSERT_TRUE(problems.isEmpty());
             } else if (QString(game) == "portable") {
                 project = std::make_unique<ProjectFixture>(projectFolder.path(), "Quest");
                 portable_game::Write(*project);

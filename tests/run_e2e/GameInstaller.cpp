@@ -31,7 +31,9 @@ distribution::InstallerScriptInput WriteInstallerScript(const QString& projectFo
                                                         const distribution::DistributionOptions& options)
 {
     storage::SetProjectPaths(projectFolder);
-    storage::LoadProjectInformation();
+    platform::MessageRequests settingsProblems;
+    storage::LoadProjectInformation(settingsProblems);
+    EXPECT_TRUE(settingsProblems.isEmpty());
     distribution::InstallerScriptInput input = distribution::BuildInputOfOpenProject();
     input.options = options;
     if (input.ProjectName.isEmpty())

@@ -48,7 +48,8 @@ distribution::InstallerBuildInput SampleBuildInput(const QString& root)
     const QString project = root + QStringLiteral("project");
     CopyTree(sample, project);
     storage::SetProjectPaths(project);
-    storage::LoadProjectInformation();
+    platform::MessageRequests problems;
+    storage::LoadProjectInformation(problems);
     distribution::InstallerBuildInput input = distribution::BuildInputOfOpenProject();
     if (input.ProjectName.isEmpty())
         input.ProjectName = QStringLiteral("VarnholtKey");

@@ -75,10 +75,10 @@ TEST_F(HostileProjectFilesTest, EveryReaderSurvivesDamagedFiles)
             project.writeFile(files[i], Mutate(good[i], random));
         ResetLoadFailures();
         boxes.clear();
-        LoadProjectInformation();
         platform::MessageRequests problems;
+        LoadProjectInformation(problems);
         LoadInterfaceTexts(problems);
-        LoadVariables();
+        LoadVariables(problems);
         LoadProjectProcedures(problems);
         CheckProjectSignature();
         problems = boxes.shown() + problems;

@@ -312,4 +312,16 @@ TEST_F(OpenProjectTest, DamagedSettingsAreReportedInTheEditorsWordsAndTheProject
         for (const QChar ch : text)
             EXPECT_TRUE(ch == u'\n' || ch.isPrint()) << "an unescaped character " << int(ch.unicode());
     }
+    // The box is told at once, before a question that follows it.
+    storage::ResetLoadFailures();
+    makeProject("Version 4.7.1");
+    const QByteArray name = platform::SequentialReader::fromFile(project->file("Config/General")).readItem().text.toLatin1();
+    project->writeFile("Config/General", '"' + name + "\"\r\n");
+    project->writeFile("RunFromCD.dat", "");
+    boxes.clear();
+    EXPECT_EQ(openProject(project->path()), storage::ProjectOpened);
+    ASSERT_GE(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].title, "Error Reading Project File");
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith("The selected project was made to be run from CD/DVD."))
+        << qPrintable(boxes.shown()[1].text);
 }

@@ -75,8 +75,9 @@ TEST_F(ProjectSettingsTest, FullFileLoadsAndWritesBackByteForByte)
 {
     project.writeGeneral();
     const QByteArray written = project.readFile("Config/General");
-    EXPECT_FALSE(LoadProjectInformation().has_value());
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    platform::MessageRequests problems;
+    EXPECT_FALSE(LoadProjectInformation(problems).has_value());
+    EXPECT_TRUE(problems.isEmpty());
     const ProjectSettingsState& s = ProjectSettings();
     EXPECT_EQ(s.ProjectName, "Hall");
     EXPECT_EQ(s.AuthorName, "Ann, Author");
@@ -102,9 +103,9 @@ TEST_F(ProjectSettingsTest, FileEndingAtAnyGuardLoadsSilentlyWithResetOrKeptValu
         ProjectSettings().HideCursorDuringVideo = true; // kept over the reset
         ProjectSettings().SchemeName = "Previous";
         ProjectSettings().RunInWindow = true;           // reset
-        boxes.clear();
-        EXPECT_FALSE(LoadProjectInformation().has_value()) << guard;
-        EXPECT_TRUE(boxes.shown().isEmpty()) << guard;
+        platform::MessageRequests problems;
+        EXPECT_FALSE(LoadProjectInformation(problems).has_value()) << guard;
+        EXPECT_TRUE(problems.isEmpty()) << guard;
         const ProjectSettingsState& s = ProjectSettings();
         EXPECT_EQ(s.InitialFrame, "Entrance");
         EXPECT_TRUE(s.HideCursorDuringVideo) << guard;
@@ -122,11 +123,13 @@ TEST_F(ProjectSettingsTest, RetiredHandheldFlagSetsThePspUntilPositionFiftySeven
     QStringList lines = GeneralFileLines(project.settings(), generalPath());
     lines[LineOfItem(56) - 1] = "#TRUE#";
     project.writeLines("Config/General", lines.mid(0, LineOfItem(56)));
-    LoadProjectInformation();
+    platform::MessageRequests problems;
+    LoadProjectInformation(problems);
     EXPECT_EQ(ProjectSettings().TargetPlatform, 1);
     EXPECT_TRUE(IsPortableTarget());
     project.writeLines("Config/General", lines.mid(0, LineOfItem(57)));
-    LoadProjectInformation();
+    LoadProjectInformation(problems);
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_EQ(ProjectSettings().TargetPlatform, 3);
 }
 
@@ -135,11 +138,12 @@ TEST_F(ProjectSettingsTest, PositionTwentyThreeDecidesTheSignatureRequirement)
     QStringList lines = GeneralFileLines(project.settings(), generalPath());
     lines[22] = "\"\"";
     project.writeLines("Config/General", lines);
-    LoadProjectInformation();
+    platform::MessageRequests problems;
+    LoadProjectInformation(problems);
     EXPECT_FALSE(ProjectSettings().SignatureRequired);
 }
 
-TEST_F(ProjectSettingsTest, BrokenItemShowsTheMessageKeepsEarlierValuesAndIsNotOverwritten)
+TEST_F(ProjectSettingsTest, BrokenItemHandsBackTheMessageKeepsEarlierValuesAndIsNotOverwritten)
 {
     ProjectSettings().ProjectWidth = 320;
     QStringList lines = GeneralFileLines(project.settings(), generalPath());
@@ -147,13 +151,26 @@ TEST_F(ProjectSettingsTest, BrokenItemShowsTheMessageKeepsEarlierValuesAndIsNotO
     project.writeLines("Config/General", lines);
     const QByteArray before = project.readFile("Config/General");
 
-    const std::optional<platform::FileError> error = LoadProjectInformation();
+    platform::MessageRequests problems;
+    const std::optional<platform::FileError> error = LoadProjectInformation(problems);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->file(), generalPath());
     EXPECT_EQ(error->step(), "Reading item 7");
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, InterfaceText(29));
-    EXPECT_EQ(boxes.shown()[0].text, InterfaceText(30) + "\n\n" + InterfaceText(31) + " Error loading project information.");
+    EXPECT_TRUE(boxes.shown().isEmpty()); // the window shows it
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, InterfaceText(29));
+    EXPECT_EQ(problems[0].text, InterfaceText(30) + "\n\n" + InterfaceText(31) + " Error loading project information.");
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(problems[0].buttons, platform::MessageButtons::Ok);
+
+    // With the editor's words the box names the file and the item.
+    problems.clear();
+    ASSERT_TRUE(LoadProjectInformation(problems, LoadErrorWords::Editor).has_value());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, "Error Reading Project File");
+    EXPECT_TRUE(problems[0].text.startsWith("The project's settings could not be read whole.")) << problems[0].text.toStdString();
+    EXPECT_TRUE(problems[0].text.contains("\nItem: 7\n")) << problems[0].text.toStdString();
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(ProjectSettings().SoftwareVersion, "1.0"); // item 6, read before the fault
     EXPECT_EQ(ProjectSettings().ProjectWidth, 320);       // kept
 
@@ -168,15 +185,16 @@ TEST_F(ProjectSettingsTest, BrokenItemShowsTheMessageKeepsEarlierValuesAndIsNotO
 
 TEST_F(ProjectSettingsTest, MissingOrOldestFilesBehaveAsDescribed)
 {
-    LoadProjectInformation(); // no file at all
-    EXPECT_EQ(boxes.shown().size(), 1);
+    platform::MessageRequests problems;
+    LoadProjectInformation(problems); // no file at all
+    EXPECT_EQ(problems.size(), 1);
     EXPECT_FALSE(HasFailedLoad(generalPath())); // nothing in it to lose: a new one may be written
 
     writeFirstLines(11); // the oldest layout
     ClearProjectSettings();
-    boxes.clear();
-    EXPECT_FALSE(LoadProjectInformation().has_value());
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    problems.clear();
+    EXPECT_FALSE(LoadProjectInformation(problems).has_value());
+    EXPECT_TRUE(problems.isEmpty());
     EXPECT_EQ(ProjectSettings().ShowChangeResolutionOption, 0);
     EXPECT_TRUE(ProjectSettings().UseDropDownInventory);
     // The project properties dialog reads items 1 to 12 in one run.
@@ -185,7 +203,7 @@ TEST_F(ProjectSettingsTest, MissingOrOldestFilesBehaveAsDescribed)
     EXPECT_THROW(ReadProjectSettings(reader, dialog, SettingsReader::Editor), platform::FileError);
     EXPECT_EQ(dialog.AuthorHomepage, ProjectSettings().AuthorHomepage);
     writeFirstLines(10); // before the first guard
-    EXPECT_TRUE(LoadProjectInformation().has_value());
+    EXPECT_TRUE(LoadProjectInformation(problems).has_value());
 }
 
 TEST_F(ProjectSettingsTest, WriterRefusesFreeTextsWithDoubleQuotes)
@@ -229,27 +247,30 @@ TEST_F(ProjectSettingsTest, TargetPlatformQueries)
         bool portable;
         const char* name;
     };
+    platform::MessageRequests problems;
     for (const Case& c : {Case{0, false, "Windows"}, Case{1, true, "the PSP"}, Case{2, true, "the iPhone / iPod touch"},
                           Case{3, true, "the iPhone / iPod touch"}}) {
         ProjectSettings().TargetPlatform = c.platform;
         EXPECT_EQ(IsPortableTarget(), c.portable);
-        EXPECT_EQ(GetTargetPlatformName(), c.name);
-        EXPECT_EQ(TargetPlatformToOptionButtonNumber(c.platform), c.platform);
-        EXPECT_EQ(OptionButtonNumberToTargetPlatform(qint16(c.platform)), c.platform);
+        EXPECT_EQ(GetTargetPlatformName(problems), c.name);
+        EXPECT_EQ(TargetPlatformName(c.platform), c.name);
+        EXPECT_EQ(TargetPlatformToOptionButtonNumber(c.platform, problems), c.platform);
+        EXPECT_EQ(OptionButtonNumberToTargetPlatform(qint16(c.platform), problems), c.platform);
     }
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
     for (qint32 odd : {-1, 4}) {
         ProjectSettings().TargetPlatform = odd;
         EXPECT_FALSE(IsPortableTarget());
-        EXPECT_EQ(GetTargetPlatformName(), "");
+        EXPECT_EQ(GetTargetPlatformName(problems), "");
+        EXPECT_EQ(TargetPlatformName(odd), "");
     }
-    EXPECT_EQ(TargetPlatformToOptionButtonNumber(7), 0);
-    EXPECT_EQ(OptionButtonNumberToTargetPlatform(-2), 0);
-    ASSERT_EQ(boxes.shown().size(), 4);
-    EXPECT_EQ(boxes.shown()[0].text, "Error in GetTargetPlatformName(). Please report this bug to the authors.");
-    EXPECT_EQ(boxes.shown()[2].text,
-              "Error in TargetPlatformToOptionButtonNumber(). Please report this bug to the authors.");
-    EXPECT_EQ(boxes.shown()[3].text,
-              "Error in OptionButtonNumberToTargetPlatform(). Please report this bug to the authors.");
-    EXPECT_EQ(boxes.shown()[3].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(TargetPlatformToOptionButtonNumber(7, problems), 0);
+    EXPECT_EQ(OptionButtonNumberToTargetPlatform(-2, problems), 0);
+    EXPECT_TRUE(boxes.shown().isEmpty()); // handed back, not shown
+    ASSERT_EQ(problems.size(), 4);
+    EXPECT_EQ(problems[0].text, "Error in GetTargetPlatformName(). Please report this bug to the authors.");
+    EXPECT_EQ(problems[2].text, "Error in TargetPlatformToOptionButtonNumber(). Please report this bug to the authors.");
+    EXPECT_EQ(problems[3].text, "Error in OptionButtonNumberToTargetPlatform(). Please report this bug to the authors.");
+    EXPECT_EQ(problems[3].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(problems[3].title, "Error");
 }

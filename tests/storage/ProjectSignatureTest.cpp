@@ -30,7 +30,8 @@ protected:
     bool opens()
     {
         SetProjectPaths(project.path());
-        LoadProjectInformation();
+        platform::MessageRequests problems;
+        LoadProjectInformation(problems);
         return CheckProjectSignature();
     }
     void removeLink()

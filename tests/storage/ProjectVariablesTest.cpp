@@ -1,5 +1,6 @@
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
+#include "platform/NameReportBatch.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/LoadFailures.h"
 #include "storage/ProjectPaths.h"
@@ -48,6 +49,7 @@ protected:
     TempFolder parent;
     ProjectFixture project{parent.path()};
     platform::ScopedRecordingMessageBox boxes;
+    platform::MessageRequests problems;
 };
 
 const QString LoadErrorTail = QStringLiteral(
@@ -112,15 +114,15 @@ TEST(VariableCollections, ElementsWithoutKeysRepeatAndSixteenBitValuesNeverWrap)
 TEST_F(ProjectVariablesTest, LoadsIntegerAndVariantVariablesAtZeroWhateverTheCount)
 {
     project.writeLines("Config/Variables", {"3", "\"Door\"", "\"Key\"", "\"***\"", "\"Mood\""});
-    EXPECT_FALSE(LoadVariables().has_value());
+    EXPECT_FALSE(LoadVariables(problems).has_value());
     EXPECT_EQ(integerNames(), (QStringList{"Door", "Key"}));
     EXPECT_EQ(variantNames(), (QStringList{"Mood"}));
     EXPECT_EQ(ProjectVariables().Variables.Item("door").Value(), 0);
     EXPECT_EQ(ProjectVariables().VariablesVariant.Item("Mood").Value().toInt(), 0);
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 
     project.writeVariables({});
-    LoadVariables();
+    LoadVariables(problems);
     EXPECT_EQ(ProjectVariables().Variables.Count(), 0);
     EXPECT_EQ(ProjectVariables().VariablesVariant.Count(), 0);
 }
@@ -131,7 +133,7 @@ TEST_F(ProjectVariablesTest, PluginVariablesJoinUnlessTheProjectDeclaresThem)
     VariableSeams().enabledPluginVariables = [] {
         return QList<PluginVariableNames>{{{"Door", "Torch"}, {"Door"}}, {{"torch"}, {"mood", "Weather"}}};
     };
-    LoadVariables();
+    LoadVariables(problems);
     EXPECT_EQ(integerNames(), (QStringList{"door", "Torch"}));
     EXPECT_EQ(variantNames(), (QStringList{"Mood", "Door", "Weather"}));
 }
@@ -145,56 +147,76 @@ TEST_F(ProjectVariablesTest, ANameTwiceStopsLoadingWithTheMessageAndNoPluginVari
         pluginsAsked = true;
         return QList<PluginVariableNames>{{{"Torch"}, {}}};
     };
-    const auto error = LoadVariables();
+    const auto error = LoadVariables(problems);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->step(), "Reading item 3");
     EXPECT_EQ(integerNames(), (QStringList{"Door"}));
     EXPECT_FALSE(pluginsAsked);
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_EQ(boxes.shown()[0].title, InterfaceText(29));
-    EXPECT_EQ(boxes.shown()[0].text, InterfaceText(30) + "\n\n" + InterfaceText(31) + LoadErrorTail);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].title, InterfaceText(29));
+    EXPECT_EQ(problems[0].text, InterfaceText(30) + "\n\n" + InterfaceText(31) + LoadErrorTail);
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
     EXPECT_THROW(project.writeVariables({"Door", "Key"}), platform::FileError);
     EXPECT_EQ(project.readFile("Config/Variables"), before);
 }
 
 TEST_F(ProjectVariablesTest, MissingOrGarbledListsAreReported)
 {
-    EXPECT_TRUE(LoadVariables().has_value()); // no list at all
+    EXPECT_TRUE(LoadVariables(problems).has_value()); // no list at all
+    EXPECT_EQ(problems.size(), 1);
     const QList<QByteArray> garbled = {QByteArray(), QByteArray("\"unclosed"), QByteArray("1\r\n\"A\",#NULL#\r\n"),
                                        QByteArray(5000, '\0')};
     for (const QByteArray& bytes : garbled) {
         ResetLoadFailures();
         project.writeFile("Config/Variables", bytes);
-        boxes.clear();
-        LoadVariables();
-        EXPECT_LE(boxes.shown().size(), 1);
+        problems.clear();
+        LoadVariables(problems);
+        EXPECT_LE(problems.size(), 1);
     }
 }
 
 TEST_F(ProjectVariablesTest, ChangingInvertsExclusiveOrOneAndNamesIgnoreCase)
 {
     project.writeVariables({"Door"}, {"Mood"});
-    LoadVariables();
-    ChangeVariableValue("door", -1, false);
+    LoadVariables(problems);
+    ChangeVariableValue("door", -1, false, problems);
     EXPECT_EQ(GetVariableValue("Door"), 1);
-    ChangeVariableValue("DOOR", 5, false);
-    ChangeVariableValue("Door", -1, false);
+    ChangeVariableValue("DOOR", 5, false, problems);
+    ChangeVariableValue("Door", -1, false, problems);
     EXPECT_EQ(GetVariableValue("Door"), 4);
-    ChangeVariableValue("Door", -1, true);
+    ChangeVariableValue("Door", -1, true, problems);
     EXPECT_EQ(GetVariableValue("Door"), -1);
     EXPECT_EQ(GetVariableValue("door"), -32000); // exact names only here
-    ChangeVariableVariantValue("MOOD", QVariant("calm"));
+    ChangeVariableVariantValue("MOOD", QVariant("calm"), problems);
     EXPECT_EQ(ProjectVariables().VariablesVariant.Item("Mood").Value().toString(), "calm");
     EXPECT_TRUE(DoesIntergerVariableExist("DOOR"));
     EXPECT_FALSE(DoesVariantVariableExist("Door"));
-    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_TRUE(problems.isEmpty());
 
-    ChangeVariableValue("Window", 1, false);
-    ChangeVariableVariantValue("Weather", QVariant(3));
-    ASSERT_EQ(boxes.shown().size(), 2);
-    EXPECT_EQ(boxes.shown()[0].text, InterfaceText(30) + "\n\n" + InterfaceText(31) +
-                                         " Unable to change the value of the following variable: 'Window'. The "
-                                         "variable may have been removed during the project creation.");
+    ChangeVariableValue("Window", 1, false, problems);
+    ChangeVariableVariantValue("Weather", QVariant(3), problems);
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems[0].title, InterfaceText(29));
+    EXPECT_EQ(problems[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(problems[0].text, InterfaceText(30) + "\n\n" + InterfaceText(31) +
+                                    " Unable to change the value of the following variable: 'Window'. The "
+                                    "variable may have been removed during the project creation.");
+
+    // Inside a batch one box names every missing variable, added to the batch's list when it ends.
+    problems.clear();
+    platform::MessageRequests batchProblems;
+    {
+        platform::NameReportBatch batch(batchProblems);
+        ChangeVariableValue("Window", 1, false, problems);
+        ChangeVariableVariantValue("Weather", QVariant(3), problems);
+        EXPECT_TRUE(batchProblems.isEmpty());
+    }
+    EXPECT_TRUE(problems.isEmpty());
+    ASSERT_EQ(batchProblems.size(), 1);
+    EXPECT_EQ(batchProblems[0].text, InterfaceText(30) + "\n\n" + InterfaceText(31) +
+                                         " Unable to change the value of the following variables: 'Window' and "
+                                         "'Weather'. The variables may have been removed during the project creation.");
+    EXPECT_TRUE(boxes.shown().isEmpty()); // nothing here shows a box itself
 }
 
 TEST_F(ProjectVariablesTest, StatusListingIsCutIntoBoxesOfTwentyFiveLines)
@@ -211,12 +233,15 @@ TEST_F(ProjectVariablesTest, StatusListingIsCutIntoBoxesOfTwentyFiveLines)
         for (int i = 0; i < c.variants; ++i)
             variants << QStringLiteral("V%1").arg(i);
         project.writeVariables(integers, variants);
-        LoadVariables();
+        LoadVariables(problems);
         EXPECT_EQ(VariablesStatusLines().size(), c.integers + c.variants + 8);
-        const QStringList boxes = VariablesStatusBoxes();
+        const platform::MessageRequests boxes = VariablesStatusBoxes();
         ASSERT_EQ(boxes.size(), c.boxLines.size());
         for (qsizetype b = 0; b < boxes.size(); ++b) {
-            QString text = boxes[b];
+            EXPECT_EQ(boxes[b].title, "Variables Status");
+            EXPECT_EQ(boxes[b].icon, platform::MessageIcon::Information);
+            EXPECT_EQ(boxes[b].buttons, platform::MessageButtons::Ok);
+            QString text = boxes[b].text;
             EXPECT_TRUE(text.endsWith('\n'));
             EXPECT_EQ(text.count('\n'), c.boxLines[b] + (b == boxes.size() - 1 ? 1 : 0));
             if (b > 0) {
@@ -227,7 +252,5 @@ TEST_F(ProjectVariablesTest, StatusListingIsCutIntoBoxesOfTwentyFiveLines)
     EXPECT_EQ(VariablesStatusLines()[5], "I0 = 0");
     EXPECT_EQ(VariablesStatusLines()[3],
               "-------------------------- INTEGER VARIABLES: --------------------------             ");
-    ShowVariablesStatus();
-    ASSERT_FALSE(this->boxes.shown().isEmpty());
-    EXPECT_EQ(this->boxes.shown()[0].title, "Variables Status");
+    EXPECT_TRUE(problems.isEmpty());
 }

@@ -32,6 +32,7 @@ public:
     QStringList inventory;
     QStringList visited;
     QList<qint64> clockAt;
+    platform::MessageRequests reported;
     int resolution = 0;
     bool titleChosen = false;
 
@@ -51,7 +52,15 @@ public:
         note(keep ? "reset keeping layout" : "reset");
         // What the game's reset does to the state the file fills.
         ResetProjectVariables();
-        LoadVariables();
+        platform::MessageRequests problems;
+        LoadVariables(problems);
+        EXPECT_TRUE(problems.isEmpty());
+    }
+    void ReportSaveProblems(const platform::MessageRequests& boxes) override
+    {
+        if (!boxes.isEmpty())
+            note("report");
+        reported += boxes;
     }
     void CloseLoadDialog() override { note("close dialog"); }
     void ExecuteOnLoadVBScript() override { note("start script"); }
@@ -75,7 +84,8 @@ protected:
         ProjectSettings().SoftwareTitle = "The Manor";
         documents = "";
         SavedGameFolderSeams().documentsFolder = [this] { return documents; };
-        LoadVariables();
+        LoadVariables(problems);
+        EXPECT_TRUE(problems.isEmpty());
     }
     void TearDown() override
     {
@@ -191,14 +201,16 @@ TEST_F(SavedGamesTest, ALoadRestoresTheStateInItsStagesAndOpensTheResumeFrame)
     project.writeLines("Config/Resume", {"\"RESUME LOCATIONS\"", "\"-------------------\"", "\"Version 4.7.1\"", "0",
                                          "\"\"", "\"\"", "\"Cellar\"", "\"Stairs\""});
     writeSave(project.path(), "One.sav", Save);
-    ChangeVariableValue("Lamp", 9, true);
-    ChangeVariableVariantValue("Thing", QVariant("kept"));
+    ChangeVariableValue("Lamp", 9, true, problems);
+    ChangeVariableVariantValue("Thing", QVariant("kept"), problems);
     RecordingTarget target;
     ASSERT_TRUE(LoadSavedGame("One", false, target, problems));
 
-    EXPECT_EQ(target.calls, (QStringList{"prepare", "reset", "close dialog", "start script", "show scene",
+    // The variable the project no longer has is reported once the file is applied, before the load
+    // goes on; the others load.
+    EXPECT_EQ(target.calls, (QStringList{"prepare", "reset", "report", "close dialog", "start script", "show scene",
                                          "open Stairs", "show game", "hide title", "pointer"}));
-    EXPECT_EQ(target.clockAt, (QList<qint64>{0, 600, 1100, 1300, 1300, 1500, 1800, 1800, 2100}));
+    EXPECT_EQ(target.clockAt, (QList<qint64>{0, 600, 1100, 1100, 1300, 1300, 1500, 1800, 1800, 2100}));
     EXPECT_EQ(clock.totalWaited(), 2100);
     EXPECT_EQ(variable("Door"), -1) << "a stored -1 is not the request to invert";
     EXPECT_EQ(variable("Lamp"), 2);
@@ -209,16 +221,18 @@ TEST_F(SavedGamesTest, ALoadRestoresTheStateInItsStagesAndOpensTheResumeFrame)
     EXPECT_EQ(ProjectVariables().Disappear.Item(1).Name(), "Hall");
     EXPECT_EQ(target.inventory, QStringList{"Key"});
     EXPECT_EQ(target.visited, (QStringList{"Hall", "Cellar"}));
-    // The variable the project no longer has is reported; the others load.
-    ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].text.contains("'Gone'"));
+    ASSERT_EQ(target.reported.size(), 1);
+    EXPECT_TRUE(target.reported[0].text.contains("'Gone'"));
+    EXPECT_EQ(target.reported[0].title, InterfaceText(29));
+    EXPECT_TRUE(problems.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
     EXPECT_FALSE(SavedGames().LoadGameCancelled);
 }
 
 TEST_F(SavedGamesTest, AShortFileLoadsAndKeepsWhatTheResetLeft)
 {
     writeSave(project.path(), "Short.sav", Save.mid(0, 13));
-    ChangeVariableVariantValue("Name", QVariant("before"));
+    ChangeVariableVariantValue("Name", QVariant("before"), problems);
     RecordingTarget target;
     RunningMode().TestStartFrame = "Hall";
     target.resolution = 0;
@@ -235,7 +249,7 @@ TEST_F(SavedGamesTest, ARefusedFileShowsTheLoadBoxAndLeavesTheGameAsItWas)
     escape[0] = "\"../outside\"";
     writeSave(project.path(), "Bad.sav", escape);
     writeSave(project.path(), "Cut.sav", Save.mid(0, 5));
-    ChangeVariableValue("Lamp", 9, true);
+    ChangeVariableValue("Lamp", 9, true, problems);
     for (const QString entry : {"Bad", "Cut", "Missing"}) {
         problems.clear();
         RecordingTarget target;
@@ -255,9 +269,9 @@ TEST_F(SavedGamesTest, ASaveDuringADialogueStoresTheDialoguesFrameAndReadsBack)
     CurrentFrame().CurrentFrameName = "Garden";
     Dialogue().DialogueRunning = true;
     Dialogue().DialogueFrame = "Hall";
-    ChangeVariableValue("Door", -1, true);
-    ChangeVariableVariantValue("Name", QVariant("Ann"));
-    ChangeVariableVariantValue("Thing", QVariant(QVariantList{1}));
+    ChangeVariableValue("Door", -1, true, problems);
+    ChangeVariableVariantValue("Name", QVariant("Ann"), problems);
+    ChangeVariableVariantValue("Thing", QVariant(QVariantList{1}), problems);
     ProjectVariables().Disappear.Add("Garden", 4);
     TempFolder home;
     documents = home.path();

@@ -319,8 +319,8 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
 
     // The game's reader, on the saved project.
     storage::SetProjectPaths(project);
-    ASSERT_FALSE(storage::LoadProjectInformation().has_value());
     platform::MessageRequests problems;
+    ASSERT_FALSE(storage::LoadProjectInformation(problems).has_value());
     const QStringList lines = storage::LoadProjectProcedures(problems).split("\r\n");
     EXPECT_TRUE(problems.isEmpty());
     EXPECT_TRUE(lines.contains("Sub Greet")) << lines.join(" | ").toStdString();

@@ -97,7 +97,8 @@ TEST_F(VariablesWindow, SavesIntegersBeforeTheMarkerWhateverTheSort)
     inputs.answers = {"Player Name"};
     window.NewVariable("Variant");
     ASSERT_TRUE(window.ClickOK());
-    EXPECT_FALSE(storage::LoadVariables().has_value());
+    platform::MessageRequests problems;
+    EXPECT_FALSE(storage::LoadVariables(problems).has_value());
     EXPECT_EQ(storage::ProjectVariables().Variables.Count(), 1);
     EXPECT_EQ(storage::ProjectVariables().VariablesVariant.Count(), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/IniFile.h"
 #include "storage/ProjectVariables.h"
+#include "storage/windows/GameStartBoxes.h"
 
 #include <QGraphicsView>
 #include <QLabel>
@@ -219,6 +220,17 @@ TEST_F(GameLifecycle, DebugMenuListsTheFramesAndOpensThem)
     EXPECT_EQ(window.mnuGoToFrame->actions().size(), 2 + 3); // Cancel, the separator, three frames
 }
 
+TEST_F(GameLifecycle, DebugMenuShowsTheVariablesStatus)
+{
+    player::Game& window = startGame();
+    boxes.clear();
+    window.mnuViewVariables->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].title, "Variables Status");
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("\nDoor = 0\nLamp = 0\n")) << boxes.shown()[0].text.toStdString();
+}
+
 TEST_F(GameLifecycle, WindowedPlayGivesTheInnerAreaTheProjectSizeCentredOnTheScreen)
 {
     project->settings().RunInWindow = true;
@@ -295,7 +307,7 @@ TEST_F(GameLifecycle, AGarbledSettingsFileIsReportedAndTheGameStillLoads)
         boxes.clear();
         storage::ResetProjectPaths();
         storage::ClearProjectSettings();
-        EXPECT_TRUE(storage::InitializeProject(project->path()).ready());
+        EXPECT_TRUE(storage::InitializeProjectOrEndRun(project->path()));
         player::Game window;
         window.ResetAll(false);
         window.StartNewGame();

@@ -93,7 +93,7 @@ TEST_F(SavedGamesWindowsTest, SavingFromTheGameChecksTheNameAndPausesTheTimers)
 {
     game->OpenFrame("Cellar");
     game->TimerFrame->set(true, 4000);
-    storage::ChangeVariableValue("Door", 5, true);
+    storage::ChangeVariableValue("Door", 5, true, problems);
     WhenModal([this](QWidget* widget) {
         auto* dialog = qobject_cast<player::frmSaveGame*>(widget);
         ASSERT_NE(dialog, nullptr);
@@ -144,12 +144,12 @@ TEST_F(SavedGamesWindowsTest, SavingOverAnOldGameAsksAndCancelKeepsIt)
 TEST_F(SavedGamesWindowsTest, LoadingFromTheGameRestoresTheSavedGame)
 {
     game->OpenFrame("Cellar");
-    storage::ChangeVariableValue("Lamp", -1, true);
+    storage::ChangeVariableValue("Lamp", -1, true, problems);
     storage::ProjectVariables().Disappear.Add("Hall", 2);
     ASSERT_TRUE(storage::SaveGameAs("Evening", dialogs->savedGames->RunningGame(), problems));
 
     game->OpenFrame("Hall");
-    storage::ChangeVariableValue("Lamp", 0, true);
+    storage::ChangeVariableValue("Lamp", 0, true, problems);
     WhenModal([](QWidget* widget) {
         auto* dialog = qobject_cast<player::frmLoadGame*>(widget);
         ASSERT_NE(dialog, nullptr);

@@ -20,6 +20,14 @@
 
 namespace {
 
+// Sets a variable the test project declares.
+void SetVariable(const QString& name, qint16 value)
+{
+    platform::MessageRequests problems;
+    storage::ChangeVariableValue(name, value, true, problems);
+    EXPECT_TRUE(problems.isEmpty()) << name.toStdString();
+}
+
 // Media and effects that log what the opening asks, with the number of hotspots the scene holds
 // at that moment (so a call before or after the scene is built shows).
 class RecordingMediaAndEffects : public player::MediaService, public player::EffectsService {
@@ -392,10 +400,10 @@ TEST_F(SceneBuilderMediaTest, LoopingVideosStartWhenTheirHotspotIsShown)
 
     // The lamp goes on: the second video starts from the beginning; hiding stops it.
     recorder.log.clear();
-    storage::ChangeVariableValue("Lamp", 1, true);
+    SetVariable("Lamp", 1);
     builder.ShowOrNotShowAreas(window);
     EXPECT_EQ(recorder.only({"play looping", "stop looping"}), QStringList({"play looping 2 fromStart=1"}));
-    storage::ChangeVariableValue("Lamp", 0, true);
+    SetVariable("Lamp", 0);
     builder.ShowOrNotShowAreas(window);
     EXPECT_TRUE(second->isHidden());
     EXPECT_EQ(recorder.only({"play looping", "stop looping"}),

@@ -19,6 +19,14 @@
 
 namespace {
 
+// Sets a variable the test project declares.
+void SetVariable(const QString& name, qint16 value)
+{
+    platform::MessageRequests problems;
+    storage::ChangeVariableValue(name, value, true, problems);
+    EXPECT_TRUE(problems.isEmpty()) << name.toStdString();
+}
+
 storage::TextBoxFile TextAt(const QString& caption, int x, int y)
 {
     storage::TextBoxFile text;
@@ -153,7 +161,7 @@ TEST_F(SceneBuilderTest, VisibilityFollowsRemovedHotspotsAndVariables)
     hotspots.append({HotspotRect(0, 0, 10, 10), {}, {}}); // removed in "hall" only
     WriteFramePacks(*project, "Hall", hotspots);
     player::Game& window = startGame();
-    storage::ChangeVariableValue("Door", 1, true);
+    SetVariable("Door", 1);
     window.Disappear.Add("Hall", qint16(cases.size() + 1));
     window.Disappear.Add("hall", qint16(cases.size() + 2));
     window.OpenFrame("Hall");
@@ -165,7 +173,7 @@ TEST_F(SceneBuilderTest, VisibilityFollowsRemovedHotspotsAndVariables)
     EXPECT_FALSE(window.Area[size_t(cases.size() + 2)]->isHidden());
 
     // A later check follows the variables as they are then.
-    storage::ChangeVariableValue("Lamp", 1, true);
+    SetVariable("Lamp", 1);
     builder.ShowOrNotShowAreas(window);
     EXPECT_TRUE(window.Area[3]->isHidden());
     EXPECT_FALSE(window.Area[7]->isHidden());

@@ -106,28 +106,37 @@ TEST_F(ProjectPropertiesFile, EveryStoredValueGoesThroughTheBindingList)
     ProjectPropertiesValues loaded = SetUpValues();
     ASSERT_FALSE(LoadProjectProperties(path(), loaded).failed());
     ProjectPropertiesValues shown;
+    platform::MessageRequests problems;
     for (const ControlBinding& binding : ProjectPropertiesBindings()) {
         SCOPED_TRACE(binding.control.toStdString());
         EXPECT_TRUE(binding.value && binding.take);
         if (binding.shown() && binding.readBack())
-            binding.take(shown, binding.value(loaded));
+            binding.take(shown, binding.value(loaded, problems), problems);
     }
+    EXPECT_TRUE(problems.isEmpty());
     shown.settings.ProjectName = full.ProjectName; // shown, never read back: the caller keeps it
     SaveProjectProperties(path(), shown);
     EXPECT_EQ(FileBytes(path()), storage::ProjectSettingsFileBytes(full, path()));
 
     // The built-in picture shows as the empty name, the empty cursor as DEFAULT; a handheld target
-    // chooses its option.
+    // chooses its option, and a target the dialog doesn't know chooses Windows and hands back the
+    // box reporting it.
     ProjectPropertiesValues defaults;
     defaults.settings.InventoryButtonPicture = "dEfAuLt";
     defaults.settings.TargetPlatform = 3;
+    ProjectPropertiesValues unknownTarget;
+    unknownTarget.settings.TargetPlatform = 7;
     for (const ControlBinding& binding : ProjectPropertiesBindings()) {
         if (binding.control == "ARInventorySelect1") {
-            EXPECT_EQ(binding.value(defaults).toString(), "");
+            EXPECT_EQ(binding.value(defaults, problems).toString(), "");
         } else if (binding.control == "lblMousePointer") {
-            EXPECT_EQ(binding.value(defaults).toString(), "DEFAULT");
+            EXPECT_EQ(binding.value(defaults, problems).toString(), "DEFAULT");
         } else if (binding.control == "optTargetPlatform") {
-            EXPECT_EQ(binding.value(defaults).toInt(), 3);
+            EXPECT_EQ(binding.value(defaults, problems).toInt(), 3);
+            EXPECT_TRUE(problems.isEmpty());
+            EXPECT_EQ(binding.value(unknownTarget, problems).toInt(), 0);
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_EQ(problems[0].text, "Error in TargetPlatformToOptionButtonNumber(). Please report this bug to the authors.");
         }
     }
 }

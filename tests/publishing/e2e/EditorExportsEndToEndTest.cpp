@@ -274,7 +274,8 @@ TEST_F(EditorExportsEndToEnd, PublicationUploadsThePagesAndPictures)
     ASSERT_TRUE(menu.has_value());
     // The sample becomes an iPhone project.
     storage::SetProjectPaths(editor->sampleFolder());
-    ASSERT_FALSE(storage::LoadProjectInformation().has_value());
+    platform::MessageRequests problems;
+    ASSERT_FALSE(storage::LoadProjectInformation(problems).has_value());
     storage::ProjectSettings().TargetPlatform = 3;
     storage::WriteProjectSettingsFile(editor->sampleFolder() + "/Config/General", storage::ProjectSettings());
     ASSERT_TRUE(editor->loadFirstProject(*menu));

@@ -65,7 +65,9 @@ TEST_F(ScriptFailuresInGameTest, AFailingClickScriptShowsTheErrorBoxAndTheGamePl
         SCOPED_TRACE(click.name);
         ++index;
         boxes.clear();
-        storage::ChangeVariableValue(QStringLiteral("Door"), 0, true);
+        platform::MessageRequests problems;
+        storage::ChangeVariableValue(QStringLiteral("Door"), 0, true, problems);
+        ASSERT_TRUE(problems.isEmpty());
         actions.MakeActionAndConsequences(index, 0, false);
         if (click.boxText) {
             ASSERT_EQ(boxes.shown().size(), 1);

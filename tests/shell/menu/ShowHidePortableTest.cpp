@@ -100,7 +100,7 @@ TEST_F(ShowHidePortableTest, MainMenuGoesHandheldAndBackToWindows)
     EXPECT_TRUE(menu.control("lblLink", 0)->isEnabled());
     EXPECT_FALSE(menu.control("cpvManageInventoryItems")->isEnabled());
     EXPECT_EQ(qobject_cast<QPushButton*>(menu.control("cpvCreatePackage"))->text(),
-              "  COMPILE               for " + storage::GetTargetPlatformName());
+              "  COMPILE               for " + storage::TargetPlatformName(storage::ProjectSettings().TargetPlatform));
 
     shell::ShowHidePortable(menu.get(), false);
     for (int link : MenuLinks)
