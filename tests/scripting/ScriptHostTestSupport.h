@@ -164,6 +164,7 @@ protected:
         ClockedFolderTest::SetUp();
         storage::ProjectPaths().ConfigPath = folder.mkdir("Config");
         storage::EngineStatus() = {};
+        storage::SetRunningFromEditor(false); // a test before may have left a test run on
         storage::ProjectSettings() = {};
         host.InitializeScriptControls();
     }
@@ -171,6 +172,7 @@ protected:
     {
         ClockedFolderTest::TearDown();
         storage::EngineStatus() = {};
+        storage::SetRunningFromEditor(false);
         storage::ProjectSettings() = {};
     }
 
