@@ -88,8 +88,7 @@ std::optional<platform::FileError> LoadProjectInformation(platform::MessageReque
                                                               "keep their usual values."),
                                                error));
         else
-            problems.append({InterfaceText(29), GameErrorBoxText(QStringLiteral(" Error loading project information.")),
-                             platform::MessageIcon::Critical, platform::MessageButtons::Ok});
+            problems.append(GameErrorBox(QStringLiteral(" Error loading project information.")));
         return error;
     }
 }

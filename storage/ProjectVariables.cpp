@@ -12,20 +12,14 @@
 namespace storage {
 namespace {
 
-platform::MessageRequest GameVariableErrorBox(const QString& afterIntroduction)
-{
-    return {InterfaceText(29), GameErrorBoxText(afterIntroduction), platform::MessageIcon::Critical,
-            platform::MessageButtons::Ok};
-}
-
 // Inside a batch (a save being loaded, a list of variables being set) one box names them all.
 void ReportMissingVariable(const QString& name, platform::MessageRequests& problems)
 {
     const auto box = [](const QString& names, qsizetype count) {
         if (count == 1)
-            return GameVariableErrorBox(QStringLiteral(" Unable to change the value of the following variable: ") + names +
+            return GameErrorBox(QStringLiteral(" Unable to change the value of the following variable: ") + names +
                                         QStringLiteral(". The variable may have been removed during the project creation."));
-        return GameVariableErrorBox(QStringLiteral(" Unable to change the value of the following variables: ") + names +
+        return GameErrorBox(QStringLiteral(" Unable to change the value of the following variables: ") + names +
                                     QStringLiteral(". The variables may have been removed during the project creation."));
     };
     platform::ReportName(QStringLiteral("missing variable"), name, box, problems);
@@ -94,7 +88,7 @@ std::optional<platform::FileError> LoadVariables(platform::MessageRequests& prob
         MarkLoaded(path);
     } catch (const platform::FileError& error) {
         MarkLoadFailed(path, error);
-        problems.append(GameVariableErrorBox(QStringLiteral(
+        problems.append(GameErrorBox(QStringLiteral(
             " Unable to load the list of variables. There may be a variable that has un unsupported name, or there "
             "may be two variables that have the same name (check also the global variables that are declared in "
             "the enabled plugins).")));
