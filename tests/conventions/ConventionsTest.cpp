@@ -85,10 +85,6 @@ QList<Shape> Shapes()
     };
 }
 
-// Boxes of widget-free libraries that are still to be handed to their windows: this list only
-// shrinks.
-const QString Left = QStringLiteral("still opens its own boxes; to be handed to its window");
-
 // Files that hold a shape for a reason of their own.
 const QList<Allowance> Allowances = {
     {QStringLiteral("storage/FileHelpers.cpp"), WholeFile,
