@@ -97,11 +97,9 @@ bool MergeFrames(const QString& frame, const QString& partner, platform::Message
                                           bytes);
         }
     } catch (const platform::FileError& error) {
-        problems.append({QStringLiteral("Error"),
-                         QStringLiteral("An error has occurred while merging the frame \"") + partner
-                             + QStringLiteral("\" with the frame \"") + frame + QStringLiteral("\". \n\n")
-                             + platform::ErrorText(error),
-                         MessageIcon::Critical, platform::MessageButtons::Ok});
+        problems.append(platform::ErrorBox(QStringLiteral("An error has occurred while merging the frame \"") + partner
+                                               + QStringLiteral("\" with the frame \"") + frame + QStringLiteral("\". "),
+                                           error));
         return false;
     }
     return true;
@@ -120,10 +118,9 @@ void MergeFrameWithAssociatedFrames(const QString& frame, platform::MessageReque
                 MergeFrames(pair.frame, pair.partner, problems);
         }
     } catch (const platform::FileError& error) {
-        problems.append({QStringLiteral("Error"),
-                         QStringLiteral("An error has occurred while merging the frame \"") + name
-                             + QStringLiteral("\" with the associated frame(s). \n\n") + platform::ErrorText(error),
-                         MessageIcon::Critical, platform::MessageButtons::Ok});
+        problems.append(platform::ErrorBox(QStringLiteral("An error has occurred while merging the frame \"") + name
+                                               + QStringLiteral("\" with the associated frame(s). "),
+                                           error));
     }
 }
 

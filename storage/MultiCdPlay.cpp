@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
 #include "storage/EngineStatus.h"
+#include "storage/GameErrorBox.h"
 #include "storage/GameInitialisation.h"
 #include "storage/InterfaceTexts.h"
 #include "storage/MediaNames.h"
@@ -176,10 +177,7 @@ void LoadCDIndex(platform::MessageRequests& problems)
         state.entries = accepted;
     } catch (const platform::FileError&) {
         state.entries.clear();
-        problems.append({InterfaceText(29),
-                         InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
-                             + QStringLiteral(" Error loading CD index."),
-                         platform::MessageIcon::Critical, platform::MessageButtons::Ok});
+        problems.append(GameErrorBox(QStringLiteral(" Error loading CD index.")));
     }
 }
 

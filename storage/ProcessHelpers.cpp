@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileLookup.h"
-#include "storage/InterfaceTexts.h"
+#include "storage/GameErrorBox.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -35,10 +35,8 @@ platform::MessageRequest StartFailure(const QString& commandLine, bool gameStyle
                 QStringLiteral("Error launching external application. Probably file not found (") + commandLine
                     + QStringLiteral(")."),
                 platform::MessageIcon::Information, platform::MessageButtons::Ok};
-    return {InterfaceText(29),
-            InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) + QStringLiteral(" Error opening the file titled '")
-                + commandLine + QStringLiteral("'.\n\n") + description,
-            platform::MessageIcon::Critical, platform::MessageButtons::Ok};
+    return GameErrorBox(QStringLiteral(" Error opening the file titled '") + commandLine + QStringLiteral("'.\n\n")
+                        + description);
 }
 
 } // namespace

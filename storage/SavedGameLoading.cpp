@@ -5,7 +5,7 @@
 #include "platform/FolderConfinement.h"
 #include "storage/DisplayModes.h"
 #include "storage/FrameSettingsFile.h"
-#include "storage/InterfaceTexts.h"
+#include "storage/GameErrorBox.h"
 #include "storage/ProjectSettings.h"
 #include "storage/RunningMode.h"
 
@@ -16,11 +16,6 @@ void Pause(int stage)
 {
     platform::LetEventsRun();
     platform::Wait(LoadPauses[stage]);
-}
-
-platform::MessageRequest SavedGameError(const QString& text)
-{
-    return {InterfaceText(29), text, platform::MessageIcon::Critical, platform::MessageButtons::Ok};
 }
 
 QString Description(const platform::FileError& error)
@@ -39,8 +34,7 @@ bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget
     try {
         game = ReadSavedGame(path);
     } catch (const platform::FileError& error) {
-        problems.append(SavedGameError(InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31)
-                                       + QStringLiteral(" Unable to load '") + folder + entry
+        problems.append(GameErrorBox(QStringLiteral(" Unable to load '") + folder + entry
                                        + QStringLiteral(".sav'.\n\n") + Description(error)));
         return false;
     }
@@ -89,21 +83,21 @@ bool LoadSavedGame(const QString& entry, bool bLoadedFromTheGame, LoadGameTarget
 bool SaveGameAs(const QString& name, const RunningGameState& running, platform::MessageRequests& problems)
 {
     const QString folder = SavedGamesFolder(true);
-    const QString failure = InterfaceText(30) + QStringLiteral("\n\n") + InterfaceText(31) + QStringLiteral(" Unable to save '")
+    const QString failure = QStringLiteral(" Unable to save '")
                             + folder + name + QStringLiteral(".sav'.\n")
                             + QStringLiteral("Verify that this file is not Read-Only and that it does not contain "
                                              "any of the following characters: \" \\ / : * ? < > | ,");
     const QString path = SavedGameFilePath(folder, name);
     // A slot that is a link is never written through, wherever it leads.
     if (const QString refusal = platform::PlainFileWriteRefusal(path, folder); !refusal.isEmpty()) {
-        problems.append(SavedGameError(failure + QStringLiteral("\n\n") + refusal));
+        problems.append(GameErrorBox(failure + QStringLiteral("\n\n") + refusal));
         return false;
     }
     try {
         WriteSavedGame(path, CaptureSavedGame(running, QDate::currentDate()));
         return true;
     } catch (const platform::FileError&) {
-        problems.append(SavedGameError(failure));
+        problems.append(GameErrorBox(failure));
         return false;
     }
 }

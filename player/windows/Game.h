@@ -237,10 +237,10 @@ private:
     void ShowSceneUnscaled(const QPoint& origin);
     void ShowSceneScaled(const QSize& emulated, const QSize& physical, const QPoint& origin);
 
-    // The key event last handed to Form_KeyDown and the control it went to: an event that travels
-    // up from a control to its parents is handled once.
     // The boxes that the game's code without windows hands over are shown while the window lives.
     storage::ScopedGameBoxHost boxHost_;
+    // The key event last handed to Form_KeyDown and the control it went to: an event that travels
+    // up from a control to its parents is handled once.
     const QEvent* lastKeyEvent_ = nullptr;
     QPointer<QWidget> lastKeyTarget_;
     QGraphicsView* sceneView_ = nullptr;

@@ -68,14 +68,6 @@ void ChangeVariables(const QStringList& names, qint16 value)
     platform::ShowMessages(problems);
 }
 
-// Sets, clears or inverts one integer variable; a missing one is reported at once.
-void ChangeVariable(const QString& name, qint16 value)
-{
-    platform::MessageRequests problems;
-    storage::ChangeVariableValue(name, value, false, problems);
-    platform::ShowMessages(problems);
-}
-
 template <typename Control>
 int IndexIn(const std::vector<Control*>& controls, const QObject* control)
 {
@@ -173,11 +165,11 @@ HotspotActions::Result HotspotActions::MakeAction(int AreaIndex, int ObjectIndex
     // Group A: the old single variable, hiding the hotspot or removing the dropped item, quitting.
     if (a.ChangeVariables != 0 && !a.OldVariable.isEmpty()) {
         if (a.OldVariableToZero)
-            ChangeVariable(a.OldVariable, 0);
+            ChangeVariables({a.OldVariable}, 0);
         if (a.OldVariableToOne)
-            ChangeVariable(a.OldVariable, 1);
+            ChangeVariables({a.OldVariable}, 1);
         if (a.RestartAnimation)
-            ChangeVariable(a.OldVariable, -1);
+            ChangeVariables({a.OldVariable}, -1);
     }
     if (a.HideHotspot != 0) {
         if (ObjectIndex != 0)
