@@ -332,7 +332,7 @@ HotspotFilesChange FrameDocument::SwapHotspots(int a, int b) const
     } else if (a != b) {
         change = Renumber(SwapMoves(a, b), a, b);
     }
-    change.boxes = boxes + change.boxes;
+    change.boxes = std::move(boxes); // renumbering gives no box of its own
     return change;
 }
 
@@ -348,7 +348,7 @@ HotspotFilesChange FrameDocument::RestackHotspot(Restack command, int number) co
         const int count = ReadHotspotCount(boxes);
         const QMap<int, int> moves = ToFrontMoves(number, count);
         HotspotFilesChange change = moves.isEmpty() ? HotspotFilesChange() : Renumber(moves, number, count);
-        change.boxes = boxes + change.boxes;
+        change.boxes = std::move(boxes); // renumbering gives no box of its own
         return change;
     }
     case Restack::ToBack: {
@@ -357,7 +357,7 @@ HotspotFilesChange FrameDocument::RestackHotspot(Restack command, int number) co
         const QMap<int, int> moves = ToBackMoves(number);
         HotspotFilesChange change =
             number > count || moves.isEmpty() ? HotspotFilesChange() : Renumber(moves, 1, number);
-        change.boxes = boxes + change.boxes;
+        change.boxes = std::move(boxes); // renumbering gives no box of its own
         return change;
     }
     }

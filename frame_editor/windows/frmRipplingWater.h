@@ -1,5 +1,5 @@
 #pragma once
-// The rippling-water wizard of the current frame: step 1 draws the water rectangle on the frame's
+// The rippling-water wizard of one frame: step 1 draws the water rectangle on the frame's
 // picture, step 2 paints the water black on a copy of it, step 3 sets the waves' size, speed and
 // direction over a live preview. "Finish" writes the frame's ".rwe" settings and its 1-bit ".rwm"
 // mask, both or neither. The preview is the game's own water (scripting::RipplingWaterPictures).
@@ -51,7 +51,7 @@ public:
     void ShowWizard(const QString& frame);
     // Whitens the mask's bottom rows, prepares the masked copy and starts the 30 ms preview.
     void StartPreview();
-    // Writes the current frame's ".rwe" and ".rwm" (both or neither); a failure is reported.
+    // Writes the wizard's frame's ".rwe" and ".rwm" (both or neither); a failure is reported.
     void SaveWaveEffect();
 
     // Button handlers, as the buttons call them (tests drive them directly too).

@@ -538,7 +538,7 @@ void frmAreaProperties::ClickOK()
         steps.question = OkQuestion{{QString(), ReplaceDamagedHotspotQuestion(damage_), platform::MessageIcon::Warning,
                                      platform::MessageButtons::YesNo},
                                     platform::AnswerYes};
-    steps.ask = [](const platform::MessageRequest& request) { return platform::Messages().show(request); };
+    steps.ask = platform::AskWithBox();
     // A writer that fails says why; the window stays open with everything the author set.
     steps.write = [this] {
         // The frame's pack still holds the damaged record: it is kept before the record is replaced.

@@ -329,7 +329,7 @@ void frmFrameProperties::ClickOK()
                                                     "replaces them with what the dialog shows.\n\nSave the frame properties?"),
                                      platform::MessageIcon::Question, platform::MessageButtons::OkCancel},
                                     platform::AnswerOk};
-    steps.ask = [](const platform::MessageRequest& request) { return platform::Messages().show(request); };
+    steps.ask = platform::AskWithBox();
     // A failed save keeps the dialog open, so nothing the author set is lost.
     steps.write = [this] { SaveFrameProperties(txtName->text()); };
     steps.close = [this] {
