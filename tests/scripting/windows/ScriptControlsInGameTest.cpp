@@ -301,6 +301,9 @@ TEST_F(ScriptControlsInGameTest, TheScenesAnimatedGifPairsStayTheScenesAndBothAr
 TEST_F(ScriptControlsInGameTest, AnArrayHoldsIndexesUpTo32767)
 {
     start();
+    // Loading 32767 shapes is long work on a busy machine; the script's time limit is not what
+    // this test is about.
+    host->SetScriptTimeout(-1);
     ASSERT_EQ(run("For i = 1 To 32767 : Action.LoadControl ShapeObject(0) : Next\r\n"
                   "Note = ShapeObject.UBound & Action.LoadControl(ShapeObject(0)) & ShapeObject.UBound\r\n"
                   "Note = Note & Action.UnloadControl(ShapeObject(32767)) & Action.LoadControl(ShapeObject(0)) & ShapeObject(32767).Index"),
