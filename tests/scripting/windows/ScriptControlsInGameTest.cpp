@@ -237,14 +237,14 @@ TEST_F(ScriptControlsInGameTest, APictureBoxMeasuresTextAsPrintDrawsIt)
     ASSERT_EQ(run("Action.LoadControl PictureBoxObject(0)\r\n"
                   "Set P = PictureBoxObject(1)\r\n"
                   "P.Move 0, 0, 6000, 1500 : P.BackColor = RGB(255, 255, 255) : P.ForeColor = 0 : P.FontSize = 20\r\n"
-                  "P.Cls : P.Print \"MMMMMMMM\"\r\n"
-                  "Note = P.TextWidth(\"MMMMMMMM\") & \",\" & P.TextHeight(\"M\") & \",\" & P.CurrentY & \",\" & "
+                  "P.Cls : P.Print \"MMMMMMMM\" : P.Print \"MMMM\"\r\n"
+                  "Note = P.TextWidth(\"MMMMMMMM\") & \",\" & P.TextHeight(\"M\") & \",\" & P.CurrentY / 2 & \",\" & "
                   "P.TextHeight(\"M\" & vbCrLf & \"M\") & \",\" & P.TextWidth(\"MM\" & vbCrLf & \"M\") & \",\" & P.ScaleWidth\r\n"
                   "P.ScaleMode = 3\r\n"
-                  "Note = Note & \",\" & P.TextWidth(\"MMMMMMMM\") & \",\" & P.ScaleWidth & \",\" & P.ScaleHeight"),
+                  "Note = Note & \",\" & P.TextWidth(\"MMMMMMMM\") & \",\" & P.ScaleWidth & \",\" & P.ScaleHeight & \",\" & P.TextWidth(\"MMMM\")"),
               0);
     const QStringList values = QString::fromStdString(note()).split(',');
-    ASSERT_EQ(values.size(), 9) << note();
+    ASSERT_EQ(values.size(), 10) << note();
     const double twipsWide = values[0].toDouble();
     const double lineTwips = values[1].toDouble();
     // In twips by default: a line's height is how far Print moves down; two lines are twice one;
@@ -258,11 +258,15 @@ TEST_F(ScriptControlsInGameTest, APictureBoxMeasuresTextAsPrintDrawsIt)
     EXPECT_NEAR(pixelsWide * 15, twipsWide, 1);
     EXPECT_EQ(values[7], "400");
     EXPECT_EQ(values[8], "100");
-    // The ink Print left ends where TextWidth says the text ends, give or take the last letter's
-    // side bearing.
+    // The ink Print left ends where TextWidth says each line ends, give or take the last letter's
+    // side bearing, which the two lines share: their difference is the difference of the widths.
     const QImage shown = static_cast<player::ScriptPictureBox*>(game->PicBox.at(1))->Composite();
-    const int right = InkRight(shown, 0, int(lineTwips / 15));
-    EXPECT_NEAR(right + 1, pixelsWide, 3) << "TextWidth " << pixelsWide << ", ink to " << right;
+    const int line = int(lineTwips / 15);
+    const int longRight = InkRight(shown, 0, line);
+    const int shortRight = InkRight(shown, line, 2 * line);
+    EXPECT_NEAR(longRight + 1, pixelsWide, 5) << "TextWidth " << pixelsWide << ", ink to " << longRight;
+    EXPECT_NEAR(longRight - shortRight, pixelsWide - values[9].toDouble(), 1.5)
+        << "ink to " << longRight << " and " << shortRight << ", widths " << pixelsWide << " and " << values[9].toStdString();
 }
 
 TEST_F(ScriptControlsInGameTest, PaintPictureCopiesStretchesCutsAndCombinesAPicture)
