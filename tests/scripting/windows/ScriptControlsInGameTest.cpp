@@ -338,6 +338,30 @@ TEST_F(ScriptControlsInGameTest, CircleDrawsArcsPiesAndEllipses)
     EXPECT_EQ(run("PictureBoxObject(1).Circle 50, 50, 10, 0, 7"), 5);
 }
 
+TEST_F(ScriptControlsInGameTest, TheScenesPictureLoadsClearsAndTakesEitherCapture)
+{
+    start();
+    QImage blue(8, 6, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(project->file("Areas/Blue.bmp"), "BMP"));
+    // At the scene's corner at its own size, the scene's colour showing around it.
+    ASSERT_EQ(run("Action.LoadAPicture BackgroundObject, \"Blue.bmp\"\r\nNote = BackgroundObject.Picture.Type"), 0);
+    EXPECT_EQ(note(), "1");
+    QImage shown = game->BackImage->pixmap().toImage();
+    ASSERT_EQ(shown.size(), game->PictureBox->size());
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(20, 20).alpha(), 0);
+    ASSERT_EQ(run("Action.LoadAPicture BackgroundObject, \"\"\r\nNote = BackgroundObject.Picture.Type"), 0);
+    EXPECT_EQ(note(), "0");
+    EXPECT_TRUE(game->BackImage->pixmap().isNull());
+    for (const char* screen : {"True", "False"}) {
+        ASSERT_EQ(run(QStringLiteral("Action.CaptureFrame BackgroundObject, %1\r\nNote = BackgroundObject.Picture.Type").arg(screen)), 0)
+            << screen;
+        EXPECT_EQ(note(), "1");
+        EXPECT_EQ(game->BackImage->pixmap().size(), game->PictureBox->size());
+    }
+}
+
 TEST_F(ScriptControlsInGameTest, FileListsKeepToTheGamesFolder)
 {
     start();
