@@ -96,6 +96,8 @@ PrintDocument::Job& PrintDocument::job()
     if (!job_->painter.isActive()) {
         job_->printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
         job_->printer.setCopyCount(std::max(1, copies));
+        if (paper)
+            job_->printer.setPageSize(QPageSize(*paper));
     }
     return *job_;
 }
@@ -110,6 +112,16 @@ QSizeF PrintDocument::PageSize()
     if (!DefaultPrinter())
         return QSizeF();
     return QSizeF(job().printer.pageLayout().fullRectPoints().size()) * TwipsPerPoint;
+}
+
+QPageSize::PageSizeId PrintDocument::Paper()
+{
+    return job().printer.pageLayout().pageSize().id();
+}
+
+int PrintDocument::Resolution()
+{
+    return job().printer.resolution();
 }
 
 QSizeF PrintDocument::PrintableSize()

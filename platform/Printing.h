@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QPageSize>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -97,12 +98,17 @@ public:
     // 1 portrait, 2 landscape; read when a document begins.
     int orientation = 1;
     int copies = 1;
+    // The paper; none: the printer's own. Read when a document begins.
+    std::optional<QPageSize::PageSizeId> paper;
 
     // The page number of the document being drawn (1 before anything is drawn).
     int Page() const;
     // The page in twips, and the printable area; 0 without a printer.
     QSizeF PageSize();
     QSizeF PrintableSize();
+    // The paper the document prints on; the printer's dots per inch.
+    QPageSize::PageSizeId Paper();
+    int Resolution();
     double TextWidth(const QString& text);
     double TextHeight(const QString& text);
 

@@ -58,7 +58,9 @@ QStringList Build(ScriptControlKind kind)
         members += InteractiveMembers();
         members += {QStringLiteral("Picture"),   QStringLiteral("AutoRedraw"), QStringLiteral("Cls"),       QStringLiteral("PSet"),      QStringLiteral("Line"),
                     QStringLiteral("Circle"),    QStringLiteral("Print"),      QStringLiteral("CurrentX"),  QStringLiteral("CurrentY"),  QStringLiteral("ScaleMode"),
-                    QStringLiteral("Point"),     QStringLiteral("DrawWidth"),  QStringLiteral("FillColor"), QStringLiteral("FillStyle")};
+                    QStringLiteral("Point"),     QStringLiteral("DrawWidth"),  QStringLiteral("FillColor"), QStringLiteral("FillStyle"),
+                    QStringLiteral("PaintPicture"), QStringLiteral("TextWidth"), QStringLiteral("TextHeight"), QStringLiteral("ScaleWidth"),
+                    QStringLiteral("ScaleHeight"), QStringLiteral("Image"),     QStringLiteral("AutoSize")};
         break;
     case ScriptControlKind::ListBox:
         members += InteractiveMembers();

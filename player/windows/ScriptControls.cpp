@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 namespace player {
 namespace {
@@ -157,12 +159,22 @@ void ScriptPictureBox::CopyFrom(const ScriptPictureBox& other)
     autoRedraw = other.autoRedraw;
     fillColor = other.fillColor;
     fillStyle = other.fillStyle;
+    autoSize_ = other.autoSize_;
 }
 
 void ScriptPictureBox::setPicture(const QImage& picture)
 {
     picture_ = picture;
+    if (autoSize_ && !picture_.isNull())
+        resize(picture_.size());
     update();
+}
+
+void ScriptPictureBox::setAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (autoSize_ && !picture_.isNull())
+        resize(picture_.size());
 }
 
 void ScriptPictureBox::GrowDrawing()
@@ -233,17 +245,134 @@ void ScriptPictureBox::Line(const QPointF& from, const QPointF& to, const QColor
     update();
 }
 
-void ScriptPictureBox::Circle(const QPointF& centre, double radius, const QColor& colour)
+void ScriptPictureBox::Circle(const QPointF& centre, double radius, const QColor& colour, std::optional<double> start,
+                              std::optional<double> end, double aspect)
 {
     GrowDrawing();
     QPainter painter(&drawing_);
     painter.setPen(DrawingPen(colour));
-    painter.setBrush(FillBrush(fillStyle, fillColor));
     const double r = ToPixels(radius);
-    painter.drawEllipse(Pixels(centre), r, r);
+    aspect = std::abs(aspect);
+    const double rx = aspect <= 1 ? r : r / aspect;
+    const double ry = aspect <= 1 ? r * aspect : r;
+    const QPointF c = Pixels(centre);
+    if (!start && !end) {
+        painter.setBrush(FillBrush(fillStyle, fillColor));
+        painter.drawEllipse(c, rx, ry);
+    } else {
+        constexpr double FullTurn = 2 * std::numbers::pi;
+        auto degrees = [](double radians) { return radians * 180 / std::numbers::pi; };
+        const double from = std::abs(start.value_or(0));
+        double span = std::abs(end.value_or(FullTurn)) - from;
+        if (span <= 0)
+            span += FullTurn;
+        const QRectF ellipse(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
+        const bool fromCentre = start && *start < 0;
+        const bool toCentre = end && *end < 0;
+        QPainterPath path;
+        if (fromCentre)
+            path.moveTo(c);
+        else
+            path.arcMoveTo(ellipse, degrees(from));
+        path.arcTo(ellipse, degrees(from), degrees(span));
+        if (toCentre)
+            path.lineTo(c);
+        if (fromCentre && toCentre) {
+            path.closeSubpath();
+            painter.setBrush(FillBrush(fillStyle, fillColor));
+        }
+        painter.drawPath(path);
+    }
     currentX = centre.x();
     currentY = centre.y();
     update();
+}
+
+QFontMetricsF ScriptPictureBox::TextMetrics() const
+{
+    // The drawing's metrics: every image shares the resolution that Print draws at.
+    static const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    return QFontMetricsF(font(), &device);
+}
+
+double ScriptPictureBox::TextWidth(const QString& text) const
+{
+    const QFontMetricsF metrics = TextMetrics();
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+    return FromPixels(widest);
+}
+
+double ScriptPictureBox::TextHeight(const QString& text) const
+{
+    return FromPixels(TextMetrics().height() * double(text.count(QLatin1Char('\n')) + 1));
+}
+
+namespace {
+
+// The raster operations of the system's bit-block transfer that PaintPicture takes, as painter
+// modes; the copy draws the picture over the drawing, keeping its transparent parts.
+std::optional<QPainter::CompositionMode> RasterOperation(quint32 operation)
+{
+    switch (operation) {
+    case 0xCC0020: return QPainter::CompositionMode_SourceOver;                // copy
+    case 0x8800C6: return QPainter::RasterOp_SourceAndDestination;            // and
+    case 0xEE0086: return QPainter::RasterOp_SourceOrDestination;             // paint (or)
+    case 0x660046: return QPainter::RasterOp_SourceXorDestination;            // invert (xor)
+    case 0x440328: return QPainter::RasterOp_SourceAndNotDestination;         // erase
+    case 0x330008: return QPainter::RasterOp_NotSource;                       // not copy
+    case 0x1100A6: return QPainter::RasterOp_NotSourceAndNotDestination;      // not erase
+    case 0xBB0226: return QPainter::RasterOp_NotSourceOrDestination;          // merge paint
+    case 0x550009: return QPainter::RasterOp_NotDestination;                  // destination invert
+    case 0x000042: return QPainter::RasterOp_ClearDestination;                // black
+    case 0xFF0062: return QPainter::RasterOp_SetDestination;                  // white
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool ScriptPictureBox::PaintPicture(const QImage& picture, const QRectF& to, const QRectF& from, quint32 operation)
+{
+    const std::optional<QPainter::CompositionMode> mode = RasterOperation(operation);
+    if (!mode)
+        return false;
+    GrowDrawing();
+    const QRectF target(Pixels(to.topLeft()), QSizeF(ToPixels(to.width()), ToPixels(to.height())));
+    const QRectF placed = target.normalized();
+    const QRectF source = from.normalized();
+    // Only the part inside the drawing is drawn, however large the rectangle.
+    const QRect area = placed.toAlignedRect().intersected(drawing_.rect());
+    if (area.isEmpty() || picture.isNull() || source.isEmpty())
+        return true;
+    QImage part(area.size(), QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::transparent);
+    {
+        QPainter painter(&part);
+        painter.translate(-area.topLeft());
+        const bool mirrorX = (target.width() < 0) != (from.width() < 0);
+        const bool mirrorY = (target.height() < 0) != (from.height() < 0);
+        painter.translate(placed.center());
+        painter.scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
+        painter.translate(-placed.center());
+        painter.drawImage(placed, picture, source);
+    }
+    if (*mode == QPainter::CompositionMode_SourceOver) {
+        QPainter(&drawing_).drawImage(area.topLeft(), part);
+    } else {
+        // The other operations combine with what the box shows there.
+        QImage shown = Composite().copy(area).convertToFormat(QImage::Format_RGB32);
+        QPainter combining(&shown);
+        combining.setCompositionMode(*mode);
+        combining.drawImage(0, 0, part.convertToFormat(QImage::Format_RGB32));
+        combining.end();
+        QPainter painter(&drawing_);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(area.topLeft(), shown);
+    }
+    update();
+    return true;
 }
 
 void ScriptPictureBox::Print(const QString& text)
@@ -252,7 +381,7 @@ void ScriptPictureBox::Print(const QString& text)
     QPainter painter(&drawing_);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    const QFontMetricsF metrics(font());
+    const QFontMetricsF metrics = TextMetrics();
     const QPointF at = Pixels(QPointF(currentX, currentY));
     painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), text);
     // The next print starts at the left edge, one line lower.

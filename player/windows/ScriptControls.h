@@ -10,11 +10,13 @@
 #include "storage/ScreenUnits.h"
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QListWidget>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace player {
@@ -35,8 +37,21 @@ public:
     void PSet(const QPointF& at, const QColor& colour);
     // box: 0 a line, 1 a frame ("B"), 2 a filled box ("BF").
     void Line(const QPointF& from, const QPointF& to, const QColor& colour, int box);
-    void Circle(const QPointF& centre, double radius, const QColor& colour);
+    // An ellipse (aspect: its height over its width; the radius is the longer half-axis), or
+    // with start or end an arc between those angles in radians, anticlockwise from three
+    // o'clock; a negative angle also draws the radius to that end, and with both negative the
+    // closed pie is filled as a box is.
+    void Circle(const QPointF& centre, double radius, const QColor& colour, std::optional<double> start = {},
+                std::optional<double> end = {}, double aspect = 1);
     void Print(const QString& text);
+    // The size a text takes when printed, in the box's scale: the widest line, and the height of
+    // all its lines.
+    double TextWidth(const QString& text) const;
+    double TextHeight(const QString& text) const;
+    // Draws the part `from` of the picture (pixels of the picture) into the rectangle `to` (the
+    // box's scale; a negative width or height mirrors it) with a raster operation of the
+    // system's bit-block transfer (0xCC0020 copies); false for an operation it does not know.
+    bool PaintPicture(const QImage& picture, const QRectF& to, const QRectF& from, quint32 operation);
     // The colour shown at a point (background, picture and drawing); invalid outside the box.
     QColor Point(const QPointF& at) const;
     // Everything the box shows, at its size.
@@ -52,6 +67,9 @@ public:
     bool autoRedraw = false;
     QColor fillColor = Qt::black;
     int fillStyle = 1;
+    // The box takes its picture's size whenever it gets one.
+    void setAutoSize(bool on);
+    bool autoSize() const { return autoSize_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,8 +80,11 @@ private:
     void GrowDrawing();
     QPen DrawingPen(const QColor& colour) const;
 
+    QFontMetricsF TextMetrics() const;
+
     QImage picture_;
     QImage drawing_;
+    bool autoSize_ = false;
 };
 
 // An image: its picture at its own size (the box takes the picture's size) or stretched.

@@ -353,7 +353,8 @@ void GameScriptHost::TimedEvent_Timer(int n)
 
 void GameScriptHost::TimerObject_Timer(int n)
 {
-    if (n < 0 || n >= scriptTimers_.Count())
+    // A timer that an earlier procedure of this round unloaded does not run.
+    if (!scriptTimers_.IsLoaded(n))
         return;
     try {
         if (game_.GameStopping()) {

@@ -10,6 +10,7 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
+#include <QPageSize>
 #include <QStringList>
 
 #include <cmath>
@@ -57,14 +58,57 @@ platform::PrinterDescription DefaultOrNone()
     return platform::DefaultPrinter().value_or(platform::PrinterDescription());
 }
 
+// The paper sizes as scripts number them (the system's constants), with the size each is.
+struct PaperNumber {
+    std::int16_t number;
+    QPageSize::PageSizeId size;
+};
+constexpr PaperNumber PaperNumbers[] = {
+    {1, QPageSize::Letter},         {2, QPageSize::Letter},       {3, QPageSize::Tabloid},     {4, QPageSize::Ledger},
+    {5, QPageSize::Legal},          {6, QPageSize::Statement},    {7, QPageSize::Executive},   {8, QPageSize::A3},
+    {9, QPageSize::A4},             {10, QPageSize::A4},          {11, QPageSize::A5},         {12, QPageSize::B4},
+    {13, QPageSize::JisB5},         {14, QPageSize::FanFoldGermanLegal}, {15, QPageSize::Quarto}, {16, QPageSize::Imperial10x14},
+    {17, QPageSize::Tabloid},       {18, QPageSize::Note},        {19, QPageSize::Envelope9},  {20, QPageSize::Envelope10},
+    {21, QPageSize::Envelope11},    {22, QPageSize::Envelope12},  {23, QPageSize::Envelope14}, {27, QPageSize::EnvelopeDL},
+    {28, QPageSize::EnvelopeC5},    {29, QPageSize::EnvelopeC3},  {30, QPageSize::EnvelopeC4}, {31, QPageSize::EnvelopeC6},
+    {33, QPageSize::EnvelopeB4},    {34, QPageSize::EnvelopeB5},  {35, QPageSize::EnvelopeB6}, {37, QPageSize::EnvelopeMonarch},
+    {38, QPageSize::EnvelopePersonal},
+};
+// A paper the list does not name: the system's user-defined size.
+constexpr std::int16_t UserPaper = 256;
+
 // The default printer with its document; the document is sent when the object goes.
 class PrinterObject : public vb::HostObject {
 public:
     PrinterObject();
 
 private:
+    // Twips in one unit of the scale (ScaleMode 1 twips, 2 points, 3 the printer's dots, 4
+    // characters, 5 inches, 6 millimetres, 7 centimetres) across or down the page.
+    double TwipsPerUnit(bool down);
+    double ToTwips(const Value& v, bool down) { return vb::ToDouble(v) * TwipsPerUnit(down); }
+    Value FromTwips(double twips, bool down)
+    {
+        const double units = twips / TwipsPerUnit(down);
+        return scaleMode_ == 1 ? Twips(units) : Value::single(float(units));
+    }
+
     platform::PrintDocument document_;
+    int scaleMode_ = 1;
 };
+
+double PrinterObject::TwipsPerUnit(bool down)
+{
+    switch (scaleMode_) {
+    case 2: return 20;
+    case 3: return 1440.0 / Printing([this] { return document_.Resolution(); });
+    case 4: return down ? 240 : 120;
+    case 5: return 1440;
+    case 6: return 1440 / 25.4;
+    case 7: return 1440 / 2.54;
+    default: return 1;
+    }
+}
 
 } // namespace
 
@@ -80,12 +124,37 @@ PrinterObject::PrinterObject()
     platform::PrintDocument* d = &document_;
     AddDescription(*object, DefaultOrNone);
 
-    auto number = [object, d](std::u16string_view name, double platform::PrintDocument::*field) {
-        Property(*object, name, [d, field] { return Twips(d->*field); },
-                 [d, field](const Value& v) { d->*field = vb::ToDouble(v); });
+    // Positions and sizes that scripts give and read are in the ScaleMode's units; the document
+    // keeps twips.
+    auto number = [this, d](std::u16string_view name, double platform::PrintDocument::*field, bool down) {
+        Property(*this, name, [this, d, field, down] { return FromTwips(d->*field, down); },
+                 [this, d, field, down](const Value& v) { d->*field = ToTwips(v, down); });
     };
-    number(u"CurrentX", &platform::PrintDocument::currentX);
-    number(u"CurrentY", &platform::PrintDocument::currentY);
+    number(u"CurrentX", &platform::PrintDocument::currentX, false);
+    number(u"CurrentY", &platform::PrintDocument::currentY, true);
+    Property(*object, u"ScaleMode", [this] { return Value::integer(std::int16_t(scaleMode_)); }, [this](const Value& v) {
+        const std::int32_t mode = vb::ToLong(v);
+        if (mode < 1 || mode > 7)
+            throw vb::VbError(kInvalidPropertyValue, u"Invalid property value");
+        scaleMode_ = mode;
+    });
+    Property(*object, u"PaperSize", [d] {
+        const QPageSize::PageSizeId paper = d->paper ? *d->paper : Printing([d] { return d->Paper(); });
+        for (const PaperNumber& known : PaperNumbers) {
+            if (known.size == paper)
+                return Value::integer(known.number);
+        }
+        return Value::integer(UserPaper);
+    }, [d](const Value& v) {
+        const std::int32_t number = vb::ToLong(v);
+        for (const PaperNumber& known : PaperNumbers) {
+            if (known.number == number) {
+                d->paper = known.size;
+                return;
+            }
+        }
+        throw vb::VbError(kInvalidPropertyValue, u"Invalid property value");
+    });
     Property(*object, u"FontSize", [d] { return Value::single(float(d->fontSize)); },
              [d](const Value& v) {
                  const double size = vb::ToDouble(v);
@@ -121,19 +190,19 @@ PrinterObject::PrinterObject()
     auto printable = [d] { return Printing([d] { return d->PrintableSize(); }); };
     Property(*object, u"Width", [page] { return Value::lng(std::int32_t(std::lround(page().width()))); });
     Property(*object, u"Height", [page] { return Value::lng(std::int32_t(std::lround(page().height()))); });
-    Property(*object, u"ScaleWidth", [printable] { return Twips(printable().width()); });
-    Property(*object, u"ScaleHeight", [printable] { return Twips(printable().height()); });
-    object->addMethod(u"TextWidth", [d](Args& args) {
+    Property(*object, u"ScaleWidth", [this, printable] { return FromTwips(printable().width(), false); });
+    Property(*object, u"ScaleHeight", [this, printable] { return FromTwips(printable().height(), true); });
+    object->addMethod(u"TextWidth", [this, d](Args& args) {
         if (args.size() != 1)
             throw vb::VbError(vb::WrongNumberOfArguments);
         const QString text = platform::TextOfValue(args[0]);
-        return Twips(Printing([d, &text] { return d->TextWidth(text); }));
+        return FromTwips(Printing([d, &text] { return d->TextWidth(text); }), false);
     });
-    object->addMethod(u"TextHeight", [d](Args& args) {
+    object->addMethod(u"TextHeight", [this, d](Args& args) {
         if (args.size() != 1)
             throw vb::VbError(vb::WrongNumberOfArguments);
         const QString text = platform::TextOfValue(args[0]);
-        return Twips(Printing([d, &text] { return d->TextHeight(text); }));
+        return FromTwips(Printing([d, &text] { return d->TextHeight(text); }), true);
     });
     object->addMethod(u"Print", [d](Args& args) {
         QStringList texts;
@@ -142,15 +211,15 @@ PrinterObject::PrinterObject()
         Printing([d, &texts] { d->Print(texts); });
         return Value();
     });
-    object->addMethod(u"PaintPicture", [d](Args& args) {
+    object->addMethod(u"PaintPicture", [this, d](Args& args) {
         if (args.size() < 3 || args.size() > 5)
             throw vb::VbError(vb::WrongNumberOfArguments);
         const std::optional<QImage> picture = ScriptPictureImage(args[0]);
         if (!picture)
             throw vb::VbError(vb::TypeMismatch);
-        const double width = args.size() > 3 ? vb::ToDouble(args[3]) : 0;
-        const double height = args.size() > 4 ? vb::ToDouble(args[4]) : 0;
-        const QRectF place(vb::ToDouble(args[1]), vb::ToDouble(args[2]), width, height);
+        const double width = args.size() > 3 ? ToTwips(args[3], false) : 0;
+        const double height = args.size() > 4 ? ToTwips(args[4], true) : 0;
+        const QRectF place(ToTwips(args[1], false), ToTwips(args[2], true), width, height);
         Printing([d, &picture, &place] { d->PaintPicture(*picture, place); });
         return Value();
     });
@@ -180,7 +249,7 @@ PrinterObject::PrinterObject()
     auto colourArg = [given](const Args& args, size_t n) {
         return given(args, n) ? storage::StoredColour(vb::ToLong(args[n])) : QColor();
     };
-    auto point = [](const Args& args, size_t n) { return QPointF(vb::ToDouble(args[n]), vb::ToDouble(args[n + 1])); };
+    auto point = [this](const Args& args, size_t n) { return QPointF(ToTwips(args[n], false), ToTwips(args[n + 1], true)); };
     object->addMethod(u"Line", [d, given, colourArg, point](Args& args) {
         if (args.size() < 4 || args.size() > 6)
             throw vb::VbError(vb::WrongNumberOfArguments);
@@ -194,10 +263,10 @@ PrinterObject::PrinterObject()
         Printing([&] { d->Line(point(args, 0), point(args, 2), colourArg(args, 4), box); });
         return Value();
     });
-    object->addMethod(u"Circle", [d, colourArg, point](Args& args) {
+    object->addMethod(u"Circle", [this, d, colourArg, point](Args& args) {
         if (args.size() < 3 || args.size() > 4)
             throw vb::VbError(vb::WrongNumberOfArguments);
-        Printing([&] { d->Circle(point(args, 0), vb::ToDouble(args[2]), colourArg(args, 3)); });
+        Printing([&] { d->Circle(point(args, 0), ToTwips(args[2], false), colourArg(args, 3)); });
         return Value();
     });
     object->addMethod(u"PSet", [d, colourArg, point](Args& args) {

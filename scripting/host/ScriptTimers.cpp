@@ -9,10 +9,11 @@ namespace scripting::host {
 // An element of the array as scripts hold it.
 class ScriptTimerElement : public vb::HostObject {
 public:
-    ScriptTimerElement(std::shared_ptr<ScriptTimers*> link, int index)
-        : vb::HostObject(u"Timer"), link(std::move(link)), index(index) {}
+    ScriptTimerElement(std::shared_ptr<ScriptTimers*> link, int index, unsigned generation)
+        : vb::HostObject(u"Timer"), link(std::move(link)), index(index), generation(generation) {}
     std::shared_ptr<ScriptTimers*> link;
     int index;
+    unsigned generation;
 };
 
 // The script objects of the array and its elements. They hold the array through a link that the
@@ -31,35 +32,49 @@ public:
     static int Element(const Link& link, const vb::Value& index)
     {
         const int n = vb::ToLong(index);
-        if (n < 0 || n >= Timers(link).Count())
+        if (!Timers(link).IsLoaded(n))
             throw vb::VbError(340, u"Control array element '" + vb::ToText(index) + u"' doesn't exist");
         return n;
     }
 
+    // The array while element n is still the one the script took.
+    static ScriptTimers& Loaded(const Link& link, int n, unsigned generation)
+    {
+        ScriptTimers& timers = Timers(link);
+        if (!timers.IsLoaded(n) || timers.slots_[size_t(n)].generation != generation)
+            throw vb::VbError(vb::ObjectRequired);
+        return timers;
+    }
+
     static vb::Value MakeElement(const Link& link, int n)
     {
-        auto* element = new ScriptTimerElement(link, n);
-        element->addMethod(u"Interval", [link, n](std::vector<vb::Value>&) {
-            return vb::Value::lng(Timers(link).Timer(n).Interval());
+        const unsigned g = Timers(link).slots_.at(size_t(n)).generation;
+        auto* element = new ScriptTimerElement(link, n, g);
+        element->addMethod(u"Interval", [link, n, g](std::vector<vb::Value>&) {
+            return vb::Value::lng(Loaded(link, n, g).Timer(n).Interval());
         });
-        element->addSetter(u"Interval", [link, n](std::vector<vb::Value>&, const vb::Value& value) {
+        element->addSetter(u"Interval", [link, n, g](std::vector<vb::Value>&, const vb::Value& value) {
+            ScriptTimers& timers = Loaded(link, n, g);
             const std::int32_t milliseconds = vb::ToLong(value);
             if (milliseconds < 0 || milliseconds > 65535)
                 throw vb::VbError(380, u"Invalid property value");
-            Timers(link).Timer(n).setInterval(milliseconds);
+            timers.Timer(n).setInterval(milliseconds);
         });
-        element->addMethod(u"Enabled", [link, n](std::vector<vb::Value>&) {
-            return vb::Value::boolean(Timers(link).Timer(n).Enabled());
+        element->addMethod(u"Enabled", [link, n, g](std::vector<vb::Value>&) {
+            return vb::Value::boolean(Loaded(link, n, g).Timer(n).Enabled());
         });
-        element->addSetter(u"Enabled", [link, n](std::vector<vb::Value>&, const vb::Value& value) {
-            Timers(link).Timer(n).setEnabled(vb::ToBoolean(value));
+        element->addSetter(u"Enabled", [link, n, g](std::vector<vb::Value>&, const vb::Value& value) {
+            Loaded(link, n, g).Timer(n).setEnabled(vb::ToBoolean(value));
         });
-        element->addMethod(u"Index", [n](std::vector<vb::Value>&) { return vb::Value::integer(std::int16_t(n)); });
-        element->addMethod(u"Tag", [link, n](std::vector<vb::Value>&) {
-            return platform::TextValue(Timers(link).tags_.at(size_t(n)));
+        element->addMethod(u"Index", [link, n, g](std::vector<vb::Value>&) {
+            Loaded(link, n, g);
+            return vb::Value::integer(std::int16_t(n));
         });
-        element->addSetter(u"Tag", [link, n](std::vector<vb::Value>&, const vb::Value& value) {
-            Timers(link).tags_.at(size_t(n)) = platform::TextOfValue(value);
+        element->addMethod(u"Tag", [link, n, g](std::vector<vb::Value>&) {
+            return platform::TextValue(Loaded(link, n, g).slots_[size_t(n)].tag);
+        });
+        element->addSetter(u"Tag", [link, n, g](std::vector<vb::Value>&, const vb::Value& value) {
+            Loaded(link, n, g).slots_[size_t(n)].tag = platform::TextOfValue(value);
         });
         return vb::Value::object(element);
     }
@@ -76,15 +91,21 @@ public:
         array->addMethod(u"Item", item);
         array->setDefaultMember(u"Item");
         array->addMethod(u"Count", [link](std::vector<vb::Value>&) {
-            return vb::Value::integer(std::int16_t(Timers(link).Count()));
+            const ScriptTimers& timers = Timers(link);
+            int loaded = 0;
+            for (int n = 0; n < timers.Count(); ++n)
+                loaded += timers.IsLoaded(n) ? 1 : 0;
+            return vb::Value::integer(std::int16_t(loaded));
         });
         array->addMethod(u"LBound", [](std::vector<vb::Value>&) { return vb::Value::integer(0); });
         array->addMethod(u"UBound", [link](std::vector<vb::Value>&) {
             return vb::Value::integer(std::int16_t(Timers(link).Count() - 1));
         });
         array->setEnumerator([link](std::vector<vb::Value>& items) {
-            for (int n = 0; n < Timers(link).Count(); ++n)
-                items.push_back(MakeElement(link, n));
+            for (int n = 0; n < Timers(link).Count(); ++n) {
+                if (Timers(link).IsLoaded(n))
+                    items.push_back(MakeElement(link, n));
+            }
         });
         return array;
     }
@@ -94,7 +115,7 @@ ScriptTimers::ScriptTimers()
     : link_(std::make_shared<ScriptTimers*>(this))
 {
     timers_.emplace_back();
-    tags_.emplace_back();
+    slots_.push_back(Slot{true, {}, 0});
     timers_.front().setEnabled(true);
     array_ = ScriptTimerObjects::MakeArray(link_);
 }
@@ -106,19 +127,35 @@ ScriptTimers::~ScriptTimers()
 
 int ScriptTimers::LoadElement()
 {
-    timers_.emplace_back();
-    tags_.emplace_back();
+    int n = 1;
+    while (n < Count() && slots_[size_t(n)].loaded)
+        ++n;
+    if (n == Count()) {
+        timers_.emplace_back();
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[size_t(n)];
+    slot.loaded = true;
+    slot.tag.clear();
+    slot.generation = ++loads_;
     // A loaded element copies the template's settings: enabled, interval 0.
-    timers_.back().setEnabled(true);
-    return Count() - 1;
+    timers_[size_t(n)] = ClockTimer();
+    timers_[size_t(n)].setEnabled(true);
+    return n;
 }
 
 bool ScriptTimers::UnloadElement(int n)
 {
-    if (n < 1 || n != Count() - 1)
+    if (n < 1 || !IsLoaded(n))
         return false;
-    timers_.pop_back();
-    tags_.pop_back();
+    slots_[size_t(n)].loaded = false;
+    slots_[size_t(n)].tag.clear();
+    // A stopped timer keeps the free number from firing.
+    timers_[size_t(n)] = ClockTimer();
+    while (Count() > 1 && !slots_.back().loaded) {
+        timers_.pop_back();
+        slots_.pop_back();
+    }
     return true;
 }
 
@@ -128,7 +165,7 @@ bool ScriptTimers::LoadControl(const vb::Value& value, bool load)
     if (!element.isObject() || !element.asObject())
         return false;
     const auto* timer = dynamic_cast<const ScriptTimerElement*>(element.asObject());
-    if (!timer || timer->link != link_)
+    if (!timer || timer->link != link_ || !IsLoaded(timer->index) || slots_[size_t(timer->index)].generation != timer->generation)
         return false;
     if (load) {
         LoadElement();

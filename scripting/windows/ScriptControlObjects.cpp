@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace scripting {
 namespace {
@@ -409,6 +410,12 @@ void ScriptControlElement::AddPictureBox()
             InvalidValue();
         box().scaleMode = mode;
     });
+    // The inside of the box in its scale; read only, as the box knows no scale of the script's own.
+    property(u"ScaleWidth", [box] { return Value::single(float(box().FromPixels(box().width()))); });
+    property(u"ScaleHeight", [box] { return Value::single(float(box().FromPixels(box().height()))); });
+    property(u"AutoSize", [box] { return Value::boolean(box().autoSize()); }, [box](const Value& v) { box().setAutoSize(vb::ToBoolean(v)); });
+    // What the box shows (back colour, picture and drawing) as a picture.
+    property(u"Image", [box] { return MakeScriptPicture(box().Composite()); });
     property(u"DrawWidth", [box] { return Value::integer(std::int16_t(box().drawWidth)); },
              [box](const Value& v) { box().drawWidth = RangedValue(v, 1, 32767); });
     property(u"FillColor", [box] { return Colour(box().fillColor); }, [box](const Value& v) { box().fillColor = ColourOf(v); });
@@ -443,10 +450,51 @@ void ScriptControlElement::AddPictureBox()
         return Value();
     });
     method(u"Circle", [box, point, colour](Args& args) {
-        if (args.size() < 3 || args.size() > 4)
+        if (args.size() < 3 || args.size() > 7)
             throw vb::VbError(vb::WrongNumberOfArguments);
-        box().Circle(point(args, 0), vb::ToDouble(args[2]), colour(args, 3));
+        // The arc's ends in radians, each within one turn either way.
+        auto angle = [&args](size_t n) -> std::optional<double> {
+            if (!Given(args, n))
+                return std::nullopt;
+            const double radians = vb::ToDouble(args[n]);
+            if (std::abs(radians) > 2 * std::numbers::pi + 1e-9)
+                throw vb::VbError(vb::InvalidProcedureCall);
+            return radians;
+        };
+        const std::optional<double> start = angle(4);
+        const std::optional<double> end = angle(5);
+        const double aspect = Given(args, 6) ? vb::ToDouble(args[6]) : 1.0;
+        box().Circle(point(args, 0), vb::ToDouble(args[2]), colour(args, 3), start, end, aspect);
         return Value();
+    });
+    method(u"PaintPicture", [box](Args& args) {
+        if (args.size() < 3 || args.size() > 10)
+            throw vb::VbError(vb::WrongNumberOfArguments);
+        const QImage picture = PictureOf(args[0]);
+        player::ScriptPictureBox& target = box();
+        auto number = [&args](size_t n) { return vb::ToDouble(args[n]); };
+        // The part of the picture in the box's scale; by default all of it from (x2, y2) on. The
+        // place takes the part's size unless given.
+        const double x2 = Given(args, 5) ? target.ToPixels(number(5)) : 0;
+        const double y2 = Given(args, 6) ? target.ToPixels(number(6)) : 0;
+        const double w2 = Given(args, 7) ? target.ToPixels(number(7)) : picture.width() - x2;
+        const double h2 = Given(args, 8) ? target.ToPixels(number(8)) : picture.height() - y2;
+        const double w1 = Given(args, 3) ? number(3) : target.FromPixels(std::abs(w2));
+        const double h1 = Given(args, 4) ? number(4) : target.FromPixels(std::abs(h2));
+        const quint32 operation = Given(args, 9) ? quint32(vb::ToLong(args[9])) : 0xCC0020u;
+        if (!target.PaintPicture(picture, QRectF(number(1), number(2), w1, h1), QRectF(x2, y2, w2, h2), operation))
+            throw vb::VbError(vb::InvalidProcedureCall);
+        return Value();
+    });
+    method(u"TextWidth", [box](Args& args) {
+        if (args.size() != 1)
+            throw vb::VbError(vb::WrongNumberOfArguments);
+        return Value::single(float(box().TextWidth(platform::TextOfValue(args[0]))));
+    });
+    method(u"TextHeight", [box](Args& args) {
+        if (args.size() != 1)
+            throw vb::VbError(vb::WrongNumberOfArguments);
+        return Value::single(float(box().TextHeight(platform::TextOfValue(args[0]))));
     });
     method(u"Print", [box](Args& args) {
         QString line;

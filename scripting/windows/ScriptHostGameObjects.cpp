@@ -18,6 +18,7 @@
 #include "scripting/host/GameScriptHost.h"
 #include "scripting/host/HostObjectProperty.h"
 #include "scripting/host/PrinterScriptObjects.h"
+#include "scripting/action/ScriptPicture.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ScreenUnits.h"
@@ -31,6 +32,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 
@@ -143,6 +145,47 @@ private:
     QPointer<QWidget> widget_;
     std::uint64_t generation_;
     int index_ = 0;
+};
+
+// The scene (`PictureBox`) as scripts see it: a picture box whose Picture is the background the
+// scene shows. The frame's background picture is drawn by `BackImage`, which covers the scene,
+// so the scene's picture lives there: a picture a script gives it is drawn once at the top-left
+// corner at its own size, cut to the scene, with the scene's back colour around it; the empty
+// picture leaves the back colour. The next frame paints its own background again.
+class SceneObject : public ControlObject {
+public:
+    explicit SceneObject(player::Game& game)
+        : ControlObject(game.PictureBox, 0)
+        , background_(game.BackImage)
+    {
+        auto image = [this]() -> QLabel& {
+            if (!widget() || !background_)
+                throw vb::VbError(vb::ObjectRequired);
+            return *background_;
+        };
+        Property(*this, u"Picture", [image] { return MakeScriptPicture(image().pixmap().toImage()); },
+                 [this, image](const Value& v) {
+                     const std::optional<QImage> picture = ScriptPictureImage(v);
+                     if (!picture)
+                         throw vb::VbError(vb::TypeMismatch);
+                     QLabel& shown = image();
+                     const QSize scene = widget()->size();
+                     shown.setGeometry(QRect(QPoint(0, 0), scene));
+                     if (picture->isNull() || scene.isEmpty()) {
+                         shown.clear();
+                         return;
+                     }
+                     QImage drawn(scene, QImage::Format_ARGB32_Premultiplied);
+                     drawn.fill(Qt::transparent);
+                     QPainter painter(&drawn);
+                     painter.drawImage(0, 0, *picture);
+                     painter.end();
+                     shown.setPixmap(QPixmap::fromImage(drawn));
+                 });
+    }
+
+private:
+    QPointer<QLabel> background_;
 };
 
 using Elements = ControlArrayElements;
@@ -493,7 +536,7 @@ void ScriptHostGameObjects::build()
           })),
           false);
     entry("DialogueCanvasObject", single(g.fmeDialogue), false);
-    entry("BackgroundObject", single(g.PictureBox), false);
+    entry("BackgroundObject", vb::Ref<vb::Object>(new SceneObject(g)), false);
     entry("BackgroundHotspotObject", single(g.BackImage), false);
     entry("InventoryItemObject", vb::Ref<vb::Object>(ControlArray(Widgets(g, &player::Game::PickedObject))), false);
     entry("InventoryButtonObject", single(g.Inventory2), false);

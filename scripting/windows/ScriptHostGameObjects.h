@@ -8,6 +8,8 @@
 // - a control (hotspot, text, picture box, image, label, frame): Left, Top, Width, Height (twips),
 //   Visible, Enabled, Tag, Caption and Text (the label's text), ToolTipText, Name, Index,
 //   BackColor, ForeColor, Move(Left[, Top[, Width[, Height]]]), Refresh, ZOrder([position]);
+// - BackgroundObject, the scene: a control with Picture, the background the scene shows (a
+//   picture given to it is drawn once at the top-left corner, over the scene's back colour);
 // - a menu entry: Caption, Enabled, Visible, Checked, Name;
 // - a timer: Enabled, Interval;
 // - ScreenObject: Width, Height (twips), TwipsPerPixelX, TwipsPerPixelY;

@@ -137,6 +137,64 @@ TEST_F(ScriptHostTest, ScriptTimersRunTheirProcedureAndOneThatFailsIsDisabled)
     EXPECT_FALSE(timers.Timer(1).Enabled());
 }
 
+TEST_F(ScriptHostTest, AMiddleScriptTimerUnloadsAndItsNumberLoadsAgain)
+{
+    game.procedures = QStringLiteral("Sub TimerObject1\r\n  Say \"one\"\r\nEnd Sub\r\n"
+                                     "Sub TimerObject2\r\n  Say \"two\"\r\nEnd Sub\r\n"
+                                     "Sub TimerObject3\r\n  Say \"three\"\r\nEnd Sub");
+    scripting::host::ScriptTimers& timers = host.scriptTimers();
+    game.objects = {GameScriptObject{QStringLiteral("TimerObject"), vb::Ref<vb::Object>(timers.ScriptObject()), true}};
+    auto element = [&](int n) {
+        std::vector<vb::Value> index{vb::Value::integer(std::int16_t(n))};
+        return timers.ScriptObject()->invoke(u"Item", vb::Invoke::Get, index);
+    };
+    for (int n = 0; n < 3; ++n)
+        EXPECT_TRUE(timers.LoadControl(element(0), true));
+    EXPECT_FALSE(host.ExecuteVBScript(QStringLiteral("For i = 1 To 3 : TimerObject(i).Interval = 100 : Next"), false));
+    const vb::Value second = element(2);
+    EXPECT_TRUE(timers.LoadControl(second, false));
+    EXPECT_FALSE(timers.LoadControl(second, false));   // already unloaded
+
+    // The gap: 340 by number, 424 through the object taken before; Count and For Each skip it.
+    EXPECT_FALSE(host.ExecuteVBScript(QStringLiteral("On Error Resume Next\r\n"
+                                                     "x = TimerObject(2).Interval : Say Err.Number : Err.Clear\r\n"
+                                                     "n = 0 : For Each t In TimerObject : n = n + t.Index : Next\r\n"
+                                                     "Say TimerObject.Count & \" \" & TimerObject.UBound & \" \" & n"),
+                                      false));
+    EXPECT_EQ(log.takeLast(), QStringLiteral("say 3 3 4"));
+    EXPECT_EQ(log.takeLast(), QStringLiteral("say 340"));
+    std::vector<vb::Value> none;
+    EXPECT_THROW(second.asObject()->invoke(u"Interval", vb::Invoke::Get, none), vb::VbError);
+
+    log.clear();
+    for (int step = 0; step < 2; ++step) {
+        clock.advance(100);
+        host.RunDueTimers();
+    }
+    log.removeAll(QStringLiteral("click 0,0"));
+    log.removeAll(QStringLiteral("areas"));
+    EXPECT_EQ(log, (QStringList{"say one", "say three", "say one", "say three"}));
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    // The next load takes the free number 2, stopped as the template is, and it fires again.
+    EXPECT_TRUE(timers.LoadControl(element(1), true));
+    EXPECT_EQ(timers.Count(), 4);
+    EXPECT_THROW(second.asObject()->invoke(u"Interval", vb::Invoke::Get, none), vb::VbError);
+    EXPECT_FALSE(host.ExecuteVBScript(QStringLiteral("Say TimerObject(2).Interval & TimerObject.Count : TimerObject(2).Interval = 100"), false));
+    EXPECT_EQ(log.takeLast(), QStringLiteral("say 04"));
+    log.clear();
+    clock.advance(100);
+    host.RunDueTimers();
+    log.removeAll(QStringLiteral("click 0,0"));
+    log.removeAll(QStringLiteral("areas"));
+    EXPECT_EQ(log, (QStringList{"say one", "say two", "say three"}));
+
+    // Unloading the highest ones gives their numbers back too.
+    EXPECT_TRUE(timers.LoadControl(element(3), false));
+    EXPECT_TRUE(timers.LoadControl(element(2), false));
+    EXPECT_EQ(timers.Count(), 2);
+}
+
 TEST_F(ScriptHostTest, TheTimeOutComesFromTheSettingAndMinusOneLetsAQuitEndTheScript)
 {
     host.SetScriptTimeout(200);

@@ -214,3 +214,39 @@ TEST_F(GameWindowPrintingTest, AScriptDrawsBoxesCirclesAndPointsOnThePage)
             green = near(page.pixelColor(x, y), Qt::green);
     EXPECT_TRUE(green);
 }
+
+TEST_F(GameWindowPrintingTest, ScaleModeSetsTheUnitsAndPaperSizeThePaper)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("inches.pdf"));
+    platform::FixedPrinterList printers({{"File printer", "PDF", "file", pdf}});
+    scripting::GameWindowScriptHost& service = startHost();
+    // A3 paper, and a red box from 1 to 3 inches given in inches.
+    EXPECT_FALSE(service.ExecuteVBScript(
+        QStringLiteral("Note = PrinterObject.ScaleMode & \",\" & (PrinterObject.PaperSize = 1 Or PrinterObject.PaperSize = 9)\r\n"
+                       "PrinterObject.PaperSize = 8\r\n"
+                       "twipsWide = PrinterObject.ScaleWidth\r\n"
+                       "PrinterObject.ScaleMode = 5\r\n"
+                       "Note = Note & \",\" & PrinterObject.PaperSize & \",\" & (Abs(PrinterObject.Width - 16838) < 5) & \",\" & "
+                       "(Abs(PrinterObject.ScaleWidth * 1440 - twipsWide) < 1)\r\n"
+                       "PrinterObject.ForeColor = RGB(255, 0, 0)\r\n"
+                       "PrinterObject.Line 1, 1, 3, 3, , \"BF\"\r\n"
+                       "Note = Note & \",\" & PrinterObject.CurrentX\r\n"
+                       "PrinterObject.ScaleMode = 7\r\n"
+                       "Note = Note & \",\" & Round(PrinterObject.CurrentX, 2)\r\n"
+                       "On Error Resume Next\r\n"
+                       "PrinterObject.ScaleMode = 0\r\n Note = Note & \"|\" & Err.Number : Err.Clear\r\n"
+                       "PrinterObject.PaperSize = 999\r\n Note = Note & \"|\" & Err.Number : Err.Clear\r\n"
+                       "PrinterObject.EndDoc"),
+        false));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    // The printer's own paper is letter or A4; A3 is 297 mm (16838 twips) wide; 3 inches are 7.62 cm.
+    EXPECT_EQ(note(), QStringLiteral("1,True,8,True,True,3,7.62|380|380"));
+    const QImage page = PagePicture(pdf);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), 842, 2);
+    EXPECT_NEAR(page.height(), 1191, 2);
+    const QColor inside = page.pixelColor(160, 160);
+    EXPECT_TRUE(inside.red() > 200 && inside.green() < 60 && inside.blue() < 60) << inside.name().toStdString();
+    EXPECT_EQ(page.pixelColor(300, 300), QColor(Qt::white));
+}

@@ -206,6 +206,162 @@ TEST_F(ScriptControlsInGameTest, APictureBoxDrawsAndTakesTheSceneInBothCaptureMo
     EXPECT_EQ(note(), "30201");
 }
 
+namespace {
+
+// Whether a dark pixel lies within one pixel of the point (pens land on whole pixels).
+bool DarkNear(const QImage& image, QPoint at)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (image.rect().contains(at + QPoint(dx, dy)) && image.pixelColor(at + QPoint(dx, dy)).lightness() < 100)
+                return true;
+    return false;
+}
+
+// The columns of the image from the left in which some pixel of rows [top, bottom) is dark.
+int InkRight(const QImage& image, int top, int bottom)
+{
+    int right = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).lightness() < 128)
+                right = std::max(right, x);
+    return right;
+}
+
+} // namespace
+
+TEST_F(ScriptControlsInGameTest, APictureBoxMeasuresTextAsPrintDrawsIt)
+{
+    start();
+    ASSERT_EQ(run("Action.LoadControl PictureBoxObject(0)\r\n"
+                  "Set P = PictureBoxObject(1)\r\n"
+                  "P.Move 0, 0, 6000, 1500 : P.BackColor = RGB(255, 255, 255) : P.ForeColor = 0 : P.FontSize = 20\r\n"
+                  "P.Cls : P.Print \"MMMMMMMM\" : P.Print \"MMMM\"\r\n"
+                  "Note = P.TextWidth(\"MMMMMMMM\") & \",\" & P.TextHeight(\"M\") & \",\" & P.CurrentY / 2 & \",\" & "
+                  "P.TextHeight(\"M\" & vbCrLf & \"M\") & \",\" & P.TextWidth(\"MM\" & vbCrLf & \"M\") & \",\" & P.ScaleWidth\r\n"
+                  "P.ScaleMode = 3\r\n"
+                  "Note = Note & \",\" & P.TextWidth(\"MMMMMMMM\") & \",\" & P.ScaleWidth & \",\" & P.ScaleHeight & \",\" & P.TextWidth(\"MMMM\")"),
+              0);
+    const QStringList values = QString::fromStdString(note()).split(',');
+    ASSERT_EQ(values.size(), 10) << note();
+    const double twipsWide = values[0].toDouble();
+    const double lineTwips = values[1].toDouble();
+    // In twips by default: a line's height is how far Print moves down; two lines are twice one;
+    // the widest line counts; in pixels the same width is 15 times smaller.
+    EXPECT_GT(twipsWide, 0);
+    EXPECT_NEAR(values[2].toDouble(), lineTwips, 0.01);
+    EXPECT_NEAR(values[3].toDouble(), 2 * lineTwips, 0.01);
+    EXPECT_NEAR(values[4].toDouble(), 2 * values[0].toDouble() / 8, 2);
+    EXPECT_EQ(values[5], "6000");
+    const double pixelsWide = values[6].toDouble();
+    EXPECT_NEAR(pixelsWide * 15, twipsWide, 1);
+    EXPECT_EQ(values[7], "400");
+    EXPECT_EQ(values[8], "100");
+    // The ink Print left ends where TextWidth says each line ends, give or take the last letter's
+    // side bearing, which the two lines share: their difference is the difference of the widths.
+    const QImage shown = static_cast<player::ScriptPictureBox*>(game->PicBox.at(1))->Composite();
+    const int line = int(lineTwips / 15);
+    const int longRight = InkRight(shown, 0, line);
+    const int shortRight = InkRight(shown, line, 2 * line);
+    EXPECT_NEAR(longRight + 1, pixelsWide, 5) << "TextWidth " << pixelsWide << ", ink to " << longRight;
+    EXPECT_NEAR(longRight - shortRight, pixelsWide - values[9].toDouble(), 1.5)
+        << "ink to " << longRight << " and " << shortRight << ", widths " << pixelsWide << " and " << values[9].toStdString();
+}
+
+TEST_F(ScriptControlsInGameTest, PaintPictureCopiesStretchesCutsAndCombinesAPicture)
+{
+    start();
+    // Red on the left half, blue on the right.
+    QImage halves(8, 6, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    for (int x = 4; x < 8; ++x)
+        for (int y = 0; y < 6; ++y)
+            halves.setPixelColor(x, y, Qt::blue);
+    ASSERT_TRUE(halves.save(project->file("Areas/Halves.bmp"), "BMP"));
+    ASSERT_EQ(run("Action.LoadControl PictureBoxObject(0) : Action.LoadControl PictureBoxObject(0)\r\n"
+                  "Set P = PictureBoxObject(1)\r\n"
+                  "P.Move 0, 0, 1500, 600 : P.BackColor = RGB(255, 255, 255) : P.ScaleMode = 3\r\n"
+                  "Set Pic = Action.LoadGraphicFile(\"Halves.bmp\")\r\n"
+                  "P.PaintPicture Pic, 10, 10\r\n"
+                  "P.PaintPicture Pic, 30, 10, 16, 12\r\n"
+                  "P.PaintPicture Pic, 50, 10, , , 4, 0, 4, 6\r\n"
+                  "P.PaintPicture Pic, 70, 10, -8, 6\r\n"
+                  "P.PaintPicture Pic, 80, 10, , , , , , , &H660046\r\n"
+                  "Note = \"\"\r\n"
+                  "For Each xy In Array(11, 16, 31, 45, 51, 55, 63, 69, 81, 86)\r\n"
+                  "  Note = Note & Hex(P.Point(xy, 12)) & \" \"\r\n"
+                  "Next\r\n"
+                  "Set Q = PictureBoxObject(2)\r\n"
+                  "Q.ScaleMode = 3 : Q.Move 0, 0, 1500, 600\r\n"
+                  "Q.PaintPicture P.Image, 0, 0\r\n"
+                  "Note = Note & Hex(Q.Point(11, 12)) & \" \" & Hex(Q.Point(45, 12))"),
+              0);
+    // Natural size; twice as large; the right half only; mirrored; xor over white; then the
+    // first box's whole image copied into the second.
+    EXPECT_EQ(note(), "FF FF0000 FF FF0000 FF0000 FFFFFF FF0000 FF FFFF00 FFFF FF FF0000");
+    EXPECT_EQ(run("PictureBoxObject(1).PaintPicture Action.LoadGraphicFile(\"Halves.bmp\"), 0, 0, , , , , , , 12345"), 5);
+}
+
+TEST_F(ScriptControlsInGameTest, CircleDrawsArcsPiesAndEllipses)
+{
+    start();
+    ASSERT_EQ(run("Action.LoadControl PictureBoxObject(0)\r\n"
+                  "Set P = PictureBoxObject(1)\r\n"
+                  "P.Move 0, 0, 6000, 1500 : P.BackColor = RGB(255, 255, 255) : P.ScaleMode = 3 : P.DrawWidth = 1\r\n"
+                  "Pi = 4 * Atn(1)\r\n"
+                  "P.Circle 50, 50, 30, 0, 0, Pi / 2\r\n"
+                  "P.FillStyle = 0 : P.FillColor = RGB(0, 255, 0)\r\n"
+                  "P.Circle 150, 50, 30, 0, -Pi / 2, -Pi\r\n"
+                  "P.FillStyle = 1\r\n"
+                  "P.Circle 250, 50, 40, 0, , , 0.5"),
+              0);
+    const QImage shown = static_cast<player::ScriptPictureBox*>(game->PicBox.at(1))->Composite();
+    // The arc from three to twelve o'clock: its upper right quarter only.
+    EXPECT_TRUE(DarkNear(shown, {71, 29}));
+    EXPECT_TRUE(DarkNear(shown, {80, 50}));
+    EXPECT_TRUE(DarkNear(shown, {50, 20}));
+    EXPECT_FALSE(DarkNear(shown, {29, 71}));
+    EXPECT_FALSE(DarkNear(shown, {20, 50}));
+    EXPECT_FALSE(DarkNear(shown, {50, 80}));
+    // The pie from twelve to nine o'clock: both radii drawn, filled inside, nothing elsewhere.
+    EXPECT_TRUE(DarkNear(shown, {150, 35}));
+    EXPECT_TRUE(DarkNear(shown, {135, 50}));
+    EXPECT_EQ(shown.pixelColor(140, 40), QColor(Qt::green));
+    EXPECT_EQ(shown.pixelColor(160, 60), QColor(Qt::white));
+    EXPECT_FALSE(DarkNear(shown, {171, 71}));
+    // Aspect 0.5: as wide as the radius, half as tall.
+    EXPECT_TRUE(DarkNear(shown, {290, 50}));
+    EXPECT_TRUE(DarkNear(shown, {250, 30}));
+    EXPECT_FALSE(DarkNear(shown, {250, 10}));
+    // An angle beyond a whole turn is refused.
+    EXPECT_EQ(run("PictureBoxObject(1).Circle 50, 50, 10, 0, 7"), 5);
+}
+
+TEST_F(ScriptControlsInGameTest, TheScenesPictureLoadsClearsAndTakesEitherCapture)
+{
+    start();
+    QImage blue(8, 6, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(project->file("Areas/Blue.bmp"), "BMP"));
+    // At the scene's corner at its own size, the scene's colour showing around it.
+    ASSERT_EQ(run("Action.LoadAPicture BackgroundObject, \"Blue.bmp\"\r\nNote = BackgroundObject.Picture.Type"), 0);
+    EXPECT_EQ(note(), "1");
+    QImage shown = game->BackImage->pixmap().toImage();
+    ASSERT_EQ(shown.size(), game->PictureBox->size());
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(20, 20).alpha(), 0);
+    ASSERT_EQ(run("Action.LoadAPicture BackgroundObject, \"\"\r\nNote = BackgroundObject.Picture.Type"), 0);
+    EXPECT_EQ(note(), "0");
+    EXPECT_TRUE(game->BackImage->pixmap().isNull());
+    for (const char* screen : {"True", "False"}) {
+        ASSERT_EQ(run(QStringLiteral("Action.CaptureFrame BackgroundObject, %1\r\nNote = BackgroundObject.Picture.Type").arg(screen)), 0)
+            << screen;
+        EXPECT_EQ(note(), "1");
+        EXPECT_EQ(game->BackImage->pixmap().size(), game->PictureBox->size());
+    }
+}
+
 TEST_F(ScriptControlsInGameTest, FileListsKeepToTheGamesFolder)
 {
     start();
