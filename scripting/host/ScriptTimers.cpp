@@ -130,7 +130,10 @@ bool ScriptTimers::LoadControl(const vb::Value& value, bool load)
     const auto* timer = dynamic_cast<const ScriptTimerElement*>(element.asObject());
     if (!timer || timer->link != link_)
         return false;
+    // Loading goes through element 0; an element that is loaded already cannot be loaded again.
     if (load) {
+        if (timer->index != 0)
+            return false;
         LoadElement();
         return true;
     }
