@@ -4,10 +4,12 @@
 #include "storage/MultiCdPlay.h"
 #include "storage/ProjectPaths.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +44,34 @@ QBrush FillBrush(int fillStyle, const QColor& colour)
     return QBrush(colour, styles[fillStyle]);
 }
 
+// A check box that a click ticks and unticks; a script may still set it grey (Value 2), and a click
+// on a grey box ticks it.
+class ScriptCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+};
+
+// The colours a control has on a plain window (dark text on a light field, grey buttons), every
+// role set so that the scene's own colours, which the game window sets on the scene and which
+// change from frame to frame, never reach it.
+QPalette PlainControlPalette()
+{
+    QPalette colours = QApplication::style()->standardPalette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            if (role == QPalette::NoRole)
+                continue;
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            colours.setBrush(g, r, colours.brush(g, r));
+        }
+    }
+    return colours;
+}
+
 void CopyCommon(const QWidget& from, QWidget& to)
 {
     to.setGeometry(from.geometry());
@@ -58,8 +88,10 @@ QWidget* MakeElement(ScriptControlKind kind, QWidget* parent)
 {
     switch (kind) {
     case ScriptControlKind::CheckBox: {
-        auto* box = new QCheckBox(parent);
-        box->setTristate(true);
+        auto* box = new ScriptCheckBox(parent);
+        box->setPalette(PlainControlPalette());
+        // Opaque, as a check box on a window is: its caption stays readable on any scene.
+        box->setAutoFillBackground(true);
         box->setText(QStringLiteral("Check1"));
         box->resize(81, 17);
         return box;
@@ -68,6 +100,7 @@ QWidget* MakeElement(ScriptControlKind kind, QWidget* parent)
     case ScriptControlKind::Shape: return new ScriptShapeControl(parent);
     case ScriptControlKind::TextBox: {
         auto* box = new QLineEdit(parent);
+        box->setPalette(PlainControlPalette());
         box->setText(QStringLiteral("Text1"));
         box->resize(81, 21);
         return box;
@@ -75,6 +108,7 @@ QWidget* MakeElement(ScriptControlKind kind, QWidget* parent)
     case ScriptControlKind::PictureBox: return new ScriptPictureBox(parent);
     case ScriptControlKind::ListBox: {
         auto* list = new QListWidget(parent);
+        list->setPalette(PlainControlPalette());
         list->resize(81, 65);
         return list;
     }
@@ -561,6 +595,7 @@ void ScriptShapeControl::paintEvent(QPaintEvent*)
 
 ScriptFolderListBox::ScriptFolderListBox(ScriptControlKind kind, QWidget* parent) : QListWidget(parent), kind_(kind)
 {
+    setPalette(PlainControlPalette());
     resize(kind == ScriptControlKind::DriveBox ? QSize(97, 21) : QSize(97, 97));
 }
 

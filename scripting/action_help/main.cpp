@@ -88,7 +88,8 @@ const QHash<QString, QString>& Notes()
          "Loads the next element of a control array of the game window, a hidden copy of its element 0: "
          "<code>LoadControl TextBoxObject(0)</code>; also for check, list, picture and image boxes, lines, "
          "shapes, file, folder and drive lists and script timers (see <a href=\"scripts.htm#controls\">Controls "
-         "made by scripts</a>). True when it worked."},
+         "made by scripts</a>). True when it worked; an element that is loaded already cannot be loaded again, "
+         "so <code>LoadControl ListBoxObject(1)</code> with element 1 loaded is False and adds nothing."},
         {"UnloadControl", "Unloads an element above 0 that <code>LoadControl</code> loaded; True when it worked."},
         {"GetVHVersion", "The program's version as a text, for example <code>Version 4.7.1</code>."},
         {"ChangeDisplayResolution",
@@ -167,8 +168,9 @@ const QHash<QString, QString>& Notes()
          "time."},
         {"CaptureFrame",
          "Draws the scene into a picture box, such as one loaded with <code>LoadControl "
-         "PictureBoxObject(0)</code>; with True as the second value it is drawn from its parts rather than taken "
-         "from the screen. <code>Point(x, y)</code> of the box reads its colours back."},
+         "PictureBoxObject(0)</code>: <code>CaptureFrame box, fromParts</code> takes both values; with True as "
+         "the second the scene is drawn from its parts, with False taken from the screen, and a call with the "
+         "box alone gives error 450. <code>Point(x, y)</code> of the box reads its colours back."},
         {"SaveAPicture", "Saves the picture of a picture box into a file."},
         {"SimulateHotspotClick",
          "Clicks the hotspot of that number just after the script ends, as the player's click does."},

@@ -167,7 +167,10 @@ bool ScriptTimers::LoadControl(const vb::Value& value, bool load)
     const auto* timer = dynamic_cast<const ScriptTimerElement*>(element.asObject());
     if (!timer || timer->link != link_ || !IsLoaded(timer->index) || slots_[size_t(timer->index)].generation != timer->generation)
         return false;
+    // Loading goes through element 0; an element that is loaded already cannot be loaded again.
     if (load) {
+        if (timer->index != 0)
+            return false;
         LoadElement();
         return true;
     }

@@ -211,11 +211,12 @@ void ScriptControlElement::AddCommon()
         });
     } else {
         // Boxes that hold text paint their inside with Base and Text, the others with Window and
-        // WindowText: both are set.
+        // WindowText: both are set. A check box fills itself with Button and keeps its square,
+        // drawn with Base, white.
         property(u"BackColor", [this] { return Colour(w().palette().color(QPalette::Window)); }, [this](const Value& v) {
             QPalette palette = w().palette();
             palette.setColor(QPalette::Window, ColourOf(v));
-            palette.setColor(QPalette::Base, ColourOf(v));
+            palette.setColor(kind_ == ScriptControlKind::CheckBox ? QPalette::Button : QPalette::Base, ColourOf(v));
             w().setPalette(palette);
             w().setAutoFillBackground(true);
         });
@@ -659,9 +660,10 @@ std::optional<bool> LoadScriptControlElement(const vb::Value& value, bool load)
         return std::nullopt;
     if (!element->widget() || !element->game())
         return false;
-    if (load) {
-        return player::LoadScriptControl(*element->game(), element->kind()) >= 0;
-    }
+    // Loading through element 0 loads the next free element; an element that is loaded already
+    // cannot be loaded again.
+    if (load)
+        return element->index() == 0 && player::LoadScriptControl(*element->game(), element->kind()) >= 0;
     return player::UnloadScriptControl(*element->game(), element->kind(), element->index());
 }
 

@@ -221,7 +221,8 @@ Loader PairedArrayLoader(player::Game& game, std::vector<T*> player::Game::*memb
             return false;
         std::erase_if(*loaded, [](const QPointer<T>& element) { return element.isNull(); });
         if (load) {
-            if (std::max(list.size(), partners.size()) >= size_t(player::ScriptControlElementLimit))
+            // Through element 0 only: an element that is loaded already cannot be loaded again.
+            if (index != 0 || std::max(list.size(), partners.size()) >= size_t(player::ScriptControlElementLimit))
                 return false;
             T* source = list[0];
             auto* element = new T(source->parentWidget());

@@ -3,6 +3,7 @@
 // Action page lists the engine's own members, and the editor's Help commands open pages that exist.
 #include "authoring_tools/windows/frmPluginProperties.h"
 #include "scripting/action/VBScriptActionModule.h"
+#include "scripting/host/ScriptErrorBoxes.h"
 #include "storage/HelpAndWebLinks.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ShellOpen.h"
@@ -133,6 +134,25 @@ TEST(HelpPages, TheActionPageListsEveryMemberOfTheEngineWithItsParameters)
         EXPECT_TRUE(html.contains("<code>" + signature + "</code>")) << signature.toStdString();
     }
     EXPECT_TRUE(html.contains(QString("all %1 members").arg(members.size())));
+}
+
+// The pages describe the script error box as the game shows it: its first sentence and the
+// error's words, neither the line nor the code.
+TEST(HelpPages, TheScriptPagesNameWhatTheScriptErrorBoxShows)
+{
+    const QString description = QStringLiteral("Object doesn't support this property or method");
+    const QString box = scripting::host::ScriptErrorBox(scripting::host::ScriptErrorKind::Run, description, true).text;
+    const QString head = box.section(QStringLiteral("\r\n"), 0, 0);
+    ASSERT_EQ(head, "Error executing script.");
+    for (const char* page : {"scripts.htm", "testing.htm"}) {
+        const QString html = Read(HelpFolder + page).simplified();
+        ASSERT_FALSE(html.isEmpty()) << page;
+        EXPECT_TRUE(html.contains("\"" + head + "\"")) << page;
+        EXPECT_TRUE(html.contains(description.toHtmlEscaped().replace("&#39;", "'"))) << page;
+        EXPECT_TRUE(html.contains("<code>Err.Number</code>")) << page;
+        EXPECT_FALSE(html.contains("shows the line and the error")) << page;
+        EXPECT_FALSE(html.contains("with the code that was running")) << page;
+    }
 }
 
 TEST(HelpPages, TheEditorsHelpCommandsOpenPagesThatExist)

@@ -14,11 +14,14 @@
 #include "scripting/windows/ActionGameWindow.h"
 #include "scripting/windows/GameWindowScriptHost.h"
 #include "scripting/windows/ScriptControlObjects.h"
+#include "storage/EngineStatus.h"
 #include "storage/ProjectVariables.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScopeGuard>
 
 using player::ScriptControlKind;
 
@@ -112,11 +115,13 @@ TEST_F(ScriptControlsInGameTest, EveryArrayLoadsACopyOfItsTemplateWithItsMembers
         EXPECT_EQ(note(), "10False");
         QWidget* element0 = player::ScriptControlArray(*game, row.kind).at(0);
         EXPECT_EQ(element0->parentWidget(), game->PictureBox);
+        // Loading goes through element 0: a loaded element cannot be loaded again.
         ASSERT_EQ(run(object + "(0).Tag = \"kept\"\r\n"
-                      "Note = Action.LoadControl(" + object + "(0)) & Action.LoadControl(" + object + "(1))\r\n"
+                      "Note = Action.LoadControl(" + object + "(0)) & Action.LoadControl(" + object + "(1)) & " + object + ".Count\r\n"
+                      "Note = Note & Action.LoadControl(" + object + "(0))\r\n"
                       "Note = Note & " + object + ".Count & " + object + "(2).Tag & " + object + "(2).Visible & " + object + "(2).Index"),
                   0);
-        EXPECT_EQ(note(), "TrueTrue3keptFalse2");
+        EXPECT_EQ(note(), "TrueFalse2True3keptFalse2");
 
         // Every member of the kind answers on the element; one the kind lacks gives 438.
         vb::Ref<vb::Object> array(scripting::MakeScriptControlArray(*game, row.kind));
@@ -152,6 +157,78 @@ TEST_F(ScriptControlsInGameTest, EveryArrayLoadsACopyOfItsTemplateWithItsMembers
         ASSERT_EQ(run("Note = Action.UnloadControl(" + object + "(2)) & " + object + ".Count & " + object + ".UBound"), 0);
         EXPECT_EQ(note(), "True10");
     }
+}
+
+TEST_F(ScriptControlsInGameTest, AClickTicksAndClearsACheckBoxInATestRun)
+{
+    start();
+    storage::SetRunningFromEditor(true);
+    const auto afterwards = qScopeGuard([] { storage::SetRunningFromEditor(false); });
+    ASSERT_EQ(run("Action.LoadControl CheckBoxObject(0)\r\nCheckBoxObject(1).Move 150, 150, 1800, 360\r\n"
+                  "CheckBoxObject(1).Visible = True"),
+              0);
+    auto* box = static_cast<QCheckBox*>(player::ScriptControlArray(*game, ScriptControlKind::CheckBox).at(1));
+    const QPoint square(8, box->height() / 2);
+    // Each row: what a script sets first (empty: nothing), then the values after each click.
+    struct Row {
+        const char* set;
+        std::vector<const char*> afterClicks;
+    };
+    for (const Row& row : {Row{"", {"1", "0", "1"}}, Row{"CheckBoxObject(1).Value = 2", {"1", "0"}}}) {
+        SCOPED_TRACE(row.set);
+        if (*row.set)
+            ASSERT_EQ(run(row.set), 0);
+        for (const char* expected : row.afterClicks) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, square);
+            ASSERT_EQ(run("Note = CheckBoxObject(1).Value"), 0);
+            EXPECT_EQ(note(), expected);
+        }
+    }
+}
+
+// Text, list and file boxes show dark text on a light field and a check box is opaque, whatever
+// colours the scene has; colours a script sets stay when the scene's change.
+TEST_F(ScriptControlsInGameTest, ControlsStartWithAPlainWindowsColours)
+{
+    start();
+    game->PictureBox->setPalette(QPalette(QColor(200, 255, 200)));
+    ASSERT_EQ(run("For Each o In Array(TextBoxObject, ListBoxObject, FileBoxObject, CheckBoxObject)\r\n"
+                  "  Action.LoadControl o(0) : o(1).Move 150, 150, 1800, 900 : o(1).Visible = True\r\n"
+                  "Next\r\n"
+                  "TextBoxObject(1).Text = \"MMMM\" : ListBoxObject(1).AddItem \"MMMM\" : CheckBoxObject(1).Caption = \"MMMM\""),
+              0);
+    for (ScriptControlKind kind : {ScriptControlKind::TextBox, ScriptControlKind::ListBox, ScriptControlKind::FileBox,
+                                   ScriptControlKind::CheckBox}) {
+        QWidget* control = player::ScriptControlArray(*game, kind).at(1);
+        SCOPED_TRACE(player::InfoOf(kind).scriptName);
+        const QPalette::ColorRole field = kind == ScriptControlKind::CheckBox ? QPalette::Window : QPalette::Base;
+        const QPalette::ColorRole ink = kind == ScriptControlKind::CheckBox ? QPalette::WindowText : QPalette::Text;
+        EXPECT_GT(qGray(control->palette().color(field).rgb()), 200);
+        EXPECT_LT(qGray(control->palette().color(ink).rgb()), 60);
+        if (kind == ScriptControlKind::FileBox)
+            continue; // its rows are the game folder's files
+        // Drawn: mostly the light field, with dark writing on it.
+        const QImage drawn = control->grab().toImage();
+        int light = 0;
+        int dark = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                light += qGray(drawn.pixel(x, y)) > 200;
+                dark += qGray(drawn.pixel(x, y)) < 100;
+            }
+        EXPECT_GT(light * 2, drawn.width() * drawn.height());
+        EXPECT_GE(dark, 10);
+    }
+    ASSERT_EQ(run("TextBoxObject(1).BackColor = RGB(0, 0, 128) : TextBoxObject(1).ForeColor = RGB(255, 255, 0)"), 0);
+    game->PictureBox->setPalette(QPalette(Qt::black));
+    QWidget* text = player::ScriptControlArray(*game, ScriptControlKind::TextBox).at(1);
+    EXPECT_EQ(text->palette().color(QPalette::Base), QColor(0, 0, 128));
+    EXPECT_EQ(text->palette().color(QPalette::Text), QColor(255, 255, 0));
+    // A check box's back colour fills the control around its square.
+    ASSERT_EQ(run("CheckBoxObject(1).BackColor = RGB(0, 0, 255)"), 0);
+    QWidget* check = player::ScriptControlArray(*game, ScriptControlKind::CheckBox).at(1);
+    const QImage drawn = check->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, 1), QColor(0, 0, 255));
 }
 
 TEST_F(ScriptControlsInGameTest, LoadedControlsStayUntilTheGameIsReset)
@@ -414,9 +491,11 @@ TEST_F(ScriptControlsInGameTest, TheAnimatedGifArraysAndTimersLoadTooOtherArrays
                   "Note = Note & Action.UnloadControl(AnimatedGifObject(1)) & Action.UnloadControl(AnimatedGifCanvasObject(0)) & "
                   "AnimatedGifObject.Count\r\n"
                   "Note = Note & Action.LoadControl(TimerObject(0)) & TimerObject.Count\r\n"
+                  "Note = Note & Action.LoadControl(TimerObject(1)) & Action.LoadControl(AnimatedGifCanvasObject(2)) & "
+                  "TimerObject.Count & AnimatedGifCanvasObject.Count\r\n"
                   "Note = Note & Action.LoadControl(Hotspot(0)) & Hotspot.Count & Action.LoadControl(Action)"),
               0);
-    EXPECT_EQ(note(), "TrueTrue22FalseTrueFalse1True2False1False");
+    EXPECT_EQ(note(), "TrueTrue22FalseTrueFalse1True2FalseFalse22False1False");
 }
 
 TEST_F(ScriptControlsInGameTest, TheScenesAnimatedGifPairsStayTheScenesAndBothArraysKeepOneLength)
