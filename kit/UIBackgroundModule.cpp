@@ -50,6 +50,19 @@ void SaveSetting(const QString& key, const QString& value)
     SavePreference(key, value);
 }
 
+// Whether a modal window other than window is open or being shown. While a modal window's show
+// event runs (redrawing the shadows there runs pending events) the application does not count it
+// as modal yet, though it is visible already.
+bool OtherModalWindowShows(const QWidget* window)
+{
+    if (const QWidget* modal = QApplication::activeModalWidget())
+        return modal != window;
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [window](const QWidget* other) {
+        return other != window && other->isModal() && other->isVisible();
+    });
+}
+
 void ProcessEvents()
 {
     platform::LetEventsRun();
@@ -228,8 +241,9 @@ bool BringFormToFront(QWidget* window)
     if (!window || window->isHidden() || !FullScreen())
         return false;
     // Raising the backdrop would bury an open modal window, which then holds the editor unseen
-    // (the owner's activation can arrive after the window it opened is shown).
-    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
+    // (the owner's activation can arrive after the window it opened is shown, or while it is
+    // being shown).
+    if (OtherModalWindowShows(window))
         return false;
     if (state.BringToFrontToggle != 0) {
         state.BringToFrontToggle = 0;

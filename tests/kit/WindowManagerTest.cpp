@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 using namespace kit;
 using kit_test::KitFixture;
@@ -137,6 +138,32 @@ TEST_F(WindowManager, BringToFrontLeavesAnOpenModalWindowOnTop)
     });
     dialog.exec();
     EXPECT_FALSE(raised);
+}
+
+// A modal window whose show event runs pending events (redrawing the shadows does) meets the
+// menu's late activation there, before the application counts it as modal.
+TEST_F(WindowManager, BringToFrontLeavesAModalWindowBeingShownOnTop)
+{
+    auto menu = makeWindow("frmMenu");
+    ShowForm(menu.get());
+    EnableFullScreenMode();
+    struct ShowingDialog : QDialog {
+        QWidget* owner = nullptr;
+        std::optional<bool> raised;
+        void showEvent(QShowEvent* event) override
+        {
+            QDialog::showEvent(event);
+            if (!raised)
+                raised = BringFormToFront(owner);
+        }
+    } dialog;
+    dialog.owner = menu.get();
+    QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
+    dialog.exec();
+    ASSERT_TRUE(dialog.raised.has_value());
+    EXPECT_FALSE(*dialog.raised);
+    // Once it is closed the menu comes forward again.
+    EXPECT_TRUE(BringFormToFront(menu.get()));
 }
 
 // After a picker or common dialog: in full-screen mode the backdrop comes to the top, and a

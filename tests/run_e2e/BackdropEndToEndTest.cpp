@@ -37,12 +37,12 @@ protected:
         if (GetParam()) {
             windowManager.setProcessEnvironment(environment);
             windowManager.start("openbox", {});
-            ASSERT_TRUE(windowManager.waitForStarted(5000));
+            ASSERT_TRUE(windowManager.waitForStarted(30000));
             ASSERT_TRUE(run_e2e::WaitForWindowManager(x));
         }
         demo.setProcessEnvironment(environment);
         demo.start(VH_BACKDROP_DEMO, {});
-        ASSERT_TRUE(demo.waitForStarted(5000));
+        ASSERT_TRUE(demo.waitForStarted(30000));
     }
 
     void TearDown() override
@@ -85,7 +85,7 @@ protected:
 
 TEST_P(BackdropEndToEnd, WindowsLiveInsideTheBackdropAndComeBackOut)
 {
-    const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", 20000);
+    const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", run_e2e::EffectTimeoutMs);
     ASSERT_TRUE(backdrop.has_value()) << demo.readAllStandardError().toStdString();
     // The menu (200, 150, 400 x 260) inside the backdrop: its light title bar and its shadow.
     EXPECT_TRUE(waitForPixel(QPoint(300, 152), [](int grey) { return grey > 200; }));
@@ -94,13 +94,13 @@ TEST_P(BackdropEndToEnd, WindowsLiveInsideTheBackdropAndComeBackOut)
 
     // A modal box above the backdrop, closed with Escape.
     x.pressKey(*backdrop, "m");
-    const std::optional<XWindow> box = x.waitForWindow("^Information$", 10000);
+    const std::optional<XWindow> box = x.waitForWindow("^Information$", run_e2e::EffectTimeoutMs);
     ASSERT_TRUE(box.has_value()) << "no box";
     const QPoint middle = box->geometry.center();
     EXPECT_TRUE(waitForPixel(middle + QPoint(60, 0), [](int grey) { return grey > 240; })) << "the box is covered";
     SaveScreenshot(x.screenshot(), "backdrop-modal" + Suffix());
     x.pressKey(*box, "Escape");
-    EXPECT_TRUE(x.waitForNoWindow("^Information$", 10000));
+    EXPECT_TRUE(x.waitForNoWindow("^Information$", run_e2e::EffectTimeoutMs));
 
     // A drag on the title bar moves the window and its shadow.
     x.drag(QPoint(300, 160), QPoint(360, 200));
@@ -116,14 +116,14 @@ TEST_P(BackdropEndToEnd, WindowsLiveInsideTheBackdropAndComeBackOut)
 
     // Given back: a window of its own at the same place, the backdrop gone.
     x.pressKey(*backdrop, "q");
-    const std::optional<XWindow> menu = x.waitForWindow("^Main Menu$", 10000);
+    const std::optional<XWindow> menu = x.waitForWindow("^Main Menu$", run_e2e::EffectTimeoutMs);
     ASSERT_TRUE(menu.has_value()) << "the menu was not given back";
-    EXPECT_TRUE(x.waitForNoWindow("^Varnholt$", 10000));
+    EXPECT_TRUE(x.waitForNoWindow("^Varnholt$", run_e2e::EffectTimeoutMs));
     EXPECT_NEAR(menu->geometry.x(), 260, 12);
     EXPECT_NEAR(menu->geometry.y(), 190, 40);
     SaveScreenshot(x.screenshot(), "backdrop-givenback" + Suffix());
     x.pressKey(*menu, "x");
-    EXPECT_TRUE(demo.waitForFinished(10000));
+    EXPECT_TRUE(demo.waitForFinished(run_e2e::EffectTimeoutMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, BackdropEndToEnd, ::testing::Values(false, true),

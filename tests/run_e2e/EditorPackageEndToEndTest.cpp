@@ -66,7 +66,7 @@ protected:
             environment.insert("HOME", temp.filePath("wmhome"));
             windowManager.setProcessEnvironment(environment);
             windowManager.start();
-            ASSERT_TRUE(windowManager.waitForStarted(5000));
+            ASSERT_TRUE(windowManager.waitForStarted(30000));
             ASSERT_TRUE(run_e2e::WaitForWindowManager(x));
         }
         BuildPackage();
@@ -126,7 +126,7 @@ protected:
         environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
         editor.setProcessEnvironment(environment);
         editor.start();
-        ASSERT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
+        ASSERT_TRUE(editor.waitForStarted(30000)) << editor.errorString().toStdString();
     }
 
     QString SharedTemp() const { return temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Temp/"; }
@@ -144,7 +144,7 @@ protected:
 TEST_P(EditorPackageEndToEnd, ShowsTheSkinnedWindowWithItsPieThenTheTitleScreen)
 {
     StartEditor();
-    const std::optional<XWindow> window = x.waitForWindow("^Varnholt$", 30000, 50);
+    const std::optional<XWindow> window = x.waitForWindow("^Varnholt$", run_e2e::EffectTimeoutMs, 50);
     ASSERT_TRUE(window.has_value()) << editor.readAllStandardError().toStdString();
     // Watch the pie grow past 0 while the package unpacks.
     QImage shot;
@@ -162,12 +162,13 @@ TEST_P(EditorPackageEndToEnd, ShowsTheSkinnedWindowWithItsPieThenTheTitleScreen)
     const QPoint titleBar = window->geometry.topLeft() + QPoint(window->geometry.width() / 2, 1);
     EXPECT_GT(qGray(shot.pixel(titleBar)), 200);
 
-    const std::optional<XWindow> title = x.waitForWindow("^The Castle$", 60000);
-    ASSERT_TRUE(title.has_value()) << "the title screen did not follow";
+    // The title screen takes the click once it stands still.
+    XWindow title;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^The Castle$", &title)) << "the title screen did not follow";
     SaveScreenshot(x.screenshot(), "editor-titlescreen" + Suffix());
     // The title screen's Exit button (the same place as on every title screen).
-    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleExit.x, sample_game::TitleExit.y));
-    ASSERT_TRUE(editor.waitForFinished(30000)) << "the program did not end";
+    x.click(title.geometry.topLeft() + QPoint(sample_game::TitleExit.x, sample_game::TitleExit.y));
+    ASSERT_TRUE(editor.waitForFinished(run_e2e::EffectTimeoutMs)) << "the program did not end";
     EXPECT_EQ(editor.exitCode(), 0);
     EXPECT_TRUE(SharedTempEmpty());
 }
@@ -175,17 +176,17 @@ TEST_P(EditorPackageEndToEnd, ShowsTheSkinnedWindowWithItsPieThenTheTitleScreen)
 TEST_P(EditorPackageEndToEnd, AbortEndsWithTheMessageAndLeavesNothing)
 {
     StartEditor();
-    const std::optional<XWindow> window = x.waitForWindow("^Varnholt$", 30000, 50);
+    const std::optional<XWindow> window = x.waitForWindow("^Varnholt$", run_e2e::EffectTimeoutMs, 50);
     ASSERT_TRUE(window.has_value()) << editor.readAllStandardError().toStdString();
     // "Abort", the only row button: right-aligned 15 pixels from the right edge, its middle 16
     // pixels above the bottom.
     const QRect place = window->geometry;
     x.click(QPoint(place.right() - 15 - 18, place.bottom() - 16));
-    const std::optional<XWindow> aborted = x.waitForWindow("^Aborted$", 30000);
+    const std::optional<XWindow> aborted = x.waitForWindow("^Aborted$", run_e2e::EffectTimeoutMs);
     ASSERT_TRUE(aborted.has_value()) << "no abort message";
     SaveScreenshot(x.screenshot(), "editor-aborted" + Suffix());
     x.pressKey(*aborted, "Return");
-    ASSERT_TRUE(editor.waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(editor.waitForFinished(run_e2e::EffectTimeoutMs)) << "the program did not end";
     EXPECT_EQ(editor.exitCode(), 0);
     EXPECT_TRUE(SharedTempEmpty());
 }

@@ -24,7 +24,7 @@ using run_e2e::XSession;
 using run_e2e::XWindow;
 
 constexpr int WindowTimeoutMs = EditorSession::WindowTimeoutMs;
-constexpr int SceneTimeoutMs = 20000;
+constexpr int SceneTimeoutMs = run_e2e::EffectTimeoutMs;
 
 class EditorRunProjectEndToEnd : public run_e2e::EditorEndToEndTest {
 protected:
@@ -62,8 +62,9 @@ TEST_F(EditorRunProjectEndToEnd, LoadsRunsAndPackagesTheSample)
     ASSERT_TRUE(editor->loadFirstProject(*menu));
 
     x.click(editor->at(EditorSession::RunProjectButton));
-    const std::optional<XWindow> title = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
-    ASSERT_TRUE(title.has_value()) << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-no-title").toStdString();
+    // The title screen takes the click on Start once it stands still.
+    const std::optional<XWindow> title = SteadyWindow(run_e2e::TitleScreenPattern(), "editor-title");
+    ASSERT_TRUE(title.has_value());
     EXPECT_TRUE(x.visibleWindows("^Varnholt$").isEmpty()) << "the editor steps aside";
 
     const std::optional<XWindow> game = PlayToTheSecondFrame(*title, "editor-run");
@@ -71,11 +72,11 @@ TEST_F(EditorRunProjectEndToEnd, LoadsRunsAndPackagesTheSample)
 
     // Quit the game (Ctrl+Q, answered Yes), then leave the title screen.
     x.pressKey(*game, "ctrl+q");
-    const std::optional<XWindow> question = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    const std::optional<XWindow> question = SteadyWindow(run_e2e::TitleScreenPattern());
     ASSERT_TRUE(question.has_value());
     x.pressKey(*question, "Return");
     ASSERT_TRUE(x.waitForNoWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs));
-    const std::optional<XWindow> titleAgain = x.waitForWindow(run_e2e::TitleScreenPattern(), WindowTimeoutMs);
+    const std::optional<XWindow> titleAgain = SteadyWindow(run_e2e::TitleScreenPattern());
     ASSERT_TRUE(titleAgain.has_value());
     x.pressKey(*titleAgain, "Escape");
 
@@ -111,8 +112,7 @@ TEST_F(EditorRunProjectEndToEnd, LoadsRunsAndPackagesTheSample)
 
     // The editor started with the package plays it to the same second frame.
     editor->launch({package});
-    const std::optional<XWindow> packageTitle = x.waitForWindow(run_e2e::TitleScreenPattern(), 60000);
-    ASSERT_TRUE(packageTitle.has_value())
-        << run_e2e::SaveForDiagnosis(x.screenshot(), "editor-package-no-title").toStdString();
+    const std::optional<XWindow> packageTitle = SteadyWindow(run_e2e::TitleScreenPattern(), "editor-package-title");
+    ASSERT_TRUE(packageTitle.has_value());
     EXPECT_TRUE(PlayToTheSecondFrame(*packageTitle, "editor-package").has_value());
 }

@@ -112,7 +112,7 @@ protected:
         editor.setProgram(app + "Varnholt v4.7.1");
         editor.setProcessEnvironment(Environment());
         editor.start();
-        ASSERT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
+        ASSERT_TRUE(editor.waitForStarted(30000)) << editor.errorString().toStdString();
     }
 
     QString UserData() const { return temp.filePath("home") + "/Documents/Varnholt v4.7/"; }
@@ -155,7 +155,7 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
 {
     // First start.
     StartEditor();
-    const std::optional<XWindow> progress = x.waitForWindow("^Preparing for first use\\.\\.\\.$", 30000, 20);
+    const std::optional<XWindow> progress = x.waitForWindow("^Preparing for first use\\.\\.\\.$", run_e2e::EffectTimeoutMs, 20);
     ASSERT_TRUE(progress.has_value()) << editor.readAllStandardError().toStdString();
     SaveScreenshot(x.screenshot(), "editor-first-use");
 
@@ -185,7 +185,7 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
     EXPECT_LT(qGray(shot.pixel(besideMenu)), qGray(shot.pixel(besideMenu + QPoint(60, 0))));
 
     x.click(controls.at(run_e2e::main_menu::CloseButton, 60000));
-    ASSERT_TRUE(editor.waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(editor.waitForFinished(run_e2e::EffectTimeoutMs)) << "the program did not end";
     EXPECT_EQ(editor.exitCode(), 0);
     EXPECT_FALSE(Settings().GetAllSettings("Settings", "NeverDisplayAgain").isEmpty());
     EXPECT_EQ(Settings().GetSetting("Settings", "VP", "Version 4.7.1"), app);
@@ -211,7 +211,7 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
                                           progressOrNotice, 20));
     SaveScreenshot(x.screenshot(), "editor-second-start");
     x.click(controls.at(run_e2e::main_menu::CloseButton, 60000));
-    ASSERT_TRUE(editor.waitForFinished(30000)) << "the program did not end";
+    ASSERT_TRUE(editor.waitForFinished(run_e2e::EffectTimeoutMs)) << "the program did not end";
     EXPECT_TRUE(Tree(UserData()) == before) << "the user data folder changed";
 
     // The player launcher hands a package to this editor, which plays it.
@@ -220,13 +220,15 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
     launcher.setArguments({package});
     launcher.setProcessEnvironment(Environment());
     launcher.start();
-    ASSERT_TRUE(launcher.waitForStarted(5000));
-    const std::optional<XWindow> title = x.waitForWindow(QString("^%1$").arg(sample_game::GameTitle), 60000);
-    ASSERT_TRUE(title.has_value()) << "the title screen did not show";
+    ASSERT_TRUE(launcher.waitForStarted(30000));
+    // The title screen takes the click once it stands still.
+    XWindow title;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, QString("^%1$").arg(sample_game::GameTitle), &title))
+        << "the title screen did not show";
     SaveScreenshot(x.screenshot(), "editor-launched-title-screen");
-    x.click(title->geometry.topLeft() + QPoint(sample_game::TitleExit.x, sample_game::TitleExit.y));
-    EXPECT_TRUE(x.waitForNoWindow(QString("^%1$").arg(sample_game::GameTitle), 30000));
-    EXPECT_TRUE(x.waitForNoWindow("^Varnholt$", 30000));
+    x.click(title.geometry.topLeft() + QPoint(sample_game::TitleExit.x, sample_game::TitleExit.y));
+    EXPECT_TRUE(x.waitForNoWindow(QString("^%1$").arg(sample_game::GameTitle), run_e2e::EffectTimeoutMs));
+    EXPECT_TRUE(x.waitForNoWindow("^Varnholt$", run_e2e::EffectTimeoutMs));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ using run_e2e::RunningGame;
 using run_e2e::XSession;
 using run_e2e::XWindow;
 
-constexpr int WindowTimeoutMs = 30000;
+constexpr int WindowTimeoutMs = run_e2e::EffectTimeoutMs;
 const QColor FrameColour(200, 40, 40);
 const QString BoxTitle = QStringLiteral("Frame Script");
 

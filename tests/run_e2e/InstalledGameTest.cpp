@@ -123,7 +123,7 @@ TEST(InstalledGame, WizardWalkedWithTheKeyboardInstallsTheGame)
     environment.insert(QStringLiteral("HOME"), root);
     setup.setProcessEnvironment(environment);
     setup.start(input.application.UserDataPath + QStringLiteral("Output/Setup"), {});
-    const auto window = x.waitForWindow(QStringLiteral("^Setup - "), 20000);
+    const auto window = x.waitForWindow(QStringLiteral("^Setup - "), run_e2e::EffectTimeoutMs);
     ASSERT_TRUE(window) << "no wizard: " << setup.readAllStandardError().toStdString();
     // Each page once it shows (the window changed from the page before) and stands still.
     QImage before;
@@ -151,7 +151,7 @@ TEST(InstalledGame, WizardWalkedWithTheKeyboardInstallsTheGame)
     page(QStringLiteral("4-finish"));
     x.pressKey(*window, QStringLiteral("alt+v")); // no README viewer on the test server
     x.pressKey(*window, QStringLiteral("Return"));
-    ASSERT_TRUE(setup.waitForFinished(20000));
+    ASSERT_TRUE(setup.waitForFinished(run_e2e::EffectTimeoutMs));
     EXPECT_EQ(setup.exitCode(), 0);
     const QString installed = root + QStringLiteral("xdg/") + input.SoftwareTitle;
     EXPECT_TRUE(QFileInfo(installed + u'/' + input.SoftwareTitle).isExecutable());

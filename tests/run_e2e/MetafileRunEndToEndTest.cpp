@@ -19,7 +19,7 @@ namespace {
 using run_e2e::RunningGame;
 namespace fixtures = metafile_fixtures;
 
-constexpr int TimeoutMs = 20000;
+constexpr int TimeoutMs = run_e2e::EffectTimeoutMs;
 const QString Title = QStringLiteral("Manor");
 // The scene is 320 x 200: the probes below that are not on the screen.
 constexpr int SceneHeight = 200;
@@ -64,9 +64,10 @@ TEST_F(MetafileRunEndToEnd, TheFirstFramesWmfOrEmfBackgroundIsDrawn)
         RunningGame game(QStringLiteral(VH_RUN_PROGRAM), parent + "/" + Title, Title);
         ASSERT_TRUE(game.ok()) << game.error().toStdString();
         ASSERT_TRUE(game.start(x.display()));
-        const std::optional<run_e2e::XWindow> titleScreen = x.waitForWindow("^" + Title + "$", TimeoutMs);
-        ASSERT_TRUE(titleScreen.has_value()) << game.errorOutput().toStdString();
-        run_e2e::PressStart(x, *titleScreen);
+        // The title screen takes the click on Start once it stands still.
+        run_e2e::XWindow titleScreen;
+        ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^" + Title + "$", &titleScreen)) << game.errorOutput().toStdString();
+        run_e2e::PressStart(x, titleScreen);
 
         // Screenshots until the scene shows the drawing (each takes a while to make).
         QElapsedTimer clock;
@@ -99,9 +100,9 @@ TEST_F(MetafileRunEndToEnd, AZigzagOfMillionsOfPointsGivesTheDamagedPictureBoxAn
     RunningGame game(QStringLiteral(VH_RUN_PROGRAM), parent + "/" + Title, Title);
     ASSERT_TRUE(game.ok()) << game.error().toStdString();
     ASSERT_TRUE(game.start(x.display()));
-    const std::optional<run_e2e::XWindow> titleScreen = x.waitForWindow("^" + Title + "$", TimeoutMs);
-    ASSERT_TRUE(titleScreen.has_value()) << game.errorOutput().toStdString();
-    run_e2e::PressStart(x, *titleScreen);
+    run_e2e::XWindow titleScreen;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^" + Title + "$", &titleScreen)) << game.errorOutput().toStdString();
+    run_e2e::PressStart(x, titleScreen);
 
     const std::optional<run_e2e::XWindow> box = x.waitForWindow(QStringLiteral("^Error$"), TimeoutMs);
     ASSERT_TRUE(box.has_value()) << "no damaged-picture box; screenshot "

@@ -2,11 +2,15 @@
 // folder and started on a private X server, driven with pointer clicks and key presses, and
 // watched through screenshots whose probe pixels tell the frames apart.
 #include "GameScreen.h"
+#include "ProjectFixture.h"
 #include "RunningGame.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
 #include "XSessionTest.h"
 
+#include "storage/FrameSettingsFile.h"
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -179,6 +183,37 @@ INSTANTIATE_TEST_SUITE_P(Ways, ClosingTheTitleScreen, ::testing::Values(CloseBy:
                          [](const auto& info) {
                              return std::string(info.param == CloseBy::ExitButton ? "ExitButton" : "EscapeKey");
                          });
+
+// ---- A game that runs in a window ----
+
+// `run` copied into a game's folder plays that game: with the title screen bypassed its window
+// opens at once with the game's title, the project's size below the menu bar, centred on the
+// screen.
+TEST_F(RunEndToEnd, PlaysTheGameInItsOwnFolderInACentredWindow)
+{
+    ProjectFixture project(temp.path(), QStringLiteral("Hall"));
+    project.settings().SoftwareTitle = QStringLiteral("The Hall");
+    project.settings().ProjectWidth = 320;
+    project.settings().ProjectHeight = 200;
+    project.settings().RunInWindow = true;
+    project.settings().InitialFrame = QStringLiteral("Hall");
+    project.settings().BypassInitialScreen = true;
+    project.writeGeneral();
+    project.writeVariables({});
+    ASSERT_TRUE(QDir().mkpath(project.file(QStringLiteral("Frames"))));
+    storage::SaveNewFrameSettingsFile(project.file(QStringLiteral("Frames/Hall.fme")), 0, QStringLiteral("0"), false);
+    RunningGame game(QStringLiteral(VH_RUN_PROGRAM), QDir::cleanPath(project.path()), QStringLiteral("run"));
+    ASSERT_TRUE(game.ok()) << game.error().toStdString();
+    ASSERT_TRUE(game.start(x.display()));
+
+    XWindow window;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, QStringLiteral("^ The Hall$"), &window))
+        << game.errorOutput().toStdString();
+    EXPECT_EQ(window.geometry.width(), 320);
+    EXPECT_GT(window.geometry.height(), 200); // the menu bar above the scene
+    EXPECT_EQ(window.geometry.x(), XSession::ScreenWidth / 2 - window.geometry.width() / 2);
+    EXPECT_EQ(window.geometry.y(), XSession::ScreenHeight / 2 - window.geometry.height() / 2);
+}
 
 // ---- A folder without a game ----
 

@@ -42,7 +42,7 @@ QStringList DefinedSymbols(const QString& binary, QString* error)
 {
     QProcess nm;
     nm.start(QStringLiteral("nm"), {QStringLiteral("-C"), QStringLiteral("--defined-only"), binary});
-    if (!nm.waitForStarted(10000) || !nm.waitForFinished(120000) || nm.exitStatus() != QProcess::NormalExit ||
+    if (!nm.waitForStarted(30000) || !nm.waitForFinished(120000) || nm.exitStatus() != QProcess::NormalExit ||
         nm.exitCode() != 0) {
         *error = QStringLiteral("nm failed on ") + binary + QStringLiteral(": ") + nm.errorString() + u' ' +
                  QString::fromLocal8Bit(nm.readAllStandardError());

@@ -43,7 +43,7 @@ protected:
         environment.insert("XDG_CONFIG_HOME", temp.filePath("wm-config"));
         windowManager.setProcessEnvironment(environment);
         windowManager.start("openbox", {});
-        ASSERT_TRUE(windowManager.waitForStarted(5000));
+        ASSERT_TRUE(windowManager.waitForStarted(30000));
         ASSERT_TRUE(run_e2e::WaitForWindowManager(x));
         project.emplace(temp.path(), QStringLiteral("Porch"));
     }

@@ -21,7 +21,7 @@ namespace {
 using run_e2e::RunningGame;
 using run_e2e::XSession;
 
-constexpr int WindowTimeoutMs = 30000;
+constexpr int WindowTimeoutMs = run_e2e::EffectTimeoutMs;
 const QColor FrameColour(40, 120, 60);
 
 class RunMediaEndToEnd : public run_e2e::XSessionTest {};

@@ -21,7 +21,7 @@ namespace {
 
 using run_e2e::RunningGame;
 
-constexpr int TimeoutMs = 30000;
+constexpr int TimeoutMs = run_e2e::EffectTimeoutMs;
 const QColor FrameColour(40, 40, 90);
 const QString Title = QStringLiteral("Desk");
 

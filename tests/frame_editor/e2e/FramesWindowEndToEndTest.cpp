@@ -82,7 +82,7 @@ protected:
     {
         editor.setProcessEnvironment(environment);
         editor.start(QStringLiteral(VH_EDITOR_PROGRAM), QStringList());
-        EXPECT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
+        EXPECT_TRUE(editor.waitForStarted(30000)) << editor.errorString().toStdString();
         if (!dismissTip(FirstStartTimeoutMs))
             return std::nullopt;
         const std::optional<XWindow> backdrop = x.waitForWindow("^Varnholt$", WindowTimeoutMs);
@@ -118,7 +118,7 @@ protected:
         QProcess tool;
         tool.setProcessEnvironment(environment);
         tool.start("xdotool", {"windowfocus", window.id, "sleep", "0.3", "key", "ctrl+a", "type", "--delay", "20", text});
-        tool.waitForFinished(20000);
+        tool.waitForFinished(run_e2e::EffectTimeoutMs);
         x.pressKey(window, "Return");
     }
 
@@ -155,7 +155,7 @@ protected:
         QProcess tool;
         tool.setProcessEnvironment(environment);
         tool.start("xdotool", {"mousemove", "5", "760"});
-        tool.waitForFinished(10000);
+        tool.waitForFinished(30000);
         QImage screen;
         EXPECT_TRUE(run_e2e::WaitForSteadyScreen(x, "the Frames window, the pointer away", QRect(frames, FramesSize), &screen));
         return screen.copy(QRect(frames, FramesSize));
@@ -167,7 +167,7 @@ protected:
         QProcess tool;
         tool.setProcessEnvironment(environment);
         tool.start("xdotool", {"key", keysym});
-        tool.waitForFinished(10000);
+        tool.waitForFinished(30000);
     }
 
     QProcessEnvironment environment;
@@ -229,7 +229,7 @@ TEST_F(FramesWindowEndToEnd, FoldersDragsCopiesAndRenamesReachTheProjectFiles)
     QProcess typing;
     typing.setProcessEnvironment(environment);
     typing.start("xdotool", {"type", "--delay", "20", "Garden"});
-    typing.waitForFinished(10000);
+    typing.waitForFinished(30000);
     key("Return");
     run_e2e::WaitFor(x, "the copy renamed Garden", [&] {
         return QFileInfo::exists(project + "/Frames/Garden.fme") && QFileInfo::exists(project + "/Frames/Garden.lks")

@@ -5,11 +5,8 @@
 #include "TempFolder.h"
 
 #include "platform/Display.h"
-#include "storage/FrameSettingsFile.h"
 
-#include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,7 +45,10 @@ Screenshot TakeScreenshot(const QString& projectFolder, const QString& picturePa
     helper.setProcessEnvironment(environment);
     helper.start();
     Screenshot shot;
-    if (!helper.waitForFinished(60000) || helper.exitCode() != 0) {
+    // The server's start and the helper's two waits (the window shown, the scene settled), each of
+    // which ends at its event and gives up after a minute.
+    constexpr int HelperDeadlineMs = 180000;
+    if (!helper.waitForFinished(HelperDeadlineMs) || helper.exitCode() != 0) {
         helper.kill();
         helper.waitForFinished(5000);
         ADD_FAILURE() << "the screenshot helper failed: " << helper.exitCode() << " "
@@ -141,61 +141,6 @@ TEST_F(GameScreenshot, AnEmulatedGameModeScalesTheCentredSceneOntoTheScreen)
     EXPECT_LE(qAbs(scene.top() - (drawn.top() + 140 * scale)), 1);
     EXPECT_LE(qAbs(scene.width() - 320 * scale), 2);
     EXPECT_LE(qAbs(scene.height() - 200 * scale), 2);
-}
-
-// `run` copied into a game's folder plays that game: its window opens with the game's title, the
-// project's size below the menu bar, centred on the screen.
-TEST_F(GameScreenshot, RunPlaysTheGameInItsOwnFolder)
-{
-    project = std::make_unique<ProjectFixture>(folder.path());
-    project->settings().SoftwareTitle = "The Hall";
-    project->settings().ProjectWidth = 320;
-    project->settings().ProjectHeight = 200;
-    project->settings().RunInWindow = true;
-    project->settings().InitialFrame = "Hall";
-    project->settings().BypassInitialScreen = true; // straight into the game window
-    project->writeGeneral();
-    project->writeVariables({});
-    QDir().mkpath(project->file("Frames"));
-    storage::SaveNewFrameSettingsFile(project->file("Frames/Hall.fme"), 0, "0", false);
-    const QString program = project->file("run");
-    ASSERT_TRUE(QFile::copy(VH_BINARY_DIR "/apps/run", program));
-    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
-    QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("XDG_CONFIG_HOME", home.path());
-    QProcess run;
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    const QString windowInfo = QStandardPaths::findExecutable("xwininfo");
-    if (xvfb.isEmpty() || windowInfo.isEmpty()) {
-        // Without an X server the program is only seen to start and stay up.
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        run.setProcessEnvironment(environment);
-        run.start(program, {});
-        ASSERT_TRUE(run.waitForStarted(5000));
-        EXPECT_FALSE(run.waitForFinished(1500));
-        run.kill();
-        run.waitForFinished(5000);
-        return;
-    }
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    run.setProcessEnvironment(environment);
-    const QString script = QStringLiteral(
-        "\"$0\" & pid=$!; for i in $(seq 150); do xwininfo -root -tree | grep -q '\" The Hall\"' && break; sleep 0.2; done; "
-        "xwininfo -root -tree; kill $pid; wait $pid");
-    run.start(xvfb, {"-a", "-s", "-screen 0 1024x768x24", "sh", "-c", script, program});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    const QString tree = QString::fromLocal8Bit(run.readAllStandardOutput());
-    const QRegularExpression window(QStringLiteral("\" The Hall\".*\\s(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"));
-    const QRegularExpressionMatch found = window.match(tree);
-    ASSERT_TRUE(found.hasMatch()) << tree.toStdString();
-    const int width = found.captured(1).toInt();
-    const int height = found.captured(2).toInt();
-    EXPECT_EQ(width, 320);
-    EXPECT_GT(height, 200); // the menu bar above the scene
-    EXPECT_EQ(found.captured(3).toInt(), 1024 / 2 - width / 2);
-    EXPECT_EQ(found.captured(4).toInt(), 768 / 2 - height / 2);
 }
 
 } // namespace

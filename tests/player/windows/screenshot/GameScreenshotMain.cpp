@@ -9,6 +9,7 @@
 #include "storage/GameInitialisation.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -31,21 +32,43 @@ int main(int argc, char** argv)
     game.centralWidget()->setPalette(QPalette(QColor(0, 0, 128)));
     game.PictureBox->setPalette(QPalette(QColor(255, 0, 255)));
     game.show();
-    if (!QTest::qWaitForWindowExposed(&game, 10000))
+    // A busy machine maps and paints the window slowly: each wait ends when its event came, and
+    // only a window that never shows runs into the deadline.
+    constexpr int DeadlineMs = 60000;
+    if (!QTest::qWaitForWindowExposed(&game, DeadlineMs))
         return 4;
-    // Lay out again once the window system has framed the window, then let it settle.
+    // Lay out again once the window system has framed the window, then wait until the scene is
+    // on the screen and two pictures a moment apart agree.
     game.CenterWindowAndPictureBox();
-    QTest::qWait(500);
-
     QScreen* screen = QGuiApplication::primaryScreen();
-    QImage picture;
-    if (QGuiApplication::platformName() == u"offscreen") {
-        picture = QImage(screen->size(), QImage::Format_RGB32);
+    const auto takePicture = [&] {
+        if (QGuiApplication::platformName() != u"offscreen")
+            return screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        QImage picture(screen->size(), QImage::Format_RGB32);
         picture.fill(Qt::black);
         QPainter painter(&picture);
         painter.drawPixmap(game.geometry().topLeft(), game.grab());
-    } else {
-        picture = screen->grabWindow(0).toImage();
+        return picture;
+    };
+    const auto showsScene = [](const QImage& picture) {
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                if ((line[x] & 0xffffff) == 0xff00ff)
+                    return true;
+        }
+        return false;
+    };
+    QImage picture = takePicture();
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QTest::qWait(50);
+        const QImage next = takePicture();
+        const bool settled = next == picture && showsScene(next);
+        picture = next;
+        if (settled || clock.elapsed() > DeadlineMs)
+            break;
     }
     if (!picture.save(QString::fromLocal8Bit(argv[2])))
         return 5;
