@@ -2,14 +2,17 @@
 
 #include "frame_operations/FramesOperations.h"
 #include "platform/Error.h"
+#include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/SequentialFile.h"
 #include "storage/FrameMerging.h"
+#include "storage/LoadFailures.h"
 #include "storage/PathHelpers.h"
 #include "storage/ProjectPaths.h"
 #include "storage/SavedGames.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace frame_operations {
 namespace {
@@ -89,21 +92,41 @@ FramePairList PairsFromRows(const QList<FrameRow>& rows, const QString& marker)
     return pairs;
 }
 
+bool PairListLoad::pairKnown(const QString& frame) const
+{
+    return !damaged || framesRead.contains(frame, Qt::CaseInsensitive);
+}
+
 namespace {
 
-// Applies the pairs that `read` gets from Config/<name> when it exists; a failure adds `failure`.
-void LoadPairs(QList<FrameRow>& rows, const QString& name, const QString& marker,
-               const std::function<FramePairList(const QString&)>& read, const QString& failure,
-               platform::MessageRequests& problems)
+// Applies the pairs of Config/<name> when it exists. A damaged list adds `failure` with its error
+// and gives the pairs read before the damage; the file is copied beside itself so that saving the
+// rows loses none of the pairs after it (without a copy it stays marked as failed to load, and
+// its writer refuses to replace it).
+PairListLoad LoadPairs(QList<FrameRow>& rows, const QString& name, const QString& marker,
+                       const std::function<std::pair<FramePairList, std::optional<platform::FileError>>(const QString&)>& read,
+                       const QString& failure, platform::MessageRequests& problems)
 {
+    PairListLoad load;
     const QString path = ConfigFile(name);
     if (!platform::FileExists(path))
-        return;
-    try {
-        ApplyPairs(rows, read(path), marker);
-    } catch (const platform::Error& error) {
-        problems.append(FileStepError(failure, error.words()));
+        return load;
+    const auto [pairs, problem] = read(path);
+    ApplyPairs(rows, pairs, marker);
+    for (const auto& pair : pairs)
+        load.framesRead.append(pair.first);
+    if (problem) {
+        load.damaged = true;
+        storage::MarkLoadFailed(path, *problem);
+        load.keptCopy = storage::KeepDamagedCopy(path);
+        QString text = problem->words();
+        if (!load.keptCopy.isEmpty())
+            text += QStringLiteral("\r\n\r\nA copy of the damaged file is kept beside it:\r\n") + load.keptCopy;
+        problems.append(FileStepError(failure, text));
+    } else {
+        storage::MarkLoaded(path);
     }
+    return load;
 }
 
 // Writes Config/<name> through `write`; false after adding `failure`.
@@ -121,10 +144,14 @@ bool SavePairs(const QString& name, const std::function<void(const QString&)>& w
 
 } // namespace
 
-void LoadResumeLocations(QList<FrameRow>& rows, platform::MessageRequests& problems)
+PairListLoad LoadResumeLocations(QList<FrameRow>& rows, platform::MessageRequests& problems)
 {
-    LoadPairs(rows, QStringLiteral("Resume"), SameFrame, storage::ReadResumeList,
-              QStringLiteral("Error loading resume locations."), problems);
+    const auto read = [](const QString& path) {
+        storage::ResumeList list = storage::ReadResumeList(path);
+        return std::pair{list.pairs, list.problem};
+    };
+    return LoadPairs(rows, QStringLiteral("Resume"), SameFrame, read, QStringLiteral("Error loading resume locations."),
+                     problems);
 }
 
 bool SaveResumeLocations(const QList<FrameRow>& rows, platform::MessageRequests& problems)
@@ -135,16 +162,17 @@ bool SaveResumeLocations(const QList<FrameRow>& rows, platform::MessageRequests&
         QStringLiteral("Error saving resume locations."), problems);
 }
 
-void LoadMergeFrames(QList<FrameRow>& rows, platform::MessageRequests& problems)
+PairListLoad LoadMergeFrames(QList<FrameRow>& rows, platform::MessageRequests& problems)
 {
     const auto read = [](const QString& path) {
+        const storage::MergeList list = storage::ReadMergeList(path);
         FramePairList pairs;
-        for (const storage::MergePair& pair : storage::ReadMergeList(path))
+        for (const storage::MergePair& pair : list.pairs)
             pairs.append({pair.frame, pair.partner});
-        return pairs;
+        return std::pair{pairs, list.problem};
     };
-    LoadPairs(rows, QStringLiteral("Merge"), NoFrame, read, QStringLiteral("Error loading frames merging information."),
-              problems);
+    return LoadPairs(rows, QStringLiteral("Merge"), NoFrame, read,
+                     QStringLiteral("Error loading frames merging information."), problems);
 }
 
 bool SaveMergeFrames(const QList<FrameRow>& rows, platform::MessageRequests& problems)
@@ -158,14 +186,15 @@ bool SaveMergeFrames(const QList<FrameRow>& rows, platform::MessageRequests& pro
 }
 
 bool ApplyMergeFrames(const QList<FrameRow>& rows, platform::MessageRequests& problems,
-                      const std::function<void(bool)>& busy)
+                      const std::function<void(bool)>& busy, const PairListLoad& load)
 {
     if (busy)
         busy(true);
     bool merged = true;
     for (const FrameRow& row : rows) {
         if (row.target.isEmpty() || row.target == NoFrame) {
-            storage::DeleteMergedPacks(row.frame);
+            if (load.pairKnown(row.frame))
+                storage::DeleteMergedPacks(row.frame);
             continue;
         }
         if (!storage::MergeFrames(row.frame, row.target, problems)) {

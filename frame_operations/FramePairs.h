@@ -42,19 +42,32 @@ void ApplyPairs(QList<FrameRow>& rows, const FramePairList& pairs, const QString
 // The rows with a target other than the marker or empty, in list order.
 FramePairList PairsFromRows(const QList<FrameRow>& rows, const QString& marker);
 
+// What loading a pair list found. A list damaged part-way gives the pairs before the damage; the
+// rest of it is kept only in the damaged file's copy, so a pair of any other frame may stand there.
+struct PairListLoad {
+    bool damaged = false;
+    QStringList framesRead; // the frames of the pairs read, in file order
+    QString keptCopy;       // the damaged file's copy beside it; empty when none could be made
+    // False for a frame whose pair may stand in the part of a damaged list that was not read.
+    bool pairKnown(const QString& frame) const;
+};
+
 // Config/Resume: loading applies it when it exists ("Error loading resume locations."), saving
-// replaces it (false after "Error saving resume locations.").
-void LoadResumeLocations(QList<FrameRow>& rows, platform::MessageRequests& problems);
+// replaces it (false after "Error saving resume locations."). A damaged list applies the pairs
+// before the damage and is copied beside itself first; when no copy could be made, saving refuses
+// to replace it.
+PairListLoad LoadResumeLocations(QList<FrameRow>& rows, platform::MessageRequests& problems);
 bool SaveResumeLocations(const QList<FrameRow>& rows, platform::MessageRequests& problems);
 
 // Config/Merge, likewise ("Error loading/saving frames merging information.").
-void LoadMergeFrames(QList<FrameRow>& rows, platform::MessageRequests& problems);
+PairListLoad LoadMergeFrames(QList<FrameRow>& rows, platform::MessageRequests& problems);
 bool SaveMergeFrames(const QList<FrameRow>& rows, platform::MessageRequests& problems);
-// Writes the merged packs of every paired row and deletes those of the unpaired ones, in list
+// Writes the merged packs of every paired row and deletes those of the unpaired ones whose pair is
+// known from `load` (after a damaged list, the merged packs of the other frames stay), in list
 // order; at a failed merge adds the merge's problem and "Unable to merge frames. ..." and stops
 // (false). `busy` is told true before and false after, also after a stop.
 bool ApplyMergeFrames(const QList<FrameRow>& rows, platform::MessageRequests& problems,
-                      const std::function<void(bool)>& busy = {});
+                      const std::function<void(bool)>& busy = {}, const PairListLoad& load = {});
 
 // Writes Config/Frames from the organize rows; false after adding its problem.
 bool SaveFolderAssignments(const QList<FrameRow>& rows, platform::MessageRequests& problems);

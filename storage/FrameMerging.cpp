@@ -8,6 +8,7 @@
 #include "platform/SequentialFile.h"
 #include "storage/FileHelpers.h"
 #include "storage/FramePacks.h"
+#include "storage/LoadFailures.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectPaths.h"
 
@@ -25,24 +26,32 @@ QString MergeListPath()
     return platform::ResolveInFolder(ProjectPaths().ConfigPath, QStringLiteral("Merge"));
 }
 
-QList<MergePair> ReadMergeList(const QString& path)
+MergeList ReadMergeList(const QString& path)
 {
-    platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
-    return ParseMergeList(reader);
+    try {
+        platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+        return ParseMergeList(reader);
+    } catch (const platform::FileError& error) {
+        return {{}, error};
+    }
 }
 
-QList<MergePair> ParseMergeList(platform::SequentialReader& reader)
+MergeList ParseMergeList(platform::SequentialReader& reader)
 {
-    reader.skipItems(MergeListHeaderItems);
-    QList<MergePair> pairs;
-    while (!reader.atEnd()) {
-        MergePair pair;
-        pair.frame = reader.readString();
-        reader.readItem();
-        pair.partner = reader.readString();
-        pairs.append(pair);
+    MergeList list;
+    try {
+        reader.skipItems(MergeListHeaderItems);
+        while (!reader.atEnd()) {
+            MergePair pair;
+            pair.frame = reader.readString();
+            reader.readItem();
+            pair.partner = reader.readString();
+            list.pairs.append(pair);
+        }
+    } catch (const platform::FileError& error) {
+        list.problem = error;
     }
-    return pairs;
+    return list;
 }
 
 void SaveMergeList(const QString& path, const QList<MergePair>& pairs)
@@ -56,7 +65,7 @@ void SaveMergeList(const QString& path, const QList<MergePair>& pairs)
             continue;
         writer.writeString(pair.frame).writeInteger(1).writeString(pair.partner);
     }
-    writer.save(path);
+    SaveProjectFile(path, writer.bytes());
 }
 
 bool MergeFrames(const QString& frame, const QString& partner, platform::MessageRequests& problems)
@@ -111,17 +120,16 @@ void MergeFrameWithAssociatedFrames(const QString& frame, platform::MessageReque
     if (frame.isEmpty() || !platform::FileExists(path))
         return;
     const QString name = frame.toLower();
-    try {
-        for (const MergePair& pair : ReadMergeList(path)) {
-            if ((!pair.frame.isEmpty() && name == pair.partner.toLower())
-                || (!pair.partner.isEmpty() && name == pair.frame.toLower()))
-                MergeFrames(pair.frame, pair.partner, problems);
-        }
-    } catch (const platform::FileError& error) {
+    const MergeList list = ReadMergeList(path);
+    for (const MergePair& pair : list.pairs) {
+        if ((!pair.frame.isEmpty() && name == pair.partner.toLower())
+            || (!pair.partner.isEmpty() && name == pair.frame.toLower()))
+            MergeFrames(pair.frame, pair.partner, problems);
+    }
+    if (list.problem)
         problems.append(platform::ErrorBox(QStringLiteral("An error has occurred while merging the frame \"") + name
                                                + QStringLiteral("\" with the associated frame(s). "),
-                                           error));
-    }
+                                           *list.problem));
 }
 
 void DeleteMergedPacks(const QString& frame)

@@ -234,29 +234,6 @@ FramePackingProblem DamagedRecordsProblem(const QString& frame, const QList<Dama
     return {Kind::DamagedRecords, text};
 }
 
-// The pack's ".damaged" copy: one kept before with the same bytes, else a new one (empty when the
-// copy failed). Opening the frame again before it is repaired keeps no second copy.
-QString KeptCopyOf(const QString& pack)
-{
-    const QString existing = platform::ResolvePath(pack);
-    QByteArray bytes;
-    try {
-        bytes = platform::ReadWholeFileBytes(existing);
-    } catch (const FileError&) {
-        return QString();
-    }
-    QString copy = existing + QStringLiteral(".damaged");
-    for (int number = 2; QFileInfo::exists(copy); ++number) {
-        try {
-            if (platform::ReadWholeFileBytes(copy) == bytes)
-                return copy;
-        } catch (const FileError&) {
-        }
-        copy = existing + QStringLiteral(".damaged%1").arg(number);
-    }
-    return SetAsideDamagedFile(pack);
-}
-
 } // namespace
 
 QString LastWorkingFilesBackup()
@@ -405,7 +382,7 @@ bool ExtractFrameData(const QString& frame, FramePackingProblems& problems, Unpa
     if (!damaged.isEmpty()) {
         QStringList copies;
         for (const QString& pack : damagedPacks) {
-            const QString copy = KeptCopyOf(pack);
+            const QString copy = KeepDamagedCopy(pack);
             if (!copy.isEmpty())
                 copies.append(copy);
         }

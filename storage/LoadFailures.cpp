@@ -79,4 +79,27 @@ QString SetAsideDamagedFile(const QString& path)
     return copy;
 }
 
+QString KeepDamagedCopy(const QString& path)
+{
+    const QString existing = platform::ResolvePath(path);
+    QByteArray bytes;
+    try {
+        bytes = platform::ReadWholeFileBytes(existing);
+    } catch (const platform::FileError&) {
+        return QString();
+    }
+    QString copy = existing + QStringLiteral(".damaged");
+    for (int number = 2; QFileInfo::exists(copy); ++number) {
+        try {
+            if (platform::ReadWholeFileBytes(copy) == bytes) {
+                MarkLoaded(path);
+                return copy;
+            }
+        } catch (const platform::FileError&) {
+        }
+        copy = existing + QStringLiteral(".damaged%1").arg(number);
+    }
+    return SetAsideDamagedFile(path);
+}
+
 } // namespace storage

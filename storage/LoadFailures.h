@@ -27,5 +27,9 @@ void SaveProjectFile(const QString& path, const QByteArray& bytes);
 // forgets its failure and returns the copy's path; empty when the file is missing or the copy
 // failed (the failure is then kept).
 QString SetAsideDamagedFile(const QString& path);
+// The damaged file's copy: one set aside before with the same bytes, else a new one (empty when
+// the file can't be read or the copy failed). Reading the same damaged file again keeps no second
+// copy.
+QString KeepDamagedCopy(const QString& path);
 
 } // namespace storage

@@ -8,6 +8,7 @@
 #include "storage/DialogueWizard.h"
 #include "storage/FolderHelpers.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/LoadFailures.h"
 #include "storage/PathHelpers.h"
 #include "storage/ProjectFolder.h"
 #include "storage/ProjectPaths.h"
@@ -153,17 +154,21 @@ QString ApplySavedGame(const SavedGame& game, SavedGameApplyTarget& target, plat
     return game.frame;
 }
 
-QList<std::pair<QString, QString>> ReadResumeList(const QString& path)
+ResumeList ReadResumeList(const QString& path)
 {
-    platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
-    reader.skipItems(6);
-    QList<std::pair<QString, QString>> pairs;
-    while (!reader.atEnd()) {
-        QString frame = reader.readString();
-        QString resume = reader.readString();
-        pairs.append({frame, resume});
+    ResumeList list;
+    try {
+        platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
+        reader.skipItems(6);
+        while (!reader.atEnd()) {
+            QString frame = reader.readString();
+            QString resume = reader.readString();
+            list.pairs.append({frame, resume});
+        }
+    } catch (const platform::FileError& error) {
+        list.problem = error;
     }
-    return pairs;
+    return list;
 }
 
 void WriteResumeList(const QString& path, const QList<std::pair<QString, QString>>& pairs)
@@ -180,7 +185,7 @@ void WriteResumeList(const QString& path, const QList<std::pair<QString, QString
             continue;
         writer.writeString(frame).writeString(resume);
     }
-    writer.save(path);
+    SaveProjectFile(path, writer.bytes());
 }
 
 QString GetResumeLocation(const QString& sFrameName)
@@ -188,16 +193,15 @@ QString GetResumeLocation(const QString& sFrameName)
     const QString path = platform::ResolveInFolder(ProjectPaths().ConfigPath, QStringLiteral("Resume"));
     if (sFrameName.isEmpty() || ProjectPaths().ConfigPath.isEmpty() || !platform::FileExists(path))
         return sFrameName;
-    try {
-        QString result = sFrameName;
-        for (const auto& [frame, resume] : ReadResumeList(path)) {
-            if (frame.compare(sFrameName, Qt::CaseInsensitive) == 0 && !resume.isEmpty())
-                result = resume;
-        }
-        return result;
-    } catch (const platform::FileError&) {
+    const ResumeList list = ReadResumeList(path);
+    if (list.problem)
         return sFrameName;
+    QString result = sFrameName;
+    for (const auto& [frame, resume] : list.pairs) {
+        if (frame.compare(sFrameName, Qt::CaseInsensitive) == 0 && !resume.isEmpty())
+            result = resume;
     }
+    return result;
 }
 
 } // namespace storage

@@ -7,6 +7,7 @@
 // "Savegames/" and the game's title; the game's own folder when that value is empty. Listing,
 // loading and removing also use the game's folder when the title's folder is missing; saving
 // creates the missing levels instead.
+#include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "storage/SavedGameFile.h"
 
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace storage {
 
@@ -87,11 +89,18 @@ QString ApplySavedGame(const SavedGame& game, SavedGameApplyTarget& target, plat
 // is not empty; sFrameName itself when the list is missing or unreadable or no pair matches.
 QString GetResumeLocation(const QString& sFrameName);
 
-// The pairs of a resume list after its six header items; throws platform::FileError.
-QList<std::pair<QString, QString>> ReadResumeList(const QString& path);
+// The pairs of a resume list after its six header items, as far as they could be read: a file cut
+// or damaged part-way gives the pairs before the damage with the error met there (a file that
+// can't be read gives none with its error).
+struct ResumeList {
+    QList<std::pair<QString, QString>> pairs;
+    std::optional<platform::FileError> problem;
+};
+ResumeList ReadResumeList(const QString& path);
 // Writes a resume list: "RESUME LOCATIONS", 19 dashes, the version text, 0, "", "", then the pairs
 // (frame, resume frame), leaving out pairs whose resume frame is empty or "-- Same Frame --".
-// Saved through a temporary file; throws platform::FileError.
+// Saved through a temporary file; throws platform::FileError, also when the list failed to load
+// in this session and was not set aside (storage/LoadFailures.h).
 void WriteResumeList(const QString& path, const QList<std::pair<QString, QString>>& pairs);
 
 } // namespace storage

@@ -8,6 +8,7 @@
 #include "kit/UIBackgroundModule.h"
 #include "kit/UIModule.h"
 #include "kit/cpvButton.h"
+#include "shell/windows/frmMenu.h"
 #include "storage/DialogueWizard.h"
 #include "storage/DialogueWizardDesign.h"
 #include "storage/FrameSettingsFile.h"
@@ -276,16 +277,17 @@ void frmFramesOperations::prepareFrameList(FramesOperationsMode mode, const QStr
     fillFrameRows(marker);
 }
 
-void frmFramesOperations::showTargets(void (*load)(QList<FrameRow>&, platform::MessageRequests&), QComboBox* combo,
-                                      const QString& marker)
+PairListLoad frmFramesOperations::showTargets(PairListLoad (*load)(QList<FrameRow>&, platform::MessageRequests&),
+                                              QComboBox* combo, const QString& marker)
 {
     QList<FrameRow> rows = FrameRowsOf(LView);
     platform::MessageRequests problems;
-    load(rows, problems);
+    PairListLoad loaded = load(rows, problems);
     platform::ShowMessages(problems);
     ShowFrameRows(LView, rows);
     selectFirstRow();
     FillCombo(combo, TargetChoices(marker), -1);
+    return loaded;
 }
 
 void frmFramesOperations::selectFirstRow()
@@ -346,7 +348,7 @@ void frmFramesOperations::SetMergeFramesMode()
     prepareFrameList(MergeFramesMode, QStringLiteral("Runtime Frames Merging"), fmeMergeFrames,
                      QStringLiteral("Merge with:"), NoFrame);
     SizeFrameColumns(LView);
-    showTargets(LoadMergeFrames, comboMergeFrames, NoFrame);
+    mergeListLoad_ = showTargets(LoadMergeFrames, comboMergeFrames, NoFrame);
 }
 
 void frmFramesOperations::SetDialogueWizardMode()
@@ -549,12 +551,20 @@ bool frmFramesOperations::saveMode(platform::MessageRequests& problems)
         const QList<FrameRow> rows = FrameRowsOf(LView);
         if (!SaveMergeFrames(rows, problems))
             return false;
-        return ApplyMergeFrames(rows, problems, [this](bool busy) {
-            if (busy)
+        // The main menu's please-wait panel covers the menu while the packs are written.
+        auto* menu = qobject_cast<shell::frmMenu*>(kit::MainMenuWindow());
+        const auto busy = [this, menu](bool busy) {
+            if (busy) {
+                if (menu)
+                    menu->ShowPleaseWait();
                 storage::DisableFormBusy(this);
-            else
+            } else {
                 storage::EnableFormIdle(this);
-        });
+                if (menu)
+                    menu->HidePleaseWait();
+            }
+        };
+        return ApplyMergeFrames(rows, problems, busy, mergeListLoad_);
     }
     case DialogueWizardMode:
         return storage::SaveDialogue(problems);

@@ -92,8 +92,8 @@ private:
     void prepareFrameList(FramesOperationsMode mode, const QString& caption, QWidget* panel, const QString& targetHeader,
                           const QString& marker);
     // Resume and merging: the stored targets into the rows, the first row selected, the drop-down.
-    void showTargets(void (*load)(QList<FrameRow>&, platform::MessageRequests&), QComboBox* combo,
-                     const QString& marker);
+    PairListLoad showTargets(PairListLoad (*load)(QList<FrameRow>&, platform::MessageRequests&), QComboBox* combo,
+                             const QString& marker);
     void selectFirstRow();
     void fillQuestions(int selectRow);
     int selectedRow() const;
@@ -107,6 +107,8 @@ private:
 
     bool sorted_ = true;
     ListSort sort_;
+    // What loading Config/Merge found: OK keeps the merged packs of frames whose pairs weren't read.
+    PairListLoad mergeListLoad_;
 };
 
 // Opens the dialog in a mode, modally; true when it was cancelled (Cancel, the close button or Esc),

@@ -73,14 +73,29 @@ TEST_F(FramePairsTest, ResumeListNeverStoresTheMarkerAndMatchesNamesInAnyCase)
     EXPECT_EQ(storage::GetResumeLocation("Cellar"), "Cellar");
 }
 
-TEST_F(FramePairsTest, DamagedResumeListIsReportedAndKeepsThePairsOfTheRows)
+TEST_F(FramePairsTest, DamagedResumeListKeepsThePairsBeforeTheDamageAndACopyOfTheFile)
 {
-    project.writeLines("Config/Resume", {"\"RESUME LOCATIONS\"", "\"-\"", "\"V\"", "0", "\"\"", "\"\"", "\"Hall\""});
+    // Cut inside the second pair: the first pair reads, the rest is kept only in the copy.
+    const QByteArray damaged = "\"RESUME LOCATIONS\"\r\n\"-\"\r\n\"V\"\r\n0\r\n\"\"\r\n\"\"\r\n\"hall\"\r\n\"Attic\"\r\n"
+                               "\"Cellar\"\r\n";
+    file("Config/Resume", damaged);
     QList<FrameRow> rows = ListProjectFrames(SameFrame, problems);
-    LoadResumeLocations(rows, problems);
-    EXPECT_EQ(Targets(rows), QStringList({SameFrame, SameFrame, SameFrame}));
+    const PairListLoad load = LoadResumeLocations(rows, problems);
+    EXPECT_EQ(Targets(rows), QStringList({SameFrame, SameFrame, "Attic"}));
+    EXPECT_TRUE(load.damaged);
+    EXPECT_EQ(load.framesRead, QStringList{"hall"});
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].text.startsWith("Error loading resume locations.\r\n\r\n"));
+    EXPECT_TRUE(problems[0].text.contains("Resume.damaged")) << problems[0].text.toStdString();
+    EXPECT_EQ(read("Config/Resume.damaged"), damaged);
+
+    // Loading the same damaged list again keeps no second copy; OK then writes what the rows show.
+    LoadResumeLocations(rows, problems);
+    EXPECT_FALSE(exists("Config/Resume.damaged2"));
+    ASSERT_TRUE(SaveResumeLocations(rows, problems));
+    EXPECT_EQ(storage::ReadResumeList(project.file("Config/Resume")).pairs,
+              (QList<std::pair<QString, QString>>{{"Hall", "Attic"}}));
+    EXPECT_EQ(read("Config/Resume.damaged"), damaged);
 }
 
 class MergeTest : public FramePairsTest {
@@ -111,13 +126,47 @@ TEST_F(MergeTest, OkWritesTheListThenMergesPairsAndCleansUnpairedFrames)
     EXPECT_EQ(read("FramesData/Attic.mr1"), "attic texts\r\nattic texts\r\n");
     EXPECT_FALSE(exists("FramesData/Cellar.mr1"));
 
-    const QList<storage::MergePair> stored = storage::ReadMergeList(project.file("Config/Merge"));
+    const QList<storage::MergePair> stored = storage::ReadMergeList(project.file("Config/Merge")).pairs;
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].frame, "Attic");
     EXPECT_EQ(stored[1].partner, "Attic");
     QList<FrameRow> reread = ListProjectFrames(NoFrame, problems);
     LoadMergeFrames(reread, problems);
     EXPECT_EQ(reread, rows);
+}
+
+TEST_F(MergeTest, DamagedListKeepsItsFirstPairsAndOkLeavesTheMergedPacksOfUnreadPairs)
+{
+    pack("Hall.fm1", "hall texts\r\n");
+    pack("Attic.fm1", "attic texts\r\n");
+    pack("Attic.mr1", "attic merged\r\n");
+    pack("Cellar.mr1", "cellar merged\r\n");
+    storage::SaveMergeList(project.file("Config/Merge"), {{"Attic", "Hall"}, {"Hall", "Attic"}, {"Cellar", "Hall"}});
+    QByteArray damaged = read("Config/Merge");
+    damaged.chop(QByteArray("1\r\n\"Hall\"\r\n").size()); // cut inside the last triple
+    file("Config/Merge", damaged);
+
+    QList<FrameRow> rows = ListProjectFrames(NoFrame, problems);
+    const PairListLoad load = LoadMergeFrames(rows, problems);
+    EXPECT_EQ(Targets(rows), QStringList({"Hall", NoFrame, "Attic"}));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.startsWith("Error loading frames merging information.\r\n\r\n"));
+    EXPECT_EQ(read("Config/Merge.damaged"), damaged);
+
+    rows[0].target = NoFrame; // the author removes Attic's partner, read before the damage
+    problems.clear();
+    ASSERT_TRUE(SaveMergeFrames(rows, problems));
+    ASSERT_TRUE(ApplyMergeFrames(rows, problems, {}, load));
+    EXPECT_TRUE(problems.isEmpty());
+    EXPECT_FALSE(exists("FramesData/Attic.mr1"));
+    EXPECT_EQ(read("FramesData/Cellar.mr1"), "cellar merged\r\n"); // its pair stood in the unread part
+    EXPECT_EQ(read("FramesData/Hall.mr1"), "hall texts\r\nattic texts\r\n");
+    EXPECT_EQ(read("Config/Merge.damaged"), damaged);
+
+    // A list read whole lets OK clean every unpaired frame.
+    QList<FrameRow> reread = ListProjectFrames(NoFrame, problems);
+    ASSERT_TRUE(ApplyMergeFrames(reread, problems, {}, LoadMergeFrames(reread, problems)));
+    EXPECT_FALSE(exists("FramesData/Cellar.mr1"));
 }
 
 TEST_F(MergeTest, AFailedMergeStopsWithBothMessages)

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "storage/DialogueWizard.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/LoadFailures.h"
 #include "storage/ProjectPaths.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ protected:
         storage::ResetProjectPaths();
         storage::ResetCurrentFrame();
         storage::ResetDialogue();
+        storage::ResetLoadFailures();
     }
 
     void frames(const QStringList& names)

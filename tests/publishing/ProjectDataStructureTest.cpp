@@ -231,6 +231,55 @@ TEST_F(ProjectDataTest, PackCutInARecordKeepsTheHotspotsBeforeIt)
     EXPECT_TRUE(failedBuilders().contains("CreateCollectionWithHotspots"));
 }
 
+TEST_F(ProjectDataTest, PackDamagedInItsSecondRecordGivesTheFirstHotspot)
+{
+    const QList<FixtureHotspot> hall = web_game::HallHotspots();
+    QList<QByteArray> looks, clicks;
+    for (const FixtureHotspot& hotspot : hall) {
+        platform::SequentialWriter look, click;
+        storage::WriteHotspotAppearance(look, hotspot.appearance);
+        storage::WriteHotspotAction(click, *hotspot.click);
+        looks.append(look.bytes());
+        clicks.append(click.bytes());
+    }
+    const auto pack = [](const QList<QByteArray>& records) {
+        QByteArray bytes;
+        for (int i = 0; i < records.size(); ++i)
+            bytes += storage::PackRecordBytes(QString::number(i + 1), records[i]);
+        return bytes;
+    };
+    const QByteArray wholeLooks = pack(looks);
+    const QByteArray wholeClicks = pack(clicks);
+    // A little past the second record's header.
+    const qsizetype secondLook = pack(looks.mid(0, 1)).size() + 70;
+    const qsizetype secondClick = pack(clicks.mid(0, 1)).size() + 70;
+    QList<QByteArray> garbledLooks = looks;
+    garbledLooks[1].replace(0, garbledLooks[1].indexOf("\r\n"), "\"wide\"");
+
+    const struct {
+        const char* name;
+        QByteArray looks;
+        QByteArray clicks;
+    } cases[] = {
+        {"appearance pack cut in the second record", wholeLooks.left(secondLook), wholeClicks},
+        {"click pack cut in the second record", wholeLooks, wholeClicks.left(secondClick)},
+        {"second appearance record garbled", pack(garbledLooks), wholeClicks},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        failures.clear();
+        project->writeFile("FramesData/Hall.fm2", test.looks);
+        project->writeFile("FramesData/Hall.fm3", test.clicks);
+        const ProjectCollectionPointer hotspots = CreateCollectionWithHotspots("Hall", report);
+        ASSERT_EQ(hotspots->Count(), 1);
+        const ProjectRecord& first = RecordAt(*hotspots, 1);
+        EXPECT_EQ(first.number("left"), 150);
+        EXPECT_EQ(first.text("destframe"), "Vault");
+        EXPECT_EQ(first.list("variablestochangeto1"), QStringList({"Key"}));
+        EXPECT_EQ(failedBuilders(), QStringList({"CreateCollectionWithHotspots"}));
+    }
+}
+
 TEST_F(ProjectDataTest, FilesListPicturesFolderByFolder)
 {
     project->writeFile("Areas/arrow.cur", "c");

@@ -3,6 +3,11 @@
 #include "storage/FrameMerging.h"
 #include "storage/FramePacks.h"
 #include "storage/FrameRecords.h"
+#include "storage/LoadFailures.h"
+#include "storage/SavedGames.h"
+
+#include <QDir>
+#include <functional>
 
 using namespace storage;
 
@@ -29,9 +34,80 @@ TEST_F(FrameMergingTest, MergeListWritesPairsWithPartnersOnly)
     EXPECT_TRUE(bytes.startsWith("\"RUNTIME FRAMES MERGING\"\r\n\"----------------------\"\r\n\"Version 4.7.1\"\r\n0\r\n0\r\n"
                                  "\"\"\r\n\"\"\r\n#FALSE#\r\n#FALSE#\r\n1\r\n\"Hall\"\r\n1\r\n\"Yard\"\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), 13);
-    const QList<MergePair> read = ReadMergeList(paths().ConfigPath + "Merge");
+    const QList<MergePair> read = ReadMergeList(paths().ConfigPath + "Merge").pairs;
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read[0].partner, "Yard");
+}
+
+TEST_F(FrameMergingTest, CutOrUnreadableListsGiveThePairsBeforeTheDamageWithTheError)
+{
+    saveList({{"Hall", "Yard"}, {"Attic", "Hall"}});
+    const QString path = paths().ConfigPath + "Merge";
+    const QByteArray whole = readBytes(path);
+    const qsizetype pairsStart = whole.indexOf("\"Hall\"");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int pairs;
+        bool damaged;
+    } cases[] = {
+        {"whole", whole, 2, false},
+        {"cut after a frame", whole.left(whole.lastIndexOf("1\r\n\"Hall\"")), 1, true},
+        {"cut after the middle item", whole.left(whole.lastIndexOf("\"Hall\"")), 1, true},
+        {"cut in the header", whole.left(40), 0, true},
+        {"header only, without its last line end", whole.left(pairsStart - 2), 0, false},
+        {"empty", QByteArray(), 0, true},
+        {"garbage", QByteArray("\x01\x00\xff,,\"\r\n#", 9), 0, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        writeBytes(path, test.bytes);
+        const MergeList list = ReadMergeList(path);
+        ASSERT_EQ(list.pairs.size(), test.pairs);
+        EXPECT_EQ(list.pairs.value(0).partner, test.pairs > 0 ? "Yard" : "");
+        EXPECT_EQ(list.problem.has_value(), test.damaged);
+        if (list.problem)
+            EXPECT_EQ(list.problem->file(), path);
+    }
+    // A folder in place of the file: no pairs, the error.
+    QFile::remove(path);
+    QDir().mkpath(path);
+    EXPECT_TRUE(ReadMergeList(path).problem.has_value());
+}
+
+TEST_F(FrameMergingTest, LeavingAFrameMergesThePairsBeforeADamagedItemThenReports)
+{
+    writeBytes(dataFile("Hall.fm1"), texts(1, "hall "));
+    writeBytes(dataFile("Yard.fm1"), texts(1, "yard "));
+    saveList({{"Hall", "Yard"}, {"Yard", "Hall"}});
+    const QString path = paths().ConfigPath + "Merge";
+    const QByteArray whole = readBytes(path);
+    writeBytes(path, whole.left(whole.lastIndexOf("\"Hall\""))); // the second pair lacks its partner
+    MergeFrameWithAssociatedFrames("Yard", problems);
+    EXPECT_EQ(ReadFrameTexts("Hall").texts.size(), 2);
+    EXPECT_FALSE(QFile::exists(dataFile("Yard.mr1")));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.startsWith("An error has occurred while merging the frame \"yard\" with the "
+                                            "associated frame(s). "));
+}
+
+TEST_F(FrameMergingTest, PairListsThatFailedToLoadAreNotReplacedUntilSetAside)
+{
+    const QString merge = paths().ConfigPath + "Merge";
+    const QString resume = paths().ConfigPath + "Resume";
+    const std::function<void()> saves[] = {[&] { SaveMergeList(merge, {{"Hall", "Yard"}}); },
+                                           [&] { WriteResumeList(resume, {{"Hall", "Yard"}}); }};
+    for (const QString& path : {merge, resume}) {
+        SCOPED_TRACE(path.toStdString());
+        writeBytes(path, "\"damaged\"");
+        MarkLoadFailed(path, platform::FileError(path, "Reading item 2", "Input past end of file"));
+        EXPECT_THROW(saves[path == resume](), platform::FileError);
+        EXPECT_EQ(readBytes(path), "\"damaged\"");
+        ASSERT_FALSE(KeepDamagedCopy(path).isEmpty());
+        EXPECT_NO_THROW(saves[path == resume]());
+        EXPECT_EQ(readBytes(path + ".damaged"), "\"damaged\"");
+    }
+    ResetLoadFailures();
 }
 
 TEST_F(FrameMergingTest, MergedPackHoldsTheFramesRecordsThenThePartners)

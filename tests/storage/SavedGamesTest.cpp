@@ -196,6 +196,34 @@ TEST_F(SavedGamesTest, ResumeLocationsTakeTheLastMatchingPairWithoutRegardToCase
     EXPECT_EQ(GetResumeLocation("Cellar"), "Cellar") << "an unreadable list redirects nothing";
 }
 
+TEST_F(SavedGamesTest, ResumeListReaderGivesThePairsBeforeACutWithTheError)
+{
+    const QString path = project.file("Config/Resume");
+    WriteResumeList(path, {{"Cellar", "Garden"}, {"Attic", "Roof"}});
+    const QByteArray whole = project.readFile("Config/Resume");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int pairs;
+        bool damaged;
+    } cases[] = {
+        {"whole", whole, 2, false},
+        {"cut inside the second pair", whole.left(whole.lastIndexOf("\"Roof\"")), 1, true},
+        {"cut in the header", whole.left(30), 0, true},
+        {"empty", QByteArray(), 0, true},
+        {"garbage", QByteArray("\xfe\x00,\"\r\n,,#\x7f", 10), 0, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        project.writeFile("Config/Resume", test.bytes);
+        const ResumeList list = ReadResumeList(path);
+        ASSERT_EQ(list.pairs.size(), test.pairs);
+        if (test.pairs > 0)
+            EXPECT_EQ(list.pairs[0], (std::pair<QString, QString>{"Cellar", "Garden"}));
+        EXPECT_EQ(list.problem.has_value(), test.damaged);
+    }
+}
+
 TEST_F(SavedGamesTest, ALoadRestoresTheStateInItsStagesAndOpensTheResumeFrame)
 {
     project.writeLines("Config/Resume", {"\"RESUME LOCATIONS\"", "\"-------------------\"", "\"Version 4.7.1\"", "0",

@@ -275,11 +275,11 @@ TEST_F(FrameOperationsEndToEnd, DialogueAndItemCombinationPlayInRunAndConfirmedM
     clickIn(*dialog, ops::OrganizeMove);
     ASSERT_TRUE(confirm(ops::OkLink, "^Organize Frames$"));
 
-    const QList<storage::MergePair> pairs = storage::ReadMergeList(project + "/Config/Merge");
+    const QList<storage::MergePair> pairs = storage::ReadMergeList(project + "/Config/Merge").pairs;
     ASSERT_EQ(pairs.size(), 1);
     EXPECT_EQ(pairs[0].frame, "Hall");
     EXPECT_EQ(pairs[0].partner, "Library");
-    const QList<std::pair<QString, QString>> resume = storage::ReadResumeList(project + "/Config/Resume");
+    const QList<std::pair<QString, QString>> resume = storage::ReadResumeList(project + "/Config/Resume").pairs;
     EXPECT_EQ(resume, (QList<std::pair<QString, QString>>{{"Ending", "Courtyard"}}));
     QFile assignments(project + "/Config/Frames");
     ASSERT_TRUE(assignments.open(QIODevice::ReadOnly));

@@ -3,6 +3,8 @@
 #include "frame_operations/windows/frmFramesOperations.h"
 #include "kit/ClickableLabel.h"
 #include "kit/DialogHelpers.h"
+#include "kit/UIModule.h"
+#include "shell/windows/frmMenu.h"
 #include "storage/FrameMerging.h"
 #include "storage/SavedGames.h"
 #include "storage/DialogueWizardDesign.h"
@@ -12,12 +14,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QScopeGuard>
 #include <deque>
+#include <functional>
 
 using namespace frame_operations;
 
@@ -59,6 +64,27 @@ void SelectRows(QTreeWidget* view, const QList<int>& rows)
     for (const int row : rows)
         view->topLevelItem(row)->setSelected(true);
 }
+
+// Notes each time the widget is shown or hidden, with what `note` says at that moment.
+class VisibilityLog : public QObject {
+public:
+    VisibilityLog(QWidget* widget, std::function<QString()> note) : note_(std::move(note))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            log.append("show " + note_());
+        else if (event->type() == QEvent::Hide)
+            log.append("hide " + note_());
+        return false;
+    }
+    QStringList log;
+
+private:
+    std::function<QString()> note_;
+};
 
 } // namespace
 
@@ -225,7 +251,36 @@ TEST_F(FramesOperationsWindowTest, MergingOkWritesTheListAndThePacks)
     dialog.cmdAssignMergeFrame_Click();
     EXPECT_TRUE(dialog.ClickOK());
     EXPECT_EQ(read("FramesData/Hall.mr1"), "h\r\nc\r\n");
-    EXPECT_EQ(storage::ReadMergeList(project.file("Config/Merge")).size(), 1);
+    EXPECT_EQ(storage::ReadMergeList(project.file("Config/Merge")).pairs.size(), 1);
+}
+
+TEST_F(FramesOperationsWindowTest, MergingOkCoversTheMenuWhileMergingAndKeepsThePacksOfUnreadPairs)
+{
+    shell::frmMenu menu;
+    menu.show();
+    kit::SetMainMenuWindow(&menu);
+    const auto forgetMenu = qScopeGuard([] { kit::SetMainMenuWindow(nullptr); });
+    VisibilityLog panel(menu.fmePleaseWait, [&] { return exists("FramesData/Hall.mr1") ? "merged" : "not merged"; });
+
+    file("FramesData/Hall.fm1", "h\r\n");
+    file("FramesData/Cellar.fm1", "c\r\n");
+    file("FramesData/attic.mr1", "attic merged\r\n");
+    storage::SaveMergeList(project.file("Config/Merge"), {{"Hall", "Cellar"}, {"attic", "Hall"}});
+    QByteArray damaged = read("Config/Merge");
+    damaged.chop(QByteArray("1\r\n\"Hall\"\r\n").size()); // attic's pair is cut
+    file("Config/Merge", damaged);
+
+    frmFramesOperations dialog;
+    dialog.SetMergeFramesMode();
+    EXPECT_EQ(ColumnTexts(dialog.LView, 2), QStringList({"-- No Frame --", "-- No Frame --", "Cellar"}));
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown()[0].text.startsWith("Error loading frames merging information."));
+    EXPECT_TRUE(dialog.ClickOK());
+
+    EXPECT_EQ(panel.log, QStringList({"show not merged", "hide merged"}));
+    EXPECT_EQ(read("FramesData/Hall.mr1"), "h\r\nc\r\n");
+    EXPECT_EQ(read("FramesData/attic.mr1"), "attic merged\r\n");
+    EXPECT_EQ(read("Config/Merge.damaged"), damaged);
 }
 
 TEST_F(FramesOperationsWindowTest, ReopenedAndConfirmedUnchangedModesLeaveTheirFilesByteForByte)
