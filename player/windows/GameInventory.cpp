@@ -432,6 +432,10 @@ bool GameInventory::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     }
     const auto* mouse = type == QEvent::Enter ? nullptr : static_cast<QMouseEvent*>(event);
+    // The bar, its tab and its background picture answer the pointer's moves and drags only: a
+    // press on them is theirs and does not reach the scene, which would send the bar up again.
+    if (index == 0 && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
+        return true;
     switch (type) {
     case QEvent::Enter:
         if (draggedItemIndex_ == 0)
@@ -444,13 +448,11 @@ bool GameInventory::eventFilter(QObject* watched, QEvent* event)
             ShowInventory();
         return false;
     case QEvent::MouseButtonPress:
-        if (index == 0)
-            return QObject::eventFilter(watched, event);
         PressItem(index, mouse->button());
         return true;
     case QEvent::MouseButtonDblClick:
         // The second press of a double click starts no drag.
-        return index != 0 || QObject::eventFilter(watched, event);
+        return true;
     case QEvent::MouseButtonRelease:
         if (draggedItemIndex_ == 0 || mouse->button() != Qt::LeftButton)
             return QObject::eventFilter(watched, event);

@@ -206,6 +206,53 @@ TEST_F(GameInventoryTest, DraggingAnIconOntoAnotherCombinesThem)
     EXPECT_EQ(inventory.DraggedItemIndex(), 0);
 }
 
+// The pointer over the tab brings the bar down; a click on the tab or on the bar then belongs to
+// them and leaves the bar where the pointer asked for it, whatever the button.
+TEST_F(GameInventoryTest, AClickOnTheTabOrTheBarLeavesTheBarOpen)
+{
+    player::GameInventory& inventory = start();
+    game->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game.get()));
+    inventory.AddPickedObject("Key", true);
+    ASSERT_EQ(game->Inventory1->y(), -52);
+    QWindow* window = game->windowHandle();
+    const auto inWindow = [this](QWidget* control, QPoint point) {
+        return game->mapFromGlobal(control->mapToGlobal(point));
+    };
+    const QPoint overTab = inWindow(game->Inventory2, QPoint(2, 2));
+    QTest::mouseMove(window, overTab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(game->Inventory1->y(), 0) << "the pointer over the tab brings the bar down";
+    ASSERT_TRUE(inventory.InventoryShown());
+
+    // The bar's own ground: right of the only item, under nothing else.
+    const QPoint overBar = inWindow(game->Inventory1, QPoint(game->Inventory1->width() - 20, 26));
+    ASSERT_EQ(game->PictureBox->childAt(game->PictureBox->mapFromGlobal(game->mapToGlobal(overBar))), game->Inventory1);
+    const struct {
+        const char* where;
+        QPoint point;
+        Qt::MouseButton button;
+        bool twice;
+    } clicks[] = {
+        {"the tab", overTab, Qt::LeftButton, false},
+        {"the tab, double", overTab, Qt::LeftButton, true},
+        {"the tab, middle button", overTab, Qt::MiddleButton, false},
+        {"the bar", overBar, Qt::LeftButton, false},
+        {"the bar, double", overBar, Qt::LeftButton, true},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.where);
+        QTest::mouseMove(window, click.point);
+        if (click.twice)
+            QTest::mouseDClick(window, click.button, {}, click.point);
+        else
+            QTest::mouseClick(window, click.button, {}, click.point);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(game->Inventory1->y(), 0);
+        EXPECT_TRUE(inventory.InventoryShown());
+    }
+}
+
 TEST_F(GameInventoryTest, TheSlideAndThePopUpTimerRunOnTheFakeClock)
 {
     platform::FakeClock clock;
