@@ -212,15 +212,31 @@ void GameInventory::DropItemOnItem(int dragged, int target)
 void GameInventory::ShowInventory()
 {
     slide_.requestShow();
-    if (!slide_.moving && storage::ProjectSettings().UseDropDownInventory)
+    if (!slide_.moving && slideHolds_ == 0 && storage::ProjectSettings().UseDropDownInventory)
         Inventory_Move();
 }
 
 void GameInventory::HideInventory()
 {
     slide_.requestHide();
-    if (!slide_.moving && storage::ProjectSettings().UseDropDownInventory)
+    if (!slide_.moving && slideHolds_ == 0 && storage::ProjectSettings().UseDropDownInventory)
         Inventory_Move();
+}
+
+void GameInventory::ReleaseSlides()
+{
+    if (slideHolds_ == 0 || --slideHolds_ > 0)
+        return;
+    if (slide_.moving || game_.isUnloaded() || !storage::ProjectSettings().UseDropDownInventory)
+        return;
+    // A pop-up asked for during the hold lasts its two seconds from the end of its slide, as when
+    // its slide runs at once.
+    const bool popUpPending = slide_.poppedUp && game_.TimerInventory->Enabled();
+    Inventory_Move();
+    if (popUpPending && slide_.poppedUp && game_.TimerInventory->Enabled()) {
+        game_.TimerInventory->setEnabled(false);
+        game_.TimerInventory->setEnabled(true);
+    }
 }
 
 void GameInventory::RequestHideInventory()
