@@ -3,10 +3,12 @@
 #include "platform/Clock.h"
 #include "player/windows/GameTimer.h"
 #include "player/windows/SavedGameLinks.h"
+#include "storage/ProjectPaths.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -210,7 +212,18 @@ TEST_F(GameInventoryTest, DraggingAnIconOntoAnotherCombinesThem)
 // them and leaves the bar where the pointer asked for it, whatever the button.
 TEST_F(GameInventoryTest, AClickOnTheTabOrTheBarLeavesTheBarOpen)
 {
+    // A background picture along the bar's left half, under its one item.
+    QImage background(160, 52, QImage::Format_RGB32);
+    background.fill(Qt::darkBlue);
+    ASSERT_TRUE(background.save(project->file("Areas/back.bmp"), "BMP"));
+    project->settings().InventoryCustomGraphics = true;
+    project->settings().InventoryBackgroundPicture = "back.bmp";
     player::GameInventory& inventory = start();
+    const QString graphics = storage::ApplicationPaths().InventoryGraphicsPath;
+    storage::ApplicationPaths().InventoryGraphicsPath = project->file("Areas/");
+    const auto restorePath = qScopeGuard([graphics] { storage::ApplicationPaths().InventoryGraphicsPath = graphics; });
+    inventory.Load_InventoryBackground();
+    ASSERT_TRUE(game->Inventory_Background->isVisibleTo(game->Inventory1));
     game->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(game.get()));
     inventory.AddPickedObject("Key", true);
@@ -226,8 +239,13 @@ TEST_F(GameInventoryTest, AClickOnTheTabOrTheBarLeavesTheBarOpen)
     ASSERT_TRUE(inventory.InventoryShown());
 
     // The bar's own ground: right of the only item, under nothing else.
+    const auto controlAt = [this](QPoint inWindowPoint) {
+        return game->PictureBox->childAt(game->PictureBox->mapFromGlobal(game->mapToGlobal(inWindowPoint)));
+    };
     const QPoint overBar = inWindow(game->Inventory1, QPoint(game->Inventory1->width() - 20, 26));
-    ASSERT_EQ(game->PictureBox->childAt(game->PictureBox->mapFromGlobal(game->mapToGlobal(overBar))), game->Inventory1);
+    ASSERT_EQ(controlAt(overBar), game->Inventory1);
+    const QPoint overBackground = inWindow(game->Inventory_Background, QPoint(120, 40));
+    ASSERT_EQ(controlAt(overBackground), game->Inventory_Background);
     const struct {
         const char* where;
         QPoint point;
@@ -239,6 +257,7 @@ TEST_F(GameInventoryTest, AClickOnTheTabOrTheBarLeavesTheBarOpen)
         {"the tab, middle button", overTab, Qt::MiddleButton, false},
         {"the bar", overBar, Qt::LeftButton, false},
         {"the bar, double", overBar, Qt::LeftButton, true},
+        {"the background picture", overBackground, Qt::LeftButton, false},
     };
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.where);
