@@ -212,15 +212,31 @@ void GameInventory::DropItemOnItem(int dragged, int target)
 void GameInventory::ShowInventory()
 {
     slide_.requestShow();
-    if (!slide_.moving && storage::ProjectSettings().UseDropDownInventory)
+    if (!slide_.moving && slideHolds_ == 0 && storage::ProjectSettings().UseDropDownInventory)
         Inventory_Move();
 }
 
 void GameInventory::HideInventory()
 {
     slide_.requestHide();
-    if (!slide_.moving && storage::ProjectSettings().UseDropDownInventory)
+    if (!slide_.moving && slideHolds_ == 0 && storage::ProjectSettings().UseDropDownInventory)
         Inventory_Move();
+}
+
+void GameInventory::ReleaseSlides()
+{
+    if (slideHolds_ == 0 || --slideHolds_ > 0)
+        return;
+    if (slide_.moving || game_.isUnloaded() || !storage::ProjectSettings().UseDropDownInventory)
+        return;
+    // A pop-up asked for during the hold lasts its two seconds from the end of its slide, as when
+    // its slide runs at once.
+    const bool popUpPending = slide_.poppedUp && game_.TimerInventory->Enabled();
+    Inventory_Move();
+    if (popUpPending && slide_.poppedUp && game_.TimerInventory->Enabled()) {
+        game_.TimerInventory->setEnabled(false);
+        game_.TimerInventory->setEnabled(true);
+    }
 }
 
 void GameInventory::RequestHideInventory()
@@ -432,6 +448,10 @@ bool GameInventory::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     }
     const auto* mouse = type == QEvent::Enter ? nullptr : static_cast<QMouseEvent*>(event);
+    // The bar, its tab and its background picture answer the pointer's moves and drags only: a
+    // press on them is theirs and does not reach the scene, which would send the bar up again.
+    if (index == 0 && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
+        return true;
     switch (type) {
     case QEvent::Enter:
         if (draggedItemIndex_ == 0)
@@ -444,13 +464,11 @@ bool GameInventory::eventFilter(QObject* watched, QEvent* event)
             ShowInventory();
         return false;
     case QEvent::MouseButtonPress:
-        if (index == 0)
-            return QObject::eventFilter(watched, event);
         PressItem(index, mouse->button());
         return true;
     case QEvent::MouseButtonDblClick:
         // The second press of a double click starts no drag.
-        return index != 0 || QObject::eventFilter(watched, event);
+        return true;
     case QEvent::MouseButtonRelease:
         if (draggedItemIndex_ == 0 || mouse->button() != Qt::LeftButton)
             return QObject::eventFilter(watched, event);

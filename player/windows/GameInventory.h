@@ -32,6 +32,8 @@ public:
     // The older per-hotspot pick-up of the frame's ".fm4" pack, before a click's action.
     void PickOrNotPickObject(int AreaIndex) override;
     QString PickedObjectName(int objectIndex) const override;
+    void HoldSlides() override { ++slideHolds_; }
+    void ReleaseSlides() override;
 
     // What scripts ask of the inventory: the last item of that name (without regard to case) goes;
     // every item goes, the first one each time. False when no item had the name.
@@ -77,6 +79,7 @@ private:
     Game& game_;
     InventorySlide slide_;
     int draggedItemIndex_ = 0;
+    int slideHolds_ = 0;
     bool dragIconShown_ = false;
     HotspotActions* hotspotActions_ = nullptr;
 };

@@ -171,6 +171,11 @@ public:
     virtual QString PickedObjectName(int /*objectIndex*/) const { return {}; }
     // The older per-hotspot pick-up, before a click's action.
     virtual void PickOrNotPickObject(int /*AreaIndex*/) {}
+    // While held, requests to show or hide the bar are recorded and no slide runs; the slide they
+    // asked for runs when the last hold ends. A hotspot's action holds the bar from its pick-up to
+    // its message, so that the message shows with the item and not a slide later.
+    virtual void HoldSlides() {}
+    virtual void ReleaseSlides() {}
 };
 
 // What opening a frame does once the window has recorded the frame: read its settings, play its

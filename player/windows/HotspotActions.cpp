@@ -31,6 +31,25 @@ namespace {
 
 const QString LastVisitedFrame = QStringLiteral("last visited frame");
 
+// Holds the inventory bar's slides until release() or the end of the scope.
+class SlideHold {
+public:
+    SlideHold() { GameServices().inventory->HoldSlides(); }
+    ~SlideHold() { release(); }
+    SlideHold(const SlideHold&) = delete;
+    SlideHold& operator=(const SlideHold&) = delete;
+    void release()
+    {
+        if (held_) {
+            held_ = false;
+            GameServices().inventory->ReleaseSlides();
+        }
+    }
+
+private:
+    bool held_ = true;
+};
+
 bool Stopping()
 {
     return storage::EngineStatus().GameStopping;
@@ -217,6 +236,10 @@ HotspotActions::Result HotspotActions::MakeAction(int AreaIndex, int ObjectIndex
             return Quit;
     }
 
+    // The bar that the pick-up pops up slides once the message below is on the screen: a slow
+    // machine shows the item and its message together, and the message's time is not spent
+    // behind the slide.
+    SlideHold slideHold;
     if (a.AddItem)
         GameServices().inventory->AddPickedObject(a.ItemToAdd, false);
     if (Stopping())
@@ -266,6 +289,7 @@ HotspotActions::Result HotspotActions::MakeAction(int AreaIndex, int ObjectIndex
         return Nothing;
     if (a.ShowMessage != 0)
         game_.DisplayTextMessage(a.MessageText, a.MessageInBar != 0, false);
+    slideHold.release();
     if (Stopping())
         return Nothing;
 

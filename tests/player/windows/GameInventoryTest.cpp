@@ -3,10 +3,12 @@
 #include "platform/Clock.h"
 #include "player/windows/GameTimer.h"
 #include "player/windows/SavedGameLinks.h"
+#include "storage/ProjectPaths.h"
 
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -204,6 +206,70 @@ TEST_F(GameInventoryTest, DraggingAnIconOntoAnotherCombinesThem)
     QCoreApplication::processEvents();
     EXPECT_EQ(inventory.names(), QStringList({"Key"}));
     EXPECT_EQ(inventory.DraggedItemIndex(), 0);
+}
+
+// The pointer over the tab brings the bar down; a click on the tab or on the bar then belongs to
+// them and leaves the bar where the pointer asked for it, whatever the button.
+TEST_F(GameInventoryTest, AClickOnTheTabOrTheBarLeavesTheBarOpen)
+{
+    // A background picture along the bar's left half, under its one item.
+    QImage background(160, 52, QImage::Format_RGB32);
+    background.fill(Qt::darkBlue);
+    ASSERT_TRUE(background.save(project->file("Areas/back.bmp"), "BMP"));
+    project->settings().InventoryCustomGraphics = true;
+    project->settings().InventoryBackgroundPicture = "back.bmp";
+    player::GameInventory& inventory = start();
+    const QString graphics = storage::ApplicationPaths().InventoryGraphicsPath;
+    storage::ApplicationPaths().InventoryGraphicsPath = project->file("Areas/");
+    const auto restorePath = qScopeGuard([graphics] { storage::ApplicationPaths().InventoryGraphicsPath = graphics; });
+    inventory.Load_InventoryBackground();
+    ASSERT_TRUE(game->Inventory_Background->isVisibleTo(game->Inventory1));
+    game->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game.get()));
+    inventory.AddPickedObject("Key", true);
+    ASSERT_EQ(game->Inventory1->y(), -52);
+    QWindow* window = game->windowHandle();
+    const auto inWindow = [this](QWidget* control, QPoint point) {
+        return game->mapFromGlobal(control->mapToGlobal(point));
+    };
+    const QPoint overTab = inWindow(game->Inventory2, QPoint(2, 2));
+    QTest::mouseMove(window, overTab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(game->Inventory1->y(), 0) << "the pointer over the tab brings the bar down";
+    ASSERT_TRUE(inventory.InventoryShown());
+
+    // The bar's own ground: right of the only item, under nothing else.
+    const auto controlAt = [this](QPoint inWindowPoint) {
+        return game->PictureBox->childAt(game->PictureBox->mapFromGlobal(game->mapToGlobal(inWindowPoint)));
+    };
+    const QPoint overBar = inWindow(game->Inventory1, QPoint(game->Inventory1->width() - 20, 26));
+    ASSERT_EQ(controlAt(overBar), game->Inventory1);
+    const QPoint overBackground = inWindow(game->Inventory_Background, QPoint(120, 40));
+    ASSERT_EQ(controlAt(overBackground), game->Inventory_Background);
+    const struct {
+        const char* where;
+        QPoint point;
+        Qt::MouseButton button;
+        bool twice;
+    } clicks[] = {
+        {"the tab", overTab, Qt::LeftButton, false},
+        {"the tab, double", overTab, Qt::LeftButton, true},
+        {"the tab, middle button", overTab, Qt::MiddleButton, false},
+        {"the bar", overBar, Qt::LeftButton, false},
+        {"the bar, double", overBar, Qt::LeftButton, true},
+        {"the background picture", overBackground, Qt::LeftButton, false},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.where);
+        QTest::mouseMove(window, click.point);
+        if (click.twice)
+            QTest::mouseDClick(window, click.button, {}, click.point);
+        else
+            QTest::mouseClick(window, click.button, {}, click.point);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(game->Inventory1->y(), 0);
+        EXPECT_TRUE(inventory.InventoryShown());
+    }
 }
 
 TEST_F(GameInventoryTest, TheSlideAndThePopUpTimerRunOnTheFakeClock)

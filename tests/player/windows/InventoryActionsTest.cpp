@@ -1,10 +1,17 @@
 // What clicks and scripts ask of the inventory: the older per-hotspot pick-up of the ".fm4" pack,
 // removing items by name, a press on an item during a video or a transition, and a game reset.
+#include "FrameFixtures.h"
 #include "InventoryTestFixture.h"
 
+#include "platform/Clock.h"
+#include "player/windows/GameTimer.h"
+#include "player/windows/HotspotActions.h"
 #include "storage/FramePacks.h"
+#include "storage/ProjectPaths.h"
 
+#include <QEvent>
 #include <QFile>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -106,5 +113,67 @@ TEST_F(InventoryActions, ResetForgetsTheBarsRequestsAndPopUp)
     EXPECT_EQ(inventory.slide().motion, player::InventorySlide::None);
     EXPECT_FALSE(game->TimerInventory->Enabled());
     EXPECT_EQ(game->ObjectsCount, 0);
+    EXPECT_EQ(game->Inventory1->y(), -game->Inventory1->height());
+}
+
+namespace {
+
+// Notes, at every move of the inventory bar, whether the message bar was showing.
+class BarMoves : public QObject {
+public:
+    explicit BarMoves(player::Game& game) : game_(game) { game.Inventory1->installEventFilter(this); }
+    ~BarMoves() override { game_.Inventory1->removeEventFilter(this); }
+    QList<bool> messageShown;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move)
+            messageShown << game_.FrameMessageBox->isVisible();
+        return false;
+    }
+
+private:
+    player::Game& game_;
+};
+
+} // namespace
+
+// A hotspot that picks up an item with the pop-up and says so in the message bar: the message is
+// on the screen from the bar's first step, whatever the slide takes, and the pop-up's two seconds
+// count from the end of its slide.
+TEST_F(InventoryActions, APickUpsMessageShowsBeforeThePopUpSlides)
+{
+    platform::FakeClock clock;
+    platform::SetClock(&clock);
+    const auto restoreClock = qScopeGuard([] { platform::SetClock(nullptr); });
+    storage::ProjectSettingsState& settings = project->settings();
+    settings.InventoryAutoPopUp = true;
+    settings.InventoryAppearProgressively = true;
+    settings.InventoryDisappearProgressively = true;
+    storage::HotspotAction pickUp;
+    pickUp.AddItem = true;
+    pickUp.ItemToAdd = "Key";
+    pickUp.ShowMessage = 1;
+    pickUp.MessageInBar = 1;
+    pickUp.MessageText = "You found a key.";
+    WriteFramePacks(*project, "Hall", {{HotspotRect(10, 10, 40, 40), pickUp, {}}});
+    player::GameInventory& inventory = start();
+    player::HotspotActions actions(*game);
+    game->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game.get()));
+    storage::CurrentFrame().CurrentFrameName = "Hall";
+
+    BarMoves moves(*game);
+    actions.MakeActionAndConsequences(1, 0, false);
+    EXPECT_EQ(inventory.names(), QStringList({"Key"}));
+    ASSERT_GE(moves.messageShown.size(), 3) << "the bar slides in steps";
+    EXPECT_EQ(moves.messageShown.count(false), 0) << "steps before the message: " << moves.messageShown.indexOf(true);
+    EXPECT_EQ(game->Inventory1->y(), 0);
+    EXPECT_TRUE(game->FrameMessageBox->isVisible());
+
+    clock.advance(1999);
+    EXPECT_EQ(game->Inventory1->y(), 0) << "the pop-up ended early";
+    clock.advance(1);
     EXPECT_EQ(game->Inventory1->y(), -game->Inventory1->height());
 }
