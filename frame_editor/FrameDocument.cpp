@@ -72,12 +72,14 @@ QString FrameDocument::NewTextFile() const
 int FrameDocument::ReadHotspotCount(platform::MessageRequests& problems) const
 {
     count_ = storage::ReadWorkingHotspotsCount(frame_, problems);
+    countKnown_ = true;
     return count_;
 }
 
 void FrameDocument::SaveHotspotCount(int count, platform::MessageRequests& problems) const
 {
     count_ = count;
+    countKnown_ = true;
     storage::SaveWorkingHotspotsCount(frame_, qint16(count), problems);
     // Hotspots above the count are gone: a later hotspot of such a number is read afresh.
     while (!hotspots_.isEmpty() && hotspots_.lastKey() > count)
@@ -205,12 +207,21 @@ void FrameDocument::SaveHotspot(int number, const storage::HotspotAppearance& lo
 {
     hotspots_.remove(number);
     storage::MakeFolder(folder_);
+    // A hotspot just drawn takes the number after the count. Its count goes in with its files: a
+    // count left behind would give the next drawing this number, over the files saved here.
+    const bool raisesCount = countKnown_ && number == count_ + 1;
     platform::StagedFiles staged;
     staged.stage(HotspotFile(number, 'a'), AppearanceBytes(look));
     staged.stage(HotspotFile(number, 'b'), ActionBytes(action));
     StageRemovalOfFile(staged, HotspotFile(number, 'c'));
     StageRemovalOfFile(staged, HotspotFile(number, 'd'));
+    if (raisesCount)
+        staged.stage(storage::WorkingHotspotCountPath(frame_), storage::HotspotsCountBytes(qint16(number)));
     staged.commit();
+    if (raisesCount) {
+        count_ = number;
+        storage::CurrentFrame().FrameHotspotCount = qint16(number);
+    }
 }
 
 void FrameDocument::SaveItemDrop(int number, const QString& item, const storage::HotspotAction& action) const

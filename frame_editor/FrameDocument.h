@@ -14,7 +14,8 @@
 // the hotspots' records.
 //
 // A hotspot's files are saved as one step (SaveHotspot, SaveItemDrop, RemoveItemDrop): after any
-// failure they are all as before, after success all new.
+// failure they are all as before, after success all new. A new hotspot's count is saved in the
+// step of its files.
 //
 // A hotspot n owns "<n>a.dat" to "<n>d.dat" and every "<n>_<item>.drg" and "<n>_<item>.chn"; a
 // text owns "TextNN.lbl". Working files hold pixels × 15 (twips × 15 / TwipsPerPixel).
@@ -99,8 +100,9 @@ public:
     int DuplicateHotspot(int source, const QRect& sourcePixels, platform::MessageRequests& problems) const;
     // Saves hotspot n's appearance and click actions as one step: "<n>a.dat" and "<n>b.dat" are
     // replaced (or made) and the older "<n>c.dat" and "<n>d.dat", when they are files, removed,
-    // all together. Throws platform::FileError naming the file that failed; every one of the four
-    // is then as it was.
+    // all together. A new hotspot (n is one above the count read or written) raises the count's
+    // working copy to n in the same step. Throws platform::FileError naming the file that failed;
+    // every one of the files (the count's too) is then as it was, and so is the count.
     void SaveHotspot(int number, const storage::HotspotAppearance& look, const storage::HotspotAction& action) const;
     // Saves what dropping item on hotspot n does: "<n>_<item>.drg" is replaced (or made) and the
     // older "<n>_<item>.chn", when it is a file, removed, together. Throws platform::FileError when
@@ -157,6 +159,8 @@ private:
     mutable QMap<QString, KeptText> texts_;
     mutable int recordsRead_ = 0;
     mutable int count_ = 0;
+    // Whether count_ was read or written: before that, no hotspot counts as new.
+    mutable bool countKnown_ = false;
 };
 
 } // namespace frame_editor

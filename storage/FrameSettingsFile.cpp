@@ -1,5 +1,6 @@
 #include "storage/FrameSettingsFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/EngineText.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
@@ -206,9 +207,7 @@ void WriteCount(const QString& path, qint16 count, platform::MessageRequests& pr
 {
     CurrentFrame().FrameHotspotCount = count;
     try {
-        platform::SequentialWriter writer;
-        writer.writeInteger(count);
-        writer.save(path);
+        platform::WriteFileAtomically(path, HotspotsCountBytes(count));
     } catch (const platform::FileError&) {
         problems.append({QStringLiteral("Error"),
                          QStringLiteral("Unable to access project files. The project folder may be Read-Only."),
@@ -242,6 +241,13 @@ void SaveHotspotsCount(qint16 count, platform::MessageRequests& problems)
 qint16 ReadHotspotsCount(const QString& frame, platform::MessageRequests& problems)
 {
     return ReadCount(HotspotCountPath(frame), problems);
+}
+
+QByteArray HotspotsCountBytes(qint16 count)
+{
+    platform::SequentialWriter writer;
+    writer.writeInteger(count);
+    return writer.bytes();
 }
 
 QString WorkingHotspotCountPath(const QString& frame)

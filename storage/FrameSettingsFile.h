@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "storage/SoundChannelBlock.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace storage {
@@ -107,6 +108,9 @@ qint16 ReadHotspotsCount(const QString& frame, platform::MessageRequests& proble
 // packing counts by it and writes it back to the Frames folder after the packs. So dropping the
 // working files (or a crash) never leaves a count without the files it counts.
 QString WorkingHotspotCountPath(const QString& frame);
+// The bytes of a hotspots count file holding count, for a writer that puts the count in place
+// together with other files.
+QByteArray HotspotsCountBytes(qint16 count);
 // Like ReadHotspotsCount, from the working copy.
 qint16 ReadWorkingHotspotsCount(const QString& frame, platform::MessageRequests& problems);
 // Like SaveHotspotsCount, into the working copy of the current frame, or of the frame named.

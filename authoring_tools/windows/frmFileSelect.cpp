@@ -646,18 +646,27 @@ void frmFileSelect::PreviewSelected()
     const QString path = item ? platform::ResolvePath(item->text(3) + item->text(0)) : QString();
     if (item && platform::FileExists(path) && !storage::GetLowerCaseExtension(item->text(0)).isEmpty()) {
         const PreviewKind kind = PreviewKindOf(item->text(0));
+        const auto showUnableToPreview = [&] {
+            busy.restore();
+            platform::ShowMessage(QStringLiteral("Unable to display a preview of the following file:\n\n") + path
+                                      + QStringLiteral("\n\nThe file may be damaged or its extension may not correspond to its real type."),
+                                  platform::MessageIcon::Warning, QStringLiteral("Unable To Display Preview"));
+        };
         if (kind == PreviewKind::Picture) {
             QString error;
             const QImage picture = storage::LoadPictureByContent(path, error);
             if (picture.isNull()) {
-                busy.restore();
-                platform::ShowMessage(QStringLiteral("Unable to display a preview of the following file:\n\n") + path
-                                          + QStringLiteral("\n\nThe file may be damaged or its extension may not correspond to its real type."),
-                                      platform::MessageIcon::Warning, QStringLiteral("Unable To Display Preview"));
+                showUnableToPreview();
                 return;
             }
             FramePreview->setPicture(picture);
         } else if (kind == PreviewKind::Sound) {
+            // The player reports a file it can't load only later, while it plays: a file that is
+            // no sound is told now, before the player takes it.
+            if (!SoundFileLooksPlayable(path)) {
+                showUnableToPreview();
+                return;
+            }
             player_->setFileName(path);
             for (QWidget* control : std::initializer_list<QWidget*>{MPlayerPreview, lblPreviewOptions, lblPreview, chkLoop, chkAutoPlay})
                 control->show();

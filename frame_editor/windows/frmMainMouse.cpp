@@ -237,9 +237,13 @@ void frmMain::FinishDrawing()
         delete Area[size_t(n)];
         Area[size_t(n)] = nullptr;
     } else {
-        platform::MessageRequests problems;
-        document.SaveHotspotCount(document.HotspotCount() + 1, problems);
-        platform::ShowMessages(problems);
+        // Saving the new hotspot's files raised the count with them; a dialog that kept no files
+        // leaves it to be raised here.
+        if (document.HotspotCount() < n) {
+            platform::MessageRequests problems;
+            document.SaveHotspotCount(n, problems);
+            platform::ShowMessages(problems);
+        }
         UpdateAreaToolTip(n);
     }
     drawingHotspot_ = 0;

@@ -295,3 +295,50 @@ TEST(MediaPreviewRules, KindsByEndingAndPicturePlacement)
     EXPECT_TRUE(PicturePreviewRect({300, 2000}, {10, 10}).isEmpty());
     EXPECT_TRUE(PicturePreviewRect({3000, 2000}, {0, 10}).isEmpty());
 }
+
+namespace {
+
+// MPEG 1 layer III frames at 128 kbit/s and 44.1 kHz: 417 bytes each.
+QByteArray MpegFrames(int count)
+{
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(0x90);
+    return frame.repeated(count);
+}
+
+} // namespace
+
+TEST(MediaPreviewRules, SoundsAreKnownByTheirContentNotTheirName)
+{
+    const QByteArray wave = ResourceProjectFixture::FillerFor("a.wav");
+    const QList<std::pair<const char*, QByteArray>> sounds{
+        {"wave", wave},
+        {"RIFF MIDI", QByteArray("RIFF\x10\0\0\0RMIDdata", 16)},
+        {"MIDI", QByteArray("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14)},
+        {"Ogg", "OggS\0\x02"},
+        {"Sun audio", ".snd\0\0\0\x18"},
+        {"ASF", QByteArray::fromHex("3026B2758E66CF11A6D900AA0062CE6C") + QByteArray(8, '\0')},
+        {"tagged MP3", "ID3\x04\0\0\0\0\0\0"},
+        {"two MP3 frames", MpegFrames(2)},
+        {"one MP3 frame, the whole file", MpegFrames(1)},
+        {"MP3 frames after some junk", QByteArray(100, 'j') + MpegFrames(2)},
+    };
+    for (const auto& [name, bytes] : sounds)
+        EXPECT_TRUE(LooksLikeSound(bytes)) << name;
+    QByteArray longJunkThenOneHeader = MpegFrames(1).left(4) + QByteArray(SoundProbeBytes, 'j');
+    const QList<std::pair<const char*, QByteArray>> others{
+        {"empty", QByteArray()},
+        {"one byte", "x"},
+        {"text", "This is not a sound at all.\r\n"},
+        {"cut short wave", wave.left(10)},
+        {"RIFF video", QByteArray("RIFF\x10\0\0\0AVI LIST", 16)},
+        {"a bitmap", "BM6\x01"},
+        {"a frame header with junk after it", longJunkThenOneHeader},
+        {"a frame header of a reserved version", QByteArray("\xFF\xEB\x90\0", 4) + QByteArray(413, '\0')},
+        {"a cut MP3 frame", MpegFrames(1).left(300)},
+    };
+    for (const auto& [name, bytes] : others)
+        EXPECT_FALSE(LooksLikeSound(bytes)) << name;
+}

@@ -411,3 +411,61 @@ TEST_F(FrameDocumentSession, AHotspotsFilesAndAnItemDropAreSavedAndRemovedAllOrN
     EXPECT_THROW(document.RemoveItemDrop("../1_Key"), platform::FileError);
     EXPECT_TRUE(messages.shown().isEmpty());
 }
+
+// A hotspot just drawn takes the number after the count; when its count can't be written, neither
+// its files nor the count change, so the next drawing can't take the number over saved files.
+TEST_F(FrameDocumentSession, ANewHotspotsFilesAndCountAreSavedTogetherOrNotAtAll)
+{
+    storage::FramePackingProblems problems;
+    ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
+    using frame_editor::FrameDocument;
+    const FrameDocument document(temp(), QStringLiteral("Hall"));
+    platform::MessageRequests countBoxes;
+    ASSERT_EQ(document.ReadHotspotCount(countBoxes), 3);
+    const QByteArray countFile = project->readFile("Temp/Hall.lks");
+    const storage::HotspotAppearance look = HotspotRect(100, 120, 40, 30);
+    const storage::HotspotAction action = GoToAction("Garden");
+
+    using Step = platform::AtomicWriteStep;
+    struct Case {
+        const char* name;
+        std::optional<Step> step; // the count's step that fails
+        bool folderInTheWay;      // a folder in the count file's place
+    };
+    const Case cases[] = {
+        {"the count can't be written", Step::Write, false},
+        {"the count can't be put in place", Step::Rename, false},
+        {"a folder is in the count's place", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folderInTheWay) {
+            ASSERT_TRUE(QFile::remove(temp() + "Hall.lks"));
+            ASSERT_TRUE(QDir().mkpath(temp() + "Hall.lks"));
+        }
+        const QMap<QString, QByteArray> before = Snapshot(temp());
+        {
+            platform::ScopedAtomicWriteFault fault([&c](Step step, const QString& target) {
+                return c.step && step == *c.step && target.endsWith("/Hall.lks") ? QStringLiteral("No space left on device") : QString();
+            });
+            EXPECT_THROW(document.SaveHotspot(4, look, action), platform::FileError);
+        }
+        EXPECT_EQ(Snapshot(temp()), before);
+        EXPECT_EQ(document.HotspotCount(), 3);
+        if (c.folderInTheWay) {
+            ASSERT_TRUE(QDir(temp() + "Hall.lks").removeRecursively());
+            project->writeFile("Temp/Hall.lks", countFile);
+        }
+    }
+
+    // Without a failure the files and the count go in together; saving the hotspot again keeps it.
+    document.SaveHotspot(4, look, action);
+    EXPECT_EQ(document.HotspotCount(), 4);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", countBoxes), 4);
+    EXPECT_EQ(document.HotspotPixels(4), QRect(100, 120, 40, 30));
+    document.SaveHotspot(4, look, action);
+    document.SaveHotspot(2, look, action);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", countBoxes), 4);
+    EXPECT_TRUE(countBoxes.isEmpty());
+    EXPECT_TRUE(messages.shown().isEmpty());
+}

@@ -348,7 +348,7 @@ TEST(ResourceManager, DeletingSeveralFilesAsksOnceAndReleasesThePreviewedSound)
 {
     WindowFixture fixture;
     for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
-        fixture.project.project(QString("Areas/") + name, QByteArray(300 * 1024, 'x'));
+        fixture.project.project(QString("Areas/") + name, ResourceProjectFixture::FillerFor(name).leftJustified(300 * 1024, 'x'));
     frmFileSelect window;
     ASSERT_TRUE(window.PrepareDialog(5, "a.wav"));
     EXPECT_EQ(window.FolderSizeCaption(), "Folder size (uncompressed): 1.3MB");
@@ -463,6 +463,42 @@ TEST(ResourcePreview, IconsInTheirCategoryShowTheNoteAndLoopRestartsAPlayingSoun
     sounds.SetLoop(true);
     EXPECT_EQ(player.PlayCount(), 0);
     EXPECT_EQ(player.CurrentPosition(), 0);
+}
+
+// A sound whose content is no sound (garbled, cut short, or of another type than its name says)
+// gives the preview's box, and the player neither shows nor takes it.
+TEST(ResourcePreview, ADamagedSoundShowsTheBoxAndNoPlayer)
+{
+    WindowFixture fixture;
+    fixture.project.project("Areas/good.wav");
+    fixture.project.project("Areas/noise.wav", QByteArray("RIFF\x24\0\0\0WAV", 11));
+    fixture.project.project("Areas/tune.mid", "MTh");
+    fixture.project.project("Areas/song.mp3", QByteArray("\xFF\xFB\x90\x00", 4) + " then words, not frames");
+    fixture.project.project("Areas/picture.ogg", "BM6 a bitmap under a sound's name");
+    frmFileSelect window;
+    ASSERT_TRUE(window.PrepareDialog(5, "good.wav"));
+    const QString good = storage::ProjectPaths().AreasPath + "good.wav";
+    ASSERT_EQ(fixture.player->FileName(), good);
+    ASSERT_TRUE(fixture.project.boxes.shown().isEmpty());
+    for (const QString name : {"noise.wav", "tune.mid", "song.mp3", "picture.ogg"}) {
+        SCOPED_TRACE(name.toStdString());
+        fixture.project.boxes.clear();
+        SelectOnly(window, {name});
+        ASSERT_EQ(fixture.project.boxes.shown().size(), 1);
+        const platform::MessageRequest& box = fixture.project.boxes.shown()[0];
+        EXPECT_EQ(box.title, "Unable To Display Preview");
+        EXPECT_EQ(box.icon, platform::MessageIcon::Warning);
+        EXPECT_EQ(box.text, "Unable to display a preview of the following file:\n\n" + storage::ProjectPaths().AreasPath + name
+                                + "\n\nThe file may be damaged or its extension may not correspond to its real type.");
+        EXPECT_TRUE(window.MPlayerPreview->isHidden());
+        EXPECT_TRUE(window.chkAutoPlay->isHidden());
+        EXPECT_TRUE(window.lblNoteOGG->isHidden());
+        EXPECT_EQ(fixture.player->FileName(), good);
+    }
+    fixture.project.boxes.clear();
+    SelectOnly(window, {"good.wav"});
+    EXPECT_FALSE(window.MPlayerPreview->isHidden());
+    EXPECT_TRUE(fixture.project.boxes.shown().isEmpty());
 }
 
 TEST(ResourceLayout, SplitterDropsAndTheButtonBar)
