@@ -2,6 +2,7 @@
 
 #include "platform/SequentialFile.h"
 #include "storage/FramePacks.h"
+#include "storage/StoredColour.h"
 
 namespace {
 
@@ -88,4 +89,19 @@ void WriteFramePacks(ProjectFixture& project, const QString& frame, const QList<
             project.writeFile(QStringLiteral("FramesData/%1.fm%2").arg(frame).arg(kind), bytes);
     }
     WriteHotspotCount(project, frame, qint16(hotspots.size()));
+}
+
+void WriteScriptedFrame(ProjectFixture& project, const QString& frame, const QColor& colour,
+                        const QString& frameScript, const QString& hotspotScript)
+{
+    storage::FrameSettings settings;
+    settings.FrameStyle = 0;
+    settings.FrameBackground = QString::number(storage::StoredColourNumber(colour));
+    settings.RunScript = true;
+    settings.Script = frameScript;
+    WriteFrameSettings(project, frame, settings);
+    storage::HotspotAction click;
+    click.RunScript = true;
+    click.Script = hotspotScript;
+    WriteFramePacks(project, frame, {{HotspotRect(20, 160, 80, 30), click, {}}});
 }

@@ -7,6 +7,7 @@
 #include "storage/HotspotAppearance.h"
 #include "storage/TextBoxFile.h"
 
+#include <QColor>
 #include <QList>
 #include <optional>
 #include <utility>
@@ -37,3 +38,7 @@ void WriteHotspotCount(ProjectFixture& project, const QString& frame, qint16 cou
 // records are not written. Also writes the hotspot count file.
 void WriteFramePacks(ProjectFixture& project, const QString& frame, const QList<FixtureHotspot>& hotspots,
                      const QList<storage::TextBoxFile>& texts = {});
+// Frames/<frame>.fme of a frame on a plain colour whose script runs as it opens, and its packs with
+// one hotspot along the bottom (20, 160, 80 x 30) whose click runs hotspotScript.
+void WriteScriptedFrame(ProjectFixture& project, const QString& frame, const QColor& colour,
+                        const QString& frameScript, const QString& hotspotScript);

@@ -57,16 +57,8 @@ TEST_F(ScenePictureEndToEnd, AScriptLoadsThePicturesSceneAndCapturesIntoIt)
     QImage orange(60, 40, QImage::Format_RGB32);
     orange.fill(PictureColour);
     ASSERT_TRUE(orange.save(project.file(QStringLiteral("Areas/Orange.bmp")), "BMP"));
-    storage::FrameSettings frame;
-    frame.FrameStyle = 0;
-    frame.FrameBackground = QString::number(storage::StoredColourNumber(FrameColour));
-    frame.RunScript = true;
-    frame.Script = QString::fromLatin1(FrameScript);
-    WriteFrameSettings(project, QStringLiteral("Hall"), frame);
-    storage::HotspotAction capture;
-    capture.RunScript = true;
-    capture.Script = QString::fromLatin1(CaptureScript);
-    WriteFramePacks(project, QStringLiteral("Hall"), {{HotspotRect(20, 160, 80, 30), capture, {}}});
+    WriteScriptedFrame(project, QStringLiteral("Hall"), FrameColour, QString::fromLatin1(FrameScript),
+                       QString::fromLatin1(CaptureScript));
 
     RunningGame game(QStringLiteral(VH_RUN_PROGRAM), QDir::cleanPath(project.path()), Title);
     ASSERT_TRUE(game.ok()) << game.error().toStdString();

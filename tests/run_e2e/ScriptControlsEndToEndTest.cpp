@@ -74,16 +74,8 @@ TEST_F(ScriptControlsEndToEnd, AFrameScriptsControlsShowTakeInputAndUnload)
 {
     ProjectFixture project(temp.path(), Title);
     WriteGameStartingOn(project, QStringLiteral("Desk"), Title);
-    storage::FrameSettings frame;
-    frame.FrameStyle = 0;
-    frame.FrameBackground = QString::number(storage::StoredColourNumber(FrameColour));
-    frame.RunScript = true;
-    frame.Script = QString::fromLatin1(FrameScript);
-    WriteFrameSettings(project, QStringLiteral("Desk"), frame);
-    storage::HotspotAction readBack;
-    readBack.RunScript = true;
-    readBack.Script = QString::fromLatin1(ReadBackScript);
-    WriteFramePacks(project, QStringLiteral("Desk"), {{HotspotRect(20, 160, 80, 30), readBack, {}}});
+    WriteScriptedFrame(project, QStringLiteral("Desk"), FrameColour, QString::fromLatin1(FrameScript),
+                       QString::fromLatin1(ReadBackScript));
 
     RunningGame game(QStringLiteral(VH_RUN_PROGRAM), QDir::cleanPath(project.path()), Title);
     ASSERT_TRUE(game.ok()) << game.error().toStdString();

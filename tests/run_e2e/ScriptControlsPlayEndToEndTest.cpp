@@ -84,16 +84,8 @@ protected:
     void WriteGame(ProjectFixture& project)
     {
         WriteGameStartingOn(project, QStringLiteral("Porch"), Title);
-        storage::FrameSettings frame;
-        frame.FrameStyle = 0;
-        frame.FrameBackground = QString::number(storage::StoredColourNumber(SceneColour));
-        frame.RunScript = true;
-        frame.Script = QString::fromLatin1(FrameScript);
-        WriteFrameSettings(project, QStringLiteral("Porch"), frame);
-        storage::HotspotAction readBack;
-        readBack.RunScript = true;
-        readBack.Script = QString::fromLatin1(ReadBackScript);
-        WriteFramePacks(project, QStringLiteral("Porch"), {{HotspotRect(20, 160, 80, 30), readBack, {}}});
+        WriteScriptedFrame(project, QStringLiteral("Porch"), SceneColour, QString::fromLatin1(FrameScript),
+                           QString::fromLatin1(ReadBackScript));
     }
 
     // Plays the game on the screen; listing is the file the program lists its controls in.
