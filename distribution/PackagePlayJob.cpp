@@ -13,6 +13,7 @@
 #include "platform/TextCodec.h"
 #include "storage/HelpAndWebLinks.h"
 #include "storage/ProjectFolder.h"
+#include "storage/ProjectPaths.h"
 #include "storage/TextHelpers.h"
 #include "vbscript/VbError.h"
 
@@ -91,6 +92,18 @@ void PackagePlayJob::chooseFolder()
     throw platform::FileError(shared, QStringLiteral("Creating"), QStringLiteral("No free folder number was found"));
 }
 
+void PackagePlayJob::makeExternalFolder() const
+{
+    // A package holds no External folder, while an installed game always has one: the folder
+    // where the game's scripts keep the files they name without a path.
+    const QString folder = extracted_ + QString::fromLatin1(storage::ProjectLayout::External);
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0)
+        return;
+    const int error = errno;
+    if (error != EEXIST)
+        throw platform::FileError(folder, QStringLiteral("Creating"), QString::fromLocal8Bit(std::strerror(error)));
+}
+
 void PackagePlayJob::setPointer(platform::JobPointer pointer) const
 {
     if (pointer_)
@@ -161,6 +174,7 @@ PackagePlayJob::Outcome PackagePlayJob::run()
         CompressionControl1.ExtractFilesFromArchiv(input_.packagePath, extracted_, true, archiveProblems);
         for (const platform::MessageRequest& box : archiveProblems)
             show(box);
+        makeExternalFolder();
         checkAbort();
     } catch (const Aborted&) {
         setPointer(platform::JobPointer::Default);

@@ -1,8 +1,9 @@
 #pragma once
 // Plays a single-file package: reads the settings appended to it, refuses a package made by a
 // newer editor before anything is unpacked, unpacks the archive into a new five-digit folder
-// below the shared temporary folder and hands that folder to the title screen. The title screen
-// belongs to the game player; it is reached through TitleScreenStarter.
+// below the shared temporary folder, gives it the External folder that an installed game has, and
+// hands that folder to the title screen. The title screen belongs to the game player; it is
+// reached through TitleScreenStarter.
 #include "distribution/CompressionControl.h"
 #include "platform/StepJob.h"
 
@@ -61,6 +62,7 @@ public:
 
 private:
     void chooseFolder();
+    void makeExternalFolder() const;
     void cleanUp();
     void setPointer(platform::JobPointer pointer) const;
     void show(const platform::MessageRequest& box) const;

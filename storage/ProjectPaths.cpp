@@ -65,6 +65,16 @@ void SetGamePaths(const QString& gameFolder, const QString& applicationFolder)
     paths.ThumbnailsPath = FolderPathWithSeparator(applicationFolder);
 }
 
+void SetUnpackedGamePaths(const QString& unpackedFolder)
+{
+    ProjectPathState& paths = ProjectPaths();
+    paths.ProjectPath = FolderPathWithSeparator(unpackedFolder);
+    SetFrameFolders(paths);
+    paths.ExternalPath = ProjectSubfolder(paths.ProjectPath, ProjectLayout::External);
+    paths.RootPath = paths.ProjectPath;
+    paths.ComponentsPath = paths.ProjectPath;
+}
+
 void ResetProjectPaths()
 {
     ProjectPaths() = ProjectPathState();

@@ -62,6 +62,11 @@ void SetProjectPaths(const QString& projectFolder);
 // A game's layout: Root and Components are the game folder itself, the compiled plugins sit in
 // "CPData/", and thumbnails come from the application folder.
 void SetGamePaths(const QString& gameFolder, const QString& applicationFolder);
+// A game that the editor plays from the folder its package was unpacked into: the game's own
+// folders below that folder, as a game played from its own folder has them ("External", and Root
+// and Components the folder itself), so that its scripts find and keep their files there. The
+// editor's compiled plugins and thumbnails folders stay as they are.
+void SetUnpackedGamePaths(const QString& unpackedFolder);
 void ResetProjectPaths();
 // The folders that a project in the editor and a game played from its own folder both have: frames,
 // frame data, areas, icons, configuration and the temporary folder, under paths.ProjectPath.

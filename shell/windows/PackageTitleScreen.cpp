@@ -23,7 +23,7 @@ PackageTitleScreen::~PackageTitleScreen()
 
 void PackageTitleScreen::StartTitleScreen(const QString& projectPath)
 {
-    storage::ProjectPaths().ProjectPath = projectPath;
+    storage::SetUnpackedGamePaths(projectPath);
     storage::InstallMultiCdPlay();
     // A project without its settings file is reported and the package player ends.
     if (!storage::InitializeProjectOrEndRun(projectPath))

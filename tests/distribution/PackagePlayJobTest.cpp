@@ -87,7 +87,8 @@ TEST_F(PackagePlayJobTest, UnpacksABuiltPackageIntoAPrivateFolderAndStartsTheTit
 
     EXPECT_EQ(ReadFile(folder + "EmbeddedConfig.ini"), ReadFile(folder + "Config.ini"));
     EXPECT_TRUE(ReadFile(folder + "Config.ini").contains("EngineVersion=Version 4.7.1\r\n"));
-    for (const char* name : {"Areas", "Config", "Frames", "FramesData", "Icons"})
+    // The package's folders, and the External folder that an installed game has.
+    for (const char* name : {"Areas", "Config", "Frames", "FramesData", "Icons", "External"})
         EXPECT_TRUE(QFileInfo(folder + name).isDir()) << name;
     EXPECT_EQ(ReadFile(folder + "Frames/Hall.fme"), ReadFile(project + "/Frames/Hall.fme"));
     ASSERT_FALSE(progress.empty());

@@ -56,6 +56,23 @@ TEST_F(ProjectFolderTest, GameLayoutKeepsRootAndComponentsInTheGameFolder)
     EXPECT_EQ(paths.ThumbnailsPath, application.path());
 }
 
+TEST_F(ProjectFolderTest, AnUnpackedGameHasAGamesFoldersAndKeepsTheEditorsOwn)
+{
+    // The editor's folders before it plays a package.
+    ProjectPaths().CompiledPluginsPath = application.path() + "TempCompiledPlugins/";
+    ProjectPaths().ThumbnailsPath = application.path();
+    parent.mkdir("12345/External");
+    SetUnpackedGamePaths(parent.path() + "12345/");
+    const ProjectPathState& paths = ProjectPaths();
+    EXPECT_EQ(paths.ProjectPath, parent.path() + "12345/");
+    EXPECT_EQ(paths.ExternalPath, paths.ProjectPath + "External/");
+    EXPECT_EQ(paths.RootPath, paths.ProjectPath);
+    EXPECT_EQ(paths.ComponentsPath, paths.ProjectPath);
+    EXPECT_EQ(paths.ConfigPath, paths.ProjectPath + "Config/");
+    EXPECT_EQ(paths.CompiledPluginsPath, application.path() + "TempCompiledPlugins/");
+    EXPECT_EQ(paths.ThumbnailsPath, application.path());
+}
+
 TEST_F(ProjectFolderTest, SubfoldersOnDiskAreFoundInAnyCase)
 {
     parent.mkdir("Old/CONFIG");

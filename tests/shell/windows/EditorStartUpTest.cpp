@@ -3,6 +3,7 @@
 // their messages and leave nothing behind either.
 #include "../kit/BoxFit.h"
 #include "../../fixtures_support/TempFolder.h"
+#include "FrameFixtures.h"
 #include "ProjectFixture.h"
 
 #include "distribution/CompiledProject.h"
@@ -337,4 +338,53 @@ TEST_F(EditorStartUpTest, APackageThatBypassesTheTitleScreenStartsItsGameAndEnds
     EXPECT_EQ(programEnds, 1);
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().value(0).text.toStdString();
+}
+
+// The played game's scripts keep their files in the unpacked folder's External folder, as a game
+// installed in its own folder does: a bare name is written there and read back, and a name that
+// climbs out of the unpacked folder is refused and writes nothing.
+TEST_F(EditorStartUpTest, APlayedPackagesScriptsReadAndWriteTheirFilesInsideTheUnpackedFolder)
+{
+    ProjectFixture project(temp.filePath("Projects"), "Vault");
+    project.settings().SoftwareTitle = "The Vault";
+    project.settings().BypassInitialScreen = true;
+    project.settings().InitialFrame = "Start";
+    project.createAsEditor();
+    storage::FrameSettings frame;
+    frame.FrameStyle = 0;
+    frame.FrameBackground = "0";
+    frame.RunScript = true;
+    // The frame file's form: "|" for a double quote.
+    frame.Script = "Action.WriteINI |Result.ini|, |Saved|, |Score|, 42\r\n"
+                   "Action.WriteINI |Copy.ini|, |Saved|, |Score|, Action.ReadINI(|Result.ini|, |Saved|, |Score|)\r\n"
+                   "Action.WriteINI |Copy.ini|, |Saved|, |External|, Action.GetPath(2)\r\n"
+                   "Action.WriteINI Action.GetPath(1) & |..\\Escape.ini|, |Saved|, |Score|, 1\r\n";
+    WriteFrameSettings(project, "Start", frame);
+    ASSERT_NO_FATAL_FAILURE(BuildPackage(project, {"Vault", "The Vault", "", "", "", ""}));
+
+    auto startUp = StartUp({package});
+    ASSERT_EQ(startUp->Main(), shell::EditorStartUp::Start::PlayingPackage);
+    player::Game* game = startUp->package()->session().game();
+    ASSERT_NE(game, nullptr);
+    const QString folder = storage::ProjectPaths().ProjectPath;
+    const QString copy = folder + "External/Copy.ini";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(copy) && !messages.shown().isEmpty(); }, 20000))
+        << messages.shown().value(0).text.toStdString();
+
+    QFile result(folder + "External/Result.ini");
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll(), QByteArray("[Saved]\r\nScore=42\r\n"));
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), ("[Saved]\r\nScore=42\r\nExternal=" + folder + "External/\r\n").toLocal8Bit());
+    // Only the climb out is refused.
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown().first().text.contains("Only files inside the game's folder can be used."))
+        << messages.shown().first().text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sharedTemp + "/Escape.ini"));
+
+    game->Unload();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }
