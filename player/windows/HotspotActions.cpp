@@ -287,6 +287,9 @@ HotspotActions::Result HotspotActions::MakeAction(int AreaIndex, int ObjectIndex
     game_.ShowOrNotShowAreas();
     if (Stopping())
         return Nothing;
+    // A message in a box waits for the player, so the bar slides before it, as without a hold.
+    if (a.ShowMessage != 0 && a.MessageInBar == 0)
+        slideHold.release();
     if (a.ShowMessage != 0)
         game_.DisplayTextMessage(a.MessageText, a.MessageInBar != 0, false);
     slideHold.release();

@@ -176,8 +176,10 @@ TEST_F(ScriptHostTest, AMiddleScriptTimerUnloadsAndItsNumberLoadsAgain)
     EXPECT_EQ(log, (QStringList{"say one", "say three", "say one", "say three"}));
     EXPECT_TRUE(messages.shown().isEmpty());
 
-    // The next load takes the free number 2, stopped as the template is, and it fires again.
-    EXPECT_TRUE(timers.LoadControl(element(1), true));
+    // The next load, through element 0, takes the free number 2, stopped as the template is, and it
+    // fires again; a load through a loaded element adds nothing.
+    EXPECT_FALSE(timers.LoadControl(element(1), true));
+    EXPECT_TRUE(timers.LoadControl(element(0), true));
     EXPECT_EQ(timers.Count(), 4);
     EXPECT_THROW(second.asObject()->invoke(u"Interval", vb::Invoke::Get, none), vb::VbError);
     EXPECT_FALSE(host.ExecuteVBScript(QStringLiteral("Say TimerObject(2).Interval & TimerObject.Count : TimerObject(2).Interval = 100"), false));

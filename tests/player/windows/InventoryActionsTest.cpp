@@ -177,3 +177,53 @@ TEST_F(InventoryActions, APickUpsMessageShowsBeforeThePopUpSlides)
     clock.advance(1);
     EXPECT_EQ(game->Inventory1->y(), -game->Inventory1->height());
 }
+
+namespace {
+
+// Notes where the inventory bar stands when a box shows.
+class BarAtBox : public platform::RecordingMessageBox {
+public:
+    explicit BarAtBox(player::Game& game) : game_(game) { platform::SetMessageBoxService(this); }
+    ~BarAtBox() override { platform::SetMessageBoxService(nullptr); }
+    platform::MessageAnswer show(const platform::MessageRequest& request) override
+    {
+        barTop << game_.Inventory1->y();
+        return RecordingMessageBox::show(request);
+    }
+    QList<int> barTop;
+
+private:
+    player::Game& game_;
+};
+
+} // namespace
+
+// A pick-up whose message is a box: the box waits for the player, so the bar comes down with the
+// item before it.
+TEST_F(InventoryActions, APickUpsBoxShowsAfterThePopUpSlides)
+{
+    platform::FakeClock clock;
+    platform::SetClock(&clock);
+    const auto restoreClock = qScopeGuard([] { platform::SetClock(nullptr); });
+    storage::ProjectSettingsState& settings = project->settings();
+    settings.InventoryAutoPopUp = true;
+    settings.InventoryAppearProgressively = true;
+    storage::HotspotAction pickUp;
+    pickUp.AddItem = true;
+    pickUp.ItemToAdd = "Key";
+    pickUp.ShowMessage = 1;
+    pickUp.MessageInBar = 0;
+    pickUp.MessageText = "You found a key.";
+    WriteFramePacks(*project, "Hall", {{HotspotRect(10, 10, 40, 40), pickUp, {}}});
+    start();
+    player::HotspotActions actions(*game);
+    game->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game.get()));
+    storage::CurrentFrame().CurrentFrameName = "Hall";
+
+    BarAtBox boxes(*game);
+    actions.MakeActionAndConsequences(1, 0, false);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("You found a key."));
+    EXPECT_EQ(boxes.barTop, QList<int>({0}));
+}
