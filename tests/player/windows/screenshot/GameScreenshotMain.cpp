@@ -9,7 +9,6 @@
 #include "storage/GameInitialisation.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -59,17 +58,18 @@ int main(int argc, char** argv)
         }
         return false;
     };
+    // A scene that never settles is still saved: the test that reads the picture says what is wrong.
     QImage picture = takePicture();
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        QTest::qWait(50);
-        const QImage next = takePicture();
-        const bool settled = next == picture && showsScene(next);
-        picture = next;
-        if (settled || clock.elapsed() > DeadlineMs)
-            break;
-    }
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            const QImage next = takePicture();
+            const bool same = next == picture && showsScene(next);
+            picture = next;
+            return same;
+        },
+        DeadlineMs);
+    if (!settled)
+        qWarning("the scene did not settle within %d ms; saving it as it is", DeadlineMs);
     if (!picture.save(QString::fromLocal8Bit(argv[2])))
         return 5;
     for (const platform::MessageRequest& box : boxes.shown())
