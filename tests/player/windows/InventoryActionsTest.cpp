@@ -29,6 +29,36 @@ protected:
         for (const char* item : {"Key", "Lamp"})
             project->writeLines(QStringLiteral("Areas/%1.obj").arg(item), {"\"Key.ico\""});
     }
+    // Frame "Hall" with one hotspot that picks up "Key" with the inventory's pop-up, sliding in
+    // steps on the fake clock, and says "You found a key." in the bar or in a box; the game is
+    // shown on that frame.
+    player::GameInventory& startPickUpGame(bool messageInBar)
+    {
+        platform::SetClock(&clock);
+        storage::ProjectSettingsState& settings = project->settings();
+        settings.InventoryAutoPopUp = true;
+        settings.InventoryAppearProgressively = true;
+        settings.InventoryDisappearProgressively = true;
+        storage::HotspotAction pickUp;
+        pickUp.AddItem = true;
+        pickUp.ItemToAdd = "Key";
+        pickUp.ShowMessage = 1;
+        pickUp.MessageInBar = messageInBar ? 1 : 0;
+        pickUp.MessageText = "You found a key.";
+        WriteFramePacks(*project, "Hall", {{HotspotRect(10, 10, 40, 40), pickUp, {}}});
+        player::GameInventory& inventory = start();
+        game->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(game.get()));
+        storage::CurrentFrame().CurrentFrameName = "Hall";
+        return inventory;
+    }
+    void TearDown() override
+    {
+        platform::SetClock(nullptr);
+        InventoryTestBase::TearDown();
+    }
+
+    platform::FakeClock clock;
 };
 
 } // namespace
@@ -144,25 +174,8 @@ private:
 // count from the end of its slide.
 TEST_F(InventoryActions, APickUpsMessageShowsBeforeThePopUpSlides)
 {
-    platform::FakeClock clock;
-    platform::SetClock(&clock);
-    const auto restoreClock = qScopeGuard([] { platform::SetClock(nullptr); });
-    storage::ProjectSettingsState& settings = project->settings();
-    settings.InventoryAutoPopUp = true;
-    settings.InventoryAppearProgressively = true;
-    settings.InventoryDisappearProgressively = true;
-    storage::HotspotAction pickUp;
-    pickUp.AddItem = true;
-    pickUp.ItemToAdd = "Key";
-    pickUp.ShowMessage = 1;
-    pickUp.MessageInBar = 1;
-    pickUp.MessageText = "You found a key.";
-    WriteFramePacks(*project, "Hall", {{HotspotRect(10, 10, 40, 40), pickUp, {}}});
-    player::GameInventory& inventory = start();
+    player::GameInventory& inventory = startPickUpGame(true);
     player::HotspotActions actions(*game);
-    game->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(game.get()));
-    storage::CurrentFrame().CurrentFrameName = "Hall";
 
     BarMoves moves(*game);
     actions.MakeActionAndConsequences(1, 0, false);
@@ -202,24 +215,8 @@ private:
 // item before it.
 TEST_F(InventoryActions, APickUpsBoxShowsAfterThePopUpSlides)
 {
-    platform::FakeClock clock;
-    platform::SetClock(&clock);
-    const auto restoreClock = qScopeGuard([] { platform::SetClock(nullptr); });
-    storage::ProjectSettingsState& settings = project->settings();
-    settings.InventoryAutoPopUp = true;
-    settings.InventoryAppearProgressively = true;
-    storage::HotspotAction pickUp;
-    pickUp.AddItem = true;
-    pickUp.ItemToAdd = "Key";
-    pickUp.ShowMessage = 1;
-    pickUp.MessageInBar = 0;
-    pickUp.MessageText = "You found a key.";
-    WriteFramePacks(*project, "Hall", {{HotspotRect(10, 10, 40, 40), pickUp, {}}});
-    start();
+    startPickUpGame(false);
     player::HotspotActions actions(*game);
-    game->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(game.get()));
-    storage::CurrentFrame().CurrentFrameName = "Hall";
 
     BarAtBox boxes(*game);
     actions.MakeActionAndConsequences(1, 0, false);
