@@ -64,6 +64,22 @@ bool PackagePlayJob::IsNewerEngineVersion(const QString& packageVersion, const Q
     return package > editor;
 }
 
+namespace {
+
+// Makes folder, readable by its owner only. False when something of that name is there already
+// (a folder or a link is never taken over); throws for any other failure.
+bool MakeOwnFolder(const QString& folder)
+{
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0)
+        return true;
+    const int error = errno;
+    if (error != EEXIST)
+        throw platform::FileError(folder, QStringLiteral("Creating"), QString::fromLocal8Bit(std::strerror(error)));
+    return false;
+}
+
+} // namespace
+
 void PackagePlayJob::chooseFolder()
 {
     const QString shared = QDir(input_.sharedTempPath).absolutePath();
@@ -79,15 +95,19 @@ void PackagePlayJob::chooseFolder()
         // Claimed before it is made, so that another editor's start-up never removes it.
         if (!platform::ClaimFolder(folder))
             continue;
-        if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) {
+        bool made = false;
+        try {
+            made = MakeOwnFolder(folder);
+        } catch (const platform::FileError&) {
+            platform::ReleaseFolder(folder);
+            throw;
+        }
+        if (made) {
             extracted_ = folder + QLatin1Char('/');
             CompiledProject().ExtractedProjectPath = extracted_;
             return;
         }
-        const int error = errno;
         platform::ReleaseFolder(folder);
-        if (error != EEXIST)
-            throw platform::FileError(folder, QStringLiteral("Creating"), QString::fromLocal8Bit(std::strerror(error)));
     }
     throw platform::FileError(shared, QStringLiteral("Creating"), QStringLiteral("No free folder number was found"));
 }
@@ -96,12 +116,7 @@ void PackagePlayJob::makeExternalFolder() const
 {
     // A package holds no External folder, while an installed game always has one: the folder
     // where the game's scripts keep the files they name without a path.
-    const QString folder = extracted_ + QString::fromLatin1(storage::ProjectLayout::External);
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0)
-        return;
-    const int error = errno;
-    if (error != EEXIST)
-        throw platform::FileError(folder, QStringLiteral("Creating"), QString::fromLocal8Bit(std::strerror(error)));
+    MakeOwnFolder(extracted_ + QString::fromLatin1(storage::ProjectLayout::External));
 }
 
 void PackagePlayJob::setPointer(platform::JobPointer pointer) const
