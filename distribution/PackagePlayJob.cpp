@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -95,19 +96,14 @@ void PackagePlayJob::chooseFolder()
         // Claimed before it is made, so that another editor's start-up never removes it.
         if (!platform::ClaimFolder(folder))
             continue;
-        bool made = false;
-        try {
-            made = MakeOwnFolder(folder);
-        } catch (const platform::FileError&) {
-            platform::ReleaseFolder(folder);
-            throw;
-        }
-        if (made) {
+        // The claim goes unless the folder is ours: its name was taken, or making it failed.
+        auto releaseClaim = qScopeGuard([&folder] { platform::ReleaseFolder(folder); });
+        if (MakeOwnFolder(folder)) {
+            releaseClaim.dismiss();
             extracted_ = folder + QLatin1Char('/');
             CompiledProject().ExtractedProjectPath = extracted_;
             return;
         }
-        platform::ReleaseFolder(folder);
     }
     throw platform::FileError(shared, QStringLiteral("Creating"), QStringLiteral("No free folder number was found"));
 }
