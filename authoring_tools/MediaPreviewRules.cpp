@@ -2,6 +2,7 @@
 
 #include "authoring_tools/ResourceCategories.h"
 #include "platform/RegularFile.h"
+#include "platform/SoundFileCheck.h"
 
 #include <QFile>
 
@@ -105,7 +106,7 @@ bool SoundFileLooksPlayable(const QString& path)
     if (!platform::OpenRegularFileForReading(file, path))
         return false;
     const QByteArray start = file.read(SoundProbeBytes);
-    return file.error() == QFileDevice::NoError && LooksLikeSound(start);
+    return file.error() == QFileDevice::NoError && LooksLikeSound(start) && platform::SoundFileDamage(file).isEmpty();
 }
 
 QRect PicturePreviewRect(QSize paneTwips, QSizeF picture)

@@ -23,7 +23,8 @@ PreviewKind PreviewKindOf(const QString& fileName);
 // the end of the file.
 inline constexpr int SoundProbeBytes = 64 * 1024;
 bool LooksLikeSound(const QByteArray& start);
-// Reads the file's start for LooksLikeSound; false when it is no regular file or can't be read.
+// Reads the file's start for LooksLikeSound; false when it is no regular file, can't be read, or
+// is damaged as the players see it (platform::SoundFileDamage).
 bool SoundFileLooksPlayable(const QString& path);
 
 // The rectangle (twips, in the pane) of a picture of the given size in a pane of the given size

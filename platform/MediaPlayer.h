@@ -68,6 +68,8 @@ using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
 // The library and its engine are set up when the first playable file is given, never before: a
 // player that plays nothing costs nothing. A Silent player (sound on a machine without a sound
 // output) never sets the library up: its files play silently at once, as stopped, with no error.
+// A file that is no regular file, or whose structure is damaged (SoundFileCheck.h), never reaches
+// the library: the player stays stopped and lastError says why.
 class QtMediaPlayer : public MediaPlayer {
 public:
     enum class Output { Audible, Silent };

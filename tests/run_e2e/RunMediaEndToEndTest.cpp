@@ -1,6 +1,6 @@
 // `run` carries its media module and loads it from memory when a file first plays: it starts with
 // no sound library loaded, and a frame's video still gets the library's video widget in the game
-// window on a private X server.
+// window on a private X server, and its pictures show there.
 #include "Controls.h"
 #include "FrameFixtures.h"
 #include "ProjectFixture.h"
@@ -89,5 +89,18 @@ TEST_F(RunMediaEndToEnd, AFramesVideoPlaysThroughTheCarriedModule)
         classes << control.className;
     EXPECT_TRUE(played) << "no video widget in the game window, only " << classes.join(u' ').toStdString()
                         << "; errors: " << game.errorOutput().toStdString();
+    // The test picture's bars reach the screen: its cyan bar is nowhere else.
+    const auto cyanShows = [&] {
+        const QImage screen = x.screenshot().convertToFormat(QImage::Format_RGB32);
+        int cyan = 0;
+        for (int y = 0; y < screen.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+            for (int column = 0; column < screen.width(); ++column)
+                cyan += qRed(line[column]) < 60 && qGreen(line[column]) > 190 && qBlue(line[column]) > 190;
+        }
+        return cyan > 100;
+    };
+    EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the video's picture"), cyanShows))
+        << game.errorOutput().toStdString();
     game.killGroup();
 }

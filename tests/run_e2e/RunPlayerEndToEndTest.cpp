@@ -4,6 +4,7 @@
 // device. The scene is found on the screen by its colour, so the same checks hold whether the
 // scene is drawn as it is or scaled onto the screen under a game display mode.
 #include "Controls.h"
+#include "DamagedMidiFiles.h"
 #include "FrameFixtures.h"
 #include "ProjectFixture.h"
 #include "RunningGame.h"
@@ -408,12 +409,52 @@ QByteArray ToneWav()
     return wav;
 }
 
+bool HasAlsaSink()
+{
+    const QString inspect = QStandardPaths::findExecutable(QStringLiteral("gst-inspect-1.0"));
+    return !inspect.isEmpty() && QProcess::execute(inspect, {QStringLiteral("--exists"), QStringLiteral("alsasink")}) == 0;
+}
+
+// A home whose ALSA default device writes what it plays to the file `played`.
+void WriteFileSoundDevice(const QString& home, const QString& played)
+{
+    QFile rc(home + QStringLiteral("/.asoundrc"));
+    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
+    rc.write("pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + played.toLocal8Bit()
+             + "\"\n  format \"raw\"\n}\n");
+}
+
+// Whether the file the sound device writes holds more than silence, which is zero bytes in every
+// sample format.
+bool SoundReached(const QString& played)
+{
+    QFile file(played);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return std::count_if(bytes.cbegin(), bytes.cend(), [](char byte) { return byte != 0; }) > 4000;
+}
+
+// Frames/<frame>.fme and .chn as the frame properties' OK writes them: a colour, and channel 1
+// playing the sound file.
+void WriteFrameWithSound(ProjectFixture& project, const QString& frame, const QColor& colour, const QString& sound,
+                         bool loop)
+{
+    properties::FramePropertiesValues values =
+        properties::DefaultFrameValues(SceneWidth, SceneHeight, QStringLiteral("0.8"), QStringLiteral("2"));
+    values.colour = storage::StoredColourNumber(colour);
+    values.channels[0].play(sound);
+    values.channels[0].loop = loop;
+    values.channels[0].volume = 10;
+    properties::SaveFrameValues(project.file(QStringLiteral("Frames/") + frame + QStringLiteral(".fme")),
+                                project.file(QStringLiteral("Frames/") + frame + QStringLiteral(".chn")), values);
+}
+
 // Channel 1 of a frame loops a WAV that the resource window imported as a sound file; the sound
 // device, an ALSA device that writes what it plays to a file, receives more than silence.
 TEST_F(RunPlayerEndToEnd, AFramesLoopingChannelSoundReachesTheSoundDevice)
 {
-    const QString inspect = QStandardPaths::findExecutable(QStringLiteral("gst-inspect-1.0"));
-    if (inspect.isEmpty() || QProcess::execute(inspect, {QStringLiteral("--exists"), QStringLiteral("alsasink")}) != 0)
+    if (!HasAlsaSink())
         GTEST_SKIP() << "needs GStreamer's ALSA sink (gstreamer1.0-alsa; scripts/install-deps.sh installs it)";
     WriteGame(QStringLiteral("Cellar"), Display::Window);
     WriteColourFrame(QStringLiteral("Cellar"), QColor(70, 70, 90));
@@ -431,32 +472,66 @@ TEST_F(RunPlayerEndToEnd, AFramesLoopingChannelSoundReachesTheSoundDevice)
     EXPECT_TRUE(problems.isEmpty());
 
     // Frame Properties > Audio: "Play Sound..." picked the file for channel 1, looping at full volume.
-    properties::FramePropertiesValues frame =
-        properties::DefaultFrameValues(SceneWidth, SceneHeight, QStringLiteral("0.8"), QStringLiteral("2"));
-    frame.colour = storage::StoredColourNumber(QColor(70, 70, 90));
-    frame.channels[0].play(imported.name);
-    frame.channels[0].loop = true;
-    frame.channels[0].volume = 10;
-    properties::SaveFrameValues(project->file(QStringLiteral("Frames/Cellar.fme")),
-                                project->file(QStringLiteral("Frames/Cellar.chn")), frame);
+    WriteFrameWithSound(*project, QStringLiteral("Cellar"), QColor(70, 70, 90), imported.name, true);
 
     const QString played = temp.filePath(QStringLiteral("played.raw"));
-    ASSERT_NO_FATAL_FAILURE(StartGame([&](const QString& home) {
-        QFile rc(home + QStringLiteral("/.asoundrc"));
-        ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
-        rc.write("pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + played.toLocal8Bit()
-                 + "\"\n  format \"raw\"\n}\n");
-    }));
-    // Silence is zero bytes in every sample format; the tone is not.
-    const auto sounding = [&] {
-        QFile file(played);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray bytes = file.readAll();
-        return std::count_if(bytes.cbegin(), bytes.cend(), [](char byte) { return byte != 0; }) > 4000;
-    };
-    EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("sound at the device"), sounding))
+    ASSERT_NO_FATAL_FAILURE(StartGame([&](const QString& home) { WriteFileSoundDevice(home, played); }));
+    EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("sound at the device"), [&] { return SoundReached(played); }))
         << game->errorOutput().toStdString();
 }
+
+// ---- Damaged MIDI files as a game's sounds ----
+
+// One of the two damaged MIDI files: one whose structure gives it away, and one that a MIDI
+// parser cannot get through.
+class RunDamagedMidi : public RunPlayerEndToEnd, public ::testing::WithParamInterface<bool> {};
+
+const QColor HallColour(90, 60, 30);
+const QColor YardColour(30, 90, 150);
+
+// A pick-up on the porch plays the file on channel 1 and opens the hall, whose own sound on
+// channel 1 is the same file; the hall's hotspot opens the yard, whose tone reaches the device.
+TEST_P(RunDamagedMidi, AsAPickUpsSoundAndThenAFramesItStopsNeitherThePlayNorTheNextSound)
+{
+    if (!HasAlsaSink())
+        GTEST_SKIP() << "needs GStreamer's ALSA sink (gstreamer1.0-alsa; scripts/install-deps.sh installs it)";
+    WriteGame(QStringLiteral("Porch"), Display::Window);
+    project->writeFile(QStringLiteral("Areas/noise.mid"),
+                       GetParam() ? fixtures::MidiThatHoldsItsParser() : fixtures::MidiOfBrokenStructure());
+    project->writeFile(QStringLiteral("Areas/tone.wav"), ToneWav());
+    project->writeLines(QStringLiteral("Areas/Key.obj"), {QStringLiteral("\"Key.ico\"")});
+    project->writeFile(QStringLiteral("Areas/Key.ico"), KeyIcon());
+
+    WriteColourFrame(QStringLiteral("Porch"), PorchColour);
+    storage::HotspotAction pickUp = GoToAction(QStringLiteral("Hall"));
+    pickUp.AddItem = true;
+    pickUp.ItemToAdd = QStringLiteral("Key");
+    pickUp.Channels.present = true;
+    pickUp.Channels.records = QList<storage::SoundChannelRecord>(storage::SoundChannelBlock::ChannelCount);
+    pickUp.Channels.records[0] = {0, false, false, 10, QStringLiteral("noise.mid")};
+    WriteFramePacks(*project, QStringLiteral("Porch"), {{HotspotRect(100, 50, 120, 100), pickUp, {}}});
+    WriteFrameWithSound(*project, QStringLiteral("Hall"), HallColour, QStringLiteral("noise.mid"), true);
+    // The whole hall is the hotspot: the inventory's pop-up covers its top when it opens.
+    WriteFramePacks(*project, QStringLiteral("Hall"),
+                    {{HotspotRect(0, 0, SceneWidth, SceneHeight), GoToAction(QStringLiteral("Yard")), {}}});
+    WriteFrameWithSound(*project, QStringLiteral("Yard"), YardColour, QStringLiteral("tone.wav"), true);
+
+    const QString played = temp.filePath(QStringLiteral("played.raw"));
+    ASSERT_NO_FATAL_FAILURE(StartGame([&](const QString& home) { WriteFileSoundDevice(home, played); }));
+    const SceneOnScreen porch = WaitForScene(PorchColour, QStringLiteral("the porch"));
+    ASSERT_FALSE(HasFailure());
+    x.click(porch.at(160, 100));
+    const SceneOnScreen hall = WaitForScene(HallColour, QStringLiteral("the hall, after the pick-up's sound"));
+    ASSERT_FALSE(HasFailure());
+    x.click(hall.at(160, 60));
+    WaitForScene(YardColour, QStringLiteral("the yard, after the hall's sound"));
+    EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the yard's tone at the device"), [&] { return SoundReached(played); }))
+        << game->errorOutput().toStdString();
+    EXPECT_EQ(game->waitForExit(0), std::nullopt) << "run ended: " << game->errorOutput().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RunDamagedMidi, ::testing::Values(false, true), [](const auto& info) {
+    return std::string(info.param ? "OneThatHoldsItsParser" : "OneOfBrokenStructure");
+});
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "../../kit/BoxFit.h"
 #include "../ResourceProjectFixture.h"
+#include "DamagedMidiFiles.h"
+#include "HangGuard.h"
 #include "MetafileFixtures.h"
 #include "authoring_tools/ResourceCategories.h"
 #include "authoring_tools/windows/frmFileSelect.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -475,12 +478,13 @@ TEST(ResourcePreview, ADamagedSoundShowsTheBoxAndNoPlayer)
     fixture.project.project("Areas/tune.mid", "MTh");
     fixture.project.project("Areas/song.mp3", QByteArray("\xFF\xFB\x90\x00", 4) + " then words, not frames");
     fixture.project.project("Areas/picture.ogg", "BM6 a bitmap under a sound's name");
+    fixture.project.project("Areas/noise.mid", fixtures::MidiOfBrokenStructure());
     frmFileSelect window;
     ASSERT_TRUE(window.PrepareDialog(5, "good.wav"));
     const QString good = storage::ProjectPaths().AreasPath + "good.wav";
     ASSERT_EQ(fixture.player->FileName(), good);
     ASSERT_TRUE(fixture.project.boxes.shown().isEmpty());
-    for (const QString name : {"noise.wav", "tune.mid", "song.mp3", "picture.ogg"}) {
+    for (const QString name : {"noise.wav", "tune.mid", "song.mp3", "picture.ogg", "noise.mid"}) {
         SCOPED_TRACE(name.toStdString());
         fixture.project.boxes.clear();
         SelectOnly(window, {name});
@@ -499,6 +503,53 @@ TEST(ResourcePreview, ADamagedSoundShowsTheBoxAndNoPlayer)
     SelectOnly(window, {"good.wav"});
     EXPECT_FALSE(window.MPlayerPreview->isHidden());
     EXPECT_TRUE(fixture.project.boxes.shown().isEmpty());
+}
+
+// A MIDI file of sound structure whose events a pipeline's parser never gets through previews
+// with the window's own player: picking another file plays that one, and closing the window
+// returns; the next window previews as before.
+TEST(ResourcePreview, AMidiFileThatHoldsItsPlayerLeavesTheWindowFree)
+{
+    ResourceProjectFixture project;
+    project.project("Areas/noise.mid", fixtures::MidiThatHoldsItsParser());
+    // A third of a second of 8-bit silence.
+    QByteArray quiet = ResourceProjectFixture::FillerFor("quiet.wav");
+    const QByteArray samples(2667, '\x80');
+    qToLittleEndian<quint32>(quint32(36 + samples.size()), quiet.data() + 4);
+    qToLittleEndian<quint32>(quint32(samples.size()), quiet.data() + 40);
+    project.project("Areas/quiet.wav", quiet + samples);
+    const QString quietPath = storage::ProjectPaths().AreasPath + "quiet.wav";
+    const auto playsToItsEnd = [](platform::MediaPlayer& player) {
+        bool sawPlaying = false;
+        return QTest::qWaitFor(
+            [&] {
+                sawPlaying = sawPlaying || player.PlayState() == platform::PlayStatePlaying;
+                return sawPlaying && player.PlayState() == platform::PlayStateStopped;
+            },
+            60000);
+    };
+
+    for (int window = 0; window < 2; ++window) {
+        SCOPED_TRACE(window);
+        auto resources = std::make_unique<frmFileSelect>();
+        ASSERT_TRUE(resources->PrepareDialog(5, "noise.mid"));
+        EXPECT_FALSE(resources->MPlayerPreview->isHidden());
+        EXPECT_TRUE(project.boxes.shown().isEmpty());
+        resources->SetAutoPlay(true);
+        fixtures::WaitForAnotherMidiParserAtWork(fixtures::MidiParsersAtWork());
+        {
+            fixtures::HangGuard guard("picking another file after a held one");
+            SelectOnly(*resources, {"quiet.wav"});
+            EXPECT_EQ(resources->Player().FileName(), quietPath);
+            EXPECT_TRUE(playsToItsEnd(resources->Player()));
+        }
+        SelectOnly(*resources, {"noise.mid"});
+        fixtures::WaitForAnotherMidiParserAtWork(fixtures::MidiParsersAtWork());
+        fixtures::HangGuard guard("closing the window on a held file");
+        resources->reject();
+        resources.reset();
+    }
+    EXPECT_TRUE(project.boxes.shown().isEmpty());
 }
 
 TEST(ResourceLayout, SplitterDropsAndTheButtonBar)

@@ -1,0 +1,90 @@
+#pragma once
+// Two damaged MIDI files that a media pipeline's MIDI parser cannot get through, for the tests of
+// every place that plays a sound or previews one.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+#include <random>
+
+namespace fixtures {
+
+inline QByteArray MidiChunk(const char* kind, quint32 length)
+{
+    QByteArray chunk(kind, 4);
+    chunk.resize(8);
+    qToBigEndian<quint32>(length, chunk.data() + 4);
+    return chunk;
+}
+
+inline QByteArray MidiHeader(quint16 format, quint16 tracks, quint16 division)
+{
+    QByteArray header = MidiChunk("MThd", 6);
+    header.resize(14);
+    qToBigEndian<quint16>(format, header.data() + 8);
+    qToBigEndian<quint16>(tracks, header.data() + 10);
+    qToBigEndian<quint16>(division, header.data() + 12);
+    return header;
+}
+
+// A header that claims 65535 tracks of division 0, then a track that claims 0xFFFFFFFF bytes,
+// then 30 KB of noise: its structure gives it away.
+inline QByteArray MidiOfBrokenStructure()
+{
+    std::mt19937 noise(78);
+    QByteArray bytes = MidiHeader(1, 65535, 0) + MidiChunk("MTrk", 0xFFFFFFFFu);
+    for (int i = 0; i < 30 * 1024; ++i)
+        bytes.append(char(noise() & 0xFF));
+    return bytes;
+}
+
+// A sound structure, one track of division 96 whose length is true, holding 30,000 bytes of
+// random notes whose last event, a song select, lacks its data byte: a pipeline's MIDI parser
+// spins on it for good, holding its pipeline.
+inline QByteArray MidiThatHoldsItsParser()
+{
+    std::mt19937 notes(96);
+    QByteArray events;
+    while (events.size() < 29992) {
+        const char key = char(36 + notes() % 60);
+        const char velocity = char(1 + notes() % 126);
+        const char delay = char(1 + notes() % 99);
+        const char note[] = {'\0', char(0x90), key, velocity, delay, char(0x80), key, 0x40};
+        events.append(note, sizeof note);
+    }
+    // Two note-offs in running status fill the track to its length; then the song select.
+    events.append(QByteArray("\x00\x40\x40\x00\x40\x40\x00\xF3", 8));
+    return MidiHeader(0, 1, 96) + MidiChunk("MTrk", quint32(events.size())) + events;
+}
+
+// How many of this program's threads are a pipeline's MIDI parser that has used the processor for
+// 50 ms or more: one that spins on MidiThatHoldsItsParser() soon counts.
+inline int MidiParsersAtWork()
+{
+    int working = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        QFile status(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!name.open(QIODevice::ReadOnly) || !name.readAll().startsWith("midiparse") || !status.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the command's closing parenthesis; user and system time are the 12th
+        // and 13th of them, in clock ticks (a hundredth of a second).
+        const QByteArray line = status.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12 && fields[11].toLongLong() + fields[12].toLongLong() >= 5)
+            ++working;
+    }
+    return working;
+}
+
+// Waits (while events run) until one more MIDI parser is at work than `before`, so that whatever
+// comes next meets a pipeline that its file holds; gives up after a generous deadline, as a
+// pipeline of another make may not name its parser so.
+inline void WaitForAnotherMidiParserAtWork(int before)
+{
+    (void)QTest::qWaitFor([before] { return MidiParsersAtWork() > before; }, 20000);
+}
+
+} // namespace fixtures
