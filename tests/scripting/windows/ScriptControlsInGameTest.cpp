@@ -533,17 +533,22 @@ TEST_F(ScriptControlsInGameTest, TheScenesAnimatedGifPairsStayTheScenesAndBothAr
     EXPECT_TRUE(!box && !gif);
 }
 
-TEST_F(ScriptControlsInGameTest, AnArrayHoldsIndexesUpTo32767)
+TEST_F(ScriptControlsInGameTest, AnArrayHoldsIndexesUpTo32767AndCountsAFullOneWithoutWrapping)
 {
     start();
     // Loading 32767 shapes is long work on a busy machine; the script's time limit is not what
     // this test is about.
     host->SetScriptTimeout(-1);
-    ASSERT_EQ(run("For i = 1 To 32767 : Action.LoadControl ShapeObject(0) : Next\r\n"
-                  "Note = ShapeObject.UBound & Action.LoadControl(ShapeObject(0)) & ShapeObject.UBound\r\n"
-                  "Note = Note & Action.UnloadControl(ShapeObject(32767)) & Action.LoadControl(ShapeObject(0)) & ShapeObject(32767).Index"),
-              0);
-    EXPECT_EQ(note(), "32767False32767TrueTrue32767");
+    // A control array and the script timers stop at one limit.
+    for (const char* array : {"ShapeObject", "TimerObject"}) {
+        SCOPED_TRACE(array);
+        ASSERT_EQ(run(QStringLiteral("For i = 1 To 32767 : Action.LoadControl %1(0) : Next\r\n"
+                                     "Note = %1.UBound & \" \" & %1.Count & \" \" & Action.LoadControl(%1(0)) & %1.UBound\r\n"
+                                     "Note = Note & Action.UnloadControl(%1(32767)) & %1.Count & Action.LoadControl(%1(0)) & %1(32767).Index")
+                          .arg(QLatin1String(array))),
+                  0);
+        EXPECT_EQ(note(), "32767 32768 False32767True32767True32767");
+    }
 }
 
 TEST_F(ScriptControlsInGameTest, LoadAPictureFillsImageAndPictureBoxes)
