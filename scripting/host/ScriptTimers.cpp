@@ -173,9 +173,12 @@ bool ScriptTimers::LoadControl(const vb::Value& value, bool load)
     return UnloadElement(timer->index);
 }
 
-QList<int> ScriptTimers::TakeDue()
+QList<ScriptTimers::Due> ScriptTimers::TakeDue()
 {
-    return platform::TakeDueTimers(timers_, 0);
+    QList<Due> due;
+    for (const int n : platform::TakeDueTimers(timers_, 0))
+        due.append(Due{n, slots_[size_t(n)].generation});
+    return due;
 }
 
 } // namespace scripting::host

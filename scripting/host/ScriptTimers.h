@@ -48,8 +48,19 @@ public:
     // element, or unloads the given one (element 0 stays). False when the value is no loaded
     // element of this array or the element can't be unloaded.
     bool LoadControl(const vb::Value& element, bool load);
+    // An element whose timer fell due, and the load that made it.
+    struct Due {
+        int n;
+        unsigned generation;
+    };
     // The elements whose timers fire now, in number order.
-    QList<int> TakeDue();
+    QList<Due> TakeDue();
+    // Whether the element that fell due is still loaded: not unloaded since, nor loaded again
+    // under its number by a procedure that ran before it.
+    bool IsStillLoaded(const Due& due) const
+    {
+        return IsLoaded(due.n) && slots_[size_t(due.n)].generation == due.generation;
+    }
 
 private:
     struct Slot {
