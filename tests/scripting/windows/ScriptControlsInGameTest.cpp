@@ -472,6 +472,25 @@ TEST_F(ScriptControlsInGameTest, FileListsKeepToTheGamesFolder)
     EXPECT_EQ(run("DriveBoxObject(1).Drive = \"/\""), 68);
 }
 
+TEST_F(ScriptControlsInGameTest, AFileListsHiddenAndReadOnlyFiltersChangeWhatItLists)
+{
+    start();
+    QDir().mkpath(project->file("Saves"));
+    for (const char* name : {"one.sav", ".two.sav", "three.sav"})
+        QFile(project->file(QStringLiteral("Saves/") + name)).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::setPermissions(project->file("Saves/three.sav"), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    ASSERT_EQ(run("Action.LoadControl FileBoxObject(0)\r\nSet F = FileBoxObject(1)\r\nF.Path = \"Saves\"\r\n"
+                  "Note = F.Archive & F.Hidden & F.Normal & F.ReadOnly & F.System & F.ListCount & \"|\"\r\n"
+                  "F.Hidden = True\r\nNote = Note & F.ListCount & F.List(0) & \"|\"\r\n"
+                  "F.ReadOnly = False\r\nNote = Note & F.ListCount & F.List(0) & F.List(1) & \"|\"\r\n"
+                  "F.Archive = False : F.Normal = False\r\nNote = Note & F.ListCount & F.List(0)"),
+              0);
+    EXPECT_EQ(note(), "TrueFalseTrueTrueFalse2|3.two.sav|2.two.savone.sav|1.two.sav");
+    // The folder list has no attribute filters.
+    EXPECT_EQ(run("Action.LoadControl DirBoxObject(0)\r\nx = DirBoxObject(1).Hidden"), 438);
+}
+
 TEST_F(ScriptControlsInGameTest, DialogueObjectIsTheDialoguePanelsLabels)
 {
     start();
