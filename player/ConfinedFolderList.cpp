@@ -32,6 +32,14 @@ bool MatchesPattern(const QString& name, const QString& pattern)
     return false;
 }
 
+// The player cannot write it, or no one may by its permissions: a player allowed to write
+// anything (the superuser) still sees such a file as read-only.
+bool IsReadOnly(const QFileInfo& file)
+{
+    constexpr QFileDevice::Permissions anyoneWrites = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !file.isWritable() || !(file.permissions() & anyoneWrites);
+}
+
 void SortByName(QStringList& names)
 {
     std::sort(names.begin(), names.end(),
@@ -39,6 +47,13 @@ void SortByName(QStringList& names)
 }
 
 } // namespace
+
+bool ListsFile(const FileAttributeFilter& filter, bool hidden, bool readOnly)
+{
+    if ((hidden && !filter.Hidden) || (readOnly && !filter.ReadOnly))
+        return false;
+    return filter.Archive || filter.Normal || hidden || readOnly;
+}
 
 ConfinedFolderList::ConfinedFolderList(QStringList roots)
 {
@@ -81,7 +96,9 @@ QStringList ConfinedFolderList::Entries(bool folders) const
         // A link that leads out of the game's folders is not offered.
         if (!Confined(entry.filePath()))
             continue;
-        if (folders || MatchesPattern(entry.fileName(), pattern_))
+        if (folders
+            || (MatchesPattern(entry.fileName(), pattern_)
+                && ListsFile(attributes_, entry.fileName().startsWith(u'.'), IsReadOnly(entry))))
             names << entry.fileName();
     }
     SortByName(names);

@@ -8,6 +8,25 @@
 
 namespace player {
 
+// The attribute filters of a file list, with the framework's defaults. Here a file is hidden when
+// its name begins with a dot, and read-only when the player cannot write it or its permissions let
+// no one write it; every file is ordinary (archive and normal) and none is a system file. A file
+// that matches the pattern is listed when all three hold:
+// - it is not hidden, or Hidden is on;
+// - it is not read-only, or ReadOnly is on;
+// - a class it belongs to is on: Archive or Normal take every file, Hidden the hidden ones and
+//   ReadOnly the read-only ones. System takes none, so it changes nothing.
+struct FileAttributeFilter {
+    bool Archive = true;
+    bool Hidden = false;
+    bool Normal = true;
+    bool ReadOnly = true;
+    bool System = false;
+};
+
+// Whether the filter lists a file of that kind.
+bool ListsFile(const FileAttributeFilter& filter, bool hidden, bool readOnly);
+
 class ConfinedFolderList {
 public:
     // The roots, the game's folder first; the list starts in the first.
@@ -24,7 +43,12 @@ public:
     QString Pattern() const { return pattern_; }
     void SetPattern(const QString& pattern) { pattern_ = pattern.isEmpty() ? QStringLiteral("*.*") : pattern; }
 
-    // The regular files of the folder that match the pattern, by name without regard to case.
+    // Which files Files() lists besides the pattern.
+    const FileAttributeFilter& Attributes() const { return attributes_; }
+    void SetAttributes(const FileAttributeFilter& attributes) { attributes_ = attributes; }
+
+    // The regular files of the folder that match the pattern and the attribute filter, by name
+    // without regard to case.
     QStringList Files() const;
     // The folder's subfolders, by name without regard to case.
     QStringList Folders() const;
@@ -40,6 +64,7 @@ private:
     QStringList roots_;
     QString path_;
     QString pattern_ = QStringLiteral("*.*");
+    FileAttributeFilter attributes_;
 };
 
 } // namespace player

@@ -73,7 +73,8 @@ QStringList Build(ScriptControlKind kind)
     case ScriptControlKind::FileBox:
         members += InteractiveMembers();
         members += ListMembers();
-        members += {QStringLiteral("Path"), QStringLiteral("Pattern"), QStringLiteral("FileName")};
+        members += {QStringLiteral("Path"),   QStringLiteral("Pattern"), QStringLiteral("FileName"), QStringLiteral("Archive"),
+                    QStringLiteral("Hidden"), QStringLiteral("Normal"),  QStringLiteral("ReadOnly"), QStringLiteral("System")};
         break;
     case ScriptControlKind::DirBox:
         members += InteractiveMembers();

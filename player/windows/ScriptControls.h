@@ -180,10 +180,8 @@ QStringList GameFolderRoots();
 std::vector<QWidget*>& ScriptControlArray(Game& game, ScriptControlKind kind);
 // Makes the ten hidden templates inside the scene (the window's construction).
 void BuildScriptControlTemplates(Game& game);
-// The elements of a script-loaded array are numbered by the language's Integer: 0 to 32767.
-inline constexpr int ScriptControlElementLimit = 32768;
 // Loads the next element of the array (one above the highest loaded); returns its index, or -1
-// when the array is full.
+// when the array is full (platform/ControlArrayBounds.h).
 int LoadScriptControl(Game& game, ScriptControlKind kind);
 // Unloads an element above 0; false when there is none at that index.
 bool UnloadScriptControl(Game& game, ScriptControlKind kind, int index);

@@ -351,11 +351,13 @@ void GameScriptHost::TimedEvent_Timer(int n)
     }
 }
 
-void GameScriptHost::TimerObject_Timer(int n)
+void GameScriptHost::TimerObject_Timer(const ScriptTimers::Due& due)
 {
-    // A timer that an earlier procedure of this round unloaded does not run.
-    if (!scriptTimers_.IsLoaded(n))
+    // A timer that an earlier procedure of this round unloaded, or unloaded and loaded again under
+    // its number, does not run.
+    if (!scriptTimers_.IsStillLoaded(due))
         return;
+    const int n = due.n;
     try {
         if (game_.GameStopping()) {
             scriptTimers_.Timer(n).setEnabled(false);
@@ -364,7 +366,7 @@ void GameScriptHost::TimerObject_Timer(int n)
         action_.ResetModule();
         const bool failed = ExecuteVBScript(QStringLiteral("TimerObject%1").arg(n), true);
         // A timer whose procedure fails would show the same box at every tick: it stops instead.
-        if (failed && n < scriptTimers_.Count())
+        if (failed && scriptTimers_.IsStillLoaded(due))
             scriptTimers_.Timer(n).setEnabled(false);
         ApplyAreasAndFrameRequests();
     } catch (const std::exception& error) {
@@ -372,7 +374,7 @@ void GameScriptHost::TimerObject_Timer(int n)
                                   .arg(n)
                                   .arg(platform::ErrorText(error)),
                               platform::MessageIcon::Critical, QStringLiteral("Error Executing VBScript Code"));
-        if (n < scriptTimers_.Count())
+        if (scriptTimers_.IsStillLoaded(due))
             scriptTimers_.Timer(n).setEnabled(false);
     }
 }
@@ -383,8 +385,8 @@ void GameScriptHost::RunDueTimers()
         return;
     for (const int n : timedEvents_.TakeDue())
         TimedEvent_Timer(n);
-    for (const int n : scriptTimers_.TakeDue())
-        TimerObject_Timer(n);
+    for (const ScriptTimers::Due& due : scriptTimers_.TakeDue())
+        TimerObject_Timer(due);
 }
 
 void GameScriptHost::mnuExecuteVBScript_Click()

@@ -68,9 +68,9 @@ public:
 
     TimedEvents& timedEvents() { return timedEvents_; }
     ScriptTimers& scriptTimers() { return scriptTimers_; }
-    // The ticks of timed event n and of script timer n.
+    // The ticks of timed event n and of the script timer that fell due.
     void TimedEvent_Timer(int n);
-    void TimerObject_Timer(int n);
+    void TimerObject_Timer(const ScriptTimers::Due& due);
     // Fires the timed events and script timers that are due. Nothing fires while a script runs
     // on the main control: the ticks come once it has returned.
     void RunDueTimers();

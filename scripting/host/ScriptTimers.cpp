@@ -1,6 +1,7 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
+#include "platform/ControlArrayBounds.h"
 #include "platform/EngineText.h"
 #include "scripting/host/ScriptTimers.h"
 
@@ -90,13 +91,7 @@ public:
         };
         array->addMethod(u"Item", item);
         array->setDefaultMember(u"Item");
-        array->addMethod(u"Count", [link](std::vector<vb::Value>&) {
-            const ScriptTimers& timers = Timers(link);
-            int loaded = 0;
-            for (int n = 0; n < timers.Count(); ++n)
-                loaded += timers.IsLoaded(n) ? 1 : 0;
-            return vb::Value::integer(std::int16_t(loaded));
-        });
+        array->addMethod(u"Count", [link](std::vector<vb::Value>&) { return platform::ControlArrayCount(Timers(link).loaded_); });
         array->addMethod(u"LBound", [](std::vector<vb::Value>&) { return vb::Value::integer(0); });
         array->addMethod(u"UBound", [link](std::vector<vb::Value>&) {
             return vb::Value::integer(std::int16_t(Timers(link).Count() - 1));
@@ -127,9 +122,12 @@ ScriptTimers::~ScriptTimers()
 
 int ScriptTimers::LoadElement()
 {
-    int n = 1;
+    // Without a gap the next number is the one after the highest.
+    int n = loaded_ == Count() ? Count() : 1;
     while (n < Count() && slots_[size_t(n)].loaded)
         ++n;
+    if (!platform::ControlArrayCanLoadAt(size_t(n)))
+        return -1;
     if (n == Count()) {
         timers_.emplace_back();
         slots_.emplace_back();
@@ -138,6 +136,7 @@ int ScriptTimers::LoadElement()
     slot.loaded = true;
     slot.tag.clear();
     slot.generation = ++loads_;
+    ++loaded_;
     // A loaded element copies the template's settings: enabled, interval 0.
     timers_[size_t(n)] = ClockTimer();
     timers_[size_t(n)].setEnabled(true);
@@ -150,6 +149,7 @@ bool ScriptTimers::UnloadElement(int n)
         return false;
     slots_[size_t(n)].loaded = false;
     slots_[size_t(n)].tag.clear();
+    --loaded_;
     // A stopped timer keeps the free number from firing.
     timers_[size_t(n)] = ClockTimer();
     while (Count() > 1 && !slots_.back().loaded) {
@@ -168,18 +168,17 @@ bool ScriptTimers::LoadControl(const vb::Value& value, bool load)
     if (!timer || timer->link != link_ || !IsLoaded(timer->index) || slots_[size_t(timer->index)].generation != timer->generation)
         return false;
     // Loading goes through element 0; an element that is loaded already cannot be loaded again.
-    if (load) {
-        if (timer->index != 0)
-            return false;
-        LoadElement();
-        return true;
-    }
+    if (load)
+        return timer->index == 0 && LoadElement() >= 0;
     return UnloadElement(timer->index);
 }
 
-QList<int> ScriptTimers::TakeDue()
+QList<ScriptTimers::Due> ScriptTimers::TakeDue()
 {
-    return platform::TakeDueTimers(timers_, 0);
+    QList<Due> due;
+    for (const int n : platform::TakeDueTimers(timers_, 0))
+        due.append(Due{n, slots_[size_t(n)].generation});
+    return due;
 }
 
 } // namespace scripting::host

@@ -5,6 +5,9 @@
 // unloaded: its number stays free (a gap in the array) until a later load takes it again. When
 // element n fires, the game calls the script procedure "TimerObject" followed by n.
 //
+// Element numbers stop where every control array's do (platform/ControlArrayBounds.h): a load
+// with no free number up to 32767 fails.
+//
 // Script members of the array: TimerObject(n) / Item(n) (the element; 340 for a number that is
 // not loaded), Count (the loaded elements), LBound, UBound (the highest loaded), For Each. Of an
 // element: Interval (milliseconds; 0 stops it), Enabled, Index, Tag; an element that was unloaded
@@ -37,7 +40,7 @@ public:
     // The timer of element n; an unloaded number below Count() has a stopped timer.
     ClockTimer& Timer(int n) { return timers_.at(size_t(n)); }
     // Loads the lowest free number above 0 (a gap an unload left, else the one after the highest)
-    // and returns it.
+    // and returns it; -1 when every number is taken.
     int LoadElement();
     // Unloads element n (element 0 stays); false when n is not loaded or is 0.
     bool UnloadElement(int n);
@@ -45,8 +48,19 @@ public:
     // element, or unloads the given one (element 0 stays). False when the value is no loaded
     // element of this array or the element can't be unloaded.
     bool LoadControl(const vb::Value& element, bool load);
+    // An element whose timer fell due, and the load that made it.
+    struct Due {
+        int n;
+        unsigned generation;
+    };
     // The elements whose timers fire now, in number order.
-    QList<int> TakeDue();
+    QList<Due> TakeDue();
+    // Whether the element that fell due is still loaded: not unloaded since, nor loaded again
+    // under its number by a procedure that ran before it.
+    bool IsStillLoaded(const Due& due) const
+    {
+        return IsLoaded(due.n) && slots_[size_t(due.n)].generation == due.generation;
+    }
 
 private:
     struct Slot {
@@ -57,6 +71,8 @@ private:
         unsigned generation = 0;
     };
     unsigned loads_ = 0;
+    // The loaded elements, element 0 among them.
+    int loaded_ = 1;
 
     std::vector<ClockTimer> timers_;
     std::vector<Slot> slots_;

@@ -3,6 +3,8 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
+#include "platform/ControlArrayBounds.h"
+
 #include <cstdint>
 
 namespace scripting {
@@ -32,7 +34,7 @@ vb::Object* MakeControlArray(ControlArrayElements elements, ControlArrayElementO
         int count = 0;
         for (QWidget* widget : elements())
             count += widget ? 1 : 0;
-        return Value::integer(std::int16_t(count));
+        return platform::ControlArrayCount(count);
     });
     array->addMethod(u"LBound", [elements](Args&) {
         const std::vector<QWidget*> list = elements();

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace scripting {
 namespace {
@@ -623,6 +624,20 @@ void ScriptControlElement::AddFolderList()
         if (!found.isEmpty())
             list().setCurrentItem(found.first());
     });
+    // The file list's attribute filters (player/ConfinedFolderList.h).
+    const std::pair<std::u16string_view, bool player::FileAttributeFilter::*> filters[] = {
+        {u"Archive", &player::FileAttributeFilter::Archive},   {u"Hidden", &player::FileAttributeFilter::Hidden},
+        {u"Normal", &player::FileAttributeFilter::Normal},     {u"ReadOnly", &player::FileAttributeFilter::ReadOnly},
+        {u"System", &player::FileAttributeFilter::System}};
+    for (const auto& [name, filter] : filters) {
+        property(name, [list, filter] { return Value::boolean(list().folders().Attributes().*filter); },
+                 [list, filter](const Value& v) {
+                     player::FileAttributeFilter attributes = list().folders().Attributes();
+                     attributes.*filter = vb::ToBoolean(v);
+                     list().folders().SetAttributes(attributes);
+                     list().Refill();
+                 });
+    }
     property(u"Drive", [list] { return platform::TextValue(list().folders().Drive()); }, [list](const Value& v) {
         player::ScriptFolderListBox& box = list();
         const QString drive = platform::TextOfValue(v);

@@ -7,6 +7,7 @@
 #include "scripting/windows/ControlArrayObject.h"
 #include "scripting/windows/ScriptControlObjects.h"
 
+#include "platform/ControlArrayBounds.h"
 #include "platform/ScriptControlObject.h"
 #include "platform/Version.h"
 #include "player/windows/Game.h"
@@ -222,7 +223,7 @@ Loader PairedArrayLoader(player::Game& game, std::vector<T*> player::Game::*memb
         std::erase_if(*loaded, [](const QPointer<T>& element) { return element.isNull(); });
         if (load) {
             // Through element 0 only: an element that is loaded already cannot be loaded again.
-            if (index != 0 || std::max(list.size(), partners.size()) >= size_t(player::ScriptControlElementLimit))
+            if (index != 0 || !platform::ControlArrayCanLoadAt(std::max(list.size(), partners.size())))
                 return false;
             T* source = list[0];
             auto* element = new T(source->parentWidget());

@@ -64,6 +64,41 @@ TEST(ConfinedFolderList, ListsInsideTheGamesFoldersAndRefusesEveryWayOut)
     EXPECT_EQ(list.Drive(), disc);
 }
 
+TEST(ConfinedFolderList, HiddenAndReadOnlyFiltersChooseWhichFilesAreListed)
+{
+    QTemporaryDir game;
+    for (const char* name : {"plain.txt", ".hidden.txt", "locked.txt", ".locked.txt"})
+        Touch(game.filePath(name));
+    // No one may write the locked files.
+    for (const char* name : {"locked.txt", ".locked.txt"})
+        ASSERT_TRUE(QFile::setPermissions(game.filePath(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    struct Row {
+        const char* what;
+        player::FileAttributeFilter filter;
+        const char* listed;
+    };
+    const Row rows[] = {
+        {"the defaults", {}, "locked.txt plain.txt"},
+        {"hidden on", {.Hidden = true}, ".hidden.txt .locked.txt locked.txt plain.txt"},
+        {"read-only off", {.ReadOnly = false}, "plain.txt"},
+        {"hidden on, read-only off", {.Hidden = true, .ReadOnly = false}, ".hidden.txt plain.txt"},
+        {"only read-only", {.Archive = false, .Normal = false}, "locked.txt"},
+        {"only hidden", {.Archive = false, .Hidden = true, .Normal = false, .ReadOnly = false}, ".hidden.txt"},
+        {"only archive", {.Normal = false}, "locked.txt plain.txt"},
+        {"only system", {.Archive = false, .Normal = false, .ReadOnly = false, .System = true}, ""},
+    };
+    player::ConfinedFolderList list({game.path()});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        list.SetAttributes(row.filter);
+        EXPECT_EQ(list.Files().join(' ').toStdString(), row.listed);
+    }
+    // The filters choose files only: the folder list still shows every folder.
+    ASSERT_TRUE(QDir(game.path()).mkdir(".cache"));
+    EXPECT_EQ(list.Folders(), QStringList({".cache"}));
+}
+
 TEST(ScriptControlKinds, EveryKindHasItsOwnMembersAndLacksOthers)
 {
     using player::ScriptControlKind;

@@ -197,6 +197,45 @@ TEST_F(ScriptHostTest, AMiddleScriptTimerUnloadsAndItsNumberLoadsAgain)
     EXPECT_EQ(timers.Count(), 2);
 }
 
+TEST_F(ScriptHostTest, AnElementReloadedByAnotherTimersProcedureDoesNotRunInThatRound)
+{
+    // Timer 1 unloads element 2 and loads a new one under its number (interval 0) in the round
+    // in which both fell due.
+    game.procedures = QStringLiteral("Sub TimerObject1\r\n  Say \"one\"\r\n  If TimerObject(1).Tag = \"\" Then\r\n"
+                                     "    TimerObject(1).Tag = \"done\"\r\n"
+                                     "    Loader.UnloadControl TimerObject(2)\r\n    Loader.LoadControl TimerObject(0)\r\n"
+                                     "  End If\r\nEnd Sub\r\n"
+                                     "Sub TimerObject2\r\n  Say \"two\"\r\nEnd Sub");
+    scripting::host::ScriptTimers& timers = host.scriptTimers();
+    // Action.LoadControl and UnloadControl as the game window hands them to the timers.
+    auto* loader = new vb::HostObject(u"Loader");
+    loader->addMethod(u"LoadControl", [&timers](std::vector<vb::Value>& args) { return vb::Value::boolean(timers.LoadControl(args.at(0), true)); });
+    loader->addMethod(u"UnloadControl", [&timers](std::vector<vb::Value>& args) { return vb::Value::boolean(timers.LoadControl(args.at(0), false)); });
+    game.objects = {GameScriptObject{QStringLiteral("TimerObject"), vb::Ref<vb::Object>(timers.ScriptObject()), true},
+                    GameScriptObject{QStringLiteral("Loader"), vb::Ref<vb::Object>(loader), true}};
+    ASSERT_EQ(timers.LoadElement(), 1);
+    ASSERT_EQ(timers.LoadElement(), 2);
+    ASSERT_FALSE(host.ExecuteVBScript(QStringLiteral("TimerObject(1).Interval = 100 : TimerObject(2).Interval = 100"), false));
+
+    log.clear();
+    clock.advance(100);
+    host.RunDueTimers();
+    log.removeAll(QStringLiteral("click 0,0"));
+    log.removeAll(QStringLiteral("areas"));
+    EXPECT_EQ(log, QStringList{"say one"});
+    EXPECT_TRUE(messages.shown().isEmpty());
+
+    // The new element is a timer like any other: once given an interval it runs.
+    ASSERT_FALSE(host.ExecuteVBScript(QStringLiteral("Say TimerObject(2).Interval : TimerObject(2).Interval = 100"), false));
+    EXPECT_EQ(log.takeLast(), QStringLiteral("say 0"));
+    log.clear();
+    clock.advance(100);
+    host.RunDueTimers();
+    log.removeAll(QStringLiteral("click 0,0"));
+    log.removeAll(QStringLiteral("areas"));
+    EXPECT_EQ(log, (QStringList{"say one", "say two"}));
+}
+
 TEST_F(ScriptHostTest, TheTimeOutComesFromTheSettingAndMinusOneLetsAQuitEndTheScript)
 {
     host.SetScriptTimeout(200);

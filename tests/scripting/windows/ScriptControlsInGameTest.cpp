@@ -472,6 +472,25 @@ TEST_F(ScriptControlsInGameTest, FileListsKeepToTheGamesFolder)
     EXPECT_EQ(run("DriveBoxObject(1).Drive = \"/\""), 68);
 }
 
+TEST_F(ScriptControlsInGameTest, AFileListsHiddenAndReadOnlyFiltersChangeWhatItLists)
+{
+    start();
+    QDir().mkpath(project->file("Saves"));
+    for (const char* name : {"one.sav", ".two.sav", "three.sav"})
+        QFile(project->file(QStringLiteral("Saves/") + name)).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::setPermissions(project->file("Saves/three.sav"), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+
+    ASSERT_EQ(run("Action.LoadControl FileBoxObject(0)\r\nSet F = FileBoxObject(1)\r\nF.Path = \"Saves\"\r\n"
+                  "Note = F.Archive & F.Hidden & F.Normal & F.ReadOnly & F.System & F.ListCount & \"|\"\r\n"
+                  "F.Hidden = True\r\nNote = Note & F.ListCount & F.List(0) & \"|\"\r\n"
+                  "F.ReadOnly = False\r\nNote = Note & F.ListCount & F.List(0) & F.List(1) & \"|\"\r\n"
+                  "F.Archive = False : F.Normal = False\r\nNote = Note & F.ListCount & F.List(0)"),
+              0);
+    EXPECT_EQ(note(), "TrueFalseTrueTrueFalse2|3.two.sav|2.two.savone.sav|1.two.sav");
+    // The folder list has no attribute filters.
+    EXPECT_EQ(run("Action.LoadControl DirBoxObject(0)\r\nx = DirBoxObject(1).Hidden"), 438);
+}
+
 TEST_F(ScriptControlsInGameTest, DialogueObjectIsTheDialoguePanelsLabels)
 {
     start();
@@ -533,17 +552,22 @@ TEST_F(ScriptControlsInGameTest, TheScenesAnimatedGifPairsStayTheScenesAndBothAr
     EXPECT_TRUE(!box && !gif);
 }
 
-TEST_F(ScriptControlsInGameTest, AnArrayHoldsIndexesUpTo32767)
+TEST_F(ScriptControlsInGameTest, AnArrayHoldsIndexesUpTo32767AndCountsAFullOneWithoutWrapping)
 {
     start();
     // Loading 32767 shapes is long work on a busy machine; the script's time limit is not what
     // this test is about.
     host->SetScriptTimeout(-1);
-    ASSERT_EQ(run("For i = 1 To 32767 : Action.LoadControl ShapeObject(0) : Next\r\n"
-                  "Note = ShapeObject.UBound & Action.LoadControl(ShapeObject(0)) & ShapeObject.UBound\r\n"
-                  "Note = Note & Action.UnloadControl(ShapeObject(32767)) & Action.LoadControl(ShapeObject(0)) & ShapeObject(32767).Index"),
-              0);
-    EXPECT_EQ(note(), "32767False32767TrueTrue32767");
+    // A control array and the script timers stop at one limit.
+    for (const char* array : {"ShapeObject", "TimerObject"}) {
+        SCOPED_TRACE(array);
+        ASSERT_EQ(run(QStringLiteral("For i = 1 To 32767 : Action.LoadControl %1(0) : Next\r\n"
+                                     "Note = %1.UBound & \" \" & %1.Count & \" \" & Action.LoadControl(%1(0)) & %1.UBound\r\n"
+                                     "Note = Note & Action.UnloadControl(%1(32767)) & %1.Count & Action.LoadControl(%1(0)) & %1(32767).Index")
+                          .arg(QLatin1String(array))),
+                  0);
+        EXPECT_EQ(note(), "32767 32768 False32767True32767True32767");
+    }
 }
 
 TEST_F(ScriptControlsInGameTest, LoadAPictureFillsImageAndPictureBoxes)
