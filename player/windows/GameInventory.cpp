@@ -230,13 +230,13 @@ void GameInventory::ReleaseSlides()
     if (slide_.moving || game_.isUnloaded() || !storage::ProjectSettings().UseDropDownInventory)
         return;
     // A pop-up asked for during the hold lasts its two seconds from the end of its slide, as when
-    // its slide runs at once.
+    // its slide runs at once: its timer waits for the slide.
     const bool popUpPending = slide_.poppedUp && game_.TimerInventory->Enabled();
-    Inventory_Move();
-    if (popUpPending && slide_.poppedUp && game_.TimerInventory->Enabled()) {
+    if (popUpPending)
         game_.TimerInventory->setEnabled(false);
+    Inventory_Move();
+    if (popUpPending && slide_.poppedUp)
         game_.TimerInventory->setEnabled(true);
-    }
 }
 
 void GameInventory::RequestHideInventory()
@@ -285,6 +285,10 @@ void GameInventory::Inventory_Hide()
 
 void GameInventory::TimerInventory_Timer()
 {
+    // A pop-up does not end while the slides are held: its bar has not come down yet, and the
+    // release starts its time again from the slide.
+    if (slideHolds_ > 0)
+        return;
     game_.TimerInventory->setEnabled(false);
     slide_.poppedUp = false;
     if (storage::ProjectSettings().InventoryDisappearProgressively)

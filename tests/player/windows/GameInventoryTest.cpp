@@ -5,6 +5,7 @@
 #include "player/windows/SavedGameLinks.h"
 #include "storage/ProjectPaths.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -208,8 +209,33 @@ TEST_F(GameInventoryTest, DraggingAnIconOntoAnotherCombinesThem)
     EXPECT_EQ(inventory.DraggedItemIndex(), 0);
 }
 
+namespace {
+
+// Counts the moves of a control while it lives.
+class MoveCount : public QObject {
+public:
+    explicit MoveCount(QWidget* control) : control_(control) { control->installEventFilter(this); }
+    ~MoveCount() override { control_->removeEventFilter(this); }
+    int moves = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move)
+            ++moves;
+        return false;
+    }
+
+private:
+    QWidget* control_;
+};
+
+} // namespace
+
 // The pointer over the tab brings the bar down; a click on the tab or on the bar then belongs to
-// them and leaves the bar where the pointer asked for it, whatever the button.
+// them and leaves the bar where the pointer asked for it, not even sending it up for a moment,
+// whatever the button, also in a game whose right button opens and closes the bar (and whose bar
+// shows the menu button).
 TEST_F(GameInventoryTest, AClickOnTheTabOrTheBarLeavesTheBarOpen)
 {
     // A background picture along the bar's left half, under its one item.
@@ -238,11 +264,12 @@ TEST_F(GameInventoryTest, AClickOnTheTabOrTheBarLeavesTheBarOpen)
     ASSERT_EQ(game->Inventory1->y(), 0) << "the pointer over the tab brings the bar down";
     ASSERT_TRUE(inventory.InventoryShown());
 
-    // The bar's own ground: right of the only item, under nothing else.
+    // The bar's own ground: right of the background picture and the only item, left of the menu
+    // button, under nothing else.
     const auto controlAt = [this](QPoint inWindowPoint) {
         return game->PictureBox->childAt(game->PictureBox->mapFromGlobal(game->mapToGlobal(inWindowPoint)));
     };
-    const QPoint overBar = inWindow(game->Inventory1, QPoint(game->Inventory1->width() - 20, 26));
+    const QPoint overBar = inWindow(game->Inventory1, QPoint(background.width() + 40, 26));
     ASSERT_EQ(controlAt(overBar), game->Inventory1);
     const QPoint overBackground = inWindow(game->Inventory_Background, QPoint(120, 40));
     ASSERT_EQ(controlAt(overBackground), game->Inventory_Background);
@@ -251,22 +278,39 @@ TEST_F(GameInventoryTest, AClickOnTheTabOrTheBarLeavesTheBarOpen)
         QPoint point;
         Qt::MouseButton button;
         bool twice;
+        bool rightClickOpensInventory;
     } clicks[] = {
-        {"the tab", overTab, Qt::LeftButton, false},
-        {"the tab, double", overTab, Qt::LeftButton, true},
-        {"the tab, middle button", overTab, Qt::MiddleButton, false},
-        {"the bar", overBar, Qt::LeftButton, false},
-        {"the bar, double", overBar, Qt::LeftButton, true},
-        {"the background picture", overBackground, Qt::LeftButton, false},
+        {"the tab", overTab, Qt::LeftButton, false, false},
+        {"the tab, double", overTab, Qt::LeftButton, true, false},
+        {"the tab, middle button", overTab, Qt::MiddleButton, false, false},
+        {"the tab, right button", overTab, Qt::RightButton, false, false},
+        {"the bar", overBar, Qt::LeftButton, false, false},
+        {"the bar, double", overBar, Qt::LeftButton, true, false},
+        {"the bar, right button", overBar, Qt::RightButton, false, false},
+        {"the background picture", overBackground, Qt::LeftButton, false, false},
+        {"the tab, right button opening the bar", overTab, Qt::RightButton, false, true},
+        {"the tab, double right button opening the bar", overTab, Qt::RightButton, true, true},
+        {"the bar, right button opening the bar", overBar, Qt::RightButton, false, true},
+        {"the background picture, right button opening the bar", overBackground, Qt::RightButton, false, true},
+        {"the bar, left button, right button opening the bar", overBar, Qt::LeftButton, false, true},
     };
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.where);
+        inventory.ShowInventory(); // every click finds the bar open
+        if (storage::ProjectSettings().RightClickOpensInventory != click.rightClickOpensInventory) {
+            storage::ProjectSettings().RightClickOpensInventory = click.rightClickOpensInventory;
+            inventory.Load_InventoryBackground();
+            ASSERT_EQ(game->imgShowMenus->isVisibleTo(game->Inventory1), click.rightClickOpensInventory);
+            ASSERT_EQ(controlAt(overBar), game->Inventory1);
+        }
         QTest::mouseMove(window, click.point);
+        const MoveCount bar(game->Inventory1);
         if (click.twice)
             QTest::mouseDClick(window, click.button, {}, click.point);
         else
             QTest::mouseClick(window, click.button, {}, click.point);
         QCoreApplication::processEvents();
+        EXPECT_EQ(bar.moves, 0);
         EXPECT_EQ(game->Inventory1->y(), 0);
         EXPECT_TRUE(inventory.InventoryShown());
     }

@@ -8,12 +8,14 @@
 #include "player/windows/HotspotActions.h"
 #include "storage/FramePacks.h"
 #include "storage/ProjectPaths.h"
+#include "storage/windows/MediaFileWarning.h"
 
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -30,9 +32,9 @@ protected:
             project->writeLines(QStringLiteral("Areas/%1.obj").arg(item), {"\"Key.ico\""});
     }
     // Frame "Hall" with one hotspot that picks up "Key" with the inventory's pop-up, sliding in
-    // steps on the fake clock, and says "You found a key." in the bar or in a box; the game is
-    // shown on that frame.
-    player::GameInventory& startPickUpGame(bool messageInBar)
+    // steps on the fake clock, plays video when one is named and says "You found a key." in the
+    // bar or in a box; the game is shown on that frame.
+    player::GameInventory& startPickUpGame(bool messageInBar, const QString& video = QString())
     {
         platform::SetClock(&clock);
         storage::ProjectSettingsState& settings = project->settings();
@@ -45,6 +47,8 @@ protected:
         pickUp.ShowMessage = 1;
         pickUp.MessageInBar = messageInBar ? 1 : 0;
         pickUp.MessageText = "You found a key.";
+        pickUp.PlayVideo = video.isEmpty() ? 0 : 1;
+        pickUp.VideoFile = video;
         WriteFramePacks(*project, "Hall", {{HotspotRect(10, 10, 40, 40), pickUp, {}}});
         player::GameInventory& inventory = start();
         game->show();
@@ -193,7 +197,8 @@ TEST_F(InventoryActions, APickUpsMessageShowsBeforeThePopUpSlides)
 
 namespace {
 
-// Notes where the inventory bar stands when a box shows.
+// Notes where the inventory bar stands when a box shows; the player reads each box for
+// readMilliseconds of the fake clock.
 class BarAtBox : public platform::RecordingMessageBox {
 public:
     explicit BarAtBox(player::Game& game) : game_(game) { platform::SetMessageBoxService(this); }
@@ -201,12 +206,26 @@ public:
     platform::MessageAnswer show(const platform::MessageRequest& request) override
     {
         barTop << game_.Inventory1->y();
+        if (clock)
+            clock->advance(readMilliseconds);
         return RecordingMessageBox::show(request);
     }
     QList<int> barTop;
+    platform::FakeClock* clock = nullptr;
+    qint64 readMilliseconds = 0;
 
 private:
     player::Game& game_;
+};
+
+// Plays no video, but looks its file up first as the game's media does, so a missing video shows
+// its box.
+class VideoLookup : public player::NullMedia {
+public:
+    void PlayMovieWithStop(const QString& fileName, bool, int, int, int, int) override
+    {
+        storage::ResolveMediaFileAndWarn(storage::ProjectPaths().FramesPath + fileName);
+    }
 };
 
 } // namespace
@@ -223,4 +242,37 @@ TEST_F(InventoryActions, APickUpsBoxShowsAfterThePopUpSlides)
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("You found a key."));
     EXPECT_EQ(boxes.barTop, QList<int>({0}));
+}
+
+// A pick-up whose video is missing: the video's box shows while the bar's slides wait for the
+// message, and the player reads it for longer than the pop-up lasts. The bar still comes down
+// after the box, and the pop-up lasts its two seconds from there, also when the pop-up timer's
+// next tick would fall inside the slide.
+TEST_F(InventoryActions, APickUpsPopUpOutlastsABoxReadBeforeItsSlide)
+{
+    player::GameInventory& inventory = startPickUpGame(true, "Missing.avi");
+    VideoLookup media;
+    player::GameServices().media = &media;
+    const auto restoreMedia = qScopeGuard([this] { player::GameServices().media = &services; });
+    player::HotspotActions actions(*game);
+    BarAtBox boxes(*game);
+    boxes.clock = &clock;
+
+    int pickUps = 0;
+    for (const qint64 reading : {5000, 3850}) {
+        SCOPED_TRACE(reading);
+        boxes.clear();
+        boxes.readMilliseconds = reading;
+        actions.MakeActionAndConsequences(1, 0, false);
+        EXPECT_EQ(inventory.names().size(), ++pickUps);
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_TRUE(boxes.shown()[0].text.contains("Missing.avi")) << boxes.shown()[0].text.toStdString();
+        EXPECT_EQ(game->Inventory1->y(), 0) << "the bar stayed up";
+        EXPECT_TRUE(game->FrameMessageBox->isVisible());
+
+        clock.advance(1999);
+        EXPECT_EQ(game->Inventory1->y(), 0) << "the pop-up ended early";
+        clock.advance(1);
+        EXPECT_EQ(game->Inventory1->y(), -game->Inventory1->height());
+    }
 }
