@@ -3,8 +3,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
+#include "platform/FolderConfinement.h"
+#include "platform/KeptCopies.h"
+#include "storage/ProjectPaths.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -24,6 +26,42 @@ LoadFailureState& State()
 QString KeyOf(const QString& path)
 {
     return QFileInfo(platform::ResolvePath(path)).absoluteFilePath();
+}
+
+// True when anything holds the name, a link that leads nowhere included.
+bool NameHeld(const QString& path)
+{
+    return QFileInfo::exists(path) || platform::IsSymbolicLink(path);
+}
+
+// Copies the damaged file at path beside it under the first kept-copy name that nothing holds and
+// forgets its failure; with reuseOwn, a copy the editor kept earlier with the same bytes serves
+// instead. The copy's path, or empty when the file can't be read or the copy can't be written.
+QString KeepCopyOf(const QString& path, bool reuseOwn)
+{
+    const QString existing = platform::ResolvePath(path);
+    QByteArray bytes;
+    try {
+        bytes = platform::ReadWholeFileBytes(existing);
+    } catch (const platform::FileError&) {
+        return QString();
+    }
+    for (int number = 1;; ++number) {
+        const QString copy = platform::KeptCopyPath(existing, number);
+        if (NameHeld(copy)) {
+            if (!reuseOwn || !platform::IsOwnKeptCopy(copy, bytes, ProjectPaths().ProjectPath))
+                continue;
+        } else {
+            try {
+                if (!platform::WriteNewFileAtomically(copy, bytes))
+                    continue; // the name was taken meanwhile
+            } catch (const platform::FileError&) {
+                return QString();
+            }
+        }
+        MarkLoaded(path);
+        return copy;
+    }
 }
 
 } // namespace
@@ -67,39 +105,12 @@ void SaveProjectFile(const QString& path, const QByteArray& bytes)
 
 QString SetAsideDamagedFile(const QString& path)
 {
-    const QString existing = platform::ResolvePath(path);
-    if (!QFileInfo(existing).isFile())
-        return QString();
-    QString copy = existing + QStringLiteral(".damaged");
-    for (int number = 2; QFileInfo::exists(copy); ++number)
-        copy = existing + QStringLiteral(".damaged%1").arg(number);
-    if (!QFile::copy(existing, copy))
-        return QString();
-    MarkLoaded(path);
-    return copy;
+    return KeepCopyOf(path, false);
 }
 
 QString KeepDamagedCopy(const QString& path)
 {
-    const QString existing = platform::ResolvePath(path);
-    QByteArray bytes;
-    try {
-        bytes = platform::ReadWholeFileBytes(existing);
-    } catch (const platform::FileError&) {
-        return QString();
-    }
-    QString copy = existing + QStringLiteral(".damaged");
-    for (int number = 2; QFileInfo::exists(copy); ++number) {
-        try {
-            if (platform::ReadWholeFileBytes(copy) == bytes) {
-                MarkLoaded(path);
-                return copy;
-            }
-        } catch (const platform::FileError&) {
-        }
-        copy = existing + QStringLiteral(".damaged%1").arg(number);
-    }
-    return SetAsideDamagedFile(path);
+    return KeepCopyOf(path, true);
 }
 
 } // namespace storage

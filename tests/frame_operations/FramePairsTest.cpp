@@ -4,6 +4,9 @@
 #include "storage/SavedGames.h"
 #include "tests/frame_operations/OperationsFixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace frame_operations;
 
 namespace {
@@ -96,6 +99,46 @@ TEST_F(FramePairsTest, DamagedResumeListKeepsThePairsBeforeTheDamageAndACopyOfTh
     EXPECT_EQ(storage::ReadResumeList(project.file("Config/Resume")).pairs,
               (QList<std::pair<QString, QString>>{{"Hall", "Attic"}}));
     EXPECT_EQ(read("Config/Resume.damaged"), damaged);
+}
+
+TEST_F(FramePairsTest, AKeptCopysNameHeldByAnythingButTheEditorsOwnCopyIsPassedOver)
+{
+    const QByteArray damaged = "\"RESUME LOCATIONS\"\r\n\"-\"\r\n\"V\"\r\n0\r\n\"\"\r\n\"\"\r\n\"hall\"\r\n\"Attic\"\r\n"
+                               "\"Cellar\"\r\n";
+    const QString held = project.file("Config/Resume.damaged");
+    // The author's file outside the project, with the bytes of the damaged list.
+    const QString outside = temp.write("Elsewhere/Resume", damaged);
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;
+    };
+    const Case cases[] = {
+        {"a link to a file outside the project with the same bytes", [&] { return QFile::link(outside, held); }},
+        {"a second name of that file (a hard link)",
+         [&] { return ::link(QFile::encodeName(outside).constData(), QFile::encodeName(held).constData()) == 0; }},
+        {"a link that leads nowhere", [&] { return QFile::link(temp.file("Elsewhere/nowhere"), held); }},
+        {"a folder", [&] { return QDir().mkpath(held); }},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(held).constData(), 0600) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        file("Config/Resume", damaged);
+        ASSERT_TRUE(c.plant());
+        QList<FrameRow> rows = ListProjectFrames(SameFrame, problems);
+        const PairListLoad load = LoadResumeLocations(rows, problems);
+        EXPECT_TRUE(load.keptCopy.endsWith("/Config/Resume.damaged2")) << load.keptCopy.toStdString();
+        EXPECT_EQ(read("Config/Resume.damaged2"), damaged);
+        // OK replaces the list: the old one survives inside the project, and nothing outside changes.
+        ASSERT_TRUE(SaveResumeLocations(rows, problems)) << problemTexts().join('\n').toStdString();
+        EXPECT_EQ(read("Config/Resume.damaged2"), damaged);
+        EXPECT_EQ(FileBytes(outside), damaged);
+        EXPECT_FALSE(QFileInfo::exists(temp.file("Elsewhere/nowhere")));
+
+        const QFileInfo entry(held);
+        ASSERT_TRUE(entry.isDir() && !entry.isSymLink() ? QDir().rmdir(held) : QFile::remove(held));
+        QFile::remove(project.file("Config/Resume.damaged2"));
+        problems.clear();
+    }
 }
 
 class MergeTest : public FramePairsTest {
