@@ -28,6 +28,21 @@ QString KeyOf(const QString& path)
     return QFileInfo(platform::ResolvePath(path)).absoluteFilePath();
 }
 
+// The failure marked for path; nothing when there is none. A mark whose file is gone (the author
+// deleted it) is forgotten here: there is nothing left in it that a save could lose.
+const QString* FailureOf(const QString& path)
+{
+    const QString key = KeyOf(path);
+    const auto failure = State().failures.constFind(key);
+    if (failure == State().failures.constEnd())
+        return nullptr;
+    if (!QFileInfo(key).isFile()) {
+        State().failures.remove(key);
+        return nullptr;
+    }
+    return &*failure;
+}
+
 // True when anything holds the name, a link that leads nowhere included.
 bool NameHeld(const QString& path)
 {
@@ -80,7 +95,7 @@ void MarkLoaded(const QString& path)
 
 bool HasFailedLoad(const QString& path)
 {
-    return State().failures.contains(KeyOf(path));
+    return FailureOf(path) != nullptr;
 }
 
 void ResetLoadFailures()
@@ -90,8 +105,7 @@ void ResetLoadFailures()
 
 void RefuseIfFailedLoad(const QString& path)
 {
-    auto failure = State().failures.constFind(KeyOf(path));
-    if (failure != State().failures.constEnd())
+    if (const QString* failure = FailureOf(path))
         throw platform::FileError(path, QStringLiteral("Saving"),
                                   QStringLiteral("the file could not be read completely (%1); it is kept as it is")
                                       .arg(*failure));

@@ -9,7 +9,8 @@ namespace platform { class FileError; }
 
 namespace storage {
 
-// A file that doesn't exist is not marked: there is nothing in it to lose.
+// A file that doesn't exist is not marked: there is nothing in it to lose. Likewise a mark whose
+// file is gone by the time it is asked about (the author deleted it) is forgotten then.
 void MarkLoadFailed(const QString& path, const platform::FileError& error);
 void MarkLoaded(const QString& path);
 bool HasFailedLoad(const QString& path);

@@ -1,4 +1,5 @@
 #include "frame_operations/FramePairs.h"
+#include "platform/AtomicFile.h"
 #include "platform/SequentialFile.h"
 #include "storage/FrameMerging.h"
 #include "storage/SavedGames.h"
@@ -210,6 +211,39 @@ TEST_F(MergeTest, DamagedListKeepsItsFirstPairsAndOkLeavesTheMergedPacksOfUnread
     QList<FrameRow> reread = ListProjectFrames(NoFrame, problems);
     ASSERT_TRUE(ApplyMergeFrames(reread, problems, {}, LoadMergeFrames(reread, problems)));
     EXPECT_FALSE(exists("FramesData/Cellar.mr1"));
+}
+
+TEST_F(MergeTest, OkIsNoLongerRefusedOnceTheDamagedListThatHasNoCopyIsDeleted)
+{
+    storage::SaveMergeList(project.file("Config/Merge"), {{"Hall", "Attic"}, {"Cellar", "Hall"}});
+    QByteArray damaged = read("Config/Merge");
+    damaged.chop(QByteArray("1\r\n\"Hall\"\r\n").size());
+    file("Config/Merge", damaged);
+    QList<FrameRow> rows = ListProjectFrames(NoFrame, problems);
+    {
+        // No copy can be made beside the list (a read-only Config): it stays marked as damaged.
+        platform::ScopedAtomicWriteFault readOnly([](platform::AtomicWriteStep, const QString& target) {
+            return target.contains(".damaged") ? QStringLiteral("Read-only file system") : QString();
+        });
+        const PairListLoad load = LoadMergeFrames(rows, problems);
+        ASSERT_TRUE(load.damaged);
+        ASSERT_TRUE(load.keptCopy.isEmpty());
+    }
+    problems.clear();
+    EXPECT_FALSE(SaveMergeFrames(rows, problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.contains("could not be read completely")) << problems[0].text.toStdString();
+    EXPECT_EQ(read("Config/Merge"), damaged);
+
+    // The author deletes the damaged list: OK writes what the rows show.
+    ASSERT_TRUE(QFile::remove(project.file("Config/Merge")));
+    problems.clear();
+    ASSERT_TRUE(SaveMergeFrames(rows, problems)) << problemTexts().join('\n').toStdString();
+    const storage::MergeList written = storage::ReadMergeList(project.file("Config/Merge"));
+    EXPECT_FALSE(written.problem.has_value());
+    ASSERT_EQ(written.pairs.size(), 1);
+    EXPECT_EQ(written.pairs[0].frame, "Hall");
+    EXPECT_EQ(written.pairs[0].partner, "Attic");
 }
 
 TEST_F(MergeTest, AFailedMergeStopsWithBothMessages)
