@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
+#include "platform/KeptCopies.h"
 #include "platform/TextCodec.h"
 #include "storage/MediaNames.h"
 #include "storage/MultiCdPlay.h"
@@ -51,12 +52,16 @@ QString OneLine(const QString& value)
 
 QString Folder(const QString& path) { return platform::ToNativeSeparators(path); }
 
+// The files that an installer may carry: the editor's kept copies of damaged files stay out (the
+// setup compiler leaves them out of a wildcard too).
 QStringList ListFiles(const QString& path, const QString& pattern)
 {
     if (path.isEmpty() || !platform::FolderExists(path))
         return {};
     const QString fit = pattern.isEmpty() || pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern;
-    return platform::VisibleFiles(platform::ResolvePath(path), fit);
+    QStringList files = platform::VisibleFiles(platform::ResolvePath(path), fit);
+    files.removeIf([](const QString& file) { return platform::IsKeptCopyName(file); });
+    return files;
 }
 
 // The enabled plugins' control-file names, each followed by "}"; none without the editor's

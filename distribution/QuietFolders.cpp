@@ -1,6 +1,7 @@
 #include "distribution/QuietFolders.h"
 
 #include "distribution/DistributionError.h"
+#include "platform/KeptCopies.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,9 @@ void CopyFolderInto(const QString& sourceFolder, const QString& targetFolder, co
     for (const QFileInfo& entry : entries) {
         // Links, pipes and devices are left out: a pipe would never end a copy.
         if (entry.isSymLink() || (!entry.isDir() && !entry.isFile()))
+            continue;
+        // The copies of damaged files are the author's to look at, not the players'.
+        if (entry.isFile() && platform::IsKeptCopyName(entry.fileName()))
             continue;
         if (entry.isDir()) {
             CopyFolderInto(entry.absoluteFilePath(), target, entry.fileName());

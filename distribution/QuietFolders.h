@@ -13,7 +13,8 @@ namespace distribution {
 bool RemoveWholeFolder(const QString& folder);
 
 // Copies the source folder under its own name, with everything below it, into the target
-// folder. Links are left out. Throws DistributionError (File) naming the file that failed.
+// folder. Links and the editor's kept copies of damaged files (platform/KeptCopies.h) are left
+// out. Throws DistributionError (File) naming the file that failed.
 void CopyFolderInto(const QString& sourceFolder, const QString& targetFolder, const QString& copiedName);
 
 } // namespace distribution

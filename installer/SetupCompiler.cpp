@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
+#include "platform/KeptCopies.h"
 #include "platform/OrderedWork.h"
 #include "platform/TextCodec.h"
 
@@ -87,7 +88,9 @@ QList<SourceFile> ResolveFiles(const SetupScript& script, const QString& sourceD
                 Fail(script, line.line, QStringLiteral("the source folder \"%1\" was not found").arg(folder));
             const QString pattern = name == QStringLiteral("*.*") ? QStringLiteral("*") : name;
             for (const QString& file : platform::VisibleFiles(resolved, pattern)) {
-                if (QFileInfo(resolved + u'/' + file).isSymLink())
+                // Links are not followed; the editor's kept copies of damaged files are the
+                // author's, not the players'.
+                if (QFileInfo(resolved + u'/' + file).isSymLink() || platform::IsKeptCopyName(file))
                     continue;
                 sources << QDir(resolved).filePath(file);
             }

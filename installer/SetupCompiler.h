@@ -3,6 +3,9 @@
 // folder "Output" beside it: the installer program followed by the payload (SetupPayload), as
 // "Setup", or with "DiskSpanning=1" as "SETUP" (the program and the list of files) and the data
 // in "SETUP.1", "SETUP.2" ... of at most "DiskSize" bytes each (1,457,664 without the line).
+// A wildcard source takes the visible regular files of its folder, leaving out links and the
+// editor's kept copies of damaged files (platform/KeptCopies.h); a source named in full is taken
+// as named.
 #include <QString>
 #include <QStringList>
 #include <functional>

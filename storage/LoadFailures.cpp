@@ -3,8 +3,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
+#include "platform/FolderConfinement.h"
+#include "platform/KeptCopies.h"
+#include "storage/ProjectPaths.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -26,6 +28,57 @@ QString KeyOf(const QString& path)
     return QFileInfo(platform::ResolvePath(path)).absoluteFilePath();
 }
 
+// The failure marked for path; nothing when there is none. A mark whose file is gone (the author
+// deleted it) is forgotten here: there is nothing left in it that a save could lose.
+const QString* FailureOf(const QString& path)
+{
+    const QString key = KeyOf(path);
+    const auto failure = State().failures.constFind(key);
+    if (failure == State().failures.constEnd())
+        return nullptr;
+    if (!QFileInfo(key).isFile()) {
+        State().failures.remove(key);
+        return nullptr;
+    }
+    return &*failure;
+}
+
+// True when anything holds the name, a link that leads nowhere included.
+bool NameHeld(const QString& path)
+{
+    return QFileInfo::exists(path) || platform::IsSymbolicLink(path);
+}
+
+// Copies the damaged file at path beside it under the first kept-copy name that nothing holds and
+// forgets its failure; with reuseOwn, a copy the editor kept earlier with the same bytes serves
+// instead. The copy's path, or empty when the file can't be read or the copy can't be written.
+QString KeepCopyOf(const QString& path, bool reuseOwn)
+{
+    const QString existing = platform::ResolvePath(path);
+    QByteArray bytes;
+    try {
+        bytes = platform::ReadWholeFileBytes(existing);
+    } catch (const platform::FileError&) {
+        return QString();
+    }
+    for (int number = 1;; ++number) {
+        const QString copy = platform::KeptCopyPath(existing, number);
+        if (NameHeld(copy)) {
+            if (!reuseOwn || !platform::IsOwnKeptCopy(copy, bytes, ProjectPaths().ProjectPath))
+                continue;
+        } else {
+            try {
+                if (!platform::WriteNewFileAtomically(copy, bytes))
+                    continue; // the name was taken meanwhile
+            } catch (const platform::FileError&) {
+                return QString();
+            }
+        }
+        MarkLoaded(path);
+        return copy;
+    }
+}
+
 } // namespace
 
 void MarkLoadFailed(const QString& path, const platform::FileError& error)
@@ -42,7 +95,7 @@ void MarkLoaded(const QString& path)
 
 bool HasFailedLoad(const QString& path)
 {
-    return State().failures.contains(KeyOf(path));
+    return FailureOf(path) != nullptr;
 }
 
 void ResetLoadFailures()
@@ -52,8 +105,7 @@ void ResetLoadFailures()
 
 void RefuseIfFailedLoad(const QString& path)
 {
-    auto failure = State().failures.constFind(KeyOf(path));
-    if (failure != State().failures.constEnd())
+    if (const QString* failure = FailureOf(path))
         throw platform::FileError(path, QStringLiteral("Saving"),
                                   QStringLiteral("the file could not be read completely (%1); it is kept as it is")
                                       .arg(*failure));
@@ -67,39 +119,12 @@ void SaveProjectFile(const QString& path, const QByteArray& bytes)
 
 QString SetAsideDamagedFile(const QString& path)
 {
-    const QString existing = platform::ResolvePath(path);
-    if (!QFileInfo(existing).isFile())
-        return QString();
-    QString copy = existing + QStringLiteral(".damaged");
-    for (int number = 2; QFileInfo::exists(copy); ++number)
-        copy = existing + QStringLiteral(".damaged%1").arg(number);
-    if (!QFile::copy(existing, copy))
-        return QString();
-    MarkLoaded(path);
-    return copy;
+    return KeepCopyOf(path, false);
 }
 
 QString KeepDamagedCopy(const QString& path)
 {
-    const QString existing = platform::ResolvePath(path);
-    QByteArray bytes;
-    try {
-        bytes = platform::ReadWholeFileBytes(existing);
-    } catch (const platform::FileError&) {
-        return QString();
-    }
-    QString copy = existing + QStringLiteral(".damaged");
-    for (int number = 2; QFileInfo::exists(copy); ++number) {
-        try {
-            if (platform::ReadWholeFileBytes(copy) == bytes) {
-                MarkLoaded(path);
-                return copy;
-            }
-        } catch (const platform::FileError&) {
-        }
-        copy = existing + QStringLiteral(".damaged%1").arg(number);
-    }
-    return SetAsideDamagedFile(path);
+    return KeepCopyOf(path, true);
 }
 
 } // namespace storage

@@ -9,7 +9,8 @@ namespace platform { class FileError; }
 
 namespace storage {
 
-// A file that doesn't exist is not marked: there is nothing in it to lose.
+// A file that doesn't exist is not marked: there is nothing in it to lose. Likewise a mark whose
+// file is gone by the time it is asked about (the author deleted it) is forgotten then.
 void MarkLoadFailed(const QString& path, const platform::FileError& error);
 void MarkLoaded(const QString& path);
 bool HasFailedLoad(const QString& path);
@@ -23,13 +24,15 @@ void RefuseIfFailedLoad(const QString& path);
 // when the file failed to load in this session, or when it can't be written.
 void SaveProjectFile(const QString& path, const QByteArray& bytes);
 
-// Copies a damaged file to "<name>.damaged" beside it ("<name>.damaged2" ... when that is taken),
-// forgets its failure and returns the copy's path; empty when the file is missing or the copy
-// failed (the failure is then kept).
+// Copies a damaged file to "<name>.damaged" beside it ("<name>.damaged2" ... when that name is held
+// by anything, a link that leads nowhere included; platform/KeptCopies.h), forgets its failure and
+// returns the copy's path; empty when the file is missing or the copy failed (the failure is then
+// kept).
 QString SetAsideDamagedFile(const QString& path);
-// The damaged file's copy: one set aside before with the same bytes, else a new one (empty when
-// the file can't be read or the copy failed). Reading the same damaged file again keeps no second
-// copy.
+// The damaged file's copy: one the editor set aside before with the same bytes (a regular file
+// inside the project, platform::IsOwnKeptCopy), else a new one under the next name that nothing
+// holds (empty when the file can't be read or the copy failed). Reading the same damaged file
+// again keeps no second copy; a link, a folder or a pipe under a kept copy's name is passed over.
 QString KeepDamagedCopy(const QString& path);
 
 } // namespace storage

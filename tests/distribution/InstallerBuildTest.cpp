@@ -92,6 +92,28 @@ TEST(InstallerBuild, CdSetLeavesDiscFilesOutAndMarksTheFolder)
     EXPECT_TRUE(layout.contains("Frames/Door.wav"));
 }
 
+TEST(InstallerBuild, CopiesKeptOfDamagedFilesStayOutOfTheInstallerAndInTheProject)
+{
+    InstallerFixture fixture;
+    const storage::ProjectPathState& project = fixture.input.project;
+    const QList<std::pair<QString, QByteArray>> kept{
+        {project.ConfigPath + "Merge.damaged", "a damaged merge list"},
+        {project.ConfigPath + "Merge.damaged2", "an older damaged merge list"},
+        {project.FramesDataPath + "Hall.fm0.damaged", "a damaged frame pack"},
+        {project.FramesDataPath + "Hall.fm1.damaged", "a damaged frame pack"},
+        {project.AreasPath + "Key_on_Door.drg.damaged", "a damaged item event"},
+    };
+    for (const auto& [path, bytes] : kept)
+        WriteFile(path, bytes);
+    WriteFile(project.ConfigPath + "Merge", "the merge list");
+    WriteFile(project.ConfigPath + "Merge.damaged.txt", "the author's own notes");
+    const QStringList layout = InstalledLayout(fixture);
+    EXPECT_EQ(distribution_test::ReadFile(fixture.root + "installed/Config/Merge"), "the merge list");
+    EXPECT_EQ(layout.filter("damaged"), QStringList{"Config/Merge.damaged.txt"});
+    for (const auto& [path, bytes] : kept)
+        EXPECT_EQ(distribution_test::ReadFile(path), bytes) << path.toStdString();
+}
+
 TEST(InstallerBuild, PartsOfOneMegabyteInstallToo)
 {
     InstallerFixture fixture;

@@ -87,6 +87,37 @@ TEST_F(PackageBuildJobTest, LeavesOutLinksAndPipesOfTheProject)
     EXPECT_EQ(names.size(), 9);
 }
 
+TEST_F(PackageBuildJobTest, LeavesOutTheCopiesKeptOfDamagedFilesAndKeepsThemInTheProject)
+{
+    const QMap<QString, QByteArray> kept{
+        {"Config/Merge.damaged", "a damaged merge list"},
+        {"Config/Merge.damaged2", "an older damaged merge list"},
+        {"FramesData/Hall.fm2.damaged", "a damaged frame pack"},
+        {"Areas/Key_on_Door.drg.damaged", "a damaged item event"},
+    };
+    for (auto copy = kept.begin(); copy != kept.end(); ++copy)
+        WriteFile(project + '/' + copy.key(), copy.value());
+    WriteFile(project + "/Config/Merge", "the merge list");
+    WriteFile(project + "/Config/Merge.damaged.txt", "the author's own notes");
+    messages.queueAnswer(platform::AnswerNo);
+    ASSERT_EQ(PackageBuildJob(Input()).run(), PackageBuildJob::Outcome::Completed);
+
+    const QString unpacked = temp.filePath("unpacked");
+    CompressionControl().ExtractFilesFromArchiv(package, unpacked, true, problems);
+    ASSERT_TRUE(problems.isEmpty());
+    const QMap<QString, QByteArray> got = Tree(unpacked);
+    EXPECT_EQ(got.value("Config/Merge"), "the merge list");
+    EXPECT_EQ(got.value("Config/Merge.damaged.txt"), "the author's own notes");
+    QStringList damaged;
+    for (const QString& name : got.keys()) {
+        if (name.contains("damaged") && name != "Config/Merge.damaged.txt")
+            damaged << name;
+    }
+    EXPECT_TRUE(damaged.isEmpty()) << damaged.join(", ").toStdString();
+    for (auto copy = kept.begin(); copy != kept.end(); ++copy)
+        EXPECT_EQ(ReadFile(project + '/' + copy.key()), copy.value()) << copy.key().toStdString();
+}
+
 TEST_F(PackageBuildJobTest, YesOpensThePackagesFolder)
 {
     messages.queueAnswer(platform::AnswerYes);

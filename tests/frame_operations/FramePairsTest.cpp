@@ -1,8 +1,12 @@
 #include "frame_operations/FramePairs.h"
+#include "platform/AtomicFile.h"
 #include "platform/SequentialFile.h"
 #include "storage/FrameMerging.h"
 #include "storage/SavedGames.h"
 #include "tests/frame_operations/OperationsFixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace frame_operations;
 
@@ -98,6 +102,46 @@ TEST_F(FramePairsTest, DamagedResumeListKeepsThePairsBeforeTheDamageAndACopyOfTh
     EXPECT_EQ(read("Config/Resume.damaged"), damaged);
 }
 
+TEST_F(FramePairsTest, AKeptCopysNameHeldByAnythingButTheEditorsOwnCopyIsPassedOver)
+{
+    const QByteArray damaged = "\"RESUME LOCATIONS\"\r\n\"-\"\r\n\"V\"\r\n0\r\n\"\"\r\n\"\"\r\n\"hall\"\r\n\"Attic\"\r\n"
+                               "\"Cellar\"\r\n";
+    const QString held = project.file("Config/Resume.damaged");
+    // The author's file outside the project, with the bytes of the damaged list.
+    const QString outside = temp.write("Elsewhere/Resume", damaged);
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;
+    };
+    const Case cases[] = {
+        {"a link to a file outside the project with the same bytes", [&] { return QFile::link(outside, held); }},
+        {"a second name of that file (a hard link)",
+         [&] { return ::link(QFile::encodeName(outside).constData(), QFile::encodeName(held).constData()) == 0; }},
+        {"a link that leads nowhere", [&] { return QFile::link(temp.file("Elsewhere/nowhere"), held); }},
+        {"a folder", [&] { return QDir().mkpath(held); }},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(held).constData(), 0600) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        file("Config/Resume", damaged);
+        ASSERT_TRUE(c.plant());
+        QList<FrameRow> rows = ListProjectFrames(SameFrame, problems);
+        const PairListLoad load = LoadResumeLocations(rows, problems);
+        EXPECT_TRUE(load.keptCopy.endsWith("/Config/Resume.damaged2")) << load.keptCopy.toStdString();
+        EXPECT_EQ(read("Config/Resume.damaged2"), damaged);
+        // OK replaces the list: the old one survives inside the project, and nothing outside changes.
+        ASSERT_TRUE(SaveResumeLocations(rows, problems)) << problemTexts().join('\n').toStdString();
+        EXPECT_EQ(read("Config/Resume.damaged2"), damaged);
+        EXPECT_EQ(FileBytes(outside), damaged);
+        EXPECT_FALSE(QFileInfo::exists(temp.file("Elsewhere/nowhere")));
+
+        const QFileInfo entry(held);
+        ASSERT_TRUE(entry.isDir() && !entry.isSymLink() ? QDir().rmdir(held) : QFile::remove(held));
+        QFile::remove(project.file("Config/Resume.damaged2"));
+        problems.clear();
+    }
+}
+
 class MergeTest : public FramePairsTest {
 protected:
     void pack(const QString& name, const QByteArray& bytes) { file("FramesData/" + name, bytes); }
@@ -167,6 +211,39 @@ TEST_F(MergeTest, DamagedListKeepsItsFirstPairsAndOkLeavesTheMergedPacksOfUnread
     QList<FrameRow> reread = ListProjectFrames(NoFrame, problems);
     ASSERT_TRUE(ApplyMergeFrames(reread, problems, {}, LoadMergeFrames(reread, problems)));
     EXPECT_FALSE(exists("FramesData/Cellar.mr1"));
+}
+
+TEST_F(MergeTest, OkIsNoLongerRefusedOnceTheDamagedListThatHasNoCopyIsDeleted)
+{
+    storage::SaveMergeList(project.file("Config/Merge"), {{"Hall", "Attic"}, {"Cellar", "Hall"}});
+    QByteArray damaged = read("Config/Merge");
+    damaged.chop(QByteArray("1\r\n\"Hall\"\r\n").size());
+    file("Config/Merge", damaged);
+    QList<FrameRow> rows = ListProjectFrames(NoFrame, problems);
+    {
+        // No copy can be made beside the list (a read-only Config): it stays marked as damaged.
+        platform::ScopedAtomicWriteFault readOnly([](platform::AtomicWriteStep, const QString& target) {
+            return target.contains(".damaged") ? QStringLiteral("Read-only file system") : QString();
+        });
+        const PairListLoad load = LoadMergeFrames(rows, problems);
+        ASSERT_TRUE(load.damaged);
+        ASSERT_TRUE(load.keptCopy.isEmpty());
+    }
+    problems.clear();
+    EXPECT_FALSE(SaveMergeFrames(rows, problems));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].text.contains("could not be read completely")) << problems[0].text.toStdString();
+    EXPECT_EQ(read("Config/Merge"), damaged);
+
+    // The author deletes the damaged list: OK writes what the rows show.
+    ASSERT_TRUE(QFile::remove(project.file("Config/Merge")));
+    problems.clear();
+    ASSERT_TRUE(SaveMergeFrames(rows, problems)) << problemTexts().join('\n').toStdString();
+    const storage::MergeList written = storage::ReadMergeList(project.file("Config/Merge"));
+    EXPECT_FALSE(written.problem.has_value());
+    ASSERT_EQ(written.pairs.size(), 1);
+    EXPECT_EQ(written.pairs[0].frame, "Hall");
+    EXPECT_EQ(written.pairs[0].partner, "Attic");
 }
 
 TEST_F(MergeTest, AFailedMergeStopsWithBothMessages)
