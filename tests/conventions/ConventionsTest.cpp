@@ -50,11 +50,12 @@ const QString What = QStringLiteral("what() decoded by hand");
 const QString Box = QStringLiteral("message box opened by a widget-free library");
 
 // The window sources that lie outside a windows/ folder: the message-box layer itself, the
-// programs, the editor's window kit and the launchers' window library, which keeps its sources in
-// its folder's root.
+// programs, the editor's window kit, the imaging dialogs on it and the launchers' window library,
+// which keeps its sources in its folder's root.
 bool IsWindowSource(const QString& file)
 {
-    static const QStringList roots = {QStringLiteral("platform/"), QStringLiteral("apps/"), QStringLiteral("kit/")};
+    static const QStringList roots = {QStringLiteral("platform/"), QStringLiteral("apps/"), QStringLiteral("kit/"),
+                                      QStringLiteral("imaging_dialogs/")};
     static const QStringList windowFiles = {QStringLiteral("launchers/frmLauncher.cpp"),
                                             QStringLiteral("launchers/frmLauncher.h")};
     return file.contains(QStringLiteral("/windows/")) || windowFiles.contains(file)
