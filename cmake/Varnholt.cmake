@@ -17,6 +17,8 @@ endif()
 function(vh_add_library name)
     cmake_parse_arguments(ARG "WINDOWS" "" "SOURCES;DEPENDS" ${ARGN})
     if(VH_SANITIZE AND ARG_WINDOWS)
+        file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+        set_property(GLOBAL APPEND PROPERTY VH_LEFT_OUT_LIBRARIES "${name}\t${folder}")
         return()
     endif()
     add_library(${name} STATIC ${ARG_SOURCES})
@@ -47,9 +49,9 @@ endfunction()
 include(GoogleTest)
 
 # The link graph of the build, for the conventions test (tests/conventions): the folders in the
-# build's order (VH_LIBRARIES) and, one line a target, each target of the source tree with its
-# kind, the folder whose CMakeLists.txt made it, its sources and what it links, as CMake holds
-# them once every folder is read. The top-level CMakeLists.txt calls vh_write_link_graph last; the file
+# build's order (VH_LIBRARIES); one line a target, each target of the source tree with its kind,
+# the folder whose CMakeLists.txt made it, its sources and what it links, as CMake holds them once
+# every folder is read; and the libraries this build leaves out (the sanitizer build's windows). The top-level CMakeLists.txt calls vh_write_link_graph last; the file
 # is rewritten only when it changes.
 set(VH_LINK_GRAPH_FILE "${VH_GENERATED_DIR}/LinkGraph.txt")
 
@@ -107,6 +109,10 @@ function(vh_write_link_graph)
         vh_link_graph_field(source_files ${source_files})
         vh_link_graph_field(links ${links})
         string(APPEND text "target\t${target}\t${type}\t${made_in}\t${source_files}\t${links}\n")
+    endforeach()
+    get_property(left_out GLOBAL PROPERTY VH_LEFT_OUT_LIBRARIES)
+    foreach(library IN LISTS left_out)
+        string(APPEND text "left-out\t${library}\n")
     endforeach()
     set(old "")
     if(EXISTS "${VH_LINK_GRAPH_FILE}")

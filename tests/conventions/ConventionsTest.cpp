@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QFileInfo>
@@ -330,11 +331,22 @@ struct GraphTarget {
 struct LinkGraph {
     QStringList order;
     QList<GraphTarget> targets;
+    // The libraries this build leaves out (the sanitizer build's windows), with their folders.
+    QMap<QString, QString> leftOut;
 
     const GraphTarget* find(const QString& name) const
     {
         const auto it = std::find_if(targets.begin(), targets.end(), [&](const GraphTarget& t) { return t.name == name; });
         return it == targets.end() ? nullptr : &*it;
+    }
+    // The folder of a library of the build, made or left out; nothing for a name that is none.
+    std::optional<QString> folderOfLibrary(const QString& name) const
+    {
+        if (const GraphTarget* target = find(name))
+            return target->madeIn;
+        if (leftOut.contains(name))
+            return leftOut.value(name);
+        return std::nullopt;
     }
     // The place of a folder of the source root in the build's order; nothing for tests, tools, apps.
     std::optional<qsizetype> floorOf(const QString& folder) const
@@ -375,6 +387,8 @@ LinkGraph ReadLinkGraph(const QString& text)
             for (auto it = word.globalMatch(fields[5]); it.hasNext();)
                 target.linked.append(it.next().captured());
             graph.targets.append(target);
+        } else if (fields.value(0) == QLatin1String("left-out") && fields.size() == 3) {
+            graph.leftOut.insert(fields[1], TopFolder(fields[2]));
         }
     }
     return graph;
@@ -459,9 +473,10 @@ QList<TableRow> TableRows(const QString& page)
 }
 
 // Where the table of libraries disagrees with the build: its folders are the build's order and
-// then apps/; each library of the build is named in its folder's row and in no other; a library
-// that a row's links column names is linked by a library of that row and has its row above it.
-// Names that are no targets of the build (Qt, libuemf, a namespace) are passed over.
+// then apps/; each library of the build is named in its folder's row and in no other, and each
+// name in the libraries and links columns is a library of the build; a library that a row's links
+// column names has its row above it and is linked by a library of that row (unless the build
+// leaves one of the row's libraries out).
 QStringList TableDisagreements(const LinkGraph& graph, const QString& page)
 {
     const QList<TableRow> rows = TableRows(page);
@@ -474,25 +489,31 @@ QStringList TableDisagreements(const LinkGraph& graph, const QString& page)
     QStringList found;
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const TableRow& row = rows[r];
+        bool allBuilt = true;
         for (const QString& name : row.libraries) {
-            const GraphTarget* library = graph.find(name);
-            if (library && library->madeIn != row.folder)
-                found.append(QStringLiteral("the row of %1/ names %2, a library of %3/").arg(row.folder, name, library->madeIn));
+            const std::optional<QString> folder = graph.folderOfLibrary(name);
+            allBuilt = allBuilt && graph.find(name);
+            if (!folder)
+                found.append(QStringLiteral("the row of %1/ names %2, which is no library of the build").arg(row.folder, name));
+            else if (*folder != row.folder)
+                found.append(QStringLiteral("the row of %1/ names %2, a library of %3/").arg(row.folder, name, *folder));
         }
         for (const QString& name : row.links) {
-            const GraphTarget* link = graph.find(name);
-            if (!link)
+            const std::optional<QString> folder = graph.folderOfLibrary(name);
+            if (!folder) {
+                found.append(QStringLiteral("the row of %1/ links %2, which is no library of the build").arg(row.folder, name));
                 continue;
+            }
             const bool linked = std::any_of(row.libraries.begin(), row.libraries.end(), [&](const QString& library) {
                 return graph.find(library) && graph.linksOf(*graph.find(library)).contains(name);
             });
-            if (!linked)
+            if (allBuilt && graph.find(name) && !linked)
                 found.append(QStringLiteral("the row of %1/ says it links %2, which none of its libraries links").arg(row.folder, name));
-            const qsizetype linkRow = folders.indexOf(link->madeIn);
+            const qsizetype linkRow = folders.indexOf(*folder);
             if (linkRow < 0)
-                found.append(QStringLiteral("the row of %1/ links %2 of %3/, which has no row").arg(row.folder, name, link->madeIn));
+                found.append(QStringLiteral("the row of %1/ links %2 of %3/, which has no row").arg(row.folder, name, *folder));
             else if (linkRow > r)
-                found.append(QStringLiteral("the row of %1/ links %2 of %3/, listed after it").arg(row.folder, name, link->madeIn));
+                found.append(QStringLiteral("the row of %1/ links %2 of %3/, listed after it").arg(row.folder, name, *folder));
         }
     }
     const QStringList expected = graph.order + QStringList{QStringLiteral("apps")};
@@ -622,6 +643,11 @@ TEST(Conventions, TheTableCheckFindsARowOutOfOrderOrALinkItDoesNotHave)
           apps},
          {QStringLiteral("the row of low/ names mid_windows, a library of mid/"),
           QStringLiteral("mid_windows, a library of mid/, is not named in its folder's row")}},
+        {"a name that is no library of the build",
+         {low, QStringLiteral("| `mid/` | `mid`, `mid_window` | `low`, `lowe` | the middle |"), high, apps},
+         {QStringLiteral("the row of mid/ names mid_window, which is no library of the build"),
+          QStringLiteral("the row of mid/ links lowe, which is no library of the build"),
+          QStringLiteral("mid_windows, a library of mid/, is not named in its folder's row")}},
         {"a folder of the build without a row",
          {low, high, apps},
          {QStringLiteral("the row of high/ links mid of mid/, which has no row"),
@@ -633,6 +659,22 @@ TEST(Conventions, TheTableCheckFindsARowOutOfOrderOrALinkItDoesNotHave)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(TableDisagreements(graph, page(c.rows)), c.found);
     }
+
+    // A build that leaves the window libraries out still knows their folders: their rows and links
+    // are checked for order, and a row whose library is left out is not held to its links.
+    const LinkGraph withoutWindows = ReadLinkGraph(Graph({
+        QStringLiteral("target\tlow\tSTATIC_LIBRARY\tlow\tlow/A.cpp\tQt6::Core"),
+        QStringLiteral("target\tmid\tSTATIC_LIBRARY\tmid\tmid/C.cpp\tlow"),
+        QStringLiteral("left-out\tmid_windows\tmid"),
+        QStringLiteral("target\thigh\tSTATIC_LIBRARY\thigh\thigh/D.cpp\tmid low"),
+        QStringLiteral("left-out\thigh_windows\thigh"),
+    }));
+    const QString highWithWindows = QStringLiteral("| `high/` | `high`, `high_windows` | `mid`; windows: `mid_windows`, `low` | the top |");
+    EXPECT_EQ(TableDisagreements(withoutWindows, page({low, mid, highWithWindows, apps})), QStringList());
+    EXPECT_EQ(TableDisagreements(withoutWindows, page({low, highWithWindows, mid, apps})),
+              QStringList({QStringLiteral("the row of high/ links mid of mid/, listed after it"),
+                           QStringLiteral("the row of high/ links mid_windows of mid/, listed after it"),
+                           QStringLiteral("the table lists the folders low high mid apps; the build's order is low mid high apps")}));
 }
 
 } // namespace
