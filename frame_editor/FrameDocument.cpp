@@ -203,25 +203,43 @@ QString FrameDocument::ConfinedFile(const QString& part, const QString& name, co
     return platform::ResolveInFolder(folder_, name);
 }
 
-void FrameDocument::SaveHotspot(int number, const storage::HotspotAppearance& look, const storage::HotspotAction& action) const
+void FrameDocument::WriteHotspot(int number, const storage::HotspotAppearance& look, const storage::HotspotAction& action,
+                                 bool adding) const
 {
     hotspots_.remove(number);
     storage::MakeFolder(folder_);
-    // A hotspot just drawn takes the number after the count. Its count goes in with its files: a
-    // count left behind would give the next drawing this number, over the files saved here.
-    const bool raisesCount = countKnown_ && number == count_ + 1;
     platform::StagedFiles staged;
     staged.stage(HotspotFile(number, 'a'), AppearanceBytes(look));
     staged.stage(HotspotFile(number, 'b'), ActionBytes(action));
     StageRemovalOfFile(staged, HotspotFile(number, 'c'));
     StageRemovalOfFile(staged, HotspotFile(number, 'd'));
-    if (raisesCount)
+    // An added hotspot's count goes in with its files: a count left behind would give the next
+    // drawing this number, over the files saved here.
+    if (adding)
         staged.stage(storage::WorkingHotspotCountPath(frame_), storage::HotspotsCountBytes(qint16(number)));
     staged.commit();
-    if (raisesCount) {
+    if (adding) {
         count_ = number;
         storage::CurrentFrame().FrameHotspotCount = qint16(number);
     }
+}
+
+void FrameDocument::AddHotspot(int number, const storage::HotspotAppearance& look, const storage::HotspotAction& action) const
+{
+    if (!countKnown_)
+        throw platform::Error(QStringLiteral("Hotspot %1 can't be added: the frame's number of hotspots is not known.").arg(number));
+    if (number != count_ + 1)
+        throw platform::Error(
+            QStringLiteral("Hotspot %1 can't be added: the frame's next hotspot is number %2.").arg(number).arg(count_ + 1));
+    WriteHotspot(number, look, action, true);
+}
+
+void FrameDocument::SaveHotspot(int number, const storage::HotspotAppearance& look, const storage::HotspotAction& action) const
+{
+    // Files above the count would belong to no hotspot, and the next one drawn would take them over.
+    if (countKnown_ && (number < 1 || number > count_))
+        throw platform::Error(QStringLiteral("The frame has no hotspot number %1.").arg(number));
+    WriteHotspot(number, look, action, false);
 }
 
 void FrameDocument::SaveItemDrop(int number, const QString& item, const storage::HotspotAction& action) const

@@ -13,9 +13,9 @@
 // since is read again, so a damaged file gives its error as before. Renumbering and removing drop
 // the hotspots' records.
 //
-// A hotspot's files are saved as one step (SaveHotspot, SaveItemDrop, RemoveItemDrop): after any
-// failure they are all as before, after success all new. A new hotspot's count is saved in the
-// step of its files.
+// A hotspot's files are saved as one step (AddHotspot, SaveHotspot, SaveItemDrop, RemoveItemDrop):
+// after any failure they are all as before, after success all new. Adding a hotspot saves its
+// files and the raised count in one step; saving a hotspot never changes the count.
 //
 // A hotspot n owns "<n>a.dat" to "<n>d.dat" and every "<n>_<item>.drg" and "<n>_<item>.chn"; a
 // text owns "TextNN.lbl". Working files hold pixels × 15 (twips × 15 / TwipsPerPixel).
@@ -98,11 +98,18 @@ public:
     // number; throws (nothing is overwritten) when a file is in the way or can't be written. The
     // count file's boxes are added to problems.
     int DuplicateHotspot(int source, const QRect& sourcePixels, platform::MessageRequests& problems) const;
+    // Adds the hotspot just drawn, number n, the one after the count read or written: its files
+    // are saved as SaveHotspot saves them and the count's working copy is raised to n, in one
+    // step. Throws platform::Error, writing nothing, when the count is not known or n is not the
+    // number after it; platform::FileError naming the file that failed, when every one of the
+    // files (the count's too) is as it was, and so is the count.
+    void AddHotspot(int number, const storage::HotspotAppearance& look, const storage::HotspotAction& action) const;
     // Saves hotspot n's appearance and click actions as one step: "<n>a.dat" and "<n>b.dat" are
     // replaced (or made) and the older "<n>c.dat" and "<n>d.dat", when they are files, removed,
-    // all together. A new hotspot (n is one above the count read or written) raises the count's
-    // working copy to n in the same step. Throws platform::FileError naming the file that failed;
-    // every one of the files (the count's too) is then as it was, and so is the count.
+    // all together. The count stays: once it is known, a number outside 1 to the count is refused
+    // with platform::Error and nothing is written (a hotspot is added with AddHotspot); before
+    // the count is read, any number is saved. Throws platform::FileError naming the file that
+    // failed; every one of the files is then as it was.
     void SaveHotspot(int number, const storage::HotspotAppearance& look, const storage::HotspotAction& action) const;
     // Saves what dropping item on hotspot n does: "<n>_<item>.drg" is replaced (or made) and the
     // older "<n>_<item>.chn", when it is a file, removed, together. Throws platform::FileError when
@@ -140,6 +147,9 @@ private:
     // throws platform::FileError (step) when it can't name a file in the folder.
     QString ConfinedFile(const QString& part, const QString& name, const QString& step) const;
     HotspotFilesChange Renumber(const QMap<int, int>& moves, int a, int b) const;
+    // Writes hotspot n's files as one step, with the count raised to n when adding.
+    void WriteHotspot(int number, const storage::HotspotAppearance& look, const storage::HotspotAction& action,
+                      bool adding) const;
 
     QString folder_;
     QString frame_;
@@ -159,7 +169,7 @@ private:
     mutable QMap<QString, KeptText> texts_;
     mutable int recordsRead_ = 0;
     mutable int count_ = 0;
-    // Whether count_ was read or written: before that, no hotspot counts as new.
+    // Whether count_ was read or written: before that, no hotspot can be added and any saved.
     mutable bool countKnown_ = false;
 };
 

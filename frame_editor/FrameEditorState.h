@@ -22,16 +22,19 @@ FrameEditorState& EditorState();
 enum class HotspotDialogMode : qint16 { Hotspot = 0, ItemDrop = 1 };
 
 // The hotspot properties dialog as the frame editor uses it, made for one hotspot of the open
-// frame's document. SetType prepares the mode; the loaders read the hotspot's working files (and
-// the item-drop file of the item); ShowModal returns when the dialog has closed: true when it was
-// accepted (OK wrote the hotspot's files and updated its controls in the frame editor), false
-// after Cancel, which writes nothing.
+// frame's document. SetType prepares the mode; then the loaders read the hotspot's working files
+// (and the item-drop file of the item), or NewHotspot makes it the dialog of the hotspot just
+// drawn, which its OK adds to the document (FrameDocument::AddHotspot: its files and the raised
+// count together). ShowModal returns when the dialog has closed: true when it was accepted (OK
+// wrote the hotspot's files and updated its controls in the frame editor), false after Cancel,
+// which writes nothing.
 class AreaPropertiesDialog {
 public:
     virtual ~AreaPropertiesDialog() = default;
     virtual void SetType(HotspotDialogMode mode, const QString& itemName) = 0;
     virtual void LoadAreaProperties() = 0;
     virtual void LoadObjectOnArea() = 0;
+    virtual void NewHotspot() = 0;
     virtual void RefreshEnabled() = 0;
     virtual bool ShowModal() = 0;
 };

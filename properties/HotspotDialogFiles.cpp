@@ -461,6 +461,12 @@ void SaveAreaFiles(const frame_editor::FrameDocument& document, int number, cons
     document.SaveHotspot(number, AppearanceFromValues(values, rectangle), ActionFromValues(values, false));
 }
 
+void AddAreaFiles(const frame_editor::FrameDocument& document, int number, const HotspotDialogValues& values,
+                  const HotspotRectangle& rectangle)
+{
+    document.AddHotspot(number, AppearanceFromValues(values, rectangle), ActionFromValues(values, false));
+}
+
 HotspotLoadReport LoadItemDropFile(const QString& tempPath, const QString& number, const QString& item,
                                    HotspotDialogValues& values)
 {

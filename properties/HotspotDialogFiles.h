@@ -59,9 +59,14 @@ QString ItemDropChannelsPath(const QString& tempPath, const QString& number, con
 HotspotLoadReport LoadAreaFiles(const QString& tempPath, const QString& number, HotspotDialogValues& values);
 // Saves hotspot n's a.dat and b.dat and removes its c.dat and d.dat through the open frame's
 // document, as one step. Throws platform::FileError when one can't be written or removed; the
-// hotspot's files are then all as they were.
+// hotspot's files are then all as they were. The document refuses a number it does not count
+// (platform::Error).
 void SaveAreaFiles(const frame_editor::FrameDocument& document, int number, const HotspotDialogValues& values,
                    const HotspotRectangle& rectangle);
+// The same files of the hotspot just drawn, added to the document with its count in one step
+// (FrameDocument::AddHotspot); throws as that does.
+void AddAreaFiles(const frame_editor::FrameDocument& document, int number, const HotspotDialogValues& values,
+                  const HotspotRectangle& rectangle);
 
 // Item-drop mode. A missing file loads nothing. A damaged file stops the load with the values as
 // far as they were read, skips the message placement, the .chn and the notice, and is reported as

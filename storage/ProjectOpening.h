@@ -14,8 +14,8 @@ enum : qint16 { ProjectOpened = 1, ProjectRefused = 2 };
 
 // The steps of opening that the editor's windows provide. A step that is not set is left out.
 struct ProjectOpeningSteps {
-    std::function<void()> showPleaseWait;          // the main menu window's please-wait panel
-    std::function<void()> hidePleaseWait;
+    std::function<void()> showPleaseWait;          // the main menu window's please-wait panel (merging
+    std::function<void()> hidePleaseWait;          // frames covers the menu with it too)
     std::function<void()> removeOrphanEffectFiles; // the frame editor's effect-file clean-up
 };
 ProjectOpeningSteps& OpeningSteps();

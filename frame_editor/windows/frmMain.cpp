@@ -682,8 +682,9 @@ void frmMain::DropItem(const QString& itemName, QPoint point)
 
 namespace window_parts {
 
-// Opens the installed hotspot dialog as the properties or item-drop dialog of hotspot n; true when
-// it was accepted. The frame editor is busy and disabled while the dialog loads, and enabled again
+// Opens the installed hotspot dialog as the properties or item-drop dialog of hotspot n (loadArea:
+// an existing hotspot's; in hotspot mode without it, the hotspot just drawn); true when it was
+// accepted. The frame editor is busy and disabled while the dialog loads, and enabled again
 // before it shows. Without a dialog installed nothing is kept.
 bool RunAreaDialog(QWidget* editor, FrameDocument& document, int n, HotspotDialogMode mode, const QString& item, bool loadArea)
 {
@@ -706,6 +707,8 @@ bool RunAreaDialog(QWidget* editor, FrameDocument& document, int n, HotspotDialo
         dialog->LoadAreaProperties();
     else if (mode == HotspotDialogMode::ItemDrop)
         dialog->LoadObjectOnArea();
+    else
+        dialog->NewHotspot();
     dialog->RefreshEnabled();
     busy.Done();
     return dialog->ShowModal();

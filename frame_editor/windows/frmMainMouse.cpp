@@ -232,19 +232,15 @@ void frmMain::FinishDrawing()
         AbortDrawing();
         return;
     }
-    FrameDocument& document = Document();
-    if (!RunAreaDialog(this, document, n, HotspotDialogMode::Hotspot, QString(), false)) {
+    // The dialog's OK adds the hotspot to the document, its files and count together; the surface
+    // keeps the drawn hotspot only when the document holds it.
+    const bool added = RunAreaDialog(this, Document(), n, HotspotDialogMode::Hotspot, QString(), false)
+                       && Document().HotspotCount() >= n;
+    if (added) {
+        UpdateAreaToolTip(n);
+    } else {
         delete Area[size_t(n)];
         Area[size_t(n)] = nullptr;
-    } else {
-        // Saving the new hotspot's files raised the count with them; a dialog that kept no files
-        // leaves it to be raised here.
-        if (document.HotspotCount() < n) {
-            platform::MessageRequests problems;
-            document.SaveHotspotCount(n, problems);
-            platform::ShowMessages(problems);
-        }
-        UpdateAreaToolTip(n);
     }
     drawingHotspot_ = 0;
 }

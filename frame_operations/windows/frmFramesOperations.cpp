@@ -8,10 +8,10 @@
 #include "kit/UIBackgroundModule.h"
 #include "kit/UIModule.h"
 #include "kit/cpvButton.h"
-#include "shell/windows/frmMenu.h"
 #include "storage/DialogueWizard.h"
 #include "storage/DialogueWizardDesign.h"
 #include "storage/FrameSettingsFile.h"
+#include "storage/ProjectOpening.h"
 #include "storage/ProjectPaths.h"
 #include "storage/windows/FormHelpers.h"
 #include "storage/windows/OpenFileDialog.h"
@@ -551,17 +551,18 @@ bool frmFramesOperations::saveMode(platform::MessageRequests& problems)
         const QList<FrameRow> rows = FrameRowsOf(LView);
         if (!SaveMergeFrames(rows, problems))
             return false;
-        // The main menu's please-wait panel covers the menu while the packs are written.
-        auto* menu = qobject_cast<shell::frmMenu*>(kit::MainMenuWindow());
-        const auto busy = [this, menu](bool busy) {
+        // The main menu's please-wait panel covers the menu while the packs are written, as while
+        // a project opens: the menu installs it in the opening steps.
+        const auto busy = [this](bool busy) {
+            const storage::ProjectOpeningSteps& steps = storage::OpeningSteps();
             if (busy) {
-                if (menu)
-                    menu->ShowPleaseWait();
+                if (steps.showPleaseWait)
+                    steps.showPleaseWait();
                 storage::DisableFormBusy(this);
             } else {
                 storage::EnableFormIdle(this);
-                if (menu)
-                    menu->HidePleaseWait();
+                if (steps.hidePleaseWait)
+                    steps.hidePleaseWait();
             }
         };
         return ApplyMergeFrames(rows, problems, busy, mergeListLoad_);

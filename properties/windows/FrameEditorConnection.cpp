@@ -62,6 +62,7 @@ public:
     void SetType(HotspotDialogMode mode, const QString& itemName) override { dialog_->SetType(mode, itemName); }
     void LoadAreaProperties() override { dialog_->LoadAreaProperties(); }
     void LoadObjectOnArea() override { dialog_->LoadObjectOnArea(); }
+    void NewHotspot() override { dialog_->NewHotspot(); }
     void RefreshEnabled() override { dialog_->RefreshEnabled(); }
     bool ShowModal() override { return dialog_->exec() == QDialog::Accepted; }
 

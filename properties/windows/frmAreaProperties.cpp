@@ -417,6 +417,11 @@ void frmAreaProperties::LoadAreaProperties()
     showLoadReport(report);
 }
 
+void frmAreaProperties::NewHotspot()
+{
+    newHotspot_ = true;
+}
+
 void frmAreaProperties::LoadObjectOnArea()
 {
     HotspotDialogValues values = ValuesFromControls();
@@ -457,7 +462,12 @@ void frmAreaProperties::SaveAreaProperties()
         }
     }
     try {
-        SaveAreaFiles(document_, hotspotNumber(), ValuesFromControls(), rectangle);
+        if (newHotspot_) {
+            AddAreaFiles(document_, hotspotNumber(), ValuesFromControls(), rectangle);
+            newHotspot_ = false;
+        } else {
+            SaveAreaFiles(document_, hotspotNumber(), ValuesFromControls(), rectangle);
+        }
     } catch (const platform::Error& error) {
         ShowError(QStringLiteral("Unable to save hotspot properties. Please verify that project files are not Read-Only."),
                   error.words(), QStringLiteral("Error Saving Hotspot Properties"));
@@ -745,6 +755,8 @@ bool frmAreaProperties::showModally(QWidget* parent, frame_editor::FrameDocument
             window.LoadObjectOnArea();
         else if (load)
             window.LoadAreaProperties();
+        else if (mode == HotspotDialogMode::Hotspot)
+            window.NewHotspot();
         window.RefreshEnabled();
         accepted = window.exec() == QDialog::Accepted;
     }

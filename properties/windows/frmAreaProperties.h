@@ -6,7 +6,7 @@
 // accepts; Cancel, Esc and the window's close reject and write nothing.
 //
 // Entry for the frame editor: ShowForHotspot and ShowForItemDrop, or the steps they take
-// (construct for the document and hotspot, SetType, a loader, RefreshEnabled, exec).
+// (construct for the document and hotspot, SetType, a loader or NewHotspot, RefreshEnabled, exec).
 #include "authoring_tools/windows/frmVBScriptVariables.h"
 #include "properties/HotspotDialogFiles.h"
 #include "properties/windows/PropertyPageParts.h"
@@ -53,8 +53,8 @@ public:
     frmAreaProperties(frame_editor::FrameDocument& document, int hotspot, QWidget* parent = nullptr);
     ~frmAreaProperties() override;
 
-    // Properties of hotspot n (justDrawn: nothing is loaded). True when the window was accepted
-    // (OK), false after Cancel.
+    // Properties of hotspot n (justDrawn: nothing is loaded, and OK adds the hotspot). True when
+    // the window was accepted (OK), false after Cancel.
     static bool ShowForHotspot(QWidget* parent, frame_editor::FrameDocument& document, int n, bool justDrawn);
     // An item dropped on hotspot n. Same answer.
     static bool ShowForItemDrop(QWidget* parent, frame_editor::FrameDocument& document, int n, const QString& item);
@@ -69,6 +69,8 @@ public:
     void UpdateAreaAppearance();
     void SaveObjectOnArea();
     void LoadObjectOnArea();
+    // Makes this the dialog of the hotspot just drawn: its OK adds the hotspot to the document.
+    void NewHotspot();
     void LoadChannels(const QString& fileName);
     void RefreshIsAnimatedGif();
     void OpenSelectFrame();
@@ -200,6 +202,7 @@ private:
     qint16 smallListNumber_ = 0;
     QString itemName_;                    // the dropped item in ItemDrop mode, empty for a hotspot
     QString loadedPluginData_;            // kept as loaded while no plugin page is installed
+    bool newHotspot_ = false;             // the hotspot just drawn, not yet added to the document
     bool loadFailed_ = false;             // OK first asks to replace what could not be read
     HotspotLoadReport damage_;            // what could not be read, for that question
     std::unique_ptr<PluginsPage> plugins_;

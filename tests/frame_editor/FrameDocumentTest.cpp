@@ -366,7 +366,6 @@ TEST_F(FrameDocumentSession, AHotspotsFilesAndAnItemDropAreSavedAndRemovedAllOrN
         {"b.dat can't be written", saveHotspot(1), Step::Write, "1b.dat", {}},
         {"a folder is in b.dat's way", saveHotspot(1), Step::Create, {}, "1b.dat"},
         {"d.dat can't be removed", saveHotspot(1), Step::Rename, "1d.dat", {}},
-        {"a new hotspot's b.dat can't be put in place", saveHotspot(4), Step::Rename, "4b.dat", {}},
         {"the drop's .chn can't be removed", saveDrop, Step::Rename, "1_Key.chn", {}},
         {"the drop's .drg can't be written", saveDrop, Step::Create, "1_Key.drg", {}},
         {"removing: the .chn can't be removed", removeDrop, Step::Rename, "1_Key.chn", {}},
@@ -412,9 +411,10 @@ TEST_F(FrameDocumentSession, AHotspotsFilesAndAnItemDropAreSavedAndRemovedAllOrN
     EXPECT_TRUE(messages.shown().isEmpty());
 }
 
-// A hotspot just drawn takes the number after the count; when its count can't be written, neither
-// its files nor the count change, so the next drawing can't take the number over saved files.
-TEST_F(FrameDocumentSession, ANewHotspotsFilesAndCountAreSavedTogetherOrNotAtAll)
+// A hotspot just drawn is added with the number after the count; when one of its files or its
+// count can't be written, neither its files nor the count change, so the next drawing can't take
+// the number over saved files.
+TEST_F(FrameDocumentSession, AddingAHotspotSavesItsFilesAndRaisesTheCountTogetherOrNotAtAll)
 {
     storage::FramePackingProblems problems;
     ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
@@ -429,13 +429,15 @@ TEST_F(FrameDocumentSession, ANewHotspotsFilesAndCountAreSavedTogetherOrNotAtAll
     using Step = platform::AtomicWriteStep;
     struct Case {
         const char* name;
-        std::optional<Step> step; // the count's step that fails
+        std::optional<Step> step; // the step that fails
+        QString file;             // of this file
         bool folderInTheWay;      // a folder in the count file's place
     };
     const Case cases[] = {
-        {"the count can't be written", Step::Write, false},
-        {"the count can't be put in place", Step::Rename, false},
-        {"a folder is in the count's place", std::nullopt, true},
+        {"the count can't be written", Step::Write, "Hall.lks", false},
+        {"the count can't be put in place", Step::Rename, "Hall.lks", false},
+        {"a folder is in the count's place", std::nullopt, {}, true},
+        {"the new hotspot's b.dat can't be put in place", Step::Rename, "4b.dat", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -446,9 +448,9 @@ TEST_F(FrameDocumentSession, ANewHotspotsFilesAndCountAreSavedTogetherOrNotAtAll
         const QMap<QString, QByteArray> before = Snapshot(temp());
         {
             platform::ScopedAtomicWriteFault fault([&c](Step step, const QString& target) {
-                return c.step && step == *c.step && target.endsWith("/Hall.lks") ? QStringLiteral("No space left on device") : QString();
+                return c.step && step == *c.step && target.endsWith("/" + c.file) ? QStringLiteral("No space left on device") : QString();
             });
-            EXPECT_THROW(document.SaveHotspot(4, look, action), platform::FileError);
+            EXPECT_THROW(document.AddHotspot(4, look, action), platform::FileError);
         }
         EXPECT_EQ(Snapshot(temp()), before);
         EXPECT_EQ(document.HotspotCount(), 3);
@@ -459,13 +461,59 @@ TEST_F(FrameDocumentSession, ANewHotspotsFilesAndCountAreSavedTogetherOrNotAtAll
     }
 
     // Without a failure the files and the count go in together; saving the hotspot again keeps it.
-    document.SaveHotspot(4, look, action);
+    document.AddHotspot(4, look, action);
     EXPECT_EQ(document.HotspotCount(), 4);
+    EXPECT_EQ(storage::CurrentFrame().FrameHotspotCount, 4);
     EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", countBoxes), 4);
     EXPECT_EQ(document.HotspotPixels(4), QRect(100, 120, 40, 30));
     document.SaveHotspot(4, look, action);
     document.SaveHotspot(2, look, action);
     EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", countBoxes), 4);
+    EXPECT_TRUE(countBoxes.isEmpty());
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// Saving edits a hotspot the count holds and never changes the count; a number outside it is
+// refused before anything is written, and only the number after the count can be added.
+TEST_F(FrameDocumentSession, SavingAHotspotKeepsTheCountAndRefusesANumberOutsideIt)
+{
+    storage::FramePackingProblems problems;
+    ASSERT_TRUE(storage::ExtractFrameData("Hall", problems));
+    using frame_editor::FrameDocument;
+    const FrameDocument document(temp(), QStringLiteral("Hall"));
+    const storage::HotspotAppearance look = HotspotRect(100, 120, 40, 30);
+    const storage::HotspotAction action = GoToAction("Garden");
+    // Before the count is read nothing can be added.
+    const QMap<QString, QByteArray> unread = Snapshot(temp());
+    EXPECT_THROW(document.AddHotspot(4, look, action), platform::Error);
+    EXPECT_EQ(Snapshot(temp()), unread);
+
+    platform::MessageRequests countBoxes;
+    ASSERT_EQ(document.ReadHotspotCount(countBoxes), 3);
+    const auto save = [&](int number) { return [&document, &look, &action, number] { document.SaveHotspot(number, look, action); }; };
+    const auto add = [&](int number) { return [&document, &look, &action, number] { document.AddHotspot(number, look, action); }; };
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+    };
+    const Case refused[] = {
+        {"saving the number after the count", save(4)},
+        {"saving a number far above it", save(9)},
+        {"saving hotspot 0", save(0)},
+        {"adding a number the count holds", add(3)},
+        {"adding a number beyond the next", add(5)},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const QMap<QString, QByteArray> before = Snapshot(temp());
+        EXPECT_THROW(c.command(), platform::Error);
+        EXPECT_EQ(Snapshot(temp()), before);
+        EXPECT_EQ(document.HotspotCount(), 3);
+    }
+    document.SaveHotspot(3, look, action);
+    EXPECT_EQ(document.HotspotPixels(3), QRect(100, 120, 40, 30));
+    EXPECT_EQ(document.HotspotCount(), 3);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", countBoxes), 3);
     EXPECT_TRUE(countBoxes.isEmpty());
     EXPECT_TRUE(messages.shown().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "frame_editor/FrameDocument.h"
 #include "frame_editor/FrameEditorState.h"
 #include "frame_editor/windows/frmCoordinates.h"
+#include "platform/Error.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainMenuState.h"
 #include "storage/FrameSettingsFile.h"
@@ -18,18 +19,19 @@
 namespace {
 
 // The hotspot dialog of these tests, in place of the property dialogs: it asks whether to keep the
-// hotspot; OK writes a new hotspot's two working files from its rectangle (a transparent hotspot
-// without actions), Cancel writes nothing.
+// hotspot; OK adds a new hotspot to the document from its rectangle (a transparent hotspot without
+// actions: its two working files and the count), Cancel writes nothing.
 class KeepHotspotDialog : public frame_editor::AreaPropertiesDialog {
 public:
     KeepHotspotDialog(frame_editor::FrameDocument& document, int hotspot) : document_(document), hotspot_(hotspot) {}
-    void SetType(frame_editor::HotspotDialogMode mode, const QString&) override { mode_ = mode; }
-    void LoadAreaProperties() override { existing_ = true; }
+    void SetType(frame_editor::HotspotDialogMode, const QString&) override {}
+    void LoadAreaProperties() override {}
     void LoadObjectOnArea() override {}
+    void NewHotspot() override { drawn_ = true; }
     void RefreshEnabled() override {}
     bool ShowModal() override
     {
-        const bool drawn = mode_ == frame_editor::HotspotDialogMode::Hotspot && !existing_;
+        const bool drawn = drawn_;
         const QString text = drawn ? QStringLiteral("Keep the new hotspot #%1 as a transparent hotspot without actions?").arg(hotspot_)
                                    : QStringLiteral("The hotspot properties are not available in this version.");
         if (platform::ShowMessage(text, platform::MessageIcon::Question, QStringLiteral("Hotspot Properties"),
@@ -48,16 +50,19 @@ public:
         look.Width = frame_editor::FrameDocument::StoredOf(rect.width());
         look.Height = frame_editor::FrameDocument::StoredOf(rect.height());
         look.Cursor = QStringLiteral("DEFAULT");
-        storage::SaveHotspotAppearanceFile(document_.HotspotFile(hotspot_, 'a'), look);
-        storage::SaveHotspotActionFile(document_.HotspotFile(hotspot_, 'b'), storage::HotspotAction());
+        try {
+            document_.AddHotspot(hotspot_, look, storage::HotspotAction());
+        } catch (const platform::Error& error) {
+            platform::ShowMessage(error.words(), platform::MessageIcon::Critical, QStringLiteral("Hotspot Properties"));
+            return false;
+        }
         return true;
     }
 
 private:
     frame_editor::FrameDocument& document_;
     int hotspot_;
-    frame_editor::HotspotDialogMode mode_ = frame_editor::HotspotDialogMode::Hotspot;
-    bool existing_ = false;
+    bool drawn_ = false;
 };
 
 } // namespace

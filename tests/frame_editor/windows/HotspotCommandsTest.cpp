@@ -41,13 +41,17 @@ struct DialogCall {
     QString draggedItem;
     bool loadedArea = false;
     bool loadedDrop = false;
+    bool newHotspot = false;
     bool editorEnabledWhileLoading = false; // at any step before the dialog shows
     bool editorEnabledWhenShown = false;
 };
 
 class RecordingAreaDialog : public AreaPropertiesDialog {
 public:
-    RecordingAreaDialog(QList<DialogCall>& calls, int hotspot) : calls_(calls) { call_.hotspot = hotspot; }
+    RecordingAreaDialog(QList<DialogCall>& calls, int hotspot, bool accept = false) : calls_(calls), accept_(accept)
+    {
+        call_.hotspot = hotspot;
+    }
     void SetType(HotspotDialogMode mode, const QString& item) override
     {
         call_.mode = int(mode);
@@ -56,17 +60,19 @@ public:
     }
     void LoadAreaProperties() override { call_.loadedArea = true; }
     void LoadObjectOnArea() override { call_.loadedDrop = true; }
+    void NewHotspot() override { call_.newHotspot = true; }
     void RefreshEnabled() override { call_.editorEnabledWhileLoading |= frmMain::Instance().isEnabled(); }
     bool ShowModal() override
     {
         call_.editorEnabledWhenShown = frmMain::Instance().isEnabled();
         call_.draggedItem = EditorState().CurrentDraggedItem;
         calls_.append(call_);
-        return false; // cancelled
+        return accept_; // OK without writing anything, or cancelled
     }
 
 private:
     QList<DialogCall>& calls_;
+    bool accept_;
     DialogCall call_;
 };
 
@@ -91,7 +97,7 @@ protected:
     {
         FrameEditorTest::SetUp();
         SetAreaPropertiesFactory(
-            [this](FrameDocument&, int hotspot) { return std::make_unique<RecordingAreaDialog>(dialogCalls, hotspot); });
+            [this](FrameDocument&, int hotspot) { return std::make_unique<RecordingAreaDialog>(dialogCalls, hotspot, acceptDialogs); });
         FrameEditorMenu menu;
         menu.ListFrameItemEvents = [this] { ++eventListRefreshes; };
         frmMain::SetMenu(menu);
@@ -132,6 +138,7 @@ protected:
     }
 
     QList<DialogCall> dialogCalls;
+    bool acceptDialogs = false; // the dialogs answer OK (and still write nothing)
     int eventListRefreshes = 0;
 };
 
@@ -612,6 +619,37 @@ TEST_F(HotspotCommands, TheEditorIsDisabledWhileTheHotspotDialogLoadsAndEnabledW
         EXPECT_TRUE(call.editorEnabledWhenShown) << call.mode;
     }
     EXPECT_TRUE(w.isEnabled());
+}
+
+// The dialog of a hotspot just drawn adds it to the document (its files and count together); a
+// dialog that answers OK without adding it leaves no hotspot on the surface and the count as it was.
+TEST_F(HotspotCommands, ADrawnHotspotStaysOnlyWhenItsDialogAddedIt)
+{
+    platform::MessageRequests problems;
+    colourFrame("Hall", {{HotspotRect(10, 10, 40, 40), {}, {}}});
+    OpenFrameInEditor("Hall");
+    frmMain& w = window();
+    acceptDialogs = true;
+    press(w.picBack, {200, 200});
+    move(w.picBack, {260, 250});
+    release(w.picBack, {260, 250});
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(3, 3), w.Area[1]->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Area[1], &click);
+    ASSERT_EQ(dialogCalls.size(), 2);
+    EXPECT_EQ(dialogCalls[0].hotspot, 2);
+    EXPECT_TRUE(dialogCalls[0].newHotspot);
+    EXPECT_FALSE(dialogCalls[0].loadedArea);
+    EXPECT_EQ(dialogCalls[1].hotspot, 1);
+    EXPECT_FALSE(dialogCalls[1].newHotspot);
+    EXPECT_TRUE(dialogCalls[1].loadedArea);
+
+    EXPECT_EQ(w.Area.size() > 2 ? w.Area[2] : nullptr, nullptr);
+    EXPECT_EQ(w.DrawingHotspot(), 0);
+    EXPECT_EQ(w.Document().HotspotCount(), 1);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 1);
+    EXPECT_FALSE(QFile::exists(temp("2a.dat")));
+    EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(HotspotCommands, AHotspotDropThatCannotBeSavedShowsItsErrorAndKeepsTheDrag)

@@ -4,8 +4,8 @@
 #include "kit/ClickableLabel.h"
 #include "kit/DialogHelpers.h"
 #include "kit/UIModule.h"
-#include "shell/windows/frmMenu.h"
 #include "storage/FrameMerging.h"
+#include "storage/ProjectOpening.h"
 #include "storage/SavedGames.h"
 #include "storage/DialogueWizardDesign.h"
 #include "storage/windows/OpenFileDialog.h"
@@ -64,27 +64,6 @@ void SelectRows(QTreeWidget* view, const QList<int>& rows)
     for (const int row : rows)
         view->topLevelItem(row)->setSelected(true);
 }
-
-// Notes each time the widget is shown or hidden, with what `note` says at that moment.
-class VisibilityLog : public QObject {
-public:
-    VisibilityLog(QWidget* widget, std::function<QString()> note) : note_(std::move(note))
-    {
-        widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            log.append("show " + note_());
-        else if (event->type() == QEvent::Hide)
-            log.append("hide " + note_());
-        return false;
-    }
-    QStringList log;
-
-private:
-    std::function<QString()> note_;
-};
 
 } // namespace
 
@@ -256,11 +235,15 @@ TEST_F(FramesOperationsWindowTest, MergingOkWritesTheListAndThePacks)
 
 TEST_F(FramesOperationsWindowTest, MergingOkCoversTheMenuWhileMergingAndKeepsThePacksOfUnreadPairs)
 {
-    shell::frmMenu menu;
-    menu.show();
-    kit::SetMainMenuWindow(&menu);
-    const auto forgetMenu = qScopeGuard([] { kit::SetMainMenuWindow(nullptr); });
-    VisibilityLog panel(menu.fmePleaseWait, [&] { return exists("FramesData/Hall.mr1") ? "merged" : "not merged"; });
+    // The main menu installs its please-wait panel in the opening steps (shell's frmMenu tests).
+    QStringList panel;
+    const auto merged = [&] { return QString(exists("FramesData/Hall.mr1") ? "merged" : "not merged"); };
+    storage::OpeningSteps().showPleaseWait = [&] { panel << "show " + merged(); };
+    storage::OpeningSteps().hidePleaseWait = [&] { panel << "hide " + merged(); };
+    const auto forgetPanel = qScopeGuard([] {
+        storage::OpeningSteps().showPleaseWait = nullptr;
+        storage::OpeningSteps().hidePleaseWait = nullptr;
+    });
 
     file("FramesData/Hall.fm1", "h\r\n");
     file("FramesData/Cellar.fm1", "c\r\n");
@@ -277,7 +260,7 @@ TEST_F(FramesOperationsWindowTest, MergingOkCoversTheMenuWhileMergingAndKeepsThe
     EXPECT_TRUE(messages.shown()[0].text.startsWith("Error loading frames merging information."));
     EXPECT_TRUE(dialog.ClickOK());
 
-    EXPECT_EQ(panel.log, QStringList({"show not merged", "hide merged"}));
+    EXPECT_EQ(panel, QStringList({"show not merged", "hide merged"}));
     EXPECT_EQ(read("FramesData/Hall.mr1"), "h\r\nc\r\n");
     EXPECT_EQ(read("FramesData/attic.mr1"), "attic merged\r\n");
     EXPECT_EQ(read("Config/Merge.damaged"), damaged);

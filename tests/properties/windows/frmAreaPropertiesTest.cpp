@@ -13,6 +13,7 @@
 #include "shell/MainMenuState.h"
 #include "storage/EngineStatus.h"
 #include "storage/FramePacks.h"
+#include "storage/FrameSettingsFile.h"
 #include "storage/HotspotAction.h"
 #include "storage/HotspotAppearance.h"
 #include "storage/ProjectPaths.h"
@@ -270,6 +271,38 @@ TEST_F(AreaWindow, OkWritesFilesAndRemembersDurationsForTheNextWindow)
     EXPECT_EQ(failing->SSTab1->currentIndex(), 2);
     EXPECT_FALSE(QFile::exists(storage::ProjectPaths().ProjectTempPath + "4b.dat"));
     EXPECT_EQ(storage::ReadProjectSetting(storage::ProjectSectionKey::DefaultFadeDurationHotspot), "1.5");
+}
+
+TEST_F(AreaWindow, OkOnAHotspotJustDrawnAddsItWithItsCountOrRefusesANumberThatIsNotTheNext)
+{
+    // The frame counts two hotspots: the one just drawn is number 3.
+    platform::MessageRequests problems;
+    storage::SaveWorkingHotspotsCount("Hall", 2, problems);
+    ASSERT_EQ(document.ReadHotspotCount(problems), 2);
+    const QString temp = storage::ProjectPaths().ProjectTempPath;
+    auto w = open();
+    w->NewHotspot();
+    w->ClickOK();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(storage::LoadHotspotAppearanceFile(temp + "3a.dat").Width, 1500);
+    EXPECT_TRUE(QFile::exists(temp + "3b.dat"));
+    EXPECT_EQ(document.HotspotCount(), 3);
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 3);
+    EXPECT_TRUE(problems.isEmpty());
+    EXPECT_TRUE(boxes.shown().isEmpty());
+
+    // A hotspot drawn as number 5 would leave 4 to no one: its box, no files, the window stays.
+    hotspot = 5;
+    auto skipping = open();
+    skipping->NewHotspot();
+    skipping->setResult(-1); // not answered yet
+    skipping->ClickOK();
+    EXPECT_EQ(skipping->result(), -1);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith("Unable to save hotspot properties.")) << qPrintable(boxes.shown()[0].text);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("the frame's next hotspot is number 4")) << qPrintable(boxes.shown()[0].text);
+    EXPECT_FALSE(QFile::exists(temp + "5a.dat"));
+    EXPECT_EQ(storage::ReadWorkingHotspotsCount("Hall", problems), 3);
 }
 
 TEST_F(AreaWindow, ReopeningAndOkLeavesTheFilesByteForByte)

@@ -1,4 +1,4 @@
-#include "imaging/windows/frmJPEGCompression.h"
+#include "imaging_dialogs/frmJPEGCompression.h"
 
 #include "imaging/FileReplacement.h"
 #include "imaging/ImagingError.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The modal dialog that saves a picture as a JPEG file at a compression level picked on a slider,
 // with a preview of the compressed picture and an estimate of the file size. It stands on the
-// kit's white window, so it is a library of its own (imaging_dialogs) above the kit; no window of
-// the editor opens it.
+// kit's white window, so its folder and library (imaging_dialogs) come after the kit's; no window
+// of the editor opens it.
 #include <QDialog>
 #include <QImage>
 #include <QPoint>

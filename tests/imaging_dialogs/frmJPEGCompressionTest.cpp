@@ -1,8 +1,8 @@
-#include "../ImagingTestSupport.h"
 #include "imaging/cJpeg.h"
-#include "imaging/windows/frmJPEGCompression.h"
+#include "imaging_dialogs/frmJPEGCompression.h"
 #include "platform/MessageBox.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
+#include "tests/imaging/ImagingTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
