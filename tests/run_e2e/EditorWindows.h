@@ -104,6 +104,11 @@ inline constexpr Target Row(int n)
     return RowOf("frmFileSelect", "LView", n);
 }
 inline constexpr Target UseSelectedFile = ControlNamed("frmFileSelect", "cpvButtonValidate");
+// The row of the file list that shows that name.
+inline constexpr Target FileRow(const char* name)
+{
+    return RowCalled("frmFileSelect", "LView", name);
+}
 // The row of the folder tree (TView) that has that caption (the first one, top down).
 inline constexpr Target TreeRow(const char* caption)
 {

@@ -4,6 +4,8 @@
 //   Yes to "File Already Listed"), two files imported into "External Files", one renamed with F2
 //   and the other deleted; then `run` in the project shows the red key on the first frame after
 //   Start.
+// - "Manage Resources...", "Sound Files": two damaged MIDI files, one refused with the preview's box,
+//   one previewed whose pipeline stays stuck; the manager still answers, closes and opens again.
 // - "VBS Procedures (advanced)" and "VBS Variables (advanced)": a procedure typed and saved with OK
 //   is what the game's reader loads, an integer variable "Score" is added; in Run Project the
 //   game's "Execute VBScript Code..." opens the script editor and the typed call shows the
@@ -13,6 +15,7 @@
 //   and saved unchanged but for its date, copied encrypted by "Create Encrypted Copy...", enabled
 //   for the sample through the project's plugin list and compiled into the ".cp" that a game loads;
 //   `run` with it in the project shows the plugin's message "Fog" on the first frame.
+#include "DamagedMidiFiles.h"
 #include "EditorEndToEndTest.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
@@ -278,6 +281,49 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
         << "the key is " << run_e2e::ColourText(screen, keyOnScreen).toStdString() << "; screenshot "
         << run_e2e::SaveForDiagnosis(screen, "ResourceManagerEndToEnd").toStdString();
     game.killGroup();
+}
+
+// "Manage Resources...", "Sound Files": a MIDI file of broken structure gives the preview's box; one
+// whose events the pipeline's parser never gets through previews, and picking another file and
+// closing the window still answer; the editor goes on, and the manager opens again.
+TEST_F(EditorToolsEndToEnd, DamagedMidiFilesInTheResourceManagerNeverHoldTheEditor)
+{
+    const std::optional<QPoint> menu = startEditorOnTheSample();
+    ASSERT_TRUE(menu.has_value());
+    const QString project = sampleFolder();
+    for (const auto& [name, bytes] : {std::pair{"broken.mid", fixtures::MidiOfBrokenStructure()},
+                                      std::pair{"noise.mid", fixtures::MidiThatHoldsItsParser()}}) {
+        QFile file(QDir(project).filePath(QStringLiteral("Areas/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    x.click(editor->at(ManageResourcesLink));
+    XWindow manager;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Resources$", &manager)) << "the manager does not open";
+    ClickAndWaitForChange(editor->at(resources::TreeRow("Sound Files")), manager.geometry, "\"Sound Files\" selected");
+    x.click(editor->at(resources::FileRow("broken.mid")));
+    XWindow box;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Unable To Display Preview$", &box)) << "no box for broken.mid";
+    SaveScreenshot(x.screenshot(), "damaged-midi-box");
+    x.pressKey(box, "Return");
+    ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Unable To Display Preview$"));
+
+    const qint64 editorProcess = editor->process().processId();
+    const int parsers = fixtures::MidiParsersAtWork(editorProcess);
+    ClickAndWaitForChange(editor->at(resources::FileRow("noise.mid")), manager.geometry, "noise.mid previewed");
+    fixtures::WaitForAnotherMidiParserAtWork(parsers, editorProcess);
+    ClickAndWaitForChange(editor->at(resources::FileRow("Chime.wav")), manager.geometry, "Chime.wav previewed");
+    ClickAndWaitForChange(editor->at(resources::FileRow("noise.mid")), manager.geometry, "noise.mid previewed again");
+    SaveScreenshot(x.screenshot(), "held-midi-previewed");
+    x.pressKey(manager, "Escape");
+    ASSERT_TRUE(x.waitForNoWindow("^Resources$", WindowTimeoutMs)) << "the manager does not close";
+
+    x.click(editor->at(ManageResourcesLink));
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Resources$", &manager)) << "the manager does not open again";
+    x.pressKey(manager, "Escape");
+    ASSERT_TRUE(x.waitForNoWindow("^Resources$", WindowTimeoutMs));
+    EXPECT_EQ(editor->process().state(), QProcess::Running);
 }
 
 TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARestart)
