@@ -51,8 +51,9 @@ include(GoogleTest)
 # The link graph of the build, for the conventions test (tests/conventions): the folders in the
 # build's order (VH_LIBRARIES); one line a target, each target of the source tree with its kind,
 # the folder whose CMakeLists.txt made it, its sources and what it links, as CMake holds them once
-# every folder is read; and the libraries this build leaves out (the sanitizer build's windows). The top-level CMakeLists.txt calls vh_write_link_graph last; the file
-# is rewritten only when it changes.
+# every folder is read; and the libraries this build leaves out (the sanitizer build's windows).
+# The top-level CMakeLists.txt calls vh_write_link_graph last; the file is rewritten only when it
+# changes.
 set(VH_LINK_GRAPH_FILE "${VH_GENERATED_DIR}/LinkGraph.txt")
 
 function(vh_targets_below folder out)

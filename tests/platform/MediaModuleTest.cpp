@@ -2,11 +2,11 @@
 // and the library's players, which never hold the window thread.
 #include "DamagedMidiFiles.h"
 #include "HangGuard.h"
+#include "SoundFixtures.h"
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
 #include "platform/media/QtMediaLibrary.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,34 +27,18 @@ namespace {
 
 const QString ModuleFolder = QStringLiteral(VH_BINARY_DIR "/apps");
 
-// A mono 16-bit PCM WAV file of 0.3 seconds of silence.
+// A WAV file of 0.3 seconds of silence.
 void WriteShortWav(const QString& path)
 {
-    const quint32 rate = 8000;
-    const quint32 dataBytes = rate * 2 * 3 / 10;
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    file.write(QByteArray(int(dataBytes), '\0'));
+    file.write(fixtures::SilentWav(300));
 }
 
 bool PlaysToItsEnd(QtMediaPlayer& player, const QString& file)
 {
     player.setFileName(file);
-    bool sawPlaying = false;
-    return QTest::qWaitFor(
-        [&] {
-            sawPlaying = sawPlaying || player.PlayState() == PlayStatePlaying;
-            return sawPlaying && player.PlayState() == PlayStateStopped;
-        },
-        60000);
+    return fixtures::PlaysToItsEnd(player);
 }
 
 // A quiet sound written into folder plays to its end through the library named, with no error.

@@ -2,6 +2,7 @@
 #include "../ResourceProjectFixture.h"
 #include "DamagedMidiFiles.h"
 #include "HangGuard.h"
+#include "SoundFixtures.h"
 #include "MetafileFixtures.h"
 #include "authoring_tools/ResourceCategories.h"
 #include "authoring_tools/windows/frmFileSelect.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -512,22 +512,8 @@ TEST(ResourcePreview, AMidiFileThatHoldsItsPlayerLeavesTheWindowFree)
 {
     ResourceProjectFixture project;
     project.project("Areas/noise.mid", fixtures::MidiThatHoldsItsParser());
-    // A third of a second of 8-bit silence.
-    QByteArray quiet = ResourceProjectFixture::FillerFor("quiet.wav");
-    const QByteArray samples(2667, '\x80');
-    qToLittleEndian<quint32>(quint32(36 + samples.size()), quiet.data() + 4);
-    qToLittleEndian<quint32>(quint32(samples.size()), quiet.data() + 40);
-    project.project("Areas/quiet.wav", quiet + samples);
+    project.project("Areas/quiet.wav", fixtures::SilentWav(300));
     const QString quietPath = storage::ProjectPaths().AreasPath + "quiet.wav";
-    const auto playsToItsEnd = [](platform::MediaPlayer& player) {
-        bool sawPlaying = false;
-        return QTest::qWaitFor(
-            [&] {
-                sawPlaying = sawPlaying || player.PlayState() == platform::PlayStatePlaying;
-                return sawPlaying && player.PlayState() == platform::PlayStateStopped;
-            },
-            60000);
-    };
 
     for (int window = 0; window < 2; ++window) {
         SCOPED_TRACE(window);
@@ -541,7 +527,7 @@ TEST(ResourcePreview, AMidiFileThatHoldsItsPlayerLeavesTheWindowFree)
             fixtures::HangGuard guard("picking another file after a held one");
             SelectOnly(*resources, {"quiet.wav"});
             EXPECT_EQ(resources->Player().FileName(), quietPath);
-            EXPECT_TRUE(playsToItsEnd(resources->Player()));
+            EXPECT_TRUE(fixtures::PlaysToItsEnd(resources->Player()));
         }
         SelectOnly(*resources, {"noise.mid"});
         fixtures::WaitForAnotherMidiParserAtWork(fixtures::MidiParsersAtWork());

@@ -1,4 +1,5 @@
 #include "GameEffectsFixture.h"
+#include "SoundFixtures.h"
 
 #include "platform/Clock.h"
 #include "scripting/AudioFunctions.h"
@@ -237,13 +238,7 @@ QByteArray TinyMidiFile()
 bool PlaysToItsEnd(platform::QtMediaPlayer& player, const QString& file)
 {
     player.setFileName(file);
-    bool sawPlaying = false;
-    return QTest::qWaitFor(
-        [&] {
-            sawPlaying = sawPlaying || player.PlayState() == platform::PlayStatePlaying;
-            return sawPlaying && player.PlayState() == platform::PlayStateStopped;
-        },
-        60000);
+    return fixtures::PlaysToItsEnd(player);
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// Sounds for the tests that play through the media library: a WAV file of silence, and the wait
+// until a player has played its file to the end.
+#include "platform/MediaPlayer.h"
+
+#include <QByteArray>
+#include <QTest>
+#include <QtEndian>
+
+namespace fixtures {
+
+// A mono 16-bit PCM WAV file of that many milliseconds of silence at 8000 Hz.
+inline QByteArray SilentWav(int milliseconds)
+{
+    const quint32 rate = 8000;
+    const quint32 dataBytes = rate * 2 * quint32(milliseconds) / 1000;
+    QByteArray wav("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\0\0\0\0\0\0\0\0\x02\0\x10\0data\0\0\0\0", 44);
+    qToLittleEndian<quint32>(36 + dataBytes, wav.data() + 4);
+    qToLittleEndian<quint32>(rate, wav.data() + 24);
+    qToLittleEndian<quint32>(rate * 2, wav.data() + 28);
+    qToLittleEndian<quint32>(dataBytes, wav.data() + 40);
+    return wav + QByteArray(int(dataBytes), '\0');
+}
+
+// Waits (while events run) until the player, given its file, has played it and stopped; false when
+// it never started or never ended within the deadline.
+inline bool PlaysToItsEnd(const platform::MediaPlayer& player, int timeoutMs = 60000)
+{
+    bool sawPlaying = false;
+    return QTest::qWaitFor(
+        [&] {
+            sawPlaying = sawPlaying || player.PlayState() == platform::PlayStatePlaying;
+            return sawPlaying && player.PlayState() == platform::PlayStateStopped;
+        },
+        timeoutMs);
+}
+
+} // namespace fixtures
