@@ -113,13 +113,15 @@ struct OnThread {
 class PlayerThread {
 public:
     explicit PlayerThread(std::weak_ptr<PlayerListener> listener)
-        : thread_(new QThread), context_(new QObject), side_(new OnThread), report_(std::make_shared<PlayerReport>())
+        : context_(new QObject), side_(new OnThread), report_(std::make_shared<PlayerReport>())
     {
-        thread_->setObjectName(QStringLiteral("Media player"));
-        QObject::connect(thread_, &QThread::finished, thread_, &QObject::deleteLater);
-        context_->moveToThread(thread_);
-        KeepRunningThread(thread_);
-        thread_->start();
+        // The thread object is deleted once its thread has ended, which the last command asks.
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("Media player"));
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        context_->moveToThread(thread);
+        KeepRunningThread(thread);
+        thread->start();
         run([side = side_, report = report_, listener = std::move(listener)] {
             side->output = new QAudioOutput;
             side->player = new QMediaPlayer;
@@ -213,9 +215,8 @@ private:
             Qt::QueuedConnection);
     }
 
-    QThread* thread_;
-    QObject* context_; // lives on thread_: what the commands are posted to
-    OnThread* side_;   // touched on thread_ only
+    QObject* context_; // lives on the player's thread: what the commands are posted to
+    OnThread* side_;   // touched on the player's thread only
     std::shared_ptr<PlayerReport> report_;
     quint64 posted_ = 0;
     bool relayAsked_ = false;
@@ -259,13 +260,13 @@ public:
     void setLoops(int count) override
     {
         loops_ = count < 0 ? int(QMediaPlayer::Infinite) : count;
-        post([loops = loops_](QMediaPlayer& player) { player.setLoops(loops); });
+        postSettings();
     }
 
     void setGain(float gain) override
     {
         gain_ = gain;
-        post([gain](QMediaPlayer& player) { player.audioOutput()->setVolume(gain); });
+        postSettings();
     }
 
     MediaPlayState state() const override
@@ -299,7 +300,7 @@ public:
     void setRate(double rate) override
     {
         rate_ = rate;
-        post([rate](QMediaPlayer& player) { player.setPlaybackRate(rate); });
+        postSettings();
     }
 
     std::optional<QSize> videoSize() const override
@@ -353,12 +354,7 @@ private:
                 passPictures();
         };
         player_ = std::make_unique<PlayerThread>(listener_);
-        if (loops_ != 1)
-            player_->post([loops = loops_](QMediaPlayer& player) { player.setLoops(loops); });
-        if (gain_ != 1)
-            player_->post([gain = gain_](QMediaPlayer& player) { player.audioOutput()->setVolume(gain); });
-        if (rate_ != 1)
-            player_->post([rate = rate_](QMediaPlayer& player) { player.setPlaybackRate(rate); });
+        postSettings();
         if (output_)
             player_->makeRelay(listener_);
     }
@@ -373,6 +369,16 @@ private:
         position_ = positionMilliseconds();
         player_->post(std::move(command));
         return true;
+    }
+
+    // The play count, volume and rate asked of the engine, for its current player.
+    void postSettings()
+    {
+        post([loops = loops_, gain = gain_, rate = rate_](QMediaPlayer& player) {
+            player.setLoops(loops);
+            player.audioOutput()->setVolume(gain);
+            player.setPlaybackRate(rate);
+        });
     }
 
     // Leaves the player to end on its thread; nothing it tells from now on is heard.

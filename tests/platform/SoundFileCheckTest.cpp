@@ -55,9 +55,18 @@ TEST(SoundFileCheck, AMidiFileOfBrokenStructureIsDamagedAndASoundOneIsNot)
         const char* damage; // empty: nothing against it
     };
     const QByteArray oneTrack = MidiHeader(0, 1, 96) + Track();
+    // Tracks far beyond the first blocks read, behind 10,000 chunks of another kind whose headers
+    // fall across the blocks' edges.
+    QByteArray manyChunks;
+    for (int i = 0; i < 10000; ++i)
+        manyChunks += MidiChunk("XFIH", 3) + "abc";
+    const QByteArray longTrack = MidiChunk("MTrk", 70000) + QByteArray(70000, '\0');
     const Case cases[] = {
         {"one track", oneTrack, ""},
         {"two tracks, a chunk of another kind between them", MidiHeader(1, 2, 480) + Track() + MidiChunk("XFIH", 2) + "ab" + Track(), ""},
+        {"two tracks far into the file", MidiHeader(1, 2, 96) + longTrack + manyChunks + Track(), ""},
+        {"three tracks claimed, two far into the file", MidiHeader(1, 3, 96) + longTrack + manyChunks + Track(),
+         "The MIDI file's header claims 3 tracks, but the file holds 2."},
         {"noise after the last track", oneTrack + QByteArray("\xFF\xFF\xFF\xFF junk", 9), ""},
         {"a header chunk longer than six bytes", MidiChunk("MThd", 8) + MidiHeader(0, 1, 96).mid(8) + "xx" + Track(), ""},
         {"a track whose events no parser gets through", fixtures::MidiThatHoldsItsParser(), ""},
