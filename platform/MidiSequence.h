@@ -1,0 +1,79 @@
+#pragma once
+// A standard MIDI file read as a MIDI player is handed it: the events of every track that is
+// there, in time order, written again as one format-0 file whose every event is well formed.
+//
+// What is read: a standard MIDI file at the start of the bytes, or the "data" chunk of a RIFF
+// "RMID" file. Tracks are read up to the count the header gives, or as many as follow when it
+// claims more; a chunk that runs past the end is read as far as it goes; a track ends at its
+// end-of-track event, at its chunk's end, or at the first event that is not well formed (the events
+// before it play). Running status carries across meta and system-exclusive events. SMPTE timing is
+// turned into ticks per quarter note at a fixed tempo. A tempo faster than one tick a microsecond
+// plays at one tick a microsecond, and no event lies beyond MidiTickLimit. Only what a synthesizer
+// plays is kept: channel messages, system-exclusive messages, tempo changes, and the end.
+// Refused, with a sentence saying why: no header, a damaged header, a division of 0, no track,
+// and files larger than MidiFileLimitBytes.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// The largest MIDI file read, in bytes; a larger one is refused.
+inline constexpr qint64 MidiFileLimitBytes = 8 * 1024 * 1024;
+// The last tick an event may lie at.
+inline constexpr qint64 MidiTickLimit = qint64(1) << 30;
+// How many bytes at a file's start tell a MIDI file (IsMidiStart).
+inline constexpr int MidiStartBytes = 12;
+
+struct MidiTempo {
+    qint64 tick = 0;
+    quint32 microsecondsPerQuarter = 500000;
+};
+
+class MidiSequence {
+public:
+    // The sequence as one format-0 standard MIDI file: a header of six bytes (format 0, one track,
+    // division()) and one track, its events with explicit status bytes, ending at lastTick() with
+    // an end-of-track event.
+    const QByteArray& file() const { return file_; }
+    // Ticks per quarter note, never 0.
+    quint16 division() const { return division_; }
+    // The tick of the end: the latest end of any track read.
+    qint64 lastTick() const { return lastTick_; }
+    // The tempo changes, in tick order; the first lies at tick 0 (500,000 when the file gives none
+    // there).
+    const std::vector<MidiTempo>& tempos() const { return tempos_; }
+    // How many tracks were read.
+    int trackCount() const { return trackCount_; }
+
+    // The time of a tick from the start, by the tempo changes before it.
+    qint64 milliseconds(qint64 tick) const;
+    // The tick at that time from the start, within 0 and lastTick().
+    qint64 tick(qint64 milliseconds) const;
+    qint64 durationMilliseconds() const { return milliseconds(lastTick_); }
+
+private:
+    friend struct MidiSequenceBuilder;
+    QByteArray file_;
+    quint16 division_ = 96;
+    qint64 lastTick_ = 0;
+    std::vector<MidiTempo> tempos_;
+    int trackCount_ = 0;
+};
+
+struct MidiReading {
+    std::optional<MidiSequence> sequence;
+    // Why there is no sequence, in a sentence ("The MIDI file's header gives a division of 0.").
+    QString error;
+};
+
+// Whether the first bytes of a file (MidiStartBytes or more) are those of a standard MIDI file
+// or of a RIFF "RMID" file.
+bool IsMidiStart(QByteArrayView firstBytes);
+// Reads a whole file's bytes.
+MidiReading ReadMidiSequence(QByteArrayView bytes);
+
+} // namespace platform
