@@ -31,6 +31,8 @@ inline constexpr int MidiStartBytes = 12;
 struct MidiTempo {
     qint64 tick = 0;
     quint32 microsecondsPerQuarter = 500000;
+
+    friend bool operator==(const MidiTempo&, const MidiTempo&) = default;
 };
 
 class MidiSequence {
@@ -62,6 +64,8 @@ private:
     qint64 lastTick_ = 0;
     std::vector<MidiTempo> tempos_;
     int trackCount_ = 0;
+    // The time at each tempo change, in microseconds times the division.
+    std::vector<qint64> scaledMicroseconds_;
 };
 
 struct MidiReading {

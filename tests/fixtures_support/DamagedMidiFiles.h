@@ -28,6 +28,23 @@ inline QByteArray MidiHeader(quint16 format, quint16 tracks, quint16 division)
     return header;
 }
 
+// A RIFF "RMID" file around a MIDI file, with a chunk of its own (of an odd length, padded) before
+// the data chunk.
+inline QByteArray RmidFile(const QByteArray& midi)
+{
+    auto chunk = [](const char* kind, const QByteArray& body) {
+        QByteArray bytes(kind, 4);
+        bytes.resize(8);
+        qToLittleEndian<quint32>(quint32(body.size()), bytes.data() + 4);
+        return bytes + body + (body.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+    };
+    const QByteArray body = QByteArray("RMID") + chunk("LIST", "INFOx") + chunk("data", midi);
+    QByteArray riff("RIFF", 4);
+    riff.resize(8);
+    qToLittleEndian<quint32>(quint32(body.size()), riff.data() + 4);
+    return riff + body;
+}
+
 // A header that claims 65535 tracks of division 0, then a track that claims 0xFFFFFFFF bytes,
 // then 30 KB of noise: its structure gives it away.
 inline QByteArray MidiOfBrokenStructure()
