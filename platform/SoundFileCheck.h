@@ -1,21 +1,22 @@
 #pragma once
-// What a sound file's own structure says before any player takes it. A media pipeline can stay
-// stuck for good in a damaged file (a parser that never ends a track), so every player and the
-// resource window's preview refuse a file that claims a structure and breaks it.
-//
-// Checked: a standard MIDI file (at the file's start, or as the "data" chunk of a RIFF "RMID"
-// file): its header chunk holds at least format, track count and division, the division is not 0,
-// every chunk up to the last track the header counts lies within the file (or the "data" chunk),
-// and the file holds as many track chunks ("MTrk") as the header claims. Bytes after the last
-// track are not looked at. Other files pass.
+// What a sound file's own structure says before any player takes it. A MIDI file is read by our
+// own reader (platform/MidiSequence.h) and played from the clean file it writes, so a MIDI file
+// is refused only where that reader finds nothing to play: no header, a damaged header, a
+// division of 0, no track, or a file larger than MidiFileLimitBytes. Every player and the
+// resource window's preview ask here first. Other files pass.
 #include <QString>
 
 class QIODevice;
 
 namespace platform {
 
+// Whether the file at path starts as a standard MIDI file or a RIFF "RMID" file; reads only its
+// first MidiStartBytes bytes. False when it cannot be opened.
+bool IsMidiFile(const QString& path);
+
 // Why the file must not be played, in a sentence; empty when nothing is known against it (it
-// is no MIDI file, or a sound one). Reads from the device's start; the device is left anywhere.
+// is no MIDI file, or one with something to play). Reads from the device's start, at most
+// MidiFileLimitBytes + 1 bytes; the device is left anywhere.
 QString SoundFileDamage(QIODevice& file);
 // The same for the file at path; empty when the file cannot be opened (a player then says so).
 QString SoundFileDamage(const QString& path);
