@@ -39,7 +39,8 @@ class MidiSequence {
 public:
     // The sequence as one format-0 standard MIDI file: a header of six bytes (format 0, one track,
     // division()) and one track, its events with explicit status bytes, ending at lastTick() with
-    // an end-of-track event.
+    // an end-of-track event. A gap longer than a delta time of four bytes holds (0x0FFFFFFF ticks)
+    // is bridged by empty marker events.
     const QByteArray& file() const { return file_; }
     // Ticks per quarter note, never 0.
     quint16 division() const { return division_; }
@@ -53,7 +54,8 @@ public:
 
     // The time of a tick from the start, by the tempo changes before it.
     qint64 milliseconds(qint64 tick) const;
-    // The tick at that time from the start, within 0 and lastTick().
+    // The tick reached at that time from the start: 0 at 0 or before, lastTick() from
+    // durationMilliseconds() on (when that is more than 0).
     qint64 tick(qint64 milliseconds) const;
     qint64 durationMilliseconds() const { return milliseconds(lastTick_); }
 
