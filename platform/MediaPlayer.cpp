@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/MediaEngine.h"
 #include "platform/RegularFile.h"
-#include "platform/SoundFileCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,14 +91,10 @@ void QtMediaPlayer::setFileName(const QString& path)
     d_->fileName = path;
     d_->lastError.clear();
     // A pipe or a device under a media name would hold the player's pipeline; it counts as missing.
-    // So would a damaged file that a pipeline's parser never gets through: it is not played.
-    bool playable = !path.isEmpty() && IsRegularFile(path);
+    // Whatever else is wrong with a file, the engine tells through its error handler.
+    const bool playable = !path.isEmpty() && IsRegularFile(path);
     if (!path.isEmpty() && !playable)
         d_->lastError = NotRegularFileReason();
-    if (playable) {
-        d_->lastError = SoundFileDamage(path);
-        playable = d_->lastError.isEmpty();
-    }
     if (d_->silent)
         return;
     if (playable && !makeEngine()) {

@@ -62,14 +62,15 @@ float VolumeToLinearGain(int hundredthsOfDecibel);
 
 using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
 
-// Plays through the program's media library (a QMediaPlayer with a QAudioOutput). Errors of the
-// media backend leave the player stopped; a sound that cannot play is silent, never fatal. Without
+// Plays through the program's media library (sounds and videos through Qt Multimedia, MIDI files
+// through FluidSynth, on the library's own threads). Errors of the library leave the player
+// stopped, and lastError says why once the library has told; a sound that cannot play is silent, never fatal. Without
 // a media library the player stays stopped, and a file given to it reports the library's absence.
 // The library and its engine are set up when the first playable file is given, never before: a
 // player that plays nothing costs nothing. A Silent player (sound on a machine without a sound
 // output) never sets the library up: its files play silently at once, as stopped, with no error.
-// A file that is no regular file, or whose structure is damaged (SoundFileCheck.h), never reaches
-// the library: the player stays stopped and lastError says why.
+// A file that is no regular file never reaches the library: the player stays stopped and
+// lastError says why at once.
 class QtMediaPlayer : public MediaPlayer {
 public:
     enum class Output { Audible, Silent };

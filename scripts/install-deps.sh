@@ -5,6 +5,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins libgl-dev libssl-dev libfontconfig-dev libxcb1-dev
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav fluid-soundfont-gm
+    libfluidsynth-dev libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang python3 lua5.4
     xvfb xauth x11-utils xdotool x11-apps dbus-daemon libjpeg-turbo-progs imagemagick libjpeg62-turbo-dev libuemf-dev
     sox gstreamer1.0-tools gstreamer1.0-alsa chromium chromium-driver openbox fonts-liberation

@@ -75,33 +75,4 @@ inline QByteArray MidiThatHoldsItsParser()
     return MidiHeader(0, 1, 96) + MidiChunk("MTrk", quint32(events.size())) + events;
 }
 
-// How many threads of the process (this program when 0) are a pipeline's MIDI parser that has used
-// the processor for 50 ms or more: one that spins on MidiThatHoldsItsParser() soon counts.
-inline int MidiParsersAtWork(qint64 process = 0)
-{
-    int working = 0;
-    const QDir tasks(process ? QStringLiteral("/proc/%1/task").arg(process) : QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
-        QFile status(tasks.filePath(task + QStringLiteral("/stat")));
-        if (!name.open(QIODevice::ReadOnly) || !name.readAll().startsWith("midiparse") || !status.open(QIODevice::ReadOnly))
-            continue;
-        // The fields after the command's closing parenthesis; user and system time are the 12th
-        // and 13th of them, in clock ticks (a hundredth of a second).
-        const QByteArray line = status.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 12 && fields[11].toLongLong() + fields[12].toLongLong() >= 5)
-            ++working;
-    }
-    return working;
-}
-
-// Waits (while events run) until one more MIDI parser of the process is at work than `before`, so that whatever
-// comes next meets a pipeline that its file holds; gives up after a generous deadline, as a
-// pipeline of another make may not name its parser so.
-inline void WaitForAnotherMidiParserAtWork(int before, qint64 process = 0)
-{
-    (void)QTest::qWaitFor([before, process] { return MidiParsersAtWork(process) > before; }, 20000);
-}
-
 } // namespace fixtures

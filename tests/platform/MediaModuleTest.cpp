@@ -1,7 +1,5 @@
 // The editor's media module, loaded from a folder on first use, against the library linked in;
 // and the library's players, which never hold the window thread.
-#include "DamagedMidiFiles.h"
-#include "HangGuard.h"
 #include "SoundFixtures.h"
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
@@ -346,46 +344,4 @@ TEST_F(MediaModule, WithNoPlaceForTheModuleNothingPlaysAndTheReasonSaysWhy)
     player.Play();
     EXPECT_EQ(player.PlayState(), PlayStateStopped);
     EXPECT_EQ(player.lastError(), MediaLibraryError());
-}
-
-// A file whose pipeline its parser holds for good: stopping the player, giving it another file and
-// deleting it all return, and the next file plays to its end. A file of broken structure never
-// reaches the library.
-TEST_F(MediaModule, AFileThatHoldsItsPipelineNeverHoldsTheWindowThread)
-{
-    const QString held = folder.filePath("held.mid");
-    const QString broken = folder.filePath("broken.mid");
-    const QString sound = folder.filePath("quiet.wav");
-    for (const auto& [path, bytes] : {std::pair{held, fixtures::MidiThatHoldsItsParser()},
-                                      std::pair{broken, fixtures::MidiOfBrokenStructure()}}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    WriteShortWav(sound);
-
-    auto player = std::make_unique<QtMediaPlayer>();
-    player->setVolume(-3000);
-    player->setFileName(broken);
-    EXPECT_EQ(player->lastError(), "The MIDI file's header gives a division of 0.");
-    EXPECT_EQ(player->PlayState(), PlayStateStopped);
-
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        const int parsers = fixtures::MidiParsersAtWork();
-        player->setFileName(held);
-        EXPECT_EQ(player->lastError(), "");
-        fixtures::WaitForAnotherMidiParserAtWork(parsers);
-        {
-            fixtures::HangGuard guard("stopping a held player and giving it another file");
-            player->Stop();
-            EXPECT_TRUE(PlaysToItsEnd(*player, sound));
-        }
-        EXPECT_EQ(player->lastError(), "");
-    }
-    const int parsers = fixtures::MidiParsersAtWork();
-    player->setFileName(held);
-    fixtures::WaitForAnotherMidiParserAtWork(parsers);
-    fixtures::HangGuard guard("deleting a held player");
-    player.reset();
 }

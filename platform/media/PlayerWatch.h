@@ -1,0 +1,89 @@
+#pragma once
+// What keeps the media library's players at a bounded cost, program-wide.
+//
+// Every engine plays on threads of its own (one for each kind of player it has needed) and gives
+// each of them its commands in order. A thread that has not carried out a command within the
+// deadline is taken to be stuck in its file: its player is abandoned (left to end on its thread,
+// or to stay there), the file (by path and stamp) is refused from then on, and once a few players
+// have been abandoned no engine makes a new one. The threads that have not ended get a moment at
+// the program's end.
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+
+class QThread;
+
+namespace platform::media {
+
+// How many players may be abandoned in a program's run before no new one is made.
+inline constexpr int AbandonedPlayerLimit = 4;
+
+// How long a player's thread may take to carry out a command, in milliseconds.
+int CommandDeadlineMilliseconds();
+// For tests: another deadline (0 restores the program's own).
+void SetCommandDeadlineMilliseconds(int milliseconds);
+
+// Whether the file at path is one whose player stopped answering, in the state it was then in.
+bool IsStuckFile(const QString& path);
+// Remembers the file at path, as it is now, as one whose player stopped answering, and counts the
+// player as abandoned.
+void AbandonPlayerOf(const QString& path);
+// How many players have been abandoned so far.
+int AbandonedPlayers();
+// Whether an engine may still make a player.
+bool MayMakePlayer();
+// For tests: forgets the stuck files and the abandoned players.
+void ForgetAbandonedPlayers();
+
+// The engine's error for a stuck file, and for a file that gets no player.
+QString StuckFileError(const QString& path);
+QString NoPlayerError(const QString& path);
+
+// For tests: run on a player's thread before it takes a file (the path), so that a test can hold
+// a player as a file that never loads would.
+void SetPlayerHold(std::function<void(const QString& path)> hold);
+void HoldPlayerFor(const QString& path);
+
+// Keeps the thread (a player's, made on the window thread) until it ends, and at the program's
+// end waits a moment for those that have not.
+void KeepUntilExit(QThread* thread);
+// Counts the engines alive: every engine ends before the application object, which says so when
+// one has not.
+void EngineMade();
+void EngineEnded();
+inline constexpr const char* EnginesOutliveTheApplication = "media engines outlive the application object";
+// How many players' threads are running now.
+int RunningPlayerThreads();
+
+// The commands given to a player's thread and those it has carried out: the window thread posts,
+// the player's thread carries out, in order.
+class CommandLedger {
+public:
+    // On the window thread, as a command is posted while the player has that file.
+    void posted(const QString& file);
+    // On the player's thread, as a command has been carried out.
+    void carriedOut() { carriedOut_.fetch_add(1, std::memory_order_release); }
+    // On the window thread: whether every command posted has been carried out.
+    bool caughtUp() const;
+    // On the window thread: whether a command has waited longer than the deadline.
+    bool overdue() const;
+    // The file the player had when the oldest command not carried out was posted.
+    QString oldestWaitingFile() const;
+
+private:
+    struct Waiting {
+        qint64 since; // the clock's milliseconds
+        QString file;
+    };
+    void forgetCarriedOut() const;
+    std::atomic<quint64> carriedOut_{0};
+    quint64 posted_ = 0;
+    // The commands not yet known to be carried out.
+    mutable std::deque<Waiting> waiting_;
+    mutable quint64 forgotten_ = 0;
+};
+
+} // namespace platform::media

@@ -1,0 +1,399 @@
+// The media library's engines at a bounded cost: one player of each kind for each engine, reused
+// file after file; players that stop answering abandoned with their files; MIDI files through
+// FluidSynth, hostile ones included; a video's pictures through one slot.
+#include "HangGuard.h"
+#include "MidiTunes.h"
+#include "SoundFixtures.h"
+#include "platform/MediaEngine.h"
+#include "platform/MediaPlayer.h"
+#include "platform/media/PlayerWatch.h"
+#include "platform/media/SoundFont.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSemaphore>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace platform;
+
+namespace {
+
+// The threads of this program, by task number, with the processor time each has used (in clock
+// ticks, hundredths of a second).
+std::map<QString, qint64> ThreadTimes()
+{
+    std::map<QString, qint64> times;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = status.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12)
+            times[task] = fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return times;
+}
+
+int ThreadCount()
+{
+    return int(ThreadTimes().size());
+}
+
+// The threads that used more than 15 hundredths of a second of processor time over a second and
+// a half while events ran: a thread that spins shows, however busy the machine.
+QStringList BusyThreads()
+{
+    const std::map<QString, qint64> before = ThreadTimes();
+    QTest::qWait(1500);
+    QStringList busy;
+    for (const auto& [task, time] : ThreadTimes()) {
+        const auto earlier = before.find(task);
+        if (earlier != before.end() && time - earlier->second > 15)
+            busy << task;
+    }
+    return busy;
+}
+
+bool HasSoundFont()
+{
+    return !media::GeneralMidiSoundFont().isEmpty();
+}
+
+class MediaEngine : public ::testing::Test {
+protected:
+    void SetUp() override { media::ForgetAbandonedPlayers(); }
+    void TearDown() override
+    {
+        media::SetPlayerHold({});
+        media::SetCommandDeadlineMilliseconds(0);
+        media::ForgetAbandonedPlayers();
+    }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Waits until the player has played its file and stopped, or has said why it cannot.
+    static bool EndsOrSaysWhy(const QtMediaPlayer& player, int timeoutMs = 60000)
+    {
+        bool sawPlaying = false;
+        return QTest::qWaitFor(
+            [&] {
+                sawPlaying = sawPlaying || player.PlayState() == PlayStatePlaying;
+                return !player.lastError().isEmpty() || (sawPlaying && player.PlayState() == PlayStateStopped);
+            },
+            timeoutMs);
+    }
+
+    QTemporaryDir folder;
+};
+
+// A player holds one thread for its sounds and one for its MIDI files, whatever it plays: files
+// given faster than any player could end leave the thread count where one play leaves it, and
+// the next files play to their ends.
+TEST_F(MediaEngine, FileAfterFileReusesOnePlayerOfEachKind)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    const QString sound = write("quiet.wav", fixtures::SilentWav(300));
+    const QString tune = write("tune.mid", fixtures::MidiTune(2));
+    QtMediaPlayer channel;
+    QtMediaPlayer music;
+    channel.setVolume(-3000);
+    music.setVolume(-3000);
+    channel.setFileName(sound);
+    music.setFileName(tune);
+    ASSERT_TRUE(EndsOrSaysWhy(music));
+    ASSERT_EQ(music.lastError(), "");
+    const int threadsAfterOnePlay = ThreadCount();
+
+    for (int round = 0; round < 1000; ++round) {
+        // As the sound channels do: nothing, then the file.
+        channel.setFileName(QString());
+        channel.setFileName(sound);
+        music.setFileName(QString());
+        music.setFileName(round % 2 ? tune : sound);
+    }
+    EXPECT_LE(media::RunningPlayerThreads(), 4);
+    EXPECT_TRUE(fixtures::PlaysToItsEnd(channel));
+    EXPECT_EQ(channel.lastError(), "");
+    music.setFileName(tune);
+    EXPECT_TRUE(fixtures::PlaysToItsEnd(music));
+    EXPECT_EQ(music.lastError(), "");
+    EXPECT_LE(ThreadCount(), threadsAfterOnePlay + 8);
+}
+
+// A player whose thread does not carry out a command within the deadline is abandoned: its file
+// is refused from then on (until it changes), the engine makes a new player for the next file,
+// and the window thread never waits. Past the limit of abandoned players no new one is made, while
+// players that answer play on.
+TEST_F(MediaEngine, APlayerThatStopsAnsweringIsAbandonedWithItsFile)
+{
+    const QString sound = write("quiet.wav", fixtures::SilentWav(300));
+    QSemaphore released;
+    media::SetPlayerHold([&released](const QString& path) {
+        if (path.contains("held"))
+            released.acquire();
+    });
+    media::SetCommandDeadlineMilliseconds(1000);
+    QtMediaPlayer answering;
+    answering.setVolume(-3000);
+    answering.setFileName(sound);
+    ASSERT_TRUE(fixtures::PlaysToItsEnd(answering));
+
+    std::vector<std::unique_ptr<QtMediaPlayer>> players;
+    for (int held = 0; held < media::AbandonedPlayerLimit; ++held) {
+        SCOPED_TRACE(held);
+        const QString path = write(QStringLiteral("held%1.wav").arg(held), fixtures::SilentWav(300));
+        auto player = std::make_unique<QtMediaPlayer>();
+        {
+            fixtures::HangGuard guard("giving a file to a player, and asking it, while its thread is held");
+            player->setFileName(path);
+            player->Stop();
+            player->Play();
+            EXPECT_EQ(player->PlayState(), PlayStatePlaying);
+            EXPECT_EQ(player->CurrentPosition(), 0.0);
+            EXPECT_EQ(player->ImageSourceSize(), std::nullopt);
+        }
+        const QString stuck = media::StuckFileError(path);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player->lastError() == stuck; }, 30000)) << qPrintable(player->lastError());
+        EXPECT_EQ(player->PlayState(), PlayStateStopped);
+        // The same file is refused at once; another plays on a new player.
+        player->setFileName(path);
+        EXPECT_EQ(player->lastError(), stuck);
+        if (held + 1 < media::AbandonedPlayerLimit) {
+            player->setVolume(-3000);
+            player->setFileName(sound);
+            EXPECT_TRUE(fixtures::PlaysToItsEnd(*player));
+            EXPECT_EQ(player->lastError(), "");
+        }
+        players.push_back(std::move(player));
+    }
+    // A changed file is given another chance; none is made past the limit.
+    write("held0.wav", fixtures::SilentWav(400));
+    EXPECT_FALSE(media::IsStuckFile(folder.filePath("held0.wav")));
+    QtMediaPlayer late;
+    late.setFileName(sound);
+    EXPECT_EQ(late.lastError(), media::NoPlayerError(sound));
+    EXPECT_EQ(late.PlayState(), PlayStateStopped);
+    // The player that answered plays on.
+    answering.setFileName(sound);
+    EXPECT_TRUE(fixtures::PlaysToItsEnd(answering));
+    {
+        fixtures::HangGuard guard("deleting players whose threads are held");
+        players.clear();
+    }
+    released.release(media::AbandonedPlayerLimit);
+}
+
+// A MIDI file plays through FluidSynth: it plays to its end, counted loops play it again before
+// the end, an endless loop goes on until stopped, and pause, position and volume act.
+TEST_F(MediaEngine, AMidiFilePlaysItsLoopsPausesAndSeeks)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    const QString tune = write("tune.mid", fixtures::MidiTune(8)); // two seconds
+    std::unique_ptr<platform::MediaEngine> engine = NewMediaEngine();
+    ASSERT_NE(engine, nullptr);
+    int ends = 0;
+    QStringList errors;
+    engine->setEndHandler([&ends] { ++ends; });
+    engine->setErrorHandler([&errors](const QString& text) { errors << text; });
+    engine->setGain(0.1f);
+
+    // Twice through: the position goes back to the start once, and the end comes once.
+    engine->setLoops(2);
+    engine->setSource(tune);
+    engine->play();
+    qint64 previous = 0;
+    int wraps = 0;
+    // Counts the times the position goes back while the file plays.
+    const auto countWraps = [&] {
+        const qint64 at = engine->positionMilliseconds();
+        if (engine->state() == PlayStatePlaying) {
+            if (at + 500 < previous)
+                ++wraps;
+            previous = at;
+        }
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            countWraps();
+            return ends > 0;
+        },
+        60000))
+        << qPrintable(errors.join('\n'));
+    EXPECT_EQ(wraps, 1);
+    EXPECT_EQ(engine->state(), PlayStateStopped);
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    QTest::qWait(300);
+    EXPECT_EQ(ends, 1);
+
+    // Without end: three times round, still playing; then paused, moved, resumed and stopped.
+    engine->setLoops(-1);
+    engine->setSource(tune);
+    engine->play();
+    previous = 0;
+    wraps = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            countWraps();
+            return wraps >= 3;
+        },
+        60000));
+    EXPECT_EQ(engine->state(), PlayStatePlaying);
+    EXPECT_EQ(ends, 1);
+    engine->pause();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->state() == PlayStatePaused; }, 10000));
+    engine->setPositionMilliseconds(1500);
+    EXPECT_EQ(engine->positionMilliseconds(), 1500);
+    QTest::qWait(300);
+    EXPECT_NEAR(double(engine->positionMilliseconds()), 1500.0, 100.0); // paused: it stays
+    engine->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->positionMilliseconds() > 1600; }, 10000));
+    engine->stop();
+    EXPECT_EQ(engine->state(), PlayStateStopped);
+    EXPECT_EQ(engine->positionMilliseconds(), 0);
+    EXPECT_TRUE(BusyThreads().isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+}
+
+// Hostile MIDI files play as sound or say why; once stopped, none leaves a thread at work, and a
+// tune plays after them on the same player.
+TEST_F(MediaEngine, HostileMidiFilesPlayOrSayWhyAndLeaveNoThreadAtWork)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* error; // empty: it plays
+    };
+    const Case cases[] = {
+        {"random events", fixtures::MidiThatHoldsItsParser(), ""},
+        {"65535 tracks claimed, two there", fixtures::MidiClaimingTracks(65535), ""},
+        {"three tracks claimed, two there, in RIFF", fixtures::RmidFile(fixtures::MidiClaimingTracks(3)), ""},
+        {"tempo events of 0", fixtures::MidiOfTempoZero(), ""},
+        {"division 0", fixtures::MidiHeader(0, 1, 0) + fixtures::MidiTrack(fixtures::MidiTuneEvents(4, 48, 500000)),
+         "The MIDI file's header gives a division of 0."},
+        {"broken structure", fixtures::MidiOfBrokenStructure(), "The MIDI file's header gives a division of 0."},
+        {"endless events one tick apart", fixtures::MidiOfEndlessEvents(), "*"},
+        {"no track", fixtures::MidiHeader(1, 2, 96), "The MIDI file holds no track."},
+    };
+    const QString tune = write("tune.mid", fixtures::MidiTune(2));
+    QtMediaPlayer player;
+    player.setVolume(-3000);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QString path = write(QStringLiteral("hostile.mid"), test.bytes);
+        {
+            fixtures::HangGuard guard(std::string("giving the player ") + test.name);
+            player.setFileName(path);
+        }
+        // It plays for a second, ends, or says why.
+        bool sawPlaying = false;
+        (void)QTest::qWaitFor(
+            [&] {
+                sawPlaying = sawPlaying || player.PlayState() == PlayStatePlaying;
+                return !player.lastError().isEmpty() || (sawPlaying && player.PlayState() == PlayStateStopped);
+            },
+            test.error[0] ? 60000 : 1000);
+        if (QByteArray(test.error) == "*")
+            EXPECT_TRUE(!player.lastError().isEmpty() || sawPlaying);
+        else if (test.error[0])
+            EXPECT_EQ(player.lastError(), test.error);
+        else
+            EXPECT_TRUE(sawPlaying && player.lastError().isEmpty()) << qPrintable(player.lastError());
+        {
+            fixtures::HangGuard guard(std::string("stopping the player of ") + test.name);
+            player.Stop();
+        }
+        EXPECT_TRUE(BusyThreads().isEmpty()) << qPrintable(BusyThreads().join(", "));
+        player.setFileName(tune);
+        EXPECT_TRUE(fixtures::PlaysToItsEnd(player));
+        EXPECT_EQ(player.lastError(), "");
+    }
+}
+
+// The same tune behind a header that claims more tracks than follow plays as the tune does.
+TEST_F(MediaEngine, AFileClaimingMoreTracksThanItHoldsPlaysAsTheTuneDoes)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    for (const quint16 claimed : {quint16(2), quint16(3), quint16(65535)}) {
+        for (const bool riff : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 tracks claimed%2").arg(claimed).arg(riff ? " in RIFF" : "").toStdString());
+            const QByteArray midi = fixtures::MidiClaimingTracks(claimed, 2);
+            QtMediaPlayer player;
+            player.setVolume(-3000);
+            player.setFileName(write("claims.mid", riff ? fixtures::RmidFile(midi) : midi));
+            EXPECT_TRUE(fixtures::PlaysToItsEnd(player));
+            EXPECT_EQ(player.lastError(), "");
+        }
+    }
+}
+
+// A video's pictures wait in one slot for the window thread: while it is busy, one picture is
+// fetched when it comes back, not every picture made meanwhile; after another file is given, no
+// picture of the first reaches the output.
+TEST_F(MediaEngine, AVideosPicturesWaitInOneSlotAndNoneOfThePreviousFileShows)
+{
+    const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    if (gst.isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed (gstreamer1.0-tools; scripts/install-deps.sh installs it)";
+    const auto video = [&](const char* name, int width, int height) {
+        const QString path = folder.filePath(name);
+        EXPECT_EQ(QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=300", "!",
+                                          QStringLiteral("video/x-raw,width=%1,height=%2,framerate=25/1").arg(width).arg(height),
+                                          "!", "jpegenc", "!", "avimux", "!", "filesink", "location=" + path}),
+                  0);
+        return path;
+    };
+    const QString first = video("first.avi", 64, 48);
+    const QString second = video("second.avi", 96, 72);
+    QVideoSink output;
+    QList<QSize> shown;
+    QObject::connect(&output, &QVideoSink::videoFrameChanged, [&shown](const QVideoFrame& frame) {
+        if (frame.isValid())
+            shown << frame.size();
+    });
+    std::unique_ptr<platform::MediaEngine> engine = NewMediaEngine();
+    ASSERT_NE(engine, nullptr);
+    engine->setVideoOutput(&output);
+    engine->setSource(first);
+    engine->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() >= 3; }, 60000)) << "no picture of the video is shown";
+
+    // The window thread is busy for a second: some 25 pictures are made meanwhile.
+    QThread::msleep(1000);
+    shown.clear();
+    QCoreApplication::processEvents();
+    EXPECT_LE(shown.size(), 1);
+
+    // Another file is given while pictures of the first are on their way.
+    QThread::msleep(300);
+    engine->setSource(second);
+    engine->play();
+    shown.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() >= 3; }, 60000)) << "no picture of the second video is shown";
+    for (const QSize& size : shown)
+        EXPECT_EQ(size, QSize(96, 72));
+    engine->stop();
+}
+
+} // namespace
