@@ -1,0 +1,332 @@
+// How soon a sound is heard, and what playing MIDI files costs in memory.
+//
+// Each measure runs in a program of its own (this one, started again with "--child"), whose sound
+// device is an ALSA device that writes what it plays to a file: the time from the file given to
+// the player to the first bytes of sound in that file. Measured for a MIDI file through the media
+// library (FluidSynth), for a WAV file of the same length through the media library (Qt
+// Multimedia), and for the same MIDI file through a QMediaPlayer of its own, GStreamer's MIDI path
+// that the library replaced (a new player for every file, as the library had then). "first" is the
+// first file a program plays (the sound font is read then); "next" is a second file on the same
+// player (on a new player for GStreamer's path). The rounds are taken in turns and compared by their
+// medians. Then the resident memory of a program with one and with seven MIDI files playing at
+// once, both ways. Needs gstreamer1.0-alsa, gstreamer1.0-plugins-bad and fluid-soundfont-gm.
+#include "MidiTunes.h"
+#include "support/RatioReporter.h"
+
+#include "platform/MediaPlayer.h"
+#include "platform/media/QtMediaLibrary.h"
+
+#include <QApplication>
+#include <QAudioOutput>
+#include <QDataStream>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int Rounds = 7;
+constexpr int TimeoutMs = 30000;
+
+// Two seconds of a 440 Hz tone, 16-bit mono at 22050 Hz: as long as the MIDI tune.
+QByteArray ToneWav()
+{
+    const int rate = 22050;
+    QByteArray samples;
+    for (int i = 0; i < rate * 2; ++i) {
+        const qint16 value = qint16(12000 * std::sin(2 * std::numbers::pi * 440 * i / rate));
+        samples.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
+    }
+    QByteArray wav;
+    QDataStream out(&wav, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples.size());
+    out.writeRawData(samples.constData(), int(samples.size()));
+    return wav;
+}
+
+// ---- The child: one measure ----
+
+// Waits until the device file holds sound (a byte that is not 0) after `from`; the milliseconds
+// waited, or -1.
+double WaitForSound(const QString& device, qint64 from, const QElapsedTimer& clock)
+{
+    QFile file(device);
+    qint64 read = from;
+    while (clock.elapsed() < TimeoutMs) {
+        if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
+            file.seek(read);
+            const QByteArray bytes = file.readAll();
+            if (std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return byte != 0; }))
+                return double(clock.nsecsElapsed()) / 1e6;
+            read += bytes.size();
+        }
+        QTest::qWait(1);
+    }
+    return -1;
+}
+
+// Waits while events run until the device file stops growing.
+void WaitForQuiet(const QString& device)
+{
+    qint64 size = -1;
+    for (int steady = 0; steady < 5;) {
+        QTest::qWait(100);
+        const qint64 now = QFileInfo(device).size();
+        steady = now == size ? steady + 1 : 0;
+        size = now;
+    }
+}
+
+// A player of either way, as the measure sees it.
+class Player {
+public:
+    virtual ~Player() = default;
+    virtual void play(const QString& file) = 0;
+    virtual void stop() = 0;
+};
+
+class LibraryPlayer : public Player {
+public:
+    void play(const QString& file) override { player_.setFileName(file); }
+    void stop() override { player_.Stop(); }
+
+private:
+    platform::QtMediaPlayer player_;
+};
+
+// GStreamer's own path: a new QMediaPlayer for every file, as the library made before.
+class GStreamerPlayer : public Player {
+public:
+    void play(const QString& file) override
+    {
+        output_ = std::make_unique<QAudioOutput>();
+        player_ = std::make_unique<QMediaPlayer>();
+        player_->setAudioOutput(output_.get());
+        player_->setSource(QUrl::fromLocalFile(file));
+        player_->play();
+    }
+    void stop() override
+    {
+        if (player_)
+            player_->stop();
+    }
+
+private:
+    std::unique_ptr<QAudioOutput> output_;
+    std::unique_ptr<QMediaPlayer> player_;
+};
+
+std::unique_ptr<Player> NewPlayer(const QString& way)
+{
+    if (way == QLatin1String("library"))
+        return std::make_unique<LibraryPlayer>();
+    return std::make_unique<GStreamerPlayer>();
+}
+
+qint64 ResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// --child first|next <library|gstreamer> <file> <device>: prints the milliseconds to sound.
+// --child memory <library|gstreamer> <file> <count>: prints the resident KiB with count playing.
+int Child(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    platform::UseLinkedMediaLibrary();
+    const QString what = QString::fromLocal8Bit(argv[2]);
+    const QString way = QString::fromLocal8Bit(argv[3]);
+    const QString file = QString::fromLocal8Bit(argv[4]);
+    if (what == QLatin1String("memory")) {
+        const int count = QString::fromLocal8Bit(argv[5]).toInt();
+        std::vector<std::unique_ptr<Player>> players;
+        for (int i = 0; i < count; ++i) {
+            players.push_back(NewPlayer(way));
+            players.back()->play(file);
+        }
+        QTest::qWait(3000);
+        std::printf("%lld\n", static_cast<long long>(ResidentKiB()));
+        return 0;
+    }
+    const QString device = QString::fromLocal8Bit(argv[5]);
+    std::unique_ptr<Player> player = NewPlayer(way);
+    if (what == QLatin1String("next")) {
+        QElapsedTimer first;
+        first.start();
+        player->play(file);
+        if (WaitForSound(device, 0, first) < 0)
+            return 1;
+        player->stop();
+        WaitForQuiet(device);
+        if (way != QLatin1String("library"))
+            player = NewPlayer(way);
+    }
+    const qint64 from = QFileInfo(device).size();
+    QElapsedTimer clock;
+    clock.start();
+    player->play(file);
+    const double milliseconds = WaitForSound(device, std::max<qint64>(from, 0), clock);
+    std::printf("%.2f\n", milliseconds);
+    return milliseconds < 0 ? 1 : 0;
+}
+
+// ---- The parent: rounds in turns ----
+
+struct Files {
+    QTemporaryDir folder;
+    QString midi, wav, home, device;
+};
+
+Files* Prepared = nullptr;
+
+// Runs this program as a child with its sound device in the prepared home; its one line of output.
+std::optional<double> RunChild(const QStringList& arguments)
+{
+    QFile::remove(Prepared->device);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), Prepared->home);
+    environment.remove(QStringLiteral("PULSE_SERVER"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Prepared->home);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + arguments);
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return std::nullopt;
+    bool ok = false;
+    const double value = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+struct Measure {
+    const char* name;
+    QStringList arguments;
+    std::vector<double> milliseconds;
+};
+
+std::vector<Measure>& Measures()
+{
+    static std::vector<Measure> measures;
+    return measures;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void ReportMedian(benchmark::State& state, const std::vector<double>& milliseconds)
+{
+    for (auto _ : state)
+        state.SetIterationTime(Median(milliseconds) / 1000.0);
+    state.counters["rounds"] = double(milliseconds.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 6 && QByteArray(argv[1]) == "--child")
+        return Child(argc, argv);
+    QCoreApplication application(argc, argv);
+    Files files;
+    Prepared = &files;
+    files.midi = files.folder.filePath(QStringLiteral("tune.mid"));
+    files.wav = files.folder.filePath(QStringLiteral("tone.wav"));
+    files.home = files.folder.filePath(QStringLiteral("home"));
+    files.device = files.folder.filePath(QStringLiteral("played.raw"));
+    QDir().mkpath(files.home);
+    QFile::setPermissions(files.home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (!write(files.midi, fixtures::MidiTune(8)) || !write(files.wav, ToneWav())
+        || !write(files.home + QStringLiteral("/.asoundrc"),
+                  "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + files.device.toLocal8Bit()
+                      + "\"\n  format \"raw\"\n}\n")) {
+        std::printf("cannot write the files\n");
+        return 1;
+    }
+
+    Measures() = {
+        {"BM_MidiFirstFile", {"first", "library", files.midi, files.device}, {}},
+        {"BM_WavFirstFile", {"first", "library", files.wav, files.device}, {}},
+        {"BM_GStreamerMidiFirstFile", {"first", "gstreamer", files.midi, files.device}, {}},
+        {"BM_MidiNextFile", {"next", "library", files.midi, files.device}, {}},
+        {"BM_WavNextFile", {"next", "library", files.wav, files.device}, {}},
+        {"BM_GStreamerMidiNextFile", {"next", "gstreamer", files.midi, files.device}, {}},
+    };
+    for (int round = 0; round < Rounds; ++round) {
+        for (Measure& measure : Measures()) {
+            if (const std::optional<double> value = RunChild(measure.arguments))
+                measure.milliseconds.push_back(*value);
+        }
+    }
+    for (Measure& measure : Measures()) {
+        if (measure.milliseconds.empty()) {
+            std::printf("%s: no sound reached the device (needs gstreamer1.0-alsa and fluid-soundfont-gm)\n", measure.name);
+            return 1;
+        }
+        benchmark::RegisterBenchmark(measure.name, [&measure](benchmark::State& state) { ReportMedian(state, measure.milliseconds); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    benchmark::Initialize(&argc, argv);
+    bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    constexpr int Width = 48;
+    reporter.PrintRatio("BM_MidiFirstFile/iterations:1/manual_time", "BM_WavFirstFile/iterations:1/manual_time",
+                        "a WAV's first file", Width);
+    reporter.PrintRatio("BM_MidiFirstFile/iterations:1/manual_time", "BM_GStreamerMidiFirstFile/iterations:1/manual_time",
+                        "GStreamer's MIDI path, first file", Width);
+    reporter.PrintRatio("BM_MidiNextFile/iterations:1/manual_time", "BM_WavNextFile/iterations:1/manual_time",
+                        "a WAV's next file", Width);
+    reporter.PrintRatio("BM_MidiNextFile/iterations:1/manual_time", "BM_GStreamerMidiNextFile/iterations:1/manual_time",
+                        "GStreamer's MIDI path, next file", Width);
+
+    std::printf("\nresident memory (VmRSS) with MIDI files playing at once, after 3 s:\n");
+    for (const char* way : {"library", "gstreamer"}) {
+        for (const int count : {1, 7}) {
+            const std::optional<double> kib = RunChild({"memory", way, files.midi, QString::number(count)});
+            std::printf("  %-10s %d file%s: %s\n", way, count, count == 1 ? " " : "s",
+                        kib ? qPrintable(QStringLiteral("%1 MiB").arg(*kib / 1024, 0, 'f', 1)) : "not measured");
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
