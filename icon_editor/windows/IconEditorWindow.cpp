@@ -150,7 +150,7 @@ IconEditorWindow::IconEditorWindow(QWidget* parent) : QMainWindow(parent)
         refresh();
     });
     connect(grid_, &PixelGrid::hovered, this, &IconEditorWindow::showHovered);
-    resize(820, 560);
+    resize(900, 600);
     refreshImageList();
     refresh();
 }
@@ -195,6 +195,7 @@ QWidget* IconEditorWindow::buildImagesPanel()
     imageList_->setObjectName(QStringLiteral("ImageList"));
     imageList_->setIconSize(QSize(32, 32));
     imageList_->setMinimumWidth(170);
+    panel->setMaximumWidth(220);
     layout->addWidget(imageList_, 1);
     auto* add = new QPushButton(QStringLiteral("Add Size..."), panel);
     add->setObjectName(QStringLiteral("cmdAddSize"));

@@ -16,7 +16,7 @@ void PaintTransparencyGround(QPainter& painter, const QRect& area, int square)
     for (int y = area.top(); y <= area.bottom(); y += square)
         for (int x = area.left(); x <= area.right(); x += square)
             if (((x - area.left()) / square + (y - area.top()) / square) % 2 == 1)
-                painter.fillRect(QRect(x, y, square, square), QColor(204, 204, 204));
+                painter.fillRect(QRect(x, y, square, square), QColor(228, 228, 228));
     painter.restore();
 }
 
@@ -68,7 +68,7 @@ void PixelGrid::paintEvent(QPaintEvent*)
         return;
     const int cell = cellSize();
     const QRect area(origin(), QSize(cell * pixels_.width(), cell * pixels_.height()));
-    PaintTransparencyGround(painter, area, std::max(4, cell / 2));
+    PaintTransparencyGround(painter, area, cell); // one square a pixel
     painter.drawImage(area, pixels_);
     // The grid's lines where the squares are large enough to tell apart.
     if (cell >= 6) {
