@@ -122,6 +122,29 @@ TEST_F(IconEditorWindowTest, UndoRedoAndThePickerWorkFromTheWindow)
     EXPECT_EQ(window.colour(), qRgb(12, 34, 56));
 }
 
+TEST_F(IconEditorWindowTest, CopyPasteAndImportWorkFromTheMenus)
+{
+    Click(window, "Colour9");
+    Drag(window.grid(), {0, 0}, {0, 0});
+    const QImage drawn = window.document().pixels();
+    MenuCommand(window, "Copy")->trigger();
+    Click(window, "toolEraser");
+    Drag(window.grid(), {0, 0}, {0, 0});
+    MenuCommand(window, "Paste")->trigger();
+    EXPECT_EQ(window.document().pixels(), drawn);
+
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 255));
+    const QString path = folder.filePath("Blue.png");
+    ASSERT_TRUE(picture.save(path));
+    dialogs.files << QStringList{path};
+    MenuCommand(window, "Import Picture...")->trigger();
+    EXPECT_EQ(window.document().pixels().pixel(8, 8), qRgb(0, 0, 255));
+    MenuCommand(window, "Undo")->trigger();
+    EXPECT_EQ(window.document().pixels(), drawn);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST_F(IconEditorWindowTest, ACursorsHotSpotIsPutWithItsToolAndSaved)
 {
     Click(window, "toolHotSpot");
