@@ -135,18 +135,25 @@ std::optional<QRgb> IconDocument::press(Tool tool, QPoint at, QRgb colour)
             return std::nullopt;
         return taken;
     }
-    remember();
-    if (tool == Tool::HotSpot) {
-        contents_.images[size_t(current_)].hotSpot = at;
-        modified_ = true;
-        return std::nullopt;
-    }
     const QRgb drawn = tool == Tool::Eraser ? QRgb(0) : drawingColour(colour);
-    if (tool == Tool::Fill) {
-        FloodFill(editable(), at, drawn);
-        modified_ = true;
+    // A hot spot put where it is, or a fill of an area that has the colour, is no step to undo.
+    if (tool == Tool::HotSpot) {
+        if (image().hotSpot != at) {
+            remember();
+            contents_.images[size_t(current_)].hotSpot = at;
+            modified_ = true;
+        }
         return std::nullopt;
     }
+    if (tool == Tool::Fill) {
+        if (pixels().pixel(at) != drawn) {
+            remember();
+            FloodFill(editable(), at, drawn);
+            modified_ = true;
+        }
+        return std::nullopt;
+    }
+    remember();
     stroke_ = Stroke{tool, drawn, at, at, pixels()};
     drawStroke(at);
     return std::nullopt;

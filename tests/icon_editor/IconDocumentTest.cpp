@@ -168,6 +168,8 @@ TEST(IconDocument, UndoAndRedoStepThroughEveryChange)
     EXPECT_FALSE(document.canRedo());
     // A click that changes nothing leaves no step.
     Stroke(document, Tool::Eraser, {0, 0}, {0, 0});
+    Stroke(document, Tool::Fill, {6, 6}, {6, 6}, Blue);
+    Stroke(document, Tool::HotSpot, {0, 0}, {0, 0});
     document.undo();
     EXPECT_EQ(document.pixels(), afterSecond);
 }
