@@ -40,8 +40,9 @@ public:
     virtual MenuSideWindows& SideWindows() = 0;
 };
 
-// The file names, in the application folder, of the programs that the menu starts; none of them
-// ships, so their links find nothing (the tutorial) or report that they cannot run (the tools).
+// The file names, in the application folder, of the programs that the menu starts. The icon
+// editor ships there (apps/IconEditorMain.cpp); the tutorial and the author's tools do not, so
+// their links find nothing (the tutorial) or report that they cannot run (the tools).
 inline constexpr char16_t TutorialProgramName[] = u"Tutorial";
 QString AuthorToolProgramName(int link); // links 30 to 34
 inline constexpr char16_t IconEditorProgramName[] = u"Icon Editor";

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
+#include "storage/IconFile.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/SafeNames.h"
@@ -12,25 +13,8 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QWidget>
-#include <QtEndian>
 
 namespace storage {
-namespace {
-
-// The hot spot of a Windows cursor file (an icon directory of type 2); the top-left corner for
-// other pictures.
-QPoint CursorHotSpot(const QByteArray& bytes)
-{
-    if (bytes.size() < 22)
-        return QPoint(0, 0);
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    if (qFromLittleEndian<quint16>(data) != 0 || qFromLittleEndian<quint16>(data + 2) != 2 ||
-        qFromLittleEndian<quint16>(data + 4) == 0)
-        return QPoint(0, 0);
-    return QPoint(qFromLittleEndian<quint16>(data + 10), qFromLittleEndian<quint16>(data + 12));
-}
-
-} // namespace
 
 std::optional<QCursor> CursorFromBytes(const QByteArray& bytes, QString* error)
 {
@@ -44,7 +28,8 @@ std::optional<QCursor> CursorFromBytes(const QByteArray& bytes, QString* error)
             *error = reader.errorString();
         return std::nullopt;
     }
-    const QPoint hotSpot = CursorHotSpot(bytes);
+    // A Windows cursor holds its hot spot; any other picture takes its top-left corner.
+    const QPoint hotSpot = CursorFileHotSpot(bytes).value_or(QPoint(0, 0));
     return QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
 }
 

@@ -15,6 +15,9 @@ TEST(ApplicationFolder, HoldsTheSamplesTheRuntimeTheHelpAndTheSharedResources)
     EXPECT_TRUE(QFileInfo(AppFolder + "Projects/VarnholtKey/Config/General").isFile());
     const QFileInfo runtime(AppFolder + "Data/run");
     EXPECT_TRUE(runtime.isFile() && runtime.isExecutable());
+    // The icon editor that the main menu's "Icon Editor..." starts, beside the editor.
+    const QFileInfo iconEditor(AppFolder + "Icon Editor");
+    EXPECT_TRUE(iconEditor.isFile() && iconEditor.isExecutable());
     EXPECT_TRUE(QFileInfo(AppFolder + "Help/index.htm").isFile());
     for (const char* folder : {"Schemes", "Presets", "Inventory", "SoftwareIcons", "Messages", "Icons", "Tutorial graphics"})
         EXPECT_FALSE(QDir(AppFolder + folder).isEmpty()) << folder;

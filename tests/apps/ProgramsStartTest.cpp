@@ -105,7 +105,7 @@ TEST_P(ProgramStarts, TakesNoQtPluginFromItsFolder)
 INSTANTIATE_TEST_SUITE_P(Deliverables, ProgramStarts,
                          ::testing::Values(ProgramCase{"Varnholt v4.7.1", {}}, ProgramCase{"run", {}},
                                            ProgramCase{"Varnholt Player", {"package.vh1"}},
-                                           ProgramCase{"Varnholt Launcher", {}}),
+                                           ProgramCase{"Varnholt Launcher", {}}, ProgramCase{"Icon Editor", {}}),
                          [](const auto& info) {
                              QString name = QString(info.param.program).remove(' ').remove('.');
                              return name.toStdString();

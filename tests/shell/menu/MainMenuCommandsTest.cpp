@@ -210,7 +210,7 @@ TEST_F(MenuFixture, ProgramsStartFromArgumentListsAndPaintStartsTheDesktopsImage
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].text, "Unable to run 'MS Paint'\n\nPermission denied");
 
-    // "Icon Editor..." shows the same box for the program that doesn't ship.
+    // "Icon Editor..." shows the same box when the icon editor cannot be started.
     boxes.clear();
     commands.cpvIconEditor_Click();
     ASSERT_EQ(boxes.shown().size(), 1);
