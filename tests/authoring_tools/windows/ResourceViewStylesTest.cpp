@@ -170,7 +170,7 @@ void SaveScreenshot(QWidget* window, const QString& name)
 TEST(ResourceViewStyles, EachStyleLaysTheFilesOutItsOwnWayAndIsKeptForThePickersOfItsKind)
 {
     ViewsFixture fixture;
-    fixture.writeFiles("Areas", "wav", 30);
+    fixture.writeFiles("Areas", "wav", 60);
     fixture.project.project("Areas/a heavy oak door creaking open.wav");
     fixture.project.project("Areas/AHeavyOakDoorCreakingOpen.wav");
     fixture.writeFiles("Icons", "cur", 30);
