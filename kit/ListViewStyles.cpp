@@ -73,11 +73,15 @@ void IconNameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QWidget* widget = item.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     const QString text = item.text;
-    // The style draws the picture (and the hover and selection of its own); the name is drawn
-    // here.
-    item.text.clear();
-    item.state &= ~QStyle::State_HasFocus;
-    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    const bool selected = option.state & QStyle::State_Selected;
+    // The picture centred at the top, tinted when selected as the style tints it.
+    const QSize iconSize = view->iconSize();
+    const QRect iconRect(item.rect.left() + (item.rect.width() - iconSize.width()) / 2, item.rect.top() + NameMargin,
+                         iconSize.width(), iconSize.height());
+    const QIcon::Mode mode = !(option.state & QStyle::State_Enabled) ? QIcon::Disabled
+                             : selected                              ? QIcon::Selected
+                                                                     : QIcon::Normal;
+    item.icon.paint(painter, iconRect, Qt::AlignCenter, mode, QIcon::Off);
 
     QTextLayout name(text, item.font);
     int height = 0;
@@ -87,7 +91,6 @@ void IconNameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRectF lines = name.boundingRect();
     const QRect box = QRect(origin.x() + static_cast<int>(lines.left()) - 1, origin.y() - 1,
                             static_cast<int>(std::ceil(lines.width())) + 2, height + 2);
-    const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorGroup group = option.state & QStyle::State_Enabled
                                            ? (option.state & QStyle::State_Active ? QPalette::Normal : QPalette::Inactive)
                                            : QPalette::Disabled;

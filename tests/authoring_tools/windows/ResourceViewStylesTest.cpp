@@ -41,6 +41,15 @@ struct ViewsFixture {
     platform::RecordingMediaPlayer* player = nullptr;
 };
 
+void SaveScreenshot(QWidget* window, const QString& name)
+{
+    const QByteArray folder = qgetenv("VH_SCREENSHOT_DIR");
+    // The scroll bars come and go as posted events say.
+    QCoreApplication::processEvents();
+    if (!folder.isEmpty())
+        window->grab().save(QString::fromLocal8Bit(folder) + '/' + name + ".png");
+}
+
 enum Style { LargeIcons = 1, SmallIcons, List, Details };
 
 QModelIndex Row(const frmFileSelect& window, int row)
@@ -156,15 +165,6 @@ void ExpectLayout(const frmFileSelect& window, int style, const char* what)
     }
 }
 
-void SaveScreenshot(QWidget* window, const QString& name)
-{
-    const QByteArray folder = qgetenv("VH_SCREENSHOT_DIR");
-    // The scroll bars come and go as posted events say.
-    QCoreApplication::processEvents();
-    if (!folder.isEmpty())
-        window->grab().save(QString::fromLocal8Bit(folder) + '/' + name + ".png");
-}
-
 } // namespace
 
 TEST(ResourceViewStyles, EachStyleLaysTheFilesOutItsOwnWayAndIsKeptForThePickersOfItsKind)
@@ -241,6 +241,7 @@ TEST(ResourceViewStyles, TheIconViewsTakeClicksKeysRenamesTheMenuAndTheSplitter)
         // Ctrl and a click add a file; the keys see the selection.
         QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, ItemRect(window, 3).center());
         EXPECT_EQ(window.LView->selectedItems().size(), 2);
+        SaveScreenshot(&window, QString("resource-view-%1-selected").arg(style));
         QTest::keyClick(window.LIcons, Qt::Key_F2);
         ASSERT_EQ(fixture.project.boxes.shown().size(), 1);
         EXPECT_EQ(fixture.project.boxes.shown()[0].title, "Multiple Selection Not Allowed");
