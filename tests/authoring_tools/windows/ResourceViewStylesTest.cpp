@@ -44,10 +44,11 @@ struct ViewsFixture {
 void SaveScreenshot(QWidget* window, const QString& name)
 {
     const QByteArray folder = qgetenv("VH_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
     // The scroll bars come and go as posted events say.
     QCoreApplication::processEvents();
-    if (!folder.isEmpty())
-        window->grab().save(QString::fromLocal8Bit(folder) + '/' + name + ".png");
+    window->grab().save(QString::fromLocal8Bit(folder) + '/' + name + ".png");
 }
 
 enum Style { LargeIcons = 1, SmallIcons, List, Details };
