@@ -10,6 +10,7 @@
 #include "platform/Pointer.h"
 #include "kit/ClickableLabel.h"
 #include "kit/DialogHelpers.h"
+#include "kit/ListViewStyles.h"
 #include "kit/UIBackgroundModule.h"
 #include "kit/UIModule.h"
 #include "kit/cpvButton.h"
@@ -30,6 +31,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPainter>
 #include <QStyle>
@@ -75,7 +77,6 @@ frmFileSelect::frmFileSelect(QWidget* parent) : QDialog(parent)
     }
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
-    LView->viewport()->installEventFilter(this);
 }
 
 frmFileSelect::~frmFileSelect()
@@ -171,7 +172,6 @@ bool frmFileSelect::PrepareDialog(int category, const QString& sDefault)
                 QSignalBlocker quiet(LView);
                 item->setSelected(true);
                 LView->setCurrentItem(item);
-                LView->scrollToItem(item);
                 break;
             }
         }
@@ -196,6 +196,8 @@ bool frmFileSelect::PrepareDialog(int category, const QString& sDefault)
     for (int entry = 0; entry < 4; ++entry)
         mnuView_[entry]->setChecked(checked[entry]);
     UpdateViewStyle();
+    if (LView->currentItem() && LView->currentItem()->isSelected())
+        ListView()->scrollTo(LView->currentIndex());
     return true;
 }
 
@@ -347,13 +349,19 @@ void frmFileSelect::UpdateViewStyle()
 {
     if (std::none_of(mnuView_.begin(), mnuView_.end(), [](QAction* action) { return action->isChecked(); }))
         mnuView_[3]->setChecked(true);
-    const bool details = mnuView_[3]->isChecked();
-    const bool large = mnuView_[0]->isChecked();
-    LView->setHeaderHidden(!details);
-    for (int column = 1; column <= 3; ++column)
-        LView->setColumnHidden(column, !details);
-    LView->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
-    LView->viewport()->update();
+    static constexpr kit::ListStyle Styles[] = {kit::ListStyle::LargeIcons, kit::ListStyle::SmallIcons,
+                                                kit::ListStyle::List, kit::ListStyle::Details};
+    for (int entry = 0; entry < 4; ++entry) {
+        if (mnuView_[entry]->isChecked()) {
+            kit::ShowListStyle(LView, LIcons, Styles[entry]);
+            break;
+        }
+    }
+}
+
+QAbstractItemView* frmFileSelect::ListView() const
+{
+    return kit::ShownListView(LView, LIcons);
 }
 
 // ---- Choosing, closing, mouse and keys -------------------------------------------------------
@@ -384,7 +392,7 @@ void frmFileSelect::ClickCancel()
 
 void frmFileSelect::ListDoubleClicked(QPoint viewportPosition)
 {
-    if (LView->itemAt(viewportPosition))
+    if (ListView()->indexAt(viewportPosition).isValid())
         Validate();
 }
 
@@ -435,12 +443,14 @@ void frmFileSelect::UpdateFileMenu()
 
 bool frmFileSelect::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress
-        && !qobject_cast<QLineEdit*>(watched)) {
+    // The keys a name's editor leaves (Enter ends the edit) come here through the list: they
+    // are the editor's, not the window's.
+    if (event->type() == QEvent::KeyPress && !qobject_cast<QLineEdit*>(watched)
+        && !qobject_cast<QLineEdit*>(focusWidget())) {
         if (HandleKey(static_cast<QKeyEvent*>(event)->key()))
             return true;
     }
-    if (watched == LView->viewport()) {
+    if (watched == LView->viewport() || watched == LIcons->viewport()) {
         if (event->type() == QEvent::MouseButtonDblClick) {
             ListDoubleClicked(static_cast<QMouseEvent*>(event)->position().toPoint());
             return true;
@@ -509,7 +519,7 @@ void frmFileSelect::ImportFile()
         QTreeWidgetItem* item = LView->topLevelItem(row);
         if (item->text(0) == listed.constLast()) {
             LView->setCurrentItem(item);
-            LView->scrollToItem(item);
+            ListView()->scrollTo(LView->currentIndex());
             break;
         }
     }
@@ -574,7 +584,10 @@ void frmFileSelect::StartRename()
     if (!current || !current->isSelected())
         current = first;
     LView->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    LView->editItem(current, 0);
+    if (ListView() == LIcons)
+        LIcons->edit(LView->currentIndex());
+    else
+        LView->editItem(current, 0);
 }
 
 bool frmFileSelect::AfterLabelEdit(QTreeWidgetItem* item, const QString& newString)

@@ -19,7 +19,9 @@
 
 class QAction;
 class QCheckBox;
+class QAbstractItemView;
 class QLabel;
+class QListView;
 class QMenu;
 class QSlider;
 class QTreeWidget;
@@ -60,6 +62,8 @@ public:
     void SelectView(int entry); // 1 "Large Icons" to 4 "Details"
     void UpdateViewStyle();
     QList<bool> ViewStyle() const;
+    // The view that shows the files: LView in "Details", LIcons in the other styles.
+    QAbstractItemView* ListView() const;
     QString FolderSizeCaption() const;
 
     // Choosing and closing; the keys as the window sees them; the pop-up menu's states.
@@ -95,7 +99,10 @@ public:
 
     // The controls, by their names.
     QTreeWidget* TView = nullptr;
+    // The file list. Its rows show in LView in the "Details" style and in LIcons, a second view
+    // of the same rows and selection, in the other styles.
     QTreeWidget* LView = nullptr;
+    QListView* LIcons = nullptr;
     PreviewPane* FramePreview = nullptr;
     QWidget* fmeContainer = nullptr;
     QWidget* picButtons = nullptr;

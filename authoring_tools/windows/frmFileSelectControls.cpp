@@ -5,6 +5,7 @@
 #include "kit/ClickableLabel.h"
 #include "kit/DialogHelpers.h"
 #include "kit/DialogParts.h"
+#include "kit/ListViewStyles.h"
 #include "kit/SkinPictures.h"
 #include "kit/ToolWindow.h"
 #include "kit/cpvButton.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QSlider>
 #include <QStyle>
@@ -34,9 +36,9 @@ const QString IconNote = QStringLiteral(
     "because a backup copy is in the \"Icons\" sub-folder of the Varnholt folder).");
 
 // Hands the end of a label edit to the window, which renames the file or refuses.
-class LabelEditDelegate : public QStyledItemDelegate {
+class LabelEditDelegate : public kit::IconNameDelegate {
 public:
-    LabelEditDelegate(frmFileSelect* window) : QStyledItemDelegate(window), window_(window) {}
+    LabelEditDelegate(frmFileSelect* window) : kit::IconNameDelegate(window), window_(window) {}
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         auto* line = qobject_cast<QLineEdit*>(editor);
@@ -174,10 +176,17 @@ void frmFileSelect::BuildTreeAndList()
             sLastPreviewedFile_ = item->text(0);
         }
     });
-    connect(LView, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        UpdateFileMenu();
-        mnuFile->popup(LView->viewport()->mapToGlobal(at));
-    });
+    LIcons = new QListView(fmeContainer);
+    LIcons->setObjectName(QStringLiteral("LIcons"));
+    kit::PairWithReport(LIcons, LView);
+    LIcons->setItemDelegate(new LabelEditDelegate(this));
+    LIcons->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(LView), static_cast<QAbstractItemView*>(LIcons)}) {
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](QPoint at) {
+            UpdateFileMenu();
+            mnuFile->popup(view->viewport()->mapToGlobal(at));
+        });
+    }
     connect(TView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { NodeClick(node); });
     // A node reached with the keyboard is clicked as well; a mouse click lists once, above.
     connect(TView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {

@@ -10,6 +10,7 @@
 #include "kit/UIModule.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,6 +84,7 @@ void frmFileSelect::ResizeAll()
     FrameResize->setGeometry(layout.verticalBar);
     TView->setGeometry(layout.tree);
     LView->setGeometry(layout.list);
+    LIcons->setGeometry(layout.list);
     FrameHResize->setGeometry(layout.horizontalBar);
     MPlayerPreview->resize(std::max(TenPixels, FramePreview->width() - 20), MPlayerPreview->height());
     volumeSlider_->setGeometry(56, 0, std::max(TenPixels, MPlayerPreview->width() - 56), 25);
@@ -125,10 +127,10 @@ void frmFileSelect::DropSplitter(QWidget* bar, QWidget* target, QPoint position)
             setTreeWidth(std::max(OnePixel, at.x()));
         else
             setBarTop(TView->height() + FrameHResize->height() + at.y());
-    } else if (pane == LView) {
+    } else if (pane == LView || pane == LIcons) {
         if (!vertical)
             return;
-        setTreeWidth(LView->x() + at.x());
+        setTreeWidth(pane->x() + at.x());
     } else if (pane == FrameHResize) {
         if (!vertical)
             return;
@@ -145,7 +147,7 @@ void frmFileSelect::SplitterDropped(SplitterBar* bar, QPoint globalPosition)
     QWidget* target = QApplication::widgetAt(globalPosition);
     // The list's and tree's viewports and scroll bars, and the preview's controls, stand for
     // their control.
-    const QList<QWidget*> handled{TView, LView, FramePreview, FrameHResize, lblNoteAVI, lblNoteOGG, lblNoteRWM, lblNoteICO};
+    const QList<QWidget*> handled{TView, LView, LIcons, FramePreview, FrameHResize, lblNoteAVI, lblNoteOGG, lblNoteRWM, lblNoteICO};
     while (target && !handled.contains(target) && target != this)
         target = target->parentWidget();
     if (!target || target == this)

@@ -3,6 +3,7 @@
 #include "frame_editor/windows/NewFrames.h"
 #include "frame_editor/windows/frmFrames.h"
 #include "kit/DialogParts.h"
+#include "kit/ListViewStyles.h"
 
 #include <QDropEvent>
 #include <QLineEdit>
@@ -132,9 +133,9 @@ private:
 
 // The label editing of the list: the editor opens on F2 or the menu item only, and the window
 // decides whether the row takes the typed name.
-class FrameNameDelegate : public QStyledItemDelegate {
+class FrameNameDelegate : public kit::IconNameDelegate {
 public:
-    FrameNameDelegate(frmFrames* window, QTreeWidget* view) : QStyledItemDelegate(view), window_(window) {}
+    FrameNameDelegate(frmFrames* window, QTreeWidget* view) : kit::IconNameDelegate(view), window_(window) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {

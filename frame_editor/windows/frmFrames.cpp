@@ -16,6 +16,7 @@
 #include "kit/ClickableLabel.h"
 #include "kit/DialogHelpers.h"
 #include "kit/DialogParts.h"
+#include "kit/ListViewStyles.h"
 #include "kit/SkinPictures.h"
 #include "kit/ToolWindow.h"
 #include "kit/UIBackgroundModule.h"
@@ -207,17 +208,7 @@ void frmFrames::BuildIconsView()
 {
     LIcons = NewFrameIconView(fmeContainer);
     LIcons->setObjectName(QStringLiteral("LIcons"));
-    LIcons->setModel(LView->model());
-    LIcons->setSelectionModel(LView->selectionModel());
-    LIcons->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // A click selects the whole row, both columns, as the list's rows are selected: a row with
-    // only its name selected would show highlighted here while its item counts as unselected.
-    LIcons->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LIcons->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LIcons->setMovement(QListView::Static);
-    LIcons->setResizeMode(QListView::Adjust);
-    // Items are measured one by one: a row's picture may change after it was laid out.
-    LIcons->setWordWrap(true);
+    kit::PairWithReport(LIcons, LView);
     LIcons->setDragEnabled(true);
     LIcons->setDragDropMode(QAbstractItemView::DragOnly);
     LIcons->setAcceptDrops(true);
@@ -225,7 +216,6 @@ void frmFrames::BuildIconsView()
     LIcons->setItemDelegate(iconNames);
     LIcons->installEventFilter(this);
     LIcons->viewport()->installEventFilter(this);
-    LIcons->hide();
     connect(LIcons, &QListView::doubleClicked, this, [this] {
         if (iClickCount == 1 && !SelectedFrame().isEmpty() && !InPickerMode())
             OpenSelectedFrame();

@@ -16,6 +16,7 @@
 #include "shell/MainMenuState.h"
 #include "kit/ClickableLabel.h"
 #include "kit/DialogHelpers.h"
+#include "kit/ListViewStyles.h"
 #include "kit/SkinPictures.h"
 #include "kit/UIBackgroundModule.h"
 #include "kit/UIModule.h"
@@ -298,9 +299,7 @@ int frmFrames::CheckedViewStyle() const
 
 QAbstractItemView* frmFrames::ListView() const
 {
-    if (LIcons->isHidden())
-        return LView;
-    return LIcons;
+    return kit::ShownListView(LView, LIcons);
 }
 
 void frmFrames::mnuView_Click(int index)
@@ -327,28 +326,12 @@ void frmFrames::UpdateViewStyle()
     try {
         const int style = CheckedViewStyle();
         if (style >= 0) {
-            const bool details = style == Details;
-            QAbstractItemView* before = ListView();
-            const bool hadFocus = before->hasFocus();
-            LIcons->setHidden(details);
-            LView->setHidden(!details);
-            if (style == Thumbnails || style == LargeIcons) {
-                LIcons->setViewMode(QListView::IconMode);
-                LIcons->setFlow(QListView::LeftToRight);
-                LIcons->setWrapping(true);
-                const QSize icon = style == Thumbnails ? QSize(ThumbnailWidth, ThumbnailHeight) : QSize(32, 32);
-                LIcons->setIconSize(icon);
-                LIcons->setGridSize(QSize(std::max(icon.width() + 16, 96),
-                                          icon.height() + 2 * LIcons->fontMetrics().height() + 10));
-            } else if (style == SmallIcons || style == List) {
-                LIcons->setViewMode(QListView::ListMode);
-                LIcons->setFlow(style == SmallIcons ? QListView::LeftToRight : QListView::TopToBottom);
-                LIcons->setWrapping(true);
-                LIcons->setIconSize(QSize(16, 16));
-                LIcons->setGridSize(QSize());
-            }
-            if (hadFocus)
-                ListView()->setFocus();
+            // Thumbnails are large icons of the thumbnail's size.
+            static constexpr kit::ListStyle Styles[] = {kit::ListStyle::LargeIcons, kit::ListStyle::LargeIcons,
+                                                        kit::ListStyle::SmallIcons, kit::ListStyle::List,
+                                                        kit::ListStyle::Details};
+            kit::ShowListStyle(LView, LIcons, Styles[style],
+                               style == Thumbnails ? QSize(ThumbnailWidth, ThumbnailHeight) : QSize(32, 32));
         }
         if (style == Thumbnails) {
             ViewThumbnails();
