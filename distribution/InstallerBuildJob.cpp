@@ -1,7 +1,6 @@
 #include "distribution/InstallerBuildJob.h"
 
 #include "distribution/KeptCopiesLeftOut.h"
-
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
