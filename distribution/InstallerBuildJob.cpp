@@ -1,5 +1,6 @@
 #include "distribution/InstallerBuildJob.h"
 
+#include "distribution/KeptCopiesLeftOut.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
@@ -451,7 +452,8 @@ InstallerBuildJob::Outcome InstallerBuildJob::StartCompilation(qint16 mode, cons
     script.options.DistributionMode = mode;
     script.BuildFolder = build;
     platform::MessageRequests scriptProblems;
-    const bool scriptWritten = CreateFiles(script, scriptProblems);
+    keptCopiesLeftOut_.clear();
+    const bool scriptWritten = CreateFiles(script, scriptProblems, &keptCopiesLeftOut_);
     showAll(scriptProblems);
     if (!scriptWritten || !confirm(mode, fileName)) {
         cleanUp();
@@ -508,13 +510,15 @@ bool InstallerBuildJob::placeResult(qint16 mode, const QString& fileName, const 
             return false;
         }
         Inform(QStringLiteral("Operation Successfully Completed.") + Blank + QStringLiteral("The following file was successfully created:") + Crlf
-               + target);
+               + target + keptCopiesNote());
         return true;
     case 1:
     case 2: {
         QString text = QStringLiteral("The setup files were created in the following folder:") + Blank + output + Blank;
         if (mode == 2)
             text += QStringLiteral("Copy the files SETUP and SETUP.1 to the first disk, SETUP.2 to the second disk, SETUP.3 to the third disk, and so on.") + Blank;
+        if (!keptCopiesLeftOut_.isEmpty())
+            text += keptCopiesNote().mid(Blank.size()) + Blank;
         text += QStringLiteral("Do you want to open that folder with Explorer now?");
         if (show({QString(), text, MessageIcon::Information, MessageButtons::YesNo}) == platform::AnswerYes)
             storage::Shell().open(QUrl::fromLocalFile(output));
@@ -568,8 +572,13 @@ bool InstallerBuildJob::assembleCdSet(const QString& fileName, const QString& lo
            + QStringLiteral("The folder(s) listed below were successfully created. They contain all the necessary files and folders to install and run the project from CD/DVD. ")
            + Blank + folders + Blank
            + QStringLiteral("To complete the process you just have to write the contents of each of those folders to the root of a CD, using a CD-Writer. Then you will be able to test the project by running the file '")
-           + fileName + QStringLiteral("' directly from the CD#1."));
+           + fileName + QStringLiteral("' directly from the CD#1.") + keptCopiesNote());
     return true;
+}
+
+QString InstallerBuildJob::keptCopiesNote() const
+{
+    return KeptCopiesLeftOutNote(keptCopiesLeftOut_, input_.project.ProjectPath);
 }
 
 void InstallerBuildJob::cleanUp()

@@ -95,6 +95,8 @@ private:
     bool placeResult(qint16 mode, const QString& fileName, const QString& location, const QString& target);
     bool assembleCdSet(const QString& fileName, const QString& location);
     void cleanUp();
+    // The closing report's paragraph naming the kept copies of damaged files left out; empty when none was.
+    QString keptCopiesNote() const;
     void phase(Phase value);
     platform::MessageAnswer show(const platform::MessageRequest& box);
     void showAll(const platform::MessageRequests& boxes);
@@ -106,6 +108,7 @@ private:
     DistributionOptions options_;
     bool abort_ = false;
     bool running_ = false;
+    QStringList keptCopiesLeftOut_;
 };
 
 } // namespace distribution

@@ -9,6 +9,7 @@
 #include "storage/MultiCdPlay.h"
 #include "storage/PathHelpers.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace distribution {
@@ -53,14 +54,22 @@ QString OneLine(const QString& value)
 QString Folder(const QString& path) { return platform::ToNativeSeparators(path); }
 
 // The files that an installer may carry: the editor's kept copies of damaged files stay out (the
-// setup compiler leaves them out of a wildcard too).
-QStringList ListFiles(const QString& path, const QString& pattern)
+// setup compiler leaves them out of a wildcard by the same rule); their paths are added to
+// keptCopiesLeftOut when given.
+QStringList ListFiles(const QString& path, const QString& pattern, QStringList* keptCopiesLeftOut = nullptr)
 {
     if (path.isEmpty() || !platform::FolderExists(path))
         return {};
     const QString fit = pattern.isEmpty() || pattern == QStringLiteral("*.*") ? QStringLiteral("*") : pattern;
-    QStringList files = platform::VisibleFiles(platform::ResolvePath(path), fit);
-    files.removeIf([](const QString& file) { return platform::IsKeptCopyName(file); });
+    const QDir folder(platform::ResolvePath(path));
+    QStringList files = platform::VisibleFiles(folder.path(), fit);
+    files.removeIf([&](const QString& file) {
+        if (!platform::IsKeptCopy(folder.filePath(file)))
+            return false;
+        if (keptCopiesLeftOut)
+            keptCopiesLeftOut->append(folder.filePath(file));
+        return true;
+    });
     return files;
 }
 
@@ -74,8 +83,9 @@ QString GetISSTextForPluginsComponents(platform::MessageRequests& problems)
 
 class ScriptWriter {
 public:
-    ScriptWriter(const InstallerScriptInput& input, platform::MessageRequests& problems)
-        : in_(input), options_(input.options), project_(input.project), app_(input.application), problems_(problems) {}
+    ScriptWriter(const InstallerScriptInput& input, platform::MessageRequests& problems, QStringList* keptCopiesLeftOut)
+        : in_(input), options_(input.options), project_(input.project), app_(input.application), problems_(problems),
+          keptCopiesLeftOut_(keptCopiesLeftOut) {}
 
     QString write()
     {
@@ -98,6 +108,8 @@ public:
 
 private:
     void line(const QString& text) { text_ += text + Crlf; }
+    // AnyFile for a line of the script; the kept copies that the line's files leave out are noted.
+    bool anyFile(const QString& path, const QString& pattern) { return !ListFiles(path, pattern, keptCopiesLeftOut_).isEmpty(); }
     bool isFile(const QString& path) { return IsFile(path, problems_); }
     void warn(const QString& title, const QString& text)
     {
@@ -156,19 +168,19 @@ private:
         const bool media = options_.ChangeAudioVideoExtensions;
         const QString scheme = in_.SchemeName;
         const QString schemeFolder = app_.SchemesPath + scheme + u'/';
-        if (!scheme.isEmpty() && AnyFile(schemeFolder, QString()))
+        if (!scheme.isEmpty() && anyFile(schemeFolder, QString()))
             line(QStringLiteral("Source: \"%1*.*\"; DestDir: \"{app}\\Schemes\\%2\"").arg(Checked(Folder(schemeFolder)), Checked(scheme)));
         const QString runtime = in_.BuildFolder + in_.SoftwareTitle;
         if (!in_.SoftwareTitle.isEmpty() && platform::FileExists(runtime))
             line(QStringLiteral("Source: \"%1\"; DestDir: \"{app}\"").arg(Checked(runtime)));
-        if (AnyFile(project_.ConfigPath, QString()))
+        if (anyFile(project_.ConfigPath, QString()))
             line(QStringLiteral("Source: \"Config\\*.*\"; DestDir: \"{app}\\Config\""));
         PrintFramesDataFiles();
         for (const QString& k : {QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("5")}) {
-            if (AnyFile(project_.FramesDataPath, QStringLiteral("*.fm") + k))
+            if (anyFile(project_.FramesDataPath, QStringLiteral("*.fm") + k))
                 line(QStringLiteral("Source: \"FramesData\\*.fm%1\"; DestDir: \"{app}\\FramesData\"").arg(k));
         }
-        if (AnyFile(project_.FramesDataPath, QStringLiteral("*.dlg")))
+        if (anyFile(project_.FramesDataPath, QStringLiteral("*.dlg")))
             line(QStringLiteral("Source: \"FramesData\\*.dlg\"; DestDir: \"{app}\\FramesData\""));
         PrintFileName(project_.IconsPath, QStringLiteral("Icons"), QString(), media);
         if (cdMode) {
@@ -180,13 +192,13 @@ private:
         }
         if (cdMode && platform::FileExists(in_.BuildFolder + QStringLiteral("Temp.dat")))
             line(QStringLiteral("Source: \"%1Temp.dat\"; DestDir: \"{app}\"; DestName: \"RunFromCD.dat\"").arg(Checked(in_.BuildFolder)));
-        if (AnyFile(project_.ExternalPath, QString()))
+        if (anyFile(project_.ExternalPath, QString()))
             line(QStringLiteral("Source: \"%1*.*\"; DestDir: \"{app}\\External\"").arg(Checked(project_.ExternalPath)));
-        if (AnyFile(project_.CompiledPluginsPath, QString()))
+        if (anyFile(project_.CompiledPluginsPath, QString()))
             line(QStringLiteral("Source: \"%1*.*\"; DestDir: \"{app}\\CPData\"").arg(Checked(project_.CompiledPluginsPath)));
-        if (AnyFile(project_.RootPath, QString()))
+        if (anyFile(project_.RootPath, QString()))
             line(QStringLiteral("Source: \"%1*.*\"; DestDir: \"{app}\"").arg(Checked(project_.RootPath)));
-        if (AnyFile(project_.ComponentsPath, QStringLiteral("*.ocx")))
+        if (anyFile(project_.ComponentsPath, QStringLiteral("*.ocx")))
             line(QStringLiteral("Source: \"%1*.ocx\"; DestDir: \"{app}\"; CopyMode: onlyifdoesntexist; Flags: sharedfile uninsneveruninstall regserver")
                      .arg(Checked(project_.ComponentsPath)));
         writePluginControlFiles();
@@ -228,7 +240,7 @@ private:
     {
         if (folderPath.isEmpty() || folderName.isEmpty())
             return;
-        for (const QString& file : ListFiles(folderPath, pattern))
+        for (const QString& file : ListFiles(folderPath, pattern, keptCopiesLeftOut_))
             fileLine(folderName, file, media);
     }
 
@@ -236,7 +248,7 @@ private:
     {
         if (folderPath.isEmpty() || folderName.isEmpty())
             return;
-        QStringList files = ListFiles(folderPath, QString());
+        QStringList files = ListFiles(folderPath, QString(), keptCopiesLeftOut_);
         const QString index = project_.ConfigPath + QStringLiteral("CDContents");
         if (!platform::FileExists(index)) {
             warn(QStringLiteral("Error"),
@@ -266,9 +278,9 @@ private:
     {
         const QString folder = project_.FramesDataPath;
         for (int k = 1; k <= 3; ++k) {
-            if (AnyFile(folder, QStringLiteral("*.mr%1").arg(k)))
+            if (anyFile(folder, QStringLiteral("*.mr%1").arg(k)))
                 line(QStringLiteral("Source: \"FramesData\\*.mr%1\"; DestDir: \"{app}\\FramesData\"").arg(k));
-            for (const QString& file : ListFiles(folder, QStringLiteral("*.fm%1").arg(k))) {
+            for (const QString& file : ListFiles(folder, QStringLiteral("*.fm%1").arg(k), keptCopiesLeftOut_)) {
                 if (platform::FileExists(folder + storage::RemoveExtension(file) + QStringLiteral(".mr%1").arg(k)))
                     continue;
                 line(QStringLiteral("Source: \"FramesData\\%1\"; DestDir: \"{app}\\FramesData\"").arg(Checked(file)));
@@ -302,6 +314,7 @@ private:
     const storage::ApplicationPathState& app_;
     QString text_;
     platform::MessageRequests& problems_;
+    QStringList* keptCopiesLeftOut_;
 };
 
 } // namespace
@@ -333,10 +346,10 @@ bool IsFile(const QString& path, platform::MessageRequests& problems)
     return false;
 }
 
-QString InstallerScriptText(const InstallerScriptInput& input, platform::MessageRequests& problems)
+QString InstallerScriptText(const InstallerScriptInput& input, platform::MessageRequests& problems, QStringList* keptCopiesLeftOut)
 {
     try {
-        return ScriptWriter(input, problems).write();
+        return ScriptWriter(input, problems, keptCopiesLeftOut).write();
     } catch (const UnsafeName& unsafe) {
         problems.append({QStringLiteral("Error"),
                          QStringLiteral("The name '") + unsafe.name
@@ -347,9 +360,9 @@ QString InstallerScriptText(const InstallerScriptInput& input, platform::Message
     }
 }
 
-bool CreateFiles(const InstallerScriptInput& input, platform::MessageRequests& problems)
+bool CreateFiles(const InstallerScriptInput& input, platform::MessageRequests& problems, QStringList* keptCopiesLeftOut)
 {
-    const QString text = InstallerScriptText(input, problems);
+    const QString text = InstallerScriptText(input, problems, keptCopiesLeftOut);
     if (text.isEmpty())
         return false;
     try {

@@ -11,6 +11,7 @@
 #include "storage/ProjectPaths.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace distribution {
@@ -52,12 +53,16 @@ QString InstallerScriptPath(const InstallerScriptInput& input);
 // InstallerPlugins().pluginComponentsText. Missing files are left out, and their boxes are added to
 // problems as they are met for the window to show. Answers false, after adding its box, when the
 // script could not be written or a name cannot stand in it (a double quote, a backslash or a
-// control character); the build must then stop.
-bool CreateFiles(const InstallerScriptInput& input, platform::MessageRequests& problems);
+// control character); the build must then stop. The editor's kept copies of damaged files
+// (platform::IsKeptCopy) are left out of the installer, and their paths are added to
+// keptCopiesLeftOut when given, for the build's report.
+bool CreateFiles(const InstallerScriptInput& input, platform::MessageRequests& problems,
+                 QStringList* keptCopiesLeftOut = nullptr);
 
 // The script's text without writing it (what CreateFiles writes when it answers true); an empty
 // text after adding the box when a name cannot stand in it.
-QString InstallerScriptText(const InstallerScriptInput& input, platform::MessageRequests& problems);
+QString InstallerScriptText(const InstallerScriptInput& input, platform::MessageRequests& problems,
+                            QStringList* keptCopiesLeftOut = nullptr);
 
 // True when the folder lists at least one visible file matching the pattern ("*.*" when empty).
 bool AnyFile(const QString& path, const QString& pattern);

@@ -1,5 +1,6 @@
 #include "distribution/PackageBuildJob.h"
 
+#include "distribution/KeptCopiesLeftOut.h"
 #include "distribution/QuietFolders.h"
 #include "distribution/modAddInfoToFile.h"
 #include "platform/AtomicFile.h"
@@ -187,7 +188,8 @@ void PackageBuildJob::showCompleted()
     const QString text = QStringLiteral("Operation successfully completed!") + Break + Break
                          + QStringLiteral("Your project has been compiled. The compiled file (") + package.fileName()
                          + QStringLiteral(") was created in the following folder:") + Break + folder + Break + Break
-                         + QStringLiteral("To launch it, simply double-click it from the file manager.") + Break + Break
+                         + QStringLiteral("To launch it, simply double-click it from the file manager.")
+                         + KeptCopiesLeftOutNote(keptCopiesLeftOut_, input_.projectPath) + Break + Break
                          + QStringLiteral("Do you want to open that folder with the file manager now?");
     const platform::MessageAnswer answer =
         show({QStringLiteral("Compilation Completed"), text, platform::MessageIcon::Information, platform::MessageButtons::YesNo});
@@ -229,12 +231,13 @@ void PackageBuildJob::failBuild(const QString& description)
 PackageBuildJob::Outcome PackageBuildJob::run()
 {
     const QString copy = temporaryCopyPath();
+    keptCopiesLeftOut_.clear();
     try {
         bool going = runStep(0, QStringLiteral("Removing temporary folder..."), 0, [this] { prepareTemporaryCopy(); });
         for (int i = 0; going && i < 5; ++i) {
             const QString name = QString::fromLatin1(CopiedFolders[i]);
             going = runStep(1 + i, QStringLiteral("Copying files from %1 folder to temporary folder...").arg(name), i == 0 ? 0 : 500,
-                            [&] { CopyFolderInto(platform::ResolveInFolder(input_.projectPath, name), copy, name); });
+                            [&] { CopyFolderInto(platform::ResolveInFolder(input_.projectPath, name), copy, name, &keptCopiesLeftOut_); });
         }
         going = going && runStep(6, QStringLiteral("Preparing files..."), 2000, [&] {
             for (const char* name : CopiedFolders)

@@ -9,6 +9,7 @@
 #include "platform/StepJob.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -96,6 +97,7 @@ private:
     platform::AskQuestion ask_;
     bool abort_ = false;
     bool packageWritten_ = false;
+    QStringList keptCopiesLeftOut_; // named in the closing report
     int currentRow_ = 0;
     QString failedStep_;
 };

@@ -22,7 +22,7 @@ bool RemoveWholeFolder(const QString& folder)
     return !QFileInfo::exists(folder);
 }
 
-void CopyFolderInto(const QString& sourceFolder, const QString& targetFolder, const QString& copiedName)
+void CopyFolderInto(const QString& sourceFolder, const QString& targetFolder, const QString& copiedName, QStringList* keptCopiesLeftOut)
 {
     const QString source = QDir(sourceFolder).absolutePath();
     const QString target = QDir(targetFolder).absoluteFilePath(copiedName);
@@ -38,10 +38,13 @@ void CopyFolderInto(const QString& sourceFolder, const QString& targetFolder, co
         if (entry.isSymLink() || (!entry.isDir() && !entry.isFile()))
             continue;
         // The copies of damaged files are the author's to look at, not the players'.
-        if (entry.isFile() && platform::IsKeptCopyName(entry.fileName()))
+        if (platform::IsKeptCopy(entry.absoluteFilePath())) {
+            if (keptCopiesLeftOut)
+                keptCopiesLeftOut->append(entry.absoluteFilePath());
             continue;
+        }
         if (entry.isDir()) {
-            CopyFolderInto(entry.absoluteFilePath(), target, entry.fileName());
+            CopyFolderInto(entry.absoluteFilePath(), target, entry.fileName(), keptCopiesLeftOut);
             continue;
         }
         const QString copy = target + QLatin1Char('/') + entry.fileName();

@@ -4,6 +4,7 @@
 // the job's one message, remove an unpacked package whole (whatever names it held) and never copy
 // or follow a link.
 #include <QString>
+#include <QStringList>
 
 namespace distribution {
 
@@ -13,8 +14,10 @@ namespace distribution {
 bool RemoveWholeFolder(const QString& folder);
 
 // Copies the source folder under its own name, with everything below it, into the target
-// folder. Links and the editor's kept copies of damaged files (platform/KeptCopies.h) are left
-// out. Throws DistributionError (File) naming the file that failed.
-void CopyFolderInto(const QString& sourceFolder, const QString& targetFolder, const QString& copiedName);
+// folder. Links and the editor's kept copies of damaged files (platform::IsKeptCopy) are left
+// out; the kept copies' paths are added to keptCopiesLeftOut when given. Throws DistributionError
+// (File) naming the file that failed.
+void CopyFolderInto(const QString& sourceFolder, const QString& targetFolder, const QString& copiedName,
+                    QStringList* keptCopiesLeftOut = nullptr);
 
 } // namespace distribution

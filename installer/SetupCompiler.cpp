@@ -89,8 +89,8 @@ QList<SourceFile> ResolveFiles(const SetupScript& script, const QString& sourceD
             const QString pattern = name == QStringLiteral("*.*") ? QStringLiteral("*") : name;
             for (const QString& file : platform::VisibleFiles(resolved, pattern)) {
                 // Links are not followed; the editor's kept copies of damaged files are the
-                // author's, not the players'.
-                if (QFileInfo(resolved + u'/' + file).isSymLink() || platform::IsKeptCopyName(file))
+                // author's, not the players' (the script's writer names those it leaves out).
+                if (QFileInfo(resolved + u'/' + file).isSymLink() || platform::IsKeptCopy(resolved + u'/' + file))
                     continue;
                 sources << QDir(resolved).filePath(file);
             }

@@ -2,7 +2,8 @@
 // The bounds that every control array of the game keeps as scripts see it (the controls, the
 // animated-GIF pairs and the script timers): elements are numbered by the language's Integer, so a
 // new element takes a number from 1 to 32767 or the load fails (Action.LoadControl answers False).
-// A full array holds 32768 elements, one more than an Integer holds: its Count is then a Long.
+// A full array holds 32768 elements, one more than an Integer holds: its Count is then a Long. Its
+// UBound, the highest element number, is an Integer.
 #include "vbscript/Value.h"
 
 #include <cstddef>
@@ -24,6 +25,13 @@ inline bool ControlArrayCanLoadAt(std::size_t n)
 inline vb::Value ControlArrayCount(int count)
 {
     return count <= std::numeric_limits<std::int16_t>::max() ? vb::Value::integer(std::int16_t(count)) : vb::Value::lng(count);
+}
+
+// An array's UBound as scripts read it: the highest element number, an Integer; a number past the
+// element limit, which no array reaches, is given whole as a Long rather than wrapped.
+inline vb::Value ControlArrayUpperBound(int highest)
+{
+    return ControlArrayCount(highest);
 }
 
 } // namespace platform

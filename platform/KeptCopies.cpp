@@ -1,8 +1,11 @@
 #include "platform/KeptCopies.h"
 
+#include "platform/FileLookup.h"
 #include "platform/FolderConfinement.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +35,16 @@ bool IsKeptCopyName(const QString& fileName)
     const int value = number.toInt(&ok);
     // Only the spelling KeptCopyPath gives: no sign, no leading zero, 2 and up.
     return ok && value >= 2 && QString::number(value) == number;
+}
+
+bool IsKeptCopy(const QString& path)
+{
+    const QFileInfo copy(path);
+    const QString name = copy.fileName();
+    if (!IsKeptCopyName(name) || !copy.isFile() || copy.isSymLink())
+        return false;
+    const QString original = name.left(name.lastIndexOf(Suffix));
+    return QFileInfo(ResolvePath(copy.dir().filePath(original))).isFile();
 }
 
 bool IsOwnKeptCopy(const QString& copy, const QByteArray& bytes, const QString& folder)

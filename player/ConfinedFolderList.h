@@ -8,10 +8,11 @@
 
 namespace player {
 
-// The attribute filters of a file list, with the framework's defaults. Here a file is hidden when
-// its name begins with a dot, and read-only when the player cannot write it or its permissions let
-// no one write it; every file is ordinary (archive and normal) and none is a system file. A file
-// that matches the pattern is listed when all three hold:
+// The attribute filters of a file list; a new list has Archive, Normal and ReadOnly on, Hidden and
+// System off, and so lists every file that is not hidden. Here a file is hidden when its name
+// begins with a dot, and read-only when the player cannot write it or its permissions let no one
+// write it; every file is ordinary (archive and normal) and none is a system file. A file that
+// matches the pattern is listed when all three hold:
 // - it is not hidden, or Hidden is on;
 // - it is not read-only, or ReadOnly is on;
 // - a class it belongs to is on: Archive or Normal take every file, Hidden the hidden ones and

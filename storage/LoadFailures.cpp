@@ -7,6 +7,7 @@
 #include "platform/KeptCopies.h"
 #include "storage/ProjectPaths.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -28,6 +29,15 @@ QString KeyOf(const QString& path)
     return QFileInfo(platform::ResolvePath(path)).absoluteFilePath();
 }
 
+// True when the file at key is gone for good: its folder is there and the file is not. A file whose
+// folder is away (removable or network storage that comes back) may come back with it, damaged
+// as it was.
+bool FileGone(const QString& key)
+{
+    const QFileInfo file(key);
+    return !file.isFile() && file.dir().exists();
+}
+
 // The failure marked for path; nothing when there is none. A mark whose file is gone (the author
 // deleted it) is forgotten here: there is nothing left in it that a save could lose.
 const QString* FailureOf(const QString& path)
@@ -36,7 +46,7 @@ const QString* FailureOf(const QString& path)
     const auto failure = State().failures.constFind(key);
     if (failure == State().failures.constEnd())
         return nullptr;
-    if (!QFileInfo(key).isFile()) {
+    if (FileGone(key)) {
         State().failures.remove(key);
         return nullptr;
     }

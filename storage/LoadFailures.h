@@ -10,7 +10,9 @@ namespace platform { class FileError; }
 namespace storage {
 
 // A file that doesn't exist is not marked: there is nothing in it to lose. Likewise a mark whose
-// file is gone by the time it is asked about (the author deleted it) is forgotten then.
+// file is gone by the time it is asked about (the author deleted it) is forgotten then; gone means
+// its folder is there and the file is not. While the folder itself is away (storage unplugged or
+// unreachable for a while) the mark stays, and holds once the file is back.
 void MarkLoadFailed(const QString& path, const platform::FileError& error);
 void MarkLoaded(const QString& path);
 bool HasFailedLoad(const QString& path);

@@ -4,10 +4,11 @@
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
 
+#include "platform/ControlArrayBounds.h"
+
 #include "scripting/action/ActionGameLink.h"
 #include "scripting/action/ActionMembers.h"
 
-#include <limits>
 
 namespace scripting::members {
 namespace {
@@ -31,7 +32,7 @@ vb::Value CreateTimedEvent(ActionCall& call)
         if (!events)
             throw vb::VbError(vb::ObjectDoesNotSupportAction);
         const int next = events->HighestTimedEventNumber() + 1;
-        if (next > std::numeric_limits<std::int16_t>::max())
+        if (!platform::ControlArrayCanLoadAt(size_t(next)))
             throw vb::VbError(vb::Overflow);
         number = next;
         events->LoadTimedEvent(number);

@@ -94,7 +94,7 @@ public:
         array->addMethod(u"Count", [link](std::vector<vb::Value>&) { return platform::ControlArrayCount(Timers(link).loaded_); });
         array->addMethod(u"LBound", [](std::vector<vb::Value>&) { return vb::Value::integer(0); });
         array->addMethod(u"UBound", [link](std::vector<vb::Value>&) {
-            return vb::Value::integer(std::int16_t(Timers(link).Count() - 1));
+            return platform::ControlArrayUpperBound(Timers(link).Count() - 1);
         });
         array->setEnumerator([link](std::vector<vb::Value>& items) {
             for (int n = 0; n < Timers(link).Count(); ++n) {

@@ -48,7 +48,7 @@ vb::Object* MakeControlArray(ControlArrayElements elements, ControlArrayElementO
         const std::vector<QWidget*> list = elements();
         for (size_t i = list.size(); i > 0; --i) {
             if (list[i - 1])
-                return Value::integer(std::int16_t(i - 1));
+                return platform::ControlArrayUpperBound(int(i - 1));
         }
         return Value::integer(0);
     });

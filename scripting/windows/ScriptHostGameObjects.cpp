@@ -416,11 +416,11 @@ vb::Object* TimedEventArray(const HostLink& link)
     });
     array->setDefaultMember(u"Item");
     array->addMethod(u"Count", [link](Args&) {
-        return Value::integer(std::int16_t(HostOf(link).timedEvents().HighestTimedEventNumber() + 1));
+        return platform::ControlArrayCount(HostOf(link).timedEvents().HighestTimedEventNumber() + 1);
     });
     array->addMethod(u"LBound", [](Args&) { return Value::integer(0); });
     array->addMethod(u"UBound", [link](Args&) {
-        return Value::integer(std::int16_t(HostOf(link).timedEvents().HighestTimedEventNumber()));
+        return platform::ControlArrayUpperBound(HostOf(link).timedEvents().HighestTimedEventNumber());
     });
     return array;
 }

@@ -148,6 +148,27 @@ TEST(InstallerBuildJob, SingleFileIsMovedToTheTargetAndInstallsSilently)
     EXPECT_EQ(ReadFile(fixture.root + "installed/Frames/Door.wav"), "x");
 }
 
+TEST(InstallerBuildJob, TheReportNamesTheKeptCopiesOfDamagedFilesItLeftOut)
+{
+    NEEDS_SETUP_COMPILER();
+    BuildFixture fixture;
+    WriteFile(fixture.input.project.ConfigPath + "general.damaged", "damaged settings"); // beside Config/general
+    WriteFile(fixture.input.project.ConfigPath + "car.damaged", "the author's wrecked car");
+    fixture.boxes.queueAnswer(AnswerOk); // the confirmation
+    ASSERT_EQ(fixture.build(0, "Hall Setup"), InstallerBuildJob::Outcome::Completed) << fixture.texts().join("\n|").toStdString();
+    const QString target = fixture.desktop + "Hall Setup";
+    EXPECT_EQ(fixture.texts().last(),
+              "Operation Successfully Completed.\r\n\r\nThe following file was successfully created:\r\n" + target
+                  + "\r\n\r\nThese copies that Varnholt kept of damaged project files stay in the project folder and were left "
+                    "out:\r\nConfig/general.damaged");
+
+    QString log;
+    ASSERT_EQ(RunInstaller(target, {"--silent", "--dir", fixture.root + "installed"}, fixture.root + "xdg", &log), 0) << log.toStdString();
+    EXPECT_EQ(ReadFile(fixture.root + "installed/Config/car.damaged"), "the author's wrecked car");
+    EXPECT_FALSE(QFileInfo::exists(fixture.root + "installed/Config/general.damaged"));
+    EXPECT_EQ(ReadFile(fixture.input.project.ConfigPath + "general.damaged"), "damaged settings");
+}
+
 TEST(InstallerBuildJob, PartsOfOneMegabyteInstallFromSeparateFolders)
 {
     NEEDS_SETUP_COMPILER();

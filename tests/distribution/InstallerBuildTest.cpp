@@ -96,6 +96,7 @@ TEST(InstallerBuild, CopiesKeptOfDamagedFilesStayOutOfTheInstallerAndInTheProjec
 {
     InstallerFixture fixture;
     const storage::ProjectPathState& project = fixture.input.project;
+    // The editor keeps a copy beside the file it copies (Hall.fm0 and Hall.fm1 are the fixture's).
     const QList<std::pair<QString, QByteArray>> kept{
         {project.ConfigPath + "Merge.damaged", "a damaged merge list"},
         {project.ConfigPath + "Merge.damaged2", "an older damaged merge list"},
@@ -106,10 +107,28 @@ TEST(InstallerBuild, CopiesKeptOfDamagedFilesStayOutOfTheInstallerAndInTheProjec
     for (const auto& [path, bytes] : kept)
         WriteFile(path, bytes);
     WriteFile(project.ConfigPath + "Merge", "the merge list");
+    WriteFile(project.AreasPath + "Key_on_Door.drg", "the item event");
+    // The author's own files of such names, by a wildcard line (Config) and by name (Areas).
     WriteFile(project.ConfigPath + "Merge.damaged.txt", "the author's own notes");
+    WriteFile(project.ConfigPath + "car.damaged", "the author's wrecked car");
+    WriteFile(project.AreasPath + "car.damaged", "the author's wrecked car");
+    WriteFile(project.AreasPath + "Old.damaged2", "the author's second wreck");
+
+    platform::MessageRequests problems;
+    QStringList leftOut;
+    ASSERT_TRUE(CreateFiles(fixture.input, problems, &leftOut));
+    leftOut.removeDuplicates();
+    leftOut.sort();
+    // Named are the copies that a line of the script would carry but for the rule; the frame packs'
+    // copies are of no kind that the installer carries from FramesData.
+    EXPECT_EQ(leftOut, (QStringList{QDir::cleanPath(project.AreasPath + "Key_on_Door.drg.damaged"),
+                                    QDir::cleanPath(project.ConfigPath + "Merge.damaged"),
+                                    QDir::cleanPath(project.ConfigPath + "Merge.damaged2")}));
+
     const QStringList layout = InstalledLayout(fixture);
     EXPECT_EQ(distribution_test::ReadFile(fixture.root + "installed/Config/Merge"), "the merge list");
-    EXPECT_EQ(layout.filter("damaged"), QStringList{"Config/Merge.damaged.txt"});
+    EXPECT_EQ(layout.filter("damaged"), (QStringList{"Areas/Old.damaged2", "Areas/car.damaged", "Config/Merge.damaged.txt", "Config/car.damaged"}));
+    EXPECT_EQ(distribution_test::ReadFile(fixture.root + "installed/Config/car.damaged"), "the author's wrecked car");
     for (const auto& [path, bytes] : kept)
         EXPECT_EQ(distribution_test::ReadFile(path), bytes) << path.toStdString();
 }

@@ -87,8 +87,9 @@ TEST_F(PackageBuildJobTest, LeavesOutLinksAndPipesOfTheProject)
     EXPECT_EQ(names.size(), 9);
 }
 
-TEST_F(PackageBuildJobTest, LeavesOutTheCopiesKeptOfDamagedFilesAndKeepsThemInTheProject)
+TEST_F(PackageBuildJobTest, LeavesOutTheCopiesKeptOfDamagedFilesNamesThemAndKeepsThemInTheProject)
 {
+    // The editor keeps a copy beside the file it copies.
     const QMap<QString, QByteArray> kept{
         {"Config/Merge.damaged", "a damaged merge list"},
         {"Config/Merge.damaged2", "an older damaged merge list"},
@@ -98,24 +99,39 @@ TEST_F(PackageBuildJobTest, LeavesOutTheCopiesKeptOfDamagedFilesAndKeepsThemInTh
     for (auto copy = kept.begin(); copy != kept.end(); ++copy)
         WriteFile(project + '/' + copy.key(), copy.value());
     WriteFile(project + "/Config/Merge", "the merge list");
-    WriteFile(project + "/Config/Merge.damaged.txt", "the author's own notes");
+    WriteFile(project + "/Areas/Key_on_Door.drg", "the item event");
+    // The author's own files of such names: no original beside them, or not a kept copy's name.
+    const QMap<QString, QByteArray> authors{
+        {"Areas/car.damaged", "the author's wrecked car"},
+        {"Frames/Old.damaged2", "the author's second wreck"},
+        {"Config/Merge.damaged.txt", "the author's own notes"},
+    };
+    for (auto file = authors.begin(); file != authors.end(); ++file)
+        WriteFile(project + '/' + file.key(), file.value());
     messages.queueAnswer(platform::AnswerNo);
-    ASSERT_EQ(PackageBuildJob(Input()).run(), PackageBuildJob::Outcome::Completed);
+    PackageBuildJob job(Input());
+    job.setAsk(platform::AskWithBox());
+    ASSERT_EQ(job.run(), PackageBuildJob::Outcome::Completed);
 
     const QString unpacked = temp.filePath("unpacked");
     CompressionControl().ExtractFilesFromArchiv(package, unpacked, true, problems);
     ASSERT_TRUE(problems.isEmpty());
     const QMap<QString, QByteArray> got = Tree(unpacked);
     EXPECT_EQ(got.value("Config/Merge"), "the merge list");
-    EXPECT_EQ(got.value("Config/Merge.damaged.txt"), "the author's own notes");
-    QStringList damaged;
-    for (const QString& name : got.keys()) {
-        if (name.contains("damaged") && name != "Config/Merge.damaged.txt")
-            damaged << name;
-    }
-    EXPECT_TRUE(damaged.isEmpty()) << damaged.join(", ").toStdString();
-    for (auto copy = kept.begin(); copy != kept.end(); ++copy)
+    for (auto file = authors.begin(); file != authors.end(); ++file)
+        EXPECT_EQ(got.value(file.key()), file.value()) << file.key().toStdString();
+    for (auto copy = kept.begin(); copy != kept.end(); ++copy) {
+        EXPECT_FALSE(got.contains(copy.key())) << copy.key().toStdString();
         EXPECT_EQ(ReadFile(project + '/' + copy.key()), copy.value()) << copy.key().toStdString();
+    }
+    // The closing report names what was left out, and only that.
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown().first().text.contains(
+        "To launch it, simply double-click it from the file manager.\r\n\r\n"
+        "These copies that Varnholt kept of damaged project files stay in the project folder and were left out:\r\n"
+        "Areas/Key_on_Door.drg.damaged\r\nConfig/Merge.damaged\r\nConfig/Merge.damaged2\r\nFramesData/Hall.fm2.damaged\r\n\r\n"
+        "Do you want to open that folder"))
+        << messages.shown().first().text.toStdString();
 }
 
 TEST_F(PackageBuildJobTest, YesOpensThePackagesFolder)

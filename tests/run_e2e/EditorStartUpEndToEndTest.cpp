@@ -162,14 +162,18 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
     const std::optional<XWindow> tips = x.waitForWindow("^Tips$", 60000);
     ASSERT_TRUE(tips.has_value()) << "no welcome notice: " << editor.readAllStandardError().toStdString();
     EXPECT_TRUE(x.visibleWindows("^Preparing for first use\\.\\.\\.$").isEmpty());
-    QImage shot;
-    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the main menu with the welcome notice", {}, &shot));
-    SaveScreenshot(shot, "editor-main-menu-welcome");
     // The main menu's title bar (the gradient's light top row) starts at the corner, on the
     // backdrop's dark picture.
-    EXPECT_GT(qGray(shot.pixel(MenuCorner + QPoint(100, 1))), 200);
-    EXPECT_LT(qGray(shot.pixel(MenuCorner + QPoint(100, -4))), 150);
-    EXPECT_LT(qGray(shot.pixel(MenuCorner + QPoint(-4, 100))), 150);
+    QImage shot;
+    const auto grayAt = [&](QPoint point) { return shot.isNull() ? -1 : qGray(shot.pixel(point)); };
+    ASSERT_TRUE(run_e2e::WaitFor(x, "the main menu's title bar at the corner, with the welcome notice", [&] {
+        shot = x.screenshot();
+        return grayAt(MenuCorner + QPoint(100, 1)) > 200 && grayAt(MenuCorner + QPoint(100, -4)) >= 0
+               && grayAt(MenuCorner + QPoint(100, -4)) < 150 && grayAt(MenuCorner + QPoint(-4, 100)) >= 0
+               && grayAt(MenuCorner + QPoint(-4, 100)) < 150;
+    })) << "title bar " << grayAt(MenuCorner + QPoint(100, 1)) << ", above it " << grayAt(MenuCorner + QPoint(100, -4))
+        << ", left of the menu " << grayAt(MenuCorner + QPoint(-4, 100));
+    SaveScreenshot(shot, "editor-main-menu-welcome");
 
     // Tick "never display again", then Continue.
     EXPECT_TRUE(run_e2e::ActAndWaitForChange(
@@ -177,12 +181,16 @@ TEST_F(EditorStartUpEndToEnd, FirstStartSecondStartAndAPackageFromThePlayerLaunc
         [&] { x.click(controls.at(run_e2e::message_box::NeverDisplayAgain, 60000)); }, tips->geometry));
     x.click(controls.at(run_e2e::message_box::Button("Continue"), 60000));
     ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Tips$"));
-    ASSERT_TRUE(run_e2e::WaitForSteadyScreen(x, "the main menu", {}, &shot));
-    SaveScreenshot(shot, "editor-main-menu");
-    // The white panel, and its shadow on the right: darker than the backdrop further out.
-    EXPECT_GT(qGray(shot.pixel(MenuCorner + QPoint(10, 60))), 230);
+    // The white panel, and its shadow on the right: darker than the backdrop further out. The
+    // screen where the notice was is drawn again some time after it goes.
+    const QPoint panel = MenuCorner + QPoint(10, 60);
     const QPoint besideMenu = MenuCorner + QPoint(MenuWidth + 6, 120);
-    EXPECT_LT(qGray(shot.pixel(besideMenu)), qGray(shot.pixel(besideMenu + QPoint(60, 0))));
+    const QPoint furtherOut = besideMenu + QPoint(60, 0);
+    ASSERT_TRUE(run_e2e::WaitFor(x, "the main menu's white panel with its shadow beside it", [&] {
+        shot = x.screenshot();
+        return grayAt(panel) > 230 && grayAt(besideMenu) >= 0 && grayAt(besideMenu) < grayAt(furtherOut);
+    })) << "panel " << grayAt(panel) << ", beside the menu " << grayAt(besideMenu) << ", further out " << grayAt(furtherOut);
+    SaveScreenshot(shot, "editor-main-menu");
 
     x.click(controls.at(run_e2e::main_menu::CloseButton, 60000));
     ASSERT_TRUE(editor.waitForFinished(run_e2e::EffectTimeoutMs)) << "the program did not end";

@@ -570,6 +570,24 @@ TEST_F(ScriptControlsInGameTest, AnArrayHoldsIndexesUpTo32767AndCountsAFullOneWi
     }
 }
 
+TEST_F(ScriptControlsInGameTest, AFullTimedEventArrayCountsWithoutWrapping)
+{
+    start();
+    host->SetScriptTimeout(-1);
+    // Element 0 is always there: 32767 events fill the array.
+    ASSERT_EQ(run(QStringLiteral("For i = 1 To 32767 : Action.CreateTimedEvent 60, \"\", False : Next\r\n"
+                                 "Note = TimedEventObject.UBound & \" \" & TypeName(TimedEventObject.UBound) & \" \" & "
+                                 "TimedEventObject.Count & \" \" & TypeName(TimedEventObject.Count) & \" \" & "
+                                 "TimedEventObject(32767).Index")),
+              0);
+    EXPECT_EQ(note(), "32767 Integer 32768 Long 32767");
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    // One more is refused with the action's box, and the array stays as it was.
+    ASSERT_EQ(run(QStringLiteral("Note = Action.CreateTimedEvent(60, \"\", False) & \" \" & TimedEventObject.Count")), 0);
+    EXPECT_EQ(note(), "0 32768");
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
 TEST_F(ScriptControlsInGameTest, LoadAPictureFillsImageAndPictureBoxes)
 {
     start();
