@@ -103,10 +103,10 @@ private:
     bool playingOneTimeVideo_ = false;
     // The video that PlayMovieWithStop started last, until its failure was shown.
     struct StartedVideo {
-        QString fileName;     // as the caller named it, for the box
-        QString path;         // as the player was given it
+        QString fileName;      // as the caller named it, for the box
+        QString path;          // as the player was given it
         bool starting = false; // PlayMovieWithStop runs: a failure waits for its end
-        QString failure;      // the first failure the player told while it ran
+        QString failure;       // the first failure the player told while it ran
         bool failureShown = true;
     };
     StartedVideo startedVideo_;

@@ -16,11 +16,7 @@
 // - AppObject: Path, EXEName, Title, Major, Minor, Revision, PrevInstance, CompanyName;
 // - ClipboardObject: GetText, SetText(text), Clear;
 // - PrinterObject / PrintersCollection: the system's printers (scripting/host/PrinterScriptObjects.h);
-// - VideoPlayerObject, the one-time video's player: FileName (a script's name is found in the
-//   game's folder, scripting/action/ActionScriptPaths.h), AutoStart, AutoRewind, ClickToPlay,
-//   CurrentPosition (seconds), ImageSourceWidth, ImageSourceHeight (pixels, read only), PlayState
-//   (0 stopped, 1 paused, 2 playing; read only), Visible (its place over the scene), Play, Pause,
-//   Stop;
+// - VideoPlayerObject: the one-time video's player (VideoPlayerScriptObject.h);
 // - ScriptControlObject, ScriptControl2Object: the two script controls (platform/ScriptControlObject);
 // - TimedEventObject: the timed events' timers, Enabled and Interval (read only);
 // - TimerObject: the script timers (ScriptTimers);
