@@ -123,7 +123,7 @@ TEST_F(GameEffectsTest, AVideoThatCannotPlayShowsTheVideoErrorBoxOnce)
     EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
     EXPECT_TRUE(boxes.shown()[0].text.contains(VideoErrorText("intro.avi", "Could not demultiplex stream.")))
         << boxes.shown()[0].text.toStdString();
-    EXPECT_FALSE(media->IsOneTimeVideoPlaying()); // the failed video plays no more: the wait ends
+    ASSERT_FALSE(media->IsOneTimeVideoPlaying()); // the failed video plays no more: the wait ends
     media->WaitForOneTimeVideo();
     videoRecorder().fail("Could not demultiplex stream.");
     QCoreApplication::sendPostedEvents();
@@ -142,7 +142,7 @@ TEST_F(GameEffectsTest, AVideoThatCannotPlayShowsTheVideoErrorBoxOnce)
     failing->PlayMovieWithStop("intro.avi", true, 0, 0, 10, 10);
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_TRUE(boxes.shown()[0].text.contains(VideoErrorText("intro.avi", "Could not demultiplex stream.")));
-    EXPECT_FALSE(failing->IsOneTimeVideoPlaying());
+    ASSERT_FALSE(failing->IsOneTimeVideoPlaying());
     failing->WaitForOneTimeVideo();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(boxes.shown().size(), 1);
@@ -402,8 +402,9 @@ TEST_F(GameEffectsTest, RealVideosThatCannotPlayShowTheVideoErrorBox)
         file.close();
         boxes.clear();
         real->PlayMovieWithStop(c.name, false, 0, 0, 0, 0);
-        real->WaitForOneTimeVideo();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().isEmpty(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().isEmpty() && !real->IsOneTimeVideoPlaying(); },
+                                    60000));
+        real->WaitForOneTimeVideo(); // ends at once
         EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
         EXPECT_TRUE(boxes.shown()[0].text.contains(VideoErrorText(c.name, "")))
             << boxes.shown()[0].text.toStdString();
