@@ -47,6 +47,7 @@ struct QtMediaPlayer::Private {
     int volume = 0;
     double rate = 1;
     QString lastError;
+    std::function<void(const QString&)> onFailure;
 };
 
 QtMediaPlayer::QtMediaPlayer(Output output) : d_(std::make_unique<Private>())
@@ -75,7 +76,11 @@ bool QtMediaPlayer::makeEngine()
         d_->engine->setRate(d_->rate);
     if (d_->videoOutput)
         d_->engine->setVideoOutput(VideoOutputOf(d_->videoOutput));
-    d_->engine->setErrorHandler([this](const QString& text) { d_->lastError = text; });
+    d_->engine->setErrorHandler([this](const QString& text) {
+        d_->lastError = text;
+        if (d_->onFailure)
+            d_->onFailure(text);
+    });
     // A file that played to its end goes back to the start unless AutoRewind is off.
     d_->engine->setEndHandler([this] {
         if (d_->autoRewind)
@@ -170,6 +175,11 @@ void QtMediaPlayer::setVideoOutput(QObject* output)
     d_->videoOutput = output;
     if (d_->engine)
         d_->engine->setVideoOutput(VideoOutputOf(output));
+}
+
+void QtMediaPlayer::setFailureHandler(std::function<void(const QString& description)> handler)
+{
+    d_->onFailure = std::move(handler);
 }
 
 void QtMediaPlayer::Play()
@@ -292,6 +302,12 @@ void RecordingMediaPlayer::Stop()
 {
     state_ = PlayStateStopped;
     log(QStringLiteral("stop"));
+}
+
+void RecordingMediaPlayer::fail(const QString& description)
+{
+    if (onFailure_)
+        onFailure_(description);
 }
 
 QStringList RecordingMediaPlayer::actions() const

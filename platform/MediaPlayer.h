@@ -51,6 +51,10 @@ public:
     virtual std::optional<QSize> ImageSourceSize() const = 0;
     // Where the picture of a video goes (a video widget or sink); nullptr for none.
     virtual void setVideoOutput(QObject* output) = 0;
+    // Told, on the window thread, when the media library finds that the file given cannot play
+    // (damaged, empty, of no known kind), also long after setFileName or Play returned: the
+    // library may find out only while it plays. The play state is what the library left.
+    virtual void setFailureHandler(std::function<void(const QString& description)> handler) = 0;
 
     virtual void Play() = 0;
     virtual void Pause() = 0;
@@ -98,6 +102,7 @@ public:
     void setRate(double rate) override;
     std::optional<QSize> ImageSourceSize() const override;
     void setVideoOutput(QObject* output) override;
+    void setFailureHandler(std::function<void(const QString& description)> handler) override;
     void Play() override;
     void Pause() override;
     void Stop() override;
@@ -152,6 +157,10 @@ public:
     void setRate(double rate) override;
     std::optional<QSize> ImageSourceSize() const override { return imageSize_; }
     void setVideoOutput(QObject* output) override { videoOutput_ = output; }
+    void setFailureHandler(std::function<void(const QString& description)> handler) override
+    {
+        onFailure_ = std::move(handler);
+    }
     void Play() override;
     void Pause() override;
     void Stop() override;
@@ -159,6 +168,8 @@ public:
     // Test controls: the file ends by itself; the size a video reports; a play count the player
     // refuses to take (it keeps its old one, as a broken control does).
     void finish() { state_ = PlayStateStopped; }
+    // The file cannot play: tells the failure handler and leaves the play state as it is.
+    void fail(const QString& description);
     void setImageSourceSize(std::optional<QSize> size) { imageSize_ = size; }
     void refusePlayCount(bool refuse) { refusePlayCount_ = refuse; }
     QObject* videoOutput() const { return videoOutput_; }
@@ -184,6 +195,7 @@ private:
     double rate_ = 1;
     std::optional<QSize> imageSize_;
     QObject* videoOutput_ = nullptr;
+    std::function<void(const QString&)> onFailure_;
     QList<Event> events_;
 };
 

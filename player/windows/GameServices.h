@@ -11,7 +11,10 @@
 
 class QWidget;
 
-namespace platform { class SequentialReader; }
+namespace platform {
+class MediaPlayer;
+class SequentialReader;
+}
 namespace storage { struct SoundChannelBlock; }
 
 namespace player {
@@ -80,6 +83,9 @@ public:
     virtual void StopAllSoundChannels() = 0;
     virtual bool IsOneTimeVideoPlaying() const = 0;
     virtual void StopOneTimeVideoPlayer() = 0;
+    // The one-time video player, which scripts reach as "VideoPlayerObject"; nullptr when there
+    // is none.
+    virtual platform::MediaPlayer* OneTimeVideoPlayer() = 0;
     // True only while a one-time video is being started (clicks are ignored then).
     virtual bool PlayingOneTimeVideo() const = 0;
 
@@ -261,6 +267,7 @@ public:
     void StopAllSoundChannels() override {}
     bool IsOneTimeVideoPlaying() const override { return false; }
     void StopOneTimeVideoPlayer() override {}
+    platform::MediaPlayer* OneTimeVideoPlayer() override { return nullptr; }
     bool PlayingOneTimeVideo() const override { return false; }
     void StopAnyWavOrMP3() override {}
     void StopSoundChannelPlayer(int) override {}

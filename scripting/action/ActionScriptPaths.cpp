@@ -2,6 +2,7 @@
 
 #include "platform/FileLookup.h"
 #include "platform/FolderConfinement.h"
+#include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
 
 #include <QDir>
@@ -48,6 +49,15 @@ std::optional<QString> ResolveScriptFileName(const QString& name, BareNameFolder
         return KeptInside(platform::ResolveInFolder(folder, path));
     }
     return KeptInside(platform::ResolveInFolder(storage::ProjectPaths().ProjectPath, path));
+}
+
+QString ResolveScriptMediaFile(const QString& name, platform::MessageRequests& problems)
+{
+    if (name.isEmpty())
+        return QString();
+    const QString path = platform::ToNativeSeparators(name);
+    return storage::ResolveMediaFilePath(QDir::isAbsolutePath(path) ? path : storage::ProjectPaths().ProjectPath + path,
+                                         problems);
 }
 
 QString OutsideGameFolderDescription()

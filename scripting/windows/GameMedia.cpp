@@ -107,6 +107,7 @@ void GameMedia::InitializeMediaPlayers()
         players_.InitializeMediaPlayerControl(i);
     oneTimeVideo_ = videoFactory_();
     oneTimeVideo_->setEnableContextMenu(false);
+    oneTimeVideo_->setFailureHandler([this](const QString& description) { OneTimeVideoFailed(description); });
     if (!videoWidget_) {
         videoWidget_ = platform::NewVideoWidget(game_.fmeVideoContainer, Qt::IgnoreAspectRatio);
         videoWidget_->setObjectName(QStringLiteral("OneTimeVideoPlayer"));
@@ -230,6 +231,7 @@ void GameMedia::PlayMovieWithStop(const QString& fileName, bool bStretched, int 
     const bool dontSkip = storage::ProjectSettings().DontSkipVideosOnClick;
     const QString path = storage::ResolveMediaFileAndWarn(storage::ProjectPaths().FramesPath + fileName);
     QString lastError;
+    startedVideo_ = {fileName, path, true, QString(), false};
     const auto step = [&](const auto& action) {
         try {
             action();
@@ -281,10 +283,45 @@ void GameMedia::PlayMovieWithStop(const QString& fileName, bool bStretched, int 
         platform::LetEventsRun();
     });
     game_.StopMovie = false;
-    if (!lastError.isEmpty()) {
-        storage::ShowGameErrorBox(QStringLiteral(" Error while attempting to play the following video file: \"")
-                                  + fileName + QStringLiteral("\". ") + lastError);
+    startedVideo_.starting = false;
+    // A file the player cannot play does not play on: the callers' wait ends with it.
+    if (!startedVideo_.failure.isEmpty()) {
+        lastError = startedVideo_.failure;
+        step([&] { video.Stop(); });
     }
+    if (!lastError.isEmpty()) {
+        startedVideo_.failureShown = true;
+        ShowVideoErrorBox(fileName, lastError, false);
+    }
+}
+
+void GameMedia::OneTimeVideoFailed(const QString& description)
+{
+    StartedVideo& video = startedVideo_;
+    if (video.failureShown || !oneTimeVideo_ || oneTimeVideo_->FileName() != video.path)
+        return;
+    if (video.starting) {
+        if (video.failure.isEmpty())
+            video.failure = description;
+        return;
+    }
+    video.failureShown = true;
+    // The player tells from inside its library's report: the rest waits until that has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fileName = video.fileName, path = video.path, description] {
+            if (oneTimeVideo_ && oneTimeVideo_->FileName() == path)
+                oneTimeVideo_->Stop();
+            ShowVideoErrorBox(fileName, description, true);
+        },
+        Qt::QueuedConnection);
+}
+
+void GameMedia::ShowVideoErrorBox(const QString& fileName, const QString& description, bool skipWhileStopping)
+{
+    storage::ShowGameErrorBox(QStringLiteral(" Error while attempting to play the following video file: \"") + fileName
+                                  + QStringLiteral("\". ") + description,
+                              skipWhileStopping);
 }
 
 void GameMedia::PlaceOneTimeVideo(const QRect& rect)

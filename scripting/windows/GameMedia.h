@@ -32,6 +32,7 @@ public:
     void StopAllSoundChannels() override;
     bool IsOneTimeVideoPlaying() const override;
     void StopOneTimeVideoPlayer() override;
+    platform::MediaPlayer* OneTimeVideoPlayer() override { return &GetOneTimeVideoPlayerRef(); }
     bool PlayingOneTimeVideo() const override { return playingOneTimeVideo_; }
     void StopAnyWavOrMP3() override;
     void StopSoundChannelPlayer(int channel) override;
@@ -47,7 +48,9 @@ public:
     void PlaySoundChannels(platform::SequentialReader& reader) override;
     void PlaySoundChannelsFile(const QString& path) override;
     // Shows and starts a one-time video (a name relative to the Frames folder) at its own size at
-    // (lLeft, lTop), or stretched to lWidth x lHeight; returns once it has started.
+    // (lLeft, lTop), or stretched to lWidth x lHeight; returns once it has started. A file that
+    // cannot play gets the video error box, also when the player finds out only later, while the
+    // player still holds it.
     void PlayMovieWithStop(const QString& fileName, bool bStretched, int lLeft, int lTop, int lWidth,
                            int lHeight) override;
     // The callers' wait: until the video no longer plays, a click or Esc sets StopMovie, or the
@@ -83,6 +86,12 @@ private:
     // A video shown at its own size whose size was not known when it started: placed when the
     // player learns it (a file that loads slowly, as on a first play, would else stay unseen).
     void PlaceWhenTheSizeIsKnown();
+    // The one-time player's failure, when it concerns the video PlayMovieWithStop started last:
+    // kept for the end of PlayMovieWithStop while that runs, else the video is stopped (the wait
+    // for it ends) and the box shown, once for each video.
+    void OneTimeVideoFailed(const QString& description);
+    // A failure that comes after the video started is not shown once the game is stopping.
+    void ShowVideoErrorBox(const QString& fileName, const QString& description, bool skipWhileStopping);
 
     player::Game& game_;
     platform::MediaPlayerFactory videoFactory_;
@@ -92,6 +101,15 @@ private:
     QWidget* videoWidget_ = nullptr;
     std::map<int, std::unique_ptr<LoopingVideo>> loopingVideos_;
     bool playingOneTimeVideo_ = false;
+    // The video that PlayMovieWithStop started last, until its failure was shown.
+    struct StartedVideo {
+        QString fileName;      // as the caller named it, for the box
+        QString path;          // as the player was given it
+        bool starting = false; // PlayMovieWithStop runs: a failure waits for its end
+        QString failure;       // the first failure the player told while it ran
+        bool failureShown = true;
+    };
+    StartedVideo startedVideo_;
     QTimer* lateSize_ = nullptr; // runs while a video at its own size waits for its size
     QPoint lateSizeOrigin_;
 };

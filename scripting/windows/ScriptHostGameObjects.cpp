@@ -6,6 +6,7 @@
 
 #include "scripting/windows/ControlArrayObject.h"
 #include "scripting/windows/ScriptControlObjects.h"
+#include "scripting/windows/VideoPlayerScriptObject.h"
 
 #include "platform/ControlArrayBounds.h"
 #include "platform/ScriptControlObject.h"
@@ -369,23 +370,6 @@ vb::Object* ClipboardObject()
     return object;
 }
 
-vb::Object* VideoPlayerObject(player::Game& game)
-{
-    auto* object = new vb::HostObject(u"MediaPlayer");
-    QPointer<QWidget> container(game.fmeVideoContainer);
-    Property(*object, u"FileName", [] { return Value::string(u""); });
-    Property(*object, u"Visible", [container] { return Value::boolean(container && !container->isHidden()); },
-             [container](const Value& v) {
-                 if (container)
-                     container->setVisible(vb::ToBoolean(v));
-             });
-    object->addMethod(u"Stop", [](Args&) {
-        player::GameServices().media->StopOneTimeVideoPlayer();
-        return Value();
-    });
-    return object;
-}
-
 using HostLink = std::shared_ptr<host::GameScriptHost*>;
 
 host::GameScriptHost& HostOf(const HostLink& link)
@@ -522,7 +506,7 @@ void ScriptHostGameObjects::build()
     entry("PrintersCollection", vb::Ref<vb::Object>(host::MakePrintersCollection()), true);
     entry("ClipboardObject", vb::Ref<vb::Object>(ClipboardObject()), true);
     entry("TimerObject", vb::Ref<vb::Object>(host_.scriptTimers().ScriptObject()), true);
-    entry("VideoPlayerObject", vb::Ref<vb::Object>(VideoPlayerObject(g)), true);
+    entry("VideoPlayerObject", vb::Ref<vb::Object>(VideoPlayerScriptObject(g)), true);
     for (const player::ScriptControlKindInfo& kind : player::ScriptControlKinds())
         entry(kind.scriptName, vb::Ref<vb::Object>(MakeScriptControlArray(g, kind.kind)), false);
     entry("MessageObject", single(g.LabelMessageBox), false);

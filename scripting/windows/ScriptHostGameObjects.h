@@ -16,7 +16,7 @@
 // - AppObject: Path, EXEName, Title, Major, Minor, Revision, PrevInstance, CompanyName;
 // - ClipboardObject: GetText, SetText(text), Clear;
 // - PrinterObject / PrintersCollection: the system's printers (scripting/host/PrinterScriptObjects.h);
-// - VideoPlayerObject: FileName, Visible, Stop (the one-time video's player);
+// - VideoPlayerObject: the one-time video's player (VideoPlayerScriptObject.h);
 // - ScriptControlObject, ScriptControl2Object: the two script controls (platform/ScriptControlObject);
 // - TimedEventObject: the timed events' timers, Enabled and Interval (read only);
 // - TimerObject: the script timers (ScriptTimers);

@@ -63,6 +63,7 @@ public:
     void StopAllSoundChannels() override {}
     bool IsOneTimeVideoPlaying() const override { return false; }
     void StopOneTimeVideoPlayer() override { note("stop video"); }
+    platform::MediaPlayer* OneTimeVideoPlayer() override { return nullptr; }
     bool PlayingOneTimeVideo() const override { return false; }
     void StopAnyWavOrMP3() override { note("stop all sounds"); }
     void StopSoundChannelPlayer(int channel) override { note(QString("stop channel %1").arg(channel)); }

@@ -88,6 +88,66 @@ TEST_F(GameEffectsTest, AVideoWhoseSizeComesLateIsPlacedThen)
     platform::SetClock(nullptr);
 }
 
+namespace {
+
+// A video player whose file fails as soon as it is played, before PlayMovieWithStop returns.
+class FailingOnPlay : public platform::RecordingMediaPlayer {
+public:
+    void Play() override
+    {
+        RecordingMediaPlayer::Play();
+        fail("Could not demultiplex stream.");
+    }
+};
+
+QString VideoErrorText(const QString& fileName, const QString& description)
+{
+    return " Error while attempting to play the following video file: \"" + fileName + "\". " + description;
+}
+
+} // namespace
+
+// A video the player cannot play gets the game's error box once: when the player tells after
+// the video started, or while PlayMovieWithStop runs. A failure of a file that a script gave the
+// player since is not the video's.
+TEST_F(GameEffectsTest, AVideoThatCannotPlayShowsTheVideoErrorBoxOnce)
+{
+    player::Game& window = startEffectsGame();
+    QFile(project->file("Frames/intro.avi")).open(QIODevice::WriteOnly);
+    QFile(project->file("Frames/other.avi")).open(QIODevice::WriteOnly);
+    boxes.clear();
+    media->PlayMovieWithStop("intro.avi", false, 0, 0, 0, 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    videoRecorder().fail("Could not demultiplex stream.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().isEmpty(); }, 30000));
+    EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(VideoErrorText("intro.avi", "Could not demultiplex stream.")))
+        << boxes.shown()[0].text.toStdString();
+    ASSERT_FALSE(media->IsOneTimeVideoPlaying()); // the failed video plays no more: the wait ends
+    media->WaitForOneTimeVideo();
+    videoRecorder().fail("Could not demultiplex stream.");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(boxes.shown().size(), 1);
+
+    media->PlayMovieWithStop("other.avi", false, 0, 0, 0, 0);
+    videoRecorder().setFileName(project->file("Frames/intro.avi"));
+    videoRecorder().fail("Internal data stream error.");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(boxes.shown().size(), 1);
+
+    auto* failing = new GameMedia(window, recordingFactory(), [] { return std::make_unique<FailingOnPlay>(); });
+    failing->InitializeMediaPlayers();
+    player::GameServices().media = failing;
+    boxes.clear();
+    failing->PlayMovieWithStop("intro.avi", true, 0, 0, 10, 10);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(VideoErrorText("intro.avi", "Could not demultiplex stream.")));
+    ASSERT_FALSE(failing->IsOneTimeVideoPlaying());
+    failing->WaitForOneTimeVideo();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(boxes.shown().size(), 1);
+}
+
 // The wait for a video ends by itself, on Esc always, and on a click unless the project forbids it.
 TEST_F(GameEffectsTest, AClickSkipsAVideoUnlessForbiddenAndEscAlwaysDoes)
 {
@@ -301,6 +361,55 @@ TEST_F(GameEffectsTest, ARealVideoPlaysAtItsOwnSizeAndTheWaitEndsWithIt)
     EXPECT_EQ(static_cast<platform::QtMediaPlayer&>(real->GetOneTimeVideoPlayerRef()).lastError(), "");
     real->StopOneTimeVideoPlayer();
     EXPECT_FALSE(window.fmeVideoContainer->isVisible());
+}
+
+// Videos that the real player cannot play, played as a frame's video is: the wait ends, and the
+// game's error box names the file, whenever the player finds out. (A file cut after its header
+// plays what it has and ends: the player reports nothing then.)
+TEST_F(GameEffectsTest, RealVideosThatCannotPlayShowTheVideoErrorBox)
+{
+    const QString gst = QStandardPaths::findExecutable("gst-launch-1.0");
+    if (gst.isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed";
+    QDir().mkpath(project->file("Frames"));
+    const QString whole = project->file("Frames/whole.avi");
+    ASSERT_EQ(QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=30", "!",
+                                      "video/x-raw,width=64,height=48,framerate=10/1", "!", "jpegenc", "!", "avimux",
+                                      "!", "filesink", "location=" + whole}), 0);
+    QFile wholeFile(whole);
+    ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
+    const QByteArray video = wholeFile.readAll();
+    QByteArray garbage;
+    for (int i = 0; i < 2000; ++i)
+        garbage += char((i * 7919) % 251);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"garbage.avi", garbage},
+        {"empty.avi", QByteArray()},
+        {"cut.avi", video.left(100)}, // inside its header
+    };
+    player::Game& window = startEffectsGame();
+    auto* real = new GameMedia(window); // players of Qt Multimedia
+    real->InitializeMediaPlayers();
+    player::GameServices().media = real;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(project->file(QString("Frames/") + c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        boxes.clear();
+        real->PlayMovieWithStop(c.name, false, 0, 0, 0, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().isEmpty() && !real->IsOneTimeVideoPlaying(); },
+                                    60000));
+        real->WaitForOneTimeVideo(); // ends at once
+        EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(VideoErrorText(c.name, "")))
+            << boxes.shown()[0].text.toStdString();
+        real->StopOneTimeVideoPlayer();
+    }
 }
 
 TEST_F(GameEffectsTest, OnlyAPausedVideoIsResumed)
