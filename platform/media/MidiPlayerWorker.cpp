@@ -563,6 +563,7 @@ public:
     void load(const QString& path, quint64 loadNumber) override
     {
         path_ = path;
+        loadPosted(loadNumber);
         post([path, loadNumber](MidiSide& side) { side.load(path, loadNumber); }, PlayStateStopped);
         position_ = 0;
     }
@@ -584,7 +585,7 @@ public:
 
     void apply(const PlayerSettings& settings) override
     {
-        post([settings](MidiSide& side) { side.apply(settings); }, state());
+        post([settings](MidiSide& side) { side.apply(settings); }, state(), Always);
     }
 
     MediaPlayState state() const override
@@ -603,12 +604,17 @@ private:
     }
 
     // Posts a command; until the thread has carried it out, the worker tells the state it asks.
-    void post(std::function<void(MidiSide&)> command, MediaPlayState asked)
+    enum Skip { Always, WhenSuperseded };
+
+    void post(std::function<void(MidiSide&)> command, MediaPlayState asked, Skip skip = WhenSuperseded)
     {
         position_ = position();
         ledger_->posted(path_);
         QMutexLocker lock(&shared_->mutex);
-        shared_->commands.push_back([command = std::move(command)] {
+        shared_->commands.push_back([command = std::move(command), latest = latestLoad_, load = postingLoad(),
+                                     skippable = skip == WhenSuperseded] {
+            if (skippable && superseded(latest, load))
+                return;
             if (MidiSide* side = current())
                 command(*side);
         });

@@ -233,7 +233,12 @@ bool CommandLedger::overdue() const
 QString CommandLedger::oldestWaitingFile() const
 {
     forgetCarriedOut();
-    return waiting_.empty() ? QString() : waiting_.front().file;
+    // The commands a new player is made with come before any file.
+    for (const Waiting& command : waiting_) {
+        if (!command.file.isEmpty())
+            return command.file;
+    }
+    return QString();
 }
 
 } // namespace platform::media

@@ -70,7 +70,8 @@ public:
     bool caughtUp() const;
     // On the window thread: whether a command has waited longer than the deadline.
     bool overdue() const;
-    // The file the player had when the oldest command not carried out was posted.
+    // The file the player had when the oldest command not carried out was posted (the oldest of a
+    // file, past those a new player is made with).
     QString oldestWaitingFile() const;
 
 private:

@@ -13,6 +13,7 @@
 #include <QVideoSink>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,7 +67,18 @@ public:
     const QString& path() const { return path_; }
 
 protected:
+    // Commands of a file that a later load has replaced are skipped on the thread (counted as
+    // carried out): a burst of files asks the thread only for the last one. `latestLoad_` is set
+    // on the window thread as a load is posted, before it is carried out.
+    quint64 postingLoad() const { return latestLoad_->load(std::memory_order_relaxed); }
+    void loadPosted(quint64 loadNumber) { latestLoad_->store(loadNumber, std::memory_order_release); }
+    static bool superseded(const std::shared_ptr<std::atomic<quint64>>& latest, quint64 load)
+    {
+        return latest->load(std::memory_order_acquire) != load;
+    }
+
     std::shared_ptr<CommandLedger> ledger_ = std::make_shared<CommandLedger>();
+    std::shared_ptr<std::atomic<quint64>> latestLoad_ = std::make_shared<std::atomic<quint64>>(0);
     QString path_;
 };
 

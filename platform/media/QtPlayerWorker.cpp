@@ -127,8 +127,10 @@ public:
                 QMutexLocker lock(&report->mutex);
                 report->resolution = resolution;
             });
+            // An error leaves the player stopped: Qt's player may go on saying it plays.
             QObject::connect(player, &QMediaPlayer::errorOccurred, player,
-                             [side, listener](QMediaPlayer::Error, const QString& text) {
+                             [side, listener, player](QMediaPlayer::Error, const QString& text) {
+                                 QMetaObject::invokeMethod(player, &QMediaPlayer::stop, Qt::QueuedConnection);
                                  TellWindowThread(listener, side->load, [text](WorkerListener& heard) {
                                      if (heard.error)
                                          heard.error(text);
@@ -168,6 +170,7 @@ public:
     void load(const QString& path, quint64 loadNumber) override
     {
         path_ = path;
+        loadPosted(loadNumber);
         post([path, loadNumber, side = side_](QMediaPlayer& player) {
             if (!path.isEmpty())
                 HoldPlayerFor(path);
@@ -206,11 +209,13 @@ public:
 
     void apply(const PlayerSettings& settings) override
     {
-        post([settings](QMediaPlayer& player) {
-            player.setLoops(settings.loops < 0 ? int(QMediaPlayer::Infinite) : settings.loops);
-            player.audioOutput()->setVolume(settings.gain);
-            player.setPlaybackRate(settings.rate);
-        });
+        post(
+            [settings](QMediaPlayer& player) {
+                player.setLoops(settings.loops < 0 ? int(QMediaPlayer::Infinite) : settings.loops);
+                player.audioOutput()->setVolume(settings.gain);
+                player.setPlaybackRate(settings.rate);
+            },
+            Always);
     }
 
     MediaPlayState state() const override
@@ -260,21 +265,26 @@ public:
 private:
     // Posts a command on the player. Until the player's thread has carried it out, the worker
     // tells what it last told, changed by what the command asks.
-    void post(std::function<void(QMediaPlayer&)> command)
+    enum Skip { Always, WhenSuperseded };
+
+    void post(std::function<void(QMediaPlayer&)> command, Skip skip = WhenSuperseded)
     {
         state_ = state();
         position_ = position();
-        run([side = side_, command = std::move(command)] { command(*side->player); });
+        run([side = side_, command = std::move(command)] { command(*side->player); }, skip);
     }
 
-    void run(std::function<void()> step)
+    void run(std::function<void()> step, Skip skip = Always)
     {
         ledger_->posted(path_);
         QMetaObject::invokeMethod(
             context_,
-            [side = side_, report = report_, ledger = ledger_, step = std::move(step)] {
-                step();
-                report->take(*side->player);
+            [side = side_, report = report_, ledger = ledger_, latest = latestLoad_, load = postingLoad(),
+             skippable = skip == WhenSuperseded, step = std::move(step)] {
+                if (!skippable || !superseded(latest, load)) {
+                    step();
+                    report->take(*side->player);
+                }
                 ledger->carriedOut();
             },
             Qt::QueuedConnection);
