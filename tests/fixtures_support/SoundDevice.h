@@ -29,7 +29,8 @@ inline bool WriteFileSoundDevice(const QString& home, const QString& played)
 }
 
 // Whether the file the sound device writes holds more than silence, which is zero bytes in every
-// sample format.
+// sample format. Each opening of the device starts the file again; a file removed is made again
+// by the next player that opens the device, so removing it tells what is played from then on.
 inline bool SoundReached(const QString& played)
 {
     QFile file(played);

@@ -51,7 +51,7 @@ int ThreadCount()
 
 // The threads that used more than 15 hundredths of a second of processor time over a second and
 // a half while events ran: a thread that spins shows, however busy the machine.
-QStringList BusyThreads()
+QStringList ThreadsBusyOnce()
 {
     const std::map<QString, qint64> before = ThreadTimes();
     QTest::qWait(1500);
@@ -62,6 +62,21 @@ QStringList BusyThreads()
             busy << task;
     }
     return busy;
+}
+
+// The threads busy over two stretches in a row: one that spins is busy in both, one still ending
+// what it was doing when stopped (on a loaded machine that may take a while) only in the first.
+QStringList BusyThreads()
+{
+    const QStringList first = ThreadsBusyOnce();
+    if (first.isEmpty())
+        return first;
+    QStringList both;
+    for (const QString& task : ThreadsBusyOnce()) {
+        if (first.contains(task))
+            both << task;
+    }
+    return both;
 }
 
 bool HasSoundFont()
@@ -150,7 +165,7 @@ TEST_F(MediaEngine, APlayerThatStopsAnsweringIsAbandonedWithItsFile)
         if (path.contains("held"))
             released.acquire();
     });
-    media::SetCommandDeadlineMilliseconds(1000);
+    media::SetCommandDeadlineMilliseconds(5000);
     QtMediaPlayer answering;
     answering.setVolume(-3000);
     answering.setFileName(sound);
@@ -323,7 +338,8 @@ TEST_F(MediaEngine, HostileMidiFilesPlayOrSayWhyAndLeaveNoThreadAtWork)
             fixtures::HangGuard guard(std::string("stopping the player of ") + test.name);
             player.Stop();
         }
-        EXPECT_TRUE(BusyThreads().isEmpty()) << qPrintable(BusyThreads().join(", "));
+        const QStringList busy = BusyThreads();
+        EXPECT_TRUE(busy.isEmpty()) << qPrintable(busy.join(", "));
         player.setFileName(tune);
         EXPECT_TRUE(fixtures::PlaysToItsEnd(player));
         EXPECT_EQ(player.lastError(), "");

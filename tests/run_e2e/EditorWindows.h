@@ -104,6 +104,8 @@ inline constexpr Target Row(int n)
     return RowOf("frmFileSelect", "LView", n);
 }
 inline constexpr Target UseSelectedFile = ControlNamed("frmFileSelect", "cpvButtonValidate");
+// The preview's "Auto Play" check box.
+inline constexpr Target AutoPlay = ControlNamed("frmFileSelect", "chkAutoPlay");
 // The row of the file list that shows that name.
 inline constexpr Target FileRow(const char* name)
 {

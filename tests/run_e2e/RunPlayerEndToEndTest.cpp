@@ -6,8 +6,11 @@
 #include "Controls.h"
 #include "DamagedMidiFiles.h"
 #include "FrameFixtures.h"
+#include "MidiTunes.h"
 #include "ProjectFixture.h"
 #include "RunningGame.h"
+#include "SoundDevice.h"
+#include "SoundFixtures.h"
 #include "Waits.h"
 #include "XSessionTest.h"
 
@@ -24,7 +27,10 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QScopeGuard>
 #include <algorithm>
@@ -409,30 +415,13 @@ QByteArray ToneWav()
     return wav;
 }
 
-bool HasAlsaSink()
-{
-    const QString inspect = QStandardPaths::findExecutable(QStringLiteral("gst-inspect-1.0"));
-    return !inspect.isEmpty() && QProcess::execute(inspect, {QStringLiteral("--exists"), QStringLiteral("alsasink")}) == 0;
-}
+using fixtures::HasAlsaSink;
+using fixtures::SoundReached;
 
 // A home whose ALSA default device writes what it plays to the file `played`.
 void WriteFileSoundDevice(const QString& home, const QString& played)
 {
-    QFile rc(home + QStringLiteral("/.asoundrc"));
-    ASSERT_TRUE(rc.open(QIODevice::WriteOnly));
-    rc.write("pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + played.toLocal8Bit()
-             + "\"\n  format \"raw\"\n}\n");
-}
-
-// Whether the file the sound device writes holds more than silence, which is zero bytes in every
-// sample format.
-bool SoundReached(const QString& played)
-{
-    QFile file(played);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    return std::count_if(bytes.cbegin(), bytes.cend(), [](char byte) { return byte != 0; }) > 4000;
+    ASSERT_TRUE(fixtures::WriteFileSoundDevice(home, played));
 }
 
 // Frames/<frame>.fme and .chn as the frame properties' OK writes them: a colour, and channel 1
@@ -523,8 +512,20 @@ TEST_P(RunDamagedMidi, AsAPickUpsSoundAndThenAFramesItStopsNeitherThePlayNorTheN
     x.click(porch.at(160, 100));
     const SceneOnScreen hall = WaitForScene(HallColour, QStringLiteral("the hall, after the pick-up's sound"));
     ASSERT_FALSE(HasFailure());
-    x.click(hall.at(160, 60));
-    WaitForScene(YardColour, QStringLiteral("the yard, after the hall's sound"));
+    // Low in the hall: the inventory's pop-up may still cover its top. A click while the pop-up
+    // still opens closes it instead, as for a player, who clicks again.
+    x.click(hall.at(160, 150));
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the yard, after the hall's sound"), [&] {
+        if (FindScene(x.screenshot(), YardColour))
+            return true;
+        if (sinceClick.hasExpired(3000) && FindScene(x.screenshot(), HallColour)) {
+            x.click(hall.at(160, 150));
+            sinceClick.restart();
+        }
+        return false;
+    })) << game->errorOutput().toStdString();
     EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the yard's tone at the device"), [&] { return SoundReached(played); }))
         << game->errorOutput().toStdString();
     EXPECT_EQ(game->waitForExit(0), std::nullopt) << "run ended: " << game->errorOutput().toStdString();
@@ -533,5 +534,129 @@ TEST_P(RunDamagedMidi, AsAPickUpsSoundAndThenAFramesItStopsNeitherThePlayNorTheN
 INSTANTIATE_TEST_SUITE_P(Files, RunDamagedMidi, ::testing::Values(false, true), [](const auto& info) {
     return std::string(info.param ? "OneThatHoldsItsParser" : "OneOfBrokenStructure");
 });
+
+} // namespace
+
+namespace {
+
+// ---- Bursts of sounds ----
+
+const QColor BurstColour(60, 90, 40);
+const QColor QuietColour(20, 40, 110);
+
+// How many threads the process has.
+int ThreadsOf(qint64 process)
+{
+    return int(QDir(QStringLiteral("/proc/%1/task").arg(process)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// How a burst's hotspot plays its sounds.
+enum class Burst { OldSoundAndMusic, TwoChannels, RandomEventsMidi };
+
+struct BurstCase {
+    Burst burst;
+    int clicks;
+    const char* name;
+};
+
+class RunSoundBurst : public RunPlayerEndToEnd, public ::testing::WithParamInterface<BurstCase> {};
+
+// A hotspot that plays sounds on every click, clicked faster than any player could end: the
+// game plays on, its thread count stays bounded, a valid sound reaches the device after the
+// burst, and the game ends within seconds of quitting.
+TEST_P(RunSoundBurst, ClickAfterClickTheGamePlaysOnWithBoundedThreadsAndSoundAfter)
+{
+    if (!HasAlsaSink())
+        GTEST_SKIP() << "needs GStreamer's ALSA sink (gstreamer1.0-alsa; scripts/install-deps.sh installs it)";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    ASSERT_FALSE(xdotool.isEmpty());
+    WriteGame(QStringLiteral("Porch"), Display::Window);
+    project->writeFile(QStringLiteral("Areas/click.wav"), fixtures::SilentWav(100));
+    project->writeFile(QStringLiteral("Areas/tune.mid"), fixtures::MidiTune(2));
+    // The old format's music is looked up beside the frames.
+    project->writeFile(QStringLiteral("Frames/tune.mid"), fixtures::MidiTune(2));
+    project->writeFile(QStringLiteral("Areas/noise.mid"), fixtures::MidiThatHoldsItsParser());
+    project->writeFile(QStringLiteral("Areas/tone.wav"), ToneWav());
+
+    storage::HotspotAction burst;
+    switch (GetParam().burst) {
+    case Burst::OldSoundAndMusic:
+        burst.OldPlaySound = 1;
+        burst.OldSoundFile = QStringLiteral("click.wav");
+        burst.OldSoundLoops = false;
+        burst.OldPlayMusic = 1;
+        burst.OldMusicFile = QStringLiteral("tune.mid");
+        break;
+    case Burst::TwoChannels:
+    case Burst::RandomEventsMidi:
+        burst.Channels.present = true;
+        burst.Channels.records = QList<storage::SoundChannelRecord>(storage::SoundChannelBlock::ChannelCount);
+        if (GetParam().burst == Burst::TwoChannels) {
+            burst.Channels.records[0] = {0, false, false, 10, QStringLiteral("click.wav")};
+            burst.Channels.records[2] = {0, false, false, 10, QStringLiteral("tune.mid")};
+        } else {
+            burst.Channels.records[0] = {0, false, false, 10, QStringLiteral("noise.mid")};
+        }
+        break;
+    }
+    WriteColourFrame(QStringLiteral("Porch"), BurstColour);
+    WriteFramePacks(*project, QStringLiteral("Porch"),
+                    {{HotspotRect(20, 20, 120, 120), burst, {}}, {HotspotRect(200, 20, 100, 120), GoToAction("Yard"), {}}});
+    // The yard's channel 1 loops the tone, and channel 3 stops; a click anywhere there quits.
+    WriteFrameWithSound(*project, QStringLiteral("Yard"), YardColour, QStringLiteral("tone.wav"), true);
+    storage::HotspotAction quit;
+    quit.QuitGame = 1;
+    WriteFramePacks(*project, QStringLiteral("Yard"), {{HotspotRect(0, 0, SceneWidth, SceneHeight), quit, {}}});
+
+    const QString during = temp.filePath(QStringLiteral("during.raw"));
+    ASSERT_NO_FATAL_FAILURE(StartGame([&](const QString& home) { WriteFileSoundDevice(home, during); }));
+    const SceneOnScreen porch = WaitForScene(BurstColour, QStringLiteral("the porch"));
+    ASSERT_FALSE(HasFailure());
+
+    // One click makes every player the burst uses.
+    x.click(porch.at(80, 80));
+    ASSERT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the first click's sound at the device"), [&] {
+        return QFileInfo(during).size() > 0;
+    })) << game->errorOutput().toStdString();
+    const int threadsAfterOneClick = ThreadsOf(game->processId());
+
+    const QPoint at = porch.at(80, 80);
+    QProcess clicks;
+    clicks.setProcessEnvironment([&] {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        return environment;
+    }());
+    clicks.start(xdotool, {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
+                           QString::number(GetParam().clicks), "--delay", "2", "1"});
+    int mostThreads = 0;
+    ASSERT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the clicks given"), [&] {
+        mostThreads = std::max(mostThreads, ThreadsOf(game->processId()));
+        return clicks.state() == QProcess::NotRunning || clicks.waitForFinished(10);
+    }));
+    EXPECT_EQ(game->waitForExit(0), std::nullopt) << "run ended: " << game->errorOutput().toStdString();
+
+    // The yard, once the game has taken every click: its tone reaches the device anew. (The
+    // program reads its device's configuration once, so the file stays; it is made again.)
+    ASSERT_TRUE(QFile::remove(during));
+    x.click(porch.at(250, 80));
+    const SceneOnScreen yard = WaitForScene(YardColour, QStringLiteral("the yard, after the burst"));
+    ASSERT_FALSE(HasFailure());
+    mostThreads = std::max(mostThreads, ThreadsOf(game->processId()));
+    EXPECT_LE(mostThreads, threadsAfterOneClick + 24)
+        << "threads after one click: " << threadsAfterOneClick << ", at most during the burst: " << mostThreads;
+    EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the yard's tone at the device"), [&] { return SoundReached(during); }))
+        << game->errorOutput().toStdString();
+
+    x.click(yard.at(160, 100));
+    const std::optional<int> exit = game->waitForExit(20000);
+    EXPECT_TRUE(exit.has_value()) << "run did not end after quitting: " << game->errorOutput().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, RunSoundBurst,
+                         ::testing::Values(BurstCase{Burst::OldSoundAndMusic, 2000, "OldFormatSoundAndMusic"},
+                                           BurstCase{Burst::TwoChannels, 1000, "WavOnChannel1AndMidiOnChannel3"},
+                                           BurstCase{Burst::RandomEventsMidi, 1500, "RandomEventsMidiOnChannel1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

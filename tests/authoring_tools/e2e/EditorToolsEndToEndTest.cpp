@@ -16,6 +16,9 @@
 //   for the sample through the project's plugin list and compiled into the ".cp" that a game loads;
 //   `run` with it in the project shows the plugin's message "Fog" on the first frame.
 #include "DamagedMidiFiles.h"
+#include "MidiTunes.h"
+#include "ProcessThreads.h"
+#include "SoundDevice.h"
 #include "EditorEndToEndTest.h"
 #include "GameScreen.h"
 #include "RunningGame.h"
@@ -26,6 +29,7 @@
 #include "authoring_tools/PluginCompilation.h"
 #include "authoring_tools/PluginProjectList.h"
 #include "platform/MessageBox.h"
+#include "platform/media/PlayerWatch.h"
 #include "scripting/plugins/PluginFile.h"
 #include "scripting/plugins/PluginsModule.h"
 #include "storage/ProjectPaths.h"
@@ -284,8 +288,8 @@ TEST_F(EditorToolsEndToEnd, ImportedHotspotPictureShowsInTheGame)
 }
 
 // "Manage Resources...", "Sound Files": a MIDI file of broken structure gives the preview's box; one
-// whose events the pipeline's parser never gets through previews, and picking another file and
-// closing the window still answer; the editor goes on, and the manager opens again.
+// of random events previews through the MIDI player, and picking another file and closing the
+// window still answer; the editor goes on, and the manager opens again.
 TEST_F(EditorToolsEndToEnd, DamagedMidiFilesInTheResourceManagerNeverHoldTheEditor)
 {
     const std::optional<QPoint> menu = startEditorOnTheSample();
@@ -310,12 +314,14 @@ TEST_F(EditorToolsEndToEnd, DamagedMidiFilesInTheResourceManagerNeverHoldTheEdit
     ASSERT_TRUE(run_e2e::WaitForNoWindow(x, "^Unable To Display Preview$"));
 
     const qint64 editorProcess = editor->process().processId();
-    const int parsers = fixtures::MidiParsersAtWork(editorProcess);
     ClickAndWaitForChange(editor->at(resources::FileRow("noise.mid")), manager.geometry, "noise.mid previewed");
-    fixtures::WaitForAnotherMidiParserAtWork(parsers, editorProcess);
+    x.click(editor->at(resources::AutoPlay));
+    ASSERT_TRUE(run_e2e::WaitUntil([&] { return fixtures::ThreadsNamed("MIDI player", editorProcess) > 0; },
+                                   WindowTimeoutMs))
+        << "noise.mid reaches no MIDI player";
     ClickAndWaitForChange(editor->at(resources::FileRow("Chime.wav")), manager.geometry, "Chime.wav previewed");
     ClickAndWaitForChange(editor->at(resources::FileRow("noise.mid")), manager.geometry, "noise.mid previewed again");
-    SaveScreenshot(x.screenshot(), "held-midi-previewed");
+    SaveScreenshot(x.screenshot(), "random-events-midi-previewed");
     x.pressKey(manager, "Escape");
     ASSERT_TRUE(x.waitForNoWindow("^Resources$", WindowTimeoutMs)) << "the manager does not close";
 
@@ -324,6 +330,83 @@ TEST_F(EditorToolsEndToEnd, DamagedMidiFilesInTheResourceManagerNeverHoldTheEdit
     x.pressKey(manager, "Escape");
     ASSERT_TRUE(x.waitForNoWindow("^Resources$", WindowTimeoutMs));
     EXPECT_EQ(editor->process().state(), QProcess::Running);
+}
+
+// A MIDI file written into the sample reaches the sound device (an ALSA device that writes what
+// it plays to a file) from the resource manager's preview, and from a test run where the sample's
+// pick-up plays it in place of its chime. Quitting the editor then leaves no media engine behind
+// the application.
+TEST_F(EditorToolsEndToEnd, AMidiFileReachesTheSoundDeviceInThePreviewAndInATestRun)
+{
+    if (!fixtures::HasAlsaSink())
+        GTEST_SKIP() << "needs GStreamer's ALSA sink (gstreamer1.0-alsa; scripts/install-deps.sh installs it)";
+    const QString home = temp.filePath("home");
+    QDir().mkpath(home);
+    // One device file for the editor's run: the program reads its sound configuration once.
+    const QString played = temp.filePath("played.raw");
+    ASSERT_TRUE(fixtures::WriteFileSoundDevice(home, played));
+    const std::optional<QPoint> menu = startEditorOnTheSample();
+    ASSERT_TRUE(menu.has_value());
+    const QString project = sampleFolder();
+    {
+        QFile tune(QDir(project).filePath("Areas/Tune.mid"));
+        ASSERT_TRUE(tune.open(QIODevice::WriteOnly));
+        tune.write(fixtures::MidiTune(16));
+    }
+
+    x.click(editor->at(ManageResourcesLink));
+    XWindow manager;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, "^Resources$", &manager)) << "the manager does not open";
+    ClickAndWaitForChange(editor->at(resources::TreeRow("Sound Files")), manager.geometry, "\"Sound Files\" selected");
+    ClickAndWaitForChange(editor->at(resources::FileRow("Tune.mid")), manager.geometry, "Tune.mid previewed");
+    if (!fixtures::SoundReached(played))
+        x.click(editor->at(resources::AutoPlay));
+    EXPECT_TRUE(run_e2e::WaitUntil([&] { return fixtures::SoundReached(played); }, WindowTimeoutMs))
+        << "the previewed MIDI file reaches no sound device";
+    x.pressKey(manager, "Escape");
+    ASSERT_TRUE(x.waitForNoWindow("^Resources$", WindowTimeoutMs)) << "the manager does not close";
+
+    // The pick-up of the key plays the tune in place of the chime.
+    const QString pack = QDir(project).filePath("FramesData/Courtyard.fm3");
+    QFile packFile(pack);
+    ASSERT_TRUE(packFile.open(QIODevice::ReadOnly));
+    QByteArray records = packFile.readAll();
+    packFile.close();
+    ASSERT_TRUE(records.contains("\"Chime.wav\""));
+    records.replace("\"Chime.wav\"", "\"Tune.mid\"");
+    ASSERT_TRUE(packFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    packFile.write(records);
+    packFile.close();
+
+    x.click(editor->at(EditorSession::RunProjectButton));
+    XWindow title;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, run_e2e::TitleScreenPattern(), &title)) << "no title screen";
+    run_e2e::PressStart(x, title);
+    const std::optional<XWindow> game = x.waitForWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs);
+    ASSERT_TRUE(game.has_value());
+    const QPoint origin = run_e2e::SceneOrigin(*game);
+    QImage screen;
+    ASSERT_TRUE(run_e2e::WaitForScene(x, origin, "Courtyard", -1, run_e2e::EffectTimeoutMs, &screen));
+    // The courtyard plays nothing until the pick-up: what the device gets from here on is its tune.
+    QFile::remove(played);
+    run_e2e::PerformStep(x, origin, sample_game::Walkthrough[0]);
+    EXPECT_TRUE(run_e2e::WaitUntil([&] { return fixtures::SoundReached(played); }, WindowTimeoutMs))
+        << "the pick-up's MIDI file reaches no sound device in the test run";
+
+    // Quit the game (Ctrl+Q, answered Yes), leave the title screen, then quit the editor.
+    x.pressKey(*game, "ctrl+q");
+    XWindow question;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, run_e2e::TitleScreenPattern(), &question));
+    x.pressKey(question, "Return");
+    ASSERT_TRUE(x.waitForNoWindow(run_e2e::GameWindowPattern(), WindowTimeoutMs));
+    XWindow titleAgain;
+    ASSERT_TRUE(run_e2e::WaitForSteadyWindow(x, run_e2e::TitleScreenPattern(), &titleAgain));
+    x.pressKey(titleAgain, "Escape");
+    ASSERT_TRUE(x.waitForWindow("^Varnholt$", WindowTimeoutMs).has_value());
+    x.click(editor->at(run_e2e::main_menu::CloseButton));
+    ASSERT_TRUE(editor->process().waitForFinished(run_e2e::EffectTimeoutMs)) << "the editor did not end";
+    const QByteArray said = editor->process().readAllStandardError();
+    EXPECT_FALSE(said.contains(platform::media::EnginesOutliveTheApplication)) << said.toStdString();
 }
 
 TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARestart)

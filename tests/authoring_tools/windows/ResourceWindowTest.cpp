@@ -9,6 +9,7 @@
 #include "authoring_tools/windows/ResourcePanes.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
 #include "platform/MediaPlayer.h"
+#include "platform/media/PlayerWatch.h"
 #include "kit/cpvButton.h"
 #include "kit/SkinPictures.h"
 #include "storage/ShellOpen.h"
@@ -18,6 +19,8 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -505,32 +508,48 @@ TEST(ResourcePreview, ADamagedSoundShowsTheBoxAndNoPlayer)
     EXPECT_TRUE(fixture.project.boxes.shown().isEmpty());
 }
 
-// A MIDI file of sound structure whose events a pipeline's parser never gets through previews
-// with the window's own player: picking another file plays that one, and closing the window
-// returns; the next window previews as before.
-TEST(ResourcePreview, AMidiFileThatHoldsItsPlayerLeavesTheWindowFree)
+// A sound whose player stops answering (held here, as a file that never loads would hold it)
+// leaves the window free: another file picked plays once the held player is given up, closing the
+// window returns, and the next window refuses the held file at once and previews as before.
+TEST(ResourcePreview, APlayerThatStopsAnsweringLeavesTheWindowFree)
 {
     ResourceProjectFixture project;
-    project.project("Areas/noise.mid", fixtures::MidiThatHoldsItsParser());
+    project.project("Areas/held.wav", fixtures::SilentWav(300));
     project.project("Areas/quiet.wav", fixtures::SilentWav(300));
+    const QString heldPath = storage::ProjectPaths().AreasPath + "held.wav";
     const QString quietPath = storage::ProjectPaths().AreasPath + "quiet.wav";
+    QSemaphore released;
+    platform::media::SetPlayerHold([&released](const QString& path) {
+        if (path.endsWith("held.wav"))
+            released.acquire();
+    });
+    platform::media::SetCommandDeadlineMilliseconds(5000);
+    const auto restore = qScopeGuard([&released] {
+        platform::media::SetPlayerHold({});
+        platform::media::SetCommandDeadlineMilliseconds(0);
+        platform::media::ForgetAbandonedPlayers();
+        released.release(platform::media::AbandonedPlayerLimit);
+    });
 
     for (int window = 0; window < 2; ++window) {
         SCOPED_TRACE(window);
         auto resources = std::make_unique<frmFileSelect>();
-        ASSERT_TRUE(resources->PrepareDialog(5, "noise.mid"));
+        ASSERT_TRUE(resources->PrepareDialog(5, "held.wav"));
         EXPECT_FALSE(resources->MPlayerPreview->isHidden());
         EXPECT_TRUE(project.boxes.shown().isEmpty());
-        resources->SetAutoPlay(true);
-        fixtures::WaitForAnotherMidiParserAtWork(fixtures::MidiParsersAtWork());
         {
-            fixtures::HangGuard guard("picking another file after a held one");
+            fixtures::HangGuard guard("playing a held file and picking another");
+            resources->SetAutoPlay(true);
+            if (window > 0) {
+                const auto* player = dynamic_cast<const platform::QtMediaPlayer*>(&resources->Player());
+                ASSERT_NE(player, nullptr);
+                EXPECT_EQ(player->lastError(), platform::media::StuckFileError(heldPath));
+            }
             SelectOnly(*resources, {"quiet.wav"});
             EXPECT_EQ(resources->Player().FileName(), quietPath);
             EXPECT_TRUE(fixtures::PlaysToItsEnd(resources->Player()));
         }
-        SelectOnly(*resources, {"noise.mid"});
-        fixtures::WaitForAnotherMidiParserAtWork(fixtures::MidiParsersAtWork());
+        SelectOnly(*resources, {"held.wav"});
         fixtures::HangGuard guard("closing the window on a held file");
         resources->reject();
         resources.reset();
