@@ -64,19 +64,16 @@ QStringList ThreadsBusyOnce()
     return busy;
 }
 
-// The threads busy over two stretches in a row: one that spins is busy in both, one still ending
-// what it was doing when stopped (on a loaded machine that may take a while) only in the first.
+// The threads busy over three stretches in a row: one that spins is busy in each, one still
+// ending what it was doing when stopped (on a loaded machine that may take a while) not in all.
 QStringList BusyThreads()
 {
-    const QStringList first = ThreadsBusyOnce();
-    if (first.isEmpty())
-        return first;
-    QStringList both;
-    for (const QString& task : ThreadsBusyOnce()) {
-        if (first.contains(task))
-            both << task;
+    QStringList busy = ThreadsBusyOnce();
+    for (int stretch = 1; stretch < 3 && !busy.isEmpty(); ++stretch) {
+        const QStringList again = ThreadsBusyOnce();
+        busy.removeIf([&again](const QString& task) { return !again.contains(task); });
     }
-    return both;
+    return busy;
 }
 
 bool HasSoundFont()

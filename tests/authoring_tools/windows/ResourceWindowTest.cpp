@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <atomic>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -519,9 +520,12 @@ TEST(ResourcePreview, APlayerThatStopsAnsweringLeavesTheWindowFree)
     const QString heldPath = storage::ProjectPaths().AreasPath + "held.wav";
     const QString quietPath = storage::ProjectPaths().AreasPath + "quiet.wav";
     QSemaphore released;
-    platform::media::SetPlayerHold([&released](const QString& path) {
-        if (path.endsWith("held.wav"))
+    std::atomic<bool> heldReached{false};
+    platform::media::SetPlayerHold([&released, &heldReached](const QString& path) {
+        if (path.endsWith("held.wav")) {
+            heldReached = true;
             released.acquire();
+        }
     });
     platform::media::SetCommandDeadlineMilliseconds(5000);
     const auto restore = qScopeGuard([&released] {
@@ -540,6 +544,10 @@ TEST(ResourcePreview, APlayerThatStopsAnsweringLeavesTheWindowFree)
         {
             fixtures::HangGuard guard("playing a held file and picking another");
             resources->SetAutoPlay(true);
+            // The player's thread takes the held file before another is picked (a file picked
+            // first would replace it unopened).
+            if (window == 0)
+                ASSERT_TRUE(QTest::qWaitFor([&heldReached] { return heldReached.load(); }, 60000));
             if (window > 0) {
                 const auto* player = dynamic_cast<const platform::QtMediaPlayer*>(&resources->Player());
                 ASSERT_NE(player, nullptr);
