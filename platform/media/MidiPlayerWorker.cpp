@@ -80,8 +80,8 @@ struct Shared {
 // Everything of the worker that lives on its thread.
 class MidiSide {
 public:
-    MidiSide(std::weak_ptr<WorkerListener> listener, std::shared_ptr<Shared> shared)
-        : listener_(std::move(listener)), shared_(std::move(shared))
+    MidiSide(std::weak_ptr<WorkerListener> listener, std::shared_ptr<Shared> shared, std::shared_ptr<CommandLedger> ledger)
+        : listener_(std::move(listener)), shared_(std::move(shared)), ledger_(std::move(ledger))
     {
     }
 
@@ -244,7 +244,9 @@ private:
         fluid_settings_setint(settings_, "synth.cpu-cores", 1);
         fluid_settings_setint(settings_, "synth.lock-memory", 0);
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", SoundFontSamplesOnDemand ? 1 : 0);
+        ledger_->soundFontLoading(true);
         synth_ = newSynth(font);
+        ledger_->soundFontLoading(false);
         if (!synth_) {
             tellError(QStringLiteral("The sound font \"%1\" could not be loaded, so MIDI files do not play.").arg(font));
             return false;
@@ -271,7 +273,10 @@ private:
         dropPlayer();
         if (!synth_)
             return;
-        if (fluid_synth_t* fresh = newSynth(font_)) {
+        ledger_->soundFontLoading(true);
+        fluid_synth_t* fresh = newSynth(font_);
+        ledger_->soundFontLoading(false);
+        if (fresh) {
             delete_fluid_synth(synth_);
             synth_ = fresh;
         }
@@ -487,6 +492,7 @@ private:
 
     std::weak_ptr<WorkerListener> listener_;
     std::shared_ptr<Shared> shared_;
+    std::shared_ptr<CommandLedger> ledger_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     QString font_;
@@ -515,7 +521,7 @@ public:
         : shared_(std::make_shared<Shared>())
     {
         QThread* thread = QThread::create([shared = shared_, ledger = ledger_, listener = std::move(listener)] {
-            MidiSide side(listener, shared);
+            MidiSide side(listener, shared, ledger);
             // The commands reach the side through this pointer, set for the loop's life.
             current() = &side;
             QMutexLocker lock(&shared->mutex);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <list>
 #include <optional>
 #include <vector>
@@ -227,7 +228,17 @@ bool CommandLedger::caughtUp() const
 bool CommandLedger::overdue() const
 {
     forgetCarriedOut();
-    return !waiting_.empty() && Now() - waiting_.front().since > CommandDeadlineMilliseconds();
+    if (waiting_.empty() || loadingSoundFont_.load(std::memory_order_acquire))
+        return false;
+    const qint64 since = std::max(waiting_.front().since, soundFontLoaded_.load(std::memory_order_acquire));
+    return Now() - since > CommandDeadlineMilliseconds();
+}
+
+void CommandLedger::soundFontLoading(bool loading)
+{
+    if (!loading)
+        soundFontLoaded_.store(Now(), std::memory_order_release);
+    loadingSoundFont_.store(loading, std::memory_order_release);
 }
 
 QString CommandLedger::oldestWaitingFile() const
