@@ -27,7 +27,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -512,20 +511,8 @@ TEST_P(RunDamagedMidi, AsAPickUpsSoundAndThenAFramesItStopsNeitherThePlayNorTheN
     x.click(porch.at(160, 100));
     const SceneOnScreen hall = WaitForScene(HallColour, QStringLiteral("the hall, after the pick-up's sound"));
     ASSERT_FALSE(HasFailure());
-    // Low in the hall: the inventory's pop-up may still cover its top. A click while the pop-up
-    // still opens closes it instead, as for a player, who clicks again.
-    x.click(hall.at(160, 150));
-    QElapsedTimer sinceClick;
-    sinceClick.start();
-    EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the yard, after the hall's sound"), [&] {
-        if (FindScene(x.screenshot(), YardColour))
-            return true;
-        if (sinceClick.hasExpired(3000) && FindScene(x.screenshot(), HallColour)) {
-            x.click(hall.at(160, 150));
-            sinceClick.restart();
-        }
-        return false;
-    })) << game->errorOutput().toStdString();
+    x.click(hall.at(160, 60));
+    WaitForScene(YardColour, QStringLiteral("the yard, after the hall's sound"));
     EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the yard's tone at the device"), [&] { return SoundReached(played); }))
         << game->errorOutput().toStdString();
     EXPECT_EQ(game->waitForExit(0), std::nullopt) << "run ended: " << game->errorOutput().toStdString();
