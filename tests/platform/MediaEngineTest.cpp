@@ -9,6 +9,7 @@
 #include "platform/media/PlayerWatch.h"
 #include "platform/media/SoundFont.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -392,14 +393,22 @@ TEST_F(MediaEngine, AVideosPicturesWaitInOneSlotAndNoneOfThePreviousFileShows)
     engine->play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() >= 3; }, 60000)) << "no picture of the video is shown";
 
-    // The window thread is busy for a second: some 25 pictures are made meanwhile.
-    QThread::msleep(1000);
+    // The window thread is busy while the video plays on for a second: some 25 pictures are made
+    // meanwhile. (The position comes from the player's thread, without the window thread.)
+    const auto busyWhileItPlays = [&engine](qint64 milliseconds) {
+        const qint64 from = engine->positionMilliseconds();
+        QDeadlineTimer deadline(60000);
+        while (engine->positionMilliseconds() < from + milliseconds && !deadline.hasExpired())
+            QThread::msleep(10);
+        return !deadline.hasExpired();
+    };
+    ASSERT_TRUE(busyWhileItPlays(1000)) << "the video does not play on";
     shown.clear();
     QCoreApplication::processEvents();
     EXPECT_LE(shown.size(), 1);
 
     // Another file is given while pictures of the first are on their way.
-    QThread::msleep(300);
+    ASSERT_TRUE(busyWhileItPlays(300)) << "the video does not play on";
     engine->setSource(second);
     engine->play();
     shown.clear();
