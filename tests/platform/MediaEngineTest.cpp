@@ -3,6 +3,7 @@
 // FluidSynth, hostile ones included; a video's pictures through one slot.
 #include "HangGuard.h"
 #include "MidiTunes.h"
+#include "ProcessThreads.h"
 #include "SoundFixtures.h"
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
@@ -43,11 +44,6 @@ std::map<QString, qint64> ThreadTimes()
             times[task] = fields[11].toLongLong() + fields[12].toLongLong();
     }
     return times;
-}
-
-int ThreadCount()
-{
-    return int(ThreadTimes().size());
 }
 
 // The threads that used more than 15 hundredths of a second of processor time over a second and
@@ -133,7 +129,7 @@ TEST_F(MediaEngine, FileAfterFileReusesOnePlayerOfEachKind)
     music.setFileName(tune);
     ASSERT_TRUE(EndsOrSaysWhy(music));
     ASSERT_EQ(music.lastError(), "");
-    const int threadsAfterOnePlay = ThreadCount();
+    const int threadsAfterOnePlay = fixtures::ThreadCount();
 
     for (int round = 0; round < 1000; ++round) {
         // As the sound channels do: nothing, then the file.
@@ -148,7 +144,7 @@ TEST_F(MediaEngine, FileAfterFileReusesOnePlayerOfEachKind)
     music.setFileName(tune);
     EXPECT_TRUE(fixtures::PlaysToItsEnd(music));
     EXPECT_EQ(music.lastError(), "");
-    EXPECT_LE(ThreadCount(), threadsAfterOnePlay + 8);
+    EXPECT_LE(fixtures::ThreadCount(), threadsAfterOnePlay + 8);
 }
 
 // A player whose thread does not carry out a command within the deadline is abandoned: its file
