@@ -15,6 +15,7 @@
 
 #include "platform/MidiSequence.h"
 #include "platform/RegularFile.h"
+#include "platform/media/MediaSetUp.h"
 #include "platform/media/SoundFont.h"
 
 #include <QCoreApplication>
@@ -244,9 +245,9 @@ private:
         fluid_settings_setint(settings_, "synth.cpu-cores", 1);
         fluid_settings_setint(settings_, "synth.lock-memory", 0);
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", SoundFontSamplesOnDemand ? 1 : 0);
-        ledger_->soundFontLoading(true);
+        ledger_->systemWork(true);
         synth_ = newSynth(font);
-        ledger_->soundFontLoading(false);
+        ledger_->systemWork(false);
         if (!synth_) {
             tellError(QStringLiteral("The sound font \"%1\" could not be loaded, so MIDI files do not play.").arg(font));
             return false;
@@ -273,9 +274,9 @@ private:
         dropPlayer();
         if (!synth_)
             return;
-        ledger_->soundFontLoading(true);
+        ledger_->systemWork(true);
         fluid_synth_t* fresh = newSynth(font_);
-        ledger_->soundFontLoading(false);
+        ledger_->systemWork(false);
         if (fresh) {
             delete_fluid_synth(synth_);
             synth_ = fresh;
@@ -286,12 +287,11 @@ private:
     {
         if (pipeline_)
             return true;
-        GError* error = nullptr;
-        if (!gst_init_check(nullptr, nullptr, &error)) {
-            tellError(QString::fromUtf8(error ? error->message : "GStreamer cannot start."));
-            g_clear_error(&error);
+        if (!WaitForMediaSetUp(*ledger_)) {
+            tellError(QStringLiteral("GStreamer cannot start, so MIDI files do not play."));
             return false;
         }
+        GError* error = nullptr;
         const QByteArray description = QByteArrayLiteral("appsrc name=source is-live=false format=time block=false ")
                                        + "max-bytes=" + QByteArray::number(QueueBytes)
                                        + " caps=audio/x-raw,format=F32LE,layout=interleaved,rate="

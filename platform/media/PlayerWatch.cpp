@@ -228,17 +228,17 @@ bool CommandLedger::caughtUp() const
 bool CommandLedger::overdue() const
 {
     forgetCarriedOut();
-    if (waiting_.empty() || loadingSoundFont_.load(std::memory_order_acquire))
+    if (waiting_.empty() || systemWorking_.load(std::memory_order_acquire))
         return false;
-    const qint64 since = std::max(waiting_.front().since, soundFontLoaded_.load(std::memory_order_acquire));
+    const qint64 since = std::max(waiting_.front().since, systemWorkEnded_.load(std::memory_order_acquire));
     return Now() - since > CommandDeadlineMilliseconds();
 }
 
-void CommandLedger::soundFontLoading(bool loading)
+void CommandLedger::systemWork(bool working)
 {
-    if (!loading)
-        soundFontLoaded_.store(Now(), std::memory_order_release);
-    loadingSoundFont_.store(loading, std::memory_order_release);
+    if (!working)
+        systemWorkEnded_.store(Now(), std::memory_order_release);
+    systemWorking_.store(working, std::memory_order_release);
 }
 
 QString CommandLedger::oldestWaitingFile() const

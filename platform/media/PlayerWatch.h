@@ -70,10 +70,10 @@ public:
     bool caughtUp() const;
     // On the window thread: whether a command has waited longer than the deadline.
     bool overdue() const;
-    // On the player's thread, around the loading of the sound font: a long wait on a busy machine,
-    // but a bounded one, on a file of the system's. The deadline does not run meanwhile, and runs
-    // again from its end.
-    void soundFontLoading(bool loading);
+    // On the player's thread, around work of the system's that a busy machine makes long but that
+    // ends whatever the file: loading the sound font, waiting for the media set-up. The deadline
+    // does not run meanwhile, and runs again from its end.
+    void systemWork(bool working);
     // The file the player had when the oldest command not carried out was posted (the oldest of a
     // file, past those a new player is made with).
     QString oldestWaitingFile() const;
@@ -85,8 +85,8 @@ private:
     };
     void forgetCarriedOut() const;
     std::atomic<quint64> carriedOut_{0};
-    std::atomic<bool> loadingSoundFont_{false};
-    std::atomic<qint64> soundFontLoaded_{0};
+    std::atomic<bool> systemWorking_{false};
+    std::atomic<qint64> systemWorkEnded_{0};
     quint64 posted_ = 0;
     // The commands not yet known to be carried out.
     mutable std::deque<Waiting> waiting_;

@@ -1,6 +1,7 @@
 #include "platform/media/QtMediaEngine.h"
 
 #include "platform/SoundFileCheck.h"
+#include "platform/media/MediaSetUp.h"
 #include "platform/media/PlayerWorker.h"
 
 #include <QTimer>
@@ -19,6 +20,7 @@ public:
     QtMediaEngine() : listener_(std::make_shared<media::WorkerListener>())
     {
         media::EngineMade();
+        media::StartMediaSetUp();
         listener_->error = [this](const QString& text) {
             if (onError_)
                 onError_(text);

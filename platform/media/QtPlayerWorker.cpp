@@ -6,6 +6,8 @@
 // window thread pending, and a picture of a file loaded before the last is dropped.
 #include "platform/media/PlayerWorker.h"
 
+#include "platform/media/MediaSetUp.h"
+
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QMediaMetaData>
@@ -112,7 +114,8 @@ public:
         context_->moveToThread(thread);
         KeepUntilExit(thread);
         thread->start();
-        run([side = side_, report = report_, listener = listener_] {
+        run([side = side_, report = report_, listener = listener_, ledger = ledger_] {
+            WaitForMediaSetUp(*ledger);
             side->output = new QAudioOutput;
             side->player = new QMediaPlayer;
             QMediaPlayer* player = side->player;
