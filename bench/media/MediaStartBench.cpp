@@ -11,6 +11,7 @@
 // medians. Then the resident memory of a program with one and with seven MIDI files playing at
 // once, both ways. Needs gstreamer1.0-alsa, gstreamer1.0-plugins-bad and fluid-soundfont-gm.
 #include "MidiTunes.h"
+#include "SoundFixtures.h"
 #include "support/RatioReporter.h"
 
 #include "platform/MediaPlayer.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QAudioOutput>
-#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,11 +31,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -43,28 +41,6 @@ namespace {
 
 constexpr int Rounds = 7;
 constexpr int TimeoutMs = 30000;
-
-// Two seconds of a 440 Hz tone, 16-bit mono at 22050 Hz: as long as the MIDI tune.
-QByteArray ToneWav()
-{
-    const int rate = 22050;
-    QByteArray samples;
-    for (int i = 0; i < rate * 2; ++i) {
-        const qint16 value = qint16(12000 * std::sin(2 * std::numbers::pi * 440 * i / rate));
-        samples.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
-    }
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples.size());
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples.size());
-    out.writeRawData(samples.constData(), int(samples.size()));
-    return wav;
-}
 
 // ---- The child: one measure ----
 
@@ -272,7 +248,7 @@ int main(int argc, char** argv)
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
-    if (!write(files.midi, fixtures::MidiTune(8)) || !write(files.wav, ToneWav())
+    if (!write(files.midi, fixtures::MidiTune(8)) || !write(files.wav, fixtures::ToneWav(2000))
         || !write(files.home + QStringLiteral("/.asoundrc"),
                   "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + files.device.toLocal8Bit()
                       + "\"\n  format \"raw\"\n}\n")) {

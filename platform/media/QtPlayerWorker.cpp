@@ -7,6 +7,7 @@
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/media/MediaSetUp.h"
+#include "platform/media/PlayerReport.h"
 
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -31,23 +32,11 @@ MediaPlayState StateOf(QMediaPlayer::PlaybackState state)
     }
 }
 
-// What the player's thread last told of its player: written there, read on the window thread.
-// The player is asked before the lock is taken, so a player that waits never holds the lock.
-struct Report {
-    mutable QMutex mutex;
-    MediaPlayState state = PlayStateStopped;
-    qint64 position = 0;
-    QSize resolution;
-
-    void take(const QMediaPlayer& player)
-    {
-        const MediaPlayState now = StateOf(player.playbackState());
-        const qint64 at = player.position();
-        QMutexLocker lock(&mutex);
-        state = now;
-        position = at;
-    }
-};
+// Asks the player of its state and position, then stores them in the report.
+void TakeReport(PlayerReport& report, const QMediaPlayer& player)
+{
+    report.take([&player] { return StateOf(player.playbackState()); }, [&player] { return player.position(); });
+}
 
 // The newest picture on its way to the window thread, and whether a call to fetch it is pending.
 struct PictureSlot {
@@ -104,7 +93,7 @@ public:
         : listener_(std::move(listener))
         , context_(new QObject)
         , side_(new OnThread)
-        , report_(std::make_shared<Report>())
+        , report_(std::make_shared<PlayerReport>())
         , pictures_(std::make_shared<PictureSlot>())
     {
         // The thread object is deleted once its thread has ended, which the last command asks.
@@ -120,15 +109,12 @@ public:
             side->player = new QMediaPlayer;
             QMediaPlayer* player = side->player;
             player->setAudioOutput(side->output);
-            QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [player, report] { report->take(*player); });
-            QObject::connect(player, &QMediaPlayer::positionChanged, player, [report](qint64 milliseconds) {
-                QMutexLocker lock(&report->mutex);
-                report->position = milliseconds;
-            });
+            QObject::connect(player, &QMediaPlayer::playbackStateChanged, player,
+                             [player, report] { TakeReport(*report, *player); });
+            QObject::connect(player, &QMediaPlayer::positionChanged, player,
+                             [report](qint64 milliseconds) { report->storePosition(milliseconds); });
             QObject::connect(player, &QMediaPlayer::metaDataChanged, player, [player, report] {
-                const QSize resolution = player->metaData().value(QMediaMetaData::Resolution).toSize();
-                QMutexLocker lock(&report->mutex);
-                report->resolution = resolution;
+                report->storeResolution(player->metaData().value(QMediaMetaData::Resolution).toSize());
             });
             // An error leaves the player stopped: Qt's player may go on saying it plays.
             QObject::connect(player, &QMediaPlayer::errorOccurred, player,
@@ -225,16 +211,14 @@ public:
     {
         if (!ledger_->caughtUp())
             return state_;
-        QMutexLocker lock(&report_->mutex);
-        return report_->state;
+        return report_->state();
     }
 
     qint64 position() const override
     {
         if (!ledger_->caughtUp())
             return position_;
-        QMutexLocker lock(&report_->mutex);
-        return report_->position;
+        return report_->position();
     }
 
     std::optional<QSize> videoSize() const override
@@ -244,10 +228,7 @@ public:
             if (shown.isValid() && !shown.isEmpty())
                 return shown;
         }
-        QMutexLocker lock(&report_->mutex);
-        if (report_->resolution.isValid() && !report_->resolution.isEmpty())
-            return report_->resolution;
-        return std::nullopt;
+        return report_->resolution();
     }
 
     // Gives the player's pictures to a sink of its own thread, made when an output is first set.
@@ -286,7 +267,7 @@ private:
              skippable = skip == WhenSuperseded, step = std::move(step)] {
                 if (!skippable || !superseded(latest, load)) {
                     step();
-                    report->take(*side->player);
+                    TakeReport(*report, *side->player);
                 }
                 ledger->carriedOut();
             },
@@ -296,7 +277,7 @@ private:
     std::weak_ptr<WorkerListener> listener_;
     QObject* context_; // lives on the player's thread: what the commands are posted to
     OnThread* side_;   // touched on the player's thread only
-    std::shared_ptr<Report> report_;
+    std::shared_ptr<PlayerReport> report_;
     std::shared_ptr<PictureSlot> pictures_;
     bool relayAsked_ = false;
     // What the window thread asked, told until the player's thread has caught up.

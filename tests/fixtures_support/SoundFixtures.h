@@ -1,11 +1,14 @@
 #pragma once
-// Sounds for the tests that play through the media library: a WAV file of silence, and the wait
-// until a player has played its file to the end.
+// Sounds for the tests that play through the media library: WAV files of silence and of a tone,
+// and the wait until a player has played its file to the end.
 #include "platform/MediaPlayer.h"
 
 #include <QByteArray>
 #include <QTest>
 #include <QtEndian>
+
+#include <cmath>
+#include <numbers>
 
 namespace fixtures {
 
@@ -20,6 +23,24 @@ inline QByteArray SilentWav(int milliseconds)
     qToLittleEndian<quint32>(rate * 2, wav.data() + 28);
     qToLittleEndian<quint32>(dataBytes, wav.data() + 40);
     return wav + QByteArray(int(dataBytes), '\0');
+}
+
+// A mono 16-bit PCM WAV file of that many milliseconds of a 440 Hz tone at 22050 Hz.
+inline QByteArray ToneWav(int milliseconds)
+{
+    const quint32 rate = 22050;
+    const quint32 count = rate * quint32(milliseconds) / 1000;
+    QByteArray wav = SilentWav(0);
+    qToLittleEndian<quint32>(rate, wav.data() + 24);
+    qToLittleEndian<quint32>(rate * 2, wav.data() + 28);
+    wav.resize(44 + qsizetype(count) * 2);
+    for (quint32 i = 0; i < count; ++i) {
+        const auto value = qint16(12000 * std::sin(2 * std::numbers::pi * 440 * i / rate));
+        qToLittleEndian<qint16>(value, wav.data() + 44 + 2 * i);
+    }
+    qToLittleEndian<quint32>(36 + count * 2, wav.data() + 4);
+    qToLittleEndian<quint32>(count * 2, wav.data() + 40);
+    return wav;
 }
 
 // Waits (while events run) until the player, given its file, has played it and stopped; false when

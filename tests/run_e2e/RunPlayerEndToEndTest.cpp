@@ -24,7 +24,6 @@
 #include "storage/StoredColour.h"
 
 #include <QBuffer>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +33,6 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -392,28 +390,6 @@ TEST_F(RunPlayerEndToEnd, TheInventoryTabShowsOnADarkAndOnABrightScene)
 
 // ---- A frame's sound ----
 
-// One second of a 440 Hz tone, 16-bit mono at 22050 Hz.
-QByteArray ToneWav()
-{
-    const int rate = 22050;
-    QByteArray samples;
-    for (int i = 0; i < rate; ++i) {
-        const qint16 value = qint16(12000 * std::sin(2 * std::numbers::pi * 440 * i / rate));
-        samples.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF));
-    }
-    QByteArray wav;
-    QDataStream out(&wav, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples.size());
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples.size());
-    out.writeRawData(samples.constData(), int(samples.size()));
-    return wav;
-}
-
 using fixtures::HasAlsaSink;
 using fixtures::SoundReached;
 
@@ -450,7 +426,7 @@ TEST_F(RunPlayerEndToEnd, AFramesLoopingChannelSoundReachesTheSoundDevice)
     {
         QFile file(source);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(ToneWav());
+        file.write(fixtures::ToneWav(1000));
     }
     project->makeCurrent();
     platform::MessageRequests problems;
@@ -486,7 +462,7 @@ TEST_P(RunDamagedMidi, AsAPickUpsSoundAndThenAFramesItStopsNeitherThePlayNorTheN
     WriteGame(QStringLiteral("Porch"), Display::Window);
     project->writeFile(QStringLiteral("Areas/noise.mid"),
                        GetParam() ? fixtures::MidiThatHoldsItsParser() : fixtures::MidiOfBrokenStructure());
-    project->writeFile(QStringLiteral("Areas/tone.wav"), ToneWav());
+    project->writeFile(QStringLiteral("Areas/tone.wav"), fixtures::ToneWav(1000));
     project->writeLines(QStringLiteral("Areas/Key.obj"), {QStringLiteral("\"Key.ico\"")});
     project->writeFile(QStringLiteral("Areas/Key.ico"), KeyIcon());
 
@@ -563,7 +539,7 @@ TEST_P(RunSoundBurst, ClickAfterClickTheGamePlaysOnWithBoundedThreadsAndSoundAft
     // The old format's music is looked up beside the frames.
     project->writeFile(QStringLiteral("Frames/tune.mid"), fixtures::MidiTune(2));
     project->writeFile(QStringLiteral("Areas/noise.mid"), fixtures::MidiThatHoldsItsParser());
-    project->writeFile(QStringLiteral("Areas/tone.wav"), ToneWav());
+    project->writeFile(QStringLiteral("Areas/tone.wav"), fixtures::ToneWav(1000));
 
     storage::HotspotAction burst;
     switch (GetParam().burst) {
