@@ -46,6 +46,13 @@ std::map<QString, qint64> ThreadTimes()
     return times;
 }
 
+// The name a thread of this program was given.
+QString ThreadName(const QString& task)
+{
+    QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+    return name.open(QIODevice::ReadOnly) ? QString::fromUtf8(name.readAll().trimmed()) : QString();
+}
+
 // The threads that used more than 15 hundredths of a second of processor time over a second and
 // a half while events ran: a thread that spins shows, however busy the machine.
 QStringList ThreadsBusyOnce()
@@ -56,7 +63,7 @@ QStringList ThreadsBusyOnce()
     for (const auto& [task, time] : ThreadTimes()) {
         const auto earlier = before.find(task);
         if (earlier != before.end() && time - earlier->second > 15)
-            busy << task;
+            busy << task + QStringLiteral(" (") + ThreadName(task) + u')';
     }
     return busy;
 }
