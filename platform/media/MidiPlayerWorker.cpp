@@ -258,6 +258,10 @@ private:
 
     fluid_synth_t* newSynth(const QString& font)
     {
+        // One synthesizer loads the sound font at a time: those that start together would each
+        // read a copy of its samples, where the next finds the first one's in FluidSynth's cache.
+        static QMutex loading;
+        const QMutexLocker lock(&loading);
         fluid_synth_t* synth = new_fluid_synth(settings_);
         if (synth && fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
             delete_fluid_synth(synth);
