@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the icon and cursor file reader. Whatever it reads must be written
-// again and read back to the same images: as many, of the same sizes and depths, with the same
-// pixels for true-colour bitmaps and the same hot spots.
+// again and read back to the same images: as many, of the same sizes and depths (24 bits are
+// written as 32, with the mask in the alpha), with the same pixels for true-colour bitmaps and
+// the same hot spots.
 #include "storage/IconFile.h"
 
 #include "platform/FileError.h"
@@ -34,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (size_t n = 0; n < contents.images.size(); ++n) {
         const storage::IconImage& first = contents.images[n];
         const storage::IconImage& second = again.images[n];
-        Check(first.pixels.size() == second.pixels.size() && first.bitsPerPixel == second.bitsPerPixel);
+        const int writtenDepth = first.bitsPerPixel == 24 ? 32 : first.bitsPerPixel;
+        Check(first.pixels.size() == second.pixels.size() && second.bitsPerPixel == writtenDepth);
         Check(first.hotSpot == second.hotSpot);
-        if (first.bitsPerPixel == 32)
+        if (first.bitsPerPixel >= 24)
             Check(first.pixels == second.pixels);
     }
     return 0;
