@@ -19,7 +19,7 @@ struct SetUp {
     bool started = false;
     bool done = false;
     bool gstreamerStarted = false;
-    // Lives for the program's run: the sound devices' watch is attached to its event loop.
+    // Starts GStreamer, then ends.
     QThread* thread = nullptr;
 };
 
@@ -41,13 +41,13 @@ void KeepGStreamersMidiElementsOut()
     }
 }
 
-void SetUpNow()
+// On the window thread, once GStreamer has started (quickly then).
+void EndSetUp(bool started)
 {
-    const bool started = gst_init_check(nullptr, nullptr, nullptr);
     if (started) {
         KeepGStreamersMidiElementsOut();
-        // The devices are looked up before any player's thread makes a sound output: what they set
-        // up belongs to the program, not to a player's thread that ends.
+        // The devices are looked up on the window thread before any player's thread makes a sound
+        // output: what they set up belongs to the program, not to a player's thread that ends.
         QMediaDevices::defaultAudioOutput();
     }
     SetUp& state = State();
@@ -59,14 +59,12 @@ void SetUpNow()
     state.ended.notify_all();
 }
 
-// At the program's end the set-up's thread ends, after a moment for a set-up still under way.
+// At the program's end: a moment for a start of GStreamer still under way.
 void EndSetUpThread()
 {
     SetUp& state = State();
-    if (!state.thread)
-        return;
-    state.thread->quit();
-    state.thread->wait(QDeadlineTimer(3000));
+    if (state.thread)
+        state.thread->wait(QDeadlineTimer(3000));
 }
 
 } // namespace
@@ -80,19 +78,21 @@ void StartMediaSetUp()
             return;
         state.started = true;
     }
-    if (!QCoreApplication::instance()) {
-        SetUpNow();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        EndSetUp(gst_init_check(nullptr, nullptr, nullptr));
         return;
     }
-    auto* thread = new QThread;
+    // GStreamer starts on a thread of its own (on a first start it scans its plug-ins, for
+    // seconds on a busy machine); the rest of the set-up follows on the window thread.
+    QThread* thread = QThread::create([application] {
+        const bool started = gst_init_check(nullptr, nullptr, nullptr);
+        QMetaObject::invokeMethod(application, [started] { EndSetUp(started); }, Qt::QueuedConnection);
+    });
     thread->setObjectName(QStringLiteral("Media set-up"));
-    auto* context = new QObject;
-    context->moveToThread(thread);
-    QObject::connect(thread, &QThread::finished, context, &QObject::deleteLater);
     state.thread = thread;
     qAddPostRoutine(EndSetUpThread);
     thread->start();
-    QMetaObject::invokeMethod(context, SetUpNow, Qt::QueuedConnection);
 }
 
 bool WaitForMediaSetUp(CommandLedger& ledger)

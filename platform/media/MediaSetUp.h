@@ -1,7 +1,8 @@
 #pragma once
-// GStreamer and the sound devices, set up once per program on a thread of the program's own, so
-// that no window waits for them: on a first start GStreamer scans its plug-ins, which takes
-// seconds on a busy machine. The players' threads wait for the set-up before they make a player.
+// GStreamer and the sound devices, set up once per program without the window thread waiting:
+// GStreamer starts on a thread of its own (on a first start it scans its plug-ins, which takes
+// seconds on a busy machine), then the sound devices are looked up on the window thread. The
+// players' threads wait for the set-up before they make a player.
 #include "platform/media/PlayerWatch.h"
 
 namespace platform::media {

@@ -271,11 +271,13 @@ private:
     }
 
     // A file that overran the synthesizer leaves it in a state that no reset clears (the next
-    // file's player would never end): the next file gets a new one. It is made before the old one
-    // goes, so the sound font's samples stay in the cache they share.
+    // file's player would never end): the next player gets a new one, made when it is (a stopped
+    // worker does no work). It is made before the old one goes, so the sound font's samples stay
+    // in the cache they share.
     void renewSynth()
     {
         dropPlayer();
+        synthSpent_ = false;
         if (!synth_)
             return;
         ledger_->systemWork(true);
@@ -319,6 +321,8 @@ private:
 
     bool makePlayer()
     {
+        if (synthSpent_)
+            renewSynth();
         dropPlayer();
         player_ = new_fluid_player(synth_);
         if (!player_ || fluid_player_add_mem(player_, sequence_->file().constData(), size_t(sequence_->file().size())) != FLUID_OK) {
@@ -465,7 +469,8 @@ private:
             tellError(QStringLiteral("The MIDI file \"%1\" holds more events than can be played; it is stopped.")
                           .arg(QFileInfo(path_).fileName()));
             stopPlaying();
-            renewSynth();
+            dropPlayer();
+            synthSpent_ = true;
         }
     }
 
@@ -499,6 +504,8 @@ private:
     std::shared_ptr<CommandLedger> ledger_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
+    // The synthesizer was overrun by the last file: the next player gets a new one.
+    bool synthSpent_ = false;
     QString font_;
     fluid_player_t* player_ = nullptr;
     GstElement* pipeline_ = nullptr;
