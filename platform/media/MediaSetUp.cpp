@@ -6,6 +6,7 @@
 #include <QThread>
 #include <gst/gst.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -100,11 +101,13 @@ bool WaitForMediaSetUp(CommandLedger& ledger)
     SetUp& state = State();
     std::unique_lock lock(state.mutex);
     if (!state.done) {
+        // Once the application object is going, the window thread no longer ends the set-up.
         ledger.systemWork(true);
-        state.ended.wait(lock, [&state] { return state.done; });
+        while (!state.done && !QCoreApplication::closingDown())
+            state.ended.wait_for(lock, std::chrono::milliseconds(100));
         ledger.systemWork(false);
     }
-    return state.gstreamerStarted;
+    return state.done && state.gstreamerStarted;
 }
 
 } // namespace platform::media

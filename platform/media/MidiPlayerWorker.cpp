@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -245,9 +246,7 @@ private:
         fluid_settings_setint(settings_, "synth.cpu-cores", 1);
         fluid_settings_setint(settings_, "synth.lock-memory", 0);
         fluid_settings_setint(settings_, "synth.dynamic-sample-loading", SoundFontSamplesOnDemand ? 1 : 0);
-        ledger_->systemWork(true);
         synth_ = newSynth(font);
-        ledger_->systemWork(false);
         if (!synth_) {
             tellError(QStringLiteral("The sound font \"%1\" could not be loaded, so MIDI files do not play.").arg(font));
             return false;
@@ -256,8 +255,12 @@ private:
         return true;
     }
 
+    // A synthesizer with the sound font loaded: a long wait on a busy machine, but a bounded one,
+    // on a file of the system's, so the command deadline stands still meanwhile.
     fluid_synth_t* newSynth(const QString& font)
     {
+        ledger_->systemWork(true);
+        const auto worked = qScopeGuard([this] { ledger_->systemWork(false); });
         // One synthesizer loads the sound font at a time: those that start together would each
         // read a copy of its samples, where the next finds the first one's in FluidSynth's cache.
         static QMutex loading;
@@ -280,10 +283,7 @@ private:
         synthSpent_ = false;
         if (!synth_)
             return;
-        ledger_->systemWork(true);
-        fluid_synth_t* fresh = newSynth(font_);
-        ledger_->systemWork(false);
-        if (fresh) {
+        if (fluid_synth_t* fresh = newSynth(font_)) {
             delete_fluid_synth(synth_);
             synth_ = fresh;
         }
@@ -621,8 +621,6 @@ private:
     }
 
     // Posts a command; until the thread has carried it out, the worker tells the state it asks.
-    enum Skip { Always, WhenSuperseded };
-
     void post(std::function<void(MidiSide&)> command, MediaPlayState asked, Skip skip = WhenSuperseded)
     {
         position_ = position();

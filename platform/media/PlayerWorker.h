@@ -70,6 +70,8 @@ protected:
     // Commands of a file that a later load has replaced are skipped on the thread (counted as
     // carried out): a burst of files asks the thread only for the last one. `latestLoad_` is set
     // on the window thread as a load is posted, before it is carried out.
+    // Whether a command is skipped once a later load has replaced its file.
+    enum Skip { Always, WhenSuperseded };
     quint64 postingLoad() const { return latestLoad_->load(std::memory_order_relaxed); }
     void loadPosted(quint64 loadNumber) { latestLoad_->store(loadNumber, std::memory_order_release); }
     static bool superseded(const std::shared_ptr<std::atomic<quint64>>& latest, quint64 load)

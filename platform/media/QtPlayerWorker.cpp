@@ -249,8 +249,6 @@ public:
 private:
     // Posts a command on the player. Until the player's thread has carried it out, the worker
     // tells what it last told, changed by what the command asks.
-    enum Skip { Always, WhenSuperseded };
-
     void post(std::function<void(QMediaPlayer&)> command, Skip skip = WhenSuperseded)
     {
         state_ = state();

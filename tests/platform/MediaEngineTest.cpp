@@ -3,6 +3,7 @@
 // FluidSynth, hostile ones included; a video's pictures through one slot.
 #include "HangGuard.h"
 #include "MidiTunes.h"
+#include "PollUntil.h"
 #include "ProcessThreads.h"
 #include "SoundFixtures.h"
 #include "platform/MediaEngine.h"
@@ -10,7 +11,6 @@
 #include "platform/media/PlayerWatch.h"
 #include "platform/media/SoundFont.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -400,10 +400,7 @@ TEST_F(MediaEngine, AVideosPicturesWaitInOneSlotAndNoneOfThePreviousFileShows)
     // meanwhile. (The position comes from the player's thread, without the window thread.)
     const auto busyWhileItPlays = [&engine](qint64 milliseconds) {
         const qint64 from = engine->positionMilliseconds();
-        QDeadlineTimer deadline(60000);
-        while (engine->positionMilliseconds() < from + milliseconds && !deadline.hasExpired())
-            QThread::msleep(10);
-        return !deadline.hasExpired();
+        return fixtures::WaitUntil([&] { return engine->positionMilliseconds() >= from + milliseconds; }, 60000, 10);
     };
     ASSERT_TRUE(busyWhileItPlays(1000)) << "the video does not play on";
     shown.clear();

@@ -69,18 +69,6 @@ QString KeepScreens(const XSession& x, const QString& name)
     return folder;
 }
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() >= timeoutMs)
-            return false;
-        QThread::msleep(pollMs);
-    }
-    return true;
-}
-
 ::testing::AssertionResult WaitFor(const XSession& x, const QString& what, const std::function<bool()>& done,
                                    int timeoutMs, int pollMs)
 {

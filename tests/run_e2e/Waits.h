@@ -4,6 +4,7 @@
 // on a machine busy with other work. A wait that runs out fails the test with what it waited for
 // and for how long, and keeps the screen and the last screenshots in the test's own folder.
 // These helpers are the only place where an end-to-end test pauses.
+#include "PollUntil.h"
 #include "XSession.h"
 
 #include <QByteArray>
@@ -35,7 +36,10 @@ QString KeepScreens(const XSession& x, const QString& name);
 
 // Polls done() every pollMs until it holds (a file written, a picture shown); false when it still
 // does not after timeoutMs. The caller reports what failed.
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs = FrameMs);
+inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs, int pollMs = FrameMs)
+{
+    return fixtures::WaitUntil(done, timeoutMs, pollMs);
+}
 // Polls done() every pollMs until it holds. When it still does not after timeoutMs: a failure
 // that says "waited N s for <what>" and where the screens were kept.
 ::testing::AssertionResult WaitFor(const XSession& x, const QString& what, const std::function<bool()>& done,
