@@ -1,6 +1,6 @@
 #pragma once
 // What the media players ask of the library that really plays sound and video, and where a program
-// finds that library. The library (platform/media/, over Qt Multimedia) is linked into `run` and
+// finds that library. The library (platform/media/: GStreamer, Qt Multimedia and FluidSynth) is linked into `run` and
 // the tests; the editor loads it from a module beside its own program file the first time a sound
 // or a video plays, so that its start does not load Qt Multimedia, GStreamer and the sound server's
 // libraries. Until a program names a library, or when its module cannot load, nothing plays: the

@@ -4,7 +4,8 @@
 // in hundredths of a decibel (0 = full volume, -10000 = silent), a play state (0 stopped,
 // 1 paused, 2 playing), the position in seconds, the rate and the picture size of a video.
 //
-// QtMediaPlayer plays through the program's media library (MediaEngine.h, over Qt Multimedia);
+// QtMediaPlayer plays through the program's media library (MediaEngine.h: GStreamer, Qt
+// Multimedia and FluidSynth, on threads of its own);
 // RecordingMediaPlayer plays nothing and keeps a log of what was asked of it, with the clock's
 // time, for tests.
 #include <QList>
@@ -66,8 +67,8 @@ float VolumeToLinearGain(int hundredthsOfDecibel);
 
 using MediaPlayerFactory = std::function<std::unique_ptr<MediaPlayer>()>;
 
-// Plays through the program's media library (sounds and videos through Qt Multimedia, MIDI files
-// through FluidSynth, on the library's own threads). Errors of the library leave the player
+// Plays through the program's media library (sounds through GStreamer, videos through Qt
+// Multimedia, MIDI files through FluidSynth, on the library's own threads). Errors of the library leave the player
 // stopped, and lastError says why once the library has told; a sound that cannot play is silent, never fatal. Without
 // a media library the player stays stopped, and a file given to it reports the library's absence.
 // The library and its engine are set up when the first playable file is given, never before: a

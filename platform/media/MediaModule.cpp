@@ -1,4 +1,5 @@
-// The media module: the media library over Qt Multimedia, loaded on first use by the editor
+// The media module: the media library (sounds through GStreamer, videos through Qt Multimedia,
+// MIDI files through FluidSynth), loaded on first use by the editor
 // (platform::UseMediaModule) and by `run`, which carries it (platform::UseMediaModuleImage).
 #include "platform/media/QtMediaLibrary.h"
 

@@ -4,6 +4,10 @@
 // here waits for that thread: what a worker tells of its player (its state, its position) is what
 // its thread last reported, or what was last asked while it has not caught up; errors and the end
 // of a file come to the listener on the window thread, for the file loaded last.
+//
+// Every kind of player runs through the one command loop of PlayerWorker.cpp; a kind adds only
+// what plays its files, a PlayerSide that lives on the worker's thread (QtPlayerSide.cpp,
+// MidiPlayerSide.cpp, SoundPlayerSide.cpp).
 #include "platform/MediaPlayer.h"
 #include "platform/media/PlayerWatch.h"
 
@@ -19,6 +23,8 @@
 #include <optional>
 
 namespace platform::media {
+
+class PlayerReport;
 
 // What a worker's thread tells the window thread, for as long as the engine listens. The load
 // number tells which file a message is of: one of a file loaded before the last is not heard.
@@ -42,49 +48,96 @@ struct PlayerSettings {
     double rate = 1;
 };
 
-class PlayerWorker {
+// What the command loop gives the side of a player, on the worker's thread.
+class PlayerLink {
 public:
-    virtual ~PlayerWorker() = default;
+    virtual ~PlayerLink() = default;
+    // The load number of the file the side was last given.
+    virtual quint64 load() const = 0;
+    // Tells the window thread of an error, or of the end, of the file of that load (by default
+    // the one the side has now); a message of a file since replaced is not heard.
+    virtual void tellError(const QString& text, std::optional<quint64> of = std::nullopt) = 0;
+    virtual void tellEnd(std::optional<quint64> of = std::nullopt) = 0;
+    // What the window thread reads of the player.
+    virtual PlayerReport& report() = 0;
+    // For work of the system's that a busy machine makes long (CommandLedger::systemWork).
+    virtual CommandLedger& ledger() = 0;
+    virtual const std::weak_ptr<WorkerListener>& listener() const = 0;
+    // From any thread: asks the loop to run the side's work() soon, on the worker's thread.
+    virtual void wake() = 0;
+};
 
-    // The file to play next (not yet started), with the load number its messages carry; an empty
-    // path unloads.
-    virtual void load(const QString& path, quint64 loadNumber) = 0;
+// What plays the files of one kind of player, made and used on the worker's thread only. Each
+// command is carried out in order; a command of a file that a later load replaced never comes.
+class PlayerSide {
+public:
+    virtual ~PlayerSide() = default;
+    // The file to play next (not yet started); an empty path unloads.
+    virtual void load(const QString& path) = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;
     virtual void setPosition(qint64 milliseconds) = 0;
     virtual void apply(const PlayerSettings& settings) = 0;
-    virtual MediaPlayState state() const = 0;
-    virtual qint64 position() const = 0;
-    virtual std::optional<QSize> videoSize() const { return std::nullopt; }
-    // The video output's sink is in the listener; called when it changes.
+    // Stores the player's state and position in the link's report: after each command and each
+    // work().
+    virtual void report() = 0;
+    // Plays on (renders, loops, ends); how long until the loop calls again, in milliseconds, or
+    // -1 until a command or a wake() comes.
+    virtual int work() { return -1; }
+    // The video output's sink in the listener has changed.
     virtual void outputChanged() {}
+};
+
+// The kinds of player, and what makes the side of each (the one place where kinds are listed).
+using SideMaker = std::unique_ptr<PlayerSide> (*)(PlayerLink& link);
+std::unique_ptr<PlayerSide> NewQtPlayerSide(PlayerLink& link);
+std::unique_ptr<PlayerSide> NewMidiPlayerSide(PlayerLink& link);
+std::unique_ptr<PlayerSide> NewSoundPlayerSide(PlayerLink& link);
+
+class PlayerWorker {
+public:
+    // Starts the worker's thread, named threadName, whose side makeSide makes there.
+    PlayerWorker(const char* threadName, SideMaker makeSide, std::weak_ptr<WorkerListener> listener,
+                 const PlayerSettings& settings);
+    // Asks the thread to end once it has carried out what was posted; never waits for it.
+    ~PlayerWorker();
+    PlayerWorker(const PlayerWorker&) = delete;
+    PlayerWorker& operator=(const PlayerWorker&) = delete;
+
+    // The file to play next (not yet started), with the load number its messages carry; an empty
+    // path unloads.
+    void load(const QString& path, quint64 loadNumber);
+    void play();
+    void pause();
+    void stop();
+    void setPosition(qint64 milliseconds);
+    void apply(const PlayerSettings& settings);
+    MediaPlayState state() const;
+    qint64 position() const;
+    std::optional<QSize> videoSize() const;
+    // The video output's sink is in the listener; called when it changes.
+    void outputChanged();
 
     // The commands posted to the worker's thread and those carried out there; shared with that
     // thread, which may outlive the worker.
-    const CommandLedger& ledger() const { return *ledger_; }
+    const CommandLedger& ledger() const;
     // The file last loaded.
     const QString& path() const { return path_; }
 
-protected:
-    // Commands of a file that a later load has replaced are skipped on the thread (counted as
-    // carried out): a burst of files asks the thread only for the last one. `latestLoad_` is set
-    // on the window thread as a load is posted, before it is carried out.
-    // Whether a command is skipped once a later load has replaced its file.
-    enum Skip { Always, WhenSuperseded };
-    quint64 postingLoad() const { return latestLoad_->load(std::memory_order_relaxed); }
-    void loadPosted(quint64 loadNumber) { latestLoad_->store(loadNumber, std::memory_order_release); }
-    static bool superseded(const std::shared_ptr<std::atomic<quint64>>& latest, quint64 load)
-    {
-        return latest->load(std::memory_order_acquire) != load;
-    }
+private:
+    // Whether a command is skipped on the thread once a later load has replaced its file (counted
+    // as carried out all the same): a burst of files asks the thread only for the last one.
+    enum class Skip { Never, WhenSuperseded };
+    struct Loop;
+    void post(std::function<void(PlayerSide&)> command, MediaPlayState asked, Skip skip = Skip::WhenSuperseded);
 
-    std::shared_ptr<CommandLedger> ledger_ = std::make_shared<CommandLedger>();
-    std::shared_ptr<std::atomic<quint64>> latestLoad_ = std::make_shared<std::atomic<quint64>>(0);
+    std::shared_ptr<Loop> loop_;
+    std::weak_ptr<WorkerListener> listener_;
     QString path_;
+    // What the window thread asked, told until the worker's thread has caught up.
+    MediaPlayState state_ = PlayStateStopped;
+    qint64 position_ = 0;
 };
-
-std::unique_ptr<PlayerWorker> NewQtPlayerWorker(std::weak_ptr<WorkerListener> listener, const PlayerSettings& settings);
-std::unique_ptr<PlayerWorker> NewMidiPlayerWorker(std::weak_ptr<WorkerListener> listener, const PlayerSettings& settings);
 
 } // namespace platform::media

@@ -7,13 +7,42 @@
 #include <QTimer>
 #include <QVideoSink>
 
+#include <array>
+#include <iterator>
+
 namespace platform {
 
 namespace {
 
 using media::PlayerWorker;
 
-enum class Kind { None, Sound, Midi };
+// The kinds of player, the first that plays a file taking it; adding a kind takes its side's file
+// and its line here.
+struct PlayerKind {
+    const char* threadName;
+    bool (*plays)(const QString& path, bool showsPictures);
+    media::SideMaker makeSide;
+};
+
+const PlayerKind Kinds[] = {
+    {"MIDI player", [](const QString& path, bool) { return IsMidiFile(path); }, media::NewMidiPlayerSide},
+    {"Video player", [](const QString&, bool showsPictures) { return showsPictures; }, media::NewQtPlayerSide},
+    {"Sound player", [](const QString&, bool) { return true; }, media::NewSoundPlayerSide},
+};
+constexpr int KindCount = int(std::size(Kinds));
+// No kind: nothing loaded.
+constexpr int None = -1;
+
+int KindOf(const QString& path, bool showsPictures)
+{
+    if (path.isEmpty())
+        return None;
+    for (int kind = 0; kind < KindCount; ++kind) {
+        if (Kinds[kind].plays(path, showsPictures))
+            return kind;
+    }
+    return None;
+}
 
 class QtMediaEngine : public MediaEngine {
 public:
@@ -45,13 +74,13 @@ public:
         path_ = path;
         asked_ = PlayStateStopped;
         listener_->load = ++load_;
-        const Kind kind = path.isEmpty() ? Kind::None : IsMidiFile(path) ? Kind::Midi : Kind::Sound;
-        if (current_ != Kind::None && current_ != kind) {
+        const int kind = KindOf(path, listener_->output != nullptr);
+        if (current_ != None && current_ != kind) {
             if (PlayerWorker* playing = worker(current_))
                 playing->load(QString(), load_);
         }
-        current_ = Kind::None;
-        if (kind == Kind::None) {
+        current_ = None;
+        if (kind == None) {
             watchCommands();
             return;
         }
@@ -61,14 +90,13 @@ public:
             tellError(media::StuckFileError(path));
             return;
         }
-        std::unique_ptr<PlayerWorker>& slot = kind == Kind::Midi ? midi_ : sound_;
+        std::unique_ptr<PlayerWorker>& slot = workers_[kind];
         if (!slot) {
             if (!media::MayMakePlayer()) {
                 tellError(media::NoPlayerError(path));
                 return;
             }
-            slot = kind == Kind::Midi ? media::NewMidiPlayerWorker(listener_, settings_)
-                                      : media::NewQtPlayerWorker(listener_, settings_);
+            slot = std::make_unique<PlayerWorker>(Kinds[kind].threadName, Kinds[kind].makeSide, listener_, settings_);
             slot->outputChanged();
         }
         slot->load(path, load_);
@@ -143,7 +171,7 @@ public:
         if (!sink && output)
             QMetaObject::invokeMethod(output, "videoSink", Qt::DirectConnection, Q_RETURN_ARG(QVideoSink*, sink));
         listener_->output = sink;
-        for (PlayerWorker* each : {sound_.get(), midi_.get()}) {
+        for (const std::unique_ptr<PlayerWorker>& each : workers_) {
             if (each)
                 each->outputChanged();
         }
@@ -153,15 +181,7 @@ public:
     void setEndHandler(std::function<void()> handler) override { onEnd_ = std::move(handler); }
 
 private:
-    PlayerWorker* worker(Kind kind) const
-    {
-        switch (kind) {
-        case Kind::Sound: return sound_.get();
-        case Kind::Midi: return midi_.get();
-        case Kind::None: break;
-        }
-        return nullptr;
-    }
+    PlayerWorker* worker(int kind) const { return kind == None ? nullptr : workers_[kind].get(); }
 
     void command(const std::function<void(PlayerWorker&)>& asked)
     {
@@ -173,7 +193,7 @@ private:
 
     void applySettings()
     {
-        for (PlayerWorker* each : {sound_.get(), midi_.get()}) {
+        for (const std::unique_ptr<PlayerWorker>& each : workers_) {
             if (each)
                 each->apply(settings_);
         }
@@ -198,8 +218,8 @@ private:
     void watch()
     {
         bool waiting = false;
-        for (Kind kind : {Kind::Sound, Kind::Midi}) {
-            std::unique_ptr<PlayerWorker>& slot = kind == Kind::Midi ? midi_ : sound_;
+        for (int kind = 0; kind < KindCount; ++kind) {
+            std::unique_ptr<PlayerWorker>& slot = workers_[kind];
             if (!slot)
                 continue;
             if (slot->ledger().overdue()) {
@@ -208,7 +228,7 @@ private:
                 slot.reset();
                 tellError(media::StuckFileError(stuck));
                 if (current_ == kind) {
-                    current_ = Kind::None;
+                    current_ = None;
                     if (!path_.isEmpty() && path_ != stuck)
                         giveAgain();
                 }
@@ -229,9 +249,8 @@ private:
     }
 
     std::shared_ptr<media::WorkerListener> listener_;
-    std::unique_ptr<PlayerWorker> sound_;
-    std::unique_ptr<PlayerWorker> midi_;
-    Kind current_ = Kind::None;
+    std::array<std::unique_ptr<PlayerWorker>, KindCount> workers_;
+    int current_ = None;
     // The file last given, and what was last asked of it.
     QString path_;
     MediaPlayState asked_ = PlayStateStopped;

@@ -17,14 +17,15 @@ inline bool HasAlsaSink()
 }
 
 // Makes ALSA's default device of a program whose home is `home` write what it plays to the file
-// `played`. A program's players that open the device later take the new file.
-inline bool WriteFileSoundDevice(const QString& home, const QString& played)
+// `played`, as raw samples or as a WAV file ("wav", which tells the samples' format). A program's
+// players that open the device later take the new file.
+inline bool WriteFileSoundDevice(const QString& home, const QString& played, const char* format = "raw")
 {
     QFile rc(home + QStringLiteral("/.asoundrc"));
     if (!rc.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const QByteArray text = "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + played.toLocal8Bit()
-                            + "\"\n  format \"raw\"\n}\n";
+                            + "\"\n  format \"" + QByteArray(format) + "\"\n}\n";
     return rc.write(text) == text.size();
 }
 

@@ -1,9 +1,11 @@
-// The worker that plays MIDI files: FluidSynth's MIDI file player on a synthesizer of the worker's
-// own, advanced by the samples the worker renders, which go through a GStreamer pipeline to the
-// sound device that every other sound reaches.
+// The side of the player that plays MIDI files: FluidSynth's MIDI file player on a synthesizer of
+// the player's own, advanced by the samples the side renders, which go through a GStreamer pipeline
+// to the sound device that every other sound reaches.
 //
-// The worker's thread runs one loop: it carries out the commands posted, then renders a block
-// when the pipeline's queue is low, or waits for the next command. A MIDI file reaches FluidSynth
+// Between commands the side renders a block whenever the pipeline's queue is low. A pass through
+// the file ends once the player has played the file's last event, counted in rendered samples (the
+// player's own status says "playing" while notes ring, and long after); the next pass starts at
+// once, the last one ends when its notes have rung out, within TailFrames. A MIDI file reaches FluidSynth
 // only as our own reader wrote it again (MidiSequence.h), so the player is never handed what its
 // own reader would choke on. Loops are played by the loop, never by FluidSynth's playlist (which
 // spins in one call on a file of no length); a pass lasts at least MinimumPassFrames, and a file
@@ -15,18 +17,16 @@
 
 #include "platform/MidiSequence.h"
 #include "platform/RegularFile.h"
-#include "platform/media/MediaSetUp.h"
+#include "platform/media/PlayerReport.h"
+#include "platform/media/SoundSink.h"
 #include "platform/media/SoundFont.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QScopeGuard>
-#include <QThread>
-#include <QWaitCondition>
 
 #include <fluidsynth.h>
 #include <gst/gst.h>
@@ -34,7 +34,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <deque>
 #include <vector>
 
 namespace platform::media {
@@ -69,25 +68,11 @@ void LogFluidSynth(int level, const char* message, void*)
         qWarning("FluidSynth: %s", message);
 }
 
-// What the window thread and the worker's thread share.
-struct Shared {
-    QMutex mutex;
-    QWaitCondition wake;
-    std::deque<std::function<void()>> commands; // carried out on the worker's thread, in order
-    bool quit = false;
-    std::atomic<int> state{PlayStateStopped};
-    std::atomic<qint64> position{0};
-};
-
-// Everything of the worker that lives on its thread.
-class MidiSide {
+class MidiPlayerSide : public PlayerSide {
 public:
-    MidiSide(std::weak_ptr<WorkerListener> listener, std::shared_ptr<Shared> shared, std::shared_ptr<CommandLedger> ledger)
-        : listener_(std::move(listener)), shared_(std::move(shared)), ledger_(std::move(ledger))
-    {
-    }
+    explicit MidiPlayerSide(PlayerLink& link) : link_(link) {}
 
-    ~MidiSide()
+    ~MidiPlayerSide() override
     {
         dropPlayer();
         if (pipeline_) {
@@ -103,19 +88,21 @@ public:
             delete_fluid_settings(settings_);
     }
 
-    MidiSide(const MidiSide&) = delete;
-    MidiSide& operator=(const MidiSide&) = delete;
+    MidiPlayerSide(const MidiPlayerSide&) = delete;
+    MidiPlayerSide& operator=(const MidiPlayerSide&) = delete;
 
-    void load(const QString& path, quint64 loadNumber)
+    void load(const QString& path) override
     {
+        // What the sound output said of the file before is told of that file.
+        readBus(previousLoad_);
+        previousLoad_ = link_.load();
         stopPlaying();
         dropPlayer();
         sequence_.reset();
-        load_ = loadNumber;
+        position_ = 0;
         path_ = path;
         if (path.isEmpty())
             return;
-        HoldPlayerFor(path);
         QFile file;
         QString reason;
         if (!OpenRegularFileForReading(file, path, &reason)) {
@@ -133,14 +120,13 @@ public:
         sequence_ = std::move(reading.sequence);
     }
 
-    void play()
+    void play() override
     {
         if (!sequence_)
             return;
         if (phase_ == Phase::Paused) {
             gst_element_set_state(pipeline_, GST_STATE_PLAYING);
-            phase_ = Phase::Playing;
-            report(PlayStatePlaying);
+            phase_ = pausedIn_;
             return;
         }
         if (phase_ != Phase::Idle)
@@ -156,31 +142,30 @@ public:
         resetProcessorStretch();
         gst_element_set_state(pipeline_, GST_STATE_PLAYING);
         phase_ = Phase::Playing;
-        report(PlayStatePlaying);
     }
 
-    void pause()
+    void pause() override
     {
         if (phase_ != Phase::Playing && phase_ != Phase::Ending)
             return;
         gst_element_set_state(pipeline_, GST_STATE_PAUSED);
+        pausedIn_ = phase_;
         phase_ = Phase::Paused;
-        report(PlayStatePaused);
     }
 
-    void stop()
+    void stop() override
     {
         stopPlaying();
         dropPlayer();
-        shared_->position.store(0);
+        position_ = 0;
     }
 
-    void setPosition(qint64 milliseconds)
+    void setPosition(qint64 milliseconds) override
     {
         if (!sequence_)
             return;
         const int tick = int(sequence_->tick(std::max<qint64>(milliseconds, 0)));
-        if (phase_ == Phase::Idle || phase_ == Phase::Ending) {
+        if (phase_ == Phase::Idle || phase_ == Phase::Ending || !player_) {
             stopPlaying();
             dropPlayer();
             if (!makePlayer())
@@ -194,10 +179,10 @@ public:
             pushedFrames_ = 0;
             gst_element_set_state(pipeline_, resume);
         }
-        shared_->position.store(sequence_->milliseconds(tick));
+        position_ = std::min(sequence_->milliseconds(tick), sequence_->durationMilliseconds());
     }
 
-    void apply(const PlayerSettings& settings)
+    void apply(const PlayerSettings& settings) override
     {
         settings_of_ = settings;
         if (volume_)
@@ -206,11 +191,18 @@ public:
             fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempoOf(settings.rate));
     }
 
-    // Renders what the pipeline needs, or plays out the end; how long the loop may wait for a
-    // command before it comes again (-1: until one comes).
-    int work()
+    void report() override
     {
-        readBus();
+        const MediaPlayState state = phase_ == Phase::Idle     ? PlayStateStopped
+                                     : phase_ == Phase::Paused ? PlayStatePaused
+                                                               : PlayStatePlaying;
+        link_.report().take([state] { return state; }, [this] { return position_; });
+    }
+
+    // Renders what the pipeline needs, or plays out the end.
+    int work() override
+    {
+        readBus(link_.load());
         switch (phase_) {
         case Phase::Idle:
         case Phase::Paused: return -1;
@@ -259,8 +251,8 @@ private:
     // on a file of the system's, so the command deadline stands still meanwhile.
     fluid_synth_t* newSynth(const QString& font)
     {
-        ledger_->systemWork(true);
-        const auto worked = qScopeGuard([this] { ledger_->systemWork(false); });
+        link_.ledger().systemWork(true);
+        const auto worked = qScopeGuard([this] { link_.ledger().systemWork(false); });
         // One synthesizer loads the sound font at a time: those that start together would each
         // read a copy of its samples, where the next finds the first one's in FluidSynth's cache.
         static QMutex loading;
@@ -293,24 +285,25 @@ private:
     {
         if (pipeline_)
             return true;
-        if (!WaitForMediaSetUp(*ledger_)) {
-            tellError(QStringLiteral("GStreamer cannot start, so MIDI files do not play."));
-            return false;
-        }
         GError* error = nullptr;
         const QByteArray description = QByteArrayLiteral("appsrc name=source is-live=false format=time block=false ")
                                        + "max-bytes=" + QByteArray::number(QueueBytes)
                                        + " caps=audio/x-raw,format=F32LE,layout=interleaved,rate="
                                        + QByteArray::number(SampleRate) + ",channels=" + QByteArray::number(Channels)
-                                       + " ! audioconvert ! audioresample ! volume name=volume ! autoaudiosink";
+                                       + " ! audioconvert ! audioresample ! volume name=volume";
         GstElement* pipeline = gst_parse_launch(description.constData(), &error);
-        if (!pipeline || error) {
+        GstElement* sink = pipeline && !error ? NewSoundSink() : nullptr;
+        if (!sink) {
             tellError(QString::fromUtf8(error ? error->message : "The sound output cannot be made."));
             g_clear_error(&error);
             if (pipeline)
                 gst_object_unref(pipeline);
             return false;
         }
+        gst_bin_add(GST_BIN(pipeline), sink);
+        GstElement* volume = gst_bin_get_by_name(GST_BIN(pipeline), "volume");
+        gst_element_link(volume, sink);
+        gst_object_unref(volume);
         pipeline_ = pipeline;
         source_ = gst_bin_get_by_name(GST_BIN(pipeline_), "source");
         volume_ = gst_bin_get_by_name(GST_BIN(pipeline_), "volume");
@@ -353,7 +346,6 @@ private:
         fluid_synth_system_reset(synth_);
         gst_element_set_state(pipeline_, GST_STATE_READY);
         phase_ = Phase::Idle;
-        report(PlayStateStopped);
     }
 
     int renderPass()
@@ -363,30 +355,37 @@ private:
         renderBlock();
         if (phase_ != Phase::Playing)
             return -1; // stopped by what the block met
-        if (fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING) {
-            shared_->position.store(sequence_->milliseconds(fluid_player_get_current_tick(player_)));
-            return 0;
-        }
-        if (passFrames_ < MinimumPassFrames)
+        const qint64 tick = fluid_player_get_current_tick(player_);
+        position_ = std::min(sequence_->milliseconds(tick), sequence_->durationMilliseconds());
+        // The pass goes on until the player has played the file's last event.
+        if (tick < sequence_->lastTick() || passFrames_ < MinimumPassFrames)
             return 0;
         ++passes_;
         if (settings_of_.loops < 0 || passes_ < std::max(settings_of_.loops, 1)) {
+            // The notes still sounding are let go, and ring into the next pass.
+            fluid_synth_all_notes_off(synth_, -1);
             if (!makePlayer()) {
                 stopPlaying();
                 return -1;
             }
             fluid_player_play(player_);
             passFrames_ = 0;
+            position_ = 0;
             return 0;
         }
+        // The last pass: its notes are let go and ring out.
+        dropPlayer();
+        fluid_synth_all_notes_off(synth_, -1);
+        position_ = sequence_->durationMilliseconds();
         phase_ = Phase::Ending;
         tailFrames_ = 0;
         endWait_.start();
         return 0;
     }
 
-    // Renders the notes still ringing after the end, then waits for the device to play what is
-    // queued, then stops and tells the end.
+    // Renders the notes still ringing after the end (for TailFrames at most: a note held by the
+    // sustain pedal would ring for good), then waits for the device to play what is queued, then
+    // stops and tells the end.
     int playOutTheEnd()
     {
         if (tailFrames_ < TailFrames && fluid_synth_get_active_voice_count(synth_) > 0) {
@@ -402,16 +401,14 @@ private:
         gint64 played = 0;
         const gint64 pushed = gint64(pushedFrames_) * GST_SECOND / SampleRate;
         const bool known = gst_element_query_position(pipeline_, GST_FORMAT_TIME, &played);
-        // The device's position, or as long as what is queued could take to play.
-        if ((known && played + 30 * GST_MSECOND < pushed) && !endWait_.hasExpired(1000))
+        // What is queued reaches the sink, and the device plays it (as far as it tells its position).
+        const bool playing = queued() > 0 || (known && played + 30 * GST_MSECOND < pushed);
+        if (playing && !endWait_.hasExpired(1000))
             return 10;
         stopPlaying();
         dropPlayer();
-        shared_->position.store(sequence_ ? sequence_->durationMilliseconds() : 0);
-        TellWindowThread(listener_, load_, [](WorkerListener& heard) {
-            if (heard.end)
-                heard.end();
-        });
+        position_ = sequence_ ? sequence_->durationMilliseconds() : 0;
+        link_.tellEnd();
         return -1;
     }
 
@@ -474,7 +471,8 @@ private:
         }
     }
 
-    void readBus()
+    // Tells the errors the sound output has posted, as errors of the file of that load.
+    void readBus(quint64 of)
     {
         if (!bus_)
             return;
@@ -484,24 +482,15 @@ private:
             const QString text = QString::fromUtf8(error ? error->message : "The sound output failed.");
             g_clear_error(&error);
             gst_message_unref(message);
-            stopPlaying();
-            tellError(text);
+            if (of == link_.load())
+                stopPlaying();
+            link_.tellError(text, of);
         }
     }
 
-    void report(MediaPlayState state) { shared_->state.store(state); }
+    void tellError(const QString& text) { link_.tellError(text); }
 
-    void tellError(const QString& text)
-    {
-        TellWindowThread(listener_, load_, [text](WorkerListener& heard) {
-            if (heard.error)
-                heard.error(text);
-        });
-    }
-
-    std::weak_ptr<WorkerListener> listener_;
-    std::shared_ptr<Shared> shared_;
-    std::shared_ptr<CommandLedger> ledger_;
+    PlayerLink& link_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     // The synthesizer was overrun by the last file: the next player gets a new one.
@@ -515,8 +504,12 @@ private:
     std::optional<MidiSequence> sequence_;
     PlayerSettings settings_of_;
     QString path_;
-    quint64 load_ = 0;
+    // The load of the file before this one, whose errors the sound output may still hold.
+    quint64 previousLoad_ = 0;
     Phase phase_ = Phase::Idle;
+    // The phase a pause interrupted, which play takes up again.
+    Phase pausedIn_ = Phase::Playing;
+    qint64 position_ = 0;
     int passes_ = 0;
     qint64 passFrames_ = 0;
     qint64 pushedFrames_ = 0; // since the pipeline last started from its beginning
@@ -526,127 +519,11 @@ private:
     qint64 stretchNanoseconds_ = 0;
 };
 
-class MidiPlayerWorker : public PlayerWorker {
-public:
-    MidiPlayerWorker(std::weak_ptr<WorkerListener> listener, const PlayerSettings& settings)
-        : shared_(std::make_shared<Shared>())
-    {
-        QThread* thread = QThread::create([shared = shared_, ledger = ledger_, listener = std::move(listener)] {
-            MidiSide side(listener, shared, ledger);
-            // The commands reach the side through this pointer, set for the loop's life.
-            current() = &side;
-            QMutexLocker lock(&shared->mutex);
-            for (;;) {
-                while (!shared->commands.empty()) {
-                    std::function<void()> command = std::move(shared->commands.front());
-                    shared->commands.pop_front();
-                    lock.unlock();
-                    command();
-                    ledger->carriedOut();
-                    lock.relock();
-                }
-                if (shared->quit)
-                    break;
-                lock.unlock();
-                const int wait = side.work();
-                lock.relock();
-                if (!shared->commands.empty() || shared->quit)
-                    continue;
-                if (wait < 0)
-                    shared->wake.wait(&shared->mutex);
-                else if (wait > 0)
-                    shared->wake.wait(&shared->mutex, QDeadlineTimer(wait));
-            }
-            lock.unlock();
-            current() = nullptr;
-        });
-        thread->setObjectName(QStringLiteral("MIDI player"));
-        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        KeepUntilExit(thread);
-        thread->start();
-        apply(settings);
-    }
-
-    ~MidiPlayerWorker() override
-    {
-        QMutexLocker lock(&shared_->mutex);
-        shared_->quit = true;
-        shared_->wake.wakeOne();
-    }
-
-    MidiPlayerWorker(const MidiPlayerWorker&) = delete;
-    MidiPlayerWorker& operator=(const MidiPlayerWorker&) = delete;
-
-    void load(const QString& path, quint64 loadNumber) override
-    {
-        path_ = path;
-        loadPosted(loadNumber);
-        post([path, loadNumber](MidiSide& side) { side.load(path, loadNumber); }, PlayStateStopped);
-        position_ = 0;
-    }
-
-    void play() override { post([](MidiSide& side) { side.play(); }, PlayStatePlaying); }
-    void pause() override { post([](MidiSide& side) { side.pause(); }, PlayStatePaused); }
-
-    void stop() override
-    {
-        post([](MidiSide& side) { side.stop(); }, PlayStateStopped);
-        position_ = 0;
-    }
-
-    void setPosition(qint64 milliseconds) override
-    {
-        post([milliseconds](MidiSide& side) { side.setPosition(milliseconds); }, state());
-        position_ = milliseconds;
-    }
-
-    void apply(const PlayerSettings& settings) override
-    {
-        post([settings](MidiSide& side) { side.apply(settings); }, state(), Always);
-    }
-
-    MediaPlayState state() const override
-    {
-        return ledger_->caughtUp() ? MediaPlayState(shared_->state.load()) : state_;
-    }
-
-    qint64 position() const override { return ledger_->caughtUp() ? shared_->position.load() : position_; }
-
-private:
-    // The side of the thread's loop; set there, read there.
-    static MidiSide*& current()
-    {
-        static thread_local MidiSide* side = nullptr;
-        return side;
-    }
-
-    // Posts a command; until the thread has carried it out, the worker tells the state it asks.
-    void post(std::function<void(MidiSide&)> command, MediaPlayState asked, Skip skip = WhenSuperseded)
-    {
-        position_ = position();
-        ledger_->posted(path_);
-        QMutexLocker lock(&shared_->mutex);
-        shared_->commands.push_back([command = std::move(command), latest = latestLoad_, load = postingLoad(),
-                                     skippable = skip == WhenSuperseded] {
-            if (skippable && superseded(latest, load))
-                return;
-            if (MidiSide* side = current())
-                command(*side);
-        });
-        shared_->wake.wakeOne();
-        state_ = asked;
-    }
-
-    std::shared_ptr<Shared> shared_;
-    MediaPlayState state_ = PlayStateStopped;
-    qint64 position_ = 0;
-};
-
 } // namespace
 
-std::unique_ptr<PlayerWorker> NewMidiPlayerWorker(std::weak_ptr<WorkerListener> listener, const PlayerSettings& settings)
+std::unique_ptr<PlayerSide> NewMidiPlayerSide(PlayerLink& link)
 {
-    return std::make_unique<MidiPlayerWorker>(std::move(listener), settings);
+    return std::make_unique<MidiPlayerSide>(link);
 }
 
 } // namespace platform::media

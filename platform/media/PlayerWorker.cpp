@@ -1,0 +1,233 @@
+// The one command loop of every kind of player.
+//
+// The worker's thread runs a Qt event loop. Each command is posted to it as an event and carried
+// out in order: a command of a file that a later load replaced is skipped; the others reach the
+// side, whose state and position are then stored in the report. Between commands the side's
+// work() runs when it asked to run again (a timer on the thread) or when something woke it: the
+// side renders, loops and ends there. The ledger counts each command carried out, skipped or not,
+// so that the engine can tell a thread that stopped answering.
+#include "platform/media/PlayerWorker.h"
+
+#include "platform/media/MediaSetUp.h"
+#include "platform/media/PlayerReport.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+namespace platform::media {
+
+// What the window thread and the worker's thread share; it lives until both are done with it.
+struct PlayerWorker::Loop : PlayerLink {
+    std::shared_ptr<CommandLedger> ledgerShared = std::make_shared<CommandLedger>();
+    PlayerReport reportShared;
+    std::weak_ptr<WorkerListener> listenerShared;
+    // The load most recently posted, set on the window thread before the load is carried out.
+    std::atomic<quint64> latestLoad{0};
+    // Lives on the worker's thread: what commands are posted to.
+    QObject* context = nullptr;
+
+    // On the worker's thread only.
+    std::unique_ptr<PlayerSide> side;
+    quint64 sideLoad = 0;
+    QTimer* timer = nullptr;
+    bool started = false;
+
+    quint64 load() const override { return sideLoad; }
+
+    void tellError(const QString& text, std::optional<quint64> of) override
+    {
+        TellWindowThread(listenerShared, of.value_or(sideLoad), [text](WorkerListener& heard) {
+            if (heard.error)
+                heard.error(text);
+        });
+    }
+
+    void tellEnd(std::optional<quint64> of) override
+    {
+        TellWindowThread(listenerShared, of.value_or(sideLoad), [](WorkerListener& heard) {
+            if (heard.end)
+                heard.end();
+        });
+    }
+
+    PlayerReport& report() override { return reportShared; }
+    CommandLedger& ledger() override { return *ledgerShared; }
+    const std::weak_ptr<WorkerListener>& listener() const override { return listenerShared; }
+
+    void wake() override
+    {
+        QMetaObject::invokeMethod(context, [this] { work(); }, Qt::QueuedConnection);
+    }
+
+    // On the worker's thread: lets the side play on, and arms the timer for its next turn.
+    void work()
+    {
+        if (!side)
+            return;
+        const int wait = side->work();
+        side->report();
+        if (wait < 0)
+            timer->stop();
+        else
+            timer->start(wait);
+    }
+
+    bool superseded(quint64 load) const { return latestLoad.load(std::memory_order_acquire) != load; }
+};
+
+void TellWindowThread(const std::weak_ptr<WorkerListener>& listener, quint64 load, std::function<void(WorkerListener&)> tell)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QMetaObject::invokeMethod(
+        application,
+        [listener, load, tell = std::move(tell)] {
+            if (const std::shared_ptr<WorkerListener> alive = listener.lock(); alive && alive->load == load)
+                tell(*alive);
+        },
+        Qt::QueuedConnection);
+}
+
+PlayerWorker::PlayerWorker(const char* threadName, SideMaker makeSide, std::weak_ptr<WorkerListener> listener,
+                           const PlayerSettings& settings)
+    : loop_(std::make_shared<Loop>()), listener_(listener)
+{
+    loop_->listenerShared = std::move(listener);
+    loop_->context = new QObject;
+    // The thread object is deleted once its thread has ended, which the destructor asks.
+    auto* thread = new QThread;
+    thread->setObjectName(QString::fromLatin1(threadName));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    loop_->context->moveToThread(thread);
+    KeepUntilExit(thread);
+    thread->start();
+    // The side is made on the thread, once the media set-up has ended.
+    loop_->ledgerShared->posted(QString());
+    QMetaObject::invokeMethod(
+        loop_->context,
+        [loop = loop_, makeSide] {
+            loop->timer = new QTimer(loop->context);
+            loop->timer->setSingleShot(true);
+            loop->timer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(loop->timer, &QTimer::timeout, loop->context, [raw = loop.get()] { raw->work(); });
+            loop->started = WaitForMediaSetUp(loop->ledger());
+            if (loop->started)
+                loop->side = makeSide(*loop);
+            loop->ledger().carriedOut();
+        },
+        Qt::QueuedConnection);
+    apply(settings);
+}
+
+PlayerWorker::~PlayerWorker()
+{
+    // Deleting the side stops its player, which is where a stuck one waits: on its thread.
+    QMetaObject::invokeMethod(
+        loop_->context,
+        [loop = loop_] {
+            loop->side.reset();
+            loop->timer->stop();
+            loop->context->deleteLater();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+}
+
+void PlayerWorker::post(std::function<void(PlayerSide&)> command, MediaPlayState asked, Skip skip)
+{
+    // Until the thread has carried the command out, the worker tells what it last told, changed
+    // by what the command asks.
+    state_ = state();
+    position_ = position();
+    loop_->ledgerShared->posted(path_);
+    QMetaObject::invokeMethod(
+        loop_->context,
+        [loop = loop_, load = loop_->latestLoad.load(std::memory_order_relaxed), skippable = skip == Skip::WhenSuperseded,
+         command = std::move(command)] {
+            if (loop->side && !(skippable && loop->superseded(load))) {
+                command(*loop->side);
+                loop->work();
+            }
+            loop->ledger().carriedOut();
+        },
+        Qt::QueuedConnection);
+    state_ = asked;
+}
+
+void PlayerWorker::load(const QString& path, quint64 loadNumber)
+{
+    path_ = path;
+    loop_->latestLoad.store(loadNumber, std::memory_order_release);
+    state_ = state();
+    loop_->ledgerShared->posted(path_);
+    QMetaObject::invokeMethod(
+        loop_->context,
+        [loop = loop_, path, loadNumber] {
+            if (!loop->superseded(loadNumber)) {
+                if (!path.isEmpty())
+                    HoldPlayerFor(path);
+                loop->sideLoad = loadNumber;
+                if (loop->side) {
+                    loop->side->load(path);
+                    loop->work();
+                } else if (!path.isEmpty()) {
+                    loop->tellError(QStringLiteral("GStreamer cannot start, so no sound or video plays."), loadNumber);
+                }
+            }
+            loop->ledger().carriedOut();
+        },
+        Qt::QueuedConnection);
+    state_ = PlayStateStopped;
+    position_ = 0;
+}
+
+void PlayerWorker::play() { post([](PlayerSide& side) { side.play(); }, PlayStatePlaying); }
+void PlayerWorker::pause() { post([](PlayerSide& side) { side.pause(); }, PlayStatePaused); }
+
+void PlayerWorker::stop()
+{
+    post([](PlayerSide& side) { side.stop(); }, PlayStateStopped);
+    position_ = 0;
+}
+
+void PlayerWorker::setPosition(qint64 milliseconds)
+{
+    post([milliseconds](PlayerSide& side) { side.setPosition(milliseconds); }, state());
+    position_ = milliseconds;
+}
+
+void PlayerWorker::apply(const PlayerSettings& settings)
+{
+    post([settings](PlayerSide& side) { side.apply(settings); }, state(), Skip::Never);
+}
+
+void PlayerWorker::outputChanged()
+{
+    post([](PlayerSide& side) { side.outputChanged(); }, state(), Skip::Never);
+}
+
+MediaPlayState PlayerWorker::state() const
+{
+    return loop_->ledgerShared->caughtUp() ? loop_->reportShared.state() : state_;
+}
+
+qint64 PlayerWorker::position() const
+{
+    return loop_->ledgerShared->caughtUp() ? loop_->reportShared.position() : position_;
+}
+
+std::optional<QSize> PlayerWorker::videoSize() const
+{
+    if (const std::shared_ptr<WorkerListener> listener = listener_.lock(); listener && listener->output) {
+        const QSize shown = listener->output->videoSize();
+        if (shown.isValid() && !shown.isEmpty())
+            return shown;
+    }
+    return loop_->reportShared.resolution();
+}
+
+const CommandLedger& PlayerWorker::ledger() const { return *loop_->ledgerShared; }
+
+} // namespace platform::media

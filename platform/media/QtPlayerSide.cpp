@@ -1,0 +1,180 @@
+// The side of the player that plays videos (and a sound given to a video player) through a
+// QMediaPlayer of its own, made, used for one file after another, and deleted on its thread.
+//
+// A video's pictures pass from a sink on the player's thread to the video output's sink on the
+// window thread through one slot: the newest picture waits there, with at most one call to the
+// window thread pending, and a picture of a file loaded before the last is dropped.
+#include "platform/media/PlayerWorker.h"
+
+#include "platform/media/PlayerReport.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QUrl>
+#include <QVideoFrame>
+
+namespace platform::media {
+
+namespace {
+
+MediaPlayState StateOf(QMediaPlayer::PlaybackState state)
+{
+    switch (state) {
+    case QMediaPlayer::PlayingState: return PlayStatePlaying;
+    case QMediaPlayer::PausedState: return PlayStatePaused;
+    default: return PlayStateStopped;
+    }
+}
+
+// Asks the player of its state and position, then stores them in the report.
+void TakeReport(PlayerReport& report, const QMediaPlayer& player)
+{
+    report.take([&player] { return StateOf(player.playbackState()); }, [&player] { return player.position(); });
+}
+
+// The newest picture on its way to the window thread, and whether a call to fetch it is pending.
+struct PictureSlot {
+    QMutex mutex;
+    QVideoFrame frame;
+    quint64 load = 0;
+    bool callPending = false;
+};
+
+void OfferPicture(const std::shared_ptr<PictureSlot>& slot, const QVideoFrame& frame, quint64 load,
+                  const std::weak_ptr<WorkerListener>& listener)
+{
+    bool call = false;
+    {
+        QMutexLocker lock(&slot->mutex);
+        slot->frame = frame;
+        slot->load = load;
+        call = !slot->callPending;
+        slot->callPending = true;
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!call || !application)
+        return;
+    QMetaObject::invokeMethod(
+        application,
+        [slot, listener] {
+            QVideoFrame newest;
+            quint64 load = 0;
+            {
+                QMutexLocker lock(&slot->mutex);
+                newest = std::move(slot->frame);
+                slot->frame = QVideoFrame();
+                load = slot->load;
+                slot->callPending = false;
+            }
+            const std::shared_ptr<WorkerListener> alive = listener.lock();
+            if (alive && alive->load == load && alive->output)
+                alive->output->setVideoFrame(newest);
+        },
+        Qt::QueuedConnection);
+}
+
+class QtPlayerSide : public PlayerSide {
+public:
+    explicit QtPlayerSide(PlayerLink& link) : link_(link), pictures_(std::make_shared<PictureSlot>())
+    {
+        output_ = new QAudioOutput;
+        player_ = new QMediaPlayer;
+        QMediaPlayer* player = player_;
+        PlayerReport* report = &link.report();
+        player->setAudioOutput(output_);
+        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player,
+                         [player, report] { TakeReport(*report, *player); });
+        QObject::connect(player, &QMediaPlayer::positionChanged, player,
+                         [report](qint64 milliseconds) { report->storePosition(milliseconds); });
+        QObject::connect(player, &QMediaPlayer::metaDataChanged, player, [player, report] {
+            report->storeResolution(player->metaData().value(QMediaMetaData::Resolution).toSize());
+        });
+        // An error leaves the player stopped (Qt's player may go on saying it plays), unless
+        // another file has been given since: that one plays on.
+        QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this](QMediaPlayer::Error, const QString& text) {
+            const quint64 failed = link_.load();
+            QMetaObject::invokeMethod(
+                player_,
+                [this, failed] {
+                    if (link_.load() == failed) {
+                        player_->stop();
+                        TakeReport(link_.report(), *player_);
+                    }
+                },
+                Qt::QueuedConnection);
+            link_.tellError(text, failed);
+        });
+        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia)
+                link_.tellEnd();
+        });
+    }
+
+    // Deleting the player stops its pipeline, which is where a stuck one waits: on its thread.
+    ~QtPlayerSide() override
+    {
+        delete player_;
+        delete output_;
+        delete relay_;
+    }
+
+    QtPlayerSide(const QtPlayerSide&) = delete;
+    QtPlayerSide& operator=(const QtPlayerSide&) = delete;
+
+    void load(const QString& path) override
+    {
+        player_->stop();
+        // The same file given again is read again: one mended since its last load plays.
+        if (!path.isEmpty() && player_->source() == QUrl::fromLocalFile(path))
+            player_->setSource(QUrl());
+        player_->setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
+    }
+
+    void play() override { player_->play(); }
+    void pause() override { player_->pause(); }
+    void stop() override { player_->stop(); }
+    void setPosition(qint64 milliseconds) override { player_->setPosition(milliseconds); }
+
+    void apply(const PlayerSettings& settings) override
+    {
+        player_->setLoops(settings.loops < 0 ? int(QMediaPlayer::Infinite) : settings.loops);
+        output_->setVolume(settings.gain);
+        player_->setPlaybackRate(settings.rate);
+    }
+
+    void report() override { TakeReport(link_.report(), *player_); }
+
+    // Gives the player's pictures to a sink of its own thread, made when an output is first set.
+    void outputChanged() override
+    {
+        const std::shared_ptr<WorkerListener> listener = link_.listener().lock();
+        if (relay_ || !listener || !listener->output)
+            return;
+        relay_ = new QVideoSink;
+        player_->setVideoSink(relay_);
+        QObject::connect(relay_, &QVideoSink::videoFrameChanged, relay_,
+                         [this, slot = pictures_, listener = link_.listener()](const QVideoFrame& frame) {
+                             OfferPicture(slot, frame, link_.load(), listener);
+                         });
+    }
+
+private:
+    PlayerLink& link_;
+    QMediaPlayer* player_ = nullptr;
+    QAudioOutput* output_ = nullptr;
+    QVideoSink* relay_ = nullptr;
+    std::shared_ptr<PictureSlot> pictures_;
+};
+
+} // namespace
+
+std::unique_ptr<PlayerSide> NewQtPlayerSide(PlayerLink& link)
+{
+    return std::make_unique<QtPlayerSide>(link);
+}
+
+} // namespace platform::media

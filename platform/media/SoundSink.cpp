@@ -1,0 +1,51 @@
+#include "platform/media/SoundSink.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <gst/gst.h>
+
+namespace platform::media {
+
+namespace {
+
+struct TestSink {
+    QMutex mutex;
+    QByteArray description;
+};
+
+TestSink& Tests()
+{
+    static TestSink sink;
+    return sink;
+}
+
+} // namespace
+
+GstElement* NewSoundSink()
+{
+    QByteArray description;
+    {
+        const QMutexLocker lock(&Tests().mutex);
+        description = Tests().description;
+    }
+    if (description.isEmpty())
+        return gst_element_factory_make("autoaudiosink", nullptr);
+    GError* error = nullptr;
+    GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &error);
+    if (error) {
+        g_clear_error(&error);
+        if (bin)
+            gst_object_unref(bin);
+        return nullptr;
+    }
+    return bin;
+}
+
+void SetSoundSinkForTests(const QByteArray& description)
+{
+    const QMutexLocker lock(&Tests().mutex);
+    Tests().description = description;
+}
+
+} // namespace platform::media
