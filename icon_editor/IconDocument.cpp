@@ -2,7 +2,9 @@
 
 #include "icon_editor/IconDrawing.h"
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -253,7 +255,13 @@ void IconDocument::paste(const QImage& picture)
 
 void IconDocument::importPicture(const QString& path)
 {
-    QImageReader reader(path);
+    // A pipe or a device is refused before anything reads it: a pipe without a writer would hold
+    // the window for good.
+    QFile file;
+    QString reason;
+    if (!platform::OpenRegularFileForReading(file, path, &reason))
+        throw platform::FileError(path, QStringLiteral("Reading"), reason);
+    QImageReader reader(&file);
     // A picture far larger than any screen is refused before it is decoded.
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > qint64(16384) * 16384)

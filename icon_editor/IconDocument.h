@@ -79,7 +79,8 @@ public:
     // 8 bits, made of its palette's colours. A null picture changes nothing.
     void paste(const QImage& picture);
     // Reads a picture file (BMP, PNG, JPEG, GIF, or any kind Qt reads) and pastes it. Throws
-    // platform::FileError naming the file when it cannot be read.
+    // platform::FileError naming the file when it cannot be read or is no regular file (a pipe is
+    // refused without waiting for a writer); the document is then left as it was.
     void importPicture(const QString& path);
 
     // Adds an image of the side and depth, drawn from the current image, and selects it.

@@ -2,8 +2,10 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -290,37 +292,60 @@ QByteArray BitmapBytes(const IconImage& image)
 
 } // namespace
 
-IconFileContents ReadIconFileBytes(const QByteArray& bytes, const QString& fileName)
+namespace {
+
+// `length` bytes of the device from `offset`, which the caller has bounded by the device's size;
+// refused, naming what they were to be, when the device gives fewer (a read error, a file cut
+// short meanwhile).
+QByteArray ReadAt(QIODevice& device, qint64 offset, qint64 length, const QString& fileName, const QString& what)
 {
-    if (bytes.isEmpty())
+    QByteArray bytes;
+    if (device.seek(offset))
+        bytes = device.read(length);
+    if (bytes.size() != length)
+        Refuse(fileName, QStringLiteral("%1 cannot be read at offset %2 (%3)").arg(what).arg(offset).arg(device.errorString()));
+    return bytes;
+}
+
+// Reads by the directory: the header, the entries, then each image from its own offset, every
+// read bounded by the device's size and by what an image can take, so a file's size costs no
+// memory.
+IconFileContents ReadIconFileFrom(QIODevice& device, const QString& fileName)
+{
+    const qint64 fileSize = device.size();
+    if (fileSize == 0)
         Refuse(fileName, QStringLiteral("the file is empty"));
-    if (bytes.size() < HeaderSize)
-        Refuse(fileName, QStringLiteral("the file is too short (%1 bytes) to be an icon or a cursor").arg(bytes.size()));
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-    const quint16 type = Word(data + 2);
-    if (Word(data) != 0 || (type != 1 && type != 2))
+    if (fileSize < HeaderSize)
+        Refuse(fileName, QStringLiteral("the file is too short (%1 bytes) to be an icon or a cursor").arg(fileSize));
+    const QByteArray header = ReadAt(device, 0, HeaderSize, fileName, QStringLiteral("the header"));
+    const auto* head = reinterpret_cast<const uchar*>(header.constData());
+    const quint16 type = Word(head + 2);
+    if (Word(head) != 0 || (type != 1 && type != 2))
         Refuse(fileName, QStringLiteral("the file is not an icon or a cursor"));
-    const int count = Word(data + 4);
+    const int count = Word(head + 4);
     if (count == 0)
         Refuse(fileName, QStringLiteral("the file holds no image"));
     if (count > MaxIconImages)
         Refuse(fileName, QStringLiteral("the file lists %1 images; an icon holds at most %2").arg(count).arg(MaxIconImages));
     const qint64 directoryEnd = HeaderSize + qint64(EntrySize) * count;
-    if (directoryEnd > bytes.size())
+    if (directoryEnd > fileSize)
         Refuse(fileName, QStringLiteral("the file lists %1 images but is too short to hold their directory").arg(count));
+    const QByteArray directory = ReadAt(device, HeaderSize, directoryEnd - HeaderSize, fileName, QStringLiteral("the directory"));
 
     IconFileContents contents;
     contents.kind = type == 2 ? IconFileKind::Cursor : IconFileKind::Icon;
     qint64 decodedPixels = 0;
     for (int n = 0; n < count; ++n) {
-        const uchar* entry = data + HeaderSize + n * EntrySize;
+        const auto* entry = reinterpret_cast<const uchar*>(directory.constData()) + n * EntrySize;
         const QString which = ImageWords().arg(n + 1).arg(count);
         const quint32 size = DoubleWord(entry + 8);
         const quint32 offset = DoubleWord(entry + 12);
-        if (offset < directoryEnd || qint64(offset) + size > bytes.size() || size == 0)
+        if (offset < directoryEnd || qint64(offset) + size > fileSize || size == 0)
             Refuse(fileName, which + QStringLiteral("its %1 bytes at offset %2 do not lie within the file's %3 bytes after the directory")
-                                         .arg(size).arg(offset).arg(bytes.size()));
-        const QByteArray stored = bytes.mid(offset, size);
+                                         .arg(size).arg(offset).arg(fileSize));
+        if (size > MaxIconImageBytes)
+            Refuse(fileName, which + QStringLiteral("it claims %1 bytes; an icon's image takes at most %2").arg(size).arg(MaxIconImageBytes));
+        const QByteArray stored = ReadAt(device, offset, size, fileName, which + QStringLiteral("the image"));
         IconImage image = stored.startsWith("\x89PNG\r\n\x1a\n") ? ReadPngImage(stored, fileName, which)
                                                                   : ReadBitmapImage(stored, fileName, which);
         decodedPixels += qint64(image.pixels.width()) * image.pixels.height();
@@ -334,9 +359,23 @@ IconFileContents ReadIconFileBytes(const QByteArray& bytes, const QString& fileN
     return contents;
 }
 
+} // namespace
+
+IconFileContents ReadIconFileBytes(const QByteArray& bytes, const QString& fileName)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadIconFileFrom(buffer, fileName);
+}
+
 IconFileContents ReadIconFile(const QString& path)
 {
-    return ReadIconFileBytes(platform::ReadWholeFileBytes(path), path);
+    QFile file;
+    QString reason;
+    if (!platform::OpenRegularFileForReading(file, path, &reason))
+        Refuse(path, reason);
+    return ReadIconFileFrom(file, path);
 }
 
 QByteArray IconFileBytes(const IconFileContents& contents, const QString& fileName)

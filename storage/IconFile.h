@@ -42,16 +42,22 @@ struct IconFileContents {
     std::vector<IconImage> images;
 };
 
-// The most images a file may hold, and the largest side of an image.
+// The most images a file may hold, the largest side of an image, and the most bytes one stored
+// image may take (a 256x256 bitmap of 32 bits with its mask takes 270,376; a PNG is smaller).
 inline constexpr int MaxIconImages = 256;
 inline constexpr int MaxIconSide = 256;
+inline constexpr qint64 MaxIconImageBytes = qint64(4) * 1024 * 1024;
 
 // Reads the bytes of an icon or cursor file. Throws platform::FileError (step "Reading", naming
 // the file) with what is wrong when the bytes are not a well-formed file: too short, not an icon
 // or cursor, no images or too many, a directory or an image that runs past the end of the file,
-// an image whose header, depth, size or palette cannot be, or a PNG that does not decode.
+// an image larger than MaxIconImageBytes, an image whose header, depth, size or palette cannot
+// be, or a PNG that does not decode.
 IconFileContents ReadIconFileBytes(const QByteArray& bytes, const QString& fileName);
-// Reads the file whole, then as above; also throws FileError when it cannot be read.
+// Reads the file by its directory: the header and the entries, then each image from its own
+// offset, so that bytes no entry points at are never read and a file of any size costs no more
+// memory than its images. Refuses what is not a regular file (a pipe, a device) without opening
+// it for good; otherwise throws FileError as above, or when the file cannot be read.
 IconFileContents ReadIconFile(const QString& path);
 
 // The bytes of the file; images of 1, 4 or 8 bits get their palette's nearest colours, 24-bit

@@ -359,7 +359,7 @@ bool IconEditorWindow::openFile(const QString& path)
 {
     try {
         document_ = IconDocument::Open(path);
-    } catch (const platform::FileError& error) {
+    } catch (const std::exception& error) {
         platform::ShowErrorBox(QStringLiteral("Unable to open the icon '%1'.").arg(QFileInfo(path).fileName()), error);
         return false;
     }
@@ -437,7 +437,7 @@ void IconEditorWindow::importPicture()
         return;
     try {
         document_.importPicture(chosen.first());
-    } catch (const platform::FileError& error) {
+    } catch (const std::exception& error) {
         platform::ShowErrorBox(QStringLiteral("Unable to import the picture '%1'.").arg(QFileInfo(chosen.first()).fileName()),
                                error);
         return;

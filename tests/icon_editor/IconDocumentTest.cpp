@@ -6,9 +6,16 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
+#include "platform/RegularFile.h"
+#include "HangGuard.h"
+#include "ResidentMemory.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -280,6 +287,54 @@ TEST(IconDocument, AFailedSaveKeepsTheOldFileAndTheDocumentUnsaved)
     }
     EXPECT_EQ(platform::ReadWholeFileBytes(path), old);
     EXPECT_TRUE(document.modified());
+}
+
+// A named pipe picked by mistake in the file dialog: opening or importing it is refused at once
+// (a pipe without a writer would hold the window for good) and the document stays as it was.
+TEST(IconDocument, APipeIsRefusedByOpenAndImportWithoutWaitingForAWriter)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("picture.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    IconDocument document(16);
+    Stroke(document, Tool::Pencil, {2, 3}, {2, 3});
+    const QImage before = document.pixels();
+    const fixtures::HangGuard guard("opening and importing a named pipe", std::chrono::seconds(60));
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Import Picture", [&] { document.importPicture(pipe); }},
+        {"Open", [&] { IconDocument::Open(pipe); }},
+    };
+    for (const auto& [name, step] : steps) {
+        try {
+            step();
+            ADD_FAILURE() << name << " read the pipe";
+        } catch (const platform::FileError& error) {
+            EXPECT_EQ(error.file(), pipe) << name;
+            EXPECT_EQ(error.message(), platform::NotRegularFileReason()) << name;
+        }
+    }
+    EXPECT_EQ(document.pixels(), before);
+    document.undo();
+    EXPECT_FALSE(document.canUndo()) << "the refused import left a step to undo";
+}
+
+// The editor opens an icon of 2 GB (a small icon with a sparse tail) at the cost of its images.
+TEST(IconDocument, OpeningAnIconOfGigabytesCostsOnlyItsImagesInMemory)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Key.ico");
+    IconDocument small(32, 8);
+    Stroke(small, Tool::FilledEllipse, {2, 2}, {29, 20});
+    small.saveAs(path);
+    IconDocument::Open(path); // the reader's own first costs
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.resize(qint64(2) << 30)) << file.errorString().toStdString();
+    }
+    const fixtures::PeakResidentGrowth growth;
+    const IconDocument opened = IconDocument::Open(path);
+    EXPECT_LT(growth.kibibytes(), 8 * 1024) << "resident memory grew by " << growth.kibibytes() << " KiB";
+    EXPECT_EQ(opened.pixels(), small.pixels());
 }
 
 TEST(IconDocument, RemovingAnImageKeepsTheLastOne)

@@ -5,8 +5,10 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
+#include "ResidentMemory.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -325,5 +327,59 @@ TEST(IconFile, AMissingFileIsRefusedNamingIt)
     QTemporaryDir folder;
     EXPECT_THROW(storage::ReadIconFile(folder.filePath("none.ico")), platform::FileError);
 }
+
+// Files of gigabytes, sparse so they cost no disk: the reader takes the header, the directory and
+// each image at its offset, so what lies behind the images, or an image that claims gigabytes,
+// costs no memory.
+struct SparseCase {
+    const char* name;
+    qint64 size;
+    std::function<void(QByteArray&)> change; // on the bytes of TwoImages(); null: a file of zeros
+    const char* words;                       // of the refusal; null: the file reads
+};
+
+constexpr qint64 Gigabyte = qint64(1) << 30;
+
+const SparseCase SparseCases[] = {
+    {"TwentyGigabytesBehindTheImages", 20 * Gigabyte, [](QByteArray&) {}, nullptr},
+    {"AnImageClaimingGigabytes", 20 * Gigabyte, [](QByteArray& b) { PutDoubleWord(b, FirstEntry + 8, 0xF0000000); },
+     "it claims 4026531840 bytes; an icon's image takes at most 4194304"},
+    {"TwentyGigabytesOfZeros", 20 * Gigabyte, nullptr, "not an icon or a cursor"},
+};
+
+class SparseIconFile : public testing::TestWithParam<SparseCase> {};
+
+TEST_P(SparseIconFile, IsReadOrRefusedByItsDirectoryWithoutTakingItsSizeInMemory)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Key.ico");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        if (GetParam().change) {
+            QByteArray bytes = Bytes(TwoImages());
+            GetParam().change(bytes);
+            file.write(bytes);
+        }
+        ASSERT_TRUE(file.resize(GetParam().size)) << file.errorString().toStdString();
+    }
+    storage::ReadIconFileBytes(Bytes(TwoImages()), "warm-up.ico"); // the decoders' own first costs
+
+    const fixtures::PeakResidentGrowth growth;
+    try {
+        const IconFileContents read = storage::ReadIconFile(path);
+        EXPECT_EQ(GetParam().words, nullptr) << "read";
+        ASSERT_EQ(read.images.size(), 2u);
+        EXPECT_EQ(read.images[1].pixels, storage::ReadIconFileBytes(Bytes(TwoImages()), "test.ico").images[1].pixels);
+    } catch (const platform::FileError& error) {
+        ASSERT_NE(GetParam().words, nullptr) << error.message().toStdString();
+        EXPECT_EQ(error.file(), path);
+        EXPECT_TRUE(error.message().contains(GetParam().words)) << error.message().toStdString();
+    }
+    EXPECT_LT(growth.kibibytes(), 8 * 1024) << "resident memory grew by " << growth.kibibytes() << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SparseIconFile, testing::ValuesIn(SparseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

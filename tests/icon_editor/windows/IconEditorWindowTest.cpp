@@ -6,6 +6,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
+#include "HangGuard.h"
 #include "windows/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -173,6 +177,36 @@ TEST_F(IconEditorWindowTest, ADamagedFileIsReportedAndTheOpenIconStays)
         EXPECT_TRUE(boxes.shown().last().text.contains("Broken.ico")) << boxes.shown().last().text.toStdString();
         EXPECT_EQ(window.document().pixels(), before);
     }
+}
+
+// A named pipe picked for Import Picture and an icon of 20 GB picked for Open: each is refused
+// at once with a box naming it, and the drawing stays.
+TEST_F(IconEditorWindowTest, AHostileFileIsReportedAndTheOpenIconStays)
+{
+    Drag(window.grid(), {2, 2}, {2, 2});
+    const QImage before = window.document().pixels();
+    const QString pipe = folder.filePath("Picture.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString huge = folder.filePath("Huge.ico");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(20) << 30)) << file.errorString().toStdString();
+    }
+    const fixtures::HangGuard guard("importing a named pipe", std::chrono::seconds(60));
+    dialogs.files << QStringList{pipe};
+    MenuCommand(window, "Import Picture...")->trigger();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("Unable to import the picture 'Picture.png'.")) << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(platform::NotRegularFileReason())) << boxes.shown()[0].text.toStdString();
+
+    boxes.clear();
+    boxes.queueAnswer(platform::AnswerNo); // the drawing is not saved first
+    dialogs.files << QStringList{huge};
+    MenuCommand(window, "Open...")->trigger();
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.contains("Unable to open the icon 'Huge.ico'.")) << boxes.shown()[1].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[1].text.contains("not an icon or a cursor")) << boxes.shown()[1].text.toStdString();
+    EXPECT_EQ(window.document().pixels(), before);
 }
 
 TEST_F(IconEditorWindowTest, EachImageOfTheFileIsListedAndDrawnOnWhenChosen)
