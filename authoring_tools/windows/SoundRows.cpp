@@ -6,6 +6,7 @@
 #include "scripting/windows/ActionLists.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace authoring {
@@ -38,6 +39,23 @@ void SetShown(QWidget* control, bool shown)
 }
 
 } // namespace
+
+void WatchSoundRow(QWidget* dialog, QComboBox* list, int index)
+{
+    // Not `activated`: that tells only of the author's choices, and the handler's own changes of
+    // selection must show or hide the row's controls too.
+    QObject::connect(list, &QComboBox::currentIndexChanged, dialog, [dialog, index] { ComboAudioClicked(dialog, index); });
+}
+
+void FillSoundRowQuietly(QComboBox& list, const QString& file, int selected)
+{
+    const QSignalBlocker quiet(&list);
+    if (file.isEmpty())
+        scripting::FillSoundActionsCombo(list);
+    else
+        scripting::FillSoundActionsComboWithFile(list, file);
+    list.setCurrentIndex(selected < list.count() ? selected : -1);
+}
 
 void SetSoundFilePicker(SoundFilePicker picker)
 {

@@ -63,7 +63,7 @@ std::array<SoundRowControls, 7> BuildSoundRows(QWidget* dialog, QWidget* parent,
             hidden->setSizePolicy(policy);
             hidden->hide();
         }
-        QObject::connect(row.ComboAudio, &QComboBox::activated, dialog, [dialog, i] { authoring::ComboAudioClicked(dialog, i); });
+        authoring::WatchSoundRow(dialog, row.ComboAudio, i);
     }
     grid->setColumnStretch(1, 1);
     return rows;
@@ -72,11 +72,7 @@ std::array<SoundRowControls, 7> BuildSoundRows(QWidget* dialog, QWidget* parent,
 void SetSoundRow(QWidget* dialog, int index, const SoundRowControls& row, int selected, const QString& file, bool fade,
                  bool loop, int volume)
 {
-    if (file.isEmpty())
-        scripting::FillSoundActionsCombo(*row.ComboAudio);
-    else
-        scripting::FillSoundActionsComboWithFile(*row.ComboAudio, file);
-    row.ComboAudio->setCurrentIndex(selected < row.ComboAudio->count() ? selected : -1);
+    authoring::FillSoundRowQuietly(*row.ComboAudio, file, selected);
     row.chkAudioFade->setChecked(fade);
     row.chkAudioLoop->setChecked(loop);
     row.AudioVolume->setValue(volume);

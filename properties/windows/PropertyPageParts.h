@@ -42,9 +42,9 @@ struct SoundRowControls {
 };
 
 // Builds "Channel 1:" to "Channel 7:" with their lists, fade boxes, volume sliders (0 to 10) and
-// loop boxes, under the headings lblFade, lblVolume and lblLoop, into the grid. The author's
-// choice in a list runs the shared sound-row rule (which opens the sound picker for
-// "Play Sound...").
+// loop boxes, under the headings lblFade, lblVolume and lblLoop, into the grid. Every change of a
+// list's choice, the author's or the program's, runs the shared sound-row rule (which opens the
+// sound picker for "Play Sound...").
 std::array<SoundRowControls, 7> BuildSoundRows(QWidget* dialog, QWidget* parent, QGridLayout* grid);
 
 // Puts a row's setting into its controls: selected -1 none, 0 to 3 the four actions, 4 the

@@ -126,14 +126,7 @@ void frmFrameProperties::setPicker(QPushButton* picker, const QString& file)
 void frmFrameProperties::setChannel(int index, const FrameChannel& channel)
 {
     const auto k = std::size_t(index);
-    {
-        const QSignalBlocker quiet(ComboAudio[k]);
-        if (channel.file.isEmpty())
-            scripting::FillSoundActionsCombo(*ComboAudio[k]);
-        else
-            scripting::FillSoundActionsComboWithFile(*ComboAudio[k], channel.file);
-        ComboAudio[k]->setCurrentIndex(channel.entry);
-    }
+    authoring::FillSoundRowQuietly(*ComboAudio[k], channel.file, channel.entry);
     chkAudioFade[k]->setChecked(channel.fade);
     chkAudioLoop[k]->setChecked(channel.loop);
     AudioVolume[k]->setValue(channel.volume);

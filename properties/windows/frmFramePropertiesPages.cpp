@@ -315,8 +315,7 @@ QWidget* frmFrameProperties::buildAudioPage()
         AudioVolume[k]->setPageStep(1);
         AudioVolume[k]->setFixedWidth(60);
         chkAudioLoop[k] = Named(new QCheckBox(page), QStringLiteral("chkAudioLoop"), i);
-        // The author's choice and the program's both run the row's handler.
-        connect(ComboAudio[k], &QComboBox::currentIndexChanged, this, [this, i] { authoring::ComboAudioClicked(this, i); });
+        authoring::WatchSoundRow(this, ComboAudio[k], i);
         grid->addWidget(lblChannel[k], i + 1, 0);
         grid->addWidget(ComboAudio[k], i + 1, 1);
         grid->addWidget(chkAudioFade[k], i + 1, 2, Qt::AlignHCenter);

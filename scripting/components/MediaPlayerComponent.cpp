@@ -4,6 +4,8 @@
 #include "scripting/components/MediaPlayerComponent.h"
 
 #include "platform/FileLookup.h"
+#include "scripting/components/MediaPlayerMembers.h"
+#include "scripting/host/HostObjectProperty.h"
 
 #include <QTimer>
 
@@ -21,22 +23,6 @@ MediaPlayerComponent::MediaPlayerComponent(std::unique_ptr<platform::MediaPlayer
     , stateWatch_(std::make_unique<QTimer>())
 {
     platform::MediaPlayer* p = player_.get();
-    const auto property = [this](std::u16string_view name, auto read, auto write) {
-        addMethod(name, [read](Args& args) {
-            ExpectComponentArguments(args, 0);
-            return read();
-        });
-        addSetter(name, [write](Args& args, const vb::Value& value) {
-            ExpectComponentArguments(args, 0);
-            write(value.deref());
-        });
-    };
-    const auto readOnly = [this](std::u16string_view name, auto read) {
-        addMethod(name, [read](Args& args) {
-            ExpectComponentArguments(args, 0);
-            return read();
-        });
-    };
     const auto method = [this](std::u16string_view name, auto act) {
         addMethod(name, [this, act](Args& args) {
             ExpectComponentArguments(args, 0);
@@ -46,30 +32,12 @@ MediaPlayerComponent::MediaPlayerComponent(std::unique_ptr<platform::MediaPlayer
         });
     };
 
-    property(u"FileName", [p] { return platform::TextValue(p->FileName()); }, [this, p](const vb::Value& v) {
-        const QString name = platform::StringOfValue(v);
+    host::Property(*this, u"FileName", [p] { return platform::TextValue(p->FileName()); }, [this, p](const vb::Value& v) {
+        const QString name = platform::StringOfValue(v.deref());
         p->setFileName(name.isEmpty() ? name : platform::ResolvePath(name));
         CheckPlayState();
     });
-    property(u"PlayCount", [p] { return vb::Value::lng(p->PlayCount()); },
-             [p](const vb::Value& v) { p->setPlayCount(vb::ToLong(v)); });
-    property(u"Volume", [p] { return vb::Value::lng(p->Volume()); },
-             [p](const vb::Value& v) { p->setVolume(vb::ToLong(v)); });
-    property(u"EnableContextMenu", [p] { return vb::Value::boolean(p->EnableContextMenu()); },
-             [p](const vb::Value& v) { p->setEnableContextMenu(vb::ToBoolean(v)); });
-    property(u"AutoStart", [p] { return vb::Value::boolean(p->AutoStart()); },
-             [p](const vb::Value& v) { p->setAutoStart(vb::ToBoolean(v)); });
-    property(u"AutoRewind", [p] { return vb::Value::boolean(p->AutoRewind()); },
-             [p](const vb::Value& v) { p->setAutoRewind(vb::ToBoolean(v)); });
-    property(u"ClickToPlay", [p] { return vb::Value::boolean(p->ClickToPlay()); },
-             [p](const vb::Value& v) { p->setClickToPlay(vb::ToBoolean(v)); });
-    property(u"CurrentPosition", [p] { return vb::Value::dbl(p->CurrentPosition()); },
-             [p](const vb::Value& v) { p->setCurrentPosition(vb::ToDouble(v)); });
-    property(u"Rate", [p] { return vb::Value::dbl(p->Rate()); },
-             [p](const vb::Value& v) { p->setRate(vb::ToDouble(v)); });
-    readOnly(u"PlayState", [p] { return vb::Value::lng(p->PlayState()); });
-    readOnly(u"ImageSourceWidth", [p] { return vb::Value::lng(p->ImageSourceSize() ? p->ImageSourceSize()->width() : 0); });
-    readOnly(u"ImageSourceHeight", [p] { return vb::Value::lng(p->ImageSourceSize() ? p->ImageSourceSize()->height() : 0); });
+    AddMediaPlayerProperties(*this, [p]() -> platform::MediaPlayer& { return *p; });
     method(u"Play", [p] { p->Play(); });
     method(u"Pause", [p] { p->Pause(); });
     method(u"Stop", [p] { p->Stop(); });

@@ -6,6 +6,7 @@
 #include "player/windows/Game.h"
 #include "player/windows/GameServices.h"
 #include "scripting/action/ActionScriptPaths.h"
+#include "scripting/components/MediaPlayerMembers.h"
 #include "scripting/host/HostObjectProperty.h"
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
@@ -37,22 +38,7 @@ vb::Object* VideoPlayerScriptObject(player::Game& game)
                  platform::ShowMessages(warnings);
                  video().setFileName(path);
              });
-    Property(*object, u"AutoStart", [video] { return Value::boolean(video().AutoStart()); },
-             [video](const Value& v) { video().setAutoStart(vb::ToBoolean(v)); });
-    Property(*object, u"AutoRewind", [video] { return Value::boolean(video().AutoRewind()); },
-             [video](const Value& v) { video().setAutoRewind(vb::ToBoolean(v)); });
-    Property(*object, u"ClickToPlay", [video] { return Value::boolean(video().ClickToPlay()); },
-             [video](const Value& v) { video().setClickToPlay(vb::ToBoolean(v)); });
-    Property(*object, u"CurrentPosition", [video] { return Value::dbl(video().CurrentPosition()); },
-             [video](const Value& v) { video().setCurrentPosition(vb::ToDouble(v)); });
-    // 0 while the player does not know the picture's size (no video, or not loaded yet).
-    Property(*object, u"ImageSourceWidth", [video] {
-        return Value::lng(video().ImageSourceSize().value_or(QSize(0, 0)).width());
-    });
-    Property(*object, u"ImageSourceHeight", [video] {
-        return Value::lng(video().ImageSourceSize().value_or(QSize(0, 0)).height());
-    });
-    Property(*object, u"PlayState", [video] { return Value::lng(video().PlayState()); });
+    AddMediaPlayerProperties(*object, video);
     Property(*object, u"Visible", [container] { return Value::boolean(container && !container->isHidden()); },
              [container](const Value& v) {
                  if (container)

@@ -3,10 +3,10 @@
 // as scripts see it. FileName is the file the player holds (also the game's own video while it
 // plays); a name a script gives is found in the game's folder as the game's media files are
 // (scripting/action/ActionScriptPaths.h), and one leading outside it leaves the player without a
-// file. AutoStart, AutoRewind, ClickToPlay, CurrentPosition (seconds), ImageSourceWidth and
-// ImageSourceHeight (pixels, 0 while unknown; read only), PlayState (0 stopped, 1 paused,
-// 2 playing; read only), Visible (its place over the scene), Play, Pause and Stop. Without a
-// player the player's members raise 424 "Object required".
+// file. The media player members that the run-time player components have too (PlayCount,
+// Volume, Rate, EnableContextMenu, AutoStart, ...: scripting/components/MediaPlayerMembers.h),
+// Visible (its place over the scene), Play, Pause and Stop. Without a player the player's
+// members raise 424 "Object required".
 #include "vbscript/Object.h"
 
 namespace player { class Game; }

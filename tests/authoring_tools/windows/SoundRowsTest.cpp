@@ -44,7 +44,7 @@ public:
             volumes.append(volume);
             fades.append(fade);
             loops.append(loop);
-            connect(list, &QComboBox::currentIndexChanged, this, [this, row] { ComboAudioClicked(this, row); });
+            WatchSoundRow(this, list, row);
         }
         SetSoundFilePicker([this](int category, const QString& sDefault) {
             pickerCalls.append({category, sDefault});

@@ -1,6 +1,8 @@
 #include "frame_editor/FrameDocument.h"
 #include "properties/windows/frmAreaProperties.h"
 
+#include "authoring_tools/windows/SoundRows.h"
+
 #include "../../kit/BoxFit.h"
 #include "tests/fixtures_support/windows/WindowPictures.h"
 #include "ProjectFixture.h"
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +76,7 @@ protected:
     void TearDown() override
     {
         platform::SetMessageBoxService(nullptr);
+        authoring::SetSoundFilePicker(nullptr);
         AreaPropertiesHooks() = {};
         platform::SettingsStore::SetDefaultRootFolder(QString());
     }
@@ -329,6 +333,66 @@ TEST_F(AreaWindow, ReopeningAndOkLeavesTheFilesByteForByte)
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), aBytes);
     EXPECT_EQ(b.readAll(), bBytes);
+}
+
+// The author goes through a row's list with the keyboard; the sound picker answers in place of
+// the resource window.
+TEST_F(AreaWindow, ASoundRowFollowsThePickedFileAndTheWayBackFromACancelledPicker)
+{
+    QStringList answers{"rain.wav"};
+    int soundPicks = 0;
+    authoring::SetSoundFilePicker([&](int category, const QString& sDefault) {
+        ++soundPicks;
+        EXPECT_EQ(category, 5);
+        EXPECT_TRUE(sDefault.isEmpty());
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    });
+    auto w = open();
+    w->show();
+    const SoundRowControls& first = w->AudioRows[0];
+    for (int page = 0; page < w->SSTab1->count(); ++page)
+        if (w->SSTab1->widget(page)->isAncestorOf(first.ComboAudio))
+            kit::SelectTabByNumber(w.get(), page);
+    ASSERT_TRUE(first.ComboAudio->isVisible());
+    const auto shown = [](const SoundRowControls& row) {
+        return std::array<bool, 3>{!row.AudioVolume->isHidden(), !row.chkAudioFade->isHidden(), !row.chkAudioLoop->isHidden()};
+    };
+    const auto labelShown = [&w] { return !w->findChild<QLabel*>("lblLoop")->isHidden(); };
+
+    QTest::keyClick(first.ComboAudio, Qt::Key_Down); // "Play Sound...": a file is picked
+    EXPECT_EQ(soundPicks, 1);
+    EXPECT_EQ(first.ComboAudio->currentText(), "Play rain.wav");
+    EXPECT_EQ(shown(first), (std::array<bool, 3>{true, true, true}));
+    EXPECT_TRUE(labelShown());
+
+    const SoundRowControls& second = w->AudioRows[1];
+    QTest::keyClick(second.ComboAudio, Qt::Key_End); // "Change Volume"
+    QTest::keyClick(second.ComboAudio, Qt::Key_Up);  // "Stop Sound"
+    EXPECT_EQ(shown(second), (std::array<bool, 3>{false, true, false}));
+    QTest::keyClick(second.ComboAudio, Qt::Key_Up); // "Play Sound...", cancelled
+    EXPECT_EQ(soundPicks, 2);
+    EXPECT_EQ(second.ComboAudio->currentText(), "[No Action]");
+    EXPECT_EQ(shown(second), (std::array<bool, 3>{false, false, false}));
+
+    // Back to "[No Action]" on the first row too: the column labels go.
+    QTest::keyClick(first.ComboAudio, Qt::Key_Home);
+    EXPECT_EQ(shown(first), (std::array<bool, 3>{false, false, false}));
+    EXPECT_FALSE(labelShown());
+
+    // The row's file is stored, comes back without the picker and is written back unchanged.
+    answers = {"bell.wav"};
+    QTest::keyClick(first.ComboAudio, Qt::Key_Down);
+    ASSERT_EQ(first.ComboAudio->currentText(), "Play bell.wav");
+    w->ClickOK();
+    const QByteArray bBytes = project.readFile("Temp/3b.dat");
+    ASSERT_TRUE(bBytes.contains("bell.wav")) << bBytes.constData();
+    auto again = open();
+    again->LoadAreaProperties();
+    EXPECT_EQ(again->AudioRows[0].ComboAudio->currentText(), "Play bell.wav");
+    EXPECT_EQ(shown(again->AudioRows[0]), (std::array<bool, 3>{true, true, true}));
+    again->ClickOK();
+    EXPECT_EQ(project.readFile("Temp/3b.dat"), bBytes);
+    EXPECT_EQ(soundPicks, 3);
 }
 
 namespace {

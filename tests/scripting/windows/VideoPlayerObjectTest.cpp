@@ -79,6 +79,26 @@ TEST_F(VideoPlayerObjectTest, AScriptPlaysPausesAndStopsAVideoAndReadsWhatThePla
     EXPECT_TRUE(boxes.shown()[0].text.contains("gone.avi"));
 }
 
+TEST_F(VideoPlayerObjectTest, AScriptSetsThePlayCountVolumeRateAndContextMenuAndReadsThemBack)
+{
+    startHost();
+    platform::RecordingMediaPlayer& video = videoRecorder();
+    const bool menu = !video.EnableContextMenu(); // the other way from the game's own setting
+    EXPECT_EQ(run(QString("VideoPlayerObject.PlayCount = 0\r\n"
+                          "VideoPlayerObject.Volume = -800\r\n"
+                          "VideoPlayerObject.Rate = 1.5\r\n"
+                          "VideoPlayerObject.EnableContextMenu = %1\r\n"
+                          "Note = VideoPlayerObject.PlayCount & \"|\" & VideoPlayerObject.Volume & \"|\""
+                          " & VideoPlayerObject.Rate & \"|\" & VideoPlayerObject.EnableContextMenu")
+                      .arg(menu ? "True" : "False")),
+              QString("0|-800|1.5|") + (menu ? "True" : "False"));
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    EXPECT_EQ(video.PlayCount(), 0);
+    EXPECT_EQ(video.Volume(), -800);
+    EXPECT_EQ(video.Rate(), 1.5);
+    EXPECT_EQ(video.EnableContextMenu(), menu);
+}
+
 TEST_F(VideoPlayerObjectTest, AScriptSeesTheVideoTheGamePlays)
 {
     startHost();
