@@ -3,8 +3,10 @@
 // linear in the text however nearly the needle matches: each character of the text is read once.
 #include "vbscript/Object.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +36,11 @@ public:
                 owned_.assign(what.begin(), what.end());
             if (textCompare)
                 for (Char& c : owned_)
-                    c = Fold(c);
+                    c = Fold{}(c);
             what_ = owned_;
         } else {
             what_ = what;
         }
-        MakeBorders();
     }
     BasicTextSearch(const BasicTextSearch&) = delete;   // what_ may point into owned_
     BasicTextSearch& operator=(const BasicTextSearch&) = delete;
@@ -48,14 +49,14 @@ public:
     // when there is none or `from` lies past the end.
     std::size_t find(View text, std::size_t from) const
     {
-        return fold_ ? find(text, from, Fold) : find(text, from, Same);
+        return fold_ ? find(text, from, Fold{}) : find(text, from, Same{});
     }
 
     // Where the last match that ends at or before `end` (at most text.size()) starts; an empty
     // needle matches at `end`.
     std::size_t findLast(View text, std::size_t end) const
     {
-        return fold_ ? findLast(text, end, Fold) : findLast(text, end, Same);
+        return fold_ ? findLast(text, end, Fold{}) : findLast(text, end, Same{});
     }
 
     // The same, reading each character of the text through `read` (which must fold as the needle
@@ -65,33 +66,36 @@ public:
     {
         if (from > text.size())
             return npos;
-        const std::size_t end = Scan(text.size() - from, [&](std::size_t i) { return read(text[from + i]); });
+        const std::size_t end = Scan(text.begin() + static_cast<std::ptrdiff_t>(from), text.size() - from, read);
         return end == npos ? npos : from + end - what_.size();
     }
 
     template <typename Read>
     std::size_t findLast(View text, std::size_t end, Read read) const
     {
-        const std::size_t found = Scan(end, [&](std::size_t i) { return read(text[end - 1 - i]); });
+        const std::size_t found = Scan(std::make_reverse_iterator(text.begin() + static_cast<std::ptrdiff_t>(end)), end, read);
         return found == npos ? npos : end - found;
     }
 
 private:
-    static Char Same(Char c) { return c; }
-    static Char Fold(Char c)
-    {
-        if constexpr (sizeof(Char) == sizeof(char16_t))
-            return static_cast<Char>(FoldChar(static_cast<char16_t>(c)));
-        else
-            return c;
-    }
+    struct Same {
+        Char operator()(Char c) const { return c; }
+    };
+    struct Fold {
+        Char operator()(Char c) const
+        {
+            if constexpr (sizeof(Char) == sizeof(char16_t))
+                return static_cast<Char>(FoldChar(static_cast<char16_t>(c)));
+            else
+                return c;
+        }
+    };
 
-    // borders_[j]: the length of the longest proper prefix of what_[0..j] that also ends it.
-    // The last character's entry is never needed.
-    void MakeBorders()
+    // borders_[j]: the length of the longest proper prefix of what_[0..j] that also ends it (the
+    // last character's entry is never needed). Made when a partial match first fails: most
+    // searches never need them.
+    void MakeBorders() const
     {
-        if (what_.size() < 2)
-            return;
         borders_.resize(what_.size() - 1);
         borders_[0] = 0;
         std::uint32_t k = 0;
@@ -104,30 +108,53 @@ private:
         }
     }
 
-    // Reads `length` characters through at(0), at(1), ... once each and returns how many were
-    // read when the first match was complete, or npos.
-    template <typename At>
-    std::size_t Scan(std::size_t length, At at) const
+    // Reads the `length` characters from `text` on through `read`, each once at most, and
+    // returns how many were read when the first match was complete, or npos.
+    template <typename Iterator, typename Read>
+    std::size_t Scan(Iterator text, std::size_t length, Read read) const
     {
         const std::size_t m = what_.size();
         if (m == 0)
             return 0;
-        std::size_t matched = 0;
-        for (std::size_t i = 0; i < length; ++i) {
-            if (length - i < m - matched)
-                return npos;
-            const Char c = at(i);
-            while (matched > 0 && c != what_[matched])
-                matched = borders_[matched - 1];
-            if (c == what_[matched] && ++matched == m)
-                return i + 1;
+        if (length < m)
+            return npos;
+        const std::size_t lastStart = length - m;
+        const Char first = what_[0];
+        std::size_t matched = 0;   // how much of the needle ends before i
+        std::size_t i = 0;         // the next character to read
+        for (;;) {
+            if (matched == 0) {
+                // Nothing matches: look for the needle's first character alone (the library's
+                // find_if goes faster than a loop of ours).
+                const Iterator found = std::find_if(text + static_cast<std::ptrdiff_t>(i), text + static_cast<std::ptrdiff_t>(lastStart + 1),
+                                                    [&](Char c) { return read(c) == first; });
+                i = static_cast<std::size_t>(found - text);
+                if (i > lastStart)
+                    return npos;
+                matched = 1;
+                ++i;
+            } else {
+                if (i - matched > lastStart)
+                    return npos;
+                const Char c = read(text[static_cast<std::ptrdiff_t>(i++)]);
+                if (c != what_[matched]) {
+                    if (borders_.empty())
+                        MakeBorders();
+                    do
+                        matched = borders_[matched - 1];
+                    while (matched > 0 && c != what_[matched]);
+                }
+                if (c == what_[matched])
+                    ++matched;
+            }
+            if (matched == m)
+                return i;
         }
-        return npos;
     }
 
     std::basic_string<Char> owned_;   // the needle when folded or reversed
     View what_;                        // the needle in the order it is read
-    std::vector<std::uint32_t> borders_;
+    mutable std::vector<std::uint32_t> borders_;
     bool fold_;
 };
 
