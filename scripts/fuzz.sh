@@ -3,7 +3,8 @@
 # (AddressSanitizer, UndefinedBehaviorSanitizer) in its own build folder and runs them.
 #
 #   fuzz.sh [NAME...]           The repeatable check that scripts/test.sh runs: each target tries
-#                               FUZZ_RUNS inputs (default 4000) from the fixed seed FUZZ_SEED
+#                               a fixed number of inputs (FUZZ_RUNS for all, else the table below)
+#                               from the fixed seed FUZZ_SEED
 #                               (default 1), starting from its committed seeds in
 #                               tools/fuzz/corpus/<name> and nothing else. What it finds on the way
 #                               goes into a scratch folder made empty for each target, so two runs
@@ -55,7 +56,10 @@ fuzz()
 
 failed=()
 if [ "$mode" = check ]; then
-    runs="${FUZZ_RUNS:-4000}"
+    # Inputs per target, some fifteen seconds each on a busy machine: the script engine's targets
+    # run whole programs (each under a time budget) and take far longer per input than the
+    # file readers.
+    declare -A check_runs=([vbscript]=100 [vbscript_builtins]=600)
     seed="${FUZZ_SEED:-1}"
     scratch="$(mktemp -d)"
     trap 'rm -rf "$scratch"' EXIT
@@ -64,9 +68,11 @@ if [ "$mode" = check ]; then
         [ -d "$seeds" ] || seeds=""
         rm -rf "${scratch:?}/$name"
         mkdir "$scratch/$name"
+        runs="${FUZZ_RUNS:-${check_runs[$name]:-10000}}"
         echo "== fuzz_$name: $runs runs from seed $seed"
-        # New inputs go into the first folder: the scratch one, never the committed seeds.
-        fuzz "$name" -seed="$seed" -runs="$runs" "$scratch/$name" ${seeds:+"$seeds"} || failed+=("$name")
+        # New inputs go into the first folder: the scratch one, never the committed seeds. No
+        # reloading of that folder by the clock, which would make two runs differ.
+        fuzz "$name" -seed="$seed" -runs="$runs" -reload=0 "$scratch/$name" ${seeds:+"$seeds"} || failed+=("$name")
     done
 else
     seconds="${FUZZ_SECONDS:-600}"
