@@ -21,30 +21,28 @@ bool Same(char16_t a, char16_t b, bool textCompare)
     return textCompare ? vb::FoldChar(a) == vb::FoldChar(b) : a == b;
 }
 
+bool MatchesAt(std::u16string_view text, std::u16string_view what, std::size_t at, bool textCompare)
+{
+    for (std::size_t i = 0; i < what.size(); ++i)
+        if (!Same(text[at + i], what[i], textCompare))
+            return false;
+    return true;
+}
+
 // Trying every start, as the built-ins searched before.
 std::size_t FindByEveryStart(std::u16string_view text, std::u16string_view what, std::size_t from, bool textCompare)
 {
-    for (std::size_t at = from; at + what.size() <= text.size(); ++at) {
-        std::size_t i = 0;
-        while (i < what.size() && Same(text[at + i], what[i], textCompare))
-            ++i;
-        if (i == what.size())
+    for (std::size_t at = from; at + what.size() <= text.size(); ++at)
+        if (MatchesAt(text, what, at, textCompare))
             return at;
-    }
     return npos;
 }
 
 std::size_t FindLastByEveryStart(std::u16string_view text, std::u16string_view what, std::size_t end, bool textCompare)
 {
-    for (std::size_t at = end + 1; at-- > 0;) {
-        if (at + what.size() > end)
-            continue;
-        std::size_t i = 0;
-        while (i < what.size() && Same(text[at + i], what[i], textCompare))
-            ++i;
-        if (i == what.size())
+    for (std::size_t at = end + 1; at-- > 0;)
+        if (at + what.size() <= end && MatchesAt(text, what, at, textCompare))
             return at;
-    }
     return npos;
 }
 
