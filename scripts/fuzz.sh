@@ -46,11 +46,12 @@ mkdir -p "$dir/fuzz-failures" "$dir/fuzz-logs"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen
 
 # Runs one target with the options of the mode after the common ones; the corpus folders last.
+launch=()
 fuzz()
 {
     local name="$1"
     shift
-    "$dir/tools/fuzz/fuzz_$name" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
+    "${launch[@]}" "$dir/tools/fuzz/fuzz_$name" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$dir/fuzz-failures/$name-" "$@"
 }
 
@@ -61,6 +62,11 @@ if [ "$mode" = check ]; then
     # file readers.
     declare -A check_runs=([vbscript]=100 [vbscript_builtins]=600)
     seed="${FUZZ_SEED:-1}"
+    # The same addresses in every run: the engine's tables keyed by address otherwise reach
+    # other code from run to run, and the fuzzer follows it elsewhere.
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+        launch=(setarch "$(uname -m)" -R)
+    fi
     scratch="$(mktemp -d)"
     trap 'rm -rf "$scratch"' EXIT
     for name in "${names[@]}"; do
