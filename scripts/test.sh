@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build first, then the
 # libraries without windows again under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# last the fuzz targets of the file readers and the script engine for a short, bounded time.
+# last the fuzz targets of the file readers and the script engine for a fixed number of runs from
+# a fixed seed and the committed seeds (scripts/fuzz.sh --random looks for new faults).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,4 +12,4 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel 
 bash scripts/build.sh build-sanitize -DVH_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 900
-FUZZ_SECONDS="${FUZZ_SECONDS:-15}" bash scripts/fuzz.sh
+bash scripts/fuzz.sh

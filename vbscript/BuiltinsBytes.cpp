@@ -4,6 +4,7 @@
 #include "vbscript/Builtins.h"
 
 #include "vbscript/Conversions.h"
+#include "vbscript/TextSearch.h"
 #include "vbscript/VbError.h"
 
 #include <string>
@@ -109,7 +110,7 @@ Value BuiltinInStrB(Engine&, std::span<Value> a)
     const std::string what = Bytes(ToString(a[first + 1]));
     if (static_cast<std::size_t>(start) > text.size())
         return Value::lng(0);
-    const std::size_t at = text.find(what, static_cast<std::size_t>(start - 1));
+    const std::size_t at = ByteSearch(what, false).find(text, static_cast<std::size_t>(start - 1));
     return Value::lng(at == std::string::npos ? 0 : static_cast<std::int32_t>(at + 1));
 }
 

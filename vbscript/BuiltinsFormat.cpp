@@ -7,6 +7,7 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/Engine.h"
 #include "vbscript/Object.h"
+#include "vbscript/TextSearch.h"
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
 
@@ -249,16 +250,15 @@ Value BuiltinFilter(Engine&, std::span<Value> a)
         throw VbError(InvalidUseOfNull);
     if (!a[0].isArray() || a[0].asArray()->bounds.size() != 1)
         throw VbError(TypeMismatch);
-    std::u16string what = ToString(a[1]);
+    const std::u16string what = ToString(a[1]);
     const bool include = !Given(a, 2) || ToBoolean(a[2]);
     const bool textCompare = Given(a, 3) && ToLong(a[3]) == 1;
-    if (textCompare)
-        what = FoldCase(what);
+    const TextSearch search(what, textCompare);
     auto* array = new ArrayData;
     Value result = Value::array(array);
     for (const Value& item : a[0].asArray()->items) {
         const std::u16string text = ToString(item);
-        const bool found = (textCompare ? FoldCase(text) : text).find(what) != std::u16string::npos;
+        const bool found = search.find(text, 0) != TextSearch::npos;
         if (found == include)
             array->items.push_back(Value::string(text));
     }

@@ -4,6 +4,7 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/Object.h"
 #include "vbscript/Operators.h"
+#include "vbscript/TextSearch.h"
 #include "vbscript/VbError.h"
 
 #include <algorithm>
@@ -145,19 +146,6 @@ Value BuiltinTrim(Engine&, std::span<Value> a) { return Trimmed(a[0], true, true
 Value BuiltinLTrim(Engine&, std::span<Value> a) { return Trimmed(a[0], true, false); }
 Value BuiltinRTrim(Engine&, std::span<Value> a) { return Trimmed(a[0], false, true); }
 
-std::size_t Find(std::u16string_view text, std::u16string_view what, std::size_t from, bool textCompare)
-{
-    if (!textCompare)
-        return text.find(what, from);
-    if (from > text.size())
-        return std::u16string_view::npos;
-    const auto at = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), what.begin(), what.end(),
-                                [](char16_t x, char16_t y) { return FoldChar(x) == FoldChar(y); });
-    if (at == text.end() && !what.empty())
-        return std::u16string_view::npos;
-    return static_cast<std::size_t>(at - text.begin());
-}
-
 Value BuiltinInStr(Engine&, std::span<Value> a)
 {
     // InStr([start,] string1, string2[, compare])
@@ -171,7 +159,7 @@ Value BuiltinInStr(Engine&, std::span<Value> a)
     const Text what(a[first + 1]);
     if (static_cast<std::size_t>(start) > text->size())
         return Value::lng(0);
-    const std::size_t at = Find(*text, *what, static_cast<std::size_t>(start - 1), textCompare);
+    const std::size_t at = TextSearch(*what, textCompare).find(*text, static_cast<std::size_t>(start - 1));
     return Value::lng(at == std::u16string_view::npos ? 0 : static_cast<std::int32_t>(at + 1));
 }
 
@@ -181,19 +169,12 @@ Value BuiltinInStrRev(Engine&, std::span<Value> a)
         return Value::null();
     const Text textArgument(a[0]);
     const Text whatArgument(a[1]);
-    std::u16string_view text = *textArgument;
-    std::u16string_view what = *whatArgument;
+    const std::u16string_view text = *textArgument;
+    const std::u16string_view what = *whatArgument;
     std::int32_t start = Optional(a, 2) ? ToLong(a[2]) : -1;
     if (start == 0 || start < -1)
         throw VbError(InvalidProcedureCall);
-    std::u16string foldedText;
-    std::u16string foldedWhat;
-    if (Optional(a, 3) && ToLong(a[3]) == 1) {
-        foldedText = FoldCase(text);
-        foldedWhat = FoldCase(what);
-        text = foldedText;
-        what = foldedWhat;
-    }
+    const bool textCompare = Optional(a, 3) && ToLong(a[3]) == 1;
     if (start == -1)
         start = static_cast<std::int32_t>(text.size());
     if (static_cast<std::size_t>(start) > text.size())
@@ -202,7 +183,8 @@ Value BuiltinInStrRev(Engine&, std::span<Value> a)
         return Value::lng(start);
     if (what.size() > static_cast<std::size_t>(start))
         return Value::lng(0);
-    const std::size_t at = text.rfind(what, static_cast<std::size_t>(start) - what.size());
+    const TextSearch search(what, textCompare, TextSearch::Direction::Backward);
+    const std::size_t at = search.findLast(text, static_cast<std::size_t>(start));
     return Value::lng(at == std::u16string_view::npos ? 0 : static_cast<std::int32_t>(at + 1));
 }
 
@@ -227,9 +209,10 @@ Value BuiltinReplace(Engine&, std::span<Value> a)
     if (find.empty())
         return Value::string(text.substr(from));
     // The replacements are counted first, so that the result is made once at its full length.
+    const TextSearch search(find, textCompare);
     std::size_t replacements = 0;
     for (std::size_t pos = from; count < 0 || replacements < static_cast<std::size_t>(count); ++replacements) {
-        const std::size_t at = Find(text, find, pos, textCompare);
+        const std::size_t at = search.find(text, pos);
         if (at == std::u16string_view::npos)
             break;
         pos = at + find.size();
@@ -241,7 +224,7 @@ Value BuiltinReplace(Engine&, std::span<Value> a)
     char16_t* out = result->data();
     std::size_t pos = from;
     for (std::size_t i = 0; i < replacements; ++i) {
-        const std::size_t at = Find(text, find, pos, textCompare);
+        const std::size_t at = search.find(text, pos);
         out = std::copy(text.begin() + static_cast<std::ptrdiff_t>(pos), text.begin() + static_cast<std::ptrdiff_t>(at), out);
         out = std::copy(with.begin(), with.end(), out);
         pos = at + find.size();
@@ -261,9 +244,10 @@ Value BuiltinSplit(Engine&, std::span<Value> a)
     auto* array = new ArrayData;
     Value result = Value::array(array);
     if (!text.empty()) {
+        const TextSearch search(delimiter, textCompare);
         std::size_t pos = 0;
         while (limit != 1 && !delimiter.empty()) {
-            const std::size_t at = Find(text, delimiter, pos, textCompare);
+            const std::size_t at = search.find(text, pos);
             if (at == std::u16string_view::npos)
                 break;
             array->items.push_back(Value::string(text.substr(pos, at - pos)));

@@ -136,7 +136,8 @@ bool ParseDate(std::u16string_view text, double& date)
             std::size_t end = i;
             while (end < text.size() && ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z')))
                 ++end;
-            const std::u16string word = FoldCase(text.substr(i, end - i));
+            // No month's name is longer than "september": a longer word is not folded at all.
+            const std::u16string word = end - i <= 9 ? FoldCase(text.substr(i, end - i)) : std::u16string();
             static const char16_t* const months[] = {u"january", u"february", u"march", u"april", u"may", u"june",
                                                      u"july", u"august", u"september", u"october", u"november", u"december"};
             for (int m = 0; m < 12 && word.size() >= 3; ++m) {

@@ -94,10 +94,29 @@ vb::Value RandomValue(Input& in, int depth)
     }
 }
 
+// The characters of a value's texts: a string's, or an array's items'.
+std::size_t TextSize(const vb::Value& value)
+{
+    if (value.isString())
+        return value.asString().size();
+    std::size_t size = 0;
+    if (value.isArray())
+        for (const vb::Value& item : value.asArray()->items)
+            size += TextSize(item);
+    return size;
+}
+
+// Every built-in takes time in proportion to the texts it is given and makes, and three bytes
+// make a text of a million characters: an input stops once its calls have handled this many
+// characters, so that one input cannot call a built-in on long texts again and again until it
+// runs out of time. Any single call can still reach the engine's longest string.
+constexpr std::size_t kTextBudget = std::size_t(1) << 22;
+
 void CallBuiltins(vb::Engine& engine, Input& in)
 {
     constexpr std::size_t count = sizeof kFunctions / sizeof kFunctions[0];
-    while (!in.empty()) {
+    std::size_t handled = 0;
+    while (!in.empty() && handled < kTextBudget) {
         const int index = engine.builtins().find(vb::FoldCase(kFunctions[in.byte() % count]));
         if (index < 0)
             continue;
@@ -105,10 +124,12 @@ void CallBuiltins(vb::Engine& engine, Input& in)
         const int span = std::min(builtin.maxArgs, builtin.minArgs + 4) - builtin.minArgs + 1;
         const int arguments = builtin.minArgs + in.byte() % span;
         std::vector<vb::Value> args;
-        for (int i = 0; i < arguments; ++i)
+        for (int i = 0; i < arguments; ++i) {
             args.push_back(RandomValue(in, 0));
+            handled += TextSize(args.back());
+        }
         try {
-            builtin.function(engine, args);
+            handled += TextSize(builtin.function(engine, args));
         } catch (const vb::VbError&) {
         }
     }
