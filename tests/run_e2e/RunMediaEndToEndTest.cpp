@@ -24,6 +24,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -44,6 +45,12 @@ struct VideoPlay {
     Source source;
     Player player;
 };
+
+// A failure names the case, not its bytes.
+void PrintTo(const VideoPlay& play, std::ostream* out)
+{
+    *out << play.name;
+}
 
 const QStringList Avi = {"jpegenc", "!", "avimux"};
 const QStringList OggTheora = {"theoraenc", "!", "oggmux"};
