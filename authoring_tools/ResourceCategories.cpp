@@ -3,17 +3,13 @@
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
 #include "storage/TextHelpers.h"
 
 #include <array>
 
 namespace authoring {
-
-const QString AllSupportedFilter = QStringLiteral(
-    "All Supported File Types (jpg,bmp,gif,wmf,emf,ico,cur,avi,mpg,mpeg,mpe,m1v,wmv,mp3,wav,wma,mid,midi,ogg,au,snd,rmi,"
-    "mpa,mp2,wm,asf,txt,isl,rwm,ocx,exe,com)|*.jpg;*.bmp;*.gif;*.wmf;*.emf;*.ico;*.cur;*.avi;*.mpg;*.mpeg;*.mpe;*.m1v;"
-    "*.wmv;*.mp3;*.wav;*.wma;*.mid;*.midi;*.ogg;*.au;*.snd;*.rmi;*.mpa;*.mp2;*.wm;*.asf;*.txt;*.isl;*.rwm;*.ocx;*.exe;*.com");
 
 namespace {
 
@@ -23,7 +19,7 @@ enum class Folder { None, Areas, Frames, Icons, External, Root, Components, Mess
 struct CategoryRow {
     const char* caption;
     Folder folder;
-    const char* filter; // nullptr: the all-supported filter
+    const char* filter; // nullptr: the all-supported filter, or the videos' of the video category
 };
 
 const std::array<CategoryRow, ResourceCategoryCount> Categories{{
@@ -31,7 +27,7 @@ const std::array<CategoryRow, ResourceCategoryCount> Categories{{
     {"Hotspot Graphic Files", Folder::Areas, "Graphic Files (jpg,bmp,gif,wmf,emf,ico,cur)|*.jpg;*.bmp;*.gif;*.wmf;*.emf;*.ico;*.cur"},
     {"Frame Backgrounds", Folder::Frames, "Graphic Files (jpg,bmp,gif,wmf,emf)|*.jpg;*.bmp;*.gif;*.wmf;*.emf"},
     {"Icons and Cursors", Folder::Icons, "Icons and Cursors (*.ico,*.cur)|*.ico;*.cur"},
-    {"Video Files", Folder::Frames, "Video Files (*.avi,*.wmv,*.mpg,*.mpeg,*.mpe,*.m1v,*.wm,*.asf)|*.avi;*.wmv;*.mpg;*.mpeg;*.mpe;*.m1v;*.wm;*.asf"},
+    {"Video Files", Folder::Frames, nullptr},
     {"Sound Files", Folder::Areas, "Sound Files (*.wav,*.mp3,*.wma,*.ogg,*.mid,*.midi,*.au,*.snd,*.rmi,*.mpa,*.mp2,*.wm,*.asf)|*.wav;*.mp3;*.wma;*.ogg;*.mid;*.midi;*.au;*.snd;*.rmi;*.mpa;*.mp2;*.wm;*.asf"},
     {"Rippling Water Masks", Folder::Frames, "Rippling Water Masks (*.rwm)|*.rwm"},
     {"External Files", Folder::External, "All Files (*.*)|*.*"},
@@ -67,10 +63,29 @@ QString PathOf(Folder folder)
     return QString();
 }
 
+// "description (items)|patterns", the items being the patterns with commas between them, without
+// their "*." when bare is true.
+QString FilterOf(const QString& description, const QString& patterns, bool bare)
+{
+    QString items = patterns;
+    if (bare)
+        items.remove(QStringLiteral("*."));
+    return description + QStringLiteral(" (") + items.replace(u';', u',') + QStringLiteral(")|") + patterns;
+}
+
 const QString SettingsApplication = QStringLiteral("Settings");
 const QString SettingsSection = QStringLiteral("A");
 
 } // namespace
+
+// The videos of this platform stand after the classic ones.
+const QString AllSupportedFilter = FilterOf(
+    QStringLiteral("All Supported File Types"),
+    QStringLiteral("*.jpg;*.bmp;*.gif;*.wmf;*.emf;*.ico;*.cur;*.avi;*.mpg;*.mpeg;*.mpe;*.m1v;*.wmv;")
+        + QLatin1String(storage::PlatformVideoPatterns)
+        + QStringLiteral(";*.mp3;*.wav;*.wma;*.mid;*.midi;*.ogg;*.au;*.snd;*.rmi;*.mpa;*.mp2;*.wm;*.asf;*.txt;*.isl;*.rwm;"
+                         "*.ocx;*.exe;*.com"),
+    true);
 
 QString CategoryCaption(int category)
 {
@@ -95,8 +110,11 @@ QString CategoryFilter(int category)
 {
     if (!InRange(category))
         return QString();
-    const char* filter = Categories[category].filter;
-    return filter ? QString::fromLatin1(filter) : AllSupportedFilter;
+    if (const char* filter = Categories[category].filter)
+        return QString::fromLatin1(filter);
+    if (category == VideosCategory)
+        return FilterOf(QStringLiteral("Video Files"), storage::VideoFilePatterns(), false);
+    return AllSupportedFilter;
 }
 
 QString CategoryPatterns(int category)

@@ -14,6 +14,7 @@ inline constexpr int ResourceCategoryCount = 16;
 inline constexpr int ProjectRootCategory = 0;
 inline constexpr int SharedRootCategory = 10;
 inline constexpr int IconsCategory = 3;
+inline constexpr int VideosCategory = 4;
 inline constexpr int SoundsCategory = 5;
 inline constexpr int RipplingWaterCategory = 6;
 

@@ -5,6 +5,7 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "storage/FileHelpers.h"
+#include "storage/MediaNames.h"
 #include "storage/ProjectPaths.h"
 
 #include <QFileInfo>
@@ -17,7 +18,6 @@ namespace {
 const QString GraphicFiles = QStringLiteral("*.bmp;*.gif;*.jpg;*.wmf;*.emf;*.ico;*.cur");
 const QString AudioFiles =
     QStringLiteral("*.wav;*.mp3;*.wma;*.mid;*.midi;*.ogg;*.au;*.snd;*.rmi;*.mpa;*.mp2;*.wm;*.asf");
-const QString VideoFiles = QStringLiteral("*.avi;*.wmv;*.mpg;*.mpeg;*.mpe;*.m1v;*.wm;*.asf");
 
 QString CdIndexFilePath()
 {
@@ -80,7 +80,7 @@ QList<CdFileRow> ListMediaFiles(const QString& framesPath, const QString& areasP
         const QStringList names = platform::VisibleFiles(path);
         AddListedFiles(rows, path, names, GraphicFiles, QStringLiteral("Graphic"), caption);
         AddListedFiles(rows, path, names, AudioFiles, QStringLiteral("Audio"), caption);
-        AddListedFiles(rows, path, names, VideoFiles, QStringLiteral("Video"), caption);
+        AddListedFiles(rows, path, names, storage::VideoFilePatterns(), QStringLiteral("Video"), caption);
     }
     qsizetype longest = 0;
     for (const CdFileRow& row : rows)

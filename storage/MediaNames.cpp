@@ -18,14 +18,16 @@ struct CodedExtension {
     bool media; // sound or video: coded only on request
 };
 
-// Codes are part of the distributed games' file names: never change or reuse one.
-constexpr std::array<CodedExtension, 22> CodedExtensions{{
+// Codes are part of the distributed games' file names: never change or reuse one. The videos that
+// GStreamer plays best came later and take codes above the 2 to 44 of the first list.
+constexpr std::array<CodedExtension, 26> CodedExtensions{{
     {".ico", 2, false}, {".cur", 3, false}, {".bmp", 4, false}, {".jpg", 5, false},
     {".gif", 6, false}, {".wmf", 7, false}, {".emf", 8, false},
     {".wav", 9, true}, {".mid", 10, true}, {".mp3", 11, true}, {".avi", 12, true},
     {".wma", 13, true}, {".mpg", 14, true}, {".mpe", 15, true}, {".m1v", 16, true},
     {".wmv", 17, true}, {".ogg", 18, true}, {".snd", 19, true}, {".rmi", 20, true},
     {".mpa", 21, true}, {".mp2", 22, true}, {".asf", 23, true},
+    {".ogv", 45, true}, {".webm", 46, true}, {".mp4", 47, true}, {".mkv", 48, true},
 }};
 
 QString FileNamePart(const QString& path)
@@ -65,12 +67,19 @@ int CompiledExtensionCode(const QString& extension, bool mediaToo)
     return 0;
 }
 
+QString VideoFilePatterns()
+{
+    return QLatin1String(ClassicVideoPatterns) + u';' + QLatin1String(PlatformVideoPatterns);
+}
+
 QString GetCompiledFileName(const QString& path, bool plainCode, bool mediaToo)
 {
     const QString name = FileNamePart(path);
-    if (name.size() < 5)
+    // The extension of three letters, or of four when it is ".webm"; a name must have more.
+    const qsizetype extension = name.endsWith(QLatin1String(".webm"), Qt::CaseInsensitive) ? 5 : 4;
+    if (name.size() <= extension)
         return path;
-    const int code = CompiledExtensionCode(path.right(4), mediaToo);
+    const int code = CompiledExtensionCode(path.right(extension), mediaToo);
     if (code == 0)
         return path;
     qint16 number = qint16(code);
@@ -80,7 +89,7 @@ QString GetCompiledFileName(const QString& path, bool plainCode, bool mediaToo)
         const int a3 = LowerCaseCode(name[2]);
         number = qint16(code + std::abs(a1 * (code % 3 + 1) - a2 + a3 * (code % 2 + 1)));
     }
-    return path.left(path.size() - 4) + u'.' + QStringLiteral("%1").arg(int(number), 3, 10, QLatin1Char('0'));
+    return path.left(path.size() - extension) + u'.' + QStringLiteral("%1").arg(int(number), 3, 10, QLatin1Char('0'));
 }
 
 MediaLookupSeams& MediaLookup()

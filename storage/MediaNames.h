@@ -2,7 +2,7 @@
 // Compiled media names and the text escapes of project files.
 //
 // A distributed game may store a media file under a name that hides its type: the path without
-// its four-character extension, ".", and a number of at least three digits derived from the
+// its extension (".jpg", ".wav"; ".webm" the only one of four letters), ".", and a number of at least three digits derived from the
 // extension (the plain code) or from the extension and the first three characters of the file
 // name (the mixed form that distribution writes). No file stores a compiled name; the game
 // derives it again from the plain name whenever it opens a media file.
@@ -16,12 +16,20 @@
 
 namespace storage {
 
+// The video files a project takes, as file patterns: the formats the first editors took, and those
+// that Linux tools make and GStreamer plays best. Every list that chooses or sorts videos by their
+// names takes them from here.
+inline constexpr char ClassicVideoPatterns[] = "*.avi;*.wmv;*.mpg;*.mpeg;*.mpe;*.m1v;*.wm;*.asf";
+inline constexpr char PlatformVideoPatterns[] = "*.ogv;*.webm;*.mp4;*.mkv";
+// Both lists, the classic first.
+QString VideoFilePatterns();
+
 // The fixed code of a coded extension (".jpg", any case), or 0 when it is none. Pictures, icons
 // and cursors are always coded; sound and video only when mediaToo is true.
 int CompiledExtensionCode(const QString& extension, bool mediaToo);
 
 // The compiled name of path in the plain form (plainCode true) or the mixed form; the path
-// unchanged when its file name is shorter than five characters or its extension is not coded.
+// unchanged when its file name is no longer than its extension or its extension is not coded.
 QString GetCompiledFileName(const QString& path, bool plainCode, bool mediaToo);
 
 // The multi-CD file lookup that ResolveMediaFilePath asks once the plain and compiled names are

@@ -58,7 +58,6 @@ namespace {
 constexpr int WindowWidth = 368; // 5520 twips
 constexpr int PagesTop = 62;
 constexpr int HotspotGraphicsCategory = 1;
-constexpr int VideosCategory = 4;
 
 QStringList ItemNames(const QString& areasPath)
 {
@@ -635,7 +634,7 @@ void frmAreaProperties::PickPicture()
 
 void frmAreaProperties::PickVideo(QPushButton* picker)
 {
-    SetPickerValue(picker, pickFile(VideosCategory, picker->text()), false);
+    SetPickerValue(picker, pickFile(authoring::VideosCategory, picker->text()), false);
 }
 
 void frmAreaProperties::PickCursor()

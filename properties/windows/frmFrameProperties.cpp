@@ -49,7 +49,6 @@ namespace {
 constexpr int ChannelCount = FramePropertiesValues::ChannelCount;
 // Resource picker categories.
 constexpr int FrameBackgroundsCategory = 2;
-constexpr int VideoFilesCategory = 4;
 
 QString Caption(const QString& file)
 {
@@ -378,7 +377,7 @@ void frmFrameProperties::PickPicture()
 
 void frmFrameProperties::PickVideo()
 {
-    setPicker(ARVideoSelect, pick(VideoFilesCategory, kit::StripPlaceholderText(ARVideoSelect->text())));
+    setPicker(ARVideoSelect, pick(authoring::VideosCategory, kit::StripPlaceholderText(ARVideoSelect->text())));
 }
 
 void frmFrameProperties::PickPluginParameter(QPushButton* picker)

@@ -30,11 +30,11 @@ TEST(ResourceCategories, CaptionsFoldersAndPatternsOfTheTable)
         const char* patterns;
     };
     const QList<Row> rows{
-        {0, "Project Resource Files (all but icons)", "", "*.jpg;*.bmp;*.gif;*.wmf;*.emf;*.ico;*.cur;*.avi;*.mpg;*.mpeg;*.mpe;*.m1v;*.wmv;*.mp3;*.wav;*.wma;*.mid;*.midi;*.ogg;*.au;*.snd;*.rmi;*.mpa;*.mp2;*.wm;*.asf;*.txt;*.isl;*.rwm;*.ocx;*.exe;*.com"},
+        {0, "Project Resource Files (all but icons)", "", "*.jpg;*.bmp;*.gif;*.wmf;*.emf;*.ico;*.cur;*.avi;*.mpg;*.mpeg;*.mpe;*.m1v;*.wmv;*.ogv;*.webm;*.mp4;*.mkv;*.mp3;*.wav;*.wma;*.mid;*.midi;*.ogg;*.au;*.snd;*.rmi;*.mpa;*.mp2;*.wm;*.asf;*.txt;*.isl;*.rwm;*.ocx;*.exe;*.com"},
         {1, "Hotspot Graphic Files", root + "Areas/", "*.jpg;*.bmp;*.gif;*.wmf;*.emf;*.ico;*.cur"},
         {2, "Frame Backgrounds", root + "Frames/", "*.jpg;*.bmp;*.gif;*.wmf;*.emf"},
         {3, "Icons and Cursors", root + "Icons/", "*.ico;*.cur"},
-        {4, "Video Files", root + "Frames/", "*.avi;*.wmv;*.mpg;*.mpeg;*.mpe;*.m1v;*.wm;*.asf"},
+        {4, "Video Files", root + "Frames/", "*.avi;*.wmv;*.mpg;*.mpeg;*.mpe;*.m1v;*.wm;*.asf;*.ogv;*.webm;*.mp4;*.mkv"},
         {5, "Sound Files", root + "Areas/", "*.wav;*.mp3;*.wma;*.ogg;*.mid;*.midi;*.au;*.snd;*.rmi;*.mpa;*.mp2;*.wm;*.asf"},
         {6, "Rippling Water Masks", root + "Frames/", "*.rwm"},
         {7, "External Files", root + "External/", "*.*"},
@@ -53,8 +53,13 @@ TEST(ResourceCategories, CaptionsFoldersAndPatternsOfTheTable)
         EXPECT_EQ(CategoryFolder(row.category), row.folder);
         EXPECT_EQ(CategoryPatterns(row.category), row.patterns ? QString::fromLatin1(row.patterns) : CategoryPatterns(0));
     }
-    EXPECT_EQ(CategoryPatterns(0).split(';').size(), 32);
-    EXPECT_TRUE(CategoryFilter(0).startsWith("All Supported File Types (jpg,bmp,gif,wmf,emf,ico,cur,avi,"));
+    EXPECT_EQ(CategoryPatterns(0).split(';').size(), 36);
+    // Each description names its patterns in their order.
+    EXPECT_TRUE(CategoryFilter(0).startsWith("All Supported File Types (jpg,bmp,gif,wmf,emf,ico,cur,avi,mpg,mpeg,mpe,m1v,wmv,"
+                                             "ogv,webm,mp4,mkv,mp3,wav,"));
+    EXPECT_TRUE(CategoryFilter(0).endsWith(",rwm,ocx,exe,com)|" + CategoryPatterns(0)));
+    EXPECT_EQ(CategoryFilter(4), "Video Files (*.avi,*.wmv,*.mpg,*.mpeg,*.mpe,*.m1v,*.wm,*.asf,*.ogv,*.webm,*.mp4,*.mkv)|"
+                                 + CategoryPatterns(4));
     EXPECT_EQ(CategoryFilter(3), "Icons and Cursors (*.ico,*.cur)|*.ico;*.cur");
     EXPECT_TRUE(CategoryCaption(16).isEmpty());
     EXPECT_TRUE(CategoryFolder(-1).isEmpty());
@@ -118,11 +123,12 @@ TEST(ResourceCategories, SharedFoldersListByPatternAndAcrossCategories)
     project.project("Areas/key.ico");
     project.project("Areas/notes.doc");
     project.project("Frames/.hidden.mpeg");
+    project.project("Frames/walk.webm");
     const QList<std::pair<int, QStringList>> cases{
-        {0, {"key.ico", "Intro.MPEG", "wind.wav"}},
+        {0, {"key.ico", "Intro.MPEG", "walk.webm", "wind.wav"}},
         {1, {"key.ico"}},
         {3, {}},
-        {4, {"Intro.MPEG"}},
+        {4, {"Intro.MPEG", "walk.webm"}},
         {5, {}},
     };
     for (const auto& [category, names] : cases)
@@ -142,6 +148,9 @@ TEST(ResourceCategories, ExtensionsMatchAsSuffixes)
         {"song.midi", 5, true}, {"rain.WM", 5, true}, {"photo.jpeg", 1, false}, {"a.gf", 1, false},
         {"clip.mp3", 4, false}, {"anything.xyz", 7, true}, {"noext", 8, true}, {"odd.xyz", 0, true},
         {"odd.xyz", 10, true},  {"key.CUR", 3, true},
+        // Videos as Linux tools make them, in the video category and in the all-supported list.
+        {"intro.ogv", 4, true}, {"intro.WebM", 4, true}, {"intro.mp4", 4, true}, {"intro.mkv", 4, true},
+        {"intro.ogv", 2, false}, {"intro.m4v", 4, false}, {".webm", 4, false},
     };
     for (const Case& test : cases) {
         platform::MessageRequests problems;
@@ -156,6 +165,8 @@ TEST(ResourceCategories, ExtensionsMatchAsSuffixes)
               "You must select a file of the following types:\n\n*.jpg;*.bmp;*.gif;*.wmf;*.emf;*.ico;*.cur\n\n");
     EXPECT_EQ(problems[0].icon, platform::MessageIcon::Information);
     EXPECT_TRUE(IsExtensionSupported("tune.ogg", problems));
+    for (const char* video : {"a.ogv", "a.webm", "a.mp4", "a.MKV"})
+        EXPECT_TRUE(IsExtensionSupported(video, problems)) << video;
     EXPECT_FALSE(IsExtensionSupported("paper.pdf", problems));
     ASSERT_EQ(problems.size(), 2);
     EXPECT_EQ(problems[1].title, "Invalid File Extension");

@@ -45,13 +45,16 @@ protected:
 
 TEST_F(CdLocationsTest, ListsMediaOfBothFoldersInAnyCaseWithPaddedKilobytes)
 {
+    file("Frames/walk.WEBM", Kilobytes(4)); // a video as Linux tools make it
     const QList<CdFileRow> listed = rows();
     EXPECT_EQ(Column(listed, &CdFileRow::name),
-              QStringList({"hall.jpg", "PIC.BMP", "theme.asf", "theme.asf", "key.gif", "click.wav"}));
-    EXPECT_EQ(Column(listed, &CdFileRow::type), QStringList({"Graphic", "Graphic", "Audio", "Video", "Graphic", "Audio"}));
-    EXPECT_EQ(Column(listed, &CdFileRow::folder), QStringList({"Frames", "Frames", "Frames", "Frames", "Areas", "Areas"}));
-    EXPECT_EQ(Column(listed, &CdFileRow::sizeKB), QStringList({"0003", "0120", "0001", "0001", "0002", "1500"}));
-    EXPECT_EQ(listed[5].sizeText, "1.5MB");
+              QStringList({"hall.jpg", "PIC.BMP", "theme.asf", "theme.asf", "walk.WEBM", "key.gif", "click.wav"}));
+    EXPECT_EQ(Column(listed, &CdFileRow::type),
+              QStringList({"Graphic", "Graphic", "Audio", "Video", "Video", "Graphic", "Audio"}));
+    EXPECT_EQ(Column(listed, &CdFileRow::folder),
+              QStringList({"Frames", "Frames", "Frames", "Frames", "Frames", "Areas", "Areas"}));
+    EXPECT_EQ(Column(listed, &CdFileRow::sizeKB), QStringList({"0003", "0120", "0001", "0001", "0004", "0002", "1500"}));
+    EXPECT_EQ(listed[6].sizeText, "1.5MB");
     EXPECT_EQ(listed[0].sizeText, "4KB");
     for (const CdFileRow& row : listed)
         EXPECT_EQ(row.location, HardDisk);

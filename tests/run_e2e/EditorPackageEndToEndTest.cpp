@@ -3,18 +3,14 @@
 // follows, and its Exit button ends the program with nothing left in the shared temporary folder.
 // Clicking the skin's "Abort" instead ends with "Operation aborted." and leaves nothing either.
 // Each scenario runs on bare Xvfb and under a window manager (openbox) when one is installed.
+#include "GameInstaller.h"
 #include "GameScreen.h"
 #include "ProjectFixture.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
 #include "XSessionTest.h"
 
-#include "distribution/PackageBuildJob.h"
-#include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
-#include "storage/ProjectPaths.h"
-#include "storage/ProjectSettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -85,7 +81,6 @@ protected:
     // A package with enough incompressible data to stay unpacking for a while.
     void BuildPackage()
     {
-        platform::SettingsStore::SetDefaultRootFolder(temp.filePath("build-settings"));
         package = temp.filePath("Castle.vh1");
         ProjectFixture project(temp.filePath("Projects"), "Castle");
         project.settings().SoftwareTitle = "The Castle";
@@ -98,38 +93,18 @@ protected:
             random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
             file.write(bytes);
         }
-        distribution::PackageBuildInput input;
-        input.projectPath = project.path();
-        input.sharedTempPath = temp.filePath("BuildTemp");
-        input.packagePath = package;
-        input.settings = {"Castle", "The Castle", "", "1.0", "", ""};
-        platform::ScopedRecordingMessageBox messages;
-        messages.queueAnswer(platform::AnswerNo);
-        platform::FakeClock clock;
-        platform::SetClock(&clock);
-        const auto built = distribution::PackageBuildJob(input).run();
-        platform::SetClock(nullptr);
-        ASSERT_EQ(built, distribution::PackageBuildJob::Outcome::Completed);
-        storage::ResetProjectPaths();
-        storage::ClearProjectSettings();
-        platform::SettingsStore::SetDefaultRootFolder(QString());
+        const QString failure = run_e2e::BuildPackage(project.path(), temp.path() + u'/', package, "Castle", "The Castle");
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
 
     void StartEditor()
     {
-        editor.setProgram(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1");
-        editor.setArguments({package});
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("DISPLAY", x.display());
-        environment.insert("HOME", temp.filePath("home"));
-        environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
-        editor.setProcessEnvironment(environment);
-        editor.start();
-        ASSERT_TRUE(editor.waitForStarted(30000)) << editor.errorString().toStdString();
+        ASSERT_TRUE(run_e2e::StartEditorOnPackage(editor, QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1", package,
+                                                  temp.path() + u'/', x.display()))
+            << editor.errorString().toStdString();
     }
 
-    QString SharedTemp() const { return temp.filePath("home") + "/Documents/Varnholt v4.7/Shared/Temp/"; }
+    QString SharedTemp() const { return run_e2e::EditorSharedTemp(temp.path() + u'/'); }
     bool SharedTempEmpty() const
     {
         return QDir(SharedTemp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty();

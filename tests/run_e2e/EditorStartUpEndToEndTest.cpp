@@ -6,18 +6,15 @@
 // game, finds this editor through its record and the editor plays the package to its title screen.
 #include "Controls.h"
 #include "EditorWindows.h"
+#include "GameInstaller.h"
 #include "GameScreen.h"
 #include "SampleGameWalkthrough.h"
 #include "XSession.h"
 #include "XSessionTest.h"
 
-#include "distribution/PackageBuildJob.h"
-#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "storage/FolderCopy.h"
-#include "storage/ProjectPaths.h"
-#include "storage/ProjectSettings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -124,24 +121,11 @@ protected:
         const QString project = temp.filePath("SampleProject");
         EXPECT_EQ(storage::CopyFolder(QString(VH_SAMPLES_DIR) + "/VarnholtKey", project), storage::CopyFolderResult::Copied);
         QDir().mkpath(project + "/Icons"); // opening the project in the editor would add it
-        platform::SettingsStore::SetDefaultRootFolder(temp.filePath("build-settings"));
-        distribution::PackageBuildInput input;
-        input.projectPath = project + "/";
-        input.sharedTempPath = temp.filePath("BuildTemp");
-        input.packagePath = temp.filePath("Key.vh1");
-        input.settings = {"VarnholtKey", sample_game::GameTitle, "", "1.0", "", ""};
-        platform::ScopedRecordingMessageBox messages;
-        messages.queueAnswer(platform::AnswerNo); // do not open the package's folder
-        platform::FakeClock clock;
-        platform::SetClock(&clock);
-        const auto built = distribution::PackageBuildJob(input).run();
-        platform::SetClock(nullptr);
-        storage::ResetProjectPaths();
-        storage::ClearProjectSettings();
-        platform::SettingsStore::SetDefaultRootFolder(QString());
-        EXPECT_EQ(built, distribution::PackageBuildJob::Outcome::Completed)
-            << (messages.shown().isEmpty() ? std::string() : messages.shown().last().text.toStdString());
-        return input.packagePath;
+        const QString package = temp.filePath("Key.vh1");
+        const QString failure
+            = run_e2e::BuildPackage(project + "/", temp.path() + u'/', package, "VarnholtKey", sample_game::GameTitle);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        return package;
     }
 
     QString app;

@@ -2,7 +2,10 @@
 
 #include "distribution/InstallerBuildInput.h"
 #include "distribution/InstallerScript.h"
+#include "distribution/PackageBuildJob.h"
+#include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 
@@ -63,6 +66,51 @@ QString CompileAndInstall(const distribution::InstallerScriptInput& input, const
                    {QStringLiteral("--silent"), QStringLiteral("--dir"), folder}, root + QStringLiteral("xdg"), &output) != 0)
         return QStringLiteral("the installer failed: ") + output;
     return QString();
+}
+
+QString BuildPackage(const QString& projectFolder, const QString& root, const QString& packagePath,
+                     const QString& projectName, const QString& title)
+{
+    platform::SettingsStore::SetDefaultRootFolder(root + QStringLiteral("build-settings"));
+    distribution::PackageBuildInput input;
+    input.projectPath = projectFolder;
+    input.sharedTempPath = root + QStringLiteral("BuildTemp");
+    input.packagePath = packagePath;
+    input.settings = {projectName, title, QString(), QStringLiteral("1.0"), QString(), QString()};
+    platform::ScopedRecordingMessageBox messages;
+    messages.queueAnswer(platform::AnswerNo);
+    platform::FakeClock clock;
+    platform::SetClock(&clock);
+    const auto outcome = distribution::PackageBuildJob(input).run();
+    platform::SetClock(nullptr);
+    storage::ResetProjectPaths();
+    storage::ClearProjectSettings();
+    platform::SettingsStore::SetDefaultRootFolder(QString());
+    if (outcome != distribution::PackageBuildJob::Outcome::Completed)
+        return QStringLiteral("the package was not built (outcome %1): ").arg(int(outcome))
+               + (messages.shown().isEmpty() ? QString() : messages.shown().last().text);
+    return QString();
+}
+
+bool StartEditorOnPackage(QProcess& editor, const QString& editorProgram, const QString& package, const QString& root,
+                          const QString& display, const QProcessEnvironment& environment)
+{
+    editor.setProgram(editorProgram);
+    editor.setArguments({package});
+    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+    all.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    all.insert(QStringLiteral("DISPLAY"), display);
+    all.insert(QStringLiteral("HOME"), root + QStringLiteral("home"));
+    all.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("config"));
+    all.insert(environment);
+    editor.setProcessEnvironment(all);
+    editor.start();
+    return editor.waitForStarted(30000);
+}
+
+QString EditorSharedTemp(const QString& root)
+{
+    return root + QStringLiteral("home/Documents/Varnholt v4.7/Shared/Temp/");
 }
 
 } // namespace run_e2e

@@ -15,13 +15,8 @@
 #include "XSessionTest.h"
 
 #include "distribution/CompressionControl.h"
-#include "distribution/PackageBuildJob.h"
 #include "distribution/modAddInfoToFile.h"
-#include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
-#include "storage/ProjectPaths.h"
-#include "storage/ProjectSettings.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -265,24 +260,8 @@ TEST_F(PlantedPluginsEndToEnd, AGameFromAPackageLoadsNothingOfItsFolder)
     ProjectFixture project(root + QStringLiteral("projects"), QStringLiteral("Porch"));
     WriteGameWithPictureAndSound(project);
     const QString built = root + QStringLiteral("Porch.vh1");
-    {
-        platform::SettingsStore::SetDefaultRootFolder(root + QStringLiteral("build-settings"));
-        distribution::PackageBuildInput input;
-        input.projectPath = project.path();
-        input.sharedTempPath = root + QStringLiteral("BuildTemp");
-        input.packagePath = built;
-        input.settings = {QStringLiteral("Porch"), Title, QString(), QStringLiteral("1.0"), QString(), QString()};
-        platform::ScopedRecordingMessageBox messages;
-        messages.queueAnswer(platform::AnswerNo);
-        platform::FakeClock clock; // the build's pauses take no time
-        platform::SetClock(&clock);
-        const auto outcome = distribution::PackageBuildJob(input).run();
-        platform::SetClock(nullptr);
-        storage::ResetProjectPaths();
-        storage::ClearProjectSettings();
-        platform::SettingsStore::SetDefaultRootFolder(QString());
-        ASSERT_EQ(outcome, distribution::PackageBuildJob::Outcome::Completed);
-    }
+    const QString failure = run_e2e::BuildPackage(project.path(), root, built, QStringLiteral("Porch"), Title);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     const QString staged = root + QStringLiteral("staged");
     const QString package = root + QStringLiteral("Planted.vh1");
     {
@@ -297,17 +276,9 @@ TEST_F(PlantedPluginsEndToEnd, AGameFromAPackageLoadsNothingOfItsFolder)
     }
 
     QProcess editor;
-    editor.setProgram(QStringLiteral(VH_EDITOR_PROGRAM));
-    editor.setArguments({package});
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), x.display());
-    environment.insert(QStringLiteral("HOME"), root + QStringLiteral("home"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("config"));
-    editor.setProcessEnvironment(environment);
-    editor.start();
-    ASSERT_TRUE(editor.waitForStarted(30000)) << editor.errorString().toStdString();
-    const QString sharedTemp = root + QStringLiteral("home/Documents/Varnholt v4.7/Shared/Temp/");
+    ASSERT_TRUE(run_e2e::StartEditorOnPackage(editor, QStringLiteral(VH_EDITOR_PROGRAM), package, root, x.display()))
+        << editor.errorString().toStdString();
+    const QString sharedTemp = run_e2e::EditorSharedTemp(root);
     QString unpacked;
     EXPECT_TRUE(run_e2e::WaitFor(x, "the package unpacked", [&] {
         for (const QString& name : QDir(sharedTemp).entryList(QDir::Dirs | QDir::NoDotAndDotDot))

@@ -5,18 +5,14 @@
 // that is loaded already answers False and adds nothing.
 #include "Controls.h"
 #include "FrameFixtures.h"
+#include "GameInstaller.h"
 #include "GameScreen.h"
 #include "ProjectFixture.h"
 #include "RunningGame.h"
 #include "Waits.h"
 #include "XSessionTest.h"
 
-#include "distribution/PackageBuildJob.h"
-#include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "platform/SettingsStore.h"
-#include "storage/ProjectPaths.h"
-#include "storage/ProjectSettings.h"
 #include "storage/StoredColour.h"
 
 #include <QDir>
@@ -156,42 +152,23 @@ TEST_F(ScriptControlsPlay, InRunFromTheGamesFolder)
 // A package is played by the editor program that it is handed to.
 TEST_F(ScriptControlsPlay, InThePackagePlayedByTheEditor)
 {
-    platform::SettingsStore::SetDefaultRootFolder(temp.filePath("build-settings"));
+    const QString root = temp.path() + u'/';
     const QString package = temp.filePath("Porch.vh1");
     {
         ProjectFixture project(temp.filePath("Projects"), Title);
         project.createAsEditor();
         WriteGame(project);
-        distribution::PackageBuildInput input;
-        input.projectPath = project.path();
-        input.sharedTempPath = temp.filePath("BuildTemp");
-        input.packagePath = package;
-        input.settings = {Title, Title, "", "1.0", "", ""};
-        platform::ScopedRecordingMessageBox messages;
-        messages.queueAnswer(platform::AnswerNo);
-        platform::FakeClock clock;
-        platform::SetClock(&clock);
-        const auto built = distribution::PackageBuildJob(input).run();
-        platform::SetClock(nullptr);
-        ASSERT_EQ(built, distribution::PackageBuildJob::Outcome::Completed);
-        storage::ResetProjectPaths();
-        storage::ClearProjectSettings();
-        platform::SettingsStore::SetDefaultRootFolder(QString());
+        const QString failure = run_e2e::BuildPackage(project.path(), root, package, Title, Title);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
 
     const QString listing = temp.filePath(QStringLiteral("widget-listing.txt"));
     QProcess editor;
-    editor.setProgram(QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1");
-    editor.setArguments({package});
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("DISPLAY", x.display());
-    environment.insert("HOME", temp.filePath("home"));
-    environment.insert("XDG_CONFIG_HOME", temp.filePath("config"));
+    QProcessEnvironment environment;
     environment.insert("VH_WIDGET_LISTING", listing);
-    editor.setProcessEnvironment(environment);
-    editor.start();
-    ASSERT_TRUE(editor.waitForStarted(5000)) << editor.errorString().toStdString();
+    ASSERT_TRUE(run_e2e::StartEditorOnPackage(editor, QString(VH_BINARY_DIR) + "/apps/Varnholt v4.7.1", package, root,
+                                              x.display(), environment))
+        << editor.errorString().toStdString();
     const auto stop = qScopeGuard([&] {
         editor.kill();
         editor.waitForFinished(5000);

@@ -5,6 +5,7 @@
 #include "storage/ProjectPaths.h"
 #include "TempFolder.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace storage;
@@ -55,6 +56,15 @@ TEST(CompiledNames, FollowTheExtensionGroupsAndTheFiveCharacterRule)
         {"Areas/Voice.au", true, true, "Areas/Voice.au"},
         {"Areas/HALL.JPG", true, false, "Areas/HALL.005"}, // upper case coded alike, name keeps its case
         {"C:\\Game\\Areas\\x.bmp", true, false, "C:\\Game\\Areas\\x.004"},
+        // The videos Linux tools make, coded with the sounds and videos; ".webm" is cut whole.
+        {"Frames/Walk.ogv", true, true, "Frames/Walk.045"},
+        {"Frames/Walk.WebM", true, true, "Frames/Walk.046"},
+        {"Frames/Walk.mp4", true, true, "Frames/Walk.047"},
+        {"Frames/Walk.mkv", true, true, "Frames/Walk.048"},
+        {"Frames/Walk.webm", true, false, "Frames/Walk.webm"},
+        {"Frames/a.webm", true, true, "Frames/a.046"},
+        {"Frames/.webm", true, true, "Frames/.webm"}, // no name before the extension
+        {"Frames/a.xwebm", true, true, "Frames/a.xwebm"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetCompiledFileName(c.path, c.plain, c.media), QString::fromLatin1(c.expected)) << c.path;
@@ -70,6 +80,22 @@ TEST(CompiledNames, MixedFormAddsAValueFromTheFirstThreeCharacters)
     EXPECT_EQ(GetCompiledFileName("a.gif", false, false), "a.160");
     // Characters above 127 take their code-page values: .emf code 8: 8 + |255 * 3 - 97 + 255 * 1| = 931.
     EXPECT_EQ(GetCompiledFileName(QString::fromUtf8("ÿaÿ.emf"), false, false), QString::fromUtf8("ÿaÿ.931"));
+    // .webm code 46: 46 + |'a' * (46 mod 3 + 1) - 'b' + '.' * (46 mod 2 + 1)| = 46 + |194 - 98 + 46| = 188
+    EXPECT_EQ(GetCompiledFileName("ab.webm", false, true), "ab.188");
+}
+
+TEST(CompiledNames, EveryCodedExtensionHasACodeOfItsOwn)
+{
+    const char* extensions[] = {".ico", ".cur", ".bmp", ".jpg", ".gif", ".wmf", ".emf", ".wav", ".mid",
+                                ".mp3", ".avi", ".wma", ".mpg", ".mpe", ".m1v", ".wmv", ".ogg", ".snd",
+                                ".rmi", ".mpa", ".mp2", ".asf", ".ogv", ".webm", ".mp4", ".mkv"};
+    QSet<int> codes;
+    for (const char* extension : extensions) {
+        const int code = CompiledExtensionCode(QLatin1String(extension), true);
+        EXPECT_GE(code, 2) << extension;
+        EXPECT_FALSE(codes.contains(code)) << extension << " reuses " << code;
+        codes.insert(code);
+    }
 }
 
 TEST_F(MediaNamesTest, ResolvesThePlainNameThenTheCompiledNames)
@@ -86,6 +112,9 @@ TEST_F(MediaNamesTest, ResolvesThePlainNameThenTheCompiledNames)
     folder.write(GetCompiledFileName("Areas/Bell.wav", false, true), "compiled sound");
     EXPECT_EQ(resolve(folder.path() + "Areas/Bell.wav"),
               folder.path() + GetCompiledFileName("Areas/Bell.wav", false, true));
+    folder.write(GetCompiledFileName("Frames/Walk.webm", false, true), "compiled video");
+    EXPECT_EQ(resolve(folder.path() + "Frames/Walk.webm"),
+              folder.path() + GetCompiledFileName("Frames/Walk.webm", false, true));
     EXPECT_TRUE(problems.isEmpty());
 }
 
