@@ -152,8 +152,11 @@ double QtMediaPlayer::CurrentPosition() const
 
 void QtMediaPlayer::setCurrentPosition(double seconds)
 {
+    // Past any file's length (a thousand years) the player goes to the end; not a number is the start.
+    constexpr double FurthestMilliseconds = 1000.0 * 3600 * 24 * 365 * 1000;
+    const double milliseconds = std::isnan(seconds) ? 0.0 : std::clamp(seconds * 1000.0, 0.0, FurthestMilliseconds);
     if (d_->engine)
-        d_->engine->setPositionMilliseconds(qint64(std::max(seconds, 0.0) * 1000.0));
+        d_->engine->setPositionMilliseconds(qint64(milliseconds));
 }
 
 double QtMediaPlayer::Rate() const { return d_->engine ? d_->engine->rate() : d_->rate; }

@@ -20,13 +20,14 @@ struct SetUp {
     bool started = false;
     bool done = false;
     bool gstreamerStarted = false;
-    // Starts GStreamer, then ends.
-    QThread* thread = nullptr;
+    // The application object is going: the set-up thread no longer reaches it.
+    bool applicationGone = false;
 };
 
+// Never destroyed: a set-up thread still starting GStreamer at the program's end reaches it after.
 SetUp& State()
 {
-    static SetUp state;
+    static SetUp& state = *new SetUp;
     return state;
 }
 
@@ -60,12 +61,15 @@ void EndSetUp(bool started)
     state.ended.notify_all();
 }
 
-// At the program's end: a moment for a start of GStreamer still under way.
-void EndSetUpThread()
+// At the program's end (the application object still there): the set-up thread, which may still
+// be starting GStreamer, is not waited for, and no longer reaches the application; players waiting
+// for the set-up give up (ProgramEnding).
+void LeaveSetUpThread()
 {
     SetUp& state = State();
-    if (state.thread)
-        state.thread->wait(QDeadlineTimer(3000));
+    const std::lock_guard lock(state.mutex);
+    state.applicationGone = true;
+    state.ended.notify_all();
 }
 
 } // namespace
@@ -88,11 +92,15 @@ void StartMediaSetUp()
     // seconds on a busy machine); the rest of the set-up follows on the window thread.
     QThread* thread = QThread::create([application] {
         const bool started = gst_init_check(nullptr, nullptr, nullptr);
-        QMetaObject::invokeMethod(application, [started] { EndSetUp(started); }, Qt::QueuedConnection);
+        SetUp& state = State();
+        // Posted while the lock keeps the application from going.
+        const std::lock_guard lock(state.mutex);
+        if (!state.applicationGone)
+            QMetaObject::invokeMethod(application, [started] { EndSetUp(started); }, Qt::QueuedConnection);
     });
     thread->setObjectName(QStringLiteral("Media set-up"));
-    state.thread = thread;
-    qAddPostRoutine(EndSetUpThread);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    qAddPostRoutine(LeaveSetUpThread);
     thread->start();
 }
 
@@ -101,13 +109,15 @@ bool WaitForMediaSetUp(CommandLedger& ledger)
     SetUp& state = State();
     std::unique_lock lock(state.mutex);
     if (!state.done) {
-        // Once the application object is going, the window thread no longer ends the set-up.
+        // Once the program is ending, the window thread no longer ends the set-up; past the limit
+        // of the system's work, the player gives up.
         ledger.systemWork(true);
-        while (!state.done && !QCoreApplication::closingDown())
-            state.ended.wait_for(lock, std::chrono::milliseconds(100));
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(SystemWorkLimitMilliseconds);
+        while (!state.done && !state.applicationGone && !ProgramEnding() && std::chrono::steady_clock::now() < limit)
+            state.ended.wait_for(lock, std::chrono::milliseconds(50));
         ledger.systemWork(false);
     }
-    return state.done && state.gstreamerStarted;
+    return state.done && state.gstreamerStarted && !state.applicationGone && !ProgramEnding();
 }
 
 } // namespace platform::media

@@ -247,16 +247,18 @@ private:
         return true;
     }
 
-    // A synthesizer with the sound font loaded: a long wait on a busy machine, but a bounded one,
-    // on a file of the system's, so the command deadline stands still meanwhile.
+    // A synthesizer with the sound font loaded: a long wait on a busy machine, on a file of the
+    // system's, so the command deadline stands still meanwhile (up to the system's limit).
     fluid_synth_t* newSynth(const QString& font)
     {
-        link_.ledger().systemWork(true);
-        const auto worked = qScopeGuard([this] { link_.ledger().systemWork(false); });
         // One synthesizer loads the sound font at a time: those that start together would each
         // read a copy of its samples, where the next finds the first one's in FluidSynth's cache.
+        // The wait for another's load counts against the deadline: a load that hangs holds one
+        // player, not every one behind it.
         static QMutex loading;
         const QMutexLocker lock(&loading);
+        link_.ledger().systemWork(true);
+        const auto worked = qScopeGuard([this] { link_.ledger().systemWork(false); });
         fluid_synth_t* synth = new_fluid_synth(settings_);
         if (synth && fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
             delete_fluid_synth(synth);

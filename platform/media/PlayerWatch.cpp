@@ -31,12 +31,22 @@ struct StuckFile {
     std::optional<FileStamp> stamp;
 };
 
+// A player given up: its file (none for a player the system's work held) is refused until its
+// thread has carried out what it was given, and it counts while its thread runs.
+struct AbandonedPlayer {
+    StuckFile file;
+    std::shared_ptr<const CommandLedger> ledger;
+    QPointer<QThread> thread;
+};
+
+// Touched on the window thread only, except the hold (any thread).
 struct Abandoned {
     QMutex mutex;
-    std::vector<StuckFile> files;
-    int players = 0;
+    std::vector<AbandonedPlayer> players;
     std::function<void(const QString&)> hold;
 };
+
+std::atomic<bool> programEnding{false};
 
 Abandoned& State()
 {
@@ -73,7 +83,9 @@ void LetPlayerThreadsEnd()
 {
     if (const int alive = enginesAlive.load())
         qWarning("%d %s.", alive, EnginesOutliveTheApplication);
-    const QDeadlineTimer deadline(3000);
+    // Players waiting for the media set-up give up first, so that their threads can end now.
+    programEnding.store(true);
+    const QDeadlineTimer deadline(800);
     for (const QPointer<QThread>& thread : RunningThreads()) {
         if (thread)
             thread->wait(deadline);
@@ -107,31 +119,40 @@ bool IsStuckFile(const QString& path)
 {
     Abandoned& state = State();
     QMutexLocker lock(&state.mutex);
-    if (state.files.empty())
+    // A thread that carried out its commands after all, or that ended, holds no file back.
+    for (AbandonedPlayer& player : state.players) {
+        if (!player.thread || player.thread->isFinished() || player.ledger->caughtUp())
+            player.file = {};
+    }
+    std::erase_if(state.players, [](const AbandonedPlayer& player) {
+        return player.file.path.isEmpty() && (!player.thread || player.thread->isFinished());
+    });
+    if (state.players.empty())
         return false;
     const QString key = KeyOf(path);
     const std::optional<FileStamp> stamp = RegularFileStamp(path);
-    for (const StuckFile& file : state.files) {
-        if (file.path == key && file.stamp == stamp)
-            return true;
-    }
-    return false;
+    return std::any_of(state.players.cbegin(), state.players.cend(), [&](const AbandonedPlayer& player) {
+        return !player.file.path.isEmpty() && player.file.path == key && player.file.stamp == stamp;
+    });
 }
 
-void AbandonPlayerOf(const QString& path)
+void AbandonPlayerOf(const QString& path, std::shared_ptr<const CommandLedger> ledger, QThread* thread)
 {
     Abandoned& state = State();
     QMutexLocker lock(&state.mutex);
-    ++state.players;
+    AbandonedPlayer player{{}, std::move(ledger), thread};
     if (!path.isEmpty())
-        state.files.push_back({KeyOf(path), RegularFileStamp(path)});
+        player.file = {KeyOf(path), RegularFileStamp(path)};
+    state.players.push_back(std::move(player));
 }
 
 int AbandonedPlayers()
 {
     Abandoned& state = State();
     QMutexLocker lock(&state.mutex);
-    return state.players;
+    return int(std::count_if(state.players.cbegin(), state.players.cend(), [](const AbandonedPlayer& player) {
+        return player.thread && !player.thread->isFinished();
+    }));
 }
 
 bool MayMakePlayer()
@@ -143,13 +164,24 @@ void ForgetAbandonedPlayers()
 {
     Abandoned& state = State();
     QMutexLocker lock(&state.mutex);
-    state.files.clear();
-    state.players = 0;
+    state.players.clear();
+}
+
+bool ProgramEnding()
+{
+    return programEnding.load();
 }
 
 QString StuckFileError(const QString& path)
 {
     return QStringLiteral("The file \"%1\" stopped its player from answering; it is not played again.")
+        .arg(QFileInfo(path).fileName());
+}
+
+QString SystemWorkError(const QString& path)
+{
+    return QStringLiteral("The file \"%1\" is not played: the sound system did not get ready within a minute "
+                          "(GStreamer's start or the sound font's loading).")
         .arg(QFileInfo(path).fileName());
 }
 
@@ -225,18 +257,28 @@ bool CommandLedger::caughtUp() const
     return carriedOut_.load(std::memory_order_acquire) == posted_;
 }
 
+bool CommandLedger::systemWorkOverdue() const
+{
+    return systemWorking_.load(std::memory_order_acquire)
+           && Now() - systemWorkStarted_.load(std::memory_order_acquire) > SystemWorkLimitMilliseconds;
+}
+
 bool CommandLedger::overdue() const
 {
     forgetCarriedOut();
-    if (waiting_.empty() || systemWorking_.load(std::memory_order_acquire))
+    if (waiting_.empty())
         return false;
+    if (systemWorking_.load(std::memory_order_acquire))
+        return systemWorkOverdue();
     const qint64 since = std::max(waiting_.front().since, systemWorkEnded_.load(std::memory_order_acquire));
     return Now() - since > CommandDeadlineMilliseconds();
 }
 
 void CommandLedger::systemWork(bool working)
 {
-    if (!working)
+    if (working)
+        systemWorkStarted_.store(Now(), std::memory_order_release);
+    else
         systemWorkEnded_.store(Now(), std::memory_order_release);
     systemWorking_.store(working, std::memory_order_release);
 }

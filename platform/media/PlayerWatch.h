@@ -13,6 +13,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QThread;
 
@@ -26,21 +27,35 @@ int CommandDeadlineMilliseconds();
 // For tests: another deadline (0 restores the program's own).
 void SetCommandDeadlineMilliseconds(int milliseconds);
 
-// Whether the file at path is one whose player stopped answering, in the state it was then in.
+class CommandLedger;
+
+// How long work of the system's (GStreamer's first start, loading the sound font) may take before
+// the player waiting for it is given up, in milliseconds.
+inline constexpr int SystemWorkLimitMilliseconds = 60000;
+
+// Whether the file at path is one whose player stopped answering, in the state it was then in, and
+// has not answered since.
 bool IsStuckFile(const QString& path);
-// Remembers the file at path, as it is now, as one whose player stopped answering, and counts the
-// player as abandoned.
-void AbandonPlayerOf(const QString& path);
-// How many players have been abandoned so far.
+// Remembers the file at path (none when empty), as it is now, as one whose player stopped
+// answering, and counts the player as abandoned while its thread runs. Once the thread has carried
+// out what it was given (the ledger has caught up), the file is forgotten.
+void AbandonPlayerOf(const QString& path, std::shared_ptr<const CommandLedger> ledger, QThread* thread);
+// How many abandoned players' threads still run.
 int AbandonedPlayers();
 // Whether an engine may still make a player.
 bool MayMakePlayer();
 // For tests: forgets the stuck files and the abandoned players.
 void ForgetAbandonedPlayers();
 
-// The engine's error for a stuck file, and for a file that gets no player.
+// The engine's error for a stuck file, for a file that gets no player, and for a player that the
+// system's work held past SystemWorkLimitMilliseconds.
 QString StuckFileError(const QString& path);
 QString NoPlayerError(const QString& path);
+QString SystemWorkError(const QString& path);
+
+// Whether the program is ending (its application object going): players waiting for the media
+// set-up give up then.
+bool ProgramEnding();
 
 // For tests: run on a player's thread before it takes a file (the path), so that a test can hold
 // a player as a file that never loads would.
@@ -68,8 +83,11 @@ public:
     void carriedOut() { carriedOut_.fetch_add(1, std::memory_order_release); }
     // On the window thread: whether every command posted has been carried out.
     bool caughtUp() const;
-    // On the window thread: whether a command has waited longer than the deadline.
+    // On the window thread: whether a command has waited longer than the deadline, or the system's
+    // work longer than its limit.
     bool overdue() const;
+    // On the window thread: whether the system's work has gone on past its limit.
+    bool systemWorkOverdue() const;
     // On the player's thread, around work of the system's that a busy machine makes long but that
     // ends whatever the file: loading the sound font, waiting for the media set-up. The deadline
     // does not run meanwhile, and runs again from its end.
@@ -86,6 +104,7 @@ private:
     void forgetCarriedOut() const;
     std::atomic<quint64> carriedOut_{0};
     std::atomic<bool> systemWorking_{false};
+    std::atomic<qint64> systemWorkStarted_{0};
     std::atomic<qint64> systemWorkEnded_{0};
     quint64 posted_ = 0;
     // The commands not yet known to be carried out.

@@ -101,6 +101,7 @@ PlayerWorker::PlayerWorker(const char* threadName, SideMaker makeSide, std::weak
     thread->setObjectName(QString::fromLatin1(threadName));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     loop_->context->moveToThread(thread);
+    thread_ = thread;
     KeepUntilExit(thread);
     thread->start();
     // The side is made on the thread, once the media set-up has ended.
@@ -229,5 +230,7 @@ std::optional<QSize> PlayerWorker::videoSize() const
 }
 
 const CommandLedger& PlayerWorker::ledger() const { return *loop_->ledgerShared; }
+
+std::shared_ptr<const CommandLedger> PlayerWorker::sharedLedger() const { return loop_->ledgerShared; }
 
 } // namespace platform::media

@@ -13,6 +13,7 @@
 
 #include <QPointer>
 #include <QSize>
+#include <QThread>
 #include <QString>
 #include <QVideoSink>
 #include <QtGlobal>
@@ -122,6 +123,9 @@ public:
     // The commands posted to the worker's thread and those carried out there; shared with that
     // thread, which may outlive the worker.
     const CommandLedger& ledger() const;
+    std::shared_ptr<const CommandLedger> sharedLedger() const;
+    // The worker's thread, until it has ended.
+    QThread* thread() const { return thread_; }
     // The file last loaded.
     const QString& path() const { return path_; }
 
@@ -133,6 +137,7 @@ private:
     void post(std::function<void(PlayerSide&)> command, MediaPlayState asked, Skip skip = Skip::WhenSuperseded);
 
     std::shared_ptr<Loop> loop_;
+    QPointer<QThread> thread_;
     std::weak_ptr<WorkerListener> listener_;
     QString path_;
     // What the window thread asked, told until the worker's thread has caught up.

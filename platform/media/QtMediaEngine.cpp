@@ -223,10 +223,12 @@ private:
             if (!slot)
                 continue;
             if (slot->ledger().overdue()) {
-                const QString stuck = slot->ledger().oldestWaitingFile();
-                media::AbandonPlayerOf(stuck);
+                // Held by the system's work, the player is given up, but its file is not to blame.
+                const bool system = slot->ledger().systemWorkOverdue();
+                const QString stuck = system ? QString() : slot->ledger().oldestWaitingFile();
+                media::AbandonPlayerOf(stuck, slot->sharedLedger(), slot->thread());
+                tellError(system ? media::SystemWorkError(slot->path()) : media::StuckFileError(stuck));
                 slot.reset();
-                tellError(media::StuckFileError(stuck));
                 if (current_ == kind) {
                     current_ = None;
                     if (!path_.isEmpty() && path_ != stuck)

@@ -17,6 +17,8 @@
 #include <QUrl>
 #include <QVideoFrame>
 
+#include <algorithm>
+
 namespace platform::media {
 
 namespace {
@@ -137,7 +139,11 @@ public:
     void play() override { player_->play(); }
     void pause() override { player_->pause(); }
     void stop() override { player_->stop(); }
-    void setPosition(qint64 milliseconds) override { player_->setPosition(milliseconds); }
+    void setPosition(qint64 milliseconds) override
+    {
+        const qint64 length = player_->duration();
+        player_->setPosition(length > 0 ? std::min(milliseconds, length) : milliseconds);
+    }
 
     void apply(const PlayerSettings& settings) override
     {

@@ -210,7 +210,7 @@ private:
     void start()
     {
         startPending_ = false;
-        seek(Flush, startAt_);
+        seek(Flush, clampToLength(startAt_));
         startAt_ = 0;
         gst_element_set_state(playbin_, GST_STATE_PLAYING);
     }
@@ -296,7 +296,7 @@ private:
     qint64 position() const
     {
         if (phase_ == Phase::Idle || startPending_ || !playbin_)
-            return std::max<qint64>(idlePosition_, 0);
+            return clampToLength(std::max<qint64>(idlePosition_, 0));
         gint64 at = 0;
         if (!gst_element_query_position(playbin_, GST_FORMAT_TIME, &at) || at < 0)
             return idlePosition_;

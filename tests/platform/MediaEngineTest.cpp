@@ -161,10 +161,11 @@ TEST_F(MediaEngine, FileAfterFileReusesOnePlayerOfEachKind)
 TEST_F(MediaEngine, APlayerThatStopsAnsweringIsAbandonedWithItsFile)
 {
     const QString sound = write("quiet.wav", fixtures::SilentWav(300));
-    QSemaphore released;
-    media::SetPlayerHold([&released](const QString& path) {
+    // Shared with the held threads, which may wait in it after the test has ended.
+    const auto released = std::make_shared<QSemaphore>();
+    media::SetPlayerHold([released](const QString& path) {
         if (path.contains("held"))
-            released.acquire();
+            released->acquire();
     });
     media::SetCommandDeadlineMilliseconds(5000);
     QtMediaPlayer answering;
@@ -214,7 +215,18 @@ TEST_F(MediaEngine, APlayerThatStopsAnsweringIsAbandonedWithItsFile)
         fixtures::HangGuard guard("deleting players whose threads are held");
         players.clear();
     }
-    released.release(media::AbandonedPlayerLimit);
+    // Once the held threads have carried out what they were given and ended, their players no
+    // longer count and their files play again.
+    EXPECT_EQ(media::AbandonedPlayers(), media::AbandonedPlayerLimit);
+    EXPECT_TRUE(media::IsStuckFile(folder.filePath("held1.wav")));
+    released->release(media::AbandonedPlayerLimit);
+    ASSERT_TRUE(QTest::qWaitFor([] { return media::AbandonedPlayers() == 0; }, 30000)) << media::AbandonedPlayers();
+    EXPECT_FALSE(media::IsStuckFile(folder.filePath("held1.wav")));
+    QtMediaPlayer again;
+    again.setVolume(-3000);
+    again.setFileName(folder.filePath("held1.wav"));
+    EXPECT_TRUE(fixtures::PlaysToItsEnd(again));
+    EXPECT_EQ(again.lastError(), "");
 }
 
 // A MIDI file plays through FluidSynth: it plays to its end, counted loops play it again before

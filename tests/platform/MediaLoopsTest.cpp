@@ -2,9 +2,10 @@
 // for sample, shows each pass of a looped file at the file's own period with no gap at the seam,
 // and a file played once ending at its length (plus the ringing of its last notes).
 #include "MidiTunes.h"
-#include "RecordedSound.h"
+#include "SoundStretches.h"
 #include "SoundFixtures.h"
 #include "platform/MediaEngine.h"
+#include "platform/MediaPlayer.h"
 #include "platform/media/PlayerWatch.h"
 #include "platform/media/SoundFont.h"
 #include "platform/media/SoundSink.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -52,10 +54,11 @@ protected:
     void SetUp() override
     {
         media::ForgetAbandonedPlayers();
-        recording = folder.filePath(QStringLiteral("recorded.wav"));
+        recording = folder.filePath(QStringLiteral("recorded.raw"));
         // Every sample the player hands over, at once, with no device's clock in between.
-        media::SetSoundSinkForTests("audioconvert ! audio/x-raw,format=F32LE ! wavenc ! filesink buffer-mode=unbuffered location=\""
-                                    + QFile::encodeName(recording) + "\"");
+        media::SetSoundSinkForTests(
+            "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! filesink buffer-mode=unbuffered location=\""
+            + QFile::encodeName(recording) + "\"");
     }
 
     void TearDown() override { media::SetSoundSinkForTests({}); }
@@ -69,16 +72,17 @@ protected:
         return path;
     }
 
-    double recordedMilliseconds() const
+    QByteArray recorded() const
     {
-        const std::optional<fixtures::RecordedSound> sound = fixtures::ReadRecordedWav(recording);
-        return sound ? sound->milliseconds() : 0;
+        QFile file(recording);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    std::vector<fixtures::SoundStretch> stretches(double minimumGapMs) const
+    double recordedMilliseconds() const { return double(fixtures::RecordingMs(recorded())); }
+
+    QList<fixtures::SoundStretch> stretches(qint64 gapMs) const
     {
-        const std::optional<fixtures::RecordedSound> sound = fixtures::ReadRecordedWav(recording);
-        return sound ? fixtures::SoundStretches(*sound, minimumGapMs) : std::vector<fixtures::SoundStretch>{};
+        return fixtures::JoinStretches(fixtures::SoundStretches(recorded()), gapMs);
     }
 
     // Plays the file without end until that much has been handed over, then stops.
@@ -124,10 +128,11 @@ TEST_F(MediaLoops, ALoopedMidiFileStartsEachPassAtItsOwnPeriod)
     const QString tune = write(QStringLiteral("block.mid"), WoodBlockMidi());
     std::unique_ptr<platform::MediaEngine> engine = newEngine();
     ASSERT_NO_FATAL_FAILURE(loopFor(*engine, tune, 3300));
-    const std::vector<fixtures::SoundStretch> strokes = stretches(50);
-    ASSERT_GE(strokes.size(), 6u) << "recorded " << recordedMilliseconds() << " ms";
-    for (size_t i = 1; i < 6; ++i)
-        EXPECT_NEAR(strokes[i].start - strokes[i - 1].start, 500.0, SeamToleranceMs) << "pass " << i;
+    const QList<fixtures::SoundStretch> strokes = stretches(50);
+    const std::string heard = fixtures::StretchesText(strokes).toStdString();
+    ASSERT_GE(strokes.size(), 6) << heard;
+    for (qsizetype i = 1; i < 6; ++i)
+        EXPECT_NEAR(double(strokes[i].startMs - strokes[i - 1].startMs), 500.0, SeamToleranceMs) << "pass " << i << "; " << heard;
 }
 
 // A looped half-second WAV is one unbroken tone: each pass follows the last sample of the one
@@ -137,11 +142,13 @@ TEST_F(MediaLoops, ALoopedSoundFilePlaysWithoutAGapAtItsSeams)
     const QString tone = write(QStringLiteral("tone.wav"), fixtures::ToneWav(500));
     std::unique_ptr<platform::MediaEngine> engine = newEngine();
     ASSERT_NO_FATAL_FAILURE(loopFor(*engine, tone, 3300));
-    const std::vector<fixtures::SoundStretch> sound = stretches(5);
-    ASSERT_FALSE(sound.empty());
+    // Any silence longer than one 5 ms window splits the tone.
+    const QList<fixtures::SoundStretch> sound = stretches(0);
+    const std::string heard = fixtures::StretchesText(sound).toStdString();
+    ASSERT_FALSE(sound.isEmpty());
     // The tone starts at once and goes on to the stop, in one piece.
-    EXPECT_LT(sound.front().start, 50.0);
-    EXPECT_GE(sound.front().end, 3000.0) << sound.size() << " stretches; the first ends at " << sound.front().end;
+    EXPECT_LT(sound.front().startMs, 50) << heard;
+    EXPECT_GE(sound.front().endMs, 3000) << heard;
 }
 
 // A file played once hands over its length and then, for MIDI, the ringing of its notes: a note
@@ -182,14 +189,31 @@ TEST_F(MediaLoops, AFilePlayedOnceEndsAtItsLength)
         EXPECT_EQ(engine->state(), PlayStateStopped);
         EXPECT_LE(furthest, 500);
         const double recorded = recordedMilliseconds();
-        QString heard;
-        for (const fixtures::SoundStretch& stretch : stretches(20))
-            heard += QStringLiteral(" %1-%2").arg(stretch.start).arg(stretch.end);
-        SCOPED_TRACE("sound at" + heard.toStdString());
+        SCOPED_TRACE("sound at " + fixtures::StretchesText(stretches(20)).toStdString());
         EXPECT_GE(recorded, 480.0);
         EXPECT_LE(recorded, each.longest);
         QTest::qWait(300);
         EXPECT_EQ(ends, 1);
+    }
+}
+
+// A position asked far past the end (a script's CurrentPosition = 1E+300) puts the player at the
+// file's end at most, never at a position it cannot have.
+TEST_F(MediaLoops, APositionFarPastTheEndIsTheFilesEndAtMost)
+{
+    const QString tone = write(QStringLiteral("tone.wav"), fixtures::ToneWav(500));
+    for (const double seconds : {1e300, 1.79e308, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(seconds);
+        platform::QtMediaPlayer player;
+        player.setAutoStart(false);
+        player.setFileName(tone);
+        player.Pause();
+        player.setCurrentPosition(seconds);
+        EXPECT_GE(player.CurrentPosition(), 0.0);
+        // Once the player has it, the position is within the file.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player.CurrentPosition() <= 0.5; }, 30000)) << player.CurrentPosition();
+        EXPECT_GE(player.CurrentPosition(), 0.0);
+        EXPECT_TRUE(player.lastError().isEmpty()) << qPrintable(player.lastError());
     }
 }
 

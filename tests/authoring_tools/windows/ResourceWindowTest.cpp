@@ -519,20 +519,21 @@ TEST(ResourcePreview, APlayerThatStopsAnsweringLeavesTheWindowFree)
     project.project("Areas/quiet.wav", fixtures::SilentWav(300));
     const QString heldPath = storage::ProjectPaths().AreasPath + "held.wav";
     const QString quietPath = storage::ProjectPaths().AreasPath + "quiet.wav";
-    QSemaphore released;
-    std::atomic<bool> heldReached{false};
-    platform::media::SetPlayerHold([&released, &heldReached](const QString& path) {
+    // Shared with the held threads, which may still wait in them after the test has ended.
+    const auto released = std::make_shared<QSemaphore>();
+    const auto heldReached = std::make_shared<std::atomic<bool>>(false);
+    platform::media::SetPlayerHold([released, heldReached](const QString& path) {
         if (path.endsWith("held.wav")) {
-            heldReached = true;
-            released.acquire();
+            *heldReached = true;
+            released->acquire();
         }
     });
     platform::media::SetCommandDeadlineMilliseconds(5000);
-    const auto restore = qScopeGuard([&released] {
+    const auto restore = qScopeGuard([released] {
         platform::media::SetPlayerHold({});
         platform::media::SetCommandDeadlineMilliseconds(0);
         platform::media::ForgetAbandonedPlayers();
-        released.release(platform::media::AbandonedPlayerLimit);
+        released->release(platform::media::AbandonedPlayerLimit);
     });
 
     for (int window = 0; window < 2; ++window) {
@@ -547,7 +548,7 @@ TEST(ResourcePreview, APlayerThatStopsAnsweringLeavesTheWindowFree)
             // The player's thread takes the held file before another is picked (a file picked
             // first would replace it unopened).
             if (window == 0)
-                ASSERT_TRUE(QTest::qWaitFor([&heldReached] { return heldReached.load(); }, 60000));
+                ASSERT_TRUE(QTest::qWaitFor([&heldReached] { return heldReached->load(); }, 60000));
             if (window > 0) {
                 const auto* player = dynamic_cast<const platform::QtMediaPlayer*>(&resources->Player());
                 ASSERT_NE(player, nullptr);
