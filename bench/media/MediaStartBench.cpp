@@ -9,9 +9,19 @@
 // first file a program plays (the sound font is read then); "next" is a second file on the same
 // player (on a new player for GStreamer's path). The rounds are taken in turns and compared by their
 // medians. Then the resident memory of a program with one and with seven MIDI files playing at
-// once, both ways. Needs gstreamer1.0-alsa, gstreamer1.0-plugins-bad and fluid-soundfont-gm.
+// once, both ways.
+//
+// Then, through a sound server of the bench's own (a PulseAudio server whose null sink plays in real
+// time, recorded from its monitor), looped files and files played once: a pass of half a second
+// (a quarter second of sound, then silence), as a WAV and as a MIDI file, looped for six seconds
+// by the library and by Qt Multimedia's own loop (a QMediaPlayer with setLoops; for the MIDI file,
+// GStreamer's MIDI path): the seam is how far each pass starts from one period after the one
+// before. Played once, the end is the time from the play to the end event, less the file's length
+// (so it holds the first sound's delay too). Needs gstreamer1.0-alsa, gstreamer1.0-plugins-bad,
+// fluid-soundfont-gm, pulseaudio, pulseaudio-utils and gstreamer1.0-pulseaudio.
 #include "MidiTunes.h"
 #include "SoundFixtures.h"
+#include "SoundServer.h"
 #include "support/RatioReporter.h"
 
 #include "platform/MediaPlayer.h"
@@ -132,6 +142,52 @@ qint64 ResidentKiB()
     return 0;
 }
 
+// Plays the file into the sound server the environment names: looped for `milliseconds`, or once,
+// printing the milliseconds from the play to the end event less `milliseconds` (the file's length).
+int PlayIntoServer(bool loop, const QString& way, const QString& file, int milliseconds)
+{
+    QElapsedTimer clock;
+    bool ended = false;
+    std::unique_ptr<platform::QtMediaPlayer> library;
+    std::unique_ptr<QAudioOutput> output;
+    std::unique_ptr<QMediaPlayer> qt;
+    if (way == QLatin1String("library")) {
+        library = std::make_unique<platform::QtMediaPlayer>();
+        library->setPlayCount(loop ? 0 : 1);
+        clock.start();
+        library->setFileName(file);
+    } else {
+        output = std::make_unique<QAudioOutput>();
+        qt = std::make_unique<QMediaPlayer>();
+        qt->setAudioOutput(output.get());
+        qt->setLoops(loop ? int(QMediaPlayer::Infinite) : 1);
+        QObject::connect(qt.get(), &QMediaPlayer::mediaStatusChanged, [&ended](QMediaPlayer::MediaStatus status) {
+            ended = ended || status == QMediaPlayer::EndOfMedia;
+        });
+        clock.start();
+        qt->setSource(QUrl::fromLocalFile(file));
+        qt->play();
+    }
+    if (loop) {
+        QTest::qWait(milliseconds);
+        return 0;
+    }
+    bool sawPlaying = false;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            if (qt)
+                return ended;
+            sawPlaying = sawPlaying || library->PlayState() == platform::PlayStatePlaying;
+            return sawPlaying && library->PlayState() == platform::PlayStateStopped;
+        },
+        TimeoutMs);
+    if (!done)
+        return 1;
+    std::printf("%.2f\n", double(clock.nsecsElapsed()) / 1e6 - milliseconds);
+    return 0;
+}
+
+// --child loop|once <library|qt> <file> <milliseconds>: plays into the environment's sound server.
 // --child first|next <library|gstreamer> <file> <device>: prints the milliseconds to sound.
 // --child memory <library|gstreamer> <file> <count>: prints the resident KiB with count playing.
 int Child(int argc, char** argv)
@@ -153,6 +209,8 @@ int Child(int argc, char** argv)
         std::printf("%lld\n", static_cast<long long>(ResidentKiB()));
         return 0;
     }
+    if (what == QLatin1String("loop") || what == QLatin1String("once"))
+        return PlayIntoServer(what == QLatin1String("loop"), way, file, QString::fromLocal8Bit(argv[5]).toInt());
     const QString device = QString::fromLocal8Bit(argv[5]);
     std::unique_ptr<Player> player = NewPlayer(way);
     if (what == QLatin1String("next")) {
@@ -175,11 +233,67 @@ int Child(int argc, char** argv)
     return milliseconds < 0 ? 1 : 0;
 }
 
+// ---- Through a sound server of the bench's own ----
+
+constexpr int PassMs = 500;
+constexpr int LoopMs = 6000;
+
+// The seams of a loop: how far each pass started from one period after the one before, in
+// milliseconds; nothing when the server or the child failed.
+std::optional<std::vector<double>> LoopSeams(const QString& way, const QString& file)
+{
+    fixtures::SoundServer server;
+    if (!server.ok() || !server.startRecording())
+        return std::nullopt;
+    QProcess child;
+    child.setProcessEnvironment(server.clientEnvironment());
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), QStringLiteral("loop"), way, file, QString::number(LoopMs)});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return std::nullopt;
+    server.stopRecording();
+    const QList<fixtures::SoundStretch> passes = fixtures::JoinStretches(server.stretches(), 150);
+    std::vector<double> seams;
+    for (qsizetype i = 1; i < passes.size(); ++i)
+        seams.push_back(std::abs(double(passes[i].startMs - passes[i - 1].startMs - PassMs)));
+    // A loop that fell silent has a seam as long as the silence left.
+    if (passes.isEmpty() || server.recordedMs() - passes.last().endMs > PassMs)
+        seams.push_back(double(server.recordedMs() - (passes.isEmpty() ? 0 : passes.last().endMs)));
+    return seams;
+}
+
+std::optional<double> EndDelay(const QString& way, const QString& file)
+{
+    fixtures::SoundServer server;
+    if (!server.ok())
+        return std::nullopt;
+    QProcess child;
+    child.setProcessEnvironment(server.clientEnvironment());
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--child"), QStringLiteral("once"), way, file, QString::number(PassMs)});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return std::nullopt;
+    bool ok = false;
+    const double value = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// A pass of half a second as a MIDI file: an organ's note for a quarter second, then silence.
+QByteArray OneNotePassMidi()
+{
+    QByteArray events = fixtures::MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+    events += fixtures::MidiDelta(0) + QByteArray("\xC0\x10", 2);
+    events += fixtures::MidiDelta(0) + QByteArray("\x90\x48\x64", 3);
+    events += fixtures::MidiDelta(50) + QByteArray("\x80\x48\x40", 3);
+    events += fixtures::MidiDelta(50) + QByteArray("\xFF\x2F\x00", 3);
+    return fixtures::MidiHeader(0, 1, 100) + fixtures::MidiTrack(events);
+}
+
 // ---- The parent: rounds in turns ----
 
 struct Files {
     QTemporaryDir folder;
-    QString midi, wav, home, device;
+    QString midi, wav, home, device, passWav, passMidi;
 };
 
 Files* Prepared = nullptr;
@@ -229,6 +343,46 @@ void ReportMedian(benchmark::State& state, const std::vector<double>& millisecon
     state.counters["rounds"] = double(milliseconds.size());
 }
 
+void PrintServerFigures(const Files& files)
+{
+    if (!fixtures::SoundServer::MissingTools().isEmpty()) {
+        std::printf("\nno sound server: needs %s\n", qPrintable(fixtures::SoundServer::MissingTools().join(", ")));
+        return;
+    }
+    std::printf("\nthrough a sound server (a null sink in real time), a pass of %d ms looped for %d ms:\n", PassMs, LoopMs);
+    std::printf("  %-34s %14s %14s\n", "", "median seam", "worst seam");
+    const struct {
+        const char* name;
+        const char* way;
+        const QString* file;
+    } loops[] = {
+        {"WAV, the library", "library", &files.passWav},
+        {"WAV, Qt Multimedia's own loop", "qt", &files.passWav},
+        {"MIDI, the library", "library", &files.passMidi},
+        {"MIDI, GStreamer's MIDI path", "qt", &files.passMidi},
+    };
+    for (const auto& each : loops) {
+        const std::optional<std::vector<double>> seams = LoopSeams(QString::fromLatin1(each.way), *each.file);
+        if (!seams || seams->empty()) {
+            std::printf("  %-34s %14s\n", each.name, "not measured");
+            continue;
+        }
+        std::printf("  %-34s %11.1f ms %11.1f ms\n", each.name, Median(*seams), *std::max_element(seams->begin(), seams->end()));
+    }
+    std::printf("\nplayed once: the end event after the file's length (medians of %d rounds, with the first sound's delay):\n", 3);
+    for (const auto& each : loops) {
+        std::vector<double> delays;
+        for (int round = 0; round < 3; ++round) {
+            if (const std::optional<double> delay = EndDelay(QString::fromLatin1(each.way), *each.file))
+                delays.push_back(*delay);
+        }
+        if (delays.empty())
+            std::printf("  %-34s %14s\n", each.name, "no end");
+        else
+            std::printf("  %-34s %11.1f ms\n", each.name, Median(delays));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -248,7 +402,10 @@ int main(int argc, char** argv)
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
+    files.passWav = files.folder.filePath(QStringLiteral("pass.wav"));
+    files.passMidi = files.folder.filePath(QStringLiteral("pass.mid"));
     if (!write(files.midi, fixtures::MidiTune(8)) || !write(files.wav, fixtures::ToneWav(2000))
+        || !write(files.passWav, fixtures::ToneAndSilenceWav({PassMs / 2, PassMs / 2})) || !write(files.passMidi, OneNotePassMidi())
         || !write(files.home + QStringLiteral("/.asoundrc"),
                   "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + files.device.toLocal8Bit()
                       + "\"\n  format \"raw\"\n}\n")) {
@@ -303,6 +460,7 @@ int main(int argc, char** argv)
                         kib ? qPrintable(QStringLiteral("%1 MiB").arg(*kib / 1024, 0, 'f', 1)) : "not measured");
         }
     }
+    PrintServerFigures(files);
     benchmark::Shutdown();
     return 0;
 }

@@ -39,40 +39,6 @@ void DieWithParent(QProcess& process)
 
 } // namespace
 
-QList<SoundStretch> SoundStretches(const QByteArray& recording, double threshold)
-{
-    QList<SoundStretch> stretches;
-    const qsizetype frames = recording.size() / RecordingFrameBytes;
-    const qsizetype window = RecordingRate * StretchWindowMs / 1000;
-    const auto ms = [](qsizetype frame) { return qint64(std::llround(double(frame) * 1000 / RecordingRate)); };
-    const auto* samples = reinterpret_cast<const uchar*>(recording.constData());
-    bool sounding = false;
-    for (qsizetype first = 0; first + window <= frames; first += window) {
-        double squares = 0;
-        for (qsizetype i = first * 2; i < (first + window) * 2; ++i) {
-            const double value = qFromLittleEndian<qint16>(samples + i * 2);
-            squares += value * value;
-        }
-        const bool loud = std::sqrt(squares / double(window * 2)) > threshold;
-        if (loud && !sounding)
-            stretches.append({ms(first), ms(first)});
-        if (!loud && sounding)
-            stretches.last().endMs = ms(first);
-        sounding = loud;
-    }
-    if (sounding)
-        stretches.last().endMs = ms(frames);
-    return stretches;
-}
-
-QString StretchesText(const QList<SoundStretch>& stretches)
-{
-    QStringList parts;
-    for (const SoundStretch& stretch : stretches)
-        parts << QStringLiteral("%1-%2").arg(stretch.startMs).arg(stretch.endMs);
-    return parts.isEmpty() ? QStringLiteral("no sound") : parts.join(u' ');
-}
-
 QStringList SoundServer::MissingTools()
 {
     QStringList missing;

@@ -4,6 +4,8 @@
 // null sink that plays in real time. What reaches the sink is recorded from its monitor, and the
 // recording tells where sound starts and stops, so that a test hears seams, late ends and sounds
 // that stop early. Each server has its own socket and folders: tests may run side by side.
+#include "SoundStretches.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -14,26 +16,6 @@
 #include <QTemporaryDir>
 
 namespace fixtures {
-
-// A stretch of sound in a recording, in milliseconds from the recording's start.
-struct SoundStretch {
-    qint64 startMs = 0;
-    qint64 endMs = 0;
-    qint64 lengthMs() const { return endMs - startMs; }
-};
-
-// The recording's format: 16-bit little-endian stereo at 44100 Hz.
-inline constexpr int RecordingRate = 44100;
-inline constexpr int RecordingFrameBytes = 4;
-// Sound is where the root mean square of a 5 ms window (both channels) is above this: about
-// -40 dB of full scale, well below any tone a test plays and well above the null sink's silence.
-inline constexpr int StretchWindowMs = 5;
-inline constexpr double SoundThreshold = 300;
-
-// The stretches of sound in a recording; one still sounding at its end ends there.
-QList<SoundStretch> SoundStretches(const QByteArray& recording, double threshold = SoundThreshold);
-// "start-end" of each stretch, for failure messages.
-QString StretchesText(const QList<SoundStretch>& stretches);
 
 class SoundServer {
 public:

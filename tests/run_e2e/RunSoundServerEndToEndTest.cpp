@@ -104,15 +104,7 @@ std::optional<QPoint> ColourCentre(const QImage& screen, const QColor& colour)
 // so that the passes keep their times).
 QList<SoundStretch> Passes(const QList<SoundStretch>& heard)
 {
-    constexpr qint64 dropoutMs = 150;
-    QList<SoundStretch> passes;
-    for (const SoundStretch& stretch : heard) {
-        if (!passes.isEmpty() && stretch.startMs - passes.last().endMs < dropoutMs)
-            passes.last().endMs = stretch.endMs;
-        else
-            passes.append(stretch);
-    }
-    return passes;
+    return fixtures::JoinStretches(heard, 150);
 }
 
 storage::SoundChannelBlock ChannelOne(const storage::SoundChannelRecord& record)

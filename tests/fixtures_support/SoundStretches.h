@@ -1,0 +1,84 @@
+#pragma once
+// Where sound starts and stops in a recording of 16-bit little-endian stereo samples at 44100 Hz:
+// what the tests' sound server records, and what a test's own sound sink writes.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace fixtures {
+
+// A stretch of sound in a recording, in milliseconds from the recording's start.
+struct SoundStretch {
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    qint64 lengthMs() const { return endMs - startMs; }
+};
+
+// The recording's format: 16-bit little-endian stereo at 44100 Hz.
+inline constexpr int RecordingRate = 44100;
+inline constexpr int RecordingFrameBytes = 4;
+// Sound is where the root mean square of a 5 ms window (both channels) is above this: about
+// -40 dB of full scale, well below any tone a test plays and well above a null sink's silence.
+inline constexpr int StretchWindowMs = 5;
+inline constexpr double SoundThreshold = 300;
+
+inline qint64 RecordingMs(const QByteArray& recording)
+{
+    return qint64(recording.size() / RecordingFrameBytes) * 1000 / RecordingRate;
+}
+
+// The stretches of sound in a recording; one still sounding at its end ends there.
+inline QList<SoundStretch> SoundStretches(const QByteArray& recording, double threshold = SoundThreshold)
+{
+    QList<SoundStretch> stretches;
+    const qsizetype frames = recording.size() / RecordingFrameBytes;
+    const qsizetype window = RecordingRate * StretchWindowMs / 1000;
+    const auto ms = [](qsizetype frame) { return qint64(std::llround(double(frame) * 1000 / RecordingRate)); };
+    const auto* samples = reinterpret_cast<const uchar*>(recording.constData());
+    bool sounding = false;
+    for (qsizetype first = 0; first + window <= frames; first += window) {
+        double squares = 0;
+        for (qsizetype i = first * 2; i < (first + window) * 2; ++i) {
+            const double value = qFromLittleEndian<qint16>(samples + i * 2);
+            squares += value * value;
+        }
+        const bool loud = std::sqrt(squares / double(window * 2)) > threshold;
+        if (loud && !sounding)
+            stretches.append({ms(first), ms(first)});
+        if (!loud && sounding)
+            stretches.last().endMs = ms(first);
+        sounding = loud;
+    }
+    if (sounding)
+        stretches.last().endMs = ms(frames);
+    return stretches;
+}
+
+// The stretches joined across gaps shorter than gapMs: the passes of a looped file whose sound
+// has short silences of its own, or that a busy machine left.
+inline QList<SoundStretch> JoinStretches(const QList<SoundStretch>& heard, qint64 gapMs)
+{
+    QList<SoundStretch> joined;
+    for (const SoundStretch& stretch : heard) {
+        if (!joined.isEmpty() && stretch.startMs - joined.last().endMs < gapMs)
+            joined.last().endMs = stretch.endMs;
+        else
+            joined.append(stretch);
+    }
+    return joined;
+}
+
+// "start-end" of each stretch, for failure messages.
+inline QString StretchesText(const QList<SoundStretch>& stretches)
+{
+    QStringList parts;
+    for (const SoundStretch& stretch : stretches)
+        parts << QStringLiteral("%1-%2").arg(stretch.startMs).arg(stretch.endMs);
+    return parts.isEmpty() ? QStringLiteral("no sound") : parts.join(u' ');
+}
+
+} // namespace fixtures
