@@ -22,6 +22,8 @@ struct SetUp {
     bool gstreamerStarted = false;
     // The application object is going: the set-up thread no longer reaches it.
     bool applicationGone = false;
+    bool threadFinished = false;
+    std::function<void()> hold;
 };
 
 // Never destroyed: a set-up thread still starting GStreamer at the program's end reaches it after.
@@ -91,12 +93,20 @@ void StartMediaSetUp()
     // GStreamer starts on a thread of its own (on a first start it scans its plug-ins, for
     // seconds on a busy machine); the rest of the set-up follows on the window thread.
     QThread* thread = QThread::create([application] {
-        const bool started = gst_init_check(nullptr, nullptr, nullptr);
         SetUp& state = State();
+        std::function<void()> hold;
+        {
+            const std::lock_guard lock(state.mutex);
+            hold = state.hold;
+        }
+        if (hold)
+            hold();
+        const bool started = gst_init_check(nullptr, nullptr, nullptr);
         // Posted while the lock keeps the application from going.
         const std::lock_guard lock(state.mutex);
         if (!state.applicationGone)
             QMetaObject::invokeMethod(application, [started] { EndSetUp(started); }, Qt::QueuedConnection);
+        state.threadFinished = true;
     });
     thread->setObjectName(QStringLiteral("Media set-up"));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -118,6 +128,20 @@ bool WaitForMediaSetUp(CommandLedger& ledger)
         ledger.systemWork(false);
     }
     return state.done && state.gstreamerStarted && !state.applicationGone && !ProgramEnding();
+}
+
+void SetMediaSetUpHold(std::function<void()> hold)
+{
+    SetUp& state = State();
+    const std::lock_guard lock(state.mutex);
+    state.hold = std::move(hold);
+}
+
+bool MediaSetUpThreadFinished()
+{
+    SetUp& state = State();
+    const std::lock_guard lock(state.mutex);
+    return state.threadFinished;
 }
 
 } // namespace platform::media

@@ -5,9 +5,10 @@
 // Between commands the side renders a block whenever the pipeline's queue is low. A pass through
 // the file ends once the player has played the file's last event, counted in rendered samples (the
 // player's own status says "playing" while notes ring, and long after); the next pass starts at
-// once, the last one ends when its notes have rung out, within TailFrames. A MIDI file reaches FluidSynth
-// only as our own reader wrote it again (MidiSequence.h), so the player is never handed what its
-// own reader would choke on. Loops are played by the loop, never by FluidSynth's playlist (which
+// once, the last one ends when its notes have rung out, within TailFrames. A seek or a stop
+// flushes what is queued and keeps the sound device; a player idle for a second lets it go. A
+// MIDI file reaches FluidSynth only as our own reader wrote it again (MidiSequence.h), so the
+// player is never handed what its own reader would choke on. Loops are played by the loop, never by FluidSynth's playlist (which
 // spins in one call on a file of no length); a pass lasts at least MinimumPassFrames, and a file
 // whose rendering costs more processor time than most of the time it plays is stopped with an
 // error. The synthesizer, with the General MIDI sound font, is made the first time a MIDI file
@@ -51,6 +52,8 @@ constexpr guint64 QueueBytes = guint64(SampleRate) * Channels * sizeof(float) / 
 constexpr qint64 MinimumPassFrames = SampleRate / 10;
 // The most a file's notes may ring on after its end.
 constexpr qint64 TailFrames = 2 * SampleRate;
+// How long a stopped player keeps the sound device, for the next play or the next file.
+constexpr qint64 DeviceHoldMilliseconds = 1000;
 // The share of the time played that rendering may cost in processor time, over each stretch.
 constexpr double ProcessorShareLimit = 0.75;
 constexpr qint64 ProcessorStretchFrames = 2 * SampleRate;
@@ -138,7 +141,6 @@ public:
         fluid_player_play(player_);
         passes_ = 0;
         passFrames_ = 0;
-        pushedFrames_ = 0;
         resetProcessorStretch();
         gst_element_set_state(pipeline_, GST_STATE_PLAYING);
         phase_ = Phase::Playing;
@@ -160,26 +162,40 @@ public:
         position_ = 0;
     }
 
+    // The file goes on from the position on a player of its own made there (a player that has
+    // not started takes any position; one that plays refuses a second seek until it has carried out
+    // the first). Playing or ringing out its last notes, it plays on from there, and its end comes
+    // when it reaches the end again; paused, it stays paused there.
     void setPosition(qint64 milliseconds) override
     {
         if (!sequence_)
             return;
         const int tick = int(sequence_->tick(std::max<qint64>(milliseconds, 0)));
-        if (phase_ == Phase::Idle || phase_ == Phase::Ending || !player_) {
+        const bool sounding = phase_ != Phase::Idle;
+        if (!makePlayer() || fluid_player_seek(player_, tick) != FLUID_OK) {
+            // Not moved: the file stops, and says why.
+            if (player_)
+                tellError(QStringLiteral("The MIDI file \"%1\" cannot be played from %2 ms.")
+                              .arg(QFileInfo(path_).fileName())
+                              .arg(milliseconds));
             stopPlaying();
             dropPlayer();
-            if (!makePlayer())
-                return;
-            fluid_player_seek(player_, tick);
-        } else {
-            fluid_player_seek(player_, tick);
-            // What is queued was rendered before the seek: it is dropped.
-            const GstState resume = phase_ == Phase::Paused ? GST_STATE_PAUSED : GST_STATE_PLAYING;
-            gst_element_set_state(pipeline_, GST_STATE_READY);
-            pushedFrames_ = 0;
-            gst_element_set_state(pipeline_, resume);
+            position_ = 0;
+            return;
         }
         position_ = std::min(sequence_->milliseconds(tick), sequence_->durationMilliseconds());
+        if (!sounding)
+            return;
+        // What is queued was rendered before the seek: it goes, the sound device stays. The
+        // player moves on only as blocks are rendered, so a paused one stays where it is.
+        fluid_synth_all_notes_off(synth_, -1);
+        flushQueued();
+        fluid_player_play(player_);
+        passFrames_ = 0;
+        if (phase_ == Phase::Paused)
+            pausedIn_ = Phase::Playing;
+        else
+            phase_ = Phase::Playing;
     }
 
     void apply(const PlayerSettings& settings) override
@@ -199,17 +215,18 @@ public:
         link_.report().take([state] { return state; }, [this] { return position_; });
     }
 
-    // Renders what the pipeline needs, or plays out the end.
+    // Renders what the pipeline needs, or plays out the end; a player idle for a while lets the
+    // sound device go.
     int work() override
     {
         readBus(link_.load());
-        switch (phase_) {
-        case Phase::Idle:
-        case Phase::Paused: return -1;
-        case Phase::Playing: return renderPass();
-        case Phase::Ending: return playOutTheEnd();
-        }
-        return -1;
+        int next = -1;
+        if (phase_ == Phase::Playing)
+            next = renderPass();
+        else if (phase_ == Phase::Ending)
+            next = playOutTheEnd();
+        // Stopped now or before (the end, an error, a stop).
+        return phase_ == Phase::Idle ? letDeviceGoWhenIdle() : next;
     }
 
 private:
@@ -338,7 +355,8 @@ private:
         }
     }
 
-    // Silences the synthesizer and drops what is queued; the player stays where it is.
+    // Silences the synthesizer and drops what is queued; the player stays where it is. The
+    // sound device is kept a while, for a play that follows.
     void stopPlaying()
     {
         if (phase_ == Phase::Idle)
@@ -346,8 +364,34 @@ private:
         if (player_)
             fluid_player_stop(player_);
         fluid_synth_system_reset(synth_);
-        gst_element_set_state(pipeline_, GST_STATE_READY);
+        gst_element_set_state(pipeline_, GST_STATE_PAUSED);
+        flushQueued();
         phase_ = Phase::Idle;
+        idleSince_.start();
+    }
+
+    // Drops what the pipeline holds, in the output's queue and in the sink, without closing the
+    // sound device; what is rendered next is stamped from the start again.
+    void flushQueued()
+    {
+        if (!source_)
+            return;
+        gst_element_send_event(source_, gst_event_new_flush_start());
+        gst_element_send_event(source_, gst_event_new_flush_stop(TRUE));
+        pushedFrames_ = 0;
+    }
+
+    // Closes the sound device once the player has been idle for DeviceHoldMilliseconds.
+    int letDeviceGoWhenIdle()
+    {
+        if (!pipeline_ || !idleSince_.isValid())
+            return -1;
+        const qint64 left = DeviceHoldMilliseconds - idleSince_.elapsed();
+        if (left > 0)
+            return int(left);
+        gst_element_set_state(pipeline_, GST_STATE_NULL);
+        idleSince_.invalidate();
+        return -1;
     }
 
     int renderPass()
@@ -517,6 +561,8 @@ private:
     qint64 pushedFrames_ = 0; // since the pipeline last started from its beginning
     qint64 tailFrames_ = 0;
     QElapsedTimer endWait_;
+    // Since when the player is idle with the sound device open.
+    QElapsedTimer idleSince_;
     qint64 stretchFrames_ = 0;
     qint64 stretchNanoseconds_ = 0;
 };

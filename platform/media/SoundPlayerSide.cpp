@@ -6,12 +6,14 @@
 // still has the end of the pass to play; the next pass is then asked for without flushing, so it
 // follows the last sample of the one before. The last pass is played as the rest of the stream, so
 // the end (EOS) comes once the device has played it. The pipeline's bus wakes the command loop for
-// the messages that move the side on.
+// the messages that move the side on. A player idle for a second lets the sound device go; the
+// next play opens it again.
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/media/PlayerReport.h"
 #include "platform/media/SoundSink.h"
 
+#include <QElapsedTimer>
 #include <QUrl>
 
 #include <gst/gst.h>
@@ -21,6 +23,9 @@
 namespace platform::media {
 
 namespace {
+
+// How long an idle player keeps the sound device, for a play that follows.
+constexpr qint64 DeviceHoldMilliseconds = 1000;
 
 class SoundPlayerSide : public PlayerSide {
 public:
@@ -39,6 +44,7 @@ public:
         dropPipeline();
         phase_ = Phase::Idle;
         idlePosition_ = 0;
+        knownLength_ = -1;
         if (path.isEmpty())
             return;
         if (!makePipeline())
@@ -47,6 +53,7 @@ public:
         g_object_set(playbin_, "uri", uri.constData(), nullptr);
         // Prerolled now, so that play starts at once and a file that cannot play says so.
         gst_element_set_state(playbin_, GST_STATE_PAUSED);
+        idleSince_.start();
     }
 
     void play() override
@@ -92,6 +99,7 @@ public:
         if (phase_ != Phase::Idle) {
             gst_element_set_state(playbin_, GST_STATE_PAUSED);
             phase_ = Phase::Idle;
+            idleSince_.start();
         }
     }
 
@@ -131,7 +139,9 @@ public:
     {
         readBus(link_.load());
         // The position is read again while the file plays.
-        return phase_ == Phase::Playing ? 50 : -1;
+        if (phase_ == Phase::Playing)
+            return 50;
+        return phase_ == Phase::Idle ? letDeviceGoWhenIdle() : -1;
     }
 
 private:
@@ -161,6 +171,22 @@ private:
         return true;
     }
 
+    // Closes the sound device once the player has been idle for DeviceHoldMilliseconds; play
+    // prerolls the file again.
+    int letDeviceGoWhenIdle()
+    {
+        if (!playbin_ || !idleSince_.isValid())
+            return -1;
+        const qint64 left = DeviceHoldMilliseconds - idleSince_.elapsed();
+        if (left > 0)
+            return int(left);
+        length();
+        gst_element_set_state(playbin_, GST_STATE_NULL);
+        prerolled_ = false;
+        idleSince_.invalidate();
+        return -1;
+    }
+
     void dropPipeline()
     {
         if (!playbin_)
@@ -172,6 +198,7 @@ private:
         bus_ = nullptr;
         playbin_ = nullptr;
         prerolled_ = false;
+        idleSince_.invalidate();
         startPending_ = false;
         startAt_ = 0;
     }
@@ -234,6 +261,7 @@ private:
         gst_element_set_state(playbin_, GST_STATE_PAUSED);
         phase_ = Phase::Idle;
         idlePosition_ = length();
+        idleSince_.start();
         link_.tellEnd();
     }
 
@@ -269,6 +297,7 @@ private:
                     startPending_ = false;
                     phase_ = Phase::Idle;
                     idlePosition_ = 0;
+                    idleSince_.start();
                 }
                 link_.tellError(text, of);
                 break;
@@ -279,12 +308,13 @@ private:
         }
     }
 
+    // The file's length, as the pipeline last told it (-1 until it has).
     qint64 length() const
     {
         gint64 duration = 0;
         if (playbin_ && gst_element_query_duration(playbin_, GST_FORMAT_TIME, &duration) && duration > 0)
-            return duration / GST_MSECOND;
-        return -1;
+            knownLength_ = duration / GST_MSECOND;
+        return knownLength_;
     }
 
     qint64 clampToLength(qint64 milliseconds) const
@@ -316,6 +346,9 @@ private:
     qint64 startAt_ = 0;
     // The position told while no pass plays.
     qint64 idlePosition_ = 0;
+    mutable qint64 knownLength_ = -1;
+    // Since when the player is idle with the sound device open.
+    QElapsedTimer idleSince_;
     int passes_ = 0;
 };
 

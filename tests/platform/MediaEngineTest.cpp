@@ -222,6 +222,7 @@ TEST_F(MediaEngine, APlayerThatStopsAnsweringIsAbandonedWithItsFile)
     released->release(media::AbandonedPlayerLimit);
     ASSERT_TRUE(QTest::qWaitFor([] { return media::AbandonedPlayers() == 0; }, 30000)) << media::AbandonedPlayers();
     EXPECT_FALSE(media::IsStuckFile(folder.filePath("held1.wav")));
+    media::SetPlayerHold({});
     QtMediaPlayer again;
     again.setVolume(-3000);
     again.setFileName(folder.filePath("held1.wav"));

@@ -2,18 +2,29 @@
 // for sample, shows each pass of a looped file at the file's own period with no gap at the seam,
 // and a file played once ending at its length (plus the ringing of its last notes).
 #include "MidiTunes.h"
-#include "SoundStretches.h"
+#include "SoundDevice.h"
 #include "SoundFixtures.h"
+#include "SoundStretches.h"
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
 #include "platform/media/PlayerWatch.h"
 #include "platform/media/SoundFont.h"
 #include "platform/media/SoundSink.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QVideoSink>
+#include <algorithm>
+#include <atomic>
 #include <limits>
+#include <string_view>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -49,19 +60,51 @@ QByteArray HeldStringsMidi()
     return OneNoteMidi(0, 48, 60, 0, 96);
 }
 
+// Whether this program has the file open.
+bool HoldsFile(const QString& path)
+{
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    const QFileInfoList open = descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(open.cbegin(), open.cend(), [&path](const QFileInfo& each) { return each.symLinkTarget() == path; });
+}
+
 class MediaLoops : public ::testing::Test {
 protected:
     void SetUp() override
     {
         media::ForgetAbandonedPlayers();
         recording = folder.filePath(QStringLiteral("recorded.raw"));
-        // Every sample the player hands over, at once, with no device's clock in between.
+        // Every sample the player hands over, at once, with no device's clock in between. The
+        // sink writes to a file the test keeps open for appending, so that nothing the player
+        // does (a flush empties a file sink's file) starts the recording afresh.
+        recordingFile.setFileName(recording);
+        ASSERT_TRUE(recordingFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
+        recordInto(false);
+    }
+
+    void recordInto(bool realTime)
+    {
         media::SetSoundSinkForTests(
-            "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! filesink buffer-mode=unbuffered location=\""
-            + QFile::encodeName(recording) + "\"");
+            "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! fdsink fd="
+            + QByteArray::number(recordingFile.handle()) + (realTime ? " sync=true" : " sync=false"));
+    }
+
+    void recordAfresh() { ASSERT_TRUE(recordingFile.resize(0)); }
+
+    // What the player hands over is recorded by ALSA's file device, in real time: the device
+    // starts its file afresh each time it is opened.
+    void recordThroughTheDevice()
+    {
+        recording = QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("/device.raw");
+        media::SetSoundSinkForTests("audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
+                                    "alsasink device=\"file:FILE="
+                                    + QFile::encodeName(recording) + ",FORMAT=raw\"");
     }
 
     void TearDown() override { media::SetSoundSinkForTests({}); }
+
+    // What the player hands over is recorded as a device would play it: in real time.
+    void recordInRealTime() { recordInto(true); }
 
     QString write(const QString& name, const QByteArray& bytes)
     {
@@ -107,6 +150,7 @@ protected:
 
     QTemporaryDir folder;
     QString recording;
+    QFile recordingFile;
     QStringList errors;
     int ends = 0;
 };
@@ -171,7 +215,7 @@ TEST_F(MediaLoops, AFilePlayedOnceEndsAtItsLength)
         SCOPED_TRACE(each.name);
         if (each.midi && !HasSoundFont())
             continue;
-        QFile::remove(recording);
+        recordAfresh();
         ends = 0;
         const QString path = write(QString::fromLatin1(each.name), each.bytes);
         std::unique_ptr<platform::MediaEngine> engine = newEngine();
@@ -214,6 +258,172 @@ TEST_F(MediaLoops, APositionFarPastTheEndIsTheFilesEndAtMost)
         ASSERT_TRUE(QTest::qWaitFor([&] { return player.CurrentPosition() <= 0.5; }, 30000)) << player.CurrentPosition();
         EXPECT_GE(player.CurrentPosition(), 0.0);
         EXPECT_TRUE(player.lastError().isEmpty()) << qPrintable(player.lastError());
+    }
+}
+
+// A seek in a playing MIDI file plays on from the new position through the sound device: what
+// the device played before the seek stays played, and the end comes once, after the file has
+// played on to its end.
+TEST_F(MediaLoops, ASeekPlaysOnFromTheNewPositionToTheEnd)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    if (!fixtures::HasAlsaSink())
+        GTEST_SKIP() << "needs GStreamer's ALSA sink (gstreamer1.0-alsa; scripts/install-deps.sh installs it)";
+    recordThroughTheDevice();
+    // An organ's note for a second, then silence to the end at four seconds.
+    const QString organ = write(QStringLiteral("organ.mid"), OneNoteMidi(0, 19, 60, 192, 768));
+    std::unique_ptr<platform::MediaEngine> engine = newEngine();
+    engine->setSource(organ);
+    engine->play();
+    const auto organHeard = [this] {
+        const QList<fixtures::SoundStretch> sound = stretches(20);
+        return std::any_of(sound.cbegin(), sound.cend(), [](const fixtures::SoundStretch& each) { return each.lengthMs() >= 150; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return organHeard() || !errors.isEmpty(); }, 60000));
+    // Into the silence: nothing more is heard.
+    engine->setPositionMilliseconds(2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0 || !errors.isEmpty(); }, 120000));
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    EXPECT_TRUE(organHeard()) << "the device's file holds "
+                              << fixtures::StretchesText(stretches(20)).toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(ends, 1);
+}
+
+// While the last notes of a file ring out, a seek plays the file on from there and a pause holds
+// it; either way the end comes, once, when the file has played out.
+TEST_F(MediaLoops, TheEndComesAfterASeekOrAPauseWhileTheLastNotesRing)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    recordInRealTime();
+    const QString held = write(QStringLiteral("held.mid"), HeldStringsMidi());
+    for (const bool seek : {true, false}) {
+        SCOPED_TRACE(seek ? "seek" : "pause");
+        recordAfresh();
+        ends = 0;
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        engine->setSource(held);
+        engine->play();
+        // Past the file's end, its note still ringing.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (engine->positionMilliseconds() >= 500 && engine->state() == PlayStatePlaying) || ends > 0
+                       || !errors.isEmpty();
+            },
+            60000));
+        ASSERT_EQ(ends, 0) << "ended before the test saw its notes ring";
+        if (seek) {
+            engine->setPositionMilliseconds(250);
+        } else {
+            engine->pause();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return engine->state() == PlayStatePaused; }, 10000));
+            engine->play();
+        }
+        EXPECT_EQ(engine->state(), PlayStatePlaying);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0 || !errors.isEmpty(); }, 60000))
+            << "no end; state " << int(engine->state());
+        ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+        EXPECT_EQ(engine->state(), PlayStateStopped);
+        QTest::qWait(300);
+        EXPECT_EQ(ends, 1);
+    }
+}
+
+// A player holds the sound device while it plays and lets it go once it has been idle for a while,
+// after the file's end and after a stop; the next play takes it again.
+TEST_F(MediaLoops, AnIdlePlayerHoldsNoSoundDevice)
+{
+    if (!fixtures::HasAlsaSink())
+        GTEST_SKIP() << "needs GStreamer's ALSA sink (gstreamer1.0-alsa; scripts/install-deps.sh installs it)";
+    // ALSA's file device, which has its file open while the device is open.
+    const QString device = QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("/device.raw");
+    media::SetSoundSinkForTests("alsasink device=\"file:FILE=" + QFile::encodeName(device) + ",FORMAT=raw\"");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool midi;
+    } files[] = {{"block.mid", WoodBlockMidi(), true}, {"tone.wav", fixtures::ToneWav(500), false}};
+    for (const auto& file : files) {
+        if (file.midi && !HasSoundFont())
+            continue;
+        const QString path = write(QString::fromLatin1(file.name), file.bytes);
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        for (const bool stopped : {false, true}) {
+            SCOPED_TRACE(std::string(file.name) + (stopped ? ", stopped" : ", played to its end"));
+            ends = 0;
+            engine->setLoops(stopped ? -1 : 1);
+            engine->setSource(path);
+            engine->play();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return HoldsFile(device) || !errors.isEmpty(); }, 60000));
+            ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+            if (stopped)
+                engine->stop();
+            else
+                ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 60000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !HoldsFile(device); }, 30000));
+        }
+    }
+}
+
+// A file that cannot play stops itself alone: the next file, given and played before the first one's
+// error has come, plays to its end, and the error is told once.
+TEST_F(MediaLoops, AFileThatCannotPlayStopsOnlyItself)
+{
+    const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    const QString video = folder.filePath(QStringLiteral("good.avi"));
+    const bool hasVideo = !gst.isEmpty()
+                          && QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=25", "!",
+                                                     "video/x-raw,width=64,height=48,framerate=25/1", "!", "jpegenc",
+                                                     "!", "avimux", "!", "filesink", "location=" + video})
+                                 == 0;
+    const QByteArray garbage = QByteArray("RIFF\x10\0\0\0") + QByteArray(4000, '\x5A');
+    const struct {
+        const char* kind;
+        QString bad;
+        QString good;
+    } cases[] = {
+        {"sound", write(QStringLiteral("bad.wav"), garbage), write(QStringLiteral("tone.wav"), fixtures::ToneWav(500))},
+        {"video", write(QStringLiteral("bad.avi"), garbage), video},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.kind);
+        QVideoSink output;
+        if (std::string_view(each.kind) == "video" && !hasVideo)
+            continue;
+        errors.clear();
+        ends = 0;
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        if (std::string_view(each.kind) == "video")
+            engine->setVideoOutput(&output);
+        // The player takes the bad file once the next one's load and play wait behind it.
+        std::atomic<bool> tookBad{false};
+        std::atomic<bool> nextGiven{false};
+        media::SetPlayerHold([&](const QString& path) {
+            if (path != each.bad)
+                return;
+            tookBad = true;
+            while (!nextGiven)
+                QThread::msleep(1);
+        });
+        const auto released = qScopeGuard([] { media::SetPlayerHold({}); });
+        engine->setSource(each.bad);
+        engine->play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tookBad.load(); }, 60000));
+        engine->setSource(each.good);
+        engine->play();
+        nextGiven = true;
+        qint64 furthest = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                furthest = std::max(furthest, engine->positionMilliseconds());
+                return ends > 0;
+            },
+            60000))
+            << "the next file did not play to its end; errors: " << qPrintable(errors.join('\n'));
+        EXPECT_GT(furthest, 0);
+        EXPECT_LE(errors.size(), 1) << qPrintable(errors.join('\n'));
     }
 }
 
