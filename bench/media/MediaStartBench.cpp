@@ -62,6 +62,9 @@ double WaitForSound(const QString& device, qint64 from, const QElapsedTimer& clo
     qint64 read = from;
     while (clock.elapsed() < TimeoutMs) {
         if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
+            // A device opened again (a player lets it go when idle) starts its file afresh.
+            if (file.size() < read)
+                read = 0;
             file.seek(read);
             const QByteArray bytes = file.readAll();
             if (std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return byte != 0; }))
