@@ -281,17 +281,6 @@ std::optional<double> EndDelay(const QString& way, const QString& file)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-// A pass of half a second as a MIDI file: an organ's note for a quarter second, then silence.
-QByteArray OneNotePassMidi()
-{
-    QByteArray events = fixtures::MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
-    events += fixtures::MidiDelta(0) + QByteArray("\xC0\x10", 2);
-    events += fixtures::MidiDelta(0) + QByteArray("\x90\x48\x64", 3);
-    events += fixtures::MidiDelta(50) + QByteArray("\x80\x48\x40", 3);
-    events += fixtures::MidiDelta(50) + QByteArray("\xFF\x2F\x00", 3);
-    return fixtures::MidiHeader(0, 1, 100) + fixtures::MidiTrack(events);
-}
-
 // ---- The parent: rounds in turns ----
 
 struct Files {
@@ -408,7 +397,7 @@ int main(int argc, char** argv)
     files.passWav = files.folder.filePath(QStringLiteral("pass.wav"));
     files.passMidi = files.folder.filePath(QStringLiteral("pass.mid"));
     if (!write(files.midi, fixtures::MidiTune(8)) || !write(files.wav, fixtures::ToneWav(2000))
-        || !write(files.passWav, fixtures::ToneAndSilenceWav({PassMs / 2, PassMs / 2})) || !write(files.passMidi, OneNotePassMidi())
+        || !write(files.passWav, fixtures::ToneAndSilenceWav({PassMs / 2, PassMs / 2})) || !write(files.passMidi, fixtures::OrganPassMidi())
         || !write(files.home + QStringLiteral("/.asoundrc"),
                   "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + files.device.toLocal8Bit()
                       + "\"\n  format \"raw\"\n}\n")) {

@@ -41,6 +41,19 @@ inline QByteArray MidiTune(int notes = 8, quint16 division = 96)
     return MidiHeader(0, 1, division) + MidiTrack(MidiTuneEvents(notes, division / 2, 500000));
 }
 
+// A one-note MIDI file of one 500 ms pass: 100 ticks a quarter at 500,000 microseconds a quarter
+// make a tick 5 ms. An organ's C5, which holds its loudness, sounds from 0 to 250 ms and rings out
+// shortly after its note-off; the track ends at 500 ms.
+inline QByteArray OrganPassMidi()
+{
+    QByteArray events = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+    events += MidiDelta(0) + QByteArray("\xC0\x10", 2);
+    events += MidiDelta(0) + QByteArray("\x90\x48\x64", 3);
+    events += MidiDelta(50) + QByteArray("\x80\x48\x40", 3);
+    events += MidiDelta(50) + QByteArray("\xFF\x2F\x00", 3);
+    return MidiHeader(0, 1, 100) + MidiTrack(events);
+}
+
 // A format-1 file of two complete tracks (the tempo, then the tune) whose header claims
 // `claimed` tracks.
 inline QByteArray MidiClaimingTracks(quint16 claimed, int notes = 8)

@@ -50,19 +50,6 @@ constexpr qint64 StreamStartMs = 30;
 // How long a loop is listened to.
 constexpr qint64 LoopListenedMs = 10000;
 
-// A one-note MIDI file of one 500 ms pass: 100 ticks a quarter at 500,000 microseconds a quarter
-// make a tick 5 ms. An organ's C5, which holds its loudness, sounds from 0 to 250 ms and rings out
-// shortly after its note-off; the track ends at 500 ms.
-QByteArray OneNoteMidi()
-{
-    QByteArray events = fixtures::MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
-    events += fixtures::MidiDelta(0) + QByteArray("\xC0\x10", 2);
-    events += fixtures::MidiDelta(0) + QByteArray("\x90\x48\x64", 3);
-    events += fixtures::MidiDelta(50) + QByteArray("\x80\x48\x40", 3);
-    events += fixtures::MidiDelta(50) + QByteArray("\xFF\x2F\x00", 3);
-    return fixtures::MidiHeader(0, 1, 100) + fixtures::MidiTrack(events);
-}
-
 struct PassFile {
     const char* name;
     const char* file;
@@ -72,7 +59,7 @@ struct PassFile {
 
 const PassFile PassFiles[] = {
     {"Wav", "pass.wav", [] { return fixtures::ToneAndSilenceWav({int(SoundMs), int(PassMs - SoundMs)}); }, 0},
-    {"Midi", "pass.mid", OneNoteMidi, 150},
+    {"Midi", "pass.mid", fixtures::OrganPassMidi, 150},
 };
 
 void PrintTo(const PassFile& file, std::ostream* out)
