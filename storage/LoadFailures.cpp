@@ -4,7 +4,7 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/FolderConfinement.h"
-#include "platform/KeptCopies.h"
+#include "storage/KeptCopies.h"
 #include "storage/ProjectPaths.h"
 
 #include <QDir>
@@ -72,9 +72,9 @@ QString KeepCopyOf(const QString& path, bool reuseOwn)
         return QString();
     }
     for (int number = 1;; ++number) {
-        const QString copy = platform::KeptCopyPath(existing, number);
+        const QString copy = KeptCopyPath(existing, number);
         if (NameHeld(copy)) {
-            if (!reuseOwn || !platform::IsOwnKeptCopy(copy, bytes, ProjectPaths().ProjectPath))
+            if (!reuseOwn || !IsOwnKeptCopy(copy, bytes, ProjectPaths().ProjectPath))
                 continue;
         } else {
             try {
