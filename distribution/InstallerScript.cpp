@@ -3,8 +3,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
-#include "platform/KeptCopies.h"
 #include "platform/TextCodec.h"
+#include "storage/KeptCopies.h"
 #include "storage/MediaNames.h"
 #include "storage/MultiCdPlay.h"
 #include "storage/PathHelpers.h"
@@ -64,7 +64,7 @@ QStringList ListFiles(const QString& path, const QString& pattern, QStringList* 
     const QDir folder(platform::ResolvePath(path));
     QStringList files = platform::VisibleFiles(folder.path(), fit);
     files.removeIf([&](const QString& file) {
-        if (!platform::IsKeptCopy(folder.filePath(file)))
+        if (!storage::IsKeptCopy(folder.filePath(file)))
             return false;
         if (keptCopiesLeftOut)
             keptCopiesLeftOut->append(folder.filePath(file));

@@ -54,7 +54,7 @@ QString InstallerScriptPath(const InstallerScriptInput& input);
 // problems as they are met for the window to show. Answers false, after adding its box, when the
 // script could not be written or a name cannot stand in it (a double quote, a backslash or a
 // control character); the build must then stop. The editor's kept copies of damaged files
-// (platform::IsKeptCopy) are left out of the installer, and their paths are added to
+// (storage::IsKeptCopy) are left out of the installer, and their paths are added to
 // keptCopiesLeftOut when given, for the build's report.
 bool CreateFiles(const InstallerScriptInput& input, platform::MessageRequests& problems,
                  QStringList* keptCopiesLeftOut = nullptr);

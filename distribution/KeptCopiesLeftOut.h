@@ -1,6 +1,6 @@
 #pragma once
 // The words with which a package or installer build names the copies of damaged project files
-// that it left out (platform/KeptCopies.h), so that no file of the project stays out unannounced.
+// that it left out (storage/KeptCopies.h), so that no file of the project stays out unannounced.
 #include <QString>
 #include <QStringList>
 

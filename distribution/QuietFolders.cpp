@@ -1,7 +1,7 @@
 #include "distribution/QuietFolders.h"
 
 #include "distribution/DistributionError.h"
-#include "platform/KeptCopies.h"
+#include "storage/KeptCopies.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +38,7 @@ void CopyFolderInto(const QString& sourceFolder, const QString& targetFolder, co
         if (entry.isSymLink() || (!entry.isDir() && !entry.isFile()))
             continue;
         // The copies of damaged files are the author's to look at, not the players'.
-        if (platform::IsKeptCopy(entry.absoluteFilePath())) {
+        if (storage::IsKeptCopy(entry.absoluteFilePath())) {
             if (keptCopiesLeftOut)
                 keptCopiesLeftOut->append(entry.absoluteFilePath());
             continue;

@@ -14,7 +14,7 @@ namespace distribution {
 bool RemoveWholeFolder(const QString& folder);
 
 // Copies the source folder under its own name, with everything below it, into the target
-// folder. Links and the editor's kept copies of damaged files (platform::IsKeptCopy) are left
+// folder. Links and the editor's kept copies of damaged files (storage::IsKeptCopy) are left
 // out; the kept copies' paths are added to keptCopiesLeftOut when given. Throws DistributionError
 // (File) naming the file that failed.
 void CopyFolderInto(const QString& sourceFolder, const QString& targetFolder, const QString& copiedName,

@@ -5,9 +5,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
-#include "platform/KeptCopies.h"
 #include "platform/OrderedWork.h"
 #include "platform/TextCodec.h"
+#include "storage/KeptCopies.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,7 +90,7 @@ QList<SourceFile> ResolveFiles(const SetupScript& script, const QString& sourceD
             for (const QString& file : platform::VisibleFiles(resolved, pattern)) {
                 // Links are not followed; the editor's kept copies of damaged files are the
                 // author's, not the players' (the script's writer names those it leaves out).
-                if (QFileInfo(resolved + u'/' + file).isSymLink() || platform::IsKeptCopy(resolved + u'/' + file))
+                if (QFileInfo(resolved + u'/' + file).isSymLink() || storage::IsKeptCopy(resolved + u'/' + file))
                     continue;
                 sources << QDir(resolved).filePath(file);
             }

@@ -4,7 +4,7 @@
 // "Setup", or with "DiskSpanning=1" as "SETUP" (the program and the list of files) and the data
 // in "SETUP.1", "SETUP.2" ... of at most "DiskSize" bytes each (1,457,664 without the line).
 // A wildcard source takes the visible regular files of its folder, leaving out links and the
-// editor's kept copies of damaged files (platform/KeptCopies.h); a source named in full is taken
+// editor's kept copies of damaged files (storage/KeptCopies.h); a source named in full is taken
 // as named.
 #include <QString>
 #include <QStringList>

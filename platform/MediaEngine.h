@@ -1,8 +1,9 @@
 #pragma once
 // What the media players ask of the library that really plays sound and video, and where a program
-// finds that library. The library (platform/media/: GStreamer, Qt Multimedia and FluidSynth) is linked into `run` and
-// the tests; the editor loads it from a module beside its own program file the first time a sound
-// or a video plays, so that its start does not load Qt Multimedia, GStreamer and the sound server's
+// finds that library. The library (platform/media/: GStreamer, Qt Multimedia and FluidSynth) is
+// linked into the tests; the editor loads it from a module beside its own program file, and `run`
+// from the copy of that module it carries (UseMediaModuleImage), the first time a sound or a video
+// plays, so that neither program's start loads Qt Multimedia, GStreamer and the sound server's
 // libraries. Until a program names a library, or when its module cannot load, nothing plays: the
 // players stay stopped and report why.
 #include "platform/MediaPlayer.h"

@@ -262,13 +262,9 @@ QByteArray BitmapBytes(const IconImage& image)
                     out[x / 2] |= uchar(index << (x % 2 == 0 ? 4 : 0));
                 else
                     out[x / 8] |= uchar(index << (7 - x % 8));
-            } else if (bits == 24) {
-                const QRgb colour = transparent ? 0 : in[x];
-                out[x * 3] = uchar(qBlue(colour));
-                out[x * 3 + 1] = uchar(qGreen(colour));
-                out[x * 3 + 2] = uchar(qRed(colour));
             } else {
-                // Alpha as it is, on colours that are not premultiplied.
+                // True colour is written in 32 bits (WrittenDepth): alpha as it is, on colours
+                // that are not premultiplied.
                 const QRgb colour = qAlpha(in[x]) == 0 ? 0 : in[x];
                 out[x * 4] = uchar(qBlue(colour));
                 out[x * 4 + 1] = uchar(qGreen(colour));

@@ -4,7 +4,7 @@
 #include "platform/FileError.h"
 #include "platform/FileLookup.h"
 #include "platform/FolderConfinement.h"
-#include "platform/KeptCopies.h"
+#include "storage/KeptCopies.h"
 #include "storage/ProjectPaths.h"
 
 #include <QDir>
@@ -59,10 +59,13 @@ bool NameHeld(const QString& path)
     return QFileInfo::exists(path) || platform::IsSymbolicLink(path);
 }
 
+// Whether a copy the editor kept earlier with the same bytes serves in place of a new one.
+enum class EarlierCopy { Ignored, Reused };
+
 // Copies the damaged file at path beside it under the first kept-copy name that nothing holds and
-// forgets its failure; with reuseOwn, a copy the editor kept earlier with the same bytes serves
-// instead. The copy's path, or empty when the file can't be read or the copy can't be written.
-QString KeepCopyOf(const QString& path, bool reuseOwn)
+// forgets its failure; an earlier copy of the same bytes serves instead when it is Reused. The
+// copy's path, or empty when the file can't be read or the copy can't be written.
+QString KeepCopyOf(const QString& path, EarlierCopy earlier)
 {
     const QString existing = platform::ResolvePath(path);
     QByteArray bytes;
@@ -72,9 +75,9 @@ QString KeepCopyOf(const QString& path, bool reuseOwn)
         return QString();
     }
     for (int number = 1;; ++number) {
-        const QString copy = platform::KeptCopyPath(existing, number);
+        const QString copy = KeptCopyPath(existing, number);
         if (NameHeld(copy)) {
-            if (!reuseOwn || !platform::IsOwnKeptCopy(copy, bytes, ProjectPaths().ProjectPath))
+            if (earlier == EarlierCopy::Ignored || !IsOwnKeptCopy(copy, bytes, ProjectPaths().ProjectPath))
                 continue;
         } else {
             try {
@@ -129,12 +132,12 @@ void SaveProjectFile(const QString& path, const QByteArray& bytes)
 
 QString SetAsideDamagedFile(const QString& path)
 {
-    return KeepCopyOf(path, false);
+    return KeepCopyOf(path, EarlierCopy::Ignored);
 }
 
 QString KeepDamagedCopy(const QString& path)
 {
-    return KeepCopyOf(path, true);
+    return KeepCopyOf(path, EarlierCopy::Reused);
 }
 
 } // namespace storage

@@ -27,12 +27,12 @@ void RefuseIfFailedLoad(const QString& path);
 void SaveProjectFile(const QString& path, const QByteArray& bytes);
 
 // Copies a damaged file to "<name>.damaged" beside it ("<name>.damaged2" ... when that name is held
-// by anything, a link that leads nowhere included; platform/KeptCopies.h), forgets its failure and
+// by anything, a link that leads nowhere included; storage/KeptCopies.h), forgets its failure and
 // returns the copy's path; empty when the file is missing or the copy failed (the failure is then
 // kept).
 QString SetAsideDamagedFile(const QString& path);
 // The damaged file's copy: one the editor set aside before with the same bytes (a regular file
-// inside the project, platform::IsOwnKeptCopy), else a new one under the next name that nothing
+// inside the project, IsOwnKeptCopy), else a new one under the next name that nothing
 // holds (empty when the file can't be read or the copy failed). Reading the same damaged file
 // again keeps no second copy; a link, a folder or a pipe under a kept copy's name is passed over.
 QString KeepDamagedCopy(const QString& path);

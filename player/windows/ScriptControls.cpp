@@ -1,7 +1,7 @@
 #include "player/windows/ScriptControls.h"
 
-#include "platform/ControlArrayBounds.h"
 #include "player/windows/Game.h"
+#include "storage/ControlArrayBounds.h"
 #include "storage/MultiCdPlay.h"
 #include "storage/ProjectPaths.h"
 
@@ -672,7 +672,7 @@ void BuildScriptControlTemplates(Game& game)
 int LoadScriptControl(Game& game, ScriptControlKind kind)
 {
     std::vector<QWidget*>& elements = ScriptControlArray(game, kind);
-    if (!platform::ControlArrayCanLoadAt(elements.size()))
+    if (!storage::ControlArrayCanLoadAt(elements.size()))
         return -1;
     QWidget* source = elements.at(0);
     QWidget* element = MakeElement(kind, source->parentWidget());

@@ -181,7 +181,7 @@ std::vector<QWidget*>& ScriptControlArray(Game& game, ScriptControlKind kind);
 // Makes the ten hidden templates inside the scene (the window's construction).
 void BuildScriptControlTemplates(Game& game);
 // Loads the next element of the array (one above the highest loaded); returns its index, or -1
-// when the array is full (platform/ControlArrayBounds.h).
+// when the array is full (storage/ControlArrayBounds.h).
 int LoadScriptControl(Game& game, ScriptControlKind kind);
 // Unloads an element above 0; false when there is none at that index.
 bool UnloadScriptControl(Game& game, ScriptControlKind kind, int index);

@@ -4,7 +4,7 @@
 #include "vbscript/VbError.h"
 #include "vbscript/VbNumbers.h"
 
-#include "platform/ControlArrayBounds.h"
+#include "storage/ControlArrayBounds.h"
 
 #include "scripting/action/ActionGameLink.h"
 #include "scripting/action/ActionMembers.h"
@@ -32,7 +32,7 @@ vb::Value CreateTimedEvent(ActionCall& call)
         if (!events)
             throw vb::VbError(vb::ObjectDoesNotSupportAction);
         const int next = events->HighestTimedEventNumber() + 1;
-        if (!platform::ControlArrayCanLoadAt(size_t(next)))
+        if (!storage::ControlArrayCanLoadAt(size_t(next)))
             throw vb::VbError(vb::Overflow);
         number = next;
         events->LoadTimedEvent(number);

@@ -1,9 +1,9 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
-#include "platform/ControlArrayBounds.h"
 #include "platform/EngineText.h"
 #include "scripting/host/ScriptTimers.h"
+#include "storage/ControlArrayBounds.h"
 
 namespace scripting::host {
 
@@ -91,10 +91,10 @@ public:
         };
         array->addMethod(u"Item", item);
         array->setDefaultMember(u"Item");
-        array->addMethod(u"Count", [link](std::vector<vb::Value>&) { return platform::ControlArrayCount(Timers(link).loaded_); });
+        array->addMethod(u"Count", [link](std::vector<vb::Value>&) { return storage::ControlArrayCount(Timers(link).loaded_); });
         array->addMethod(u"LBound", [](std::vector<vb::Value>&) { return vb::Value::integer(0); });
         array->addMethod(u"UBound", [link](std::vector<vb::Value>&) {
-            return platform::ControlArrayUpperBound(Timers(link).Count() - 1);
+            return storage::ControlArrayUpperBound(Timers(link).Count() - 1);
         });
         array->setEnumerator([link](std::vector<vb::Value>& items) {
             for (int n = 0; n < Timers(link).Count(); ++n) {
@@ -126,7 +126,7 @@ int ScriptTimers::LoadElement()
     int n = loaded_ == Count() ? Count() : 1;
     while (n < Count() && slots_[size_t(n)].loaded)
         ++n;
-    if (!platform::ControlArrayCanLoadAt(size_t(n)))
+    if (!storage::ControlArrayCanLoadAt(size_t(n)))
         return -1;
     if (n == Count()) {
         timers_.emplace_back();

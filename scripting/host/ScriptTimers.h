@@ -5,7 +5,7 @@
 // unloaded: its number stays free (a gap in the array) until a later load takes it again. When
 // element n fires, the game calls the script procedure "TimerObject" followed by n.
 //
-// Element numbers stop where every control array's do (platform/ControlArrayBounds.h): a load
+// Element numbers stop where every control array's do (storage/ControlArrayBounds.h): a load
 // with no free number up to 32767 fails.
 //
 // Script members of the array: TimerObject(n) / Item(n) (the element; 340 for a number that is

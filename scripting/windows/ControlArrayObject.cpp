@@ -3,7 +3,7 @@
 #include "vbscript/Conversions.h"
 #include "vbscript/VbError.h"
 
-#include "platform/ControlArrayBounds.h"
+#include "storage/ControlArrayBounds.h"
 
 #include <cstdint>
 
@@ -34,7 +34,7 @@ vb::Object* MakeControlArray(ControlArrayElements elements, ControlArrayElementO
         int count = 0;
         for (QWidget* widget : elements())
             count += widget ? 1 : 0;
-        return platform::ControlArrayCount(count);
+        return storage::ControlArrayCount(count);
     });
     array->addMethod(u"LBound", [elements](Args&) {
         const std::vector<QWidget*> list = elements();
@@ -48,7 +48,7 @@ vb::Object* MakeControlArray(ControlArrayElements elements, ControlArrayElementO
         const std::vector<QWidget*> list = elements();
         for (size_t i = list.size(); i > 0; --i) {
             if (list[i - 1])
-                return platform::ControlArrayUpperBound(int(i - 1));
+                return storage::ControlArrayUpperBound(int(i - 1));
         }
         return Value::integer(0);
     });

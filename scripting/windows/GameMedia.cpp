@@ -291,7 +291,7 @@ void GameMedia::PlayMovieWithStop(const QString& fileName, bool bStretched, int 
     }
     if (!lastError.isEmpty()) {
         startedVideo_.failureShown = true;
-        ShowVideoErrorBox(fileName, lastError, false);
+        ShowVideoErrorBox(fileName, lastError, VideoFailureTime::WhileStarting);
     }
 }
 
@@ -312,16 +312,16 @@ void GameMedia::OneTimeVideoFailed(const QString& description)
         [this, fileName = video.fileName, path = video.path, description] {
             if (oneTimeVideo_ && oneTimeVideo_->FileName() == path)
                 oneTimeVideo_->Stop();
-            ShowVideoErrorBox(fileName, description, true);
+            ShowVideoErrorBox(fileName, description, VideoFailureTime::AfterStart);
         },
         Qt::QueuedConnection);
 }
 
-void GameMedia::ShowVideoErrorBox(const QString& fileName, const QString& description, bool skipWhileStopping)
+void GameMedia::ShowVideoErrorBox(const QString& fileName, const QString& description, VideoFailureTime when)
 {
     storage::ShowGameErrorBox(QStringLiteral(" Error while attempting to play the following video file: \"") + fileName
                                   + QStringLiteral("\". ") + description,
-                              skipWhileStopping);
+                              when == VideoFailureTime::AfterStart);
 }
 
 void GameMedia::PlaceOneTimeVideo(const QRect& rect)

@@ -90,8 +90,11 @@ private:
     // kept for the end of PlayMovieWithStop while that runs, else the video is stopped (the wait
     // for it ends) and the box shown, once for each video.
     void OneTimeVideoFailed(const QString& description);
-    // A failure that comes after the video started is not shown once the game is stopping.
-    void ShowVideoErrorBox(const QString& fileName, const QString& description, bool skipWhileStopping);
+    // When a one-time video failed: while PlayMovieWithStop started it, or after it started.
+    enum class VideoFailureTime { WhileStarting, AfterStart };
+    // The video's error box; a failure that comes after the video started is not shown once the
+    // game is stopping.
+    void ShowVideoErrorBox(const QString& fileName, const QString& description, VideoFailureTime when);
 
     player::Game& game_;
     platform::MediaPlayerFactory videoFactory_;

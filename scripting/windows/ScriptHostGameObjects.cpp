@@ -8,7 +8,6 @@
 #include "scripting/windows/ScriptControlObjects.h"
 #include "scripting/windows/VideoPlayerScriptObject.h"
 
-#include "platform/ControlArrayBounds.h"
 #include "platform/ScriptControlObject.h"
 #include "platform/Version.h"
 #include "player/windows/Game.h"
@@ -21,6 +20,7 @@
 #include "scripting/host/HostObjectProperty.h"
 #include "scripting/host/PrinterScriptObjects.h"
 #include "scripting/action/ScriptPicture.h"
+#include "storage/ControlArrayBounds.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/ScreenUnits.h"
@@ -224,7 +224,7 @@ Loader PairedArrayLoader(player::Game& game, std::vector<T*> player::Game::*memb
         std::erase_if(*loaded, [](const QPointer<T>& element) { return element.isNull(); });
         if (load) {
             // Through element 0 only: an element that is loaded already cannot be loaded again.
-            if (index != 0 || !platform::ControlArrayCanLoadAt(std::max(list.size(), partners.size())))
+            if (index != 0 || !storage::ControlArrayCanLoadAt(std::max(list.size(), partners.size())))
                 return false;
             T* source = list[0];
             auto* element = new T(source->parentWidget());
@@ -400,11 +400,11 @@ vb::Object* TimedEventArray(const HostLink& link)
     });
     array->setDefaultMember(u"Item");
     array->addMethod(u"Count", [link](Args&) {
-        return platform::ControlArrayCount(HostOf(link).timedEvents().HighestTimedEventNumber() + 1);
+        return storage::ControlArrayCount(HostOf(link).timedEvents().HighestTimedEventNumber() + 1);
     });
     array->addMethod(u"LBound", [](Args&) { return Value::integer(0); });
     array->addMethod(u"UBound", [link](Args&) {
-        return platform::ControlArrayUpperBound(HostOf(link).timedEvents().HighestTimedEventNumber());
+        return storage::ControlArrayUpperBound(HostOf(link).timedEvents().HighestTimedEventNumber());
     });
     return array;
 }

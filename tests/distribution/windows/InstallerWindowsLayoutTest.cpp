@@ -9,6 +9,7 @@
 #include "distribution/windows/frmCompile.h"
 #include "distribution/windows/frmCompileProperties.h"
 #include "kit/SkinnedTabs.h"
+#include "storage/MultiCdPlay.h"
 #include "storage/ProjectSettings.h"
 
 #include <QAbstractButton>
@@ -89,9 +90,11 @@ void Save(QWidget* window, const QString& name)
     window->grab().save(QCoreApplication::applicationDirPath() + "/InstallerWindows." + name + ".png");
 }
 
+// The project open, and one volume, the root, whatever the machine mounts.
 struct LayoutFixture : distribution_test::BuildFixture {
     LayoutFixture()
     {
+        storage::MultiCdPlaySeams().listDrives = [] { return QList<storage::DriveInfo>{{"/", storage::DriveType::Fixed}}; };
         storage::ProjectPaths() = input.project;
         storage::ApplicationPaths() = input.application;
         storage::ProjectSettings().SoftwareTitle = "The Hall of the Mountain King";
@@ -101,6 +104,7 @@ struct LayoutFixture : distribution_test::BuildFixture {
         storage::ResetProjectPaths();
         storage::ApplicationPaths() = {};
         storage::ClearProjectSettings();
+        storage::MultiCdPlaySeams().listDrives = nullptr;
     }
 };
 
@@ -184,7 +188,8 @@ TEST(InstallerWindowsLayout, TheOptionsAndBuilderWindowsLookAsRecorded)
         }
     }
     frmCompile window;
-    window_pictures::ExpectRecordedPicture(&window, "installer-builder-idle");
+    // The folder list shows the folders of the machine (from the test's home up): left out.
+    window_pictures::ExpectRecordedPicture(&window, "installer-builder-idle", {}, {window.lstFolders->viewport()});
     window.job().showPhase(InstallerBuildJob::Phase::Compiling);
     window.job().enableCommands(false);
     window.job().progress(40);

@@ -3,11 +3,15 @@
 // pixel: the window is shown offscreen at its size (or at the size given), drawn with grab() and
 // every pixel checked. With VH_RECORD_WINDOW_PICTURES=1 in the environment the test writes the
 // picture in place of comparing it (for a change meant to alter how a window looks); the record is
-// then committed with that change.
+// then committed with that change. A control that shows what lies on the machine the test runs on
+// (its folders) is left out: its inside is painted over in one grey, in the record as in the
+// comparison.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
+#include <QPainter>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -34,8 +38,12 @@ inline QString RecordedPath(const QString& name)
     return QStringLiteral(VH_FIXTURES_DIR "/window_pictures/") + name + QStringLiteral(".png");
 }
 
-// The window drawn as it shows: laid out, polished, with a steady text cursor.
-inline QImage Picture(QWidget* window, QSize size = {})
+// The grey that stands for a control left out of a picture.
+inline const QColor LeftOutGrey{128, 128, 128};
+
+// The window drawn as it shows: laid out, polished, with a steady text cursor; the controls
+// leftOut painted over.
+inline QImage Picture(QWidget* window, QSize size = {}, const QList<const QWidget*>& leftOut = {})
 {
     QApplication::setCursorFlashTime(0);
     if (size.isValid())
@@ -47,7 +55,12 @@ inline QImage Picture(QWidget* window, QSize size = {})
     // requests to climb from the deepest control to the window, however busy the machine.
     for (int round = 0; round < 20; ++round)
         QApplication::processEvents();
-    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&picture);
+    for (const QWidget* control : leftOut)
+        painter.fillRect(QRect(control->mapTo(window, QPoint(0, 0)), control->size()), LeftOutGrey);
+    painter.end();
+    return picture;
 }
 
 // The pixels that differ between two pictures of one size, and the rectangle around them.
@@ -66,9 +79,10 @@ inline QRect Differences(const QImage& a, const QImage& b, int* count)
 
 // The window's picture against the recorded one named `name`; a differing picture is kept in the
 // build folder under the record's name for a look, and the failure says where the pixels differ.
-inline ::testing::AssertionResult MatchesRecord(QWidget* window, const QString& name, QSize size = {})
+inline ::testing::AssertionResult MatchesRecord(QWidget* window, const QString& name, QSize size = {},
+                                               const QList<const QWidget*>& leftOut = {})
 {
-    const QImage shown = Picture(window, size);
+    const QImage shown = Picture(window, size, leftOut);
     const QString recordedPath = RecordedPath(name);
     if (qEnvironmentVariable("VH_RECORD_WINDOW_PICTURES") == QStringLiteral("1")) {
         QDir().mkpath(QFileInfo(recordedPath).absolutePath());
@@ -99,9 +113,10 @@ inline ::testing::AssertionResult MatchesRecord(QWidget* window, const QString& 
                                          << keep() << ")";
 }
 
-inline void ExpectRecordedPicture(QWidget* window, const QString& name, QSize size = {})
+inline void ExpectRecordedPicture(QWidget* window, const QString& name, QSize size = {},
+                                  const QList<const QWidget*>& leftOut = {})
 {
-    EXPECT_TRUE(MatchesRecord(window, name, size));
+    EXPECT_TRUE(MatchesRecord(window, name, size, leftOut));
 }
 
 } // namespace window_pictures

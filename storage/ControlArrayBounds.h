@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace platform {
+namespace storage {
 
 // One above the highest element number.
 inline constexpr int ControlArrayElementLimit = std::numeric_limits<std::int16_t>::max() + 1;
@@ -34,4 +34,4 @@ inline vb::Value ControlArrayUpperBound(int highest)
     return ControlArrayCount(highest);
 }
 
-} // namespace platform
+} // namespace storage

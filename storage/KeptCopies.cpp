@@ -1,4 +1,4 @@
-#include "platform/KeptCopies.h"
+#include "storage/KeptCopies.h"
 
 #include "platform/FileLookup.h"
 #include "platform/FolderConfinement.h"
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace storage {
 namespace {
 
 const QString Suffix = QStringLiteral(".damaged");
@@ -44,7 +44,7 @@ bool IsKeptCopy(const QString& path)
     if (!IsKeptCopyName(name) || !copy.isFile() || copy.isSymLink())
         return false;
     const QString original = name.left(name.lastIndexOf(Suffix));
-    return QFileInfo(ResolvePath(copy.dir().filePath(original))).isFile();
+    return QFileInfo(platform::ResolvePath(copy.dir().filePath(original))).isFile();
 }
 
 bool IsOwnKeptCopy(const QString& copy, const QByteArray& bytes, const QString& folder)
@@ -63,7 +63,7 @@ bool IsOwnKeptCopy(const QString& copy, const QByteArray& bytes, const QString& 
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1
         || status.st_size != bytes.size())
         return false;
-    return IsInsideFolder(copy, folder) && file.readAll() == bytes && file.error() == QFile::NoError;
+    return platform::IsInsideFolder(copy, folder) && file.readAll() == bytes && file.error() == QFile::NoError;
 }
 
-} // namespace platform
+} // namespace storage

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace platform {
+namespace storage {
 
 // The kept copy of path with the given number: 1 gives "<path>.damaged", 2 "<path>.damaged2" ...
 QString KeptCopyPath(const QString& path, int number);
@@ -27,4 +27,4 @@ bool IsKeptCopy(const QString& path);
 // passed over for the next free name.
 bool IsOwnKeptCopy(const QString& copy, const QByteArray& bytes, const QString& folder);
 
-} // namespace platform
+} // namespace storage
