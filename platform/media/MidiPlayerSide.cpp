@@ -12,8 +12,9 @@
 // spins in one call on a file of no length); a pass lasts at least MinimumPassFrames, and a file
 // whose rendering costs more processor time than most of the time it plays is stopped with an
 // error. The synthesizer, with the General MIDI sound font, is made the first time a MIDI file
-// loads and kept for the next: FluidSynth's sample cache holds one copy of the font's samples
-// for the whole program, however many synthesizers use it.
+// loads (or taken from the set-up thread, which read it ahead: SoundFont.h) and kept for the next:
+// FluidSynth's sample cache holds one copy of the font's samples for the whole program, however
+// many synthesizers use it.
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/MidiSequence.h"
@@ -25,9 +26,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QScopeGuard>
 
 #include <fluidsynth.h>
 #include <gst/gst.h>
@@ -41,7 +39,7 @@ namespace platform::media {
 
 namespace {
 
-constexpr int SampleRate = 44100;
+constexpr int SampleRate = SynthesizerSampleRate;
 constexpr int Channels = 2;
 // One block rendered at a time: about 12 ms.
 constexpr int BlockFrames = 512;
@@ -63,12 +61,6 @@ qint64 ThreadProcessorNanoseconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
-void LogFluidSynth(int level, const char* message, void*)
-{
-    if (level <= FLUID_ERR)
-        qWarning("FluidSynth: %s", message);
 }
 
 class MidiPlayerSide : public PlayerSide {
@@ -238,50 +230,27 @@ private:
     {
         if (synth_)
             return true;
-        static const bool logged = [] {
-            for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-                fluid_set_log_function(level, LogFluidSynth, nullptr);
-            return true;
-        }();
-        Q_UNUSED(logged);
         const QString font = GeneralMidiSoundFont();
         if (font.isEmpty()) {
             tellError(NoSoundFontError());
             return false;
         }
-        settings_ = new_fluid_settings();
-        fluid_settings_setnum(settings_, "synth.sample-rate", SampleRate);
-        fluid_settings_setstr(settings_, "player.timing-source", "sample");
-        fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-        fluid_settings_setint(settings_, "synth.lock-memory", 0);
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", SoundFontSamplesOnDemand ? 1 : 0);
-        synth_ = newSynth(font);
+        if (const std::optional<Synthesizer> ahead = TakeSynthesizerReadAhead(font, link_.ledger())) {
+            if (settings_)
+                delete_fluid_settings(settings_);
+            settings_ = ahead->settings;
+            synth_ = ahead->synth;
+        } else {
+            if (!settings_)
+                settings_ = NewSynthesizerSettings();
+            synth_ = LoadSoundFont(settings_, font, &link_.ledger());
+        }
         if (!synth_) {
             tellError(QStringLiteral("The sound font \"%1\" could not be loaded, so MIDI files do not play.").arg(font));
             return false;
         }
         font_ = font;
         return true;
-    }
-
-    // A synthesizer with the sound font loaded: a long wait on a busy machine, on a file of the
-    // system's, so the command deadline stands still meanwhile (up to the system's limit).
-    fluid_synth_t* newSynth(const QString& font)
-    {
-        // One synthesizer loads the sound font at a time: those that start together would each
-        // read a copy of its samples, where the next finds the first one's in FluidSynth's cache.
-        // The wait for another's load counts against the deadline: a load that hangs holds one
-        // player, not every one behind it.
-        static QMutex loading;
-        const QMutexLocker lock(&loading);
-        link_.ledger().systemWork(true);
-        const auto worked = qScopeGuard([this] { link_.ledger().systemWork(false); });
-        fluid_synth_t* synth = new_fluid_synth(settings_);
-        if (synth && fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
-            delete_fluid_synth(synth);
-            synth = nullptr;
-        }
-        return synth;
     }
 
     // A file that overran the synthesizer leaves it in a state that no reset clears (the next
@@ -294,7 +263,7 @@ private:
         synthSpent_ = false;
         if (!synth_)
             return;
-        if (fluid_synth_t* fresh = newSynth(font_)) {
+        if (fluid_synth_t* fresh = LoadSoundFont(settings_, font_, &link_.ledger())) {
             delete_fluid_synth(synth_);
             synth_ = fresh;
         }

@@ -230,6 +230,27 @@ TEST_F(MediaEngine, APlayerThatStopsAnsweringIsAbandonedWithItsFile)
     EXPECT_EQ(again.lastError(), "");
 }
 
+// The sound font read ahead (a game that holds MIDI files asks for it as it starts) is read once,
+// before any MIDI player is made, and the first MIDI file plays with it: no player reads it again.
+TEST_F(MediaEngine, TheSoundFontReadAheadServesTheFirstMidiFile)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    media::ForgetSoundFontReadAhead();
+    const int loads = media::SoundFontLoads();
+    platform::PrepareMidi();
+    ASSERT_TRUE(QTest::qWaitFor(media::SynthesizerReadAheadWaits, 120000));
+    EXPECT_EQ(media::SoundFontLoads(), loads + 1);
+
+    QtMediaPlayer music;
+    music.setVolume(-3000);
+    music.setFileName(write("tune.mid", fixtures::MidiTune(2)));
+    EXPECT_TRUE(fixtures::PlaysToItsEnd(music));
+    EXPECT_EQ(music.lastError(), "");
+    EXPECT_FALSE(media::SynthesizerReadAheadWaits());
+    EXPECT_EQ(media::SoundFontLoads(), loads + 1);
+}
+
 // A MIDI file plays through FluidSynth: it plays to its end, counted loops play it again before
 // the end, an endless loop goes on until stopped, and pause, position and volume act.
 TEST_F(MediaEngine, AMidiFilePlaysItsLoopsPausesAndSeeks)
