@@ -54,9 +54,9 @@ ReadAhead& Ahead()
 void Drop(Synthesizer& synthesizer)
 {
     if (synthesizer.synth)
-        delete_fluid_synth(synthesizer.synth);
+        synthesizer.fluid->delete_fluid_synth(synthesizer.synth);
     if (synthesizer.settings)
-        delete_fluid_settings(synthesizer.settings);
+        synthesizer.fluid->delete_fluid_settings(synthesizer.settings);
     synthesizer = Synthesizer();
 }
 
@@ -82,26 +82,23 @@ QString NoSoundFontError()
                           "(the package fluid-soundfont-gm installs one).");
 }
 
-fluid_settings_t* NewSynthesizerSettings()
+fluid_settings_t* NewSynthesizerSettings(const FluidSynth& fluid)
 {
-    static const bool logged = [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, LogFluidSynth, nullptr);
-        return true;
-    }();
-    Q_UNUSED(logged);
-    fluid_settings_t* settings = new_fluid_settings();
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid.fluid_set_log_function(level, LogFluidSynth, nullptr);
+    fluid_settings_t* settings = fluid.new_fluid_settings();
     if (!settings)
         return nullptr;
-    fluid_settings_setnum(settings, "synth.sample-rate", SynthesizerSampleRate);
-    fluid_settings_setstr(settings, "player.timing-source", "sample");
-    fluid_settings_setint(settings, "synth.cpu-cores", 1);
-    fluid_settings_setint(settings, "synth.lock-memory", 0);
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", SoundFontSamplesOnDemand ? 1 : 0);
+    fluid.fluid_settings_setnum(settings, "synth.sample-rate", SynthesizerSampleRate);
+    fluid.fluid_settings_setstr(settings, "player.timing-source", "sample");
+    fluid.fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    fluid.fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid.fluid_settings_setint(settings, "synth.dynamic-sample-loading", SoundFontSamplesOnDemand ? 1 : 0);
     return settings;
 }
 
-fluid_synth_t* LoadSoundFont(fluid_settings_t* settings, const QString& font, CommandLedger* ledger)
+fluid_synth_t* LoadSoundFont(const FluidSynth& fluid, fluid_settings_t* settings, const QString& font,
+                             CommandLedger* ledger)
 {
     if (!settings)
         return nullptr;
@@ -113,9 +110,9 @@ fluid_synth_t* LoadSoundFont(fluid_settings_t* settings, const QString& font, Co
             ledger->systemWork(false);
     });
     fontLoads.fetch_add(1);
-    fluid_synth_t* synth = new_fluid_synth(settings);
-    if (synth && fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
-        delete_fluid_synth(synth);
+    fluid_synth_t* synth = fluid.new_fluid_synth(settings);
+    if (synth && fluid.fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
+        fluid.delete_fluid_synth(synth);
         synth = nullptr;
     }
     return synth;
@@ -142,11 +139,13 @@ void ReadSoundFontAhead()
             return;
         ahead.stage = ReadAhead::Stage::Reading;
     }
+    // Without FluidSynth or a font, the player finds the same and says so.
     Synthesizer made;
+    made.fluid = LoadFluidSynth();
     const QString font = GeneralMidiSoundFont();
-    if (!font.isEmpty()) {
-        made.settings = NewSynthesizerSettings();
-        made.synth = LoadSoundFont(made.settings, font, nullptr);
+    if (made.fluid && !font.isEmpty()) {
+        made.settings = NewSynthesizerSettings(*made.fluid);
+        made.synth = LoadSoundFont(*made.fluid, made.settings, font, nullptr);
         if (!made.synth)
             Drop(made);
     }
@@ -166,7 +165,7 @@ bool SoundFontReadAheadComing()
     return ahead.stage == ReadAhead::Stage::Coming;
 }
 
-std::optional<Synthesizer> TakeSynthesizerReadAhead(const QString& font, CommandLedger& ledger)
+std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, const QString& font, CommandLedger& ledger)
 {
     ReadAhead& ahead = Ahead();
     std::unique_lock lock(ahead.mutex);
@@ -181,7 +180,7 @@ std::optional<Synthesizer> TakeSynthesizerReadAhead(const QString& font, Command
             ahead.ended.wait_for(lock, std::chrono::milliseconds(50));
         ledger.systemWork(false);
     }
-    if (ahead.stage != ReadAhead::Stage::Ready || ahead.font != font)
+    if (ahead.stage != ReadAhead::Stage::Ready || ahead.font != font || ahead.made.fluid != &fluid)
         return std::nullopt;
     const Synthesizer taken = ahead.made;
     ahead.made = Synthesizer();

@@ -6,11 +6,10 @@
 // media set-up thread (MediaSetUp.h): the synthesizer made there goes to the first MIDI player that
 // asks, which waits for it while it is being made. Every other synthesizer loads the font itself,
 // finding its samples in FluidSynth's cache while another synthesizer holds them.
+#include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/PlayerWatch.h"
 
 #include <QString>
-
-#include <fluidsynth.h>
 
 #include <optional>
 
@@ -29,16 +28,18 @@ QString GeneralMidiSoundFont();
 QString NoSoundFontError();
 
 // New settings, as every MIDI player's synthesizer has them.
-fluid_settings_t* NewSynthesizerSettings();
+fluid_settings_t* NewSynthesizerSettings(const FluidSynth& fluid);
 // A synthesizer of those settings with the font loaded; nullptr when it does not load. One
 // synthesizer loads the font at a time: those that start together would each read a copy of its
 // samples, where the next finds the first one's in FluidSynth's cache. For a player (its ledger
 // given), the load is the system's work, but the wait for another's load counts against its
 // deadline: a load that hangs holds one player, not every one behind it.
-fluid_synth_t* LoadSoundFont(fluid_settings_t* settings, const QString& font, CommandLedger* ledger);
+fluid_synth_t* LoadSoundFont(const FluidSynth& fluid, fluid_settings_t* settings, const QString& font,
+                             CommandLedger* ledger);
 
-// A synthesizer with its own settings, the font loaded.
+// A synthesizer with its own settings, the font loaded, of that FluidSynth.
 struct Synthesizer {
+    const FluidSynth* fluid = nullptr;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
 };
@@ -53,8 +54,8 @@ void ReadSoundFontAhead();
 bool SoundFontReadAheadComing();
 // On a MIDI player's thread: the synthesizer read ahead with that font, for the first player that
 // asks, which waits (as the system's work) while it is being made; nothing when none was asked,
-// another player took it, or it could not be made.
-std::optional<Synthesizer> TakeSynthesizerReadAhead(const QString& font, CommandLedger& ledger);
+// another player took it, or it could not be made (FluidSynth not loaded, say).
+std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, const QString& font, CommandLedger& ledger);
 
 // For tests: how many times a synthesizer has loaded the sound font in this program; whether a
 // synthesizer read ahead waits for its player; the read-ahead forgotten (a synthesizer waiting is
