@@ -235,6 +235,12 @@ std::unique_ptr<MediaEngine> NewMediaEngine()
     return library ? library->NewEngine() : nullptr;
 }
 
+void PrepareMidi()
+{
+    if (MediaLibrary* library = CurrentMediaLibrary())
+        library->PrepareMidi();
+}
+
 QWidget* NewVideoWidget(QWidget* parent, Qt::AspectRatioMode mode)
 {
     return new VideoSurface(parent, mode);

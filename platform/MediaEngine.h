@@ -56,6 +56,8 @@ public:
     virtual std::unique_ptr<MediaEngine> NewEngine() = 0;
     // A widget that shows a video; with IgnoreAspectRatio the picture fills it.
     virtual QWidget* NewVideoWidget(QWidget* parent, Qt::AspectRatioMode mode) = 0;
+    // The program will play MIDI files: what they play with is read ahead (PrepareMidi).
+    virtual void PrepareMidi() {}
 };
 
 // Names the program's media library: `find` is asked once, when a player or a video widget is
@@ -85,6 +87,10 @@ MediaLibrary* CurrentMediaLibrary();
 QString MediaLibraryError();
 // A new engine of the library; nullptr when there is none.
 std::unique_ptr<MediaEngine> NewMediaEngine();
+// The program will play MIDI files (a game that holds some has started): the library, found now if
+// not yet, reads what they play with (the sound font) ahead, beside the program, so that the first
+// MIDI file sounds about as soon as a sound file does. Never waits; nothing without a library.
+void PrepareMidi();
 // A place for a video (a VideoSurface): the library's video widget is made inside it when a player
 // first plays a file into it, so that making the place sets no library up.
 QWidget* NewVideoWidget(QWidget* parent, Qt::AspectRatioMode mode = Qt::KeepAspectRatio);

@@ -3,11 +3,13 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/FileLookup.h"
+#include "platform/MediaPlayer.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/DisplayModes.h"
 #include "storage/EngineSeams.h"
 #include "storage/EngineStatus.h"
 #include "storage/InterfaceTexts.h"
+#include "storage/MidiLookAhead.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectSettings.h"
 #include "storage/RunningMode.h"
@@ -120,6 +122,9 @@ ProjectStart InitializeProject(const QString& programFolder)
     }
     step([&] { LoadProjectInformation(start.boxes); });
     step([&] { CdIndex().LoadCDIndex(start.boxes); });
+    // Where sound plays, a game's MIDI files have their sound font read ahead.
+    if (platform::SoundOutputPresent())
+        LookForMidiFilesAhead(ProjectPaths().FramesPath, ProjectPaths().FramesDataPath);
     return start;
 }
 

@@ -27,7 +27,8 @@ struct ProjectStart {
 // first error ends the procedure (testRunFailure); otherwise the paths come from the game folder
 // (programFolder, when no project path is set yet) and failing steps are skipped. Nothing is
 // shown here: the caller shows the answer's problems (storage/windows/GameStartBoxes.h), and
-// ends the run when the project lacks its settings file.
+// ends the run when the project lacks its settings file. Where sound plays, whether the game holds
+// MIDI files is looked for beside its start (storage/MidiLookAhead.h).
 [[nodiscard]] ProjectStart InitializeProject(const QString& programFolder);
 // The same with the folder of the running program.
 [[nodiscard]] ProjectStart InitializeProject();

@@ -4,14 +4,13 @@
 #include "platform/FileLookup.h"
 #include "storage/DialogueFile.h"
 #include "storage/DialogueWizard.h"
-#include "storage/FramePacks.h"
 #include "storage/FrameSettingsFile.h"
 #include "storage/HotspotAction.h"
 #include "storage/InventoryFiles.h"
+#include "storage/ProjectFrames.h"
 #include "storage/ProjectPaths.h"
 #include "storage/ProjectProcedures.h"
 #include "storage/ProjectSettings.h"
-#include "storage/RecordItems.h"
 
 #include <QFileInfo>
 
@@ -32,43 +31,8 @@ bool SettingsHaveScripts()
         || (settings.ExecuteScriptOnMenu && HasText(settings.ScriptOnMenu));
 }
 
-// A click or item-drop record of the frame's own pack that runs a script.
-bool PackHasScripts(const QString& frame, int kind)
+bool DialogueHasScripts(const QString& frame)
 {
-    const QString path = FramePackPath(frame, kind);
-    if (!QFileInfo(path).isFile())
-        return false;
-    bool found = false;
-    try {
-        platform::SequentialReader reader = platform::SequentialReader::fromFile(path);
-        FramePack::scan(reader, [&found](const FramePack::Record&, platform::SequentialReader& content) {
-            if (found)
-                return;
-            RecordItems items(content, RecordSource::Pack);
-            HotspotAction action;
-            try {
-                ReadHotspotAction(items, action);
-            } catch (const platform::FileError&) {
-                // what was read before the damage still counts
-            }
-            found = action.RunScript && HasText(action.Script);
-        });
-    } catch (const platform::FileError&) {
-        return found;
-    }
-    return found;
-}
-
-bool FrameHasScripts(const QString& frame)
-{
-    try {
-        const FrameSettings settings = LoadFrameSettingsFile(FrameSettingsPath(frame));
-        if (settings.RunScript && HasText(settings.Script))
-            return true;
-    } catch (const platform::FileError&) {
-    }
-    if (PackHasScripts(frame, ClickPack) || PackHasScripts(frame, ItemDropPack))
-        return true;
     const QString dialogue = DialogueFilePath(frame);
     if (!QFileInfo(dialogue).isFile())
         return false;
@@ -100,10 +64,15 @@ bool ProjectUsesScripting(platform::MessageRequests& problems)
 {
     if (HasText(LoadProjectProcedures(problems)) || SettingsHaveScripts())
         return true;
+    const FrameRecordQuestion runsScript{
+        [](const FrameSettings& settings) { return settings.RunScript && HasText(settings.Script); },
+        [](const HotspotAction& action) { return action.RunScript && HasText(action.Script); }};
     const QString& frames = ProjectPaths().FramesPath;
+    if (AnyFrameRecordAnswersYes(frames, ProjectPaths().FramesDataPath, runsScript))
+        return true;
     if (!frames.isEmpty()) {
         for (const QString& file : platform::VisibleFiles(frames, QStringLiteral("*.fme")))
-            if (FrameHasScripts(QFileInfo(file).completeBaseName()))
+            if (DialogueHasScripts(QFileInfo(file).completeBaseName()))
                 return true;
     }
     return ItemCombinationsHaveScripts();

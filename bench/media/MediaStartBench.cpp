@@ -6,8 +6,10 @@
 // library (FluidSynth), for a WAV file of the same length through the media library (Qt
 // Multimedia), and for the same MIDI file through a QMediaPlayer of its own, GStreamer's MIDI path
 // that the library replaced (a new player for every file, as the library had then). "first" is the
-// first file a program plays (the sound font is read then); "next" is a second file on the same
-// player (on a new player for GStreamer's path). The rounds are taken in turns and compared by their
+// first file a program plays (the sound font is read then); "first of a game" is the first MIDI
+// file of a game that holds MIDI files, whose start has the sound font read ahead (the file is given
+// once that is done, as while a title screen shows); "next" is a second file on the same player (on
+// a new player for GStreamer's path). The rounds are taken in turns and compared by their
 // medians. Then the resident memory of a program with one and with seven MIDI files playing at
 // once, both ways.
 //
@@ -24,8 +26,10 @@
 #include "SoundServer.h"
 #include "support/RatioReporter.h"
 
+#include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
 #include "platform/media/QtMediaLibrary.h"
+#include "platform/media/SoundFont.h"
 
 #include <QApplication>
 #include <QAudioOutput>
@@ -191,7 +195,7 @@ int PlayIntoServer(bool loop, const QString& way, const QString& file, int milli
 }
 
 // --child loop|once <library|qt> <file> <milliseconds>: plays into the environment's sound server.
-// --child first|next <library|gstreamer> <file> <device>: prints the milliseconds to sound.
+// --child first|ahead|next <library|gstreamer> <file> <device>: prints the milliseconds to sound.
 // --child memory <library|gstreamer> <file> <count>: prints the resident KiB with count playing.
 int Child(int argc, char** argv)
 {
@@ -215,6 +219,12 @@ int Child(int argc, char** argv)
     if (what == QLatin1String("loop") || what == QLatin1String("once"))
         return PlayIntoServer(what == QLatin1String("loop"), way, file, QString::fromLocal8Bit(argv[5]).toInt());
     const QString device = QString::fromLocal8Bit(argv[5]);
+    if (what == QLatin1String("ahead")) {
+        // As a game that holds MIDI files starts.
+        platform::PrepareMidi();
+        if (!QTest::qWaitFor(platform::media::SynthesizerReadAheadWaits, TimeoutMs))
+            return 1;
+    }
     std::unique_ptr<Player> player = NewPlayer(way);
     if (what == QLatin1String("next")) {
         QElapsedTimer first;
@@ -407,6 +417,7 @@ int main(int argc, char** argv)
 
     Measures() = {
         {"BM_MidiFirstFile", {"first", "library", files.midi, files.device}, {}},
+        {"BM_MidiFirstFileOfAGame", {"ahead", "library", files.midi, files.device}, {}},
         {"BM_WavFirstFile", {"first", "library", files.wav, files.device}, {}},
         {"BM_GStreamerMidiFirstFile", {"first", "gstreamer", files.midi, files.device}, {}},
         {"BM_MidiNextFile", {"next", "library", files.midi, files.device}, {}},
@@ -437,6 +448,8 @@ int main(int argc, char** argv)
     constexpr int Width = 48;
     reporter.PrintRatio("BM_MidiFirstFile/iterations:1/manual_time", "BM_WavFirstFile/iterations:1/manual_time",
                         "a WAV's first file", Width);
+    reporter.PrintRatio("BM_MidiFirstFileOfAGame/iterations:1/manual_time", "BM_WavFirstFile/iterations:1/manual_time",
+                        "a WAV's first file (MIDI read ahead)", Width);
     reporter.PrintRatio("BM_MidiFirstFile/iterations:1/manual_time", "BM_GStreamerMidiFirstFile/iterations:1/manual_time",
                         "GStreamer's MIDI path, first file", Width);
     reporter.PrintRatio("BM_MidiNextFile/iterations:1/manual_time", "BM_WavNextFile/iterations:1/manual_time",

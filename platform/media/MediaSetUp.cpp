@@ -1,5 +1,7 @@
 #include "platform/media/MediaSetUp.h"
 
+#include "platform/media/SoundFont.h"
+
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QMediaDevices>
@@ -8,6 +10,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace platform::media {
@@ -19,6 +22,8 @@ struct SetUp {
     std::condition_variable ended;
     bool started = false;
     bool done = false;
+    // A set-up thread runs: it reads the sound font before it ends, when that is asked.
+    bool threadRunning = false;
     bool gstreamerStarted = false;
     // The application object is going: the set-up thread no longer reaches it.
     bool applicationGone = false;
@@ -74,6 +79,29 @@ void LeaveSetUpThread()
     state.ended.notify_all();
 }
 
+// The set-up thread's last work: the sound font, when it is to be read ahead (also when that is
+// asked while the thread reads it, or just before it ends).
+void ReadAheadWhatIsAsked()
+{
+    SetUp& state = State();
+    for (;;) {
+        ReadSoundFontAhead();
+        const std::lock_guard lock(state.mutex);
+        if (!SoundFontReadAheadComing()) {
+            state.threadRunning = false;
+            return;
+        }
+    }
+}
+
+QThread* NewSetUpThread(std::function<void()> work)
+{
+    QThread* thread = QThread::create(std::move(work));
+    thread->setObjectName(QStringLiteral("Media set-up"));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    return thread;
+}
+
 } // namespace
 
 void StartMediaSetUp()
@@ -92,7 +120,7 @@ void StartMediaSetUp()
     }
     // GStreamer starts on a thread of its own (on a first start it scans its plug-ins, for
     // seconds on a busy machine); the rest of the set-up follows on the window thread.
-    QThread* thread = QThread::create([application] {
+    QThread* thread = NewSetUpThread([application] {
         SetUp& state = State();
         std::function<void()> hold;
         {
@@ -102,16 +130,36 @@ void StartMediaSetUp()
         if (hold)
             hold();
         const bool started = gst_init_check(nullptr, nullptr, nullptr);
-        // Posted while the lock keeps the application from going.
-        const std::lock_guard lock(state.mutex);
-        if (!state.applicationGone)
-            QMetaObject::invokeMethod(application, [started] { EndSetUp(started); }, Qt::QueuedConnection);
-        state.threadFinished = true;
+        {
+            // Posted while the lock keeps the application from going.
+            const std::lock_guard lock(state.mutex);
+            if (!state.applicationGone)
+                QMetaObject::invokeMethod(application, [started] { EndSetUp(started); }, Qt::QueuedConnection);
+            state.threadFinished = true;
+        }
+        ReadAheadWhatIsAsked();
     });
-    thread->setObjectName(QStringLiteral("Media set-up"));
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    {
+        const std::lock_guard lock(state.mutex);
+        state.threadRunning = true;
+    }
     qAddPostRoutine(LeaveSetUpThread);
     thread->start();
+}
+
+void PrepareMidiOnSetUpThread()
+{
+    if (!AskSoundFontReadAhead())
+        return;
+    StartMediaSetUp();
+    SetUp& state = State();
+    {
+        const std::lock_guard lock(state.mutex);
+        if (state.threadRunning)
+            return;
+        state.threadRunning = true;
+    }
+    NewSetUpThread(ReadAheadWhatIsAsked)->start();
 }
 
 bool WaitForMediaSetUp(CommandLedger& ledger)

@@ -12,12 +12,15 @@
 // spins in one call on a file of no length); a pass lasts at least MinimumPassFrames, and a file
 // whose rendering costs more processor time than most of the time it plays is stopped with an
 // error. The synthesizer, with the General MIDI sound font, is made the first time a MIDI file
-// loads and kept for the next: FluidSynth's sample cache holds one copy of the font's samples
-// for the whole program, however many synthesizers use it.
+// loads (or taken from the set-up thread, which read it ahead: SoundFont.h) and kept for the next:
+// FluidSynth's sample cache holds one copy of the font's samples for the whole program, however
+// many synthesizers use it. FluidSynth itself is loaded then (FluidSynthLibrary.h): where it is
+// missing, MIDI files say so, and nothing else is lost.
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/MidiSequence.h"
 #include "platform/RegularFile.h"
+#include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/PlayerReport.h"
 #include "platform/media/SoundSink.h"
 #include "platform/media/SoundFont.h"
@@ -25,11 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QScopeGuard>
 
-#include <fluidsynth.h>
 #include <gst/gst.h>
 
 #include <algorithm>
@@ -41,7 +40,7 @@ namespace platform::media {
 
 namespace {
 
-constexpr int SampleRate = 44100;
+constexpr int SampleRate = SynthesizerSampleRate;
 constexpr int Channels = 2;
 // One block rendered at a time: about 12 ms.
 constexpr int BlockFrames = 512;
@@ -65,12 +64,6 @@ qint64 ThreadProcessorNanoseconds()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-void LogFluidSynth(int level, const char* message, void*)
-{
-    if (level <= FLUID_ERR)
-        qWarning("FluidSynth: %s", message);
-}
-
 class MidiPlayerSide : public PlayerSide {
 public:
     explicit MidiPlayerSide(PlayerLink& link) : link_(link) {}
@@ -86,9 +79,9 @@ public:
             gst_object_unref(pipeline_);
         }
         if (synth_)
-            delete_fluid_synth(synth_);
+            fluid_->delete_fluid_synth(synth_);
         if (settings_)
-            delete_fluid_settings(settings_);
+            fluid_->delete_fluid_settings(settings_);
     }
 
     MidiPlayerSide(const MidiPlayerSide&) = delete;
@@ -138,7 +131,7 @@ public:
             return;
         if (!player_ && !makePlayer())
             return;
-        fluid_player_play(player_);
+        fluid_->fluid_player_play(player_);
         passes_ = 0;
         passFrames_ = 0;
         resetProcessorStretch();
@@ -172,7 +165,7 @@ public:
             return;
         const int tick = int(sequence_->tick(std::max<qint64>(milliseconds, 0)));
         const bool sounding = phase_ != Phase::Idle;
-        if (!makePlayer() || fluid_player_seek(player_, tick) != FLUID_OK) {
+        if (!makePlayer() || fluid_->fluid_player_seek(player_, tick) != FLUID_OK) {
             // Not moved: the file stops, and says why.
             if (player_)
                 tellError(QStringLiteral("The MIDI file \"%1\" cannot be played from %2 ms.")
@@ -188,9 +181,9 @@ public:
             return;
         // What is queued was rendered before the seek: it goes, the sound device stays. The
         // player moves on only as blocks are rendered, so a paused one stays where it is.
-        fluid_synth_all_notes_off(synth_, -1);
+        fluid_->fluid_synth_all_notes_off(synth_, -1);
         flushQueued();
-        fluid_player_play(player_);
+        fluid_->fluid_player_play(player_);
         passFrames_ = 0;
         if (phase_ == Phase::Paused)
             pausedIn_ = Phase::Playing;
@@ -204,7 +197,7 @@ public:
         if (volume_)
             g_object_set(volume_, "volume", double(std::clamp(settings.gain, 0.0f, 1.0f)), nullptr);
         if (player_)
-            fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempoOf(settings.rate));
+            fluid_->fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempoOf(settings.rate));
     }
 
     void report() override
@@ -238,50 +231,33 @@ private:
     {
         if (synth_)
             return true;
-        static const bool logged = [] {
-            for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-                fluid_set_log_function(level, LogFluidSynth, nullptr);
-            return true;
-        }();
-        Q_UNUSED(logged);
+        if (!fluid_)
+            fluid_ = LoadFluidSynth();
+        if (!fluid_) {
+            tellError(FluidSynthError());
+            return false;
+        }
         const QString font = GeneralMidiSoundFont();
         if (font.isEmpty()) {
             tellError(NoSoundFontError());
             return false;
         }
-        settings_ = new_fluid_settings();
-        fluid_settings_setnum(settings_, "synth.sample-rate", SampleRate);
-        fluid_settings_setstr(settings_, "player.timing-source", "sample");
-        fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-        fluid_settings_setint(settings_, "synth.lock-memory", 0);
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", SoundFontSamplesOnDemand ? 1 : 0);
-        synth_ = newSynth(font);
+        if (const std::optional<Synthesizer> ahead = TakeSynthesizerReadAhead(*fluid_, font, link_.ledger())) {
+            if (settings_)
+                fluid_->delete_fluid_settings(settings_);
+            settings_ = ahead->settings;
+            synth_ = ahead->synth;
+        } else {
+            if (!settings_)
+                settings_ = NewSynthesizerSettings(*fluid_);
+            synth_ = LoadSoundFont(*fluid_, settings_, font, &link_.ledger());
+        }
         if (!synth_) {
             tellError(QStringLiteral("The sound font \"%1\" could not be loaded, so MIDI files do not play.").arg(font));
             return false;
         }
         font_ = font;
         return true;
-    }
-
-    // A synthesizer with the sound font loaded: a long wait on a busy machine, on a file of the
-    // system's, so the command deadline stands still meanwhile (up to the system's limit).
-    fluid_synth_t* newSynth(const QString& font)
-    {
-        // One synthesizer loads the sound font at a time: those that start together would each
-        // read a copy of its samples, where the next finds the first one's in FluidSynth's cache.
-        // The wait for another's load counts against the deadline: a load that hangs holds one
-        // player, not every one behind it.
-        static QMutex loading;
-        const QMutexLocker lock(&loading);
-        link_.ledger().systemWork(true);
-        const auto worked = qScopeGuard([this] { link_.ledger().systemWork(false); });
-        fluid_synth_t* synth = new_fluid_synth(settings_);
-        if (synth && fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
-            delete_fluid_synth(synth);
-            synth = nullptr;
-        }
-        return synth;
     }
 
     // A file that overran the synthesizer leaves it in a state that no reset clears (the next
@@ -294,8 +270,8 @@ private:
         synthSpent_ = false;
         if (!synth_)
             return;
-        if (fluid_synth_t* fresh = newSynth(font_)) {
-            delete_fluid_synth(synth_);
+        if (fluid_synth_t* fresh = LoadSoundFont(*fluid_, settings_, font_, &link_.ledger())) {
+            fluid_->delete_fluid_synth(synth_);
             synth_ = fresh;
         }
     }
@@ -336,21 +312,21 @@ private:
         if (synthSpent_)
             renewSynth();
         dropPlayer();
-        player_ = new_fluid_player(synth_);
-        if (!player_ || fluid_player_add_mem(player_, sequence_->file().constData(), size_t(sequence_->file().size())) != FLUID_OK) {
+        player_ = fluid_->new_fluid_player(synth_);
+        if (!player_ || fluid_->fluid_player_add_mem(player_, sequence_->file().constData(), size_t(sequence_->file().size())) != FLUID_OK) {
             tellError(QStringLiteral("The MIDI player cannot be made."));
             dropPlayer();
             return false;
         }
-        fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempoOf(settings_of_.rate));
+        fluid_->fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempoOf(settings_of_.rate));
         return true;
     }
 
     void dropPlayer()
     {
         if (player_) {
-            fluid_player_stop(player_);
-            delete_fluid_player(player_);
+            fluid_->fluid_player_stop(player_);
+            fluid_->delete_fluid_player(player_);
             player_ = nullptr;
         }
     }
@@ -362,8 +338,8 @@ private:
         if (phase_ == Phase::Idle)
             return;
         if (player_)
-            fluid_player_stop(player_);
-        fluid_synth_system_reset(synth_);
+            fluid_->fluid_player_stop(player_);
+        fluid_->fluid_synth_system_reset(synth_);
         gst_element_set_state(pipeline_, GST_STATE_PAUSED);
         flushQueued();
         phase_ = Phase::Idle;
@@ -401,7 +377,7 @@ private:
         renderBlock();
         if (phase_ != Phase::Playing)
             return -1; // stopped by what the block met
-        const qint64 tick = fluid_player_get_current_tick(player_);
+        const qint64 tick = fluid_->fluid_player_get_current_tick(player_);
         position_ = std::min(sequence_->milliseconds(tick), sequence_->durationMilliseconds());
         // The pass goes on until the player has played the file's last event.
         if (tick < sequence_->lastTick() || passFrames_ < MinimumPassFrames)
@@ -409,19 +385,19 @@ private:
         ++passes_;
         if (settings_of_.loops < 0 || passes_ < std::max(settings_of_.loops, 1)) {
             // The notes still sounding are let go, and ring into the next pass.
-            fluid_synth_all_notes_off(synth_, -1);
+            fluid_->fluid_synth_all_notes_off(synth_, -1);
             if (!makePlayer()) {
                 stopPlaying();
                 return -1;
             }
-            fluid_player_play(player_);
+            fluid_->fluid_player_play(player_);
             passFrames_ = 0;
             position_ = 0;
             return 0;
         }
         // The last pass: its notes are let go and ring out.
         dropPlayer();
-        fluid_synth_all_notes_off(synth_, -1);
+        fluid_->fluid_synth_all_notes_off(synth_, -1);
         position_ = sequence_->durationMilliseconds();
         phase_ = Phase::Ending;
         tailFrames_ = 0;
@@ -434,7 +410,7 @@ private:
     // stops and tells the end.
     int playOutTheEnd()
     {
-        if (tailFrames_ < TailFrames && fluid_synth_get_active_voice_count(synth_) > 0) {
+        if (tailFrames_ < TailFrames && fluid_->fluid_synth_get_active_voice_count(synth_) > 0) {
             if (queued() >= QueueBytes)
                 return 5;
             renderBlock();
@@ -466,7 +442,7 @@ private:
         GstFlowReturn flow = buffer ? GST_FLOW_OK : GST_FLOW_ERROR;
         if (buffer && gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
             auto* samples = reinterpret_cast<float*>(map.data);
-            fluid_synth_write_float(synth_, BlockFrames, samples, 0, Channels, samples, 1, Channels);
+            fluid_->fluid_synth_write_float(synth_, BlockFrames, samples, 0, Channels, samples, 1, Channels);
             gst_buffer_unmap(buffer, &map);
             GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(guint64(pushedFrames_), GST_SECOND, SampleRate);
             GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(BlockFrames, GST_SECOND, SampleRate);
@@ -537,6 +513,8 @@ private:
     void tellError(const QString& text) { link_.tellError(text); }
 
     PlayerLink& link_;
+    // FluidSynth, loaded as the first MIDI file loads; the synthesizer and players are its.
+    const FluidSynth* fluid_ = nullptr;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     // The synthesizer was overrun by the last file: the next player gets a new one.

@@ -1,5 +1,6 @@
 #include "platform/media/QtMediaLibrary.h"
 
+#include "platform/media/MediaSetUp.h"
 #include "platform/media/QtMediaEngine.h"
 
 #include <QVideoWidget>
@@ -18,6 +19,8 @@ public:
         widget->setAspectRatioMode(mode);
         return widget;
     }
+
+    void PrepareMidi() override { media::PrepareMidiOnSetUpThread(); }
 };
 
 } // namespace

@@ -8,12 +8,14 @@
 #include "SoundFixtures.h"
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
+#include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/PlayerWatch.h"
 #include "platform/media/SoundFont.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -226,6 +228,63 @@ TEST_F(MediaEngine, APlayerThatStopsAnsweringIsAbandonedWithItsFile)
     QtMediaPlayer again;
     again.setVolume(-3000);
     again.setFileName(folder.filePath("held1.wav"));
+    EXPECT_TRUE(fixtures::PlaysToItsEnd(again));
+    EXPECT_EQ(again.lastError(), "");
+}
+
+// The sound font read ahead (a game that holds MIDI files asks for it as it starts) is read once,
+// before any MIDI player is made, and the first MIDI file plays with it: no player reads it again.
+TEST_F(MediaEngine, TheSoundFontReadAheadServesTheFirstMidiFile)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    media::ForgetSoundFontReadAhead();
+    const int loads = media::SoundFontLoads();
+    platform::PrepareMidi();
+    ASSERT_TRUE(QTest::qWaitFor(media::SynthesizerReadAheadWaits, 120000));
+    EXPECT_EQ(media::SoundFontLoads(), loads + 1);
+
+    QtMediaPlayer music;
+    music.setVolume(-3000);
+    music.setFileName(write("tune.mid", fixtures::MidiTune(2)));
+    EXPECT_TRUE(fixtures::PlaysToItsEnd(music));
+    EXPECT_EQ(music.lastError(), "");
+    EXPECT_FALSE(media::SynthesizerReadAheadWaits());
+    EXPECT_EQ(media::SoundFontLoads(), loads + 1);
+}
+
+// Where FluidSynth cannot be loaded, MIDI files alone do not play, and say so naming it; a sound
+// file plays on, and MIDI files play again once FluidSynth can be loaded.
+TEST_F(MediaEngine, WithoutFluidSynthOnlyMidiFilesFailAndSaySo)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    media::ForgetSoundFontReadAhead();
+    media::SetFluidSynthLibraryFileForTests("libfluidsynth-not-installed.so.3");
+    auto restored = qScopeGuard([] { media::SetFluidSynthLibraryFileForTests(QByteArray()); });
+    const QString tune = write("tune.mid", fixtures::MidiTune(2));
+    // Read ahead too, as a game that holds MIDI files asks.
+    platform::PrepareMidi();
+
+    QtMediaPlayer music;
+    music.setVolume(-3000);
+    music.setFileName(tune);
+    ASSERT_TRUE(EndsOrSaysWhy(music));
+    EXPECT_TRUE(music.lastError().contains("FluidSynth")) << qPrintable(music.lastError());
+    EXPECT_TRUE(music.lastError().contains("libfluidsynth-not-installed.so.3")) << qPrintable(music.lastError());
+    EXPECT_EQ(music.PlayState(), PlayStateStopped);
+
+    QtMediaPlayer sound;
+    sound.setVolume(-3000);
+    sound.setFileName(write("quiet.wav", fixtures::SilentWav(300)));
+    EXPECT_TRUE(fixtures::PlaysToItsEnd(sound));
+    EXPECT_EQ(sound.lastError(), "");
+
+    restored.dismiss();
+    media::SetFluidSynthLibraryFileForTests(QByteArray());
+    QtMediaPlayer again;
+    again.setVolume(-3000);
+    again.setFileName(tune);
     EXPECT_TRUE(fixtures::PlaysToItsEnd(again));
     EXPECT_EQ(again.lastError(), "");
 }

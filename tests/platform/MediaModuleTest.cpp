@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QWidget>
 #include <cerrno>
+#include <cstring>
+#include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -55,6 +57,41 @@ QByteArray ModuleImage()
 {
     QFile module(ModuleFolder + "/" + MediaModuleFileName);
     return module.open(QIODevice::ReadOnly) ? module.readAll() : QByteArray();
+}
+
+// The libraries that a 64-bit ELF file names as needed (DT_NEEDED in its dynamic section).
+QStringList NeededLibraries(const QByteArray& elf)
+{
+    QStringList needed;
+    Elf64_Ehdr header{};
+    if (elf.size() < qsizetype(sizeof header) || !elf.startsWith(ELFMAG))
+        return needed;
+    std::memcpy(&header, elf.constData(), sizeof header);
+    const auto section = [&elf, &header](quint64 index) {
+        Elf64_Shdr read{};
+        const quint64 at = header.e_shoff + index * header.e_shentsize;
+        if (index < header.e_shnum && at + sizeof read <= quint64(elf.size()))
+            std::memcpy(&read, elf.constData() + at, sizeof read);
+        return read;
+    };
+    for (quint64 index = 0; index < header.e_shnum; ++index) {
+        const Elf64_Shdr dynamic = section(index);
+        if (dynamic.sh_type != SHT_DYNAMIC)
+            continue;
+        const Elf64_Shdr names = section(dynamic.sh_link);
+        for (quint64 at = dynamic.sh_offset; at + sizeof(Elf64_Dyn) <= dynamic.sh_offset + dynamic.sh_size
+                                             && at + sizeof(Elf64_Dyn) <= quint64(elf.size());
+             at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry{};
+            std::memcpy(&entry, elf.constData() + at, sizeof entry);
+            if (entry.d_tag == DT_NULL)
+                break;
+            const quint64 name = names.sh_offset + entry.d_un.d_val;
+            if (entry.d_tag == DT_NEEDED && name < quint64(elf.size()))
+                needed << QString::fromLatin1(elf.constData() + name);
+        }
+    }
+    return needed;
 }
 
 void UseImage(const QByteArray& image, InMemoryFileMaker maker)
@@ -128,6 +165,16 @@ protected:
 };
 
 } // namespace
+
+// The module does not need FluidSynth to load: where it is missing, sound files and videos play,
+// and MIDI files, which load it themselves, say why they do not.
+TEST_F(MediaModule, NeedsNoFluidSynthToLoad)
+{
+    const QStringList needed = NeededLibraries(ModuleImage());
+    ASSERT_TRUE(needed.contains("libgstreamer-1.0.so.0")) << qPrintable(needed.join(' '));
+    for (const QString& library : needed)
+        EXPECT_FALSE(library.contains("fluidsynth")) << qPrintable(library);
+}
 
 TEST_F(MediaModule, LoadsOnFirstUseFromItsFolderAndPlaysASoundToItsEnd)
 {

@@ -205,7 +205,7 @@ TEST(RunBinary, StartsWithNoSoundLibraryLoaded)
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString libraries = QString::fromLocal8Bit(process.readAllStandardOutput());
     ASSERT_TRUE(libraries.contains(QStringLiteral("libQt6Widgets"))) << libraries.toStdString();
-    for (const char* sound : {"libQt6Multimedia", "libpulse", "libasound", "libgst"})
+    for (const char* sound : {"libQt6Multimedia", "libpulse", "libasound", "libgst", "libfluidsynth"})
         EXPECT_FALSE(libraries.contains(QLatin1String(sound))) << sound << " is loaded at the start";
 }
 
