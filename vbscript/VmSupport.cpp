@@ -12,6 +12,13 @@ namespace {
 
 constexpr std::size_t kMaxArrayElements = std::size_t(1) << 24;
 
+// Steps between two polls of the stop flag and the time budget (a backward jump or a call is
+// one step), and what one error that On Error Resume Next passes over counts for: raising and
+// catching it costs as much time as some hundreds of plain steps, so that a loop of such errors
+// would otherwise run hundreds of times longer than its budget before the next poll.
+constexpr int kStepsBetweenPolls = 2000;
+constexpr int kStepsOfResumedError = 500;
+
 } // namespace
 
 void Engine::pushFrame(const Function* function, Value* args, int count, Value me, std::uint32_t popExtra,
@@ -94,6 +101,7 @@ bool Engine::handleError(VbError& error, std::size_t baseDepth)
         error_.source = error.source();
         error_.helpFile = error.helpFile();
         error_.helpContext = error.helpContext();
+        pollCountdown_ = std::max(1, pollCountdown_ - kStepsOfResumedError);
         return true;
     }
     return false;
@@ -101,7 +109,7 @@ bool Engine::handleError(VbError& error, std::size_t baseDepth)
 
 void Engine::checkStop()
 {
-    pollCountdown_ = 2000;
+    pollCountdown_ = kStepsBetweenPolls;
     if (pollHook_)
         pollHook_();
     if (stopFlag_ && stopFlag_->load(std::memory_order_relaxed))

@@ -132,6 +132,24 @@ TEST(HostInterface, StopFlagEndsAnEndlessLoop)
     EXPECT_EQ(ToLong(engine.eval(u"1 + 1")), 2);
 }
 
+TEST(HostInterface, AStopIsSeenAfterAFewErrorsPassedOver)
+{
+    // Raising and passing over an error costs as much as hundreds of plain steps: a loop of them
+    // is polled after a few, not after the thousands of loop steps between polls.
+    Engine engine;
+    std::atomic<bool> stop{false};
+    int polls = 0;
+    engine.setStopFlag(&stop);
+    engine.setPollHook([&] { stop = ++polls > 1; });   // the first poll comes as the run starts
+    try {
+        engine.addCode(u"On Error Resume Next\nDo\nn = n + 1\nx = 1 / 0\nLoop");
+        ADD_FAILURE() << "loop did not stop";
+    } catch (const ScriptStopped& stopped) {
+        EXPECT_EQ(stopped.reason(), ScriptStopped::Reason::StopRequested);
+    }
+    EXPECT_LE(ToLong(engine.global(u"n")), 10);
+}
+
 TEST(HostInterface, TimeBudgetEndsEndlessLoopsAndRecursion)
 {
     for (const char16_t* script : {u"While True : Wend", u"Function F(n) : F = F(n) + F(n) : End Function\nx = F(1)",
