@@ -24,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QLibraryInfo>
 #include <QProcess>
 #include <algorithm>
 #include <functional>
@@ -129,13 +128,12 @@ QStringList MappedFiles(qint64 pid)
 }
 
 // What shows that a sound has played: the media library is loaded (`run`'s from memory, the
-// editor's from beside its program) and Qt has loaded its media plugin from its own folder.
+// editor's from beside its program) and GStreamer has loaded its plug-ins from its own folder.
 bool SoundLibrariesLoaded(qint64 pid, const QString& mediaModule)
 {
     const QStringList files = MappedFiles(pid);
-    const QString qtMediaPlugins = QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath)).canonicalPath() + QStringLiteral("/multimedia/");
     return std::any_of(files.begin(), files.end(), [&](const QString& file) { return file.startsWith(mediaModule); }) &&
-           std::any_of(files.begin(), files.end(), [&](const QString& file) { return file.startsWith(qtMediaPlugins); });
+           std::any_of(files.begin(), files.end(), [](const QString& file) { return file.contains(QStringLiteral("/gstreamer-1.0/")); });
 }
 
 QStringList MarkersBelow(const QString& folder)
