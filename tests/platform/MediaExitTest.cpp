@@ -2,12 +2,16 @@
 // set-up (GStreamer's first start, seconds on a busy machine) gives up at the program's end, and
 // the set-up, which may end after the program's application object has gone, never reaches it.
 // The program is this test program again, run for the one test below that is otherwise left out.
+#include "DamagedMidiFiles.h"
+#include "MidiTunes.h"
 #include "SoundFixtures.h"
 #include "platform/MediaEngine.h"
 #include "platform/media/MediaSetUp.h"
+#include "platform/media/SoundFont.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <thread>
 
 namespace {
@@ -61,17 +66,88 @@ TEST(MediaExitProgram, DISABLED_EndsWhileAPlayerWaitsForTheSetUp)
     ASSERT_TRUE(QTest::qWaitFor([] { return setUpHeld.load(); }, 60000));
 }
 
-TEST(MediaExit, AProgramEndsWhileAPlayerWaitsForTheSetUpAndTheSetUpNeverReachesItsApplication)
+// A valid MIDI file of a million General MIDI resets at its start: FluidSynth spends half a
+// minute in the first block.
+QByteArray MillionResetsMidi()
+{
+    QByteArray events;
+    events.reserve(8 * 1000000 + 8);
+    for (int reset = 0; reset < 1000000; ++reset)
+        events += fixtures::MidiDelta(0) + QByteArray("\xF0\x05\x7E\x7F\x09\x01\xF7", 7);
+    events += fixtures::MidiDelta(0) + QByteArray("\xFF\x2F\x00", 3);
+    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events);
+}
+
+// The processor time this program has used, in milliseconds.
+qint64 ProcessorMilliseconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return qint64(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+
+// The program that ends while its MIDI player is deep in FluidSynth's first block.
+TEST(MediaExitProgram, DISABLED_EndsWhileAPlayerRendersAHeavyFirstBlock)
+{
+    static QTemporaryDir folder;
+    const QString heavy = folder.filePath(QStringLiteral("heavy.mid"));
+    QFile file(heavy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(MillionResetsMidi());
+    file.close();
+    std::unique_ptr<platform::MediaEngine> engine = platform::NewMediaEngine();
+    ASSERT_NE(engine, nullptr);
+    const qint64 before = ProcessorMilliseconds();
+    engine->setSource(heavy);
+    engine->play();
+    // Busy in the file for a while: the sound font is read, the file parsed, the block begun.
+    ASSERT_TRUE(QTest::qWaitFor([before] { return ProcessorMilliseconds() - before > 3000; }, 120000));
+    std::printf("the program ends now\n");
+    std::fflush(stdout);
+}
+
+// Runs this test program for the one program test named, and gives what it wrote.
+QString RunProgramTest(const QString& name, qint64* endMs = nullptr)
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer sinceTheEnd;
+    QString output;
+    QObject::connect(&program, &QProcess::readyRead, [&] {
+        output += QString::fromLocal8Bit(program.readAll());
+        if (!sinceTheEnd.isValid() && output.contains(QStringLiteral("the program ends now")))
+            sinceTheEnd.start();
+    });
     program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=MediaExitProgram.DISABLED_EndsWhileAPlayerWaitsForTheSetUp"),
-                   QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(program.waitForFinished(180000)) << "the program did not end";
-    const QString output = QString::fromLocal8Bit(program.readAll());
+                  {QStringLiteral("--gtest_filter=MediaExitProgram.") + name, QStringLiteral("--gtest_also_run_disabled_tests")});
+    const bool ended = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 180000);
+    if (endMs && sinceTheEnd.isValid())
+        *endMs = sinceTheEnd.elapsed();
+    EXPECT_TRUE(ended) << "the program did not end";
+    if (!ended)
+        program.kill();
+    output += QString::fromLocal8Bit(program.readAll());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << qPrintable(output);
     EXPECT_EQ(program.exitCode(), 0) << qPrintable(output);
+    return output;
+}
+
+// A program whose MIDI player is held in FluidSynth's first block ends all the same, without
+// waiting for the block.
+TEST(MediaExit, AProgramEndsWhileItsMidiPlayerRendersAHeavyFirstBlock)
+{
+    if (platform::media::GeneralMidiSoundFont().isEmpty())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    qint64 endMs = -1;
+    const QString output = RunProgramTest(QStringLiteral("DISABLED_EndsWhileAPlayerRendersAHeavyFirstBlock"), &endMs);
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << qPrintable(output);
+    ::testing::Test::RecordProperty("ended_after_ms", std::to_string(endMs));
+    std::printf("ended %lld ms after its test\n", static_cast<long long>(endMs));
+}
+
+TEST(MediaExit, AProgramEndsWhileAPlayerWaitsForTheSetUpAndTheSetUpNeverReachesItsApplication)
+{
+    const QString output = RunProgramTest(QStringLiteral("DISABLED_EndsWhileAPlayerWaitsForTheSetUp"));
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << qPrintable(output);
     EXPECT_TRUE(output.contains(QStringLiteral("set-up thread finished after the application: yes"))) << qPrintable(output);
     EXPECT_FALSE(output.contains(QStringLiteral("ERROR: AddressSanitizer"))) << qPrintable(output);
