@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fixtures {
@@ -29,6 +30,24 @@ inline constexpr double SoundThreshold = 300;
 inline qint64 RecordingMs(const QByteArray& recording)
 {
     return qint64(recording.size() / RecordingFrameBytes) * 1000 / RecordingRate;
+}
+
+// The root mean square of the samples (both channels) from fromMs to toMs of a recording; 0 where
+// it holds none there.
+inline double RootMeanSquare(const QByteArray& recording, qint64 fromMs, qint64 toMs)
+{
+    const qsizetype frames = recording.size() / RecordingFrameBytes;
+    const qsizetype first = std::min(frames, qsizetype(fromMs * RecordingRate / 1000));
+    const qsizetype end = std::min(frames, qsizetype(toMs * RecordingRate / 1000));
+    if (end <= first)
+        return 0;
+    const auto* samples = reinterpret_cast<const uchar*>(recording.constData());
+    double squares = 0;
+    for (qsizetype i = first * 2; i < end * 2; ++i) {
+        const double value = qFromLittleEndian<qint16>(samples + i * 2);
+        squares += value * value;
+    }
+    return std::sqrt(squares / double((end - first) * 2));
 }
 
 // The stretches of sound in a recording; one still sounding at its end ends there.

@@ -2,9 +2,9 @@
 // for sample, shows each pass of a looped file at the file's own period with no gap at the seam,
 // and a file played once ending at its length (plus the ringing of its last notes).
 #include "MidiTunes.h"
+#include "RecordingSoundSink.h"
 #include "SoundDevice.h"
 #include "SoundFixtures.h"
-#include "SoundStretches.h"
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
 #include "platform/media/PlayerWatch.h"
@@ -73,38 +73,18 @@ protected:
     void SetUp() override
     {
         media::ForgetAbandonedPlayers();
-        recording = folder.filePath(QStringLiteral("recorded.raw"));
-        // Every sample the player hands over, at once, with no device's clock in between. The
-        // sink writes to a file the test keeps open for appending, so that nothing the player
-        // does (a flush empties a file sink's file) starts the recording afresh.
-        recordingFile.setFileName(recording);
-        ASSERT_TRUE(recordingFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered));
-        recordInto(false);
+        ASSERT_TRUE(sink.ok());
     }
-
-    void recordInto(bool realTime)
-    {
-        media::SetSoundSinkForTests(
-            "audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! fdsink fd="
-            + QByteArray::number(recordingFile.handle()) + (realTime ? " sync=true" : " sync=false"));
-    }
-
-    void recordAfresh() { ASSERT_TRUE(recordingFile.resize(0)); }
 
     // What the player hands over is recorded by ALSA's file device, in real time: the device
     // starts its file afresh each time it is opened.
     void recordThroughTheDevice()
     {
-        recording = QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("/device.raw");
+        deviceFile = QFileInfo(folder.path()).canonicalFilePath() + QStringLiteral("/device.raw");
         media::SetSoundSinkForTests("audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=44100,channels=2 ! "
                                     "alsasink device=\"file:FILE="
-                                    + QFile::encodeName(recording) + ",FORMAT=raw\"");
+                                    + QFile::encodeName(deviceFile) + ",FORMAT=raw\"");
     }
-
-    void TearDown() override { media::SetSoundSinkForTests({}); }
-
-    // What the player hands over is recorded as a device would play it: in real time.
-    void recordInRealTime() { recordInto(true); }
 
     QString write(const QString& name, const QByteArray& bytes)
     {
@@ -117,7 +97,9 @@ protected:
 
     QByteArray recorded() const
     {
-        QFile file(recording);
+        if (deviceFile.isEmpty())
+            return sink.recorded();
+        QFile file(deviceFile);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -128,15 +110,21 @@ protected:
         return fixtures::JoinStretches(fixtures::SoundStretches(recorded()), gapMs);
     }
 
+    // Waits until that much has been handed over (or an error has come).
+    void waitForRecorded(double milliseconds)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recordedMilliseconds() >= milliseconds || !errors.isEmpty(); }, 60000))
+            << "recorded " << recordedMilliseconds() << " ms";
+        ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    }
+
     // Plays the file without end until that much has been handed over, then stops.
     void loopFor(platform::MediaEngine& engine, const QString& path, double milliseconds)
     {
         engine.setLoops(-1);
         engine.setSource(path);
         engine.play();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return recordedMilliseconds() >= milliseconds || !errors.isEmpty(); }, 60000))
-            << "recorded " << recordedMilliseconds() << " ms";
-        ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+        ASSERT_NO_FATAL_FAILURE(waitForRecorded(milliseconds));
         engine.stop();
     }
 
@@ -149,8 +137,10 @@ protected:
     }
 
     QTemporaryDir folder;
-    QString recording;
-    QFile recordingFile;
+    // Every sample the player hands over, at once, with no device's clock in between.
+    fixtures::RecordingSoundSink sink{folder.filePath(QStringLiteral("recorded.raw"))};
+    // The file of ALSA's file device, once the test records through it.
+    QString deviceFile;
     QStringList errors;
     int ends = 0;
 };
@@ -195,30 +185,36 @@ TEST_F(MediaLoops, ALoopedSoundFilePlaysWithoutAGapAtItsSeams)
     EXPECT_GE(sound.front().endMs, 3000) << heard;
 }
 
-// A file played once hands over its length and then, for MIDI, the ringing of its notes: a note
-// that is never released rings for two seconds at most. The position never passes the length, and
-// the end comes once.
-TEST_F(MediaLoops, AFilePlayedOnceEndsAtItsLength)
+// A file played once, or a counted number of times, hands over its length for each pass and then,
+// for MIDI, the ringing of its notes: a note that is never released rings for two seconds at most.
+// Each pass follows the one before at the file's period (a struck note sounds once a pass, a tone
+// goes on unbroken), the position never passes the length, and the end comes once.
+TEST_F(MediaLoops, AFilePlayedOnceOrACountedNumberOfTimesEndsAfterItsPasses)
 {
     struct Case {
         const char* name;
         QByteArray bytes;
         bool midi;
-        double longest; // what may be handed over in all, in milliseconds
+        int passes;
+        bool struck;    // its sound is one stroke a pass; else one sound from the first pass to the end
+        double ringing; // what may be handed over after the passes, in milliseconds
     };
     const Case cases[] = {
-        {"tone.wav", fixtures::ToneWav(500), false, 520},
-        {"block.mid", WoodBlockMidi(), true, 500 + 600},
-        {"held.mid", HeldStringsMidi(), true, 500 + 2000 + 2 * SeamToleranceMs},
+        {"tone.wav", fixtures::ToneWav(500), false, 1, false, 20},
+        {"block.mid", WoodBlockMidi(), true, 1, true, 600},
+        {"held.mid", HeldStringsMidi(), true, 1, false, 2000 + 2 * SeamToleranceMs},
+        {"tone.wav", fixtures::ToneWav(500), false, 3, false, 20},
+        {"block.mid", WoodBlockMidi(), true, 3, true, 600},
     };
     for (const Case& each : cases) {
-        SCOPED_TRACE(each.name);
+        SCOPED_TRACE(std::string(each.name) + " played " + std::to_string(each.passes) + " times");
         if (each.midi && !HasSoundFont())
             continue;
-        recordAfresh();
+        sink.startAnew(folder.filePath(QStringLiteral("%1-%2.raw").arg(QString::fromLatin1(each.name)).arg(each.passes)));
         ends = 0;
         const QString path = write(QString::fromLatin1(each.name), each.bytes);
         std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        engine->setLoops(each.passes);
         engine->setSource(path);
         engine->play();
         qint64 furthest = 0;
@@ -233,11 +229,73 @@ TEST_F(MediaLoops, AFilePlayedOnceEndsAtItsLength)
         EXPECT_EQ(engine->state(), PlayStateStopped);
         EXPECT_LE(furthest, 500);
         const double recorded = recordedMilliseconds();
-        SCOPED_TRACE("sound at " + fixtures::StretchesText(stretches(20)).toStdString());
-        EXPECT_GE(recorded, 480.0);
-        EXPECT_LE(recorded, each.longest);
+        const QList<fixtures::SoundStretch> heard = stretches(each.struck ? 50 : 0);
+        const std::string text = "sound at " + fixtures::StretchesText(heard).toStdString();
+        EXPECT_GE(recorded, 500.0 * each.passes - 20) << text;
+        EXPECT_LE(recorded, 500.0 * each.passes + each.ringing) << text;
+        if (each.struck) {
+            ASSERT_EQ(heard.size(), each.passes) << text;
+            for (qsizetype i = 1; i < heard.size(); ++i)
+                EXPECT_NEAR(double(heard[i].startMs - heard[i - 1].startMs), 500.0, SeamToleranceMs) << "pass " << i << "; " << text;
+        } else {
+            ASSERT_EQ(heard.size(), 1) << text;
+            EXPECT_LT(heard.front().startMs, 100) << text; // a string's attack takes a while
+            EXPECT_GE(heard.front().endMs, 500.0 * each.passes - 20) << text;
+        }
         QTest::qWait(300);
         EXPECT_EQ(ends, 1);
+    }
+}
+
+// The gain scales what is handed over, also while a file plays: a tenth of the gain, given while
+// a file loops, leaves a tenth of the sound in the passes after it.
+TEST_F(MediaLoops, TheGainScalesTheSoundOfAPlayingFile)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool midi;
+    };
+    const Case cases[] = {
+        {"tone.wav", fixtures::ToneWav(500), false},
+        {"held.mid", HeldStringsMidi(), true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.midi && !HasSoundFont())
+            continue;
+        sink.startAnew(folder.filePath(QString::fromLatin1(each.name) + QStringLiteral(".raw")));
+        const QString path = write(QString::fromLatin1(each.name), each.bytes);
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        engine->setLoops(-1);
+        engine->setSource(path);
+        engine->play();
+        // The level of a pass: in its middle, past a note's start and before the next pass's.
+        const auto level = [](const QByteArray& recorded, qint64 pass) {
+            return fixtures::RootMeanSquare(recorded, pass * 500 + 100, pass * 500 + 400);
+        };
+        ASSERT_NO_FATAL_FAILURE(waitForRecorded(1000));
+        const double loud = level(sink.recorded(), 1);
+        ASSERT_GT(loud, fixtures::SoundThreshold);
+        engine->setGain(0.1f);
+        // The first pass heard quieter may have begun before the gain came; the one after it
+        // is all at the new gain.
+        qint64 quieter = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QByteArray recorded = sink.recorded();
+                for (qint64 pass = 2; (pass + 1) * 500 <= fixtures::RecordingMs(recorded) && !quieter; ++pass) {
+                    if (level(recorded, pass) < loud / 2)
+                        quieter = pass;
+                }
+                return quieter > 0 || !errors.isEmpty();
+            },
+            60000))
+            << "no pass quieter than the first after the gain was lowered";
+        ASSERT_NO_FATAL_FAILURE(waitForRecorded(double((quieter + 2) * 500)));
+        engine->stop();
+        const double quiet = level(sink.recorded(), quieter + 1);
+        EXPECT_NEAR(quiet / loud, 0.1, 0.015) << "loud " << loud << ", quiet " << quiet;
     }
 }
 
@@ -297,11 +355,11 @@ TEST_F(MediaLoops, TheEndComesAfterASeekOrAPauseWhileTheLastNotesRing)
 {
     if (!HasSoundFont())
         GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
-    recordInRealTime();
+    sink.startAnew(folder.filePath(QStringLiteral("real-time.raw")), fixtures::RecordingSoundSink::InRealTime);
     const QString held = write(QStringLiteral("held.mid"), HeldStringsMidi());
     for (const bool seek : {true, false}) {
         SCOPED_TRACE(seek ? "seek" : "pause");
-        recordAfresh();
+        sink.forget();
         ends = 0;
         std::unique_ptr<platform::MediaEngine> engine = newEngine();
         engine->setSource(held);
