@@ -80,4 +80,19 @@ inline QByteArray MidiOfEndlessEvents(int events = 300000)
     return MidiHeader(0, 1, 960) + MidiTrack(track);
 }
 
+// A ten-second tune that asks far more of a synthesizer than it plays: 400 General MIDI resets at
+// each of its first 384 ticks (96 ticks a quarter at 120 beats a minute: its first two seconds),
+// some 150,000 in all, and nothing else.
+inline QByteArray MidiOfResetFlood()
+{
+    const QByteArray reset("\xF0\x05\x7E\x7F\x09\x01\xF7", 7);
+    QByteArray track = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+    track.reserve(384 * 400 * 8 + 16);
+    for (int tick = 0; tick < 384; ++tick) {
+        for (int i = 0; i < 400; ++i)
+            track += MidiDelta(tick > 0 && i == 0 ? 1 : 0) + reset;
+    }
+    return MidiHeader(0, 1, 96) + MidiTrack(track + MidiDelta(96 * 20 - 383) + QByteArray("\xFF\x2F\x00", 3));
+}
+
 } // namespace fixtures

@@ -5,6 +5,7 @@
 #include "MidiTunes.h"
 #include "PollUntil.h"
 #include "ProcessThreads.h"
+#include "RecordingSoundSink.h"
 #include "SoundFixtures.h"
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
@@ -290,7 +291,7 @@ TEST_F(MediaEngine, WithoutFluidSynthOnlyMidiFilesFailAndSaySo)
 }
 
 // A MIDI file plays through FluidSynth: it plays to its end, counted loops play it again before
-// the end, an endless loop goes on until stopped, and pause, position and volume act.
+// the end, an endless loop goes on until stopped, and pause and position act.
 TEST_F(MediaEngine, AMidiFilePlaysItsLoopsPausesAndSeeks)
 {
     if (!HasSoundFont())
@@ -361,8 +362,8 @@ TEST_F(MediaEngine, AMidiFilePlaysItsLoopsPausesAndSeeks)
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
 }
 
-// Hostile MIDI files play as sound or say why; once stopped, none leaves a thread at work, and a
-// tune plays after them on the same player.
+// Hostile MIDI files play (their sound reaches the sound output) or say why; once stopped, none
+// leaves a thread at work, and a tune plays after them on the same player.
 TEST_F(MediaEngine, HostileMidiFilesPlayOrSayWhyAndLeaveNoThreadAtWork)
 {
     if (!HasSoundFont())
@@ -370,7 +371,7 @@ TEST_F(MediaEngine, HostileMidiFilesPlayOrSayWhyAndLeaveNoThreadAtWork)
     struct Case {
         const char* name;
         QByteArray bytes;
-        const char* error; // empty: it plays
+        const char* error; // empty: it plays; "*": it plays or says why
     };
     const Case cases[] = {
         {"random events", fixtures::MidiThatHoldsItsParser(), ""},
@@ -384,57 +385,133 @@ TEST_F(MediaEngine, HostileMidiFilesPlayOrSayWhyAndLeaveNoThreadAtWork)
         {"no track", fixtures::MidiHeader(1, 2, 96), "The MIDI file holds no track."},
     };
     const QString tune = write("tune.mid", fixtures::MidiTune(2));
+    fixtures::RecordingSoundSink sink(folder.filePath("played.raw"));
     QtMediaPlayer player;
-    player.setVolume(-3000);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const QString path = write(QStringLiteral("hostile.mid"), test.bytes);
+        sink.forget();
         {
             fixtures::HangGuard guard(std::string("giving the player ") + test.name);
             player.setFileName(path);
         }
-        // It plays for a second, ends, or says why.
-        bool sawPlaying = false;
-        (void)QTest::qWaitFor(
-            [&] {
-                sawPlaying = sawPlaying || player.PlayState() == PlayStatePlaying;
-                return !player.lastError().isEmpty() || (sawPlaying && player.PlayState() == PlayStateStopped);
-            },
-            test.error[0] ? 60000 : 1000);
-        if (QByteArray(test.error) == "*")
-            EXPECT_TRUE(!player.lastError().isEmpty() || sawPlaying);
-        else if (test.error[0])
+        const auto heard = [&sink] { return !sink.stretches().isEmpty(); };
+        const bool playsOrSaysWhy = QTest::qWaitFor([&] { return !player.lastError().isEmpty() || heard(); }, 60000);
+        if (QByteArray(test.error) == "*") {
+            EXPECT_TRUE(playsOrSaysWhy);
+        } else if (test.error[0]) {
             EXPECT_EQ(player.lastError(), test.error);
-        else
-            EXPECT_TRUE(sawPlaying && player.lastError().isEmpty()) << qPrintable(player.lastError());
+            EXPECT_FALSE(heard());
+        } else {
+            EXPECT_TRUE(heard()) << "no sound reached the output";
+            EXPECT_EQ(player.lastError(), "");
+        }
         {
             fixtures::HangGuard guard(std::string("stopping the player of ") + test.name);
             player.Stop();
         }
         const QStringList busy = BusyThreads();
         EXPECT_TRUE(busy.isEmpty()) << qPrintable(busy.join(", "));
+        sink.forget();
         player.setFileName(tune);
         EXPECT_TRUE(fixtures::PlaysToItsEnd(player));
         EXPECT_EQ(player.lastError(), "");
+        EXPECT_TRUE(heard()) << "the tune after it was not heard";
     }
 }
 
-// The same tune behind a header that claims more tracks than follow plays as the tune does.
+// Three organ notes of 250 ms, one every 500 ms: a tempo track (250,000 microseconds a quarter at
+// 100 ticks a quarter make a tick 2.5 ms, where the tempo a file leaves out would make it 5 ms),
+// then the notes' track, in a format-1 file whose header claims `claimed` tracks.
+struct TuneNote {
+    qint64 startMs;
+    qint64 lengthMs;
+};
+const TuneNote OrganNotes[] = {{0, 250}, {500, 250}, {1000, 250}};
+constexpr double OrganTickMs = 2.5;
+
+QByteArray OrganNotesClaimingTracks(quint16 claimed)
+{
+    using fixtures::MidiDelta;
+    const QByteArray tempo = MidiDelta(0) + QByteArray("\xFF\x51\x03\x03\xD0\x90", 6) + MidiDelta(0) + QByteArray("\xFF\x2F\x00", 3);
+    QByteArray notes = MidiDelta(0) + QByteArray("\xC0\x10", 2);
+    qint64 at = 0;
+    for (const TuneNote& note : OrganNotes) {
+        notes += MidiDelta(quint32((note.startMs - at) / OrganTickMs)) + QByteArray("\x90\x48\x64", 3);
+        notes += MidiDelta(quint32(note.lengthMs / OrganTickMs)) + QByteArray("\x80\x48\x40", 3);
+        at = note.startMs + note.lengthMs;
+    }
+    notes += MidiDelta(quint32(250 / OrganTickMs)) + QByteArray("\xFF\x2F\x00", 3);
+    return fixtures::MidiHeader(1, claimed, 100) + fixtures::MidiTrack(tempo) + fixtures::MidiTrack(notes);
+}
+
+// The same tune behind a header that claims as many tracks as it holds, or more, in a RIFF file or
+// not, plays as the tune does: each note sounds at its time for its length (and the ringing of an
+// organ's release), and nothing else sounds.
 TEST_F(MediaEngine, AFileClaimingMoreTracksThanItHoldsPlaysAsTheTuneDoes)
 {
     if (!HasSoundFont())
         GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    // A note's edges are found within a block of samples and a 5 ms window; an organ rings for
+    // 150 ms at most after its note ends.
+    constexpr qint64 EdgeMs = 20;
+    constexpr qint64 RingMs = 150;
+    fixtures::RecordingSoundSink sink(folder.filePath("played.raw"));
     for (const quint16 claimed : {quint16(2), quint16(3), quint16(65535)}) {
         for (const bool riff : {false, true}) {
             SCOPED_TRACE(QStringLiteral("%1 tracks claimed%2").arg(claimed).arg(riff ? " in RIFF" : "").toStdString());
-            const QByteArray midi = fixtures::MidiClaimingTracks(claimed, 2);
+            const QByteArray midi = OrganNotesClaimingTracks(claimed);
+            sink.forget();
             QtMediaPlayer player;
-            player.setVolume(-3000);
             player.setFileName(write("claims.mid", riff ? fixtures::RmidFile(midi) : midi));
             EXPECT_TRUE(fixtures::PlaysToItsEnd(player));
             EXPECT_EQ(player.lastError(), "");
+            const QList<fixtures::SoundStretch> heard = sink.stretches(50);
+            const std::string text = "heard " + fixtures::StretchesText(heard).toStdString();
+            ASSERT_EQ(heard.size(), qsizetype(std::size(OrganNotes))) << text;
+            for (qsizetype i = 0; i < heard.size(); ++i) {
+                EXPECT_NEAR(double(heard[i].startMs), double(OrganNotes[i].startMs), double(EdgeMs)) << "note " << i << "; " << text;
+                EXPECT_GE(heard[i].lengthMs(), OrganNotes[i].lengthMs - EdgeMs) << "note " << i << "; " << text;
+                EXPECT_LE(heard[i].lengthMs(), OrganNotes[i].lengthMs + RingMs) << "note " << i << "; " << text;
+            }
         }
     }
+}
+
+// A MIDI file whose rendering costs more processor time than most of the time it plays is stopped
+// with its error once it has played a stretch, long before its end, and tells no end; the next
+// file plays on the same engine.
+TEST_F(MediaEngine, AMidiFileThatCostsMoreProcessorTimeThanItPlaysIsStopped)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    fixtures::RecordingSoundSink sink(folder.filePath("played.raw"));
+    const QString heavy = write("heavy.mid", fixtures::MidiOfResetFlood());
+    const QString tune = write("tune.mid", fixtures::MidiTune(2));
+    std::unique_ptr<platform::MediaEngine> engine = NewMediaEngine();
+    ASSERT_NE(engine, nullptr);
+    int ends = 0;
+    QStringList errors;
+    engine->setEndHandler([&ends] { ++ends; });
+    engine->setErrorHandler([&errors](const QString& text) { errors << text; });
+    engine->setSource(heavy);
+    engine->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty() || ends > 0; }, 120000)) << "recorded " << sink.recordedMs() << " ms";
+    EXPECT_EQ(errors.join('\n').toStdString(), "The MIDI file \"heavy.mid\" holds more events than can be played; it is stopped.");
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return engine->state() == PlayStateStopped; }, 10000));
+    // Stopped after the stretch of two seconds it is measured over, of the ten it lasts.
+    EXPECT_LE(sink.recordedMs(), 3000);
+    EXPECT_TRUE(BusyThreads().isEmpty());
+
+    errors.clear();
+    sink.forget();
+    engine->setSource(tune);
+    engine->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty() || ends > 0; }, 60000));
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(sink.stretches().isEmpty()) << "the tune after it was not heard";
 }
 
 // A video's pictures wait in one slot for the window thread: while it is busy, one picture is
