@@ -7,6 +7,7 @@
 #include "DamagedMidiFiles.h"
 #include "FrameFixtures.h"
 #include "MidiTunes.h"
+#include "ProcessThreads.h"
 #include "ProjectFixture.h"
 #include "RunningGame.h"
 #include "SoundDevice.h"
@@ -507,12 +508,6 @@ namespace {
 const QColor BurstColour(60, 90, 40);
 const QColor QuietColour(20, 40, 110);
 
-// How many threads the process has.
-int ThreadsOf(qint64 process)
-{
-    return int(QDir(QStringLiteral("/proc/%1/task").arg(process)).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
 // How a burst's hotspot plays its sounds.
 enum class Burst { OldSoundAndMusic, TwoChannels, RandomEventsMidi };
 
@@ -581,7 +576,7 @@ TEST_P(RunSoundBurst, ClickAfterClickTheGamePlaysOnWithBoundedThreadsAndSoundAft
     ASSERT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the first click's sound at the device"), [&] {
         return QFileInfo(during).size() > 0;
     })) << game->errorOutput().toStdString();
-    const int threadsAfterOneClick = ThreadsOf(game->processId());
+    const int threadsAfterOneClick = fixtures::ThreadCount(game->processId());
 
     const QPoint at = porch.at(80, 80);
     QProcess clicks;
@@ -594,7 +589,7 @@ TEST_P(RunSoundBurst, ClickAfterClickTheGamePlaysOnWithBoundedThreadsAndSoundAft
                            QString::number(GetParam().clicks), "--delay", "2", "1"});
     int mostThreads = 0;
     ASSERT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the clicks given"), [&] {
-        mostThreads = std::max(mostThreads, ThreadsOf(game->processId()));
+        mostThreads = std::max(mostThreads, fixtures::ThreadCount(game->processId()));
         return clicks.state() == QProcess::NotRunning || clicks.waitForFinished(10);
     }));
     EXPECT_EQ(game->waitForExit(0), std::nullopt) << "run ended: " << game->errorOutput().toStdString();
@@ -605,7 +600,7 @@ TEST_P(RunSoundBurst, ClickAfterClickTheGamePlaysOnWithBoundedThreadsAndSoundAft
     x.click(porch.at(250, 80));
     const SceneOnScreen yard = WaitForScene(YardColour, QStringLiteral("the yard, after the burst"));
     ASSERT_FALSE(HasFailure());
-    mostThreads = std::max(mostThreads, ThreadsOf(game->processId()));
+    mostThreads = std::max(mostThreads, fixtures::ThreadCount(game->processId()));
     EXPECT_LE(mostThreads, threadsAfterOneClick + 24)
         << "threads after one click: " << threadsAfterOneClick << ", at most during the burst: " << mostThreads;
     EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the yard's tone at the device"), [&] { return SoundReached(during); }))
