@@ -22,7 +22,7 @@ namespace platform::media {
 // How many players may be abandoned in a program's run before no new one is made.
 inline constexpr int AbandonedPlayerLimit = 4;
 
-// How long a player's thread may take to carry out a command, in milliseconds.
+// How long a player's thread may take to carry out a command, and a video to load, in milliseconds.
 int CommandDeadlineMilliseconds();
 // For tests: another deadline (0 restores the program's own).
 void SetCommandDeadlineMilliseconds(int milliseconds);

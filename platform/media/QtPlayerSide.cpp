@@ -4,6 +4,11 @@
 // A video's pictures pass from a sink on the player's thread to the video output's sink on the
 // window thread through one slot: the newest picture waits there, with at most one call to the
 // window thread pending, and a picture of a file loaded before the last is dropped.
+//
+// A file that has neither loaded nor failed within the command deadline is told as one that
+// cannot play: GStreamer's decoder drops the error of a demuxer that fails while it is still being
+// tried (a file cut inside its header often does), and the player would then wait for it, and
+// say it plays, for good.
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/media/PlayerReport.h"
@@ -14,6 +19,8 @@
 #include <QMediaPlayer>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 
@@ -88,6 +95,13 @@ public:
         QMediaPlayer* player = player_;
         PlayerReport* report = &link.report();
         player->setAudioOutput(output_);
+        loading_ = new QTimer(player);
+        loading_->setSingleShot(true);
+        QObject::connect(loading_, &QTimer::timeout, player, [this] {
+            stopPlayer();
+            link_.tellError(QStringLiteral("The file did not load within %1 seconds: it is damaged or of a kind that cannot play.")
+                                .arg(CommandDeadlineMilliseconds() / 1000));
+        });
         QObject::connect(player, &QMediaPlayer::playbackStateChanged, player,
                          [player, report] { TakeReport(*report, *player); });
         QObject::connect(player, &QMediaPlayer::positionChanged, player,
@@ -98,19 +112,21 @@ public:
         // An error leaves the player stopped (Qt's player may go on saying it plays), unless
         // another file has been given since: that one plays on.
         QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this](QMediaPlayer::Error, const QString& text) {
+            loading_->stop();
             const quint64 failed = link_.load();
             QMetaObject::invokeMethod(
                 player_,
                 [this, failed] {
-                    if (link_.load() == failed) {
-                        player_->stop();
-                        TakeReport(link_.report(), *player_);
-                    }
+                    if (link_.load() == failed)
+                        stopPlayer();
                 },
                 Qt::QueuedConnection);
             link_.tellError(text, failed);
         });
         QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this](QMediaPlayer::MediaStatus status) {
+            // A stop says the file has loaded, whether it has or not.
+            if (!stopping_ && status != QMediaPlayer::NoMedia && status != QMediaPlayer::LoadingMedia)
+                loading_->stop();
             if (status == QMediaPlayer::EndOfMedia)
                 link_.tellEnd();
         });
@@ -129,16 +145,19 @@ public:
 
     void load(const QString& path) override
     {
-        player_->stop();
+        loading_->stop();
+        stopPlayer();
         // The same file given again is read again: one mended since its last load plays.
         if (!path.isEmpty() && player_->source() == QUrl::fromLocalFile(path))
             player_->setSource(QUrl());
         player_->setSource(path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path));
+        if (!path.isEmpty())
+            loading_->start(CommandDeadlineMilliseconds());
     }
 
     void play() override { player_->play(); }
     void pause() override { player_->pause(); }
-    void stop() override { player_->stop(); }
+    void stop() override { stopPlayer(); }
     void setPosition(qint64 milliseconds) override
     {
         const qint64 length = player_->duration();
@@ -169,8 +188,18 @@ public:
     }
 
 private:
+    void stopPlayer()
+    {
+        const QScopedValueRollback stopping(stopping_, true);
+        player_->stop();
+        TakeReport(link_.report(), *player_);
+    }
+
     PlayerLink& link_;
     QMediaPlayer* player_ = nullptr;
+    // Runs from a file's load until it has loaded or failed.
+    QTimer* loading_ = nullptr;
+    bool stopping_ = false;
     QAudioOutput* output_ = nullptr;
     QVideoSink* relay_ = nullptr;
     std::shared_ptr<PictureSlot> pictures_;

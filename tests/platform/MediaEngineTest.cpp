@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -565,6 +566,46 @@ TEST_F(MediaEngine, AVideosPicturesWaitInOneSlotAndNoneOfThePreviousFileShows)
     for (const QSize& size : shown)
         EXPECT_EQ(size, QSize(96, 72));
     engine->stop();
+}
+
+// Videos that cannot play (noise, an empty file, a file cut inside its header), given to the video
+// player one after another as a frame's video is (twice, then played, then stopped), again and
+// again: each time the player says it cannot play and stops. GStreamer's decoder drops the error of
+// a demuxer that fails while it is still being tried, which it does now and then for the cut file
+// (the busier the machine, the more often): that file never loads, and the player says so once the
+// deadline has passed.
+TEST_F(MediaEngine, VideosThatCannotPlaySaySoEveryTime)
+{
+    const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    if (gst.isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed (gstreamer1.0-tools; scripts/install-deps.sh installs it)";
+    const QString whole = folder.filePath("whole.avi");
+    ASSERT_EQ(QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=30", "!", "video/x-raw,width=64,height=48,framerate=10/1",
+                                      "!", "jpegenc", "!", "avimux", "!", "filesink", "location=" + whole}),
+              0);
+    QFile wholeFile(whole);
+    ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
+    QByteArray noise;
+    for (int i = 0; i < 2000; ++i)
+        noise += char((i * 7919) % 251);
+    const QString files[] = {write("noise.avi", noise), write("empty.avi", QByteArray()),
+                             write("cut.avi", wholeFile.readAll().left(100))};
+    media::SetCommandDeadlineMilliseconds(3000);
+    QVideoSink output;
+    QtMediaPlayer player;
+    player.setVideoOutput(&output);
+    player.setAutoStart(false);
+    for (int round = 0; round < 8; ++round) {
+        for (const QString& file : files) {
+            SCOPED_TRACE(QStringLiteral("round %1, %2").arg(round).arg(QFileInfo(file).fileName()).toStdString());
+            player.setFileName(file);
+            player.setFileName(file);
+            player.Play();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !player.lastError().isEmpty(); }, 60000)) << "no error told";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return player.PlayState() == PlayStateStopped; }, 60000)) << "still playing";
+            player.Stop();
+        }
+    }
 }
 
 } // namespace
