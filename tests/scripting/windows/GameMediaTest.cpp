@@ -364,8 +364,9 @@ TEST_F(GameEffectsTest, ARealVideoPlaysAtItsOwnSizeAndTheWaitEndsWithIt)
 }
 
 // Videos that the real player cannot play, played as a frame's video is: the wait ends, and the
-// game's error box names the file, whenever the player finds out. (A file cut after its header
-// plays what it has and ends: the player reports nothing then.)
+// game's error box names the file, whenever the player finds out: also when the file never loads
+// (GStreamer now and then drops the error of one cut inside its header), by the player's deadline.
+// (A file cut after its header plays what it has and ends: the player reports nothing then.)
 TEST_F(GameEffectsTest, RealVideosThatCannotPlayShowTheVideoErrorBox)
 {
     const QString gst = QStandardPaths::findExecutable("gst-launch-1.0");
@@ -403,7 +404,8 @@ TEST_F(GameEffectsTest, RealVideosThatCannotPlayShowTheVideoErrorBox)
         boxes.clear();
         real->PlayMovieWithStop(c.name, false, 0, 0, 0, 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().isEmpty() && !real->IsOneTimeVideoPlaying(); },
-                                    60000));
+                                    60000))
+            << "boxes shown: " << boxes.shown().size() << "; the video plays: " << real->IsOneTimeVideoPlaying();
         real->WaitForOneTimeVideo(); // ends at once
         EXPECT_EQ(boxes.shown()[0].icon, platform::MessageIcon::Critical);
         EXPECT_TRUE(boxes.shown()[0].text.contains(VideoErrorText(c.name, "")))
