@@ -14,6 +14,7 @@
 #include "platform/media/SoundFont.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -72,15 +73,16 @@ QStringList ThreadsBusyOnce()
     return busy;
 }
 
-// The threads busy over three stretches in a row: one that spins is busy in each, one still
-// ending what it was doing when stopped (on a loaded machine that may take a while) not in all.
+// The threads still busy after a minute: one that spins stays busy in every stretch of a second
+// and a half; one still ending what it was doing when stopped (on a loaded machine that may take
+// a while) has a stretch without work before then.
 QStringList BusyThreads()
 {
     QStringList busy = ThreadsBusyOnce();
-    for (int stretch = 1; stretch < 3 && !busy.isEmpty(); ++stretch) {
-        const QStringList again = ThreadsBusyOnce();
-        busy.removeIf([&again](const QString& task) { return !again.contains(task); });
-    }
+    QElapsedTimer waited;
+    waited.start();
+    while (!busy.isEmpty() && waited.elapsed() < 60000)
+        busy = ThreadsBusyOnce();
     return busy;
 }
 
@@ -271,7 +273,8 @@ TEST_F(MediaEngine, WithoutFluidSynthOnlyMidiFilesFailAndSaySo)
     QtMediaPlayer music;
     music.setVolume(-3000);
     music.setFileName(tune);
-    ASSERT_TRUE(EndsOrSaysWhy(music));
+    // The error comes as the player stops (the stop may be seen first).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !music.lastError().isEmpty(); }, 60000)) << int(music.PlayState());
     EXPECT_TRUE(music.lastError().contains("FluidSynth")) << qPrintable(music.lastError());
     EXPECT_TRUE(music.lastError().contains("libfluidsynth-not-installed.so.3")) << qPrintable(music.lastError());
     EXPECT_EQ(music.PlayState(), PlayStateStopped);
