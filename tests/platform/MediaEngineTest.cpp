@@ -273,8 +273,9 @@ TEST_F(MediaEngine, WithoutFluidSynthOnlyMidiFilesFailAndSaySo)
     QtMediaPlayer music;
     music.setVolume(-3000);
     music.setFileName(tune);
-    // The error comes as the player stops (the stop may be seen first).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !music.lastError().isEmpty(); }, 60000)) << int(music.PlayState());
+    // The error and the stop come apart, in either order.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !music.lastError().isEmpty() && music.PlayState() == PlayStateStopped; }, 60000))
+        << int(music.PlayState()) << qPrintable(music.lastError());
     EXPECT_TRUE(music.lastError().contains("FluidSynth")) << qPrintable(music.lastError());
     EXPECT_TRUE(music.lastError().contains("libfluidsynth-not-installed.so.3")) << qPrintable(music.lastError());
     EXPECT_EQ(music.PlayState(), PlayStateStopped);

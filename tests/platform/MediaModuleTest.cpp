@@ -170,6 +170,8 @@ protected:
 // and MIDI files, which load it themselves, say why they do not.
 TEST_F(MediaModule, NeedsNoFluidSynthToLoad)
 {
+    if (!QFile::exists(ModuleFolder + "/" + MediaModuleFileName))
+        GTEST_SKIP() << "this build makes no media module (the sanitizer build)";
     const QStringList needed = NeededLibraries(ModuleImage());
     ASSERT_TRUE(needed.contains("libgstreamer-1.0.so.0")) << qPrintable(needed.join(' '));
     for (const QString& library : needed)
