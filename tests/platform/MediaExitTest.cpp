@@ -4,13 +4,13 @@
 // The program is this test program again, run for the one test below that is otherwise left out.
 #include "DamagedMidiFiles.h"
 #include "MidiTunes.h"
+#include "PollUntil.h"
 #include "SoundFixtures.h"
 #include "platform/MediaEngine.h"
 #include "platform/media/MediaSetUp.h"
 #include "platform/media/SoundFont.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -19,11 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 namespace {
 
@@ -35,9 +33,9 @@ std::atomic<bool> setUpHeld{false};
 void ReleaseTheSetUpAndWaitForIt()
 {
     setUpReleased = true;
-    const QDeadlineTimer deadline(60000);
-    while (!platform::media::MediaSetUpThreadFinished() && !deadline.hasExpired())
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    setUpReleased.notify_all();
+    // No events run here any more: the application object has gone.
+    fixtures::WaitUntil([] { return platform::media::MediaSetUpThreadFinished(); }, 60000, 10);
     std::printf("set-up thread finished after the application: %s\n",
                 platform::media::MediaSetUpThreadFinished() ? "yes" : "no");
     std::fflush(stdout);
@@ -49,8 +47,7 @@ TEST(MediaExitProgram, DISABLED_EndsWhileAPlayerWaitsForTheSetUp)
 {
     platform::media::SetMediaSetUpHold([] {
         setUpHeld = true;
-        while (!setUpReleased)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        setUpReleased.wait(false);
     });
     std::atexit(ReleaseTheSetUpAndWaitForIt);
     static QTemporaryDir folder;

@@ -19,7 +19,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QVideoSink>
 #include <algorithm>
 #include <atomic>
@@ -126,6 +125,20 @@ protected:
         engine.play();
         ASSERT_NO_FATAL_FAILURE(waitForRecorded(milliseconds));
         engine.stop();
+    }
+
+    // After the end of a play (ends is 1): the end came once. The file is played again, and the
+    // next end heard, once the player has stopped, is the second: the window thread hears a
+    // player's events in the order its thread told them, so a second end of the first play would
+    // have come before it.
+    void expectTheEndCameOnce(platform::MediaEngine& engine)
+    {
+        ASSERT_EQ(ends, 1);
+        engine.play();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (ends >= 2 && engine.state() == PlayStateStopped) || !errors.isEmpty(); }, 60000))
+            << "the file played again did not end; ends " << ends;
+        ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+        EXPECT_EQ(ends, 2);
     }
 
     std::unique_ptr<platform::MediaEngine> newEngine()
@@ -242,8 +255,7 @@ TEST_F(MediaLoops, AFilePlayedOnceOrACountedNumberOfTimesEndsAfterItsPasses)
             EXPECT_LT(heard.front().startMs, 100) << text; // a string's attack takes a while
             EXPECT_GE(heard.front().endMs, 500.0 * each.passes - 20) << text;
         }
-        QTest::qWait(300);
-        EXPECT_EQ(ends, 1);
+        expectTheEndCameOnce(*engine);
     }
 }
 
@@ -345,8 +357,7 @@ TEST_F(MediaLoops, ASeekPlaysOnFromTheNewPositionToTheEnd)
     ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
     EXPECT_TRUE(organHeard()) << "the device's file holds "
                               << fixtures::StretchesText(stretches(20)).toStdString();
-    QTest::qWait(300);
-    EXPECT_EQ(ends, 1);
+    expectTheEndCameOnce(*engine);
 }
 
 // While the last notes of a file ring out, a seek plays the file on from there and a pause holds
@@ -384,8 +395,7 @@ TEST_F(MediaLoops, TheEndComesAfterASeekOrAPauseWhileTheLastNotesRing)
             << "no end; state " << int(engine->state());
         ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
         EXPECT_EQ(engine->state(), PlayStateStopped);
-        QTest::qWait(300);
-        EXPECT_EQ(ends, 1);
+        expectTheEndCameOnce(*engine);
     }
 }
 
@@ -462,16 +472,20 @@ TEST_F(MediaLoops, AFileThatCannotPlayStopsOnlyItself)
             if (path != each.bad)
                 return;
             tookBad = true;
-            while (!nextGiven)
-                QThread::msleep(1);
+            nextGiven.wait(false);
         });
-        const auto released = qScopeGuard([] { media::SetPlayerHold({}); });
+        const auto released = qScopeGuard([&nextGiven] {
+            nextGiven = true;
+            nextGiven.notify_all();
+            media::SetPlayerHold({});
+        });
         engine->setSource(each.bad);
         engine->play();
         ASSERT_TRUE(QTest::qWaitFor([&] { return tookBad.load(); }, 60000));
         engine->setSource(each.good);
         engine->play();
         nextGiven = true;
+        nextGiven.notify_all();
         qint64 furthest = 0;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
