@@ -8,7 +8,6 @@
 #include <QThread>
 #include <gst/gst.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -169,11 +168,7 @@ bool WaitForMediaSetUp(CommandLedger& ledger)
     if (!state.done) {
         // Once the program is ending, the window thread no longer ends the set-up; past the limit
         // of the system's work, the player gives up.
-        ledger.systemWork(true);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(SystemWorkLimitMilliseconds);
-        while (!state.done && !state.applicationGone && !ProgramEnding() && std::chrono::steady_clock::now() < limit)
-            state.ended.wait_for(lock, std::chrono::milliseconds(50));
-        ledger.systemWork(false);
+        WaitAsSystemWork(ledger, lock, state.ended, [&state] { return !state.done && !state.applicationGone; });
     }
     return state.done && state.gstreamerStarted && !state.applicationGone && !ProgramEnding();
 }

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <list>
 #include <optional>
 #include <vector>
@@ -170,6 +171,16 @@ void ForgetAbandonedPlayers()
 bool ProgramEnding()
 {
     return programEnding.load();
+}
+
+void WaitAsSystemWork(CommandLedger& ledger, std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                      const std::function<bool()>& waiting)
+{
+    ledger.systemWork(true);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(SystemWorkLimitMilliseconds);
+    while (waiting() && !ProgramEnding() && std::chrono::steady_clock::now() < limit)
+        changed.wait_for(lock, std::chrono::milliseconds(50));
+    ledger.systemWork(false);
 }
 
 QString StuckFileError(const QString& path)

@@ -11,9 +11,11 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QThread;
 
@@ -56,6 +58,12 @@ QString SystemWorkError(const QString& path);
 // Whether the program is ending (its application object going): players waiting for the media
 // set-up give up then.
 bool ProgramEnding();
+
+// On a player's thread, with lock held: waits on `changed` while waiting() holds, as the system's
+// work (the command deadline stands still meanwhile), until the program ends or
+// SystemWorkLimitMilliseconds have passed.
+void WaitAsSystemWork(CommandLedger& ledger, std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                      const std::function<bool()>& waiting);
 
 // For tests: run on a player's thread before it takes a file (the path), so that a test can hold
 // a player as a file that never loads would.

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -174,11 +173,7 @@ std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, con
     };
     if (underWay() && !ahead.claimed) {
         ahead.claimed = true;
-        ledger.systemWork(true);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(SystemWorkLimitMilliseconds);
-        while (underWay() && !ProgramEnding() && std::chrono::steady_clock::now() < limit)
-            ahead.ended.wait_for(lock, std::chrono::milliseconds(50));
-        ledger.systemWork(false);
+        WaitAsSystemWork(ledger, lock, ahead.ended, underWay);
     }
     if (ahead.stage != ReadAhead::Stage::Ready || ahead.font != font || ahead.made.fluid != &fluid)
         return std::nullopt;
