@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
+#include <QStringTokenizer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,6 +45,18 @@ QString MappedFiles(qint64 pid)
     return maps.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(maps.readAll()) : QString();
 }
 
+// Whether the maps hold a library as code: Qt maps every plugin it looks at for a moment to read
+// its description, as data; only a loaded library has an executable mapping.
+bool LoadedAsCode(const QString& mapped, const QString& library)
+{
+    for (const QStringView line : QStringTokenizer(mapped, u'\n')) {
+        const QList<QStringView> fields = line.split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() >= 6 && fields[1].contains(u'x') && line.endsWith(library))
+            return true;
+    }
+    return false;
+}
+
 // Copied into a folder whose qt.conf points Qt's plugins at the folder, which holds libraries
 // that look like Qt's platform and picture plugins (each writes a marker beside itself when
 // loaded): the program takes its platform plugin from Qt's own folder, loads none of them, and
@@ -51,7 +64,7 @@ QString MappedFiles(qint64 pid)
 TEST_P(ProgramStarts, TakesNoQtPluginFromItsFolder)
 {
     // Also in a folder whose name holds the separator of Qt's list of plugin folders.
-    for (const QString name : {QStringLiteral("Game"), QStringLiteral("Quest: Reborn")}) {
+    for (const QString& name : {QStringLiteral("Game"), QStringLiteral("Quest: Reborn")}) {
         SCOPED_TRACE(name.toStdString());
         QTemporaryDir root;
         ASSERT_TRUE(QDir(root.path()).mkdir(name));
@@ -81,11 +94,15 @@ TEST_P(ProgramStarts, TakesNoQtPluginFromItsFolder)
         process.start();
         ASSERT_TRUE(process.waitForStarted(5000)) << process.errorString().toStdString();
         const QString qtPlatformPlugin = QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath)).canonicalPath() + "/platforms/libqoffscreen.so";
+        // One reading of the maps serves both the wait and the checks below.
         QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired() && process.state() == QProcess::Running && !MappedFiles(process.processId()).contains(qtPlatformPlugin))
+        QString mapped = MappedFiles(process.processId());
+        while (!deadline.hasExpired() && process.state() == QProcess::Running && !LoadedAsCode(mapped, qtPlatformPlugin)) {
             process.waitForFinished(50);
-        const QString mapped = MappedFiles(process.processId());
-        EXPECT_TRUE(mapped.contains(qtPlatformPlugin)) << "ended or stuck";
+            mapped = MappedFiles(process.processId());
+        }
+        EXPECT_TRUE(LoadedAsCode(mapped, qtPlatformPlugin))
+            << (process.state() == QProcess::Running ? "no platform plugin loaded within a minute" : "the program ended");
         EXPECT_FALSE(mapped.contains(QDir(folder.path()).canonicalPath() + "/platforms/"));
         process.terminate();
         if (!process.waitForFinished(5000))
