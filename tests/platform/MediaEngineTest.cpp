@@ -122,7 +122,20 @@ protected:
             timeoutMs);
     }
 
+    // A new engine whose ends and errors the test counts in `ends` and `errors`.
+    std::unique_ptr<platform::MediaEngine> heardEngine()
+    {
+        std::unique_ptr<platform::MediaEngine> engine = NewMediaEngine();
+        if (engine) {
+            engine->setEndHandler([this] { ++ends; });
+            engine->setErrorHandler([this](const QString& text) { errors << text; });
+        }
+        return engine;
+    }
+
     QTemporaryDir folder;
+    int ends = 0;
+    QStringList errors;
 };
 
 // A player holds one thread for its sounds and one for its MIDI files, whatever it plays: files
@@ -302,12 +315,8 @@ TEST_F(MediaEngine, AMidiFilePlaysItsLoopsPausesAndSeeks)
     if (!HasSoundFont())
         GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
     const QString tune = write("tune.mid", fixtures::MidiTune(8)); // two seconds
-    std::unique_ptr<platform::MediaEngine> engine = NewMediaEngine();
+    std::unique_ptr<platform::MediaEngine> engine = heardEngine();
     ASSERT_NE(engine, nullptr);
-    int ends = 0;
-    QStringList errors;
-    engine->setEndHandler([&ends] { ++ends; });
-    engine->setErrorHandler([&errors](const QString& text) { errors << text; });
     engine->setGain(0.1f);
 
     // Twice through: the position goes back to the start once, and the end comes once.
@@ -493,12 +502,8 @@ TEST_F(MediaEngine, AMidiFileThatCostsMoreProcessorTimeThanItPlaysIsStopped)
     fixtures::RecordingSoundSink sink(folder.filePath("played.raw"));
     const QString heavy = write("heavy.mid", fixtures::MidiOfResetFlood());
     const QString tune = write("tune.mid", fixtures::MidiTune(2));
-    std::unique_ptr<platform::MediaEngine> engine = NewMediaEngine();
+    std::unique_ptr<platform::MediaEngine> engine = heardEngine();
     ASSERT_NE(engine, nullptr);
-    int ends = 0;
-    QStringList errors;
-    engine->setEndHandler([&ends] { ++ends; });
-    engine->setErrorHandler([&errors](const QString& text) { errors << text; });
     engine->setSource(heavy);
     engine->play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty() || ends > 0; }, 120000)) << "recorded " << sink.recordedMs() << " ms";
