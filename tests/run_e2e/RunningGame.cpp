@@ -117,6 +117,9 @@ bool RunningGame::start(const QString& display, const QStringList& arguments)
     process_.setWorkingDirectory(root_.path());
     process_.setProgram(program_);
     process_.setArguments(arguments);
+    // Into a file: a program that writes much never waits for a test that sleeps between looks.
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.setStandardOutputFile(outputFile());
     process_.setChildProcessModifier([] {
         setpgid(0, 0);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -175,9 +178,15 @@ void RunningGame::killGroup()
         process_.waitForFinished(5000);
 }
 
+QString RunningGame::outputFile() const
+{
+    return root_.filePath(QStringLiteral("output.txt"));
+}
+
 QString RunningGame::errorOutput()
 {
-    return QString::fromLocal8Bit(process_.readAllStandardError());
+    QFile output(outputFile());
+    return output.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(output.readAll()) : QString();
 }
 
 } // namespace run_e2e

@@ -44,10 +44,13 @@ public:
     qint64 processId() const { return process_.processId(); }
     // Ends the program and everything of its group at once.
     void killGroup();
-    // What the program wrote to its standard error so far (for failure messages).
+    // All the program wrote to its standard output and error so far (for failure messages).
     QString errorOutput();
 
 private:
+    // Where the program's standard output and error go.
+    QString outputFile() const;
+
     QTemporaryDir root_;
     QTemporaryDir runtime_;   // XDG_RUNTIME_DIR: in memory where the system has such a folder
     QString gameFolder_;
