@@ -52,6 +52,7 @@ void SetChannelFromRecord(SoundChannel& channel, const storage::SoundChannelReco
     channel.VolumeFrom = channel.VolumeTo;
     channel.VolumeTo = record.volume;
     channel.File = Normalised(record.file);
+    channel.Fading = false;
 }
 
 } // namespace
@@ -184,6 +185,7 @@ void SoundChannels::ApplySoundChannels()
             continue;
         }
 
+        channel.Fading = true;
         if (channel.File.isEmpty()) {
             continue;
         }
@@ -223,11 +225,11 @@ bool SoundChannels::FadeSoundChannels(double progress)
     const bool complete = progress >= 1;
     for (int i = FirstChannel; i <= LastChannel; ++i) {
         SoundChannel& channel = state.SoundChannels[size_t(i)];
-        if (!channel.Fade) {
-            if (complete)
-                channel.clearPendingChange();
+        // Only the fades that have started: a change made since (by a frame that opens while the
+        // fade of the last one runs) waits for its own start, and a change without a fade was
+        // done when it started.
+        if (!channel.Fade || !channel.Fading)
             continue;
-        }
         anyFade = true;
         platform::MediaPlayer& owned = player(channel.MediaIndex);
         if (!complete) {

@@ -32,12 +32,14 @@ struct SoundChannel {
     double VolumeFrom = 0;         // 0 to 10
     double VolumeTo = 0;           // 0 to 10; stays as the channel's volume
     bool KeepIfPlaying = false;    // a file already playing is not started again
+    bool Fading = false;           // the change has been started and fades now
 
     void clearPendingChange()
     {
         SoundAction = 0;
         File.clear();
         Fade = false;
+        Fading = false;
         PreviousMediaIndex = 0;
     }
 };

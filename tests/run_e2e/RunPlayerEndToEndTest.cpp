@@ -491,7 +491,7 @@ TEST_P(RunDamagedMidi, AsAPickUpsSoundAndThenAFramesItStopsNeitherThePlayNorTheN
     x.click(hall.at(160, 60));
     WaitForScene(YardColour, QStringLiteral("the yard, after the hall's sound"));
     EXPECT_TRUE(run_e2e::WaitFor(x, QStringLiteral("the yard's tone at the device"), [&] { return SoundReached(played); }))
-        << game->errorOutput().toStdString();
+        << "the device's file holds " << QFileInfo(played).size() << " bytes; " << game->errorOutput().toStdString();
     EXPECT_EQ(game->waitForExit(0), std::nullopt) << "run ended: " << game->errorOutput().toStdString();
 }
 

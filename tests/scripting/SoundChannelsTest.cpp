@@ -104,6 +104,39 @@ TEST_F(SoundChannelsTest, CrossFadeTakesAnIdlePlayerAndSwapsOwners)
     EXPECT_EQ(owners, QList<int>({1, 2, 3, 4, 5, 6, 7}));
 }
 
+// A frame that opens while the fade of the last one runs (a quick click) keeps its changes: the
+// end of the last fade neither drops them nor fades them, and they start with the frame.
+TEST_F(SoundChannelsTest, AChangeMadeWhileTheLastFadeRunsWaitsForItsOwnStart)
+{
+    area("first.wav");
+    area("next.wav");
+    area("faded.wav");
+    FillSoundChannelsFromFrame(Block({{0, true, true, 8, "first.wav"}}), 1000);
+    sound.ApplySoundChannels();
+    EXPECT_TRUE(sound.TimerAudioFade_Timer()); // the first tick notes the time
+
+    // The next frame: channel 2 without a fade, channel 3 with one.
+    FillSoundChannelsFromFrame(Block({{}, {0, false, true, 6, "next.wav"}, {0, true, true, 5, "faded.wav"}}), 1000);
+    clock.advance(1000);
+    EXPECT_FALSE(sound.TimerAudioFade_Timer());
+    EXPECT_EQ(recorder(1).Volume(), VolumeToDecibels(8));
+    EXPECT_FALSE(channel(2).File.isEmpty());
+    EXPECT_FALSE(channel(3).File.isEmpty());
+    EXPECT_TRUE(recorder(2).events().isEmpty());
+    EXPECT_TRUE(recorder(3).events().isEmpty());
+
+    sound.ApplySoundChannels();
+    EXPECT_TRUE(recorder(2).FileName().endsWith("next.wav"));
+    EXPECT_EQ(recorder(2).Volume(), VolumeToDecibels(6));
+    EXPECT_TRUE(recorder(3).FileName().endsWith("faded.wav"));
+    EXPECT_EQ(recorder(3).Volume(), -4000); // its own fade starts from silence
+    EXPECT_TRUE(sound.TimerAudioFade_Timer());
+    clock.advance(1000);
+    EXPECT_FALSE(sound.TimerAudioFade_Timer());
+    EXPECT_EQ(recorder(3).Volume(), VolumeToDecibels(5));
+    EXPECT_TRUE(channel(3).File.isEmpty());
+}
+
 TEST_F(SoundChannelsTest, WithEveryPlayerBusyTheOwnPlayerIsReloadedAndNothingFadesOut)
 {
     for (int i = 1; i <= 7; ++i)
