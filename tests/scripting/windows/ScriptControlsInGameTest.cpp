@@ -176,8 +176,9 @@ TEST_F(ScriptControlsInGameTest, AClickTicksAndClearsACheckBoxInATestRun)
     };
     for (const Row& row : {Row{"", {"1", "0", "1"}}, Row{"CheckBoxObject(1).Value = 2", {"1", "0"}}}) {
         SCOPED_TRACE(row.set);
-        if (*row.set)
+        if (*row.set) {
             ASSERT_EQ(run(row.set), 0);
+        }
         for (const char* expected : row.afterClicks) {
             QTest::mouseClick(box, Qt::LeftButton, {}, square);
             ASSERT_EQ(run("Note = CheckBoxObject(1).Value"), 0);
