@@ -80,12 +80,30 @@ inline QByteArray MidiOfEndlessEvents(int events = 300000)
     return MidiHeader(0, 1, 960) + MidiTrack(track);
 }
 
+// The General MIDI reset, a system-exclusive message that costs a synthesizer much work.
+inline QByteArray GeneralMidiReset()
+{
+    return QByteArray("\xF0\x05\x7E\x7F\x09\x01\xF7", 7);
+}
+
+// A valid file of `count` General MIDI resets at its start and nothing else: FluidSynth spends
+// half a minute in the first block of a million.
+inline QByteArray MidiOfResetsAtTheStart(int count)
+{
+    const QByteArray reset = MidiDelta(0) + GeneralMidiReset();
+    QByteArray events;
+    events.reserve(reset.size() * count + 8);
+    for (int i = 0; i < count; ++i)
+        events += reset;
+    return MidiHeader(0, 1, 96) + MidiTrack(events + MidiDelta(0) + QByteArray("\xFF\x2F\x00", 3));
+}
+
 // A ten-second tune that asks far more of a synthesizer than it plays: 400 General MIDI resets at
 // each of its first 384 ticks (96 ticks a quarter at 120 beats a minute: its first two seconds),
 // some 150,000 in all, and nothing else.
 inline QByteArray MidiOfResetFlood()
 {
-    const QByteArray reset("\xF0\x05\x7E\x7F\x09\x01\xF7", 7);
+    const QByteArray reset = GeneralMidiReset();
     QByteArray track = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
     track.reserve(384 * 400 * 8 + 16);
     for (int tick = 0; tick < 384; ++tick) {

@@ -2,7 +2,6 @@
 // set-up (GStreamer's first start, seconds on a busy machine) gives up at the program's end, and
 // the set-up, which may end after the program's application object has gone, never reaches it.
 // The program is this test program again, run for the one test below that is otherwise left out.
-#include "DamagedMidiFiles.h"
 #include "MidiTunes.h"
 #include "PollUntil.h"
 #include "SoundFixtures.h"
@@ -63,18 +62,6 @@ TEST(MediaExitProgram, DISABLED_EndsWhileAPlayerWaitsForTheSetUp)
     ASSERT_TRUE(QTest::qWaitFor([] { return setUpHeld.load(); }, 60000));
 }
 
-// A valid MIDI file of a million General MIDI resets at its start: FluidSynth spends half a
-// minute in the first block.
-QByteArray MillionResetsMidi()
-{
-    QByteArray events;
-    events.reserve(8 * 1000000 + 8);
-    for (int reset = 0; reset < 1000000; ++reset)
-        events += fixtures::MidiDelta(0) + QByteArray("\xF0\x05\x7E\x7F\x09\x01\xF7", 7);
-    events += fixtures::MidiDelta(0) + QByteArray("\xFF\x2F\x00", 3);
-    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events);
-}
-
 // The processor time this program has used, in milliseconds.
 qint64 ProcessorMilliseconds()
 {
@@ -90,7 +77,7 @@ TEST(MediaExitProgram, DISABLED_EndsWhileAPlayerRendersAHeavyFirstBlock)
     const QString heavy = folder.filePath(QStringLiteral("heavy.mid"));
     QFile file(heavy);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(MillionResetsMidi());
+    file.write(fixtures::MidiOfResetsAtTheStart(1000000));
     file.close();
     std::unique_ptr<platform::MediaEngine> engine = platform::NewMediaEngine();
     ASSERT_NE(engine, nullptr);
