@@ -5,9 +5,12 @@
 // is played as a segment, whose end the pipeline announces (SEGMENT_DONE) while the sound device
 // still has the end of the pass to play; the next pass is then asked for without flushing, so it
 // follows the last sample of the one before. The last pass is played as the rest of the stream, so
-// the end (EOS) comes once the device has played it. The pipeline's bus wakes the command loop for
-// the messages that move the side on. A player idle for a second lets the sound device go; the
-// next play opens it again.
+// the end (EOS) comes once the device has played it. A pass is queued a good while before it is
+// heard: the side keeps the running time at which each queued pass starts, so that a seek (which
+// drops what is queued) plays on in the pass that is heard, and a message of a seek that a
+// flushing seek has since dropped (by its sequence number) moves nothing on. The pipeline's bus
+// wakes the command loop for the messages that move the side on. A player idle for a second lets
+// the sound device go; the next play opens it again.
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/media/PlayerReport.h"
@@ -19,6 +22,7 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace platform::media {
 
@@ -45,6 +49,10 @@ public:
         phase_ = Phase::Idle;
         idlePosition_ = 0;
         knownLength_ = -1;
+        queued_.clear();
+        passesBefore_ = 0;
+        currentSeeks_.clear();
+        droppedSeeks_.clear();
         if (path.isEmpty())
             return;
         if (!makePipeline())
@@ -65,7 +73,6 @@ public:
             phase_ = Phase::Playing;
             return;
         }
-        passes_ = 0;
         phase_ = Phase::Playing;
         startPending_ = true;
         if (prerolled_)
@@ -78,11 +85,12 @@ public:
     {
         if (phase_ != Phase::Playing)
             return;
+        playWhenPrerolled_ = false;
         if (startPending_) {
             // Not started yet: it starts paused.
             startPending_ = false;
             idlePosition_ = startAt_;
-            seek(Flush, startAt_);
+            playFrom(startAt_, 0);
         } else {
             gst_element_set_state(playbin_, GST_STATE_PAUSED);
         }
@@ -94,6 +102,7 @@ public:
         if (!playbin_)
             return;
         startPending_ = false;
+        playWhenPrerolled_ = false;
         startAt_ = 0;
         idlePosition_ = 0;
         if (phase_ != Phase::Idle) {
@@ -113,7 +122,7 @@ public:
             idlePosition_ = at;
             return;
         }
-        seek(Flush, at);
+        playFrom(at, heardPass());
     }
 
     void apply(const PlayerSettings& settings) override
@@ -123,8 +132,13 @@ public:
         if (!playbin_)
             return;
         g_object_set(playbin_, "volume", double(std::clamp(settings.gain, 0.0f, 1.0f)), nullptr);
-        if (newRate && phase_ != Phase::Idle && !startPending_)
-            seek(Flush, position());
+        if (phase_ == Phase::Idle || startPending_)
+            return;
+        // A pass queued as the last that more passes now follow is played again as a segment; one
+        // queued as a segment that no pass follows now ends the stream when it is done.
+        const bool passesFollowNow = !lastQueuedIsSegment_ && morePassesAfter(passesBefore_ + int(queued_.size()) - 1);
+        if (newRate || passesFollowNow)
+            playFrom(position(), heardPass());
     }
 
     void report() override
@@ -200,6 +214,7 @@ private:
         prerolled_ = false;
         idleSince_.invalidate();
         startPending_ = false;
+        playWhenPrerolled_ = false;
         startAt_ = 0;
     }
 
@@ -217,41 +232,106 @@ private:
         return GST_BUS_PASS;
     }
 
-    // Whether a pass follows the one that plays now.
-    bool morePasses() const { return settings_.loops < 0 || passes_ + 1 < std::max(settings_.loops, 1); }
+    // Whether a pass follows the pass of that number (0 the first).
+    bool morePassesAfter(int pass) const { return settings_.loops < 0 || pass + 1 < std::max(settings_.loops, 1); }
 
-    double rate() const { return settings_.rate > 0 ? std::clamp(settings_.rate, 0.01, 100.0) : 1.0; }
+    // Playable: the worker gives no other (PlayableRate).
+    double rate() const { return settings_.rate; }
 
-    // A seek that drops what is queued, or one that follows it (the next pass); a pass that another
-    // follows plays as a segment.
-    enum SeekKind { Flush, FollowOn };
-    bool seek(SeekKind kind, qint64 milliseconds)
+    // Sends a seek from the position, one that drops what is queued (flush) or one that follows
+    // it (the next pass); a pass that another follows plays as a segment.
+    void seek(bool flush, qint64 milliseconds, bool segment)
     {
-        const int flags = GST_SEEK_FLAG_ACCURATE | (kind == Flush ? GST_SEEK_FLAG_FLUSH : 0)
-                          | (morePasses() ? GST_SEEK_FLAG_SEGMENT : 0);
-        return gst_element_seek(playbin_, rate(), GST_FORMAT_TIME, GstSeekFlags(flags),
-                                GST_SEEK_TYPE_SET, milliseconds * GST_MSECOND, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+        const int flags = GST_SEEK_FLAG_ACCURATE | (flush ? GST_SEEK_FLAG_FLUSH : 0) | (segment ? GST_SEEK_FLAG_SEGMENT : 0);
+        GstEvent* event = gst_event_new_seek(rate(), GST_FORMAT_TIME, GstSeekFlags(flags), GST_SEEK_TYPE_SET,
+                                             milliseconds * GST_MSECOND, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+        const guint32 number = gst_event_get_seqnum(event);
+        if (flush) {
+            droppedSeeks_.insert(droppedSeeks_.end(), currentSeeks_.begin(), currentSeeks_.end());
+            currentSeeks_.clear();
+            if (droppedSeeks_.size() > 64)
+                droppedSeeks_.erase(droppedSeeks_.begin(), droppedSeeks_.end() - 64);
+        }
+        // A seek's messages come while the pass it queued plays: a few are enough to know.
+        currentSeeks_.push_back(number);
+        if (currentSeeks_.size() > 8)
+            currentSeeks_.erase(currentSeeks_.begin());
+        lastQueuedIsSegment_ = segment;
+        gst_element_send_event(playbin_, event);
     }
 
-    // Starts the first pass at startAt_, once the pipeline has prerolled.
+    // Whether the message is of a seek that a flushing seek has dropped since.
+    bool ofDroppedSeek(GstMessage* message) const
+    {
+        const guint32 number = gst_message_get_seqnum(message);
+        return std::find(droppedSeeks_.begin(), droppedSeeks_.end(), number) != droppedSeeks_.end();
+    }
+
+    // Drops what is queued and plays the pass of that number from the position.
+    void playFrom(qint64 milliseconds, int pass)
+    {
+        passesBefore_ = pass;
+        // A flushing seek starts the running time again.
+        queued_ = {{0, milliseconds * GST_MSECOND}};
+        seek(true, milliseconds, morePassesAfter(pass));
+    }
+
+    // Starts the first pass at startAt_, once the pipeline has prerolled; it plays once it has
+    // prerolled there, so that the device starts with its first samples, however busy the machine.
     void start()
     {
         startPending_ = false;
-        seek(Flush, clampToLength(startAt_));
+        playFrom(clampToLength(startAt_), 0);
         startAt_ = 0;
-        gst_element_set_state(playbin_, GST_STATE_PLAYING);
+        playWhenPrerolled_ = true;
     }
 
-    // A pass has been handed to the device: the next follows it, or the stream ends after it.
-    void passDone()
+    // The running time of what the device plays now.
+    GstClockTime heardRunningTime() const
     {
-        if (phase_ == Phase::Idle)
+        GstState state = GST_STATE_NULL;
+        gst_element_get_state(playbin_, &state, nullptr, 0);
+        if (state == GST_STATE_PLAYING) {
+            if (GstClock* clock = gst_element_get_clock(playbin_)) {
+                const GstClockTime now = gst_clock_get_time(clock);
+                gst_object_unref(clock);
+                const GstClockTime base = gst_element_get_base_time(playbin_);
+                return now > base ? now - base : 0;
+            }
+        }
+        const GstClockTime paused = gst_element_get_start_time(playbin_);
+        return GST_CLOCK_TIME_IS_VALID(paused) ? paused : 0;
+    }
+
+    // The number of the pass heard now (0 the first); forgets the passes heard before it.
+    int heardPass()
+    {
+        const GstClockTime now = heardRunningTime();
+        while (queued_.size() > 1 && queued_[1].startsAt <= now) {
+            queued_.erase(queued_.begin());
+            ++passesBefore_;
+        }
+        return passesBefore_;
+    }
+
+    // The last pass queued has been handed over to its end (at the stream position given): the
+    // next follows it, or the stream ends after it.
+    void passDone(gint64 endedAt)
+    {
+        if (phase_ == Phase::Idle || queued_.empty())
             return;
-        ++passes_;
-        if (passes_ < std::max(settings_.loops, 1) || settings_.loops < 0)
-            seek(FollowOn, 0);
-        else
+        heardPass();
+        const int done = passesBefore_ + int(queued_.size()) - 1;
+        if (!morePassesAfter(done)) {
             gst_element_send_event(playbin_, gst_event_new_eos());
+            return;
+        }
+        const QueuedPass last = queued_.back();
+        if (endedAt < 0 || endedAt < last.from)
+            endedAt = std::max<qint64>(length(), 0) * GST_MSECOND;
+        const auto played = GstClockTime(double(std::max<gint64>(endedAt - last.from, 0)) / rate());
+        queued_.push_back({last.startsAt + played, 0});
+        seek(false, 0, morePassesAfter(done + 1));
     }
 
     void ended()
@@ -275,15 +355,23 @@ private:
             switch (GST_MESSAGE_TYPE(message)) {
             case GST_MESSAGE_ASYNC_DONE:
                 prerolled_ = true;
-                if (ofThisFile && startPending_ && phase_ == Phase::Playing)
+                if (ofThisFile && startPending_ && phase_ == Phase::Playing) {
                     start();
+                } else if (ofThisFile && playWhenPrerolled_ && phase_ == Phase::Playing && !ofDroppedSeek(message)) {
+                    playWhenPrerolled_ = false;
+                    gst_element_set_state(playbin_, GST_STATE_PLAYING);
+                }
                 break;
             case GST_MESSAGE_SEGMENT_DONE:
-                if (ofThisFile)
-                    passDone();
+                if (ofThisFile && !ofDroppedSeek(message)) {
+                    GstFormat format = GST_FORMAT_TIME;
+                    gint64 at = -1;
+                    gst_message_parse_segment_done(message, &format, &at);
+                    passDone(format == GST_FORMAT_TIME ? at : -1);
+                }
                 break;
             case GST_MESSAGE_EOS:
-                if (ofThisFile)
+                if (ofThisFile && !ofDroppedSeek(message))
                     ended();
                 break;
             case GST_MESSAGE_ERROR: {
@@ -344,12 +432,26 @@ private:
     bool startPending_ = false;
     // Where the first pass starts.
     qint64 startAt_ = 0;
+    // The first pass has been asked for: the device starts once the pipeline has prerolled it.
+    bool playWhenPrerolled_ = false;
     // The position told while no pass plays.
     qint64 idlePosition_ = 0;
     mutable qint64 knownLength_ = -1;
     // Since when the player is idle with the sound device open.
     QElapsedTimer idleSince_;
-    int passes_ = 0;
+    // The passes queued since the last flushing seek and not yet passed by the one heard: the
+    // running time at which each starts, and the stream position it starts from.
+    struct QueuedPass {
+        GstClockTime startsAt;
+        gint64 from;
+    };
+    std::vector<QueuedPass> queued_;
+    // The number of the first pass in queued_ (0 the first pass of a play).
+    int passesBefore_ = 0;
+    bool lastQueuedIsSegment_ = false;
+    // The sequence numbers of the seeks since the last flushing seek, and of those it dropped.
+    std::vector<guint32> currentSeeks_;
+    std::vector<guint32> droppedSeeks_;
 };
 
 } // namespace
