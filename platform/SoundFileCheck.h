@@ -14,6 +14,10 @@ namespace platform {
 // first MidiStartBytes bytes. False when it cannot be opened.
 bool IsMidiFile(const QString& path);
 
+// Whether the file at path is by its first bytes a file of sound only (WAV, MP3, FLAC, AIFF, AU, Ogg
+// Vorbis or Opus): one given to a video player plays as a sound. False when it cannot be opened.
+bool IsSoundOnlyFile(const QString& path);
+
 // Why the file must not be played, in a sentence; empty when nothing is known against it (it
 // is no MIDI file, or one with something to play). Reads from the device's start, at most
 // MidiFileLimitBytes + 1 bytes; the device is left anywhere.

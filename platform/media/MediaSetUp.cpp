@@ -24,6 +24,8 @@ struct SetUp {
     // A set-up thread runs: it reads the sound font before it ends, when that is asked.
     bool threadRunning = false;
     bool gstreamerStarted = false;
+    // Qt Multimedia's sound devices have been looked up (on the window thread).
+    bool devicesLookedUp = false;
     // The application object is going: the set-up thread no longer reaches it.
     bool applicationGone = false;
     bool threadFinished = false;
@@ -49,20 +51,32 @@ void KeepGStreamersMidiElementsOut()
     }
 }
 
-// On the window thread, once GStreamer has started (quickly then).
+// Once GStreamer has started (on the set-up thread, or on the window thread when there is no
+// application): sounds and MIDI files may play from then on.
 void EndSetUp(bool started)
 {
-    if (started) {
+    if (started)
         KeepGStreamersMidiElementsOut();
-        // The devices are looked up on the window thread before any player's thread makes a sound
-        // output: what they set up belongs to the program, not to a player's thread that ends.
-        QMediaDevices::defaultAudioOutput();
-    }
     SetUp& state = State();
     {
         const std::lock_guard lock(state.mutex);
         state.gstreamerStarted = started;
         state.done = true;
+    }
+    state.ended.notify_all();
+}
+
+// On the window thread: Qt Multimedia's devices are looked up there before a video player's
+// thread makes a sound output, so that what they set up belongs to the program, not to a player's
+// thread that ends. Only videos wait for it.
+void LookUpDevices(bool lookUp)
+{
+    if (lookUp)
+        QMediaDevices::defaultAudioOutput();
+    SetUp& state = State();
+    {
+        const std::lock_guard lock(state.mutex);
+        state.devicesLookedUp = true;
     }
     state.ended.notify_all();
 }
@@ -115,10 +129,11 @@ void StartMediaSetUp()
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) {
         EndSetUp(gst_init_check(nullptr, nullptr, nullptr));
+        LookUpDevices(false);
         return;
     }
     // GStreamer starts on a thread of its own (on a first start it scans its plug-ins, for
-    // seconds on a busy machine); the rest of the set-up follows on the window thread.
+    // seconds on a busy machine): sounds play once it has, whatever the window thread does.
     QThread* thread = NewSetUpThread([application] {
         SetUp& state = State();
         std::function<void()> hold;
@@ -129,11 +144,12 @@ void StartMediaSetUp()
         if (hold)
             hold();
         const bool started = gst_init_check(nullptr, nullptr, nullptr);
+        EndSetUp(started);
         {
             // Posted while the lock keeps the application from going.
             const std::lock_guard lock(state.mutex);
             if (!state.applicationGone)
-                QMetaObject::invokeMethod(application, [started] { EndSetUp(started); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(application, [started] { LookUpDevices(started); }, Qt::QueuedConnection);
             state.threadFinished = true;
         }
         ReadAheadWhatIsAsked();
@@ -171,6 +187,15 @@ bool WaitForMediaSetUp(CommandLedger& ledger)
         WaitAsSystemWork(ledger, lock, state.ended, [&state] { return !state.done && !state.applicationGone; });
     }
     return state.done && state.gstreamerStarted && !state.applicationGone && !ProgramEnding();
+}
+
+bool WaitForMediaDevices(CommandLedger& ledger)
+{
+    SetUp& state = State();
+    std::unique_lock lock(state.mutex);
+    if (!state.devicesLookedUp)
+        WaitAsSystemWork(ledger, lock, state.ended, [&state] { return !state.devicesLookedUp && !state.applicationGone; });
+    return state.devicesLookedUp && !state.applicationGone && !ProgramEnding();
 }
 
 void SetMediaSetUpHold(std::function<void()> hold)

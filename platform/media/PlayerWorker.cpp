@@ -15,10 +15,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace platform::media {
 
 // What the window thread and the worker's thread share; it lives until both are done with it.
-struct PlayerWorker::Loop : PlayerLink {
+struct PlayerWorker::Loop : PlayerLink, std::enable_shared_from_this<PlayerWorker::Loop> {
     std::shared_ptr<CommandLedger> ledgerShared = std::make_shared<CommandLedger>();
     PlayerReport reportShared;
     std::weak_ptr<WorkerListener> listenerShared;
@@ -26,6 +28,9 @@ struct PlayerWorker::Loop : PlayerLink {
     std::atomic<quint64> latestLoad{0};
     // Lives on the worker's thread: what commands are posted to.
     QObject* context = nullptr;
+    // Set on the window thread once the worker has gone (abandoned, or its engine ended): what its
+    // thread tells after that is not heard.
+    std::atomic<bool> dismissed{false};
 
     // On the worker's thread only.
     std::unique_ptr<PlayerSide> side;
@@ -37,27 +42,41 @@ struct PlayerWorker::Loop : PlayerLink {
 
     void tellError(const QString& text, std::optional<quint64> of) override
     {
-        TellWindowThread(listenerShared, of.value_or(sideLoad), [text](WorkerListener& heard) {
-            if (heard.error)
+        TellWindowThread(listenerShared, of.value_or(sideLoad), [loop = weak_from_this(), text](WorkerListener& heard) {
+            if (heardFrom(loop) && heard.error)
                 heard.error(text);
         });
     }
 
     void tellEnd(std::optional<quint64> of) override
     {
-        TellWindowThread(listenerShared, of.value_or(sideLoad), [](WorkerListener& heard) {
-            if (heard.end)
+        TellWindowThread(listenerShared, of.value_or(sideLoad), [loop = weak_from_this()](WorkerListener& heard) {
+            if (heardFrom(loop) && heard.end)
                 heard.end();
         });
+    }
+
+    // On the window thread: whether the worker of the loop is still there to be heard.
+    static bool heardFrom(const std::weak_ptr<Loop>& loop)
+    {
+        const std::shared_ptr<Loop> alive = loop.lock();
+        return alive && !alive->dismissed.load(std::memory_order_acquire);
     }
 
     PlayerReport& report() override { return reportShared; }
     CommandLedger& ledger() override { return *ledgerShared; }
     const std::weak_ptr<WorkerListener>& listener() const override { return listenerShared; }
 
+    // The loop may be gone when the call comes: a wake posted as the worker ended.
     void wake() override
     {
-        QMetaObject::invokeMethod(context, [this] { work(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context,
+            [loop = weak_from_this()] {
+                if (const std::shared_ptr<Loop> alive = loop.lock())
+                    alive->work();
+            },
+            Qt::QueuedConnection);
     }
 
     // On the worker's thread: lets the side play on, and arms the timer for its next turn.
@@ -124,6 +143,7 @@ PlayerWorker::PlayerWorker(const char* threadName, SideMaker makeSide, std::weak
 
 PlayerWorker::~PlayerWorker()
 {
+    loop_->dismissed.store(true, std::memory_order_release);
     // Deleting the side stops its player, which is where a stuck one waits: on its thread.
     QMetaObject::invokeMethod(
         loop_->context,
@@ -199,14 +219,24 @@ void PlayerWorker::setPosition(qint64 milliseconds)
     position_ = milliseconds;
 }
 
+double PlayableRate(double asked)
+{
+    return asked > 0 ? std::clamp(asked, 0.01, 100.0) : 1.0;
+}
+
 void PlayerWorker::apply(const PlayerSettings& settings)
 {
-    post([settings](PlayerSide& side) { side.apply(settings); }, state(), Skip::Never);
+    PlayerSettings playable = settings;
+    playable.rate = PlayableRate(settings.rate);
+    post([playable](PlayerSide& side) { side.apply(playable); }, state(), Skip::Never);
 }
 
 void PlayerWorker::outputChanged()
 {
-    post([](PlayerSide& side) { side.outputChanged(); }, state(), Skip::Never);
+    // Read here, on the window thread, which sets it.
+    const std::shared_ptr<WorkerListener> listener = listener_.lock();
+    const bool shown = listener && listener->output;
+    post([shown](PlayerSide& side) { side.outputChanged(shown); }, state(), Skip::Never);
 }
 
 MediaPlayState PlayerWorker::state() const

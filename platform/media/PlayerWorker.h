@@ -33,7 +33,7 @@ struct WorkerListener {
     quint64 load = 0;
     std::function<void(const QString&)> error;
     std::function<void()> end;
-    // Where a video's pictures go, on the window thread.
+    // Where a video's pictures go, on the window thread (read and written there only).
     QPointer<QVideoSink> output;
 };
 
@@ -48,6 +48,10 @@ struct PlayerSettings {
     float gain = 1;
     double rate = 1;
 };
+
+// The rate a player plays at for the rate asked (a script's Rate, any number): 1 for one that
+// cannot play (0, negative, NaN), else within 0.01 to 100. Every side is given only such rates.
+double PlayableRate(double asked);
 
 // What the command loop gives the side of a player, on the worker's thread.
 class PlayerLink {
@@ -86,8 +90,9 @@ public:
     // Plays on (renders, loops, ends); how long until the loop calls again, in milliseconds, or
     // -1 until a command or a wake() comes.
     virtual int work() { return -1; }
-    // The video output's sink in the listener has changed.
-    virtual void outputChanged() {}
+    // The video output's sink in the listener has changed: whether there is one now. The sink
+    // itself is the window thread's: only pictures passed there reach it.
+    virtual void outputChanged(bool /*shown*/) {}
 };
 
 // The kinds of player, and what makes the side of each (the one place where kinds are listed).

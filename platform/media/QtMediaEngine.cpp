@@ -26,7 +26,9 @@ struct PlayerKind {
 
 const PlayerKind Kinds[] = {
     {"MIDI player", [](const QString& path, bool) { return IsMidiFile(path); }, media::NewMidiPlayerSide},
-    {"Video player", [](const QString&, bool showsPictures) { return showsPictures; }, media::NewQtPlayerSide},
+    // A sound given to a video player plays as every sound does (its loops seamless).
+    {"Video player", [](const QString& path, bool showsPictures) { return showsPictures && !IsSoundOnlyFile(path); },
+     media::NewQtPlayerSide},
     {"Sound player", [](const QString&, bool) { return true; }, media::NewSoundPlayerSide},
 };
 constexpr int KindCount = int(std::size(Kinds));

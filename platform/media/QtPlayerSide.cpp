@@ -5,12 +5,16 @@
 // window thread through one slot: the newest picture waits there, with at most one call to the
 // window thread pending, and a picture of a file loaded before the last is dropped.
 //
+// Loops are played by the side, from the start again at each end: never by the player's own loops,
+// which fall silent through a sound server while the player says it plays.
+//
 // A file that has neither loaded nor failed within the command deadline is told as one that
 // cannot play: GStreamer's decoder drops the error of a demuxer that fails while it is still being
 // tried (a file cut inside its header often does), and the player would then wait for it, and
 // say it plays, for good.
 #include "platform/media/PlayerWorker.h"
 
+#include "platform/media/MediaSetUp.h"
 #include "platform/media/PlayerReport.h"
 
 #include <QAudioOutput>
@@ -102,8 +106,11 @@ public:
             link_.tellError(QStringLiteral("The file did not load within %1 seconds: it is damaged or of a kind that cannot play.")
                                 .arg(CommandDeadlineMilliseconds() / 1000));
         });
-        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player,
-                         [player, report] { TakeReport(*report, *player); });
+        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [this, player, report] {
+            // Between two passes the player still plays.
+            if (!passFollows())
+                TakeReport(*report, *player);
+        });
         QObject::connect(player, &QMediaPlayer::positionChanged, player,
                          [report](qint64 milliseconds) { report->storePosition(milliseconds); });
         QObject::connect(player, &QMediaPlayer::metaDataChanged, player, [player, report] {
@@ -127,8 +134,15 @@ public:
             // A stop says the file has loaded, whether it has or not.
             if (!stopping_ && status != QMediaPlayer::NoMedia && status != QMediaPlayer::LoadingMedia)
                 loading_->stop();
-            if (status == QMediaPlayer::EndOfMedia)
-                link_.tellEnd();
+            if (status != QMediaPlayer::EndOfMedia)
+                return;
+            if (passFollows()) {
+                ++passes_;
+                player_->setPosition(0);
+                player_->play();
+                return;
+            }
+            link_.tellEnd();
         });
     }
 
@@ -155,7 +169,12 @@ public:
             loading_->start(CommandDeadlineMilliseconds());
     }
 
-    void play() override { player_->play(); }
+    void play() override
+    {
+        if (player_->playbackState() == QMediaPlayer::StoppedState)
+            passes_ = 0;
+        player_->play();
+    }
     void pause() override { player_->pause(); }
     void stop() override { stopPlayer(); }
     void setPosition(qint64 milliseconds) override
@@ -166,7 +185,7 @@ public:
 
     void apply(const PlayerSettings& settings) override
     {
-        player_->setLoops(settings.loops < 0 ? int(QMediaPlayer::Infinite) : settings.loops);
+        loops_ = settings.loops;
         output_->setVolume(settings.gain);
         player_->setPlaybackRate(settings.rate);
     }
@@ -174,10 +193,9 @@ public:
     void report() override { TakeReport(link_.report(), *player_); }
 
     // Gives the player's pictures to a sink of its own thread, made when an output is first set.
-    void outputChanged() override
+    void outputChanged(bool shown) override
     {
-        const std::shared_ptr<WorkerListener> listener = link_.listener().lock();
-        if (relay_ || !listener || !listener->output)
+        if (relay_ || !shown)
             return;
         relay_ = new QVideoSink;
         player_->setVideoSink(relay_);
@@ -188,6 +206,12 @@ public:
     }
 
 private:
+    // At the end of a pass: whether another follows it.
+    bool passFollows() const
+    {
+        return player_->mediaStatus() == QMediaPlayer::EndOfMedia && (loops_ < 0 || passes_ + 1 < std::max(loops_, 1));
+    }
+
     void stopPlayer()
     {
         const QScopedValueRollback stopping(stopping_, true);
@@ -203,12 +227,17 @@ private:
     QAudioOutput* output_ = nullptr;
     QVideoSink* relay_ = nullptr;
     std::shared_ptr<PictureSlot> pictures_;
+    int loops_ = 1; // -1 without end
+    // The passes played to their end since the file was last played from stopped.
+    int passes_ = 0;
 };
 
 } // namespace
 
 std::unique_ptr<PlayerSide> NewQtPlayerSide(PlayerLink& link)
 {
+    if (!WaitForMediaDevices(link.ledger()))
+        return nullptr;
     return std::make_unique<QtPlayerSide>(link);
 }
 
