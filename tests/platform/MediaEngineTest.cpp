@@ -23,11 +23,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
 #include <map>
+#include <thread>
 
 using namespace platform;
 
@@ -73,15 +77,18 @@ QStringList ThreadsBusyOnce()
     return busy;
 }
 
-// The threads still busy after a minute: one that spins stays busy in every stretch of a second
-// and a half; one still ending what it was doing when stopped (on a loaded machine that may take
-// a while) has a stretch without work before then.
+// The threads that spin, now and then or all the time. A thread still ending what it was doing when
+// stopped (on a loaded machine that may take a while) gets up to twenty seconds to fall quiet; once
+// a stretch of a second and a half has passed without work, any thread at work in one of the next
+// three stretches spins.
 QStringList BusyThreads()
 {
     QStringList busy = ThreadsBusyOnce();
     QElapsedTimer waited;
     waited.start();
-    while (!busy.isEmpty() && waited.elapsed() < 60000)
+    while (!busy.isEmpty() && waited.elapsed() < 20000)
+        busy = ThreadsBusyOnce();
+    for (int stretch = 0; stretch < 3 && busy.isEmpty(); ++stretch)
         busy = ThreadsBusyOnce();
     return busy;
 }
@@ -89,6 +96,32 @@ QStringList BusyThreads()
 bool HasSoundFont()
 {
     return !media::GeneralMidiSoundFont().isEmpty();
+}
+
+// A thread that spins for half a second in every three is seen, within seconds; one that has ended
+// its work is not.
+TEST(BusyThreads, SeesAThreadThatSpinsNowAndThen)
+{
+    std::atomic<bool> done{false};
+    std::thread spinner([&done] {
+        while (!done) {
+            QElapsedTimer spun;
+            spun.start();
+            volatile unsigned long long count = 0;
+            while (spun.elapsed() < 500)
+                count = count + 1;
+            for (int i = 0; i < 25 && !done; ++i)
+                QThread::msleep(100);
+        }
+    });
+    QElapsedTimer looked;
+    looked.start();
+    const QStringList busy = BusyThreads();
+    done = true;
+    spinner.join();
+    EXPECT_FALSE(busy.isEmpty());
+    EXPECT_LT(looked.elapsed(), 40000);
+    EXPECT_TRUE(BusyThreads().isEmpty());
 }
 
 class MediaEngine : public ::testing::Test {
@@ -522,6 +555,87 @@ TEST_F(MediaEngine, AMidiFileThatCostsMoreProcessorTimeThanItPlaysIsStopped)
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(sink.stretches().isEmpty()) << "the tune after it was not heard";
+}
+
+// A player abandoned with the file it was given: what its thread tells of that file once it answers
+// again (here, that the file is gone) is not heard, though no other file has been given since.
+TEST_F(MediaEngine, WhatAnAbandonedPlayerTellsLateIsNotHeard)
+{
+    const QString held = write("held.mid", fixtures::MidiTune(2));
+    const auto released = std::make_shared<QSemaphore>();
+    media::SetPlayerHold([released, held](const QString& path) {
+        if (path == held)
+            released->acquire();
+    });
+    media::SetCommandDeadlineMilliseconds(3000);
+    std::unique_ptr<platform::MediaEngine> engine = heardEngine();
+    ASSERT_NE(engine, nullptr);
+    engine->setSource(held);
+    engine->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 60000));
+    EXPECT_EQ(errors, QStringList{media::StuckFileError(held)});
+    // Its thread then finds no file.
+    ASSERT_TRUE(QFile::remove(held));
+    released->release();
+    ASSERT_TRUE(QTest::qWaitFor([] { return media::AbandonedPlayers() == 0; }, 30000)) << media::AbandonedPlayers();
+    // What the thread posted before it ended has come by now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(errors, QStringList{media::StuckFileError(held)});
+    EXPECT_EQ(ends, 0);
+}
+
+// A rate that cannot play (0, negative, not a number) plays a video at its own pace, as it does a
+// sound file or a MIDI file: the video plays to its end.
+TEST_F(MediaEngine, AVideoGivenARateThatCannotPlayPlaysAtItsOwnPace)
+{
+    const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    if (gst.isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed (gstreamer1.0-tools; scripts/install-deps.sh installs it)";
+    const QString video = folder.filePath("short.avi");
+    ASSERT_EQ(QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=10", "!", "video/x-raw,width=64,height=48,framerate=10/1",
+                                      "!", "jpegenc", "!", "avimux", "!", "filesink", "location=" + video}),
+              0);
+    for (const double rate : {0.0, -1.0, std::nan("")}) {
+        SCOPED_TRACE(rate);
+        QVideoSink output;
+        QtMediaPlayer player;
+        player.setVideoOutput(&output);
+        player.setVolume(-3000);
+        player.setRate(rate);
+        player.setFileName(video);
+        EXPECT_TRUE(EndsOrSaysWhy(player, 30000)) << "still " << player.PlayState() << " at " << player.CurrentPosition();
+        EXPECT_EQ(player.lastError(), "");
+    }
+}
+
+// Engines ended while their files start, their video output given and taken back meanwhile, again
+// and again: nothing their threads do after reaches what has gone (the sanitizer build tells).
+TEST_F(MediaEngine, EnginesEndedWhileTheirFilesStartLeaveNothingBehind)
+{
+    QStringList files{write("quiet.wav", fixtures::SilentWav(200))};
+    const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    const QString video = folder.filePath("short.avi");
+    if (!gst.isEmpty()
+        && QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=5", "!", "video/x-raw,width=32,height=24,framerate=10/1", "!",
+                                   "jpegenc", "!", "avimux", "!", "filesink", "location=" + video})
+               == 0)
+        files << video;
+    for (int round = 0; round < 200; ++round) {
+        auto output = std::make_unique<QVideoSink>();
+        std::unique_ptr<platform::MediaEngine> engine = heardEngine();
+        ASSERT_NE(engine, nullptr);
+        engine->setGain(0);
+        engine->setVideoOutput(output.get());
+        engine->setSource(files[round % files.size()]);
+        engine->play();
+        engine->setVideoOutput(nullptr);
+        output.reset();
+        if (round % 10 == 0)
+            QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return media::RunningPlayerThreads() == 0; }, 120000)) << media::RunningPlayerThreads();
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
 }
 
 // A video's pictures wait in one slot for the window thread: while it is busy, one picture is
