@@ -8,11 +8,13 @@
 #include "platform/MediaEngine.h"
 #include "platform/media/MediaSetUp.h"
 #include "platform/media/SoundFont.h"
+#include "platform/media/SoundSink.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,27 +88,56 @@ TEST(MediaExitProgram, DISABLED_EndsWhileAPlayerRendersAHeavyFirstBlock)
     engine->play();
     // Busy in the file for a while: the sound font is read, the file parsed, the block begun.
     ASSERT_TRUE(QTest::qWaitFor([before] { return ProcessorMilliseconds() - before > 3000; }, 120000));
-    std::printf("the program ends now\n");
+    // The monotonic clock at the exit's start, for the test that waits for the end.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::printf("the program ends now at %lld ms\n", static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
     std::fflush(stdout);
 }
 
-// Runs this test program for the one program test named, and gives what it wrote.
+// The program that plays a sound and then holds its window thread: the sound plays all the same.
+TEST(MediaExitProgram, DISABLED_PlaysWhileItsWindowThreadIsHeld)
+{
+    platform::media::SetSoundSinkForTests("fakesink sync=true");
+    static QTemporaryDir folder;
+    const QString tone = folder.filePath(QStringLiteral("tone.wav"));
+    QFile file(tone);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fixtures::ToneWav(3000));
+    file.close();
+    std::unique_ptr<platform::MediaEngine> engine = platform::NewMediaEngine();
+    ASSERT_NE(engine, nullptr);
+    engine->setSource(tone);
+    engine->play();
+    // No event runs from here on.
+    fixtures::WaitUntil([&] { return engine->positionMilliseconds() > 0; }, 15000, 10);
+    std::printf("position while the window thread was held: %lld\n", static_cast<long long>(engine->positionMilliseconds()));
+    std::fflush(stdout);
+}
+
+qint64 MonotonicMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Runs this test program for the one program test named, and gives what it wrote; endMs, from
+// the exit's start as the program stamped it to its end as this program heard it.
 QString RunProgramTest(const QString& name, qint64* endMs = nullptr)
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer sinceTheEnd;
+    qint64 endedAt = -1;
     QString output;
-    QObject::connect(&program, &QProcess::readyRead, [&] {
-        output += QString::fromLocal8Bit(program.readAll());
-        if (!sinceTheEnd.isValid() && output.contains(QStringLiteral("the program ends now")))
-            sinceTheEnd.start();
-    });
+    QObject::connect(&program, &QProcess::readyRead, [&] { output += QString::fromLocal8Bit(program.readAll()); });
+    QObject::connect(&program, &QProcess::finished, [&] { endedAt = MonotonicMilliseconds(); });
     program.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_filter=MediaExitProgram.") + name, QStringLiteral("--gtest_also_run_disabled_tests")});
     const bool ended = QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 180000);
-    if (endMs && sinceTheEnd.isValid())
-        *endMs = sinceTheEnd.elapsed();
+    static const QRegularExpression exitStart(QStringLiteral("the program ends now at (\\d+) ms"));
+    if (const QRegularExpressionMatch stamp = exitStart.match(output); endMs && stamp.hasMatch() && endedAt >= 0)
+        *endMs = endedAt - stamp.captured(1).toLongLong();
     EXPECT_TRUE(ended) << "the program did not end";
     if (!ended)
         program.kill();
@@ -127,6 +158,19 @@ TEST(MediaExit, AProgramEndsWhileItsMidiPlayerRendersAHeavyFirstBlock)
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test."))) << qPrintable(output);
     ::testing::Test::RecordProperty("ended_after_ms", std::to_string(endMs));
     std::printf("ended %lld ms after its test\n", static_cast<long long>(endMs));
+    EXPECT_GE(endMs, 0) << "no exit seen";
+    EXPECT_LE(endMs, 1500);
+}
+
+// A program that plays a sound and then holds its window thread (a script that goes on running)
+// hears its sound: the media set-up never waits for the window thread.
+TEST(MediaExit, ASoundPlaysWhileTheWindowThreadIsHeldFromTheStart)
+{
+    const QString output = RunProgramTest(QStringLiteral("DISABLED_PlaysWhileItsWindowThreadIsHeld"));
+    static const QRegularExpression position(QStringLiteral("position while the window thread was held: (\\d+)"));
+    const QRegularExpressionMatch told = position.match(output);
+    ASSERT_TRUE(told.hasMatch()) << qPrintable(output);
+    EXPECT_GT(told.captured(1).toLongLong(), 0) << qPrintable(output);
 }
 
 TEST(MediaExit, AProgramEndsWhileAPlayerWaitsForTheSetUpAndTheSetUpNeverReachesItsApplication)
