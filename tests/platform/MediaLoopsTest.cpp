@@ -331,32 +331,39 @@ TEST_F(MediaLoops, APositionFarPastTheEndIsTheFilesEndAtMost)
     }
 }
 
-// A seek in a playing MIDI file plays on from the new position through the sound device: what
-// the device played before the seek stays played, and the end comes once, after the file has
-// played on to its end.
+// A seek in a playing MIDI file plays on from the new position through a sink that plays in real
+// time: what it played before the seek stays played, what it plays after starts at the new position
+// (a second note half a second after it, where the file without the seek has it seven seconds
+// later), and the end comes once, after the file has played on to its end.
 TEST_F(MediaLoops, ASeekPlaysOnFromTheNewPositionToTheEnd)
 {
     if (!HasSoundFont())
         GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
-    if (!fixtures::HasAlsaSink())
-        GTEST_SKIP() << "needs GStreamer's ALSA sink (gstreamer1.0-alsa; scripts/install-deps.sh installs it)";
-    recordThroughTheDevice();
-    // An organ's note for a second, then silence to the end at four seconds.
-    const QString organ = write(QStringLiteral("organ.mid"), OneNoteMidi(0, 19, 60, 192, 768));
+    sink.startAnew(folder.filePath(QStringLiteral("real-time.raw")), fixtures::RecordingSoundSink::InRealTime);
+    // An organ's note for half a second, silence, and another from 8 s to its end at 8.5 s (96
+    // ticks are half a second).
+    using fixtures::MidiDelta;
+    QByteArray events = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6) + MidiDelta(0) + char(0xC0) + char(19);
+    events += MidiDelta(0) + char(0x90) + char(60) + char(120) + MidiDelta(96) + char(0x80) + char(60) + char(64);
+    events += MidiDelta(1440) + char(0x90) + char(67) + char(120) + MidiDelta(96) + char(0x80) + char(67) + char(64);
+    events += MidiDelta(0) + QByteArray("\xFF\x2F\x00", 3);
+    const QString organ = write(QStringLiteral("organ.mid"), fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events));
     std::unique_ptr<platform::MediaEngine> engine = newEngine();
     engine->setSource(organ);
     engine->play();
-    const auto organHeard = [this] {
-        const QList<fixtures::SoundStretch> sound = stretches(20);
-        return std::any_of(sound.cbegin(), sound.cend(), [](const fixtures::SoundStretch& each) { return each.lengthMs() >= 150; });
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return organHeard() || !errors.isEmpty(); }, 60000));
-    // Into the silence: nothing more is heard.
-    engine->setPositionMilliseconds(2000);
+    const auto notes = [this] { return stretches(100); };
+    // Past the first note, into the silence.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (!notes().isEmpty() && recordedMilliseconds() >= notes().front().endMs + 100) || !errors.isEmpty(); }, 60000));
+    const double seekedAt = recordedMilliseconds();
+    engine->setPositionMilliseconds(7500);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0 || !errors.isEmpty(); }, 120000));
     ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
-    EXPECT_TRUE(organHeard()) << "the device's file holds "
-                              << fixtures::StretchesText(stretches(20)).toStdString();
+    const QList<fixtures::SoundStretch> heard = notes();
+    const std::string text = "the sink's file holds " + fixtures::StretchesText(heard).toStdString() + "; the seek at "
+                             + std::to_string(seekedAt) + " ms";
+    ASSERT_EQ(heard.size(), 2) << text;
+    EXPECT_GE(double(heard[1].startMs), seekedAt + 500 - 50) << text;
+    EXPECT_LE(double(heard[1].startMs), seekedAt + 500 + 2000) << text;
     expectTheEndCameOnce(*engine);
 }
 
