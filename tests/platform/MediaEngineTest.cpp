@@ -93,6 +93,16 @@ QStringList BusyThreads()
     return busy;
 }
 
+// A motion-JPEG AVI of test pictures at ten a second, made by gst-launch-1.0; false when it could
+// not be made.
+bool WriteTestVideo(const QString& gst, const QString& path, int pictures, int width, int height)
+{
+    return QProcess::execute(gst, {"-q", "videotestsrc", QStringLiteral("num-buffers=%1").arg(pictures), "!",
+                                   QStringLiteral("video/x-raw,width=%1,height=%2,framerate=10/1").arg(width).arg(height), "!",
+                                   "jpegenc", "!", "avimux", "!", "filesink", "location=" + path})
+           == 0;
+}
+
 bool HasSoundFont()
 {
     return !media::GeneralMidiSoundFont().isEmpty();
@@ -593,9 +603,7 @@ TEST_F(MediaEngine, AVideoGivenARateThatCannotPlayPlaysAtItsOwnPace)
     if (gst.isEmpty())
         GTEST_SKIP() << "gst-launch-1.0 is not installed (gstreamer1.0-tools; scripts/install-deps.sh installs it)";
     const QString video = folder.filePath("short.avi");
-    ASSERT_EQ(QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=10", "!", "video/x-raw,width=64,height=48,framerate=10/1",
-                                      "!", "jpegenc", "!", "avimux", "!", "filesink", "location=" + video}),
-              0);
+    ASSERT_TRUE(WriteTestVideo(gst, video, 10, 64, 48));
     for (const double rate : {0.0, -1.0, std::nan("")}) {
         SCOPED_TRACE(rate);
         QVideoSink output;
@@ -616,10 +624,7 @@ TEST_F(MediaEngine, EnginesEndedWhileTheirFilesStartLeaveNothingBehind)
     QStringList files{write("quiet.wav", fixtures::SilentWav(200))};
     const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
     const QString video = folder.filePath("short.avi");
-    if (!gst.isEmpty()
-        && QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=5", "!", "video/x-raw,width=32,height=24,framerate=10/1", "!",
-                                   "jpegenc", "!", "avimux", "!", "filesink", "location=" + video})
-               == 0)
+    if (!gst.isEmpty() && WriteTestVideo(gst, video, 5, 32, 24))
         files << video;
     for (int round = 0; round < 200; ++round) {
         auto output = std::make_unique<QVideoSink>();
@@ -703,9 +708,7 @@ TEST_F(MediaEngine, VideosThatCannotPlaySaySoEveryTime)
     if (gst.isEmpty())
         GTEST_SKIP() << "gst-launch-1.0 is not installed (gstreamer1.0-tools; scripts/install-deps.sh installs it)";
     const QString whole = folder.filePath("whole.avi");
-    ASSERT_EQ(QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=30", "!", "video/x-raw,width=64,height=48,framerate=10/1",
-                                      "!", "jpegenc", "!", "avimux", "!", "filesink", "location=" + whole}),
-              0);
+    ASSERT_TRUE(WriteTestVideo(gst, whole, 30, 64, 48));
     QFile wholeFile(whole);
     ASSERT_TRUE(wholeFile.open(QIODevice::ReadOnly));
     QByteArray noise;
