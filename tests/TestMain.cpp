@@ -7,7 +7,7 @@
 // that numbers and fonts do not follow the user's language. Only the user's caches stay (through
 // XDG_CACHE_HOME), so that GStreamer's plugin registry and the font cache are not built anew by
 // every program. The programs the tests start inherit both.
-#include "platform/media/QtMediaLibrary.h"
+#include "platform/media/SystemMediaLibrary.h"
 
 #include <QApplication>
 #include <QDir>

@@ -28,7 +28,7 @@
 
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
-#include "platform/media/QtMediaLibrary.h"
+#include "platform/media/SystemMediaLibrary.h"
 #include "platform/media/SoundFont.h"
 
 #include <QApplication>

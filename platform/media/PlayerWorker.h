@@ -6,7 +6,7 @@
 // of a file come to the listener on the window thread, for the file loaded last.
 //
 // Every kind of player runs through the one command loop of PlayerWorker.cpp; a kind adds only
-// what plays its files, a PlayerSide that lives on the worker's thread (QtPlayerSide.cpp,
+// what plays its files, a PlayerSide that lives on the worker's thread (VideoPlayerSide.cpp,
 // MidiPlayerSide.cpp, SoundPlayerSide.cpp).
 #include "platform/MediaPlayer.h"
 #include "platform/media/PlayerWatch.h"
@@ -97,7 +97,7 @@ public:
 
 // The kinds of player, and what makes the side of each (the one place where kinds are listed).
 using SideMaker = std::unique_ptr<PlayerSide> (*)(PlayerLink& link);
-std::unique_ptr<PlayerSide> NewQtPlayerSide(PlayerLink& link);
+std::unique_ptr<PlayerSide> NewVideoPlayerSide(PlayerLink& link);
 std::unique_ptr<PlayerSide> NewMidiPlayerSide(PlayerLink& link);
 std::unique_ptr<PlayerSide> NewSoundPlayerSide(PlayerLink& link);
 

@@ -3,7 +3,7 @@
 #include "SoundFixtures.h"
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
-#include "platform/media/QtMediaLibrary.h"
+#include "platform/media/SystemMediaLibrary.h"
 
 #include <QDir>
 #include <QElapsedTimer>

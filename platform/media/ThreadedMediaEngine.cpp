@@ -1,4 +1,4 @@
-#include "platform/media/QtMediaEngine.h"
+#include "platform/media/ThreadedMediaEngine.h"
 
 #include "platform/SoundFileCheck.h"
 #include "platform/media/MediaSetUp.h"
@@ -28,7 +28,7 @@ const PlayerKind Kinds[] = {
     {"MIDI player", [](const QString& path, bool) { return IsMidiFile(path); }, media::NewMidiPlayerSide},
     // A sound given to a video player plays as every sound does (its loops seamless).
     {"Video player", [](const QString& path, bool showsPictures) { return showsPictures && !IsSoundOnlyFile(path); },
-     media::NewQtPlayerSide},
+     media::NewVideoPlayerSide},
     {"Sound player", [](const QString&, bool) { return true; }, media::NewSoundPlayerSide},
 };
 constexpr int KindCount = int(std::size(Kinds));
@@ -46,9 +46,9 @@ int KindOf(const QString& path, bool showsPictures)
     return None;
 }
 
-class QtMediaEngine : public MediaEngine {
+class ThreadedMediaEngine : public MediaEngine {
 public:
-    QtMediaEngine() : listener_(std::make_shared<media::WorkerListener>())
+    ThreadedMediaEngine() : listener_(std::make_shared<media::WorkerListener>())
     {
         media::EngineMade();
         media::StartMediaSetUp();
@@ -65,7 +65,7 @@ public:
     }
 
     // The workers' threads end on their own: nothing here waits for them.
-    ~QtMediaEngine() override
+    ~ThreadedMediaEngine() override
     {
         listener_.reset();
         media::EngineEnded();
@@ -267,9 +267,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<MediaEngine> NewQtMediaEngine()
+std::unique_ptr<MediaEngine> NewThreadedMediaEngine()
 {
-    return std::make_unique<QtMediaEngine>();
+    return std::make_unique<ThreadedMediaEngine>();
 }
 
 } // namespace platform

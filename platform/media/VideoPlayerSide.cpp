@@ -90,9 +90,9 @@ void OfferPicture(const std::shared_ptr<PictureSlot>& slot, const QVideoFrame& f
         Qt::QueuedConnection);
 }
 
-class QtPlayerSide : public PlayerSide {
+class VideoPlayerSide : public PlayerSide {
 public:
-    explicit QtPlayerSide(PlayerLink& link) : link_(link), pictures_(std::make_shared<PictureSlot>())
+    explicit VideoPlayerSide(PlayerLink& link) : link_(link), pictures_(std::make_shared<PictureSlot>())
     {
         output_ = new QAudioOutput;
         player_ = new QMediaPlayer;
@@ -147,15 +147,15 @@ public:
     }
 
     // Deleting the player stops its pipeline, which is where a stuck one waits: on its thread.
-    ~QtPlayerSide() override
+    ~VideoPlayerSide() override
     {
         delete player_;
         delete output_;
         delete relay_;
     }
 
-    QtPlayerSide(const QtPlayerSide&) = delete;
-    QtPlayerSide& operator=(const QtPlayerSide&) = delete;
+    VideoPlayerSide(const VideoPlayerSide&) = delete;
+    VideoPlayerSide& operator=(const VideoPlayerSide&) = delete;
 
     void load(const QString& path) override
     {
@@ -234,11 +234,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<PlayerSide> NewQtPlayerSide(PlayerLink& link)
+std::unique_ptr<PlayerSide> NewVideoPlayerSide(PlayerLink& link)
 {
     if (!WaitForMediaDevices(link.ledger()))
         return nullptr;
-    return std::make_unique<QtPlayerSide>(link);
+    return std::make_unique<VideoPlayerSide>(link);
 }
 
 } // namespace platform::media

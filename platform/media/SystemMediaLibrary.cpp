@@ -1,7 +1,7 @@
-#include "platform/media/QtMediaLibrary.h"
+#include "platform/media/SystemMediaLibrary.h"
 
 #include "platform/media/MediaSetUp.h"
-#include "platform/media/QtMediaEngine.h"
+#include "platform/media/ThreadedMediaEngine.h"
 
 #include <QVideoWidget>
 
@@ -9,9 +9,10 @@ namespace platform {
 
 namespace {
 
-class QtMultimedia : public MediaLibrary {
+// Sounds and MIDI files through GStreamer pipelines of our own, videos through Qt Multimedia.
+class SystemLibrary : public MediaLibrary {
 public:
-    std::unique_ptr<MediaEngine> NewEngine() override { return NewQtMediaEngine(); }
+    std::unique_ptr<MediaEngine> NewEngine() override { return NewThreadedMediaEngine(); }
 
     QWidget* NewVideoWidget(QWidget* parent, Qt::AspectRatioMode mode) override
     {
@@ -25,9 +26,9 @@ public:
 
 } // namespace
 
-MediaLibrary& QtMultimediaLibrary()
+MediaLibrary& SystemMediaLibrary()
 {
-    static QtMultimedia library;
+    static SystemLibrary library;
     return library;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The media library's engine: each engine keeps one player of each kind it has needed (sounds and
-// videos through Qt Multimedia, MIDI files through FluidSynth), each on a thread of its own, and
-// gives it one file after another.
+// The media library's engine: each engine keeps one player of each kind it has needed (sound files
+// through GStreamer, MIDI files through FluidSynth, videos through Qt Multimedia), each on a thread
+// of its own, and gives it one file after another.
 //
 // The window thread never calls a player: it posts what it asks to the player's thread and
 // answers from what it asked and what that thread last told (media/PlayerWorker.h). A player
@@ -13,6 +13,6 @@
 
 namespace platform {
 
-std::unique_ptr<MediaEngine> NewQtMediaEngine();
+std::unique_ptr<MediaEngine> NewThreadedMediaEngine();
 
 } // namespace platform
