@@ -14,9 +14,8 @@
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/media/PlayerReport.h"
-#include "platform/media/SoundSink.h"
+#include "platform/media/SoundOutput.h"
 
-#include <QElapsedTimer>
 #include <QUrl>
 
 #include <gst/gst.h>
@@ -28,12 +27,9 @@ namespace platform::media {
 
 namespace {
 
-// How long an idle player keeps the sound device, for a play that follows.
-constexpr qint64 DeviceHoldMilliseconds = 1000;
-
 class SoundPlayerSide : public PlayerSide {
 public:
-    explicit SoundPlayerSide(PlayerLink& link) : link_(link) {}
+    explicit SoundPlayerSide(PlayerLink& link) : link_(link), output_(link) {}
 
     ~SoundPlayerSide() override { dropPipeline(); }
 
@@ -61,7 +57,7 @@ public:
         g_object_set(playbin_, "uri", uri.constData(), nullptr);
         // Prerolled now, so that play starts at once and a file that cannot play says so.
         gst_element_set_state(playbin_, GST_STATE_PAUSED);
-        idleSince_.start();
+        output_.idle();
     }
 
     void play() override
@@ -108,7 +104,7 @@ public:
         if (phase_ != Phase::Idle) {
             gst_element_set_state(playbin_, GST_STATE_PAUSED);
             phase_ = Phase::Idle;
-            idleSince_.start();
+            output_.idle();
         }
     }
 
@@ -163,77 +159,47 @@ private:
 
     bool makePipeline()
     {
-        playbin_ = gst_element_factory_make("playbin", nullptr);
-        GstElement* sink = NewSoundSink();
-        if (!playbin_ || !sink) {
-            if (sink)
-                gst_object_unref(sink);
-            if (playbin_)
-                gst_object_unref(playbin_);
-            playbin_ = nullptr;
-            link_.tellError(QStringLiteral("The sound output cannot be made (GStreamer's playbin or sound sink is missing)."));
-            return false;
-        }
-        // Sound only, its volume applied to the samples.
-        constexpr guint PlayAudio = 1u << 1;
-        constexpr guint SoftVolume = 1u << 4;
-        g_object_set(playbin_, "flags", PlayAudio | SoftVolume, "audio-sink", sink, nullptr);
-        g_object_set(playbin_, "volume", double(std::clamp(settings_.gain, 0.0f, 1.0f)), nullptr);
-        bus_ = gst_element_get_bus(playbin_);
-        gst_bus_set_sync_handler(bus_, &SoundPlayerSide::onMessage, &link_, nullptr);
+        const bool made = output_.make(
+            [this](GstElement* sink) -> GstElement* {
+                GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+                if (!playbin) {
+                    gst_object_unref(sink);
+                    return nullptr;
+                }
+                // Sound only, its volume applied to the samples.
+                constexpr guint PlayAudio = 1u << 1;
+                constexpr guint SoftVolume = 1u << 4;
+                g_object_set(playbin, "flags", PlayAudio | SoftVolume, "audio-sink", sink, nullptr);
+                g_object_set(playbin, "volume", double(std::clamp(settings_.gain, 0.0f, 1.0f)), nullptr);
+                return playbin;
+            },
+            GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_SEGMENT_DONE | GST_MESSAGE_EOS));
+        playbin_ = output_.pipeline();
         prerolled_ = false;
-        return true;
+        return made;
     }
 
-    // Closes the sound device once the player has been idle for DeviceHoldMilliseconds; play
-    // prerolls the file again.
+    // Closes the sound device once the player has been idle a while; play prerolls the file again.
     int letDeviceGoWhenIdle()
     {
-        if (!playbin_ || !idleSince_.isValid())
-            return -1;
-        const qint64 left = DeviceHoldMilliseconds - idleSince_.elapsed();
-        if (left > 0)
-            return int(left);
-        length();
-        gst_element_set_state(playbin_, GST_STATE_NULL);
-        prerolled_ = false;
-        idleSince_.invalidate();
-        return -1;
+        return output_.letDeviceGoWhenIdle([this] {
+            length();
+            prerolled_ = false;
+        });
     }
 
     void dropPipeline()
     {
-        if (!playbin_)
-            return;
-        gst_element_set_state(playbin_, GST_STATE_NULL);
-        gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
-        gst_object_unref(bus_);
-        gst_object_unref(playbin_);
-        bus_ = nullptr;
+        output_.drop();
         playbin_ = nullptr;
         prerolled_ = false;
-        idleSince_.invalidate();
         startPending_ = false;
         playWhenPrerolled_ = false;
         startAt_ = 0;
     }
 
-    // On a streaming thread: the messages that move the side on wake the command loop (the
-    // message stays on the bus for it).
-    static GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
-    {
-        switch (GST_MESSAGE_TYPE(message)) {
-        case GST_MESSAGE_ASYNC_DONE:
-        case GST_MESSAGE_SEGMENT_DONE:
-        case GST_MESSAGE_EOS:
-        case GST_MESSAGE_ERROR: static_cast<PlayerLink*>(data)->wake(); break;
-        default: break;
-        }
-        return GST_BUS_PASS;
-    }
-
     // Whether a pass follows the pass of that number (0 the first).
-    bool morePassesAfter(int pass) const { return settings_.loops < 0 || pass + 1 < std::max(settings_.loops, 1); }
+    bool morePassesAfter(int pass) const { return AnotherPassFollows(settings_, pass); }
 
     // Playable: the worker gives no other (PlayableRate).
     double rate() const { return settings_.rate; }
@@ -341,59 +307,48 @@ private:
         gst_element_set_state(playbin_, GST_STATE_PAUSED);
         phase_ = Phase::Idle;
         idlePosition_ = length();
-        idleSince_.start();
+        output_.idle();
         link_.tellEnd();
     }
 
     void readBus(quint64 of)
     {
-        if (!bus_)
-            return;
-        while (GstMessage* message = gst_bus_pop_filtered(
-                   bus_, GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_SEGMENT_DONE | GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
-            const bool ofThisFile = of == link_.load();
-            switch (GST_MESSAGE_TYPE(message)) {
-            case GST_MESSAGE_ASYNC_DONE:
-                prerolled_ = true;
-                if (ofThisFile && startPending_ && phase_ == Phase::Playing) {
-                    start();
-                } else if (ofThisFile && playWhenPrerolled_ && phase_ == Phase::Playing && !ofDroppedSeek(message)) {
-                    playWhenPrerolled_ = false;
-                    gst_element_set_state(playbin_, GST_STATE_PLAYING);
+        output_.readBus(
+            of, GstMessageType(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_SEGMENT_DONE | GST_MESSAGE_EOS),
+            [this](GstMessage* message, bool ofThisFile) {
+                switch (GST_MESSAGE_TYPE(message)) {
+                case GST_MESSAGE_ASYNC_DONE:
+                    prerolled_ = true;
+                    if (ofThisFile && startPending_ && phase_ == Phase::Playing) {
+                        start();
+                    } else if (ofThisFile && playWhenPrerolled_ && phase_ == Phase::Playing && !ofDroppedSeek(message)) {
+                        playWhenPrerolled_ = false;
+                        gst_element_set_state(playbin_, GST_STATE_PLAYING);
+                    }
+                    break;
+                case GST_MESSAGE_SEGMENT_DONE:
+                    if (ofThisFile && !ofDroppedSeek(message)) {
+                        GstFormat format = GST_FORMAT_TIME;
+                        gint64 at = -1;
+                        gst_message_parse_segment_done(message, &format, &at);
+                        passDone(format == GST_FORMAT_TIME ? at : -1);
+                    }
+                    break;
+                case GST_MESSAGE_EOS:
+                    if (ofThisFile && !ofDroppedSeek(message))
+                        ended();
+                    break;
+                default: break;
                 }
-                break;
-            case GST_MESSAGE_SEGMENT_DONE:
-                if (ofThisFile && !ofDroppedSeek(message)) {
-                    GstFormat format = GST_FORMAT_TIME;
-                    gint64 at = -1;
-                    gst_message_parse_segment_done(message, &format, &at);
-                    passDone(format == GST_FORMAT_TIME ? at : -1);
-                }
-                break;
-            case GST_MESSAGE_EOS:
-                if (ofThisFile && !ofDroppedSeek(message))
-                    ended();
-                break;
-            case GST_MESSAGE_ERROR: {
-                GError* error = nullptr;
-                gst_message_parse_error(message, &error, nullptr);
-                const QString text = QString::fromUtf8(error ? error->message : "The sound file cannot be played.");
-                g_clear_error(&error);
-                if (ofThisFile) {
-                    gst_element_set_state(playbin_, GST_STATE_READY);
-                    prerolled_ = false;
-                    startPending_ = false;
-                    phase_ = Phase::Idle;
-                    idlePosition_ = 0;
-                    idleSince_.start();
-                }
-                link_.tellError(text, of);
-                break;
-            }
-            default: break;
-            }
-            gst_message_unref(message);
-        }
+            },
+            [this] {
+                gst_element_set_state(playbin_, GST_STATE_READY);
+                prerolled_ = false;
+                startPending_ = false;
+                phase_ = Phase::Idle;
+                idlePosition_ = 0;
+                output_.idle();
+            });
     }
 
     // The file's length, as the pipeline last told it (-1 until it has).
@@ -422,8 +377,9 @@ private:
     }
 
     PlayerLink& link_;
+    SoundOutput output_;
+    // The output's pipeline.
     GstElement* playbin_ = nullptr;
-    GstBus* bus_ = nullptr;
     PlayerSettings settings_;
     quint64 previousLoad_ = 0;
     Phase phase_ = Phase::Idle;
@@ -437,8 +393,6 @@ private:
     // The position told while no pass plays.
     qint64 idlePosition_ = 0;
     mutable qint64 knownLength_ = -1;
-    // Since when the player is idle with the sound device open.
-    QElapsedTimer idleSince_;
     // The passes queued since the last flushing seek and not yet passed by the one heard: the
     // running time at which each starts, and the stream position it starts from.
     struct QueuedPass {
