@@ -200,7 +200,7 @@ TEST_F(SoundChannelsTest, AChannelFilledAgainDuringItsCrossFadeStopsTheOutgoingP
         // A dropped change leaves the incoming sound where its cut fade was going.
         const QString expected = then == Then::DropTheChange ? QString("new.wav at %1").arg(VolumeToDecibels(6))
                                                              : QString("next.wav at %1").arg(VolumeToDecibels(5));
-        EXPECT_EQ(sounding, QStringList{expected});
+        EXPECT_EQ(sounding, QStringList{expected}) << sounding.join(", ").toStdString();
     }
 }
 
