@@ -7,16 +7,23 @@
 
 namespace distribution {
 
-QStringList ExternalFilesLeftOut(const QString& projectPath)
+QStringList ExternalFilesLeftOut(const QString& projectPath, const WalkProgress& progress)
 {
     QStringList files;
     const QString folder = platform::ResolveInFolder(projectPath, QStringLiteral("External"));
     const QDir external(folder);
     if (!external.exists())
         return files;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    // Folders are entries too, so that a tree of empty folders also reports as it goes.
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    qsizetype looked = 0;
     while (it.hasNext()) {
-        const QString relative = external.relativeFilePath(it.next());
+        const QString path = it.next();
+        if (progress && ++looked % WalkReportEvery == 0 && !progress(looked))
+            break;
+        if (!it.fileInfo().isFile())
+            continue;
+        const QString relative = external.relativeFilePath(path);
         bool hidden = false;
         for (const QString& part : relative.split(u'/'))
             hidden = hidden || platform::IsHiddenName(part);
@@ -43,13 +50,24 @@ QString ExternalFilesWarningText(const QStringList& files)
                        .arg(files.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(files.size()));
     text += line;
     for (const QString& file : files.mid(0, ExternalFilesNamed))
-        text += line + file;
+        text += line + platform::WithoutLineBreakMarkers(file);
     if (files.size() > ExternalFilesNamed)
         text += line + QStringLiteral("... and %1 more.").arg(files.size() - ExternalFilesNamed);
     text += line + line
             + QStringLiteral("If you decide to continue anyway, the scripts that open these files will not find them "
                              "when the package is played.");
     return text;
+}
+
+platform::SkinnedMessageRequest ExternalFilesWarning(const QStringList& files)
+{
+    platform::SkinnedMessageRequest request;
+    request.title = ExternalFilesWarningTitle();
+    request.text = ExternalFilesWarningText(files);
+    request.buttons = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
+    request.icon = platform::SkinnedIcon::Warning;
+    request.placement = platform::SkinnedPlacement::BelowMainTitle;
+    return request;
 }
 
 } // namespace distribution

@@ -1,5 +1,6 @@
 #include "distribution/PackageBuildJob.h"
 
+#include "distribution/ExternalFilesLeftOut.h"
 #include "distribution/KeptCopiesLeftOut.h"
 #include "distribution/QuietFolders.h"
 #include "distribution/modAddInfoToFile.h"
@@ -103,6 +104,21 @@ bool PackageBuildJob::runStep(int row, const QString& caption, int waitMilliseco
     setCaption(row, captions_[static_cast<std::size_t>(row)] + completion);
     setChecked(row);
     return true;
+}
+
+PackageBuildJob::LeftOutAnswer PackageBuildJob::confirmExternalFilesLeftOut()
+{
+    currentRow_ = 0;
+    const QString caption = captions_[0];
+    const QStringList files = ExternalFilesLeftOut(input_.projectPath, [&](qsizetype looked) {
+        setCaption(0, caption + QStringLiteral(" (External folder: %1 entries)").arg(looked));
+        platform::LetEventsRun();
+        return !abort_;
+    });
+    setCaption(0, caption);
+    if (abort_ || files.isEmpty() || !confirmLeftOut_ || confirmLeftOut_(files))
+        return LeftOutAnswer::GoOn;
+    return LeftOutAnswer::Cancel;
 }
 
 void PackageBuildJob::prepareTemporaryCopy()
@@ -233,7 +249,9 @@ PackageBuildJob::Outcome PackageBuildJob::run()
     const QString copy = temporaryCopyPath();
     keptCopiesLeftOut_.clear();
     try {
-        bool going = runStep(0, QStringLiteral("Removing temporary folder..."), 0, [this] { prepareTemporaryCopy(); });
+        if (confirmExternalFilesLeftOut() == LeftOutAnswer::Cancel)
+            return Outcome::Aborted; // the author's own choice, and nothing made yet
+        bool going = !abort_ && runStep(0, QStringLiteral("Removing temporary folder..."), 0, [this] { prepareTemporaryCopy(); });
         for (int i = 0; going && i < 5; ++i) {
             const QString name = QString::fromLatin1(CopiedFolders[i]);
             going = runStep(1 + i, QStringLiteral("Copying files from %1 folder to temporary folder...").arg(name), i == 0 ? 0 : 500,

@@ -49,9 +49,13 @@ public:
     // Shows the job's boxes, in order, and answers its closing question; unset, each box is passed
     // over with its first answer.
     void setAsk(platform::AskQuestion ask) { ask_ = std::move(ask); }
+    // Names the External folder's files, which the package leaves out, and answers whether the
+    // build goes on; unset, it goes on.
+    void setConfirmLeftOut(std::function<bool(const QStringList& files)> confirm) { confirmLeftOut_ = std::move(confirm); }
 
     // Runs the build once, shows its closing message through the window's ask, and answers how
-    // it ended. A failed or aborted build leaves neither the temporary copy nor a package of its
+    // it ended. It first walks the External folder, counting in the first row and letting the
+    // window answer; a Cancel to its warning ends the build, Aborted, before anything is made. A failed or aborted build leaves neither the temporary copy nor a package of its
     // own behind; a package file that was there before is kept unless this build replaced it.
     Outcome run();
 
@@ -75,6 +79,8 @@ private:
     bool runStep(int row, const QString& caption, int waitMilliseconds, const std::function<void()>& work,
                  const QString& completion = QStringLiteral("done"));
     void wait(int milliseconds);
+    enum class LeftOutAnswer { GoOn, Cancel };
+    LeftOutAnswer confirmExternalFilesLeftOut();
     void prepareTemporaryCopy();
     void renameToCompiledNames(const QString& folder);
     void buildArchive();
@@ -95,6 +101,7 @@ private:
     std::function<void(const QString&)> openFolder_;
     platform::JobPointerSetter pointer_;
     platform::AskQuestion ask_;
+    std::function<bool(const QStringList&)> confirmLeftOut_;
     bool abort_ = false;
     bool packageWritten_ = false;
     QStringList keptCopiesLeftOut_; // named in the closing report

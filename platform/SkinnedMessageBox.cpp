@@ -33,6 +33,13 @@ QString SkinnedLineBreaks(const QString& text)
     return result;
 }
 
+QString WithoutLineBreakMarkers(const QString& text)
+{
+    QString result = text;
+    result.replace(QLatin1Char('\\'), QStringLiteral("\\\u2060"));
+    return result;
+}
+
 qint16 GetMessageChecksum(const QString& text)
 {
     qint32 sum = 0;

@@ -47,6 +47,9 @@ void SetSkinnedMessageBoxService(SkinnedMessageBoxService* service);
 
 // Turns the box's line-break markers into line breaks.
 QString SkinnedLineBreaks(const QString& text);
+// A text the box shows as it is, whatever backslashes it holds (a file name on Linux may hold
+// any): an invisible word joiner follows each backslash, so none starts a line-break marker.
+QString WithoutLineBreakMarkers(const QString& text);
 
 // The 16-bit checksum of a text: the sum of its Windows-1252 codes, kept below 32000 after
 // every character ("abc" gives 294).

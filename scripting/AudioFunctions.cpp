@@ -165,6 +165,11 @@ void SoundChannels::ApplySoundChannels()
     AudioModuleState& state = AudioModule();
     for (int i = FirstChannel; i <= LastChannel; ++i) {
         SoundChannel& channel = state.SoundChannels[size_t(i)];
+        // A fade that has started goes on to its end; starting it again would leave its outgoing
+        // player to no one.
+        if (channel.Fading)
+            continue;
+        EndInterruptedCrossFade(channel);
         if (!channel.Fade) {
             if (channel.SoundAction == SoundActionStop)
                 player(channel.MediaIndex).Stop();
@@ -220,16 +225,24 @@ void SoundChannels::ApplySoundChannels()
 
 bool SoundChannels::FadeSoundChannels(double progress)
 {
+    return StepFades(progress, UnstartedChanges::Drop);
+}
+
+bool SoundChannels::StepFades(double progress, UnstartedChanges unstarted)
+{
     AudioModuleState& state = AudioModule();
     bool anyFade = false;
     const bool complete = progress >= 1;
     for (int i = FirstChannel; i <= LastChannel; ++i) {
         SoundChannel& channel = state.SoundChannels[size_t(i)];
-        // Only the fades that have started: a change made since (by a frame that opens while the
-        // fade of the last one runs) waits for its own start, and a change without a fade was
-        // done when it started.
-        if (!channel.Fade || !channel.Fading)
+        // Only the fades that have started are stepped and completed.
+        if (!channel.Fade || !channel.Fading) {
+            if (complete && unstarted == UnstartedChanges::Drop) {
+                EndInterruptedCrossFade(channel);
+                channel.clearPendingChange();
+            }
             continue;
+        }
         anyFade = true;
         platform::MediaPlayer& owned = player(channel.MediaIndex);
         if (!complete) {
@@ -270,10 +283,22 @@ bool SoundChannels::TimerAudioFade_Timer()
         return true;
     }
     const double elapsed = now - state.AudioFadeStartTime;
+    // The timer's own end keeps the changes made since its fade started: a frame that opens while
+    // it runs (its video or script lets the timer tick) applies them after it.
     if (elapsed >= 0 && elapsed < state.AudioFadeDuration)
-        return FadeSoundChannels(elapsed / state.AudioFadeDuration);
-    FadeSoundChannels(1);
+        return StepFades(elapsed / state.AudioFadeDuration, UnstartedChanges::Keep);
+    StepFades(1, UnstartedChanges::Keep);
     return false;
+}
+
+void SoundChannels::EndInterruptedCrossFade(SoundChannel& channel)
+{
+    if (channel.PreviousMediaIndex == 0)
+        return;
+    player(channel.PreviousMediaIndex).Stop();
+    // Filling the channel moved the target of the interrupted fade into VolumeFrom.
+    player(channel.MediaIndex).setVolume(VolumeToDecibels(channel.VolumeFrom));
+    channel.PreviousMediaIndex = 0;
 }
 
 qint16 SoundChannels::GetFreeMediaPlayer()
@@ -299,6 +324,12 @@ void SoundChannels::LoadSoundIntoPlayer(int playerIndex, int channel, double vol
     }
     target->setFileName(channelFile(settings.File));
     target->setVolume(VolumeToDecibels(volume));
+    // The sound a cross-fade let fade out in this player is gone: that fade no longer drives it.
+    for (int k = FirstChannel; k <= LastChannel; ++k) {
+        SoundChannel& other = AudioModule().SoundChannels[size_t(k)];
+        if (k != channel && other.PreviousMediaIndex == playerIndex)
+            other.PreviousMediaIndex = 0;
+    }
 }
 
 void SoundChannels::StopAllSoundChannels()

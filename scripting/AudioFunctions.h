@@ -86,10 +86,13 @@ public:
     }
 
     void ApplySoundChannels();
-    // One step of the pending fades at progress 0..1; 1 or more completes them. Returns whether
-    // the fade timer stays on (false at 1 or more, or when no channel fades).
+    // One step of the fades that have started, at progress 0..1; 1 or more completes them and
+    // drops the changes no apply has started (no apply will: the game completes fades before a
+    // click's action, at the frame timer, after a video and at a transition's end). Returns
+    // whether the fade timer stays on (false at 1 or more, or when no channel fades).
     bool FadeSoundChannels(double progress);
-    // One tick of the 100 ms fade timer; returns whether the timer stays on.
+    // One tick of the 100 ms fade timer; returns whether the timer stays on. Its end completes
+    // the fades that have started and leaves later changes for their own apply.
     bool TimerAudioFade_Timer();
 
     // The first player 1 to 7 that is not playing, or -1.
@@ -112,6 +115,11 @@ public:
     MediaPlayerBank& players() { return players_; }
 
 private:
+    enum class UnstartedChanges { Drop, Keep };
+    bool StepFades(double progress, UnstartedChanges unstarted);
+    // A channel filled again while its cross-fade ran: the outgoing player stops and the incoming
+    // one takes the volume that fade was heading for.
+    void EndInterruptedCrossFade(SoundChannel& channel);
     platform::MediaPlayer& player(int index) { return players_.GetMediaPlayerControlRef(index); }
     // The path of a media file as storage::ResolveMediaFilePath finds it; its warning goes to warn_.
     QString mediaFile(const QString& path);

@@ -1,5 +1,7 @@
 #include "distribution/windows/frmProjectCompiler.h"
 
+#include "distribution/ExternalFilesLeftOut.h"
+#include "platform/SkinnedMessageBox.h"
 #include "platform/TextColour.h"
 #include "kit/CheckBoxControl2.h"
 #include "kit/DialogParts.h"
@@ -78,6 +80,9 @@ PackageBuildJob::Outcome frmProjectCompiler::ShowAndCompile(const PackageBuildIn
     });
     job_->setPointer(ShowJobPointer);
     job_->setAsk(platform::AskWithBox());
+    job_->setConfirmLeftOut([](const QStringList& files) {
+        return platform::ShowMessageBox(ExternalFilesWarning(files)).compare(QStringLiteral("continue"), Qt::CaseInsensitive) == 0;
+    });
     job_->setOpenFolder([](const QString& folder) { storage::Shell().open(QUrl::fromLocalFile(folder)); });
     outcome_ = PackageBuildJob::Outcome::NotRun;
     TimerCompile->start();

@@ -206,7 +206,8 @@ void GameMedia::ApplySoundChannels(bool startFadeTimer)
 
 void GameMedia::FadeSoundChannels(double progress)
 {
-    channels_.FadeSoundChannels(progress);
+    if (!channels_.FadeSoundChannels(progress))
+        game_.TimerAudioFade->setEnabled(false);
 }
 
 void GameMedia::PlaySoundChannels(platform::SequentialReader& reader)

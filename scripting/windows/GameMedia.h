@@ -44,6 +44,7 @@ public:
     // Applies the pending channel changes; with startFadeTimer the window's fade timer drives the
     // fades (no transition follows).
     void ApplySoundChannels(bool startFadeTimer) override;
+    // One step of the fades; the fade timer goes off once they are complete or none runs.
     void FadeSoundChannels(double progress) override;
     void PlaySoundChannels(platform::SequentialReader& reader) override;
     void PlaySoundChannelsFile(const QString& path) override;

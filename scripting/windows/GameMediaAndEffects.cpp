@@ -19,7 +19,7 @@ GameMediaAndEffects::GameMediaAndEffects(player::Game& game, platform::MediaPlay
     InitSoundActionsList();
     GameMedia* media = media_.data();
     effects_->transitions().setFadeSoundChannels([media](double progress) {
-        media->channels().FadeSoundChannels(progress);
+        media->FadeSoundChannels(progress);
     });
     installedMedia_ = media;
     player::GameServices().media = media;

@@ -3,7 +3,6 @@
 #include "shell/windows/MainMenuCommandHelpers.h"
 #include "shell/windows/MainMenuCommands.h"
 
-#include "distribution/ExternalFilesLeftOut.h"
 #include "platform/FileError.h"
 #include "platform/MessageBox.h"
 #include "platform/SequentialFile.h"
@@ -58,21 +57,6 @@ namespace shell {
 
 using namespace menu_commands;
 
-namespace {
-
-// A package leaves the External folder out: names its files and asks whether to go on; true
-// without such files or when the author continues.
-bool ConfirmExternalFilesLeftOut()
-{
-    const QStringList files = distribution::ExternalFilesLeftOut(storage::ProjectPaths().ProjectPath);
-    if (files.isEmpty())
-        return true;
-    return Continues(NoticeBelowTitle(distribution::ExternalFilesWarningTitle(), distribution::ExternalFilesWarningText(files),
-                                      {QStringLiteral("Continue"), QStringLiteral("Cancel")}, platform::SkinnedIcon::Warning));
-}
-
-} // namespace
-
 void MainMenuCommands::cpvStartExeCompilation_Click()
 {
     if (!CountFrames()) {
@@ -111,8 +95,6 @@ void MainMenuCommands::cpvCreatePackage_Click()
     MainMenuWindows& windows = LaterWindows();
     switch (storage::ProjectSettings().TargetPlatform) {
     case 0: {
-        if (!ConfirmExternalFilesLeftOut())
-            return;
         storage::OpenFileRequest request;
         request.fileName = storage::ProjectSettings().SoftwareTitle + QStringLiteral(".vh1");
         request.flags = storage::OverwritePrompt;

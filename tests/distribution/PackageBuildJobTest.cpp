@@ -1,9 +1,11 @@
 #include "PackageFixture.h"
 
 #include "distribution/CompressionControl.h"
+#include "distribution/ExternalFilesLeftOut.h"
 #include "distribution/FolderArchive.h"
 #include "storage/MediaNames.h"
 
+#include <QTimer>
 #include <sys/stat.h>
 #include "distribution/modAddInfoToFile.h"
 
@@ -187,6 +189,58 @@ TEST_F(PackageBuildJobTest, AbortLeavesNoCopyAndNoPackageOfItsOwn)
     job.setRowListener([&](int row) { if (row == 3) job.abort(); });
     EXPECT_EQ(job.run(), PackageBuildJob::Outcome::Aborted);
     EXPECT_EQ(ReadFile(package), "the author's earlier package");
+}
+
+// The External folder, which the package leaves out, is walked by the build itself: the first
+// row counts the entries as they go, the window's events run meanwhile (its Abort answers), and
+// the warning that names the files can end the build before anything is made.
+TEST_F(PackageBuildJobTest, TheBuildWalksTheExternalFolderInItsFirstRowAndItsWarningCanEndIt)
+{
+    for (int n = 0; n < 2 * distribution::WalkReportEvery; ++n)
+        WriteFile(project + QString("/External/many/f%1.txt").arg(n), "");
+    struct Run {
+        PackageBuildJob::Outcome outcome;
+        QStringList captions;   // of the first row, until the warning
+        qsizetype named = -1;   // the files the warning was given; -1 when it was not shown
+    };
+    const auto build = [&](bool goOn, bool abortAtOnce) {
+        Run result;
+        messages.clear();
+        PackageBuildJob job(Input());
+        job.setAsk(platform::AskWithBox());
+        job.setRowListener([&](int row) {
+            if (row == 0 && result.named == -1)
+                result.captions << job.rowCaption(0);
+        });
+        job.setConfirmLeftOut([&](const QStringList& files) {
+            result.named = files.size();
+            return goOn;
+        });
+        if (abortAtOnce)
+            QTimer::singleShot(0, [&] { job.abort(); });
+        result.outcome = job.run();
+        return result;
+    };
+
+    const Run cancelled = build(false, false);
+    EXPECT_EQ(cancelled.outcome, PackageBuildJob::Outcome::Aborted);
+    EXPECT_EQ(cancelled.named, 2 * distribution::WalkReportEvery + 1);
+    EXPECT_EQ(cancelled.captions, (QStringList{"Initializing... (External folder: 256 entries)",
+                                               "Initializing... (External folder: 512 entries)", "Initializing..."}));
+    EXPECT_TRUE(messages.shown().isEmpty()) << "the author's Cancel needs no box";
+    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_FALSE(QFileInfo::exists(sharedTemp + "/You_can_safely_delete_this_folder"));
+
+    const Run aborted = build(true, true);
+    EXPECT_EQ(aborted.outcome, PackageBuildJob::Outcome::Aborted);
+    EXPECT_EQ(aborted.named, -1) << "the Abort of the window stopped the walk";
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.shown().first().text, "Compilation aborted.");
+
+    const Run continued = build(true, false);
+    EXPECT_EQ(continued.outcome, PackageBuildJob::Outcome::Completed);
+    EXPECT_EQ(continued.named, 2 * distribution::WalkReportEvery + 1);
+    EXPECT_TRUE(QFileInfo::exists(package));
 }
 
 TEST_F(PackageBuildJobTest, AFailedStepIsNamedAndLeavesNothingBehind)

@@ -5,6 +5,8 @@
 #include "scripting/AudioFunctions.h"
 #include "storage/SoundChannelBlock.h"
 
+#include <QFileInfo>
+
 using namespace scripting;
 
 namespace {
@@ -135,6 +137,71 @@ TEST_F(SoundChannelsTest, AChangeMadeWhileTheLastFadeRunsWaitsForItsOwnStart)
     EXPECT_FALSE(sound.TimerAudioFade_Timer());
     EXPECT_EQ(recorder(3).Volume(), VolumeToDecibels(5));
     EXPECT_TRUE(channel(3).File.isEmpty());
+}
+
+// A hotspot's changes wait for the frame it opens; when that frame cannot open, nothing applies
+// them. The frame timer completes the fades before its frame: the stale changes go then, and the
+// timer's frame plays its own sounds.
+TEST_F(SoundChannelsTest, ChangesNoApplyStartedAreDroppedWhenTheFadesAreCompleted)
+{
+    playing(3, "rain.wav");
+    area("door.wav");
+    area("wind.wav");
+    FillSoundChannelsFromAction(Block({{}, {0, false, false, 7, "door.wav"}, {3, true, false, 0, ""}}), 1000);
+
+    EXPECT_FALSE(sound.FadeSoundChannels(1));
+    EXPECT_EQ(recorder(3).PlayState(), platform::PlayStatePlaying) << "a stop never started is not done";
+    FillSoundChannelsFromFrame(Block({{}, {0, false, false, 6, "wind.wav"}}), 0);
+    sound.ApplySoundChannels();
+    EXPECT_TRUE(recorder(2).FileName().endsWith("wind.wav")) << recorder(2).FileName().toStdString();
+    EXPECT_EQ(recorder(2).Volume(), VolumeToDecibels(6));
+    EXPECT_EQ(recorder(3).PlayState(), platform::PlayStatePlaying);
+}
+
+// A channel filled again while its cross-fade runs: whether the new change fades, plays at once
+// or is dropped, the player that was fading out stops and no player is left at part volume.
+TEST_F(SoundChannelsTest, AChannelFilledAgainDuringItsCrossFadeStopsTheOutgoingPlayer)
+{
+    enum class Then { FadeInAnother, PlayAnotherAtOnce, DropTheChange };
+    for (Then then : {Then::FadeInAnother, Then::PlayAnotherAtOnce, Then::DropTheChange}) {
+        SCOPED_TRACE(int(then));
+        ResetAudioModule();
+        for (int i = 1; i <= 7; ++i)
+            recorder(i).Stop();
+        playing(1, "old.wav");
+        channel(1).VolumeTo = 8;
+        area("new.wav");
+        area("next.wav");
+        FillSoundChannelsFromAction(Block({{0, true, true, 6, "new.wav"}}), 2000);
+        sound.ApplySoundChannels();
+        ASSERT_EQ(channel(1).PreviousMediaIndex, 1);
+        EXPECT_TRUE(sound.TimerAudioFade_Timer());
+        clock.advance(1000);
+        EXPECT_TRUE(sound.TimerAudioFade_Timer());
+        ASSERT_EQ(recorder(1).Volume(), VolumeToDecibels(4)); // half faded out
+
+        const bool fades = then == Then::FadeInAnother;
+        // An item drop or a dialogue's answer fills every channel without completing the fades.
+        FillSoundChannelsFromAction(Block({{0, fades, true, 5, "next.wav"}}), 2000);
+        if (then == Then::DropTheChange) {
+            EXPECT_FALSE(sound.FadeSoundChannels(1));
+        } else {
+            sound.ApplySoundChannels();
+            EXPECT_TRUE(sound.TimerAudioFade_Timer());
+            clock.advance(2000);
+            EXPECT_FALSE(sound.TimerAudioFade_Timer());
+        }
+        EXPECT_EQ(channel(1).PreviousMediaIndex, 0);
+        QStringList sounding;
+        for (int i = 1; i <= 7; ++i) {
+            if (recorder(i).PlayState() == platform::PlayStatePlaying)
+                sounding << QFileInfo(recorder(i).FileName()).fileName() + QString(" at %1").arg(recorder(i).Volume());
+        }
+        // A dropped change leaves the incoming sound where its cut fade was going.
+        const QString expected = then == Then::DropTheChange ? QString("new.wav at %1").arg(VolumeToDecibels(6))
+                                                             : QString("next.wav at %1").arg(VolumeToDecibels(5));
+        EXPECT_EQ(sounding, QStringList{expected}) << sounding.join(", ").toStdString();
+    }
 }
 
 TEST_F(SoundChannelsTest, WithEveryPlayerBusyTheOwnPlayerIsReloadedAndNothingFadesOut)

@@ -4,6 +4,7 @@
 #include "distribution/CompiledProject.h"
 #include "distribution/windows/frmProjectCompiler.h"
 #include "distribution/windows/frmRunCompiledProject.h"
+#include "platform/SkinnedMessageBox.h"
 #include "storage/RunningMode.h"
 #include "storage/ShellOpen.h"
 
@@ -29,6 +30,8 @@ protected:
         storage::ResetRunningMode();
         PackageFixture::TearDown();
     }
+    // The External folder's warning; answered "Continue" unless a test queues otherwise.
+    platform::ScopedRecordingSkinnedMessageBox skinned;
 };
 
 class RecordingTitleScreen : public TitleScreenStarter {
@@ -80,6 +83,25 @@ TEST_F(PackageWindowsTest, TheAbortButtonStopsTheBuild)
     EXPECT_EQ(messages.shown().first().text, "Compilation aborted.");
     EXPECT_FALSE(QFileInfo::exists(package));
     EXPECT_FALSE(window.CheckBoxControl[4]->Checked());
+}
+
+// The build's window shows the warning of the External folder's files as the skinned notice
+// below the main title; Cancel there closes the window with nothing built.
+TEST_F(PackageWindowsTest, TheCompilerWindowAsksAboutTheExternalFilesAndCancelBuildsNothing)
+{
+    frmProjectCompiler window;
+    window.TimerCompile->setInterval(0);
+    skinned.queueAnswer(QStringLiteral("Cancel"));
+    EXPECT_EQ(window.ShowAndCompile(Input()), PackageBuildJob::Outcome::Aborted);
+    ASSERT_EQ(skinned.shown().size(), 1);
+    const platform::SkinnedMessageRequest& warning = skinned.shown().first();
+    EXPECT_EQ(warning.title, "Warning! The External folder is not part of the package.");
+    EXPECT_TRUE(platform::SkinnedLineBreaks(warning.text).contains("\nnotes.txt\n"));
+    EXPECT_EQ(warning.buttons, (QStringList{"Continue", "Cancel"}));
+    EXPECT_EQ(warning.placement, platform::SkinnedPlacement::BelowMainTitle);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(package));
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(PackageWindowsTest, ThePlayerWindowUnpacksAndHandsOverToTheTitleScreen)

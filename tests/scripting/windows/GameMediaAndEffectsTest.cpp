@@ -45,3 +45,34 @@ TEST_F(GameMediaAndEffectsTest, ATransitionDrivesTheSoundFadeAndTheServicesAreIn
     EXPECT_NE(dynamic_cast<player::NullMedia*>(player::GameServices().media), nullptr);
     EXPECT_NE(dynamic_cast<player::NullEffects*>(player::GameServices().effects), nullptr);
 }
+
+// A fade that the game completes (a click, the frame timer, a transition's end) leaves no fade
+// timer behind: its next tick would otherwise act on changes made after the fade.
+TEST_F(GameMediaAndEffectsTest, CompletingTheFadesSwitchesTheFadeTimerOff)
+{
+    player::Game& window = startGame();
+    const auto recording = [] { return std::make_unique<platform::RecordingMediaPlayer>(); };
+    GameMediaAndEffects installed(window, recording, recording);
+    window.show();
+    QFile(project->file("Areas/rain.wav")).open(QIODevice::WriteOnly);
+    for (const bool byTransition : {false, true}) {
+        SCOPED_TRACE(byTransition ? "a transition's end" : "a click");
+        installed.media().StopAllSoundChannels();
+        ResetAudioModule();
+        SoundChannel& channel = AudioModule().SoundChannels[2];
+        channel.File = "rain.wav";
+        channel.Fade = true;
+        channel.VolumeTo = 5;
+        AudioModule().AudioFadeDuration = 600; // the timer never ends it by itself here
+        installed.media().ApplySoundChannels(true);
+        ASSERT_TRUE(window.TimerAudioFade->Enabled());
+        if (byTransition) {
+            installed.effects().transitions().TransitionStep1(TransitionSlideLeft);
+            installed.effects().transitions().TransitionStep2(TransitionSlideLeft, 0.05);
+        } else {
+            installed.media().FadeSoundChannels(1);
+        }
+        EXPECT_EQ(installed.media().SoundChannelPlayer(2).Volume(), -2000);
+        EXPECT_FALSE(window.TimerAudioFade->Enabled());
+    }
+}

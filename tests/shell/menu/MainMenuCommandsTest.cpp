@@ -457,31 +457,18 @@ TEST_F(MenuFixture, WindowsPackageAsksAboutAHotspotScriptAndADialogueScript)
     EXPECT_TRUE(dialogs.requests.isEmpty());
 }
 
-TEST_F(MenuFixture, WindowsPackageNamesTheExternalFilesItLeavesOutBeforeItCompiles)
+// The External folder, which a package leaves out, may hold any number of files: the command
+// does not walk it but goes on to the build, whose job walks it and names the files.
+TEST_F(MenuFixture, WindowsPackageLeavesTheExternalFilesToTheBuild)
 {
     addFrame();
     dialogs.saveChoice = temp.filePath(QStringLiteral("Hall.vh1"));
-    commands.cpvCreatePackage_Click();
-    EXPECT_TRUE(skinned.shown().isEmpty()) << "an empty External folder";
-    EXPECT_EQ(windows.calls, QStringList{"CompilePackage|" + dialogs.saveChoice});
-
-    windows.calls.clear();
     project.writeFile(QStringLiteral("External/intro.avi"), "v");
     project.writeFile(QStringLiteral("External/Saves/slot1.txt"), "s");
-    skinned.queueAnswer(QStringLiteral("cancel"));
     commands.cpvCreatePackage_Click();
-    ASSERT_EQ(skinnedTitles(), QStringList{"Warning! The External folder is not part of the package."});
-    const QString text = platform::SkinnedLineBreaks(skinned.shown()[0].text);
-    EXPECT_TRUE(text.contains("keeps 2 files in its External folder")) << text.toStdString();
-    EXPECT_TRUE(text.contains("\nintro.avi\nSaves/slot1.txt\n")) << text.toStdString();
-    EXPECT_EQ(skinned.shown()[0].buttons, (QStringList{"Continue", "Cancel"}));
-    EXPECT_EQ(dialogs.requests.size(), 1) << "cancelled before the save dialog";
-    EXPECT_TRUE(windows.calls.isEmpty());
-
-    skinned.queueAnswer(QStringLiteral("continue"));
-    commands.cpvCreatePackage_Click();
-    EXPECT_EQ(dialogs.requests.size(), 2);
-    EXPECT_EQ(windows.calls, QStringList{"CompilePackage|" + dialogs.saveChoice}) << "the author went on";
+    EXPECT_TRUE(skinned.shown().isEmpty()) << skinnedTitles().join(", ").toStdString();
+    EXPECT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(windows.calls, QStringList{"CompilePackage|" + dialogs.saveChoice});
 }
 
 TEST_F(MenuFixture, PackageButtonByTargetPlatform)
