@@ -9,6 +9,8 @@ set(VH_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno
 
 if(VH_SANITIZE)
     add_compile_options(${VH_SANITIZER_FLAGS} -O1 -g)
+    # libstdc++'s cheap checks of indexes and of what may not be empty; they leave its layout as it is.
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(${VH_SANITIZER_FLAGS})
 endif()
 

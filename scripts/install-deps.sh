@@ -7,7 +7,7 @@ packages=(
     gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav fluid-soundfont-gm
     libfluidsynth-dev libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     libgtest-dev libgmock-dev libbenchmark-dev clang python3 lua5.4
-    xvfb xauth x11-utils xdotool x11-apps dbus-daemon libjpeg-turbo-progs imagemagick libjpeg62-turbo-dev libuemf-dev
+    xvfb xauth x11-utils xdotool x11-apps dbus-daemon libjpeg-turbo-progs imagemagick libjpeg62-turbo-dev libuemf-dev zlib1g-dev
     sox gstreamer1.0-tools gstreamer1.0-alsa pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio chromium chromium-driver openbox fonts-liberation
     python3-pyftpdlib poppler-utils
     stress-ng

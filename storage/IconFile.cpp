@@ -9,8 +9,12 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace storage {
 namespace {
@@ -77,8 +81,92 @@ const QString& ImageWords()
     return words;
 }
 
-// A PNG image: its size from the header first, so a lying PNG cannot make us decode a huge picture.
-IconImage ReadPngImage(const QByteArray& data, const QString& fileName, const QString& which)
+// Counts what one zlib stream inflates to, fed piece by piece (a PNG's pixel rows come in as many
+// chunks as it likes), keeping none of it and stopping a little past `most`.
+class InflatedSize {
+public:
+    explicit InflatedSize(qint64 most)
+        : most_(most)
+    {
+        ended_ = inflateInit(&stream_) != Z_OK;
+    }
+    ~InflatedSize() { inflateEnd(&stream_); }
+    InflatedSize(const InflatedSize&) = delete;
+    InflatedSize& operator=(const InflatedSize&) = delete;
+
+    void feed(const uchar* data, qint64 size)
+    {
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = uInt(size);
+        while (!ended_ && bytes_ <= most_ && stream_.avail_in > 0) {
+            Bytef out[16384];
+            stream_.next_out = out;
+            stream_.avail_out = sizeof out;
+            const int result = inflate(&stream_, Z_NO_FLUSH);
+            bytes_ += qint64(sizeof out - stream_.avail_out);
+            // The stream's end, or data that does not inflate: the decoder stops there too.
+            if (result != Z_OK)
+                ended_ = true;
+        }
+    }
+    qint64 bytes() const { return bytes_; }
+
+private:
+    z_stream stream_{};
+    qint64 most_;
+    qint64 bytes_ = 0;
+    bool ended_ = false;
+};
+
+// What the compressed parts of a PNG inflate to together, counted up to a little past `most`: the
+// pixel rows (the IDAT chunks, one stream) and each compressed text or colour profile, which the
+// decoder inflates as well. A chunk cut short ends the count, as it ends the decoder.
+qint64 PngInflatedSize(const QByteArray& data, qint64 most)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    InflatedSize rows(most);
+    qint64 others = 0;
+    for (qint64 at = 8; at + 12 <= data.size() && rows.bytes() + others <= most;) {
+        const qint64 length = qFromBigEndian<quint32>(bytes + at);
+        if (length > data.size() - at - 12)
+            break;
+        const QByteArrayView type(data.constData() + at + 4, 4);
+        const QByteArrayView body(data.constData() + at + 8, length);
+        at += 12 + length;
+        if (type == "IDAT") {
+            rows.feed(reinterpret_cast<const uchar*>(body.data()), body.size());
+            continue;
+        }
+        if (type == "IEND")
+            break;
+        // zTXt and iCCP: a name, its 0 and the method, then the stream. iTXt: a name, its 0, a flag
+        // (1: compressed) and the method, a language and a translated name each ended by 0, then
+        // the text.
+        qsizetype start = body.indexOf('\0');
+        if (start < 0 || (type != "zTXt" && type != "iCCP" && type != "iTXt"))
+            continue;
+        start += 2;
+        if (type == "iTXt") {
+            if (start > body.size() || body[start - 1] != 1)
+                continue;
+            for (int field = 0; field < 2 && start > 0; ++field)
+                start = body.indexOf('\0', start + (field == 0 ? 1 : 0)) + 1;
+            if (start <= 0)
+                continue;
+        }
+        if (start >= body.size())
+            continue;
+        InflatedSize text(most - rows.bytes() - others);
+        text.feed(reinterpret_cast<const uchar*>(body.data()) + start, body.size() - start);
+        others += text.bytes();
+    }
+    return rows.bytes() + others;
+}
+
+// A PNG image: its size from the header first, so a lying PNG cannot make us decode a huge picture,
+// then what its compressed parts inflate to, which may not pass `inflatedLeft` (what is left of the
+// file's allowance; lowered by what this image takes).
+IconImage ReadPngImage(const QByteArray& data, const QString& fileName, const QString& which, qint64& inflatedLeft)
 {
     if (data.size() < 24 || data.mid(12, 4) != "IHDR")
         Refuse(fileName, which + QStringLiteral("the PNG image has no header"));
@@ -88,6 +176,11 @@ IconImage ReadPngImage(const QByteArray& data, const QString& fileName, const QS
     if (width == 0 || height == 0 || width > MaxIconSide || height > MaxIconSide)
         Refuse(fileName, which + QStringLiteral("the PNG image is %1x%2 pixels; an icon's image is 1 to %3 pixels a side")
                                      .arg(width).arg(height).arg(MaxIconSide));
+    const qint64 inflated = PngInflatedSize(data, inflatedLeft);
+    if (inflated > inflatedLeft)
+        Refuse(fileName, which + QStringLiteral("the PNG images inflate to more than the %1 bytes that an icon file's images may take together")
+                                     .arg(MaxIconInflatedBytes));
+    inflatedLeft -= inflated;
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
@@ -331,6 +424,9 @@ IconFileContents ReadIconFileFrom(QIODevice& device, const QString& fileName)
     IconFileContents contents;
     contents.kind = type == 2 ? IconFileKind::Cursor : IconFileKind::Icon;
     qint64 decodedPixels = 0;
+    qint64 inflatedLeft = MaxIconInflatedBytes;
+    // Entries that point at the same bytes share the image read for the first of them.
+    std::map<std::pair<quint32, quint32>, IconImage> read;
     for (int n = 0; n < count; ++n) {
         const auto* entry = reinterpret_cast<const uchar*>(directory.constData()) + n * EntrySize;
         const QString which = ImageWords().arg(n + 1).arg(count);
@@ -341,9 +437,15 @@ IconFileContents ReadIconFileFrom(QIODevice& device, const QString& fileName)
                                          .arg(size).arg(offset).arg(fileSize));
         if (size > MaxIconImageBytes)
             Refuse(fileName, which + QStringLiteral("it claims %1 bytes; an icon's image takes at most %2").arg(size).arg(MaxIconImageBytes));
-        const QByteArray stored = ReadAt(device, offset, size, fileName, which + QStringLiteral("the image"));
-        IconImage image = stored.startsWith("\x89PNG\r\n\x1a\n") ? ReadPngImage(stored, fileName, which)
-                                                                  : ReadBitmapImage(stored, fileName, which);
+        auto known = read.find({offset, size});
+        if (known == read.end()) {
+            const QByteArray stored = ReadAt(device, offset, size, fileName, which + QStringLiteral("the image"));
+            known = read.emplace(std::pair(offset, size), stored.startsWith("\x89PNG\r\n\x1a\n")
+                                                              ? ReadPngImage(stored, fileName, which, inflatedLeft)
+                                                              : ReadBitmapImage(stored, fileName, which))
+                        .first;
+        }
+        IconImage image = known->second;
         decodedPixels += qint64(image.pixels.width()) * image.pixels.height();
         if (decodedPixels > MaxDecodedPixels)
             Refuse(fileName, which + QStringLiteral("the images together are larger than an icon file can hold"));

@@ -47,12 +47,16 @@ struct IconFileContents {
 inline constexpr int MaxIconImages = 256;
 inline constexpr int MaxIconSide = 256;
 inline constexpr qint64 MaxIconImageBytes = qint64(4) * 1024 * 1024;
+// The most that the compressed data of a file's PNG images may inflate to, all together: the pixel
+// rows of 16 of the largest images at 16 bits a channel with alpha (8,392,704 bytes).
+inline constexpr qint64 MaxIconInflatedBytes = qint64(16) * MaxIconSide * (1 + MaxIconSide * 8);
 
 // Reads the bytes of an icon or cursor file. Throws platform::FileError (step "Reading", naming
 // the file) with what is wrong when the bytes are not a well-formed file: too short, not an icon
 // or cursor, no images or too many, a directory or an image that runs past the end of the file,
 // an image larger than MaxIconImageBytes, an image whose header, depth, size or palette cannot
-// be, or a PNG that does not decode.
+// be, a PNG that does not decode, or PNG images whose data inflates past MaxIconInflatedBytes.
+// Entries that point at one image share it: it is read and decoded once.
 IconFileContents ReadIconFileBytes(const QByteArray& bytes, const QString& fileName);
 // Reads the file by its directory: the header and the entries, then each image from its own
 // offset, so that bytes no entry points at are never read and a file of any size costs no more

@@ -124,6 +124,9 @@ private:
         std::size_t i = 0;         // the next character to read
         for (;;) {
             if (matched == 0) {
+                // A mismatch can leave i past the last start; the range below would then run backwards.
+                if (i > lastStart)
+                    return npos;
                 // Nothing matches: look for the needle's first character alone (the library's
                 // find_if goes faster than a loop of ours).
                 const Iterator found = std::find_if(text + static_cast<std::ptrdiff_t>(i), text + static_cast<std::ptrdiff_t>(lastStart + 1),

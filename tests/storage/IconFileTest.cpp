@@ -5,6 +5,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileError.h"
+#include "HangGuard.h"
+#include "InflatingIcon.h"
 #include "ResidentMemory.h"
 
 #include <QBuffer>
@@ -321,6 +323,53 @@ TEST(IconFile, DamagedCopiesAreReadOrRefusedAndWhatIsReadWritesAgain)
         }
     }
 }
+
+// PNG images whose rows inflate far past what their pixels need: what a file's images inflate to
+// is bounded in all, an image that several entries point at is inflated once, and a file of 3.6 MB
+// whose sixteen entries point at one image of 3.5 GB is refused after a few megabytes of it, where
+// the decoder would have spent minutes.
+struct InflatingCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    const char* words; // of the refusal; null: the file reads
+};
+
+const InflatingCase InflatingCases[] = {
+    {"SixteenEntriesShareOneImageOfSixMebibytes", [] { return fixtures::IconOfOnePngInflatingTo(16, 6); }, nullptr},
+    {"TwoImagesOfFiveMebibytes",
+     [] {
+         QByteArray bytes = fixtures::IconOfOnePngInflatingTo(2, 5);
+         const QByteArray png = bytes.mid(6 + 2 * 16);
+         PutDoubleWord(bytes, 6 + 16 + 12, quint32(bytes.size()));
+         return bytes + png;
+     },
+     "image 2 of 2: the PNG images inflate to more than the 8392704 bytes"},
+    {"SixteenEntriesShareOneImageOfGigabytes", [] { return fixtures::IconOfOnePngInflatingTo(16, 3500); },
+     "image 1 of 16: the PNG images inflate to more than the 8392704 bytes"},
+};
+
+class InflatingIconFile : public testing::TestWithParam<InflatingCase> {};
+
+TEST_P(InflatingIconFile, IsBoundedInAllAndInflatesASharedImageOnce)
+{
+    const QByteArray bytes = GetParam().bytes();
+    const fixtures::HangGuard guard("reading an icon whose PNG images inflate far", std::chrono::seconds(60));
+    try {
+        const IconFileContents read = storage::ReadIconFileBytes(bytes, "Areas/Key.ico");
+        ASSERT_EQ(GetParam().words, nullptr) << "read";
+        ASSERT_EQ(read.images.size(), 16u);
+        for (const IconImage& image : read.images)
+            EXPECT_EQ(image.pixels, read.images[0].pixels);
+        EXPECT_EQ(read.images[0].pixels.size(), QSize(256, 256));
+    } catch (const platform::FileError& error) {
+        ASSERT_NE(GetParam().words, nullptr) << error.message().toStdString();
+        EXPECT_EQ(error.file(), "Areas/Key.ico");
+        EXPECT_TRUE(error.message().contains(GetParam().words)) << error.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InflatingIconFile, testing::ValuesIn(InflatingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IconFile, AMissingFileIsRefusedNamingIt)
 {

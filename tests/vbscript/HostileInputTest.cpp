@@ -59,6 +59,28 @@ TEST(HostileInput, MutatedScriptsFailCleanly)
     }
 }
 
+// Inputs that once failed, kept beside the programs (the script fuzzer starts from the same folder):
+// each ends as it did once mended.
+TEST(HostileInput, RegressionInputsEndAsMended)
+{
+    const struct {
+        const char* name;
+        int errorNumber;
+        int line;
+    } inputs[] = {
+        // A mutated program whose errors, passed over by On Error Resume Next, once ran past the
+        // time budget: here the misspelt call ends it first.
+        {"resumed_errors_in_loops.vbs", 13, 9},
+    };
+    for (const auto& input : inputs) {
+        const std::string script = Fixture(input.name);
+        ASSERT_FALSE(script.empty()) << input.name;
+        const auto result = vbtest::RunScript(script, std::chrono::milliseconds(100));
+        EXPECT_EQ(result.errorNumber, input.errorNumber) << input.name << ": " << result.description;
+        EXPECT_EQ(result.line, input.line) << input.name;
+    }
+}
+
 TEST(HostileInput, DeepNestingIsRefusedNotOverflowed)
 {
     const std::string parens = "x = " + std::string(100000, '(') + "1" + std::string(100000, ')');

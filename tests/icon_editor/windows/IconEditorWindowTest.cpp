@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
 #include "HangGuard.h"
+#include "InflatingIcon.h"
 #include "windows/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -179,8 +180,9 @@ TEST_F(IconEditorWindowTest, ADamagedFileIsReportedAndTheOpenIconStays)
     }
 }
 
-// A named pipe picked for Import Picture and an icon of 20 GB picked for Open: each is refused
-// at once with a box naming it, and the drawing stays.
+// A named pipe picked for Import Picture, an icon of 20 GB and one whose sixteen entries point at a
+// PNG that inflates to 3.5 GB picked for Open: each is refused at once with a box naming it, and
+// the drawing stays.
 TEST_F(IconEditorWindowTest, AHostileFileIsReportedAndTheOpenIconStays)
 {
     Drag(window.grid(), {2, 2}, {2, 2});
@@ -192,7 +194,7 @@ TEST_F(IconEditorWindowTest, AHostileFileIsReportedAndTheOpenIconStays)
         QFile file(huge);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(20) << 30)) << file.errorString().toStdString();
     }
-    const fixtures::HangGuard guard("importing a named pipe", std::chrono::seconds(60));
+    const fixtures::HangGuard guard("opening hostile files", std::chrono::seconds(60));
     dialogs.files << QStringList{pipe};
     MenuCommand(window, "Import Picture...")->trigger();
     ASSERT_EQ(boxes.shown().size(), 1);
@@ -206,6 +208,17 @@ TEST_F(IconEditorWindowTest, AHostileFileIsReportedAndTheOpenIconStays)
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_TRUE(boxes.shown()[1].text.contains("Unable to open the icon 'Huge.ico'.")) << boxes.shown()[1].text.toStdString();
     EXPECT_TRUE(boxes.shown()[1].text.contains("not an icon or a cursor")) << boxes.shown()[1].text.toStdString();
+    EXPECT_EQ(window.document().pixels(), before);
+
+    const QString inflating = folder.filePath("Inflating.ico");
+    platform::WriteFileAtomically(inflating, fixtures::IconOfOnePngInflatingTo(16, 3500));
+    boxes.clear();
+    boxes.queueAnswer(platform::AnswerNo);
+    dialogs.files << QStringList{inflating};
+    MenuCommand(window, "Open...")->trigger();
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_TRUE(boxes.shown()[1].text.contains("Unable to open the icon 'Inflating.ico'.")) << boxes.shown()[1].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[1].text.contains("inflate to more than")) << boxes.shown()[1].text.toStdString();
     EXPECT_EQ(window.document().pixels(), before);
 }
 
