@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform::media {
@@ -54,7 +55,8 @@ void ReadSoundFontAhead();
 bool SoundFontReadAheadComing();
 // On a MIDI player's thread: the synthesizer read ahead with that font, for the first player that
 // asks, which waits (as the system's work) while it is being made; nothing when none was asked,
-// another player took it, or it could not be made (FluidSynth not loaded, say).
+// another player took it, or it could not be made (FluidSynth not loaded, say). While the
+// read-ahead waits its turn behind another player's load, the wait counts against the deadline.
 std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, const QString& font, CommandLedger& ledger);
 
 // For tests: how many times a synthesizer has loaded the sound font in this program; whether a
@@ -63,5 +65,8 @@ std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, con
 int SoundFontLoads();
 bool SynthesizerReadAheadWaits();
 void ForgetSoundFontReadAhead();
+// For tests: run as each load of the font begins, while no other load goes on (a load that takes
+// as long as the test holds it); nothing when empty.
+void SetSoundFontLoadHold(std::function<void()> hold);
 
 } // namespace platform::media
