@@ -381,7 +381,9 @@ private:
     }
 
     // Silences the synthesizer and drops what is queued; the player stays where it is. The
-    // sound device is kept a while, for a play that follows.
+    // sound device is kept a while, for a play that follows; the output's stream and clock are
+    // not: a sound server's stream paused through a stop may start again on a clock run ahead
+    // and drop the first half second of the next play as late.
     void stopPlaying()
     {
         if (phase_ == Phase::Idle)
@@ -389,8 +391,8 @@ private:
         if (player_)
             fluid_->fluid_player_stop(player_);
         fluid_->fluid_synth_system_reset(synth_);
-        gst_element_set_state(pipeline_, GST_STATE_PAUSED);
-        flushQueued();
+        gst_element_set_state(pipeline_, GST_STATE_READY);
+        pushedFrames_ = 0;
         phase_ = Phase::Idle;
         idleSince_.start();
     }

@@ -5,6 +5,7 @@
 #include "RecordingSoundSink.h"
 #include "SoundDevice.h"
 #include "SoundFixtures.h"
+#include "SoundServer.h"
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
 #include "platform/media/PlayerWatch.h"
@@ -589,6 +590,64 @@ TEST_F(MediaLoops, AnIdlePlayerHoldsNoSoundDevice)
             EXPECT_TRUE(QTest::qWaitFor([&] { return !HoldsFile(device); }, 30000));
         }
     }
+}
+
+// A looped file played again after a stop sounds at once through a sound server, a MIDI file
+// as soon as a sound file: what the player hands over first is heard first (a stream kept paused
+// through the stop could start on a clock run ahead and drop the first half second as late).
+TEST_F(MediaLoops, AFilePlayedAgainAfterAStopSoundsAtOnce)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    if (!fixtures::SoundServer::MissingTools().isEmpty())
+        GTEST_SKIP() << "needs " << fixtures::SoundServer::MissingTools().join(", ").toStdString()
+                     << " (bash scripts/install-deps.sh installs them)";
+    fixtures::SoundServer server;
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    media::SetSoundSinkForTests("pulsesink server=\""
+                                + server.clientVariables().value(QStringLiteral("PULSE_SERVER")).toUtf8() + '"');
+    ASSERT_TRUE(server.startRecording()) << server.error().toStdString();
+    // How long after each play, by the recording, its first sound comes: the recording's length as
+    // the play is given to the start of the first sound after it. Each play is stopped in its
+    // second pass, and the next given once the sound has gone.
+    const auto delays = [&](const QString& path, int plays) {
+        std::vector<qint64> heard;
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        engine->setLoops(-1);
+        engine->setSource(path);
+        for (int play = 0; play < plays && errors.isEmpty(); ++play) {
+            const qint64 given = server.recordedMs();
+            engine->play();
+            qint64 first = -1;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (const fixtures::SoundStretch& stretch : server.stretches()) {
+                        if (stretch.startMs >= given) {
+                            first = stretch.startMs;
+                            break;
+                        }
+                    }
+                    return first >= 0;
+                },
+                30000));
+            heard.push_back(first - given);
+            server.waitForRecordedMs(first + 200 + 400 * (play % 2));
+            engine->stop();
+            server.waitForRecordedMs(server.recordedMs() + 100);
+        }
+        return heard;
+    };
+    // The first play of each reads its file (and the sound font) first: it is left out.
+    const QString tone = write(QStringLiteral("tone.wav"), fixtures::ToneAndSilenceWav({250, 250}));
+    std::vector<qint64> wav = delays(tone, 5);
+    const QString tune = write(QStringLiteral("block.mid"), WoodBlockMidi());
+    std::vector<qint64> midi = delays(tune, 40);
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    wav.erase(wav.begin());
+    midi.erase(midi.begin());
+    const qint64 wavSoonest = *std::min_element(wav.cbegin(), wav.cend());
+    for (std::size_t play = 0; play < midi.size(); ++play)
+        EXPECT_LE(midi[play], wavSoonest + 100) << "play " << play + 2 << " after a stop; a WAV's came after " << wavSoonest << " ms";
 }
 
 // A file that cannot play stops itself alone: the next file, given and played before the first one's
