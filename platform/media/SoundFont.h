@@ -19,8 +19,9 @@ namespace platform::media {
 // The rate of the samples a synthesizer renders.
 inline constexpr int SynthesizerSampleRate = 44100;
 // Whether a synthesizer loads a preset's samples only when a channel first takes it, instead of
-// the whole font as it starts.
-inline constexpr bool SoundFontSamplesOnDemand = false;
+// the whole font as it starts: a MIDI file then costs its instruments, not the font's 140 MB.
+// FluidSynth's sample cache still holds each sample loaded once for all synthesizers.
+inline constexpr bool SoundFontSamplesOnDemand = true;
 
 // The installed General MIDI sound font: the system's default one, else FluidR3; empty when
 // there is none.
