@@ -216,25 +216,10 @@ bool HasSoundFont()
 constexpr double SeamToleranceMs = 512 * 1000.0 / 44100 + 5;
 
 // A looped half-second MIDI file strikes its note every half second of samples, from the first
-// pass on: no silence between passes beyond the file's own.
-TEST_F(MediaLoops, ALoopedMidiFileStartsEachPassAtItsOwnPeriod)
-{
-    if (!HasSoundFont())
-        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
-    const QString tune = write(QStringLiteral("block.mid"), WoodBlockMidi());
-    std::unique_ptr<platform::MediaEngine> engine = newEngine();
-    ASSERT_NO_FATAL_FAILURE(loopFor(*engine, tune, 3300));
-    const QList<fixtures::SoundStretch> strokes = stretches(50);
-    const std::string heard = fixtures::StretchesText(strokes).toStdString();
-    ASSERT_GE(strokes.size(), 6) << heard;
-    for (qsizetype i = 1; i < 6; ++i)
-        EXPECT_NEAR(double(strokes[i].startMs - strokes[i - 1].startMs), 500.0, SeamToleranceMs) << "pass " << i << "; " << heard;
-}
-
-// A looped MIDI file keeps the period of its length to the sample: over a minute of passes, each
-// stroke starts within a millisecond of where the file's length puts it (a pass is not rounded up
-// to a rendered block, nor does the rounding to FluidSynth's steps add up from pass to pass).
-TEST_F(MediaLoops, ALoopedMidiFileKeepsItsPeriodToTheSampleForAMinute)
+// pass on and to the sample: over a minute of passes, each stroke starts within a millisecond of
+// where the file's length puts it (no silence between passes beyond the file's own, no pass
+// rounded up to a rendered block, no rounding to FluidSynth's steps adding up from pass to pass).
+TEST_F(MediaLoops, ALoopedMidiFileStartsEachPassAtItsOwnPeriodToTheSample)
 {
     if (!HasSoundFont())
         GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";

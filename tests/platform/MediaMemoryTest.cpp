@@ -2,6 +2,7 @@
 // program of its own (this one, run again for one test), whose resident memory is read once every
 // file sounds. The media benchmark (bench/media) gives the figures for seven files at once.
 #include "MidiTunes.h"
+#include "ResidentMemory.h"
 #include "SoundFixtures.h"
 #include "platform/MediaPlayer.h"
 #include "platform/media/SoundFont.h"
@@ -27,25 +28,6 @@ constexpr const char* PlayingVariable = "VH_MEDIA_MEMORY_PLAYING";
 // The programs of the MIDI files played at once: as many instruments as files.
 constexpr int Programs[] = {0, 19, 24, 40, 56, 73, 48};
 
-// Four seconds of one instrument's notes.
-QByteArray InstrumentTune(int program)
-{
-    QByteArray events = fixtures::MidiTuneEvents(16, 48, 500000);
-    events.replace(QByteArray("\xC0\x00", 2), QByteArray("\xC0", 1) + char(program));
-    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events);
-}
-
-qint64 ResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
 // In the program run again: plays the files at once, looped, into a sink that plays in real time,
 // and prints the resident memory once each has played a while.
 TEST(MediaMemoryPlaying, FilesAtOnce)
@@ -69,7 +51,7 @@ TEST(MediaMemoryPlaying, FilesAtOnce)
     for (const auto& player : players)
         ASSERT_EQ(player->lastError(), "");
     QTest::qWait(1000);
-    std::printf("resident %lld\n", static_cast<long long>(ResidentKiB()));
+    std::printf("resident %lld\n", static_cast<long long>(fixtures::ProcessStatusKiB("VmRSS")));
     std::fflush(stdout);
 }
 
@@ -78,7 +60,7 @@ protected:
     void SetUp() override
     {
         for (int i = 0; i < int(std::size(Programs)); ++i) {
-            write(QStringLiteral("%1.mid").arg(i), InstrumentTune(Programs[i]));
+            write(QStringLiteral("%1.mid").arg(i), fixtures::MidiInstrumentTune(Programs[i], 16));
             write(QStringLiteral("%1.wav").arg(i), fixtures::ToneWav(4000));
         }
     }
