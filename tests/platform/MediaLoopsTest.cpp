@@ -635,6 +635,48 @@ TEST_F(MediaLoops, AFilePlayedAgainAfterAStopSoundsAtOnce)
         EXPECT_LE(midi[play], wavSoonest + 100) << "play " << play + 2 << " after a stop; a WAV's came after " << wavSoonest << " ms";
 }
 
+// An instrument a file takes up as it plays has its samples loaded then, on the player's thread,
+// without a gap in what sounds: an organ held through seven new instruments, each taken a quarter
+// second after the last, is heard through a sound server unbroken.
+TEST_F(MediaLoops, AnInstrumentTakenUpAsAFilePlaysLeavesNoGap)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    if (!fixtures::SoundServer::MissingTools().isEmpty())
+        GTEST_SKIP() << "needs " << fixtures::SoundServer::MissingTools().join(", ").toStdString()
+                     << " (bash scripts/install-deps.sh installs them)";
+    fixtures::SoundServer server;
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    media::SetSoundSinkForTests("pulsesink server=\""
+                                + server.clientVariables().value(QStringLiteral("PULSE_SERVER")).toUtf8() + '"');
+    ASSERT_TRUE(server.startRecording()) << server.error().toStdString();
+    using fixtures::MidiDelta;
+    QByteArray events = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+    events += MidiDelta(0) + QByteArray("\xC0\x13", 2) + MidiDelta(0) + QByteArray("\x90\x3C\x64", 3);
+    const char programs[] = {41, 57, 66, 71, 105, 11, 22};
+    for (int i = 0; i < 7; ++i) {
+        events += MidiDelta(i == 0 ? 48 : 8) + QByteArray("\xC1", 1) + programs[i];
+        events += MidiDelta(0) + QByteArray("\x91", 1) + char(0x40 + i) + char(0x64);
+        events += MidiDelta(40) + QByteArray("\x81", 1) + char(0x40 + i) + char(0x40);
+    }
+    events += MidiDelta(96) + QByteArray("\x80\x3C\x40", 3) + MidiDelta(0) + QByteArray("\xFF\x2F\x00", 3);
+    const QString tune = write(QStringLiteral("instruments.mid"), fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events));
+    std::unique_ptr<platform::MediaEngine> engine = newEngine();
+    engine->setSource(tune);
+    engine->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0 || !errors.isEmpty(); }, 60000));
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    ASSERT_TRUE(server.waitForRecordedMs(server.recordedMs() + 500));
+    // The organ sounds from the start to 2.5 s, in one piece.
+    const QList<fixtures::SoundStretch> heard = server.stretches();
+    const std::string text = fixtures::StretchesText(heard).toStdString();
+    const auto longest = std::max_element(heard.cbegin(), heard.cend(), [](const auto& a, const auto& b) {
+        return a.lengthMs() < b.lengthMs();
+    });
+    ASSERT_NE(longest, heard.cend()) << text;
+    EXPECT_GE(longest->lengthMs(), 2400) << text;
+}
+
 // A file that cannot play stops itself alone: the next file, given and played before the first one's
 // error has come, plays to its end, and the error is told once.
 TEST_F(MediaLoops, AFileThatCannotPlayStopsOnlyItself)
