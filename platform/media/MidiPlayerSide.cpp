@@ -6,17 +6,17 @@
 // the file lasts the file's length, counted in rendered samples (the player's own status says
 // "playing" while notes ring, and long after); the next pass starts on that sample, within the
 // block, from the channels a file starts with; the last one ends when its notes have rung out,
-// within TailFrames. A seek or a stop
-// flushes what is queued and keeps the sound device; a player idle for a second lets it go. A
-// MIDI file reaches FluidSynth only as our own reader wrote it again (MidiSequence.h), so the
-// player is never handed what its own reader would choke on. Loops are played by the loop, never by FluidSynth's playlist (which
-// spins in one call on a file of no length); a pass lasts at least MinimumPassFrames, and a file
-// whose rendering costs more processor time than most of the time it plays is stopped with an
-// error. The synthesizer, with the General MIDI sound font, is made the first time a MIDI file
-// loads (or taken from the set-up thread, which read it ahead: SoundFont.h) and kept for the next;
-// it loads the samples of the instruments its channels take, and FluidSynth's sample cache holds
-// one copy of each for the whole program, however many synthesizers use it. FluidSynth itself is loaded then (FluidSynthLibrary.h): where it is
-// missing, MIDI files say so, and nothing else is lost.
+// within TailFrames. A seek flushes what is queued, a stop lets the output's stream go; both keep
+// the sound device, and a player idle for a second lets it go. A MIDI file reaches FluidSynth only
+// as our own reader wrote it again (MidiSequence.h), so the player is never handed what its own
+// reader would choke on. Loops are played by the loop, never by FluidSynth's playlist (which spins
+// in one call on a file of no length); a pass lasts at least MinimumPassFrames, and a file whose
+// rendering costs more processor time than most of the time it plays is stopped with an error.
+// The synthesizer, with the General MIDI sound font, is made the first time a MIDI file loads (or
+// taken from the set-up thread, which read it ahead: SoundFont.h) and kept for the next; it loads
+// the samples of the instruments its channels take, and FluidSynth's sample cache holds one copy
+// of each for the whole program, however many synthesizers use it. FluidSynth itself is loaded
+// then (FluidSynthLibrary.h): where it is missing, MIDI files say so, and nothing else is lost.
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/MidiSequence.h"
