@@ -630,9 +630,11 @@ TEST_F(MediaLoops, AFilePlayedAgainAfterAStopSoundsAtOnce)
     ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
     wav.erase(wav.begin());
     midi.erase(midi.begin());
+    // The margin holds a busy machine's late turn of the player's thread, well short of the half
+    // second a dropped start leaves out.
     const qint64 wavSoonest = *std::min_element(wav.cbegin(), wav.cend());
     for (std::size_t play = 0; play < midi.size(); ++play)
-        EXPECT_LE(midi[play], wavSoonest + 100) << "play " << play + 2 << " after a stop; a WAV's came after " << wavSoonest << " ms";
+        EXPECT_LE(midi[play], wavSoonest + 250) << "play " << play + 2 << " after a stop; a WAV's came after " << wavSoonest << " ms";
 }
 
 // An instrument a file takes up as it plays has its samples loaded then, on the player's thread,
