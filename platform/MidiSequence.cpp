@@ -364,16 +364,25 @@ MidiReading ReadMidiSequence(QByteArrayView bytes)
     return reading;
 }
 
-qint64 MidiSequence::milliseconds(qint64 tick) const
+qint64 MidiSequence::scaledMicroseconds(qint64 tick) const
 {
     tick = std::clamp<qint64>(tick, 0, MidiTickLimit);
     if (tempos_.empty())
-        return tick * DefaultTempo / division_ / 1000;
+        return tick * DefaultTempo;
     const auto after = std::upper_bound(tempos_.begin(), tempos_.end(), tick,
                                         [](qint64 t, const MidiTempo& tempo) { return t < tempo.tick; });
     const std::size_t i = std::size_t(after - tempos_.begin()) - 1;
-    const qint64 scaled = scaledMicroseconds_[i] + (tick - tempos_[i].tick) * tempos_[i].microsecondsPerQuarter;
-    return scaled / (qint64(division_) * 1000);
+    return scaledMicroseconds_[i] + (tick - tempos_[i].tick) * tempos_[i].microsecondsPerQuarter;
+}
+
+qint64 MidiSequence::milliseconds(qint64 tick) const
+{
+    return scaledMicroseconds(tick) / (qint64(division_) * 1000);
+}
+
+double MidiSequence::seconds(qint64 tick) const
+{
+    return double(scaledMicroseconds(tick)) / (double(division_) * 1e6);
 }
 
 qint64 MidiSequence::tick(qint64 milliseconds) const

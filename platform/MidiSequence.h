@@ -54,6 +54,8 @@ public:
 
     // The time of a tick from the start, by the tempo changes before it.
     qint64 milliseconds(qint64 tick) const;
+    // The same, to the microsecond and below: where a tick falls among rendered samples.
+    double seconds(qint64 tick) const;
     // The tick reached at that time from the start: 0 at 0 or before, lastTick() from
     // durationMilliseconds() on (when that is more than 0).
     qint64 tick(qint64 milliseconds) const;
@@ -61,6 +63,8 @@ public:
 
 private:
     friend struct MidiSequenceBuilder;
+    // The time of a tick in microseconds times the division.
+    qint64 scaledMicroseconds(qint64 tick) const;
     QByteArray file_;
     quint16 division_ = 96;
     qint64 lastTick_ = 0;

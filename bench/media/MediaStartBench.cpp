@@ -19,9 +19,14 @@
 // by the library and by Qt Multimedia's own loop (a QMediaPlayer with setLoops; for the MIDI file,
 // GStreamer's MIDI path): the seam is how far each pass starts from one period after the one
 // before. Played once, the end is the time from the play to the end event, less the file's length
-// (so it holds the first sound's delay too). Needs gstreamer1.0-alsa, gstreamer1.0-plugins-bad,
+// (so it holds the first sound's delay too). Beside them: each loop's mean period against the file's
+// length; the time between the strokes of a tune (written 250 ms apart) whose volume changes every
+// 16 ms, as a fade's does; and how soon a looped file played again after a stop sounds, by the
+// server's recording. The resident memory is given for MIDI files and for as many WAV files
+// (each of a different instrument, for seven MIDI files). Needs gstreamer1.0-alsa, gstreamer1.0-plugins-bad,
 // fluid-soundfont-gm, pulseaudio, pulseaudio-utils and gstreamer1.0-pulseaudio.
 #include "MidiTunes.h"
+#include "ResidentMemory.h"
 #include "SoundFixtures.h"
 #include "SoundServer.h"
 #include "support/RatioReporter.h"
@@ -102,6 +107,7 @@ public:
 
 class LibraryPlayer : public Player {
 public:
+    LibraryPlayer() { player_.setPlayCount(0); }
     void play(const QString& file) override { player_.setFileName(file); }
     void stop() override { player_.Stop(); }
 
@@ -138,14 +144,65 @@ std::unique_ptr<Player> NewPlayer(const QString& way)
     return std::make_unique<GStreamerPlayer>();
 }
 
-qint64 ResidentKiB()
+
+// Plays the file once into the sound server the environment names while its volume goes between
+// two levels every 16 ms.
+int PlayUnderAVolumeRamp(const QString& file)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    platform::QtMediaPlayer player;
+    player.setPlayCount(1);
+    player.setFileName(file);
+    bool sawPlaying = false;
+    for (int frame = 0; frame < TimeoutMs / 16; ++frame) {
+        player.setVolume(frame % 2 ? -200 : 0);
+        QTest::qWait(16);
+        sawPlaying = sawPlaying || player.PlayState() == platform::PlayStatePlaying;
+        if (sawPlaying && player.PlayState() == platform::PlayStateStopped)
+            return 0;
+    }
+    return 1;
+}
+
+// The milliseconds recorded so far in the server's recording.
+qint64 RecordedMs(const QString& recording)
+{
+    return QFileInfo(recording).size() * 1000 / (fixtures::RecordingRate * fixtures::RecordingFrameBytes);
+}
+
+int PlayAgainAfterAStop(const QString& file, const QString& recording)
+{
+    platform::QtMediaPlayer player;
+    player.setPlayCount(0);
+    const auto firstSoundAfter = [&](qint64 given) {
+        qint64 first = -1;
+        const bool heard = QTest::qWaitFor(
+            [&] {
+                QFile read(recording);
+                if (!read.open(QIODevice::ReadOnly))
+                    return false;
+                for (const fixtures::SoundStretch& stretch : fixtures::SoundStretches(read.readAll())) {
+                    if (stretch.startMs >= given) {
+                        first = stretch.startMs;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            TimeoutMs);
+        return heard ? first : -1;
+    };
+    player.setFileName(file);
+    if (firstSoundAfter(0) < 0)
+        return 1;
+    QTest::qWait(700);
+    player.Stop();
+    QTest::qWait(300);
+    const qint64 given = RecordedMs(recording);
+    player.Play();
+    const qint64 first = firstSoundAfter(given);
+    if (first < 0)
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(first - given));
     return 0;
 }
 
@@ -196,7 +253,11 @@ int PlayIntoServer(bool loop, const QString& way, const QString& file, int milli
 
 // --child loop|once <library|qt> <file> <milliseconds>: plays into the environment's sound server.
 // --child first|ahead|next <library|gstreamer> <file> <device>: prints the milliseconds to sound.
-// --child memory <library|gstreamer> <file> <count>: prints the resident KiB with count playing.
+// --child memory <library|gstreamer> <file[,file...]> <count>: prints the resident KiB with count
+// playing (the files in turn).
+// --child ramp library <file> 0: plays the file once while its volume changes every 16 ms.
+// --child again library <file> <recording>: loops the file, stops it, plays it again, and prints
+// the milliseconds from that play to its first sound in the server's recording.
 int Child(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -208,14 +269,19 @@ int Child(int argc, char** argv)
     if (what == QLatin1String("memory")) {
         const int count = QString::fromLocal8Bit(argv[5]).toInt();
         std::vector<std::unique_ptr<Player>> players;
+        const QStringList files = file.split(u',');
         for (int i = 0; i < count; ++i) {
             players.push_back(NewPlayer(way));
-            players.back()->play(file);
+            players.back()->play(files[i % files.size()]);
         }
         QTest::qWait(3000);
-        std::printf("%lld\n", static_cast<long long>(ResidentKiB()));
+        std::printf("%lld\n", static_cast<long long>(fixtures::ProcessStatusKiB("VmRSS")));
         return 0;
     }
+    if (what == QLatin1String("ramp"))
+        return PlayUnderAVolumeRamp(file);
+    if (what == QLatin1String("again"))
+        return PlayAgainAfterAStop(file, QString::fromLocal8Bit(argv[5]));
     if (what == QLatin1String("loop") || what == QLatin1String("once"))
         return PlayIntoServer(what == QLatin1String("loop"), way, file, QString::fromLocal8Bit(argv[5]).toInt());
     const QString device = QString::fromLocal8Bit(argv[5]);
@@ -251,51 +317,87 @@ int Child(int argc, char** argv)
 constexpr int PassMs = 500;
 constexpr int LoopMs = 6000;
 
-// The seams of a loop: how far each pass started from one period after the one before, in
-// milliseconds; nothing when the server or the child failed.
-std::optional<std::vector<double>> LoopSeams(const QString& way, const QString& file)
-{
-    fixtures::SoundServer server;
-    if (!server.ok() || !server.startRecording())
-        return std::nullopt;
-    QProcess child;
-    child.setProcessEnvironment(server.clientEnvironment());
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child"), QStringLiteral("loop"), way, file, QString::number(LoopMs)});
-    if (!child.waitForFinished(120000) || child.exitCode() != 0)
-        return std::nullopt;
-    server.stopRecording();
-    const QList<fixtures::SoundStretch> passes = fixtures::JoinStretches(server.stretches(), 150);
+struct LoopHeard {
+    // How far each pass started from one period after the one before, in milliseconds.
     std::vector<double> seams;
-    for (qsizetype i = 1; i < passes.size(); ++i)
-        seams.push_back(std::abs(double(passes[i].startMs - passes[i - 1].startMs - PassMs)));
-    // A loop that fell silent has a seam as long as the silence left.
-    if (passes.isEmpty() || server.recordedMs() - passes.last().endMs > PassMs)
-        seams.push_back(double(server.recordedMs() - (passes.isEmpty() ? 0 : passes.last().endMs)));
-    return seams;
-}
+    // From the first pass's start to the last's, over the passes between: the loop's period.
+    double periodMs = 0;
+};
 
-std::optional<double> EndDelay(const QString& way, const QString& file)
+// Runs this program as a child (`arguments` after "--child") that plays into the server; what it
+// printed once it has ended well, or nothing.
+std::optional<QByteArray> RunChildIntoServer(const fixtures::SoundServer& server, const QStringList& arguments)
 {
-    fixtures::SoundServer server;
     if (!server.ok())
         return std::nullopt;
     QProcess child;
     child.setProcessEnvironment(server.clientEnvironment());
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child"), QStringLiteral("once"), way, file, QString::number(PassMs)});
+    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + arguments);
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
         return std::nullopt;
+    return child.readAllStandardOutput();
+}
+
+// The number a child printed.
+std::optional<double> PrintedNumber(const std::optional<QByteArray>& printed)
+{
     bool ok = false;
-    const double value = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    const double value = printed ? printed->trimmed().toDouble(&ok) : 0;
     return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// What a loop of the file sounds like; nothing when the server or the child failed.
+std::optional<LoopHeard> HearLoop(const QString& way, const QString& file)
+{
+    fixtures::SoundServer server;
+    if (!server.startRecording() || !RunChildIntoServer(server, {"loop", way, file, QString::number(LoopMs)}))
+        return std::nullopt;
+    server.stopRecording();
+    const QList<fixtures::SoundStretch> passes = fixtures::JoinStretches(server.stretches(), 150);
+    LoopHeard heard;
+    for (qsizetype i = 1; i < passes.size(); ++i)
+        heard.seams.push_back(std::abs(double(passes[i].startMs - passes[i - 1].startMs - PassMs)));
+    if (passes.size() > 1)
+        heard.periodMs = double(passes.last().startMs - passes.first().startMs) / double(passes.size() - 1);
+    // A loop that fell silent has a seam as long as the silence left.
+    if (passes.isEmpty() || server.recordedMs() - passes.last().endMs > PassMs)
+        heard.seams.push_back(double(server.recordedMs() - (passes.isEmpty() ? 0 : passes.last().endMs)));
+    return heard;
+}
+
+// The mean time between the strokes of a tune played once under a volume ramp, in milliseconds.
+std::optional<double> StrokesApartUnderARamp(const QString& file)
+{
+    fixtures::SoundServer server;
+    if (!server.startRecording() || !RunChildIntoServer(server, {"ramp", "library", file, "0"}))
+        return std::nullopt;
+    server.stopRecording();
+    const QList<fixtures::SoundStretch> strokes = fixtures::JoinStretches(server.stretches(), 50);
+    if (strokes.size() < 2)
+        return std::nullopt;
+    return double(strokes.last().startMs - strokes.first().startMs) / double(strokes.size() - 1);
+}
+
+// The milliseconds from a play after a stop to its first sound.
+std::optional<double> PlayAfterAStop(const QString& file)
+{
+    fixtures::SoundServer server;
+    if (!server.startRecording())
+        return std::nullopt;
+    return PrintedNumber(RunChildIntoServer(server, {"again", "library", file, server.recordingFile()}));
+}
+
+std::optional<double> EndDelay(const QString& way, const QString& file)
+{
+    const fixtures::SoundServer server;
+    return PrintedNumber(RunChildIntoServer(server, {"once", way, file, QString::number(PassMs)}));
 }
 
 // ---- The parent: rounds in turns ----
 
 struct Files {
     QTemporaryDir folder;
-    QString midi, wav, home, device, passWav, passMidi;
+    QString midi, wav, home, device, passWav, passMidi, strokes, instruments, longWav;
 };
 
 Files* Prepared = nullptr;
@@ -352,7 +454,7 @@ void PrintServerFigures(const Files& files)
         return;
     }
     std::printf("\nthrough a sound server (a null sink in real time), a pass of %d ms looped for %d ms:\n", PassMs, LoopMs);
-    std::printf("  %-34s %14s %14s\n", "", "median seam", "worst seam");
+    std::printf("  %-34s %14s %14s %14s\n", "", "median seam", "worst seam", "mean period");
     const struct {
         const char* name;
         const char* way;
@@ -364,12 +466,13 @@ void PrintServerFigures(const Files& files)
         {"MIDI, GStreamer's MIDI path", "qt", &files.passMidi},
     };
     for (const auto& each : loops) {
-        const std::optional<std::vector<double>> seams = LoopSeams(QString::fromLatin1(each.way), *each.file);
-        if (!seams || seams->empty()) {
+        const std::optional<LoopHeard> heard = HearLoop(QString::fromLatin1(each.way), *each.file);
+        if (!heard || heard->seams.empty()) {
             std::printf("  %-34s %14s\n", each.name, "not measured");
             continue;
         }
-        std::printf("  %-34s %11.1f ms %11.1f ms\n", each.name, Median(*seams), *std::max_element(seams->begin(), seams->end()));
+        std::printf("  %-34s %11.1f ms %11.1f ms %11.2f ms (file %d ms)\n", each.name, Median(heard->seams),
+                    *std::max_element(heard->seams.begin(), heard->seams.end()), heard->periodMs, PassMs);
     }
     std::printf("\nplayed once: the end event after the file's length (medians of %d rounds, with the first sound's delay):\n", 3);
     for (const auto& each : loops) {
@@ -383,6 +486,41 @@ void PrintServerFigures(const Files& files)
         else
             std::printf("  %-34s %11.1f ms\n", each.name, Median(delays));
     }
+    std::printf("\nthe library, strokes written 250 ms apart, the volume changed every 16 ms (median of 3):\n");
+    std::vector<double> apart;
+    for (int round = 0; round < 3; ++round) {
+        if (const std::optional<double> value = StrokesApartUnderARamp(files.strokes))
+            apart.push_back(*value);
+    }
+    if (apart.empty())
+        std::printf("  %-34s %14s\n", "MIDI", "not measured");
+    else
+        std::printf("  %-34s %11.1f ms (tempo %+.2f%%)\n", "MIDI", Median(apart), (250.0 / Median(apart) - 1) * 100);
+    std::printf("\nthe library, a looped file played again 300 ms after a stop: its first sound (median, worst of 5):\n");
+    for (const auto& each : {std::pair{"WAV", &files.passWav}, std::pair{"MIDI", &files.passMidi}}) {
+        std::vector<double> delays;
+        for (int round = 0; round < 5; ++round) {
+            if (const std::optional<double> delay = PlayAfterAStop(*each.second))
+                delays.push_back(*delay);
+        }
+        if (delays.empty())
+            std::printf("  %-34s %14s\n", each.first, "not measured");
+        else
+            std::printf("  %-34s %11.1f ms %11.1f ms\n", each.first, Median(delays), *std::max_element(delays.begin(), delays.end()));
+    }
+}
+
+// Strokes of a wood block 250 ms apart (96 ticks a half second), eight of them.
+QByteArray StrokesMidi()
+{
+    using fixtures::MidiDelta;
+    QByteArray events = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+    for (int i = 0; i < 8; ++i) {
+        events += MidiDelta(i == 0 ? 0 : 24) + QByteArray("\x99\x4C\x78", 3);
+        events += MidiDelta(24) + QByteArray("\x89\x4C\x40", 3);
+    }
+    events += MidiDelta(24) + QByteArray("\xFF\x2F\x00", 3);
+    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events);
 }
 
 } // namespace
@@ -406,8 +544,19 @@ int main(int argc, char** argv)
     };
     files.passWav = files.folder.filePath(QStringLiteral("pass.wav"));
     files.passMidi = files.folder.filePath(QStringLiteral("pass.mid"));
+    files.strokes = files.folder.filePath(QStringLiteral("strokes.mid"));
+    QStringList instruments;
+    for (const int program : {0, 19, 24, 40, 56, 73, 48}) {
+        instruments << files.folder.filePath(QStringLiteral("instrument%1.mid").arg(program));
+        if (!write(instruments.last(), fixtures::MidiInstrumentTune(program, 8))) {
+            std::printf("cannot write the files\n");
+            return 1;
+        }
+    }
+    files.instruments = instruments.join(u',');
     if (!write(files.midi, fixtures::MidiTune(8)) || !write(files.wav, fixtures::ToneWav(2000))
         || !write(files.passWav, fixtures::ToneAndSilenceWav({PassMs / 2, PassMs / 2})) || !write(files.passMidi, fixtures::OrganPassMidi())
+        || !write(files.strokes, StrokesMidi())
         || !write(files.home + QStringLiteral("/.asoundrc"),
                   "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + files.device.toLocal8Bit()
                       + "\"\n  format \"raw\"\n}\n")) {
@@ -457,11 +606,18 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_MidiNextFile/iterations:1/manual_time", "BM_GStreamerMidiNextFile/iterations:1/manual_time",
                         "GStreamer's MIDI path, next file", Width);
 
-    std::printf("\nresident memory (VmRSS) with MIDI files playing at once, after 3 s:\n");
-    for (const char* way : {"library", "gstreamer"}) {
+    std::printf("\nresident memory (VmRSS) with files playing at once, looped, after 3 s (seven MIDI files of seven "
+                "instruments):\n");
+    const struct {
+        const char* name;
+        const char* way;
+        QString file;
+    } memories[] = {{"library, WAV", "library", files.wav}, {"library, MIDI", "library", files.instruments},
+                    {"gstreamer, MIDI", "gstreamer", files.instruments}};
+    for (const auto& each : memories) {
         for (const int count : {1, 7}) {
-            const std::optional<double> kib = RunChild({"memory", way, files.midi, QString::number(count)});
-            std::printf("  %-10s %d file%s: %s\n", way, count, count == 1 ? " " : "s",
+            const std::optional<double> kib = RunChild({"memory", each.way, each.file, QString::number(count)});
+            std::printf("  %-16s %d file%s: %s\n", each.name, count, count == 1 ? " " : "s",
                         kib ? qPrintable(QStringLiteral("%1 MiB").arg(*kib / 1024, 0, 'f', 1)) : "not measured");
         }
     }

@@ -26,6 +26,10 @@ inline constexpr const char* FluidSynthLibraryFile = "libfluidsynth.so.3";
     X(fluid_synth_sfload)                                                                                 \
     X(fluid_synth_system_reset)                                                                           \
     X(fluid_synth_all_notes_off)                                                                          \
+    X(fluid_synth_count_midi_channels)                                                                    \
+    X(fluid_synth_cc)                                                                                     \
+    X(fluid_synth_pitch_wheel_sens)                                                                       \
+    X(fluid_synth_program_change)                                                                         \
     X(fluid_synth_get_active_voice_count)                                                                 \
     X(fluid_synth_write_float)                                                                            \
     X(new_fluid_player)                                                                                   \

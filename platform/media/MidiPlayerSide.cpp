@@ -3,19 +3,20 @@
 // to the sound device that every other sound reaches.
 //
 // Between commands the side renders a block whenever the pipeline's queue is low. A pass through
-// the file ends once the player has played the file's last event, counted in rendered samples (the
-// player's own status says "playing" while notes ring, and long after); the next pass starts at
-// once, the last one ends when its notes have rung out, within TailFrames. A seek or a stop
-// flushes what is queued and keeps the sound device; a player idle for a second lets it go. A
-// MIDI file reaches FluidSynth only as our own reader wrote it again (MidiSequence.h), so the
-// player is never handed what its own reader would choke on. Loops are played by the loop, never by FluidSynth's playlist (which
-// spins in one call on a file of no length); a pass lasts at least MinimumPassFrames, and a file
-// whose rendering costs more processor time than most of the time it plays is stopped with an
-// error. The synthesizer, with the General MIDI sound font, is made the first time a MIDI file
-// loads (or taken from the set-up thread, which read it ahead: SoundFont.h) and kept for the next:
-// FluidSynth's sample cache holds one copy of the font's samples for the whole program, however
-// many synthesizers use it. FluidSynth itself is loaded then (FluidSynthLibrary.h): where it is
-// missing, MIDI files say so, and nothing else is lost.
+// the file lasts the file's length, counted in rendered samples (the player's own status says
+// "playing" while notes ring, and long after); the next pass starts on that sample, within the
+// block, from the channels a file starts with; the last one ends when its notes have rung out,
+// within TailFrames. A seek flushes what is queued, a stop lets the output's stream go; both keep
+// the sound device, and a player idle for a second lets it go. A MIDI file reaches FluidSynth only
+// as our own reader wrote it again (MidiSequence.h), so the player is never handed what its own
+// reader would choke on. Loops are played by the loop, never by FluidSynth's playlist (which spins
+// in one call on a file of no length); a pass lasts at least MinimumPassFrames, and a file whose
+// rendering costs more processor time than most of the time it plays is stopped with an error.
+// The synthesizer, with the General MIDI sound font, is made the first time a MIDI file loads (or
+// taken from the set-up thread, which read it ahead: SoundFont.h) and kept for the next; it loads
+// the samples of the instruments its channels take, and FluidSynth's sample cache holds one copy
+// of each for the whole program, however many synthesizers use it. FluidSynth itself is loaded
+// then (FluidSynthLibrary.h): where it is missing, MIDI files say so, and nothing else is lost.
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/MidiSequence.h"
@@ -44,6 +45,9 @@ constexpr int SampleRate = SynthesizerSampleRate;
 constexpr int Channels = 2;
 // One block rendered at a time: about 12 ms.
 constexpr int BlockFrames = 512;
+// FluidSynth renders, and its player plays events, in steps of this many frames: a pass ends, and
+// the next begins, between two of them, the one nearest to where the file's own length puts it.
+constexpr int StepFrames = 64;
 // How much the pipeline's queue holds ahead of what plays: about 100 ms.
 constexpr guint64 QueueBytes = guint64(SampleRate) * Channels * sizeof(float) / 10;
 // A pass through the file lasts at least this long before it plays again: a file of no length
@@ -129,11 +133,15 @@ public:
             return;
         if (!makePipeline())
             return;
-        if (!player_ && !makePlayer())
-            return;
+        if (!player_) {
+            if (!makePlayer())
+                return;
+            passFromSeconds_ = 0;
+        }
         fluid_->fluid_player_play(player_);
         passes_ = 0;
         passFrames_ = 0;
+        passLateFrames_ = 0;
         resetProcessorStretch();
         gst_element_set_state(pipeline_, GST_STATE_PLAYING);
         phase_ = Phase::Playing;
@@ -177,6 +185,10 @@ public:
             return;
         }
         position_ = std::min(sequence_->milliseconds(tick), sequence_->durationMilliseconds());
+        passFromSeconds_ = sequence_->seconds(tick);
+        // The player sets the channels up from the file's start to the position, as the file
+        // leaves them there, from where a file starts, not from where the last pass left them.
+        resetChannels();
         if (!sounding)
             return;
         // What is queued was rendered before the seek: it goes, the sound device stays. The
@@ -185,6 +197,7 @@ public:
         flushQueued();
         fluid_->fluid_player_play(player_);
         passFrames_ = 0;
+        passLateFrames_ = 0;
         if (phase_ == Phase::Paused)
             pausedIn_ = Phase::Playing;
         else
@@ -196,8 +209,10 @@ public:
         settings_of_ = settings;
         if (volume_)
             g_object_set(volume_, "volume", double(std::clamp(settings.gain, 0.0f, 1.0f)), nullptr);
-        if (player_)
-            fluid_->fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempoOf(settings.rate));
+        // Setting the tempo restarts the player's clock from its last whole tick, so it is set only
+        // when it changes: a fade's gain, given every frame, would slow the tune.
+        if (player_ && tempoOf(settings.rate) != playerTempo_)
+            setTempo();
     }
 
     void report() override
@@ -318,8 +333,43 @@ private:
             dropPlayer();
             return false;
         }
-        fluid_->fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, tempoOf(settings_of_.rate));
+        setTempo();
         return true;
+    }
+
+    void setTempo()
+    {
+        playerTempo_ = tempoOf(settings_of_.rate);
+        fluid_->fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, playerTempo_);
+    }
+
+    // Puts every channel back to what a file starts from, the General MIDI defaults a new
+    // synthesizer has, as controller and program messages would: the voices still ringing take
+    // the new values and ring on, where a reset of the synthesizer would cut them.
+    void resetChannels()
+    {
+        const int channels = fluid_->fluid_synth_count_midi_channels(synth_);
+        // Every controller but the volume, pan, balance, bank, effects and sound controllers: the
+        // pitch wheel, pressure, modulation, expression, the pedals, the parameter numbers.
+        for (int channel = 0; channel < channels; ++channel)
+            fluid_->fluid_synth_cc(synth_, channel, 121, 0);
+        for (int channel = 0; channel < channels; ++channel) {
+            const auto cc = [&](int controller, int value) { fluid_->fluid_synth_cc(synth_, channel, controller, value); };
+            cc(7, 100); // volume
+            cc(39, 0);
+            cc(10, 64); // pan
+            cc(42, 0);
+            cc(8, 64); // balance
+            cc(40, 0);
+            for (int sound = 70; sound <= 79; ++sound)
+                cc(sound, 64);
+            for (int effect = 91; effect <= 95; ++effect)
+                cc(effect, 0);
+            fluid_->fluid_synth_pitch_wheel_sens(synth_, channel, 2);
+            cc(0, 0); // bank
+            cc(32, 0);
+            fluid_->fluid_synth_program_change(synth_, channel, 0);
+        }
     }
 
     void dropPlayer()
@@ -332,7 +382,9 @@ private:
     }
 
     // Silences the synthesizer and drops what is queued; the player stays where it is. The
-    // sound device is kept a while, for a play that follows.
+    // sound device is kept a while, for a play that follows; the output's stream and clock are
+    // not: a sound server's stream paused through a stop may start again on a clock run ahead
+    // and drop the first half second of the next play as late.
     void stopPlaying()
     {
         if (phase_ == Phase::Idle)
@@ -340,8 +392,8 @@ private:
         if (player_)
             fluid_->fluid_player_stop(player_);
         fluid_->fluid_synth_system_reset(synth_);
-        gst_element_set_state(pipeline_, GST_STATE_PAUSED);
-        flushQueued();
+        gst_element_set_state(pipeline_, GST_STATE_READY);
+        pushedFrames_ = 0;
         phase_ = Phase::Idle;
         idleSince_.start();
     }
@@ -376,33 +428,64 @@ private:
             return 5;
         renderBlock();
         if (phase_ != Phase::Playing)
-            return -1; // stopped by what the block met
-        const qint64 tick = fluid_->fluid_player_get_current_tick(player_);
-        position_ = std::min(sequence_->milliseconds(tick), sequence_->durationMilliseconds());
-        // The pass goes on until the player has played the file's last event.
-        if (tick < sequence_->lastTick() || passFrames_ < MinimumPassFrames)
-            return 0;
+            return phase_ == Phase::Ending ? 0 : -1; // stopped by what the block met
+        position_ = std::min(sequence_->milliseconds(fluid_->fluid_player_get_current_tick(player_)),
+                             sequence_->durationMilliseconds());
+        return 0;
+    }
+
+    // How many frames this pass lasts by the file: from where it started in the file to its last
+    // event, at the rate.
+    double passLengthFrames() const
+    {
+        const double seconds = sequence_->seconds(sequence_->lastTick()) - passFromSeconds_;
+        return std::max(seconds * SampleRate / tempoOf(settings_of_.rate), double(MinimumPassFrames));
+    }
+
+    // Whether the pass ends before the next step: this is the step nearest to the frame where the
+    // file's length ends the pass (counted from where the pass would have started had the one
+    // before ended on its frame, so that the steps' rounding never adds up), and the player has
+    // come that far. It tells its tick as of the step before, rounded down to a whole tick: it has
+    // come as far as the end when the tick after lies within two steps of it. What it has not
+    // played of the file's last moment is let go with the pass: its notes are released, and the
+    // channels are set afresh.
+    bool passEndsHere() const
+    {
+        if (passFrames_ < MinimumPassFrames
+            || double(passFrames_ + StepFrames / 2) < passLengthFrames() - passLateFrames_)
+            return false;
+        const qint64 lastTick = sequence_->lastTick();
+        const qint64 reached = std::min<qint64>(fluid_->fluid_player_get_current_tick(player_) + 1, lastTick);
+        const double stepsSeconds = 2.0 * StepFrames * tempoOf(settings_of_.rate) / SampleRate;
+        return sequence_->seconds(reached) >= sequence_->seconds(lastTick) - stepsSeconds;
+    }
+
+    // The next pass starts here, or, after the last, its notes ring out.
+    void endPass()
+    {
+        // A pass that ran long (its player slowed by a change of rate) is no rounding to make up.
+        passLateFrames_ = std::clamp(double(passFrames_) - (passLengthFrames() - passLateFrames_), -double(StepFrames),
+                                     double(StepFrames));
         ++passes_;
+        // The notes still sounding are let go, and ring on.
+        fluid_->fluid_synth_all_notes_off(synth_, -1);
         if (settings_of_.loops < 0 || passes_ < std::max(settings_of_.loops, 1)) {
-            // The notes still sounding are let go, and ring into the next pass.
-            fluid_->fluid_synth_all_notes_off(synth_, -1);
+            resetChannels();
             if (!makePlayer()) {
                 stopPlaying();
-                return -1;
+                return;
             }
             fluid_->fluid_player_play(player_);
+            passFromSeconds_ = 0;
             passFrames_ = 0;
             position_ = 0;
-            return 0;
+            return;
         }
-        // The last pass: its notes are let go and ring out.
         dropPlayer();
-        fluid_->fluid_synth_all_notes_off(synth_, -1);
         position_ = sequence_->durationMilliseconds();
         phase_ = Phase::Ending;
         tailFrames_ = 0;
         endWait_.start();
-        return 0;
     }
 
     // Renders the notes still ringing after the end (for TailFrames at most: a note held by the
@@ -434,6 +517,7 @@ private:
         return -1;
     }
 
+    // Renders a block and queues it; a pass that ends within it ends on its frame.
     void renderBlock()
     {
         const qint64 before = ThreadProcessorNanoseconds();
@@ -442,16 +526,26 @@ private:
         GstFlowReturn flow = buffer ? GST_FLOW_OK : GST_FLOW_ERROR;
         if (buffer && gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
             auto* samples = reinterpret_cast<float*>(map.data);
-            fluid_->fluid_synth_write_float(synth_, BlockFrames, samples, 0, Channels, samples, 1, Channels);
+            for (int done = 0; done < BlockFrames && phase_ != Phase::Idle; done += StepFrames) {
+                if (phase_ == Phase::Playing && passEndsHere())
+                    endPass();
+                if (phase_ == Phase::Idle)
+                    break;
+                float* step = samples + std::ptrdiff_t(done) * Channels;
+                fluid_->fluid_synth_write_float(synth_, StepFrames, step, 0, Channels, step, 1, Channels);
+                passFrames_ += StepFrames;
+            }
             gst_buffer_unmap(buffer, &map);
-            GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(guint64(pushedFrames_), GST_SECOND, SampleRate);
-            GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(BlockFrames, GST_SECOND, SampleRate);
-            g_signal_emit_by_name(source_, "push-buffer", buffer, &flow);
+            // A pass that could not follow stopped the player: nothing more is queued.
+            if (phase_ != Phase::Idle) {
+                GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(guint64(pushedFrames_), GST_SECOND, SampleRate);
+                GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(BlockFrames, GST_SECOND, SampleRate);
+                g_signal_emit_by_name(source_, "push-buffer", buffer, &flow);
+                pushedFrames_ += BlockFrames;
+            }
         }
         if (buffer)
             gst_buffer_unref(buffer);
-        pushedFrames_ += BlockFrames;
-        passFrames_ += BlockFrames;
         countProcessorTime(ThreadProcessorNanoseconds() - before);
         // A queue that takes nothing never fills: the loop would render without a pause.
         if (flow != GST_FLOW_OK && phase_ != Phase::Idle) {
@@ -536,6 +630,12 @@ private:
     qint64 position_ = 0;
     int passes_ = 0;
     qint64 passFrames_ = 0;
+    // How many frames the pass started after the frame where the file's length put its start.
+    double passLateFrames_ = 0;
+    // Where in the file the pass started (a seek's position, else 0).
+    double passFromSeconds_ = 0;
+    // The tempo the player was last given.
+    double playerTempo_ = 1;
     qint64 pushedFrames_ = 0; // since the pipeline last started from its beginning
     qint64 tailFrames_ = 0;
     QElapsedTimer endWait_;

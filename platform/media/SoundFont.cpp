@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 
@@ -30,6 +32,18 @@ QMutex& Loading()
 
 std::atomic<int> fontLoads{0};
 
+// For tests: run as a load of the font begins, one load at a time.
+struct LoadHolding {
+    std::mutex mutex;
+    std::function<void()> hold;
+};
+
+LoadHolding& LoadHold()
+{
+    static LoadHolding& holding = *new LoadHolding;
+    return holding;
+}
+
 // The font read ahead: asked on the window thread (Coming), read on the set-up thread (Reading,
 // then Ready, or Over when it could not be), taken by the first MIDI player (Over).
 struct ReadAhead {
@@ -39,6 +53,8 @@ struct ReadAhead {
     Stage stage = Stage::None;
     // A player waits for it: a later one loads the font itself.
     bool claimed = false;
+    // Reading, the set-up thread has its turn to load the font (no other load goes on).
+    bool loading = false;
     QString font;
     Synthesizer made;
 };
@@ -96,18 +112,32 @@ fluid_settings_t* NewSynthesizerSettings(const FluidSynth& fluid)
     return settings;
 }
 
-fluid_synth_t* LoadSoundFont(const FluidSynth& fluid, fluid_settings_t* settings, const QString& font,
-                             CommandLedger* ledger)
+namespace {
+
+// Loads the font on a new synthesizer once no other load goes on; `began` is told when this one's
+// turn has come.
+fluid_synth_t* LoadInTurn(const FluidSynth& fluid, fluid_settings_t* settings, const QString& font,
+                          CommandLedger* ledger, const std::function<void()>& began)
 {
     if (!settings)
         return nullptr;
+    // The wait for another's load is no work of the system's: the player's own deadline runs.
     const QMutexLocker lock(&Loading());
+    if (began)
+        began();
     if (ledger)
         ledger->systemWork(true);
     const auto worked = qScopeGuard([ledger] {
         if (ledger)
             ledger->systemWork(false);
     });
+    std::function<void()> hold;
+    {
+        const std::lock_guard holding(LoadHold().mutex);
+        hold = LoadHold().hold;
+    }
+    if (hold)
+        hold();
     fontLoads.fetch_add(1);
     fluid_synth_t* synth = fluid.new_fluid_synth(settings);
     if (synth && fluid.fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
@@ -115,6 +145,14 @@ fluid_synth_t* LoadSoundFont(const FluidSynth& fluid, fluid_settings_t* settings
         synth = nullptr;
     }
     return synth;
+}
+
+} // namespace
+
+fluid_synth_t* LoadSoundFont(const FluidSynth& fluid, fluid_settings_t* settings, const QString& font,
+                             CommandLedger* ledger)
+{
+    return LoadInTurn(fluid, settings, font, ledger, {});
 }
 
 bool AskSoundFontReadAhead()
@@ -144,7 +182,13 @@ void ReadSoundFontAhead()
     const QString font = GeneralMidiSoundFont();
     if (made.fluid && !font.isEmpty()) {
         made.settings = NewSynthesizerSettings(*made.fluid);
-        made.synth = LoadSoundFont(*made.fluid, made.settings, font, nullptr);
+        made.synth = LoadInTurn(*made.fluid, made.settings, font, nullptr, [&ahead] {
+            {
+                const std::lock_guard lock(ahead.mutex);
+                ahead.loading = true;
+            }
+            ahead.ended.notify_all();
+        });
         if (!made.synth)
             Drop(made);
     }
@@ -152,6 +196,7 @@ void ReadSoundFontAhead()
         const std::lock_guard lock(ahead.mutex);
         ahead.font = font;
         ahead.made = made;
+        ahead.loading = false;
         ahead.stage = made.synth ? ReadAhead::Stage::Ready : ReadAhead::Stage::Over;
     }
     ahead.ended.notify_all();
@@ -171,9 +216,21 @@ std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, con
     const auto underWay = [&ahead] {
         return ahead.stage == ReadAhead::Stage::Coming || ahead.stage == ReadAhead::Stage::Reading;
     };
+    // The set-up's work and the font's loading are the system's; a wait while the read-ahead waits
+    // behind another player's load runs the deadline, as that player's own wait would.
+    const auto behind = [&ahead] { return ahead.stage == ReadAhead::Stage::Reading && !ahead.loading; };
     if (underWay() && !ahead.claimed) {
         ahead.claimed = true;
-        WaitAsSystemWork(ledger, lock, ahead.ended, underWay);
+        while (underWay() && !ProgramEnding()) {
+            if (behind()) {
+                ahead.ended.wait_for(lock, std::chrono::milliseconds(50));
+                continue;
+            }
+            WaitAsSystemWork(ledger, lock, ahead.ended, [&] { return underWay() && !behind(); });
+            // Past the system's limit (or at the program's end) it waits no longer.
+            if (underWay() && !behind())
+                break;
+        }
     }
     if (ahead.stage != ReadAhead::Stage::Ready || ahead.font != font || ahead.made.fluid != &fluid)
         return std::nullopt;
@@ -181,6 +238,12 @@ std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, con
     ahead.made = Synthesizer();
     ahead.stage = ReadAhead::Stage::Over;
     return taken;
+}
+
+void SetSoundFontLoadHold(std::function<void()> hold)
+{
+    const std::lock_guard lock(LoadHold().mutex);
+    LoadHold().hold = std::move(hold);
 }
 
 int SoundFontLoads()
@@ -202,6 +265,7 @@ void ForgetSoundFontReadAhead()
     Drop(ahead.made);
     ahead.stage = ReadAhead::Stage::None;
     ahead.claimed = false;
+    ahead.loading = false;
     ahead.font = QString();
 }
 

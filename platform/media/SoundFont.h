@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform::media {
@@ -18,8 +19,9 @@ namespace platform::media {
 // The rate of the samples a synthesizer renders.
 inline constexpr int SynthesizerSampleRate = 44100;
 // Whether a synthesizer loads a preset's samples only when a channel first takes it, instead of
-// the whole font as it starts.
-inline constexpr bool SoundFontSamplesOnDemand = false;
+// the whole font as it starts: a MIDI file then costs its instruments, not the font's 140 MB.
+// FluidSynth's sample cache still holds each sample loaded once for all synthesizers.
+inline constexpr bool SoundFontSamplesOnDemand = true;
 
 // The installed General MIDI sound font: the system's default one, else FluidR3; empty when
 // there is none.
@@ -54,7 +56,8 @@ void ReadSoundFontAhead();
 bool SoundFontReadAheadComing();
 // On a MIDI player's thread: the synthesizer read ahead with that font, for the first player that
 // asks, which waits (as the system's work) while it is being made; nothing when none was asked,
-// another player took it, or it could not be made (FluidSynth not loaded, say).
+// another player took it, or it could not be made (FluidSynth not loaded, say). While the
+// read-ahead waits its turn behind another player's load, the wait counts against the deadline.
 std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, const QString& font, CommandLedger& ledger);
 
 // For tests: how many times a synthesizer has loaded the sound font in this program; whether a
@@ -63,5 +66,8 @@ std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, con
 int SoundFontLoads();
 bool SynthesizerReadAheadWaits();
 void ForgetSoundFontReadAhead();
+// For tests: run as each load of the font begins, while no other load goes on (a load that takes
+// as long as the test holds it); nothing when empty.
+void SetSoundFontLoadHold(std::function<void()> hold);
 
 } // namespace platform::media

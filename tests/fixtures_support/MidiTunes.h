@@ -41,6 +41,14 @@ inline QByteArray MidiTune(int notes = 8, quint16 division = 96)
     return MidiHeader(0, 1, division) + MidiTrack(MidiTuneEvents(notes, division / 2, 500000));
 }
 
+// `notes` notes of a quarter second each on an instrument (a General MIDI program).
+inline QByteArray MidiInstrumentTune(int program, int notes)
+{
+    QByteArray events = MidiTuneEvents(notes, 48, 500000);
+    events.replace(QByteArray("\xC0\x00", 2), QByteArray("\xC0", 1) + char(program));
+    return MidiHeader(0, 1, 96) + MidiTrack(events);
+}
+
 // A one-note MIDI file of one 500 ms pass: 100 ticks a quarter at 500,000 microseconds a quarter
 // make a tick 5 ms. An organ's C5, which holds its loudness, sounds from 0 to 250 ms and rings out
 // shortly after its note-off; the track ends at 500 ms.

@@ -51,6 +51,8 @@ public:
     // did not grow that far within timeoutMs.
     bool waitForRecordedMs(qint64 ms, int timeoutMs = 60000) const;
     QByteArray recording() const;
+    // The file the recording grows in (for a program of its own to read).
+    const QString& recordingFile() const { return recordingFile_; }
     QList<SoundStretch> stretches() const { return SoundStretches(recording()); }
 
     // The server's process id (0 when it is not running) and its folder, to check the clean-up.

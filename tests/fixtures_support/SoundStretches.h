@@ -91,6 +91,21 @@ inline QList<SoundStretch> JoinStretches(const QList<SoundStretch>& heard, qint6
     return joined;
 }
 
+// The first frame from fromFrame on (before toFrame) where a sample of either channel is louder
+// than threshold: an onset to the sample; -1 where there is none.
+inline qint64 FirstLoudFrame(const QByteArray& recording, qint64 fromFrame, qint64 toFrame, double threshold)
+{
+    const qint64 frames = std::min<qint64>(toFrame, recording.size() / RecordingFrameBytes);
+    const auto* samples = reinterpret_cast<const uchar*>(recording.constData());
+    for (qint64 frame = std::max<qint64>(fromFrame, 0); frame < frames; ++frame) {
+        for (int channel = 0; channel < 2; ++channel) {
+            if (std::abs(double(qFromLittleEndian<qint16>(samples + (frame * 2 + channel) * 2))) > threshold)
+                return frame;
+        }
+    }
+    return -1;
+}
+
 // "start-end" of each stretch, for failure messages.
 inline QString StretchesText(const QList<SoundStretch>& stretches)
 {

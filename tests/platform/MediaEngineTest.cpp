@@ -313,6 +313,54 @@ TEST_F(MediaEngine, TheSoundFontReadAheadServesTheFirstMidiFile)
     EXPECT_EQ(media::SoundFontLoads(), loads + 1);
 }
 
+// A MIDI player whose sound font waits its turn behind another player's load of it, itself or
+// through the font read ahead, waits against its own deadline and is given up; the player whose
+// load takes long (the system's work) is not, and plays once its load is done.
+TEST_F(MediaEngine, AWaitBehindAnotherPlayersSoundFontLoadCountsAgainstTheDeadline)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    media::ForgetSoundFontReadAhead();
+    media::SetCommandDeadlineMilliseconds(3000);
+    // Shared with the loading thread, which may wait in the hold after the test has ended.
+    const auto released = std::make_shared<QSemaphore>();
+    const auto loads = std::make_shared<std::atomic<int>>(0);
+    media::SetSoundFontLoadHold([released, loads] {
+        if (loads->fetch_add(1) == 0)
+            released->acquire();
+    });
+    const auto release = qScopeGuard([released] {
+        media::SetSoundFontLoadHold({});
+        released->release();
+    });
+    QtMediaPlayer loading;
+    loading.setVolume(-3000);
+    loading.setFileName(write("loading.mid", fixtures::MidiTune(2)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads->load() > 0; }, 60000));
+    // The font read ahead now waits behind that load, and so does the player that takes it; the
+    // one after loads the font itself, after that load too.
+    platform::PrepareMidi();
+    std::vector<std::unique_ptr<QtMediaPlayer>> behind;
+    for (const QString name : {"ahead.mid", "itself.mid"}) {
+        behind.push_back(std::make_unique<QtMediaPlayer>());
+        behind.back()->setVolume(-3000);
+        behind.back()->setFileName(write(name, fixtures::MidiTune(2)));
+    }
+    for (const auto& player : behind) {
+        const QString stuck = media::StuckFileError(player->FileName());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return player->lastError() == stuck; }, 30000))
+            << qPrintable(player->FileName()) << ": " << qPrintable(player->lastError());
+    }
+    EXPECT_EQ(loading.lastError(), "");
+    media::SetSoundFontLoadHold({});
+    released->release();
+    ASSERT_TRUE(QTest::qWaitFor([] { return media::AbandonedPlayers() == 0; }, 60000)) << media::AbandonedPlayers();
+    EXPECT_TRUE(EndsOrSaysWhy(loading));
+    EXPECT_EQ(loading.lastError(), "");
+    behind.clear();
+    media::ForgetSoundFontReadAhead();
+}
+
 // Where FluidSynth cannot be loaded, MIDI files alone do not play, and say so naming it; a sound
 // file plays on, and MIDI files play again once FluidSynth can be loaded.
 TEST_F(MediaEngine, WithoutFluidSynthOnlyMidiFilesFailAndSaySo)

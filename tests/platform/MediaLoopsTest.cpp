@@ -5,6 +5,7 @@
 #include "RecordingSoundSink.h"
 #include "SoundDevice.h"
 #include "SoundFixtures.h"
+#include "SoundServer.h"
 #include "platform/MediaEngine.h"
 #include "platform/MediaPlayer.h"
 #include "platform/media/PlayerWatch.h"
@@ -20,8 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVideoSink>
+#include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <string_view>
 #include <gtest/gtest.h>
@@ -57,6 +60,52 @@ QByteArray WoodBlockMidi()
 QByteArray HeldStringsMidi()
 {
     return OneNoteMidi(0, 48, 60, 0, 96);
+}
+
+// A second's file on channel 0 that plays a note (on the instrument a channel starts with) from 0
+// to 250 ms and at 300 ms changes the channel by `change`; 96 ticks a quarter at 120 beats a minute.
+QByteArray NoteThenChangeMidi(const QByteArray& change)
+{
+    using fixtures::MidiDelta;
+    QByteArray events = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+    events += MidiDelta(0) + QByteArray("\x90\x3C\x70", 3);
+    events += MidiDelta(48) + QByteArray("\x80\x3C\x40", 3);
+    events += MidiDelta(10) + change;
+    events += MidiDelta(134) + QByteArray("\xFF\x2F\x00", 3);
+    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events);
+}
+
+// `strokes` wood blocks, one every `apartTicks` (96 a half second), in a file that ends one
+// interval after the last.
+QByteArray WoodBlocksMidi(int strokes, quint32 apartTicks)
+{
+    using fixtures::MidiDelta;
+    QByteArray events = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+    for (int i = 0; i < strokes; ++i) {
+        events += MidiDelta(i == 0 ? 0 : apartTicks - 24) + QByteArray("\x99\x4C\x78", 3);
+        events += MidiDelta(24) + QByteArray("\x89\x4C\x40", 3);
+    }
+    events += MidiDelta(apartTicks - 24) + QByteArray("\xFF\x2F\x00", 3);
+    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events);
+}
+
+// How unlike the sound from frame b of a recording is to the sound from frame a, over that many
+// frames: the root mean square of their difference against that of a's sound.
+double Unlikeness(const QByteArray& recording, qint64 a, qint64 b, qint64 frames)
+{
+    const auto* samples = reinterpret_cast<const uchar*>(recording.constData());
+    const qint64 recorded = recording.size() / fixtures::RecordingFrameBytes;
+    if (a < 0 || b < 0 || a + frames > recorded || b + frames > recorded)
+        return std::numeric_limits<double>::infinity();
+    double difference = 0;
+    double sound = 0;
+    for (qint64 i = 0; i < frames * 2; ++i) {
+        const double first = qFromLittleEndian<qint16>(samples + (a * 2 + i) * 2);
+        const double second = qFromLittleEndian<qint16>(samples + (b * 2 + i) * 2);
+        difference += (first - second) * (first - second);
+        sound += first * first;
+    }
+    return sound > 0 ? std::sqrt(difference / sound) : std::numeric_limits<double>::infinity();
 }
 
 // Whether this program has the file open.
@@ -167,19 +216,112 @@ bool HasSoundFont()
 constexpr double SeamToleranceMs = 512 * 1000.0 / 44100 + 5;
 
 // A looped half-second MIDI file strikes its note every half second of samples, from the first
-// pass on: no silence between passes beyond the file's own.
-TEST_F(MediaLoops, ALoopedMidiFileStartsEachPassAtItsOwnPeriod)
+// pass on and to the sample: over a minute of passes, each stroke starts within a millisecond of
+// where the file's length puts it (no silence between passes beyond the file's own, no pass
+// rounded up to a rendered block, no rounding to FluidSynth's steps adding up from pass to pass).
+TEST_F(MediaLoops, ALoopedMidiFileStartsEachPassAtItsOwnPeriodToTheSample)
 {
     if (!HasSoundFont())
         GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
     const QString tune = write(QStringLiteral("block.mid"), WoodBlockMidi());
     std::unique_ptr<platform::MediaEngine> engine = newEngine();
-    ASSERT_NO_FATAL_FAILURE(loopFor(*engine, tune, 3300));
-    const QList<fixtures::SoundStretch> strokes = stretches(50);
-    const std::string heard = fixtures::StretchesText(strokes).toStdString();
-    ASSERT_GE(strokes.size(), 6) << heard;
-    for (qsizetype i = 1; i < 6; ++i)
-        EXPECT_NEAR(double(strokes[i].startMs - strokes[i - 1].startMs), 500.0, SeamToleranceMs) << "pass " << i << "; " << heard;
+    ASSERT_NO_FATAL_FAILURE(loopFor(*engine, tune, 60500));
+    const QByteArray recording = sink.recorded();
+    constexpr qint64 Period = fixtures::RecordingRate / 2;
+    constexpr double Threshold = 2000;
+    const qint64 first = fixtures::FirstLoudFrame(recording, 0, Period / 2, Threshold);
+    ASSERT_GE(first, 0);
+    for (qint64 pass = 1; pass < 120; ++pass) {
+        const qint64 due = first + pass * Period;
+        const qint64 struck = fixtures::FirstLoudFrame(recording, due - Period / 4, due + Period / 4, Threshold);
+        ASSERT_GE(struck, 0) << "no stroke near " << due * 1000.0 / fixtures::RecordingRate << " ms";
+        ASSERT_LE(std::abs(double(struck - due)), fixtures::RecordingRate / 1000.0)
+            << "pass " << pass << " struck " << (struck - due) * 1000.0 / fixtures::RecordingRate << " ms from "
+            << pass * 500 << " ms after the first";
+    }
+}
+
+// Each pass of a looped MIDI file, and a seek to its start, plays from what a file starts with,
+// not from what the pass before left on its channels: a file that ends by turning its channel
+// down, panning it, bending its pitch or changing its instrument plays its first note in every
+// pass as in the first.
+TEST_F(MediaLoops, EachPassAndSeekOfAMidiFileStartsFromTheFilesBeginning)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    const struct {
+        const char* name;
+        QByteArray change;
+    } cases[] = {
+        {"volume", QByteArray("\xB0\x07\x00", 3)},   {"expression", QByteArray("\xB0\x0B\x00", 3)},
+        {"pan", QByteArray("\xB0\x0A\x00", 3)},      {"pitch wheel", QByteArray("\xE0\x7F\x7F", 3)},
+        {"program", QByteArray("\xC0\x38", 2)},
+    };
+    constexpr qint64 Second = fixtures::RecordingRate;
+    constexpr qint64 NoteFrames = Second * 150 / 1000;
+    constexpr double Threshold = 1000;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QString path = write(QString::fromLatin1(each.name) + QStringLiteral(".mid"), NoteThenChangeMidi(each.change));
+        sink.startAnew(folder.filePath(QString::fromLatin1(each.name) + QStringLiteral("-loop.raw")));
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        ASSERT_NO_FATAL_FAILURE(loopFor(*engine, path, 4300));
+        QByteArray recording = sink.recorded();
+        const qint64 first = fixtures::FirstLoudFrame(recording, 0, Second / 2, Threshold);
+        ASSERT_GE(first, 0);
+        for (qint64 pass = 1; pass < 4; ++pass) {
+            const qint64 note = fixtures::FirstLoudFrame(recording, pass * Second - Second / 20, pass * Second + Second / 4, Threshold);
+            EXPECT_LT(Unlikeness(recording, first, note, NoteFrames), 0.2) << "pass " << pass + 1;
+        }
+
+        // Played again past its change, it is taken back to its start.
+        sink.startAnew(folder.filePath(QString::fromLatin1(each.name) + QStringLiteral("-seek.raw")),
+                       fixtures::RecordingSoundSink::InRealTime);
+        engine = newEngine();
+        engine->setSource(path);
+        engine->play();
+        ASSERT_NO_FATAL_FAILURE(waitForRecorded(900));
+        engine->setPositionMilliseconds(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0 || !errors.isEmpty(); }, 60000));
+        ends = 0;
+        ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+        recording = sink.recorded();
+        const qint64 heardFirst = fixtures::FirstLoudFrame(recording, 0, Second / 2, Threshold);
+        ASSERT_GE(heardFirst, 0);
+        const qint64 afterSeek = fixtures::FirstLoudFrame(recording, Second * 9 / 10, 4 * Second, Threshold);
+        EXPECT_LT(Unlikeness(recording, heardFirst, afterSeek, NoteFrames), 0.2) << "after the seek";
+    }
+}
+
+// A change of gain leaves the tempo alone: a tune whose gain changes every drawn frame (as a
+// fade's does) strikes its blocks a quarter second apart.
+TEST_F(MediaLoops, TheGainChangedEveryFrameKeepsTheTempo)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    sink.startAnew(folder.filePath(QStringLiteral("real-time.raw")), fixtures::RecordingSoundSink::InRealTime);
+    constexpr int Strokes = 8;
+    const QString tune = write(QStringLiteral("blocks.mid"), WoodBlocksMidi(Strokes, 48));
+    std::unique_ptr<platform::MediaEngine> engine = newEngine();
+    engine->setSource(tune);
+    engine->play();
+    for (int frame = 0; ends == 0 && errors.isEmpty(); ++frame) {
+        engine->setGain(frame % 2 ? 0.8f : 1.0f);
+        QTest::qWait(16);
+    }
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    const QByteArray recording = sink.recorded();
+    constexpr qint64 Apart = fixtures::RecordingRate / 4;
+    constexpr double Threshold = 1500;
+    const qint64 first = fixtures::FirstLoudFrame(recording, 0, Apart / 2, Threshold);
+    ASSERT_GE(first, 0);
+    qint64 last = first;
+    for (int stroke = 1; stroke < Strokes; ++stroke) {
+        last = fixtures::FirstLoudFrame(recording, last + Apart / 2, last + 2 * Apart, Threshold);
+        ASSERT_GE(last, 0) << "stroke " << stroke << " not heard";
+    }
+    const double apartMs = double(last - first) / (Strokes - 1) * 1000 / fixtures::RecordingRate;
+    EXPECT_NEAR(apartMs, 250, 250 * 0.005);
 }
 
 // A looped half-second WAV is one unbroken tone: each pass follows the last sample of the one
@@ -440,6 +582,108 @@ TEST_F(MediaLoops, AnIdlePlayerHoldsNoSoundDevice)
             EXPECT_TRUE(QTest::qWaitFor([&] { return !HoldsFile(device); }, 30000));
         }
     }
+}
+
+// A looped file played again after a stop sounds at once through a sound server, a MIDI file
+// as soon as a sound file: what the player hands over first is heard first (a stream kept paused
+// through the stop could start on a clock run ahead and drop the first half second as late).
+TEST_F(MediaLoops, AFilePlayedAgainAfterAStopSoundsAtOnce)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    if (!fixtures::SoundServer::MissingTools().isEmpty())
+        GTEST_SKIP() << "needs " << fixtures::SoundServer::MissingTools().join(", ").toStdString()
+                     << " (bash scripts/install-deps.sh installs them)";
+    fixtures::SoundServer server;
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    media::SetSoundSinkForTests("pulsesink server=\""
+                                + server.clientVariables().value(QStringLiteral("PULSE_SERVER")).toUtf8() + '"');
+    ASSERT_TRUE(server.startRecording()) << server.error().toStdString();
+    // How long after each play, by the recording, its first sound comes: the recording's length as
+    // the play is given to the start of the first sound after it. Each play is stopped in its
+    // second pass, and the next given once the sound has gone.
+    const auto delays = [&](const QString& path, int plays) {
+        std::vector<qint64> heard;
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        engine->setLoops(-1);
+        engine->setSource(path);
+        for (int play = 0; play < plays && errors.isEmpty(); ++play) {
+            const qint64 given = server.recordedMs();
+            engine->play();
+            qint64 first = -1;
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (const fixtures::SoundStretch& stretch : server.stretches()) {
+                        if (stretch.startMs >= given) {
+                            first = stretch.startMs;
+                            break;
+                        }
+                    }
+                    return first >= 0;
+                },
+                30000));
+            heard.push_back(first - given);
+            server.waitForRecordedMs(first + 200 + 400 * (play % 2));
+            engine->stop();
+            server.waitForRecordedMs(server.recordedMs() + 100);
+        }
+        return heard;
+    };
+    // The first play of each reads its file (and the sound font) first: it is left out.
+    const QString tone = write(QStringLiteral("tone.wav"), fixtures::ToneAndSilenceWav({250, 250}));
+    std::vector<qint64> wav = delays(tone, 5);
+    const QString tune = write(QStringLiteral("block.mid"), WoodBlockMidi());
+    std::vector<qint64> midi = delays(tune, 40);
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    wav.erase(wav.begin());
+    midi.erase(midi.begin());
+    // The margin holds a busy machine's late turn of the player's thread, well short of the half
+    // second a dropped start leaves out.
+    const qint64 wavSoonest = *std::min_element(wav.cbegin(), wav.cend());
+    for (std::size_t play = 0; play < midi.size(); ++play)
+        EXPECT_LE(midi[play], wavSoonest + 250) << "play " << play + 2 << " after a stop; a WAV's came after " << wavSoonest << " ms";
+}
+
+// An instrument a file takes up as it plays has its samples loaded then, on the player's thread,
+// without a gap in what sounds: an organ held through seven new instruments, each taken a quarter
+// second after the last, is heard through a sound server unbroken.
+TEST_F(MediaLoops, AnInstrumentTakenUpAsAFilePlaysLeavesNoGap)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    if (!fixtures::SoundServer::MissingTools().isEmpty())
+        GTEST_SKIP() << "needs " << fixtures::SoundServer::MissingTools().join(", ").toStdString()
+                     << " (bash scripts/install-deps.sh installs them)";
+    fixtures::SoundServer server;
+    ASSERT_TRUE(server.ok()) << server.error().toStdString();
+    media::SetSoundSinkForTests("pulsesink server=\""
+                                + server.clientVariables().value(QStringLiteral("PULSE_SERVER")).toUtf8() + '"');
+    ASSERT_TRUE(server.startRecording()) << server.error().toStdString();
+    using fixtures::MidiDelta;
+    QByteArray events = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+    events += MidiDelta(0) + QByteArray("\xC0\x13", 2) + MidiDelta(0) + QByteArray("\x90\x3C\x64", 3);
+    const char programs[] = {41, 57, 66, 71, 105, 11, 22};
+    for (int i = 0; i < 7; ++i) {
+        events += MidiDelta(i == 0 ? 48 : 8) + QByteArray("\xC1", 1) + programs[i];
+        events += MidiDelta(0) + QByteArray("\x91", 1) + char(0x40 + i) + char(0x64);
+        events += MidiDelta(40) + QByteArray("\x81", 1) + char(0x40 + i) + char(0x40);
+    }
+    events += MidiDelta(96) + QByteArray("\x80\x3C\x40", 3) + MidiDelta(0) + QByteArray("\xFF\x2F\x00", 3);
+    const QString tune = write(QStringLiteral("instruments.mid"), fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events));
+    std::unique_ptr<platform::MediaEngine> engine = newEngine();
+    engine->setSource(tune);
+    engine->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends > 0 || !errors.isEmpty(); }, 60000));
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    ASSERT_TRUE(server.waitForRecordedMs(server.recordedMs() + 500));
+    // The organ sounds from the start to 2.5 s, in one piece.
+    const QList<fixtures::SoundStretch> heard = server.stretches();
+    const std::string text = fixtures::StretchesText(heard).toStdString();
+    const auto longest = std::max_element(heard.cbegin(), heard.cend(), [](const auto& a, const auto& b) {
+        return a.lengthMs() < b.lengthMs();
+    });
+    ASSERT_NE(longest, heard.cend()) << text;
+    EXPECT_GE(longest->lengthMs(), 2400) << text;
 }
 
 // A file that cannot play stops itself alone: the next file, given and played before the first one's
