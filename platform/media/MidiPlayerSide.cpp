@@ -23,8 +23,8 @@
 #include "platform/RegularFile.h"
 #include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/PlayerReport.h"
-#include "platform/media/SoundSink.h"
 #include "platform/media/SoundFont.h"
+#include "platform/media/SoundOutput.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -55,8 +55,6 @@ constexpr guint64 QueueBytes = guint64(SampleRate) * Channels * sizeof(float) / 
 constexpr qint64 MinimumPassFrames = SampleRate / 10;
 // The most a file's notes may ring on after its end.
 constexpr qint64 TailFrames = 2 * SampleRate;
-// How long a stopped player keeps the sound device, for the next play or the next file.
-constexpr qint64 DeviceHoldMilliseconds = 1000;
 // The share of the time played that rendering may cost in processor time, over each stretch.
 constexpr double ProcessorShareLimit = 0.75;
 constexpr qint64 ProcessorStretchFrames = 2 * SampleRate;
@@ -70,18 +68,16 @@ qint64 ThreadProcessorNanoseconds()
 
 class MidiPlayerSide : public PlayerSide {
 public:
-    explicit MidiPlayerSide(PlayerLink& link) : link_(link) {}
+    explicit MidiPlayerSide(PlayerLink& link) : link_(link), output_(link) {}
 
     ~MidiPlayerSide() override
     {
         dropPlayer();
         if (pipeline_) {
-            gst_element_set_state(pipeline_, GST_STATE_NULL);
             gst_object_unref(source_);
             gst_object_unref(volume_);
-            gst_object_unref(bus_);
-            gst_object_unref(pipeline_);
         }
+        output_.drop();
         if (synth_)
             fluid_->delete_fluid_synth(synth_);
         if (settings_)
@@ -240,7 +236,8 @@ public:
 private:
     enum class Phase { Idle, Playing, Paused, Ending };
 
-    static double tempoOf(double rate) { return std::clamp(rate > 0 ? rate : 1.0, 0.001, 1000.0); }
+    // The player's tempo: the rate, playable as the worker gives it (PlayableRate).
+    static double tempoOf(double rate) { return rate; }
 
     bool makeSynth()
     {
@@ -295,29 +292,34 @@ private:
     {
         if (pipeline_)
             return true;
-        GError* error = nullptr;
-        const QByteArray description = QByteArrayLiteral("appsrc name=source is-live=false format=time block=false ")
-                                       + "max-bytes=" + QByteArray::number(QueueBytes)
-                                       + " caps=audio/x-raw,format=F32LE,layout=interleaved,rate="
-                                       + QByteArray::number(SampleRate) + ",channels=" + QByteArray::number(Channels)
-                                       + " ! audioconvert ! audioresample ! volume name=volume";
-        GstElement* pipeline = gst_parse_launch(description.constData(), &error);
-        GstElement* sink = pipeline && !error ? NewSoundSink() : nullptr;
-        if (!sink) {
-            tellError(QString::fromUtf8(error ? error->message : "The sound output cannot be made."));
-            g_clear_error(&error);
-            if (pipeline)
-                gst_object_unref(pipeline);
+        const bool made = output_.make(
+            [this](GstElement* sink) -> GstElement* {
+                GError* error = nullptr;
+                const QByteArray description = QByteArrayLiteral("appsrc name=source is-live=false format=time block=false ")
+                                               + "max-bytes=" + QByteArray::number(QueueBytes)
+                                               + " caps=audio/x-raw,format=F32LE,layout=interleaved,rate="
+                                               + QByteArray::number(SampleRate) + ",channels=" + QByteArray::number(Channels)
+                                               + " ! audioconvert ! audioresample ! volume name=volume";
+                GstElement* pipeline = gst_parse_launch(description.constData(), &error);
+                if (!pipeline || error) {
+                    g_clear_error(&error);
+                    if (pipeline)
+                        gst_object_unref(pipeline);
+                    gst_object_unref(sink);
+                    return nullptr;
+                }
+                gst_bin_add(GST_BIN(pipeline), sink);
+                GstElement* volume = gst_bin_get_by_name(GST_BIN(pipeline), "volume");
+                gst_element_link(volume, sink);
+                gst_object_unref(volume);
+                return pipeline;
+            },
+            GST_MESSAGE_ERROR);
+        if (!made)
             return false;
-        }
-        gst_bin_add(GST_BIN(pipeline), sink);
-        GstElement* volume = gst_bin_get_by_name(GST_BIN(pipeline), "volume");
-        gst_element_link(volume, sink);
-        gst_object_unref(volume);
-        pipeline_ = pipeline;
+        pipeline_ = output_.pipeline();
         source_ = gst_bin_get_by_name(GST_BIN(pipeline_), "source");
         volume_ = gst_bin_get_by_name(GST_BIN(pipeline_), "volume");
-        bus_ = gst_element_get_bus(pipeline_);
         apply(settings_of_);
         return true;
     }
@@ -395,7 +397,7 @@ private:
         gst_element_set_state(pipeline_, GST_STATE_READY);
         pushedFrames_ = 0;
         phase_ = Phase::Idle;
-        idleSince_.start();
+        output_.idle();
     }
 
     // Drops what the pipeline holds, in the output's queue and in the sink, without closing the
@@ -409,18 +411,8 @@ private:
         pushedFrames_ = 0;
     }
 
-    // Closes the sound device once the player has been idle for DeviceHoldMilliseconds.
-    int letDeviceGoWhenIdle()
-    {
-        if (!pipeline_ || !idleSince_.isValid())
-            return -1;
-        const qint64 left = DeviceHoldMilliseconds - idleSince_.elapsed();
-        if (left > 0)
-            return int(left);
-        gst_element_set_state(pipeline_, GST_STATE_NULL);
-        idleSince_.invalidate();
-        return -1;
-    }
+    // Closes the sound device once the player has been idle a while.
+    int letDeviceGoWhenIdle() { return output_.letDeviceGoWhenIdle(); }
 
     int renderPass()
     {
@@ -466,10 +458,9 @@ private:
         // A pass that ran long (its player slowed by a change of rate) is no rounding to make up.
         passLateFrames_ = std::clamp(double(passFrames_) - (passLengthFrames() - passLateFrames_), -double(StepFrames),
                                      double(StepFrames));
-        ++passes_;
         // The notes still sounding are let go, and ring on.
         fluid_->fluid_synth_all_notes_off(synth_, -1);
-        if (settings_of_.loops < 0 || passes_ < std::max(settings_of_.loops, 1)) {
+        if (AnotherPassFollows(settings_of_, passes_++)) {
             resetChannels();
             if (!makePlayer()) {
                 stopPlaying();
@@ -588,21 +579,7 @@ private:
     }
 
     // Tells the errors the sound output has posted, as errors of the file of that load.
-    void readBus(quint64 of)
-    {
-        if (!bus_)
-            return;
-        while (GstMessage* message = gst_bus_pop_filtered(bus_, GST_MESSAGE_ERROR)) {
-            GError* error = nullptr;
-            gst_message_parse_error(message, &error, nullptr);
-            const QString text = QString::fromUtf8(error ? error->message : "The sound output failed.");
-            g_clear_error(&error);
-            gst_message_unref(message);
-            if (of == link_.load())
-                stopPlaying();
-            link_.tellError(text, of);
-        }
-    }
+    void readBus(quint64 of) { output_.readBus(of, GST_MESSAGE_ERROR, {}, [this] { stopPlaying(); }); }
 
     void tellError(const QString& text) { link_.tellError(text); }
 
@@ -615,10 +592,11 @@ private:
     bool synthSpent_ = false;
     QString font_;
     fluid_player_t* player_ = nullptr;
+    SoundOutput output_;
+    // The output's pipeline, its source and its volume.
     GstElement* pipeline_ = nullptr;
     GstElement* source_ = nullptr;
     GstElement* volume_ = nullptr;
-    GstBus* bus_ = nullptr;
     std::optional<MidiSequence> sequence_;
     PlayerSettings settings_of_;
     QString path_;
@@ -639,8 +617,6 @@ private:
     qint64 pushedFrames_ = 0; // since the pipeline last started from its beginning
     qint64 tailFrames_ = 0;
     QElapsedTimer endWait_;
-    // Since when the player is idle with the sound device open.
-    QElapsedTimer idleSince_;
     qint64 stretchFrames_ = 0;
     qint64 stretchNanoseconds_ = 0;
 };

@@ -9,8 +9,9 @@
 // heard: the side keeps the running time at which each queued pass starts, so that a seek (which
 // drops what is queued) plays on in the pass that is heard, and a message of a seek that a
 // flushing seek has since dropped (by its sequence number) moves nothing on. The pipeline's bus
-// wakes the command loop for the messages that move the side on. A player idle for a second lets
-// the sound device go; the next play opens it again.
+// wakes the command loop for the messages that move the side on. A stop or the end lets the
+// output's stream go and keeps the sound device; a player idle for a second lets the device go, and
+// the next play opens it again.
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/media/PlayerReport.h"
@@ -102,7 +103,7 @@ public:
         startAt_ = 0;
         idlePosition_ = 0;
         if (phase_ != Phase::Idle) {
-            gst_element_set_state(playbin_, GST_STATE_PAUSED);
+            rest();
             phase_ = Phase::Idle;
             output_.idle();
         }
@@ -300,13 +301,22 @@ private:
         seek(false, 0, morePassesAfter(done + 1));
     }
 
+    // Lets the output's stream go and keeps the sound device (READY, where an ALSA device stays
+    // open): a sound server's stream paused through a stop may start again on a clock that has run
+    // ahead and drop the first part of the next play as late. The next play prerolls again.
+    void rest()
+    {
+        gst_element_set_state(playbin_, GST_STATE_READY);
+        prerolled_ = false;
+    }
+
     void ended()
     {
         if (phase_ == Phase::Idle)
             return;
-        gst_element_set_state(playbin_, GST_STATE_PAUSED);
-        phase_ = Phase::Idle;
         idlePosition_ = length();
+        rest();
+        phase_ = Phase::Idle;
         output_.idle();
         link_.tellEnd();
     }
@@ -327,7 +337,8 @@ private:
                     }
                     break;
                 case GST_MESSAGE_SEGMENT_DONE:
-                    if (ofThisFile && !ofDroppedSeek(message)) {
+                    // What a play before the last stop queued moves nothing on.
+                    if (ofThisFile && !startPending_ && !ofDroppedSeek(message)) {
                         GstFormat format = GST_FORMAT_TIME;
                         gint64 at = -1;
                         gst_message_parse_segment_done(message, &format, &at);
@@ -335,7 +346,7 @@ private:
                     }
                     break;
                 case GST_MESSAGE_EOS:
-                    if (ofThisFile && !ofDroppedSeek(message))
+                    if (ofThisFile && !startPending_ && !ofDroppedSeek(message))
                         ended();
                     break;
                 default: break;
