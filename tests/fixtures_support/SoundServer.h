@@ -37,6 +37,11 @@ public:
     // The variables a program needs to play into this server (its address, and no autospawn of
     // another); Qt Multimedia and GStreamer's automatic sink then choose it.
     QMap<QString, QString> clientVariables() const;
+    // The GStreamer sink that plays to this server, for the players' sink in tests.
+    QByteArray playerSink() const
+    {
+        return "pulsesink server=\"" + clientVariables().value(QStringLiteral("PULSE_SERVER")).toUtf8() + '"';
+    }
     // The calling process's environment with those variables.
     QProcessEnvironment clientEnvironment() const;
 

@@ -596,8 +596,7 @@ TEST_F(MediaLoops, AFilePlayedAgainAfterAStopSoundsAtOnce)
                      << " (bash scripts/install-deps.sh installs them)";
     fixtures::SoundServer server;
     ASSERT_TRUE(server.ok()) << server.error().toStdString();
-    media::SetSoundSinkForTests("pulsesink server=\""
-                                + server.clientVariables().value(QStringLiteral("PULSE_SERVER")).toUtf8() + '"');
+    media::SetSoundSinkForTests(server.playerSink());
     ASSERT_TRUE(server.startRecording()) << server.error().toStdString();
     // How long after each play, by the recording, its first sound comes: the recording's length as
     // the play is given to the start of the first sound after it. Each play is stopped in its
@@ -656,8 +655,7 @@ TEST_F(MediaLoops, AnInstrumentTakenUpAsAFilePlaysLeavesNoGap)
                      << " (bash scripts/install-deps.sh installs them)";
     fixtures::SoundServer server;
     ASSERT_TRUE(server.ok()) << server.error().toStdString();
-    media::SetSoundSinkForTests("pulsesink server=\""
-                                + server.clientVariables().value(QStringLiteral("PULSE_SERVER")).toUtf8() + '"');
+    media::SetSoundSinkForTests(server.playerSink());
     ASSERT_TRUE(server.startRecording()) << server.error().toStdString();
     using fixtures::MidiDelta;
     QByteArray events = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);

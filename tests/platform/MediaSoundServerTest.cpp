@@ -42,8 +42,7 @@ protected:
         server = std::make_unique<SoundServer>();
         ASSERT_TRUE(server->ok()) << server->error().toStdString();
         // The players' sink is the server's own sink, as GStreamer's automatic sink chooses it.
-        const QMap<QString, QString> variables = server->clientVariables();
-        media::SetSoundSinkForTests("pulsesink server=\"" + variables.value(QStringLiteral("PULSE_SERVER")).toUtf8() + '"');
+        media::SetSoundSinkForTests(server->playerSink());
         ASSERT_TRUE(server->startRecording()) << server->error().toStdString();
     }
     void TearDown() override { media::SetSoundSinkForTests({}); }
