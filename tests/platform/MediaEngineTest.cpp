@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -108,17 +109,22 @@ bool HasSoundFont()
     return !media::GeneralMidiSoundFont().isEmpty();
 }
 
-// A thread that spins for half a second in every three is seen, within seconds; one that has ended
-// its work is not.
+// A thread that spins for half a second of processor time, then rests two and a half seconds, is
+// seen within seconds; one that has ended its work is not. The spin is counted in the thread's own
+// processor time: on a loaded machine half a second of the clock may give it far less.
 TEST(BusyThreads, SeesAThreadThatSpinsNowAndThen)
 {
     std::atomic<bool> done{false};
     std::thread spinner([&done] {
+        const auto processorMs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
         while (!done) {
-            QElapsedTimer spun;
-            spun.start();
+            const qint64 from = processorMs();
             volatile unsigned long long count = 0;
-            while (spun.elapsed() < 500)
+            while (processorMs() - from < 500 && !done)
                 count = count + 1;
             for (int i = 0; i < 25 && !done; ++i)
                 QThread::msleep(100);
