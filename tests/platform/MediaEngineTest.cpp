@@ -29,9 +29,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <ctime>
 #include <cmath>
+#include <condition_variable>
+#include <ctime>
 #include <map>
+#include <mutex>
 #include <thread>
 
 using namespace platform;
@@ -114,26 +116,37 @@ bool HasSoundFont()
 // processor time: on a loaded machine half a second of the clock may give it far less.
 TEST(BusyThreads, SeesAThreadThatSpinsNowAndThen)
 {
-    std::atomic<bool> done{false};
-    std::thread spinner([&done] {
+    std::mutex mutex;
+    std::condition_variable told;
+    bool done = false;
+    std::atomic<bool> ending{false};
+    std::thread spinner([&] {
         const auto processorMs = [] {
             timespec now{};
             clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
             return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
         };
+        std::unique_lock lock(mutex);
         while (!done) {
+            lock.unlock();
             const qint64 from = processorMs();
             volatile unsigned long long count = 0;
-            while (processorMs() - from < 500 && !done)
+            while (processorMs() - from < 500 && !ending)
                 count = count + 1;
-            for (int i = 0; i < 25 && !done; ++i)
-                QThread::msleep(100);
+            lock.lock();
+            // Rests until it is told to end, two and a half seconds at most.
+            told.wait_for(lock, std::chrono::milliseconds(2500), [&] { return done; });
         }
     });
     QElapsedTimer looked;
     looked.start();
     const QStringList busy = BusyThreads();
-    done = true;
+    ending = true;
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    told.notify_all();
     spinner.join();
     EXPECT_FALSE(busy.isEmpty());
     EXPECT_LT(looked.elapsed(), 40000);

@@ -305,9 +305,11 @@ TEST_F(MediaLoops, TheGainChangedEveryFrameKeepsTheTempo)
     std::unique_ptr<platform::MediaEngine> engine = newEngine();
     engine->setSource(tune);
     engine->play();
+    // One change for each 16 ms of sound the sink has played, as a fade changes it every frame.
     for (int frame = 0; ends == 0 && errors.isEmpty(); ++frame) {
         engine->setGain(frame % 2 ? 0.8f : 1.0f);
-        QTest::qWait(16);
+        const qint64 next = sink.recordedMs() + 16;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sink.recordedMs() >= next || ends > 0 || !errors.isEmpty(); }, 60000));
     }
     ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
     const QByteArray recording = sink.recorded();

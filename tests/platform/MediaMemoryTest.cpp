@@ -50,7 +50,9 @@ TEST(MediaMemoryPlaying, FilesAtOnce)
         ASSERT_TRUE(QTest::qWaitFor([&] { return player->CurrentPosition() > 0.5 || !player->lastError().isEmpty(); }, 60000));
     for (const auto& player : players)
         ASSERT_EQ(player->lastError(), "");
-    QTest::qWait(1000);
+    // Each has played a second more, its instruments taken up (the files last 4 s).
+    for (const auto& player : players)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return player->CurrentPosition() > 1.5 || !player->lastError().isEmpty(); }, 60000));
     std::printf("resident %lld\n", static_cast<long long>(fixtures::ProcessStatusKiB("VmRSS")));
     std::fflush(stdout);
 }
