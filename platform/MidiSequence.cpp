@@ -213,6 +213,34 @@ void AppendTempo(QByteArray& out, quint32 microsecondsPerQuarter)
 } // namespace
 
 struct MidiSequenceBuilder {
+    // Follows a channel event: a bank select or program change sets the channel's instrument, and
+    // the channel's first sounding note takes the one it is set to.
+    static void followChannel(MidiSequence& sequence, std::array<MidiChannelStart, MidiChannels>& now,
+                              const KeptEvent& event)
+    {
+        const int channel = event.status & 0x0F;
+        MidiChannelStart& state = now[channel];
+        switch (event.status & 0xF0) {
+        case 0x90:
+            if (event.data[1] > 0 && !sequence.channelStarts_[channel].sounds) {
+                sequence.channelStarts_[channel] = state;
+                sequence.channelStarts_[channel].sounds = true;
+            }
+            break;
+        case 0xB0:
+            if (event.data[0] == 0)
+                state.bankMsb = event.data[1];
+            else if (event.data[0] == 32)
+                state.bankLsb = event.data[1];
+            break;
+        case 0xC0:
+            state.program = event.data[0];
+            break;
+        default:
+            break;
+        }
+    }
+
     // The tracks (their start and end in bytes) merged into one; with SMPTE timing, at the one
     // tempo that makes a division of ticks a second.
     static MidiSequence merge(QByteArrayView bytes, const std::vector<std::pair<qint64, qint64>>& tracks, quint16 division,
@@ -244,6 +272,8 @@ struct MidiSequenceBuilder {
         heapStore.reserve(tracks.size());
         std::priority_queue<Next, std::vector<Next>, std::greater<Next>> next(std::greater<Next>(), std::move(heapStore));
         qint64 lastTick = 0;
+        // The instrument each channel is set to so far.
+        std::array<MidiChannelStart, MidiChannels> channelNow{};
         for (const auto& [at, end] : tracks) {
             readers.emplace_back(data, at, end, !smpte);
             TrackReader& reader = readers.back();
@@ -262,6 +292,7 @@ struct MidiSequenceBuilder {
             switch (event.kind) {
             case KeptEvent::Channel:
                 out.append(char(event.status)).append(reinterpret_cast<const char*>(event.data), event.dataBytes);
+                followChannel(sequence, channelNow, event);
                 break;
             case KeptEvent::SystemExclusive:
                 out.append(char(SysEx));

@@ -16,6 +16,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,19 @@ struct MidiTempo {
     friend bool operator==(const MidiTempo&, const MidiTempo&) = default;
 };
 
+// How a channel of a file starts sounding: whether any of its notes sounds, and the instrument
+// (bank and program, as the file has set them from the General MIDI defaults) its first note plays.
+struct MidiChannelStart {
+    bool sounds = false;
+    quint8 bankMsb = 0;
+    quint8 bankLsb = 0;
+    quint8 program = 0;
+
+    friend bool operator==(const MidiChannelStart&, const MidiChannelStart&) = default;
+};
+
+inline constexpr int MidiChannels = 16;
+
 class MidiSequence {
 public:
     // The sequence as one format-0 standard MIDI file: a header of six bytes (format 0, one track,
@@ -51,6 +65,8 @@ public:
     const std::vector<MidiTempo>& tempos() const { return tempos_; }
     // How many tracks were read.
     int trackCount() const { return trackCount_; }
+    // How each of the sixteen channels starts sounding.
+    const std::array<MidiChannelStart, MidiChannels>& channelStarts() const { return channelStarts_; }
 
     // The time of a tick from the start, by the tempo changes before it.
     qint64 milliseconds(qint64 tick) const;
@@ -70,6 +86,7 @@ private:
     qint64 lastTick_ = 0;
     std::vector<MidiTempo> tempos_;
     int trackCount_ = 0;
+    std::array<MidiChannelStart, MidiChannels> channelStarts_{};
     // The time at each tempo change, in microseconds times the division.
     std::vector<qint64> scaledMicroseconds_;
 };

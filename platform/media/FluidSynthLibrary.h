@@ -24,13 +24,31 @@ inline constexpr const char* FluidSynthLibraryFile = "libfluidsynth.so.3";
     X(new_fluid_synth)                                                                                    \
     X(delete_fluid_synth)                                                                                 \
     X(fluid_synth_sfload)                                                                                 \
-    X(fluid_synth_system_reset)                                                                           \
+    X(fluid_synth_get_sfont_by_id)                                                                        \
+    X(fluid_synth_get_sfont)                                                                              \
+    X(fluid_synth_add_sfont)                                                                              \
+    X(fluid_synth_remove_sfont)                                                                           \
     X(fluid_synth_all_notes_off)                                                                          \
+    X(fluid_synth_all_sounds_off)                                                                         \
     X(fluid_synth_count_midi_channels)                                                                    \
     X(fluid_synth_cc)                                                                                     \
     X(fluid_synth_pitch_wheel_sens)                                                                       \
     X(fluid_synth_program_change)                                                                         \
+    X(fluid_synth_unset_program)                                                                          \
     X(fluid_synth_get_active_voice_count)                                                                 \
+    X(fluid_synth_set_polyphony)                                                                          \
+    X(fluid_synth_handle_midi_event)                                                                      \
+    X(new_fluid_midi_event)                                                                               \
+    X(delete_fluid_midi_event)                                                                            \
+    X(fluid_midi_event_get_type)                                                                          \
+    X(fluid_midi_event_set_type)                                                                          \
+    X(fluid_midi_event_get_channel)                                                                       \
+    X(fluid_midi_event_set_channel)                                                                       \
+    X(fluid_midi_event_get_key)                                                                           \
+    X(fluid_midi_event_set_key)                                                                           \
+    X(fluid_midi_event_get_value)                                                                         \
+    X(fluid_midi_event_set_value)                                                                         \
+    X(fluid_midi_event_set_pitch)                                                                         \
     X(fluid_synth_write_float)                                                                            \
     X(new_fluid_player)                                                                                   \
     X(delete_fluid_player)                                                                                \
@@ -39,6 +57,7 @@ inline constexpr const char* FluidSynthLibraryFile = "libfluidsynth.so.3";
     X(fluid_player_stop)                                                                                  \
     X(fluid_player_seek)                                                                                  \
     X(fluid_player_set_tempo)                                                                             \
+    X(fluid_player_set_playback_callback)                                                                 \
     X(fluid_player_get_current_tick)
 
 // The functions, each under its own name.

@@ -12,10 +12,11 @@
 // reader would choke on. Loops are played by the loop, never by FluidSynth's playlist (which spins
 // in one call on a file of no length); a pass lasts at least MinimumPassFrames, and a file whose
 // rendering costs more processor time than most of the time it plays is stopped with an error.
-// The synthesizer, with the General MIDI sound font, is made the first time a MIDI file loads (or
-// taken from the set-up thread, which read it ahead: SoundFont.h) and kept for the next; it loads
-// the samples of the instruments its channels take, and FluidSynth's sample cache holds one copy
-// of each for the whole program, however many synthesizers use it. FluidSynth itself is loaded
+// The synthesizer, playing the program's one General MIDI sound font, is made the first time a MIDI
+// file loads (or taken from the set-up thread, which loaded the font ahead: SoundFont.h) and kept
+// for the next. Its channels take up only the instruments the file plays, so only their samples
+// are read; a channel the file plays no note on holds none. Every call on it is made holding the
+// synthesizers' lock (SoundFont.h), which the font's shared counts need. FluidSynth itself is loaded
 // then (FluidSynthLibrary.h): where it is missing, MIDI files say so, and nothing else is lost.
 #include "platform/media/PlayerWorker.h"
 
@@ -53,6 +54,15 @@ constexpr guint64 QueueBytes = guint64(SampleRate) * Channels * sizeof(float) / 
 // A pass through the file lasts at least this long before it plays again: a file of no length
 // played in a loop then costs a reading every 100 ms, not every block.
 constexpr qint64 MinimumPassFrames = SampleRate / 10;
+// A note may take this many voices (a preset of layered, stereo samples): a synthesizer whose
+// voices in use come this near to all it has gets more before the note sounds.
+constexpr int VoicesANoteMayTake = 16;
+constexpr int VoicesAdded = 64;
+// How many voices may start within one step. What a voice's start asks of the synthesizer's mixer
+// (some fifty entries) waits in a queue made for the voices the synthesizer starts with, until the
+// step renders; entries past its end are lost, and with them the voice's sound. The notes of a
+// chord past this wait for the next step, in their order, with every event after them.
+constexpr int VoiceStartsAStep = 48;
 // The most a file's notes may ring on after its end.
 constexpr qint64 TailFrames = 2 * SampleRate;
 // The share of the time played that rendering may cost in processor time, over each stretch.
@@ -72,14 +82,19 @@ public:
 
     ~MidiPlayerSide() override
     {
-        dropPlayer();
+        {
+            const auto synthesizers = LockSynthesizers();
+            dropPlayer();
+            if (rebuilt_)
+                fluid_->delete_fluid_midi_event(rebuilt_);
+        }
         if (pipeline_) {
             gst_object_unref(source_);
             gst_object_unref(volume_);
         }
         output_.drop();
         if (synth_)
-            fluid_->delete_fluid_synth(synth_);
+            DropSynthesizer(*fluid_, synth_);
         if (settings_)
             fluid_->delete_fluid_settings(settings_);
     }
@@ -89,11 +104,14 @@ public:
 
     void load(const QString& path) override
     {
-        // What the sound output said of the file before is told of that file.
-        readBus(previousLoad_);
-        previousLoad_ = link_.load();
-        stopPlaying();
-        dropPlayer();
+        {
+            const auto synthesizers = LockSynthesizers();
+            // What the sound output said of the file before is told of that file.
+            readBus(previousLoad_);
+            previousLoad_ = link_.load();
+            stopPlaying();
+            dropPlayer();
+        }
         sequence_.reset();
         position_ = 0;
         path_ = path;
@@ -120,6 +138,9 @@ public:
     {
         if (!sequence_)
             return;
+        if (synthSpent_)
+            renewSynth();
+        const auto synthesizers = LockSynthesizers();
         if (phase_ == Phase::Paused) {
             gst_element_set_state(pipeline_, GST_STATE_PLAYING);
             phase_ = pausedIn_;
@@ -134,6 +155,8 @@ public:
                 return;
             passFromSeconds_ = 0;
         }
+        // The file starts from the channels a file starts with.
+        resetChannels();
         fluid_->fluid_player_play(player_);
         passes_ = 0;
         passFrames_ = 0;
@@ -154,6 +177,7 @@ public:
 
     void stop() override
     {
+        const auto synthesizers = LockSynthesizers();
         stopPlaying();
         dropPlayer();
         position_ = 0;
@@ -167,6 +191,9 @@ public:
     {
         if (!sequence_)
             return;
+        if (synthSpent_)
+            renewSynth();
+        const auto synthesizers = LockSynthesizers();
         const int tick = int(sequence_->tick(std::max<qint64>(milliseconds, 0)));
         const bool sounding = phase_ != Phase::Idle;
         if (!makePlayer() || fluid_->fluid_player_seek(player_, tick) != FLUID_OK) {
@@ -187,6 +214,7 @@ public:
         resetChannels();
         if (!sounding)
             return;
+        waiting_.clear();
         // What is queued was rendered before the seek: it goes, the sound device stays. The
         // player moves on only as blocks are rendered, so a paused one stays where it is.
         fluid_->fluid_synth_all_notes_off(synth_, -1);
@@ -207,8 +235,10 @@ public:
             g_object_set(volume_, "volume", double(std::clamp(settings.gain, 0.0f, 1.0f)), nullptr);
         // Setting the tempo restarts the player's clock from its last whole tick, so it is set only
         // when it changes: a fade's gain, given every frame, would slow the tune.
-        if (player_ && tempoOf(settings.rate) != playerTempo_)
+        if (player_ && tempoOf(settings.rate) != playerTempo_) {
+            const auto synthesizers = LockSynthesizers();
             setTempo();
+        }
     }
 
     void report() override
@@ -223,12 +253,15 @@ public:
     // sound device go.
     int work() override
     {
-        readBus(link_.load());
         int next = -1;
-        if (phase_ == Phase::Playing)
-            next = renderPass();
-        else if (phase_ == Phase::Ending)
-            next = playOutTheEnd();
+        {
+            const auto synthesizers = LockSynthesizers();
+            readBus(link_.load());
+            if (phase_ == Phase::Playing)
+                next = renderPass();
+            else if (phase_ == Phase::Ending)
+                next = playOutTheEnd();
+        }
         // Stopped now or before (the end, an error, a stop).
         return phase_ == Phase::Idle ? letDeviceGoWhenIdle() : next;
     }
@@ -259,10 +292,12 @@ private:
                 fluid_->delete_fluid_settings(settings_);
             settings_ = ahead->settings;
             synth_ = ahead->synth;
+            voices_ = SynthesizerStartingVoices;
         } else {
             if (!settings_)
                 settings_ = NewSynthesizerSettings(*fluid_);
             synth_ = LoadSoundFont(*fluid_, settings_, font, &link_.ledger());
+            voices_ = SynthesizerStartingVoices;
         }
         if (!synth_) {
             tellError(QStringLiteral("The sound font \"%1\" could not be loaded, so MIDI files do not play.").arg(font));
@@ -273,18 +308,21 @@ private:
     }
 
     // A file that overran the synthesizer leaves it in a state that no reset clears (the next
-    // file's player would never end): the next player gets a new one, made when it is (a stopped
-    // worker does no work). It is made before the old one goes, so the sound font's samples stay
-    // in the cache they share.
+    // file's player would never end): the next play or seek gets a new one (a stopped worker does
+    // no work). Made without the synthesizers' lock held.
     void renewSynth()
     {
-        dropPlayer();
+        {
+            const auto synthesizers = LockSynthesizers();
+            dropPlayer();
+        }
         synthSpent_ = false;
         if (!synth_)
             return;
         if (fluid_synth_t* fresh = LoadSoundFont(*fluid_, settings_, font_, &link_.ledger())) {
-            fluid_->delete_fluid_synth(synth_);
+            DropSynthesizer(*fluid_, synth_);
             synth_ = fresh;
+            voices_ = SynthesizerStartingVoices;
         }
     }
 
@@ -326,17 +364,100 @@ private:
 
     bool makePlayer()
     {
-        if (synthSpent_)
-            renewSynth();
         dropPlayer();
         player_ = fluid_->new_fluid_player(synth_);
-        if (!player_ || fluid_->fluid_player_add_mem(player_, sequence_->file().constData(), size_t(sequence_->file().size())) != FLUID_OK) {
+        if (!player_ || fluid_->fluid_player_set_playback_callback(player_, &MidiPlayerSide::playEvent, this) != FLUID_OK
+            || fluid_->fluid_player_add_mem(player_, sequence_->file().constData(), size_t(sequence_->file().size())) != FLUID_OK) {
             tellError(QStringLiteral("The MIDI player cannot be made."));
             dropPlayer();
             return false;
         }
         setTempo();
         return true;
+    }
+
+    // A channel event of the file kept for a later step: its type, channel and two values.
+    struct WaitingEvent {
+        int type = 0;
+        int channel = 0;
+        int first = 0;
+        int second = 0;
+    };
+
+    // Each event the player plays, as it renders. A note that would start more voices in this step
+    // than may start in one waits for the next, and so does every event after it; a system event
+    // (which cannot be kept) has the events waiting played first.
+    static int playEvent(void* data, fluid_midi_event_t* event)
+    {
+        auto* side = static_cast<MidiPlayerSide*>(data);
+        const FluidSynth& fluid = *side->fluid_;
+        const int type = fluid.fluid_midi_event_get_type(event);
+        if (type < 0x80 || type >= 0xF0) {
+            side->playWaiting(false);
+            return fluid.fluid_synth_handle_midi_event(side->synth_, event);
+        }
+        const WaitingEvent taken{type, fluid.fluid_midi_event_get_channel(event), fluid.fluid_midi_event_get_key(event),
+                                 fluid.fluid_midi_event_get_value(event)};
+        if (!side->waiting_.empty() || !side->mayStartNow(taken)) {
+            side->waiting_.push_back(taken);
+            return FLUID_OK;
+        }
+        return side->play(taken, event);
+    }
+
+    static bool isNoteOn(const WaitingEvent& event) { return event.type == 0x90 && event.second > 0; }
+
+    bool mayStartNow(const WaitingEvent& event) const
+    {
+        return !isNoteOn(event) || startedThisStep_ + VoicesANoteMayTake <= VoiceStartsAStep;
+    }
+
+    // Plays an event now (the player's own, else rebuilt from what was kept), counting the voices
+    // a note starts.
+    int play(const WaitingEvent& taken, fluid_midi_event_t* event)
+    {
+        if (!event) {
+            if (!rebuilt_ && !(rebuilt_ = fluid_->new_fluid_midi_event()))
+                return FLUID_FAILED;
+            event = rebuilt_;
+            fluid_->fluid_midi_event_set_type(event, taken.type);
+            fluid_->fluid_midi_event_set_channel(event, taken.channel);
+            if (taken.type == 0xE0) {
+                fluid_->fluid_midi_event_set_pitch(event, taken.first);
+            } else {
+                fluid_->fluid_midi_event_set_key(event, taken.first);
+                fluid_->fluid_midi_event_set_value(event, taken.second);
+            }
+        }
+        if (!isNoteOn(taken))
+            return fluid_->fluid_synth_handle_midi_event(synth_, event);
+        makeRoomForANote();
+        const int before = fluid_->fluid_synth_get_active_voice_count(synth_);
+        const int result = fluid_->fluid_synth_handle_midi_event(synth_, event);
+        startedThisStep_ += std::max(fluid_->fluid_synth_get_active_voice_count(synth_) - before, 0);
+        return result;
+    }
+
+    // Plays the events waiting, in their order: as many as may start in this step, or all.
+    void playWaiting(bool asMayStart)
+    {
+        std::size_t played = 0;
+        for (; played < waiting_.size(); ++played) {
+            if (asMayStart && !mayStartNow(waiting_[played]))
+                break;
+            play(waiting_[played], nullptr);
+        }
+        waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(played));
+    }
+
+    void makeRoomForANote()
+    {
+        if (voices_ >= SynthesizerMostVoices
+            || fluid_->fluid_synth_get_active_voice_count(synth_) + VoicesANoteMayTake <= voices_)
+            return;
+        const int more = std::min(voices_ + VoicesAdded, SynthesizerMostVoices);
+        if (fluid_->fluid_synth_set_polyphony(synth_, more) == FLUID_OK)
+            voices_ = more;
     }
 
     void setTempo()
@@ -347,7 +468,10 @@ private:
 
     // Puts every channel back to what a file starts from, the General MIDI defaults a new
     // synthesizer has, as controller and program messages would: the voices still ringing take
-    // the new values and ring on, where a reset of the synthesizer would cut them.
+    // the new values and ring on, where a reset of the synthesizer would cut them. A channel takes
+    // up the instrument its first note plays at once, where the file sets it before that note (no
+    // note sounds between), and one the file plays no note on takes up none: the samples read are
+    // those of the instruments the file plays, ready before it plays them.
     void resetChannels()
     {
         const int channels = fluid_->fluid_synth_count_midi_channels(synth_);
@@ -368,14 +492,25 @@ private:
             for (int effect = 91; effect <= 95; ++effect)
                 cc(effect, 0);
             fluid_->fluid_synth_pitch_wheel_sens(synth_, channel, 2);
-            cc(0, 0); // bank
-            cc(32, 0);
-            fluid_->fluid_synth_program_change(synth_, channel, 0);
+            const MidiChannelStart start = sequence_ && channel < MidiChannels ? sequence_->channelStarts()[size_t(channel)]
+                                                                                : MidiChannelStart();
+            cc(0, start.bankMsb);
+            cc(32, start.bankLsb);
+            if (start.sounds)
+                fluid_->fluid_synth_program_change(synth_, channel, start.program);
+            else
+                fluid_->fluid_synth_unset_program(synth_, channel);
+        }
+        // The bank the file starts with is bank 0.
+        for (int channel = 0; channel < channels; ++channel) {
+            fluid_->fluid_synth_cc(synth_, channel, 0, 0);
+            fluid_->fluid_synth_cc(synth_, channel, 32, 0);
         }
     }
 
     void dropPlayer()
     {
+        waiting_.clear();
         if (player_) {
             fluid_->fluid_player_stop(player_);
             fluid_->delete_fluid_player(player_);
@@ -393,7 +528,9 @@ private:
             return;
         if (player_)
             fluid_->fluid_player_stop(player_);
-        fluid_->fluid_synth_system_reset(synth_);
+        // Silenced at once; the channels are set afresh as the next play starts.
+        waiting_.clear();
+        fluid_->fluid_synth_all_sounds_off(synth_, -1);
         gst_element_set_state(pipeline_, GST_STATE_READY);
         pushedFrames_ = 0;
         phase_ = Phase::Idle;
@@ -523,6 +660,9 @@ private:
                 if (phase_ == Phase::Idle)
                     break;
                 float* step = samples + std::ptrdiff_t(done) * Channels;
+                startedThisStep_ = 0;
+                if (player_)
+                    playWaiting(true);
                 fluid_->fluid_synth_write_float(synth_, StepFrames, step, 0, Channels, step, 1, Channels);
                 passFrames_ += StepFrames;
             }
@@ -590,6 +730,13 @@ private:
     fluid_synth_t* synth_ = nullptr;
     // The synthesizer was overrun by the last file: the next player gets a new one.
     bool synthSpent_ = false;
+    // The voices the synthesizer has, and how many started in the step rendering.
+    int voices_ = SynthesizerStartingVoices;
+    int startedThisStep_ = 0;
+    // The player's events waiting for a step in which their voices may start, and the event they
+    // are played again through.
+    std::vector<WaitingEvent> waiting_;
+    fluid_midi_event_t* rebuilt_ = nullptr;
     QString font_;
     fluid_player_t* player_ = nullptr;
     SoundOutput output_;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace platform::media {
 
@@ -69,7 +70,7 @@ ReadAhead& Ahead()
 void Drop(Synthesizer& synthesizer)
 {
     if (synthesizer.synth)
-        synthesizer.fluid->delete_fluid_synth(synthesizer.synth);
+        DropSynthesizer(*synthesizer.fluid, synthesizer.synth);
     if (synthesizer.settings)
         synthesizer.fluid->delete_fluid_settings(synthesizer.settings);
     synthesizer = Synthesizer();
@@ -109,19 +110,88 @@ fluid_settings_t* NewSynthesizerSettings(const FluidSynth& fluid)
     fluid.fluid_settings_setint(settings, "synth.cpu-cores", 1);
     fluid.fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid.fluid_settings_setint(settings, "synth.dynamic-sample-loading", SoundFontSamplesOnDemand ? 1 : 0);
+    fluid.fluid_settings_setint(settings, "synth.polyphony", SynthesizerStartingVoices);
     return settings;
+}
+
+std::unique_lock<std::mutex> LockSynthesizers()
+{
+    // Never destroyed: players' threads may still render at the program's end.
+    static std::mutex& synthesizers = *new std::mutex;
+    return std::unique_lock(synthesizers);
 }
 
 namespace {
 
-// Loads the font on a new synthesizer once no other load goes on; `began` is told when this one's
-// turn has come.
+// A font loaded, on a synthesizer of its own that keeps it for the program's life and plays
+// nothing (its channels hold no preset, so it holds no samples).
+struct LoadedFont {
+    // The library's, told apart by a function of it (a library loaded again gives the same).
+    void* library = nullptr;
+    QString font;
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* holder = nullptr;
+    fluid_sfont_t* sfont = nullptr;
+};
+
+// The fonts loaded, only ever read or added to while Loading() is held. Never destroyed.
+std::vector<LoadedFont>& LoadedFonts()
+{
+    static std::vector<LoadedFont>& fonts = *new std::vector<LoadedFont>;
+    return fonts;
+}
+
+void* LibraryOf(const FluidSynth& fluid)
+{
+    return reinterpret_cast<void*>(fluid.new_fluid_synth);
+}
+
+// The font loaded, loading it now if no synthesizer has it; nullptr when it does not load. With
+// Loading() held.
+fluid_sfont_t* FontLoaded(const FluidSynth& fluid, const QString& font)
+{
+    std::vector<LoadedFont>& fonts = LoadedFonts();
+    for (const LoadedFont& loaded : fonts) {
+        if (loaded.library == LibraryOf(fluid) && loaded.font == font)
+            return loaded.sfont;
+    }
+    LoadedFont loaded{LibraryOf(fluid), font, NewSynthesizerSettings(fluid), nullptr, nullptr};
+    if (!loaded.settings)
+        return nullptr;
+    // It never renders: one voice is all it needs of them.
+    fluid.fluid_settings_setint(loaded.settings, "synth.polyphony", 1);
+    loaded.holder = fluid.new_fluid_synth(loaded.settings);
+    const int id = loaded.holder ? fluid.fluid_synth_sfload(loaded.holder, QFile::encodeName(font).constData(), 0)
+                                 : FLUID_FAILED;
+    if (id != FLUID_FAILED)
+        loaded.sfont = fluid.fluid_synth_get_sfont_by_id(loaded.holder, id);
+    if (!loaded.sfont) {
+        if (loaded.holder)
+            fluid.delete_fluid_synth(loaded.holder);
+        fluid.delete_fluid_settings(loaded.settings);
+        return nullptr;
+    }
+    fonts.push_back(loaded);
+    return loaded.sfont;
+}
+
+// Every channel without a preset: one takes a preset up (and its samples are read) when the
+// channel is told one.
+void UnsetPrograms(const FluidSynth& fluid, fluid_synth_t* synth)
+{
+    const int channels = fluid.fluid_synth_count_midi_channels(synth);
+    for (int channel = 0; channel < channels; ++channel)
+        fluid.fluid_synth_unset_program(synth, channel);
+}
+
+// Makes a synthesizer that plays the font once no other is being made; `began` is told when this
+// one's turn has come.
 fluid_synth_t* LoadInTurn(const FluidSynth& fluid, fluid_settings_t* settings, const QString& font,
                           CommandLedger* ledger, const std::function<void()>& began)
 {
     if (!settings)
         return nullptr;
-    // The wait for another's load is no work of the system's: the player's own deadline runs.
+    // The wait for another's making is no work of the system's: the player's own deadline runs.
     const QMutexLocker lock(&Loading());
     if (began)
         began();
@@ -139,11 +209,21 @@ fluid_synth_t* LoadInTurn(const FluidSynth& fluid, fluid_settings_t* settings, c
     if (hold)
         hold();
     fontLoads.fetch_add(1);
+    fluid_sfont_t* sfont = FontLoaded(fluid, font);
+    if (!sfont)
+        return nullptr;
     fluid_synth_t* synth = fluid.new_fluid_synth(settings);
-    if (synth && fluid.fluid_synth_sfload(synth, QFile::encodeName(font).constData(), 1) == FLUID_FAILED) {
+    if (!synth)
+        return nullptr;
+    // Its channels take up no preset as the font is added: the piano and the drum kit that every
+    // channel starts with would be read for a file that may play neither.
+    UnsetPrograms(fluid, synth);
+    const auto synthesizers = LockSynthesizers();
+    if (fluid.fluid_synth_add_sfont(synth, sfont) == FLUID_FAILED) {
         fluid.delete_fluid_synth(synth);
-        synth = nullptr;
+        return nullptr;
     }
+    UnsetPrograms(fluid, synth);
     return synth;
 }
 
@@ -153,6 +233,17 @@ fluid_synth_t* LoadSoundFont(const FluidSynth& fluid, fluid_settings_t* settings
                              CommandLedger* ledger)
 {
     return LoadInTurn(fluid, settings, font, ledger, {});
+}
+
+void DropSynthesizer(const FluidSynth& fluid, fluid_synth_t* synth)
+{
+    if (!synth)
+        return;
+    const auto synthesizers = LockSynthesizers();
+    // The font goes back to its holder: a synthesizer deletes the fonts it still has.
+    while (fluid_sfont_t* sfont = fluid.fluid_synth_get_sfont(synth, 0))
+        fluid.fluid_synth_remove_sfont(synth, sfont);
+    fluid.delete_fluid_synth(synth);
 }
 
 bool AskSoundFontReadAhead()

@@ -1,27 +1,38 @@
 #pragma once
-// The General MIDI sound font that MIDI files play with, and the synthesizers that load it.
+// The General MIDI sound font that MIDI files play with, and the synthesizers that play it.
 //
-// Loading the font is the long part of a first MIDI file (its samples are read, for half a second
-// and more). A program that will play MIDI files (a game that holds some) has it read ahead on the
-// media set-up thread (MediaSetUp.h): the synthesizer made there goes to the first MIDI player that
-// asks, which waits for it while it is being made. Every other synthesizer loads the font itself,
-// finding its samples in FluidSynth's cache while another synthesizer holds them.
+// The font is loaded once in the program (its headers, 12 MB of them, parsed; a preset's samples are
+// read as a channel takes it up) and every synthesizer plays with that one copy. Loading it is the
+// long part of a first MIDI file: a program that will play MIDI files (a game that holds some) has
+// it loaded ahead on the media set-up thread (MediaSetUp.h), with a synthesizer that goes to the
+// first MIDI player that asks, which waits for it while it is being made.
+//
+// The font's presets and samples count the channels and voices that use them, and FluidSynth
+// guards those counts for one synthesizer only: every call on a synthesizer that plays the font,
+// and on its MIDI file players, rendering included, is made holding LockSynthesizers().
 #include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/PlayerWatch.h"
 
 #include <QString>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace platform::media {
 
 // The rate of the samples a synthesizer renders.
 inline constexpr int SynthesizerSampleRate = 44100;
-// Whether a synthesizer loads a preset's samples only when a channel first takes it, instead of
-// the whole font as it starts: a MIDI file then costs its instruments, not the font's 140 MB.
-// FluidSynth's sample cache still holds each sample loaded once for all synthesizers.
+// Whether the font's preset samples are read only when a channel takes the preset up, and let go
+// when none holds it any more, instead of the whole font as it loads: a MIDI file then costs its
+// instruments, not the font's 140 MB.
 inline constexpr bool SoundFontSamplesOnDemand = true;
+
+// The voices a synthesizer starts with, and the most it may have: each costs about 8 KB, and most
+// files sound few notes at once. A MIDI player gives its synthesizer more as its notes come near
+// to using them all.
+inline constexpr int SynthesizerStartingVoices = 64;
+inline constexpr int SynthesizerMostVoices = 256;
 
 // The installed General MIDI sound font: the system's default one, else FluidR3; empty when
 // there is none.
@@ -31,13 +42,19 @@ QString NoSoundFontError();
 
 // New settings, as every MIDI player's synthesizer has them.
 fluid_settings_t* NewSynthesizerSettings(const FluidSynth& fluid);
-// A synthesizer of those settings with the font loaded; nullptr when it does not load. One
-// synthesizer loads the font at a time: those that start together would each read a copy of its
-// samples, where the next finds the first one's in FluidSynth's cache. For a player (its ledger
-// given), the load is the system's work, but the wait for another's load counts against its
-// deadline: a load that hangs holds one player, not every one behind it.
+// Held for every call on a synthesizer that plays the font and on its players. Never held while
+// a synthesizer is being made (LoadSoundFont, TakeSynthesizerReadAhead) or dropped.
+[[nodiscard]] std::unique_lock<std::mutex> LockSynthesizers();
+
+// A new synthesizer of those settings that plays the font (loaded now when no synthesizer has it
+// yet), its channels taking up no preset until they are told one; nullptr when the font does not
+// load. One synthesizer is made at a time, so that the font is loaded once. For a player (its ledger
+// given), the making is the system's work, but the wait for another's counts against its deadline:
+// a load that hangs holds one player, not every one behind it.
 fluid_synth_t* LoadSoundFont(const FluidSynth& fluid, fluid_settings_t* settings, const QString& font,
                              CommandLedger* ledger);
+// Lets go of a synthesizer LoadSoundFont made (the font stays for the others); nothing for nullptr.
+void DropSynthesizer(const FluidSynth& fluid, fluid_synth_t* synth);
 
 // A synthesizer with its own settings, the font loaded, of that FluidSynth.
 struct Synthesizer {
@@ -60,14 +77,14 @@ bool SoundFontReadAheadComing();
 // read-ahead waits its turn behind another player's load, the wait counts against the deadline.
 std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, const QString& font, CommandLedger& ledger);
 
-// For tests: how many times a synthesizer has loaded the sound font in this program; whether a
+// For tests: how many synthesizers have been made to play the sound font in this program; whether a
 // synthesizer read ahead waits for its player; the read-ahead forgotten (a synthesizer waiting is
 // dropped), so that it may be asked again.
 int SoundFontLoads();
 bool SynthesizerReadAheadWaits();
 void ForgetSoundFontReadAhead();
-// For tests: run as each load of the font begins, while no other load goes on (a load that takes
-// as long as the test holds it); nothing when empty.
+// For tests: run as the making of each synthesizer begins, while no other is made (a making that
+// takes as long as the test holds it); nothing when empty.
 void SetSoundFontLoadHold(std::function<void()> hold);
 
 } // namespace platform::media

@@ -488,6 +488,51 @@ TEST_F(MediaEngine, AMidiFilePlaysItsLoopsPausesAndSeeks)
 
 // Hostile MIDI files play (their sound reaches the sound output) or say why; once stopped, none
 // leaves a thread at work, and a tune plays after them on the same player.
+// Two seconds of notes on channel 0 and the drum channel, each note on an instrument of its own:
+// the programs from `first`, seven apart.
+QByteArray InstrumentChangingMidi(int first)
+{
+    using fixtures::MidiDelta;
+    QByteArray events = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+    for (int i = 0; i < 32; ++i) {
+        events += MidiDelta(0) + char(0xC0) + char((first + 7 * i) % 128);
+        events += MidiDelta(0) + char(0x90) + char(48 + i % 24) + char(100);
+        events += MidiDelta(0) + char(0x99) + char(35 + i % 47) + char(100);
+        events += MidiDelta(12) + char(0x80) + char(48 + i % 24) + char(64);
+        events += MidiDelta(0) + char(0x89) + char(35 + i % 47) + char(64);
+    }
+    events += MidiDelta(0) + QByteArray("\xFF\x2F\x00", 3);
+    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events);
+}
+
+// MIDI players share the sound font, whose instruments are taken up and let go as their channels
+// change: six players, rendering as fast as they can, each changing its instrument every note, given
+// new files three times over, all play with none failing.
+TEST_F(MediaEngine, MidiPlayersSharingTheSoundFontPlayAtOnce)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    media::SetSoundSinkForTests("fakesink sync=false");
+    const auto restored = qScopeGuard([] { media::SetSoundSinkForTests(QByteArray()); });
+    std::vector<std::unique_ptr<QtMediaPlayer>> players;
+    for (int i = 0; i < 6; ++i) {
+        players.push_back(std::make_unique<QtMediaPlayer>());
+        players.back()->setPlayCount(0);
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            const int first = int(round * players.size() + i);
+            players[i]->setFileName(write(QStringLiteral("changing%1.mid").arg(first), InstrumentChangingMidi(first)));
+        }
+        for (const auto& player : players) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return player->CurrentPosition() > 1.5 || !player->lastError().isEmpty(); }, 60000))
+                << qPrintable(player->FileName()) << " at " << player->CurrentPosition() << " s";
+            EXPECT_EQ(player->lastError(), "") << qPrintable(player->FileName());
+        }
+    }
+}
+
 TEST_F(MediaEngine, HostileMidiFilesPlayOrSayWhyAndLeaveNoThreadAtWork)
 {
     if (!HasSoundFont())

@@ -89,6 +89,21 @@ QByteArray WoodBlocksMidi(int strokes, quint32 apartTicks)
     return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events);
 }
 
+// A chord of strings held for a second from the start, on the keys from `lowest` up, `apart`
+// keys apart: each note takes two voices.
+QByteArray StringsChordMidi(int notes, int lowest, int apart)
+{
+    using fixtures::MidiDelta;
+    QByteArray events = MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+    events += MidiDelta(0) + QByteArray("\xC0\x30", 2);
+    for (int i = 0; i < notes; ++i)
+        events += MidiDelta(0) + char(0x90) + char(lowest + i * apart) + char(100);
+    for (int i = 0; i < notes; ++i)
+        events += MidiDelta(i == 0 ? 192 : 0) + char(0x80) + char(lowest + i * apart) + char(64);
+    events += MidiDelta(96) + QByteArray("\xFF\x2F\x00", 3);
+    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events);
+}
+
 // How unlike the sound from frame b of a recording is to the sound from frame a, over that many
 // frames: the root mean square of their difference against that of a's sound.
 double Unlikeness(const QByteArray& recording, qint64 a, qint64 b, qint64 frames)
@@ -401,6 +416,30 @@ TEST_F(MediaLoops, AFilePlayedOnceOrACountedNumberOfTimesEndsAfterItsPasses)
         }
         expectTheEndCameOnce(*engine);
     }
+}
+
+// Every note of a dense chord sounds: a synthesizer starts with few voices and takes more before a
+// note would find them all in use (and silence a sounding note to take one). Sixty-four notes of
+// strings, 128 voices, sound about 1.41 times as loud as the 32 of them on every other key; with
+// the voices a synthesizer starts with, notes of the chord are cut, and it sounds no louder.
+TEST_F(MediaLoops, EveryNoteOfADenseChordSounds)
+{
+    if (!HasSoundFont())
+        GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
+    const auto level = [&](const char* name, const QByteArray& bytes) {
+        sink.startAnew(folder.filePath(QString::fromLatin1(name) + QStringLiteral(".raw")));
+        ends = 0;
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        engine->setSource(write(QString::fromLatin1(name), bytes));
+        engine->play();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ends > 0 || !errors.isEmpty(); }, 60000)) << name << " did not end";
+        EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+        return fixtures::RootMeanSquare(sink.recorded(), 300, 900);
+    };
+    const double half = level("half.mid", StringsChordMidi(32, 32, 2));
+    const double whole = level("whole.mid", StringsChordMidi(64, 32, 1));
+    ASSERT_GT(half, fixtures::SoundThreshold);
+    EXPECT_GT(whole / half, 1.25) << "32 notes " << half << ", 64 notes " << whole;
 }
 
 // The gain scales what is handed over, also while a file plays: a tenth of the gain, given while

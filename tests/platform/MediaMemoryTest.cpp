@@ -1,6 +1,6 @@
 // What playing MIDI files costs in memory against playing as many sound files: each measured in a
 // program of its own (this one, run again for one test), whose resident memory is read once every
-// file sounds. The media benchmark (bench/media) gives the figures for seven files at once.
+// file sounds.
 #include "MidiTunes.h"
 #include "ResidentMemory.h"
 #include "SoundFixtures.h"
@@ -101,16 +101,19 @@ protected:
     QTemporaryDir folder;
 };
 
-// A program playing a MIDI file costs at most twice what one playing a sound file does: the sound
-// font's samples are loaded for the instruments the file plays, not the whole font.
-TEST_F(MediaMemory, AMidiFileCostsAtMostTwiceASoundFile)
+// A program playing MIDI files costs at most twice what one playing as many sound files does: the
+// sound font is loaded once for every synthesizer, and its samples are read for the instruments the
+// files play, not the whole font.
+TEST_F(MediaMemory, MidiFilesCostAtMostTwiceAsManySoundFiles)
 {
     if (platform::media::GeneralMidiSoundFont().isEmpty())
         GTEST_SKIP() << "needs the General MIDI sound font (fluid-soundfont-gm; scripts/install-deps.sh installs it)";
-    const std::optional<qint64> wav = residentPlaying("wav", 1);
-    const std::optional<qint64> midi = residentPlaying("midi", 1);
-    ASSERT_TRUE(wav && midi);
-    EXPECT_LE(*midi, 2 * *wav) << "MIDI " << *midi << " KiB, WAV " << *wav << " KiB";
+    for (const int count : {1, int(std::size(Programs))}) {
+        const std::optional<qint64> wav = residentPlaying("wav", count);
+        const std::optional<qint64> midi = residentPlaying("midi", count);
+        ASSERT_TRUE(wav && midi) << count << " files";
+        EXPECT_LE(*midi, 2 * *wav) << count << " files: MIDI " << *midi << " KiB, WAV " << *wav << " KiB";
+    }
 }
 
 } // namespace

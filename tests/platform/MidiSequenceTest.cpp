@@ -269,6 +269,28 @@ TEST(MidiSequence, TimeFollowsTheTempoChanges)
     EXPECT_EQ(slow.milliseconds(std::numeric_limits<qint64>::max()), slow.durationMilliseconds());
 }
 
+// Each channel starts on the instrument its first sounding note plays, as the file's bank selects
+// and program changes before that note set it, across tracks in time order; a channel of no note
+// (or only notes of velocity 0) does not sound.
+TEST(MidiSequence, EachChannelStartsOnTheInstrumentOfItsFirstNote)
+{
+    const MidiSequence sequence = Read(Midi({Hex("00 C0 13 00 90 3C 40 00 C2 18 00 93 3C 00 05 94 3C 40 00 95 3C 40"
+                                                 "0B B1 00 08 00 B1 20 02 00 C1 30 00 91 3C 40 00 C0 05 00 99 24 40 10 FF 2F 00"),
+                                             Hex("03 C5 49 07 C4 28 00 FF 2F 00")}));
+    using Start = platform::MidiChannelStart;
+    std::array<Start, platform::MidiChannels> expected{};
+    expected[0] = Start{true, 0, 0, 19}; // its later change comes after its first note
+    expected[1] = Start{true, 8, 2, 48};
+    expected[4] = Start{true, 0, 0, 0};  // the other track's change comes after the note
+    expected[5] = Start{true, 0, 0, 73}; // the other track's change comes before it
+    expected[9] = Start{true, 0, 0, 0};
+    for (int channel = 0; channel < platform::MidiChannels; ++channel) {
+        const Start& got = sequence.channelStarts()[size_t(channel)];
+        EXPECT_EQ(got, expected[size_t(channel)]) << "channel " << channel << ": sounds " << got.sounds << ", bank "
+                                                  << int(got.bankMsb) << "/" << int(got.bankLsb) << ", program " << int(got.program);
+    }
+}
+
 TEST(MidiSequence, TellsAMidiFileByItsFirstBytes)
 {
     EXPECT_TRUE(platform::IsMidiStart(MidiHeader(0, 1, 96).left(platform::MidiStartBytes)));
