@@ -1,6 +1,7 @@
 #include "platform/media/MediaSetUp.h"
 
 #include "platform/media/SoundFont.h"
+#include "platform/media/SoundSink.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -115,6 +116,15 @@ QThread* NewSetUpThread(std::function<void()> work)
     return thread;
 }
 
+// Starts GStreamer, its sound sinks chosen safely.
+bool StartGStreamer()
+{
+    if (!gst_init_check(nullptr, nullptr, nullptr))
+        return false;
+    LeaveOutUnsafeSoundSinks();
+    return true;
+}
+
 } // namespace
 
 void StartMediaSetUp()
@@ -128,7 +138,7 @@ void StartMediaSetUp()
     }
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) {
-        EndSetUp(gst_init_check(nullptr, nullptr, nullptr));
+        EndSetUp(StartGStreamer());
         LookUpDevices(false);
         return;
     }
@@ -143,7 +153,7 @@ void StartMediaSetUp()
         }
         if (hold)
             hold();
-        const bool started = gst_init_check(nullptr, nullptr, nullptr);
+        const bool started = StartGStreamer();
         EndSetUp(started);
         {
             // Posted while the lock keeps the application from going.

@@ -22,6 +22,16 @@ TestSink& Tests()
 
 } // namespace
 
+void LeaveOutUnsafeSoundSinks()
+{
+    for (const char* name : {"jackaudiosink", "openalsink"}) {
+        if (GstPluginFeature* sink = gst_registry_find_feature(gst_registry_get(), name, GST_TYPE_ELEMENT_FACTORY)) {
+            gst_plugin_feature_set_rank(sink, GST_RANK_NONE);
+            gst_object_unref(sink);
+        }
+    }
+}
+
 GstElement* NewSoundSink()
 {
     QByteArray description;

@@ -613,9 +613,14 @@ TEST_F(MediaLoops, AnIdlePlayerHoldsNoSoundDevice)
             ends = 0;
             engine->setLoops(stopped ? -1 : 1);
             engine->setSource(path);
+            QFile::remove(device);
             engine->play();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return HoldsFile(device) || !errors.isEmpty(); }, 60000));
+            // A file played to its end may have been played and its device let go before this
+            // thread looks (a busy machine may keep it from running for seconds): its end tells
+            // that it played, and the device's file that the device was opened.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return HoldsFile(device) || ends > 0 || !errors.isEmpty(); }, 60000));
             ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+            EXPECT_TRUE(QFileInfo::exists(device));
             if (stopped)
                 engine->stop();
             else
