@@ -51,6 +51,11 @@ inline QImage Picture(QWidget* window, QSize size = {}, const QList<const QWidge
     window->show();
     if (!QTest::qWaitForWindowExposed(window, 10000))
         ADD_FAILURE() << "the window " << window->objectName().toStdString() << " was never shown";
+    // Its focused control shows its focus once the window is active, which a busy machine may
+    // make it only some rounds of events after it shows.
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window, 10000))
+        ADD_FAILURE() << "the window " << window->objectName().toStdString() << " never became active";
     // A layout request posted while events run waits for the next round: enough rounds for the
     // requests to climb from the deepest control to the window, however busy the machine.
     for (int round = 0; round < 20; ++round)
