@@ -500,11 +500,9 @@ private:
                 fluid_->fluid_synth_program_change(synth_, channel, start.program);
             else
                 fluid_->fluid_synth_unset_program(synth_, channel);
-        }
-        // The bank the file starts with is bank 0.
-        for (int channel = 0; channel < channels; ++channel) {
-            fluid_->fluid_synth_cc(synth_, channel, 0, 0);
-            fluid_->fluid_synth_cc(synth_, channel, 32, 0);
+            // The bank the file starts with is bank 0.
+            cc(0, 0);
+            cc(32, 0);
         }
     }
 

@@ -223,7 +223,6 @@ fluid_synth_t* LoadInTurn(const FluidSynth& fluid, fluid_settings_t* settings, c
         fluid.delete_fluid_synth(synth);
         return nullptr;
     }
-    UnsetPrograms(fluid, synth);
     return synth;
 }
 

@@ -4,15 +4,14 @@
 #include "MidiTunes.h"
 #include "ResidentMemory.h"
 #include "SoundFixtures.h"
+#include "TempFolder.h"
 #include "platform/MediaPlayer.h"
 #include "platform/media/SoundFont.h"
 #include "platform/media/SoundSink.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -62,16 +61,9 @@ protected:
     void SetUp() override
     {
         for (int i = 0; i < int(std::size(Programs)); ++i) {
-            write(QStringLiteral("%1.mid").arg(i), fixtures::MidiInstrumentTune(Programs[i], 16));
-            write(QStringLiteral("%1.wav").arg(i), fixtures::ToneWav(4000));
+            folder.write(QStringLiteral("%1.mid").arg(i), fixtures::MidiInstrumentTune(Programs[i], 16));
+            folder.write(QStringLiteral("%1.wav").arg(i), fixtures::ToneWav(4000));
         }
-    }
-
-    void write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
     }
 
     // The resident memory, in KiB, of this program run again to play that many files of the kind.
@@ -98,7 +90,7 @@ protected:
         return output.mid(at + 9).split('\n').value(0).trimmed().toLongLong();
     }
 
-    QTemporaryDir folder;
+    TempFolder folder;
 };
 
 // A program playing MIDI files costs at most twice what one playing as many sound files does: the

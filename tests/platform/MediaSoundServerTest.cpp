@@ -5,13 +5,12 @@
 // first sample, however busy the machine.
 #include "SoundFixtures.h"
 #include "SoundServer.h"
+#include "TempFolder.h"
 #include "platform/MediaPlayer.h"
 #include "platform/media/PlayerWatch.h"
 #include "platform/media/SoundSink.h"
 
-#include <QFile>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVideoSink>
 #include <gtest/gtest.h>
@@ -47,20 +46,11 @@ protected:
     }
     void TearDown() override { media::SetSoundSinkForTests({}); }
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
     // The passes heard: stretches joined across gaps well shorter than a pass's silence.
     QList<SoundStretch> passes() const { return fixtures::JoinStretches(server->stretches(), 150); }
     std::string heardText() const { return "heard: " + fixtures::StretchesText(server->stretches()).toStdString(); }
 
-    QTemporaryDir folder;
+    TempFolder folder;
     std::unique_ptr<SoundServer> server;
 };
 
@@ -69,7 +59,7 @@ protected:
 // in a video player (the script's VideoPlayerObject), which plays a sound as a sound player does.
 TEST_F(MediaSoundServer, ACountedLoopSoundsEachPassAtItsPeriodAndThenEnds)
 {
-    const QString blip = write(QStringLiteral("blip.wav"), fixtures::ToneAndSilenceWav({100, 400}));
+    const QString blip = folder.write(QStringLiteral("blip.wav"), fixtures::ToneAndSilenceWav({100, 400}));
     const struct {
         const char* name;
         bool video;
@@ -110,7 +100,7 @@ TEST_F(MediaSoundServer, ACountedLoopSoundsEachPassAtItsPeriodAndThenEnds)
 // still follows, so the tone sounds for about 10.5 s, not 5.5 s.
 TEST_F(MediaSoundServer, ASeekKeepsTheCountOfAPlayingLoop)
 {
-    const QString tone = write(QStringLiteral("tone.wav"), fixtures::ToneWav(5000));
+    const QString tone = folder.write(QStringLiteral("tone.wav"), fixtures::ToneWav(5000));
     QtMediaPlayer player;
     player.setPlayCount(2);
     player.setFileName(tone);
@@ -133,7 +123,7 @@ TEST_F(MediaSoundServer, ASeekKeepsTheCountOfAPlayingLoop)
 // processor is busy: each play sounds its whole first tone.
 TEST_F(MediaSoundServer, EachPlayFromStoppedSoundsWholeOnABusyMachine)
 {
-    const QString click = write(QStringLiteral("click.wav"), fixtures::ToneAndSilenceWav({100, 400}));
+    const QString click = folder.write(QStringLiteral("click.wav"), fixtures::ToneAndSilenceWav({100, 400}));
     std::atomic<bool> done{false};
     std::vector<std::thread> spinners;
     for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
