@@ -45,6 +45,18 @@ void SoundOutput::drop()
     bus_ = nullptr;
     pipeline_ = nullptr;
     idleSince_.invalidate();
+    dropMessages();
+}
+
+void SoundOutput::dropMessages()
+{
+    std::deque<GstMessage*> dropped;
+    {
+        const std::lock_guard lock(messagesMutex_);
+        dropped.swap(messages_);
+    }
+    for (GstMessage* message : dropped)
+        gst_message_unref(message);
 }
 
 int SoundOutput::letDeviceGoWhenIdle(const std::function<void()>& beforeClosing)
@@ -62,23 +74,34 @@ int SoundOutput::letDeviceGoWhenIdle(const std::function<void()>& beforeClosing)
     return -1;
 }
 
-// On a streaming thread: the messages that move the side on wake the command loop (the message
-// stays on the bus for it).
+// On a streaming thread: the messages that move the side on are kept for the command loop, which
+// they wake; no other message is read.
 GstBusSyncReply SoundOutput::onMessage(GstBus*, GstMessage* message, gpointer data)
 {
     auto* output = static_cast<SoundOutput*>(data);
-    if (GST_MESSAGE_TYPE(message) & output->wakeOn_)
+    if (GST_MESSAGE_TYPE(message) & output->wakeOn_) {
+        {
+            const std::lock_guard lock(output->messagesMutex_);
+            output->messages_.push_back(gst_message_ref(message));
+        }
         output->link_.wake();
-    return GST_BUS_PASS;
+    }
+    return GST_BUS_DROP;
 }
 
 void SoundOutput::readBus(quint64 of, GstMessageType types, const std::function<void(GstMessage*, bool ofThisFile)>& handle,
                           const std::function<void()>& stopOnError)
 {
-    if (!bus_)
-        return;
     const bool ofThisFile = of == link_.load();
-    while (GstMessage* message = gst_bus_pop_filtered(bus_, GstMessageType(types | GST_MESSAGE_ERROR))) {
+    for (;;) {
+        GstMessage* message = nullptr;
+        {
+            const std::lock_guard lock(messagesMutex_);
+            if (messages_.empty())
+                return;
+            message = messages_.front();
+            messages_.pop_front();
+        }
         if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
             GError* error = nullptr;
             gst_message_parse_error(message, &error, nullptr);
@@ -87,7 +110,7 @@ void SoundOutput::readBus(quint64 of, GstMessageType types, const std::function<
             if (ofThisFile)
                 stopOnError();
             link_.tellError(text, of);
-        } else if (handle) {
+        } else if (handle && (GST_MESSAGE_TYPE(message) & types)) {
             handle(message, ofThisFile);
         }
         gst_message_unref(message);

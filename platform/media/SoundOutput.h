@@ -10,7 +10,9 @@
 
 #include <gst/gst.h>
 
+#include <deque>
 #include <functional>
+#include <mutex>
 
 namespace platform::media {
 
@@ -42,19 +44,26 @@ public:
     // second, after beforeClosing; how long until it is to be asked again, in milliseconds, or -1.
     int letDeviceGoWhenIdle(const std::function<void()>& beforeClosing = {});
 
-    // Takes the messages of the types given (errors always) off the bus, as messages of the file
-    // of the load given: handle sees each one but the errors; an error of the file now loaded runs
-    // stopOnError first, then every error is told, as an error of its own file.
+    // Takes the messages the pipeline has posted since (those of the types make was given; errors
+    // always), as messages of the file of the load given: handle sees each one of the types given
+    // but the errors; an error of the file now loaded runs stopOnError first, then every error is
+    // told, as an error of its own file.
     void readBus(quint64 of, GstMessageType types, const std::function<void(GstMessage*, bool ofThisFile)>& handle,
                  const std::function<void()>& stopOnError);
 
 private:
     static GstBusSyncReply onMessage(GstBus* bus, GstMessage* message, gpointer data);
+    void dropMessages();
 
     PlayerLink& link_;
     GstElement* pipeline_ = nullptr;
     GstBus* bus_ = nullptr;
     GstMessageType wakeOn_ = GST_MESSAGE_UNKNOWN;
+    // What the bus was given of those types, in order, taken as it is posted (on a streaming
+    // thread): a bus hands its message to the queue that pops it only after its handler returns,
+    // so the loop that the handler woke could look too soon and find nothing.
+    std::mutex messagesMutex_;
+    std::deque<GstMessage*> messages_;
     // Since when the player is idle with the sound device open.
     QElapsedTimer idleSince_;
 };

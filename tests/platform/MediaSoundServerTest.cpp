@@ -119,6 +119,32 @@ TEST_F(MediaSoundServer, ASeekKeepsTheCountOfAPlayingLoop)
     EXPECT_LE(double(heard.last().endMs - heard.front().startMs), expected + 1500) << heardText();
 }
 
+// A file of 10 ms looped: each pass is asked for as the one before has been read, a hundred times a
+// second, and the sound goes on without a break for as long as the loop plays.
+TEST_F(MediaSoundServer, AVeryShortFileLoopsWithoutABreak)
+{
+    const QString tone = folder.write(QStringLiteral("tick.wav"), fixtures::ToneWav(10));
+    QtMediaPlayer player;
+    player.setPlayCount(0);
+    const qint64 from = server->recordedMs();
+    player.setFileName(tone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !passes().isEmpty() || !player.lastError().isEmpty(); }, 60000)) << heardText();
+    ASSERT_EQ(player.lastError(), "");
+    const qint64 firstSound = server->stretches().last().startMs;
+    ASSERT_GE(firstSound, from);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->recordedMs() >= firstSound + 6000; }, 60000));
+    player.Stop();
+    const qint64 stoppedAt = server->recordedMs();
+    // Joined across gaps shorter than two of the 5 ms windows the stretches are measured in.
+    QList<SoundStretch> heard;
+    for (const SoundStretch& each : fixtures::JoinStretches(server->stretches(), 11))
+        if (each.startMs >= firstSound)
+            heard << each;
+    ASSERT_FALSE(heard.isEmpty()) << heardText();
+    EXPECT_EQ(heard.size(), 1) << "the loop fell silent; " << fixtures::StretchesText(heard).toStdString();
+    EXPECT_GE(heard.front().endMs, std::min(stoppedAt, firstSound + 6000)) << fixtures::StretchesText(heard).toStdString();
+}
+
 // A file whose sound starts at its first sample, played again after each stop while every
 // processor is busy: each play sounds its whole first tone.
 TEST_F(MediaSoundServer, EachPlayFromStoppedSoundsWholeOnABusyMachine)
