@@ -56,7 +56,8 @@ public:
             return;
         const QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
         g_object_set(playbin_, "uri", uri.constData(), nullptr);
-        // Prerolled now, so that play starts at once and a file that cannot play says so.
+        // Prerolled now, so that a file that cannot play says so and its length is known; the
+        // output's stream goes again once it has (restAfterLoad).
         gst_element_set_state(playbin_, GST_STATE_PAUSED);
         output_.idle();
     }
@@ -310,6 +311,15 @@ private:
         prerolled_ = false;
     }
 
+    // The file loaded has prerolled with nothing to play: its length is kept and the output's
+    // stream goes. A stream that waits prerolled runs its clock on: a play long after the load
+    // would wait as long again before its first sample sounds.
+    void restAfterLoad()
+    {
+        length();
+        rest();
+    }
+
     void ended()
     {
         if (phase_ == Phase::Idle)
@@ -334,6 +344,8 @@ private:
                     } else if (ofThisFile && playWhenPrerolled_ && phase_ == Phase::Playing && !ofDroppedSeek(message)) {
                         playWhenPrerolled_ = false;
                         gst_element_set_state(playbin_, GST_STATE_PLAYING);
+                    } else if (phase_ == Phase::Idle) {
+                        restAfterLoad();
                     }
                     break;
                 case GST_MESSAGE_SEGMENT_DONE:
