@@ -34,6 +34,9 @@ public:
     virtual void stop() = 0;
     // How many times the file plays; -1 without end.
     virtual void setLoops(int count) = 0;
+    // Whether a file that has played to its end goes back to its start (off by default): at once,
+    // before any command given after the end.
+    virtual void setRewindAtEnd(bool rewind) = 0;
     // 0 (silent) to 1 (full volume).
     virtual void setGain(float gain) = 0;
     virtual MediaPlayState state() const = 0;

@@ -74,17 +74,13 @@ bool QtMediaPlayer::makeEngine()
         d_->engine->setLoops(d_->playCount == 0 ? -1 : d_->playCount);
     if (d_->rate != 1)
         d_->engine->setRate(d_->rate);
+    d_->engine->setRewindAtEnd(d_->autoRewind);
     if (d_->videoOutput)
         d_->engine->setVideoOutput(VideoOutputOf(d_->videoOutput));
     d_->engine->setErrorHandler([this](const QString& text) {
         d_->lastError = text;
         if (d_->onFailure)
             d_->onFailure(text);
-    });
-    // A file that played to its end goes back to the start unless AutoRewind is off.
-    d_->engine->setEndHandler([this] {
-        if (d_->autoRewind)
-            d_->engine->setPositionMilliseconds(0);
     });
     return true;
 }
@@ -117,7 +113,16 @@ void QtMediaPlayer::setFileName(const QString& path)
 bool QtMediaPlayer::AutoStart() const { return d_->autoStart; }
 void QtMediaPlayer::setAutoStart(bool on) { d_->autoStart = on; }
 bool QtMediaPlayer::AutoRewind() const { return d_->autoRewind; }
-void QtMediaPlayer::setAutoRewind(bool on) { d_->autoRewind = on; }
+
+// A file that played to its end goes back to the start unless AutoRewind is off: the player's
+// thread does it as the file ends, so that a play or seek the window thread asks after the end
+// (however long after it hears of the end) is never moved back.
+void QtMediaPlayer::setAutoRewind(bool on)
+{
+    d_->autoRewind = on;
+    if (d_->engine)
+        d_->engine->setRewindAtEnd(on);
+}
 bool QtMediaPlayer::ClickToPlay() const { return d_->clickToPlay; }
 void QtMediaPlayer::setClickToPlay(bool on) { d_->clickToPlay = on; }
 bool QtMediaPlayer::EnableContextMenu() const { return d_->contextMenu; }

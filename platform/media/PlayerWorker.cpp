@@ -35,6 +35,11 @@ struct PlayerWorker::Loop : PlayerLink, std::enable_shared_from_this<PlayerWorke
     // On the worker's thread only.
     std::unique_ptr<PlayerSide> side;
     quint64 sideLoad = 0;
+    // Whether a file that has ended goes back to its start (the settings' rewind), set with them;
+    // whether one has ended inside a call on the side, which goes back once the call is over.
+    bool rewindAtEnd = false;
+    bool rewindPending = false;
+    int sideCalls = 0;
     QTimer* timer = nullptr;
     bool started = false;
 
@@ -50,6 +55,14 @@ struct PlayerWorker::Loop : PlayerLink, std::enable_shared_from_this<PlayerWorke
 
     void tellEnd(std::optional<quint64> of) override
     {
+        // Here, in order with the commands: one that the window thread gave after the end, before
+        // it heard of it, is never moved back.
+        if (rewindAtEnd && side && of.value_or(sideLoad) == sideLoad) {
+            if (sideCalls > 0)
+                rewindPending = true;
+            else
+                side->setPosition(0);
+        }
         TellWindowThread(listenerShared, of.value_or(sideLoad), [loop = weak_from_this()](WorkerListener& heard) {
             if (heardFrom(loop) && heard.end)
                 heard.end();
@@ -79,12 +92,27 @@ struct PlayerWorker::Loop : PlayerLink, std::enable_shared_from_this<PlayerWorke
             Qt::QueuedConnection);
     }
 
+    // On the worker's thread: runs a call on the side (which may hold locks of its own while it
+    // tells its end); the rewind of a file that ended in it follows it.
+    template <typename Call>
+    void callSide(Call call)
+    {
+        ++sideCalls;
+        call(*side);
+        --sideCalls;
+        if (sideCalls == 0 && rewindPending && side) {
+            rewindPending = false;
+            side->setPosition(0);
+        }
+    }
+
     // On the worker's thread: lets the side play on, and arms the timer for its next turn.
     void work()
     {
         if (!side)
             return;
-        const int wait = side->work();
+        int wait = -1;
+        callSide([&wait](PlayerSide& playing) { wait = playing.work(); });
         side->report();
         if (wait < 0)
             timer->stop();
@@ -168,7 +196,7 @@ void PlayerWorker::post(std::function<void(PlayerSide&)> command, MediaPlayState
         [loop = loop_, load = loop_->latestLoad.load(std::memory_order_relaxed), skippable = skip == Skip::WhenSuperseded,
          command = std::move(command)] {
             if (loop->side && !(skippable && loop->superseded(load))) {
-                command(*loop->side);
+                loop->callSide(command);
                 loop->work();
             }
             loop->ledger().carriedOut();
@@ -191,7 +219,7 @@ void PlayerWorker::load(const QString& path, quint64 loadNumber)
                     HoldPlayerFor(path);
                 loop->sideLoad = loadNumber;
                 if (loop->side) {
-                    loop->side->load(path);
+                    loop->callSide([&path](PlayerSide& side) { side.load(path); });
                     loop->work();
                 } else if (!path.isEmpty()) {
                     loop->tellError(QStringLiteral("GStreamer cannot start, so no sound or video plays."), loadNumber);
@@ -228,7 +256,13 @@ void PlayerWorker::apply(const PlayerSettings& settings)
 {
     PlayerSettings playable = settings;
     playable.rate = PlayableRate(settings.rate);
-    post([playable](PlayerSide& side) { side.apply(playable); }, state(), Skip::Never);
+    post(
+        [playable, loop = loop_.get()](PlayerSide& side) {
+            // The loop outlives the command: the command runs while the loop posted it is held.
+            loop->rewindAtEnd = playable.rewind;
+            side.apply(playable);
+        },
+        state(), Skip::Never);
 }
 
 void PlayerWorker::outputChanged()

@@ -47,6 +47,8 @@ struct PlayerSettings {
     int loops = 1; // -1 without end
     float gain = 1;
     double rate = 1;
+    // A file that has played to its end goes back to its start (the command loop does it, not the side).
+    bool rewind = false;
 };
 
 // The rate a player plays at for the rate asked (a script's Rate, any number): 1 for one that

@@ -130,6 +130,12 @@ public:
         applySettings();
     }
 
+    void setRewindAtEnd(bool rewind) override
+    {
+        settings_.rewind = rewind;
+        applySettings();
+    }
+
     void setGain(float gain) override
     {
         settings_.gain = gain;
