@@ -235,12 +235,10 @@ bool SoundChannels::StepFades(double progress, UnstartedChanges unstarted)
     const bool complete = progress >= 1;
     for (int i = FirstChannel; i <= LastChannel; ++i) {
         SoundChannel& channel = state.SoundChannels[size_t(i)];
-        // Only the fades that have started are stepped and completed.
+        // Only the fades that have started are stepped.
         if (!channel.Fade || !channel.Fading) {
-            if (complete && unstarted == UnstartedChanges::Drop) {
-                EndInterruptedCrossFade(channel);
-                channel.clearPendingChange();
-            }
+            if (complete && unstarted == UnstartedChanges::Drop)
+                CompleteUnstartedChange(channel);
             continue;
         }
         anyFade = true;
@@ -289,6 +287,22 @@ bool SoundChannels::TimerAudioFade_Timer()
         return StepFades(elapsed / state.AudioFadeDuration, UnstartedChanges::Keep);
     StepFades(1, UnstartedChanges::Keep);
     return false;
+}
+
+void SoundChannels::CompleteUnstartedChange(SoundChannel& channel)
+{
+    EndInterruptedCrossFade(channel);
+    // A faded stop or volume ends where its fade would have: the sound stops, or takes the
+    // volume. A file is not loaded by a completion, and a change without a fade waited for an
+    // apply that did not come.
+    if (channel.Fade) {
+        platform::MediaPlayer& owned = player(channel.MediaIndex);
+        if (channel.SoundAction == SoundActionStop)
+            owned.Stop();
+        if (channel.SoundAction == SoundActionChangeVolume)
+            owned.setVolume(VolumeToDecibels(channel.VolumeTo));
+    }
+    channel.clearPendingChange();
 }
 
 void SoundChannels::EndInterruptedCrossFade(SoundChannel& channel)

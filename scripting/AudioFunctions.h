@@ -87,9 +87,11 @@ public:
 
     void ApplySoundChannels();
     // One step of the fades that have started, at progress 0..1; 1 or more completes them and
-    // drops the changes no apply has started (no apply will: the game completes fades before a
-    // click's action, at the frame timer, after a video and at a transition's end). Returns
-    // whether the fade timer stays on (false at 1 or more, or when no channel fades).
+    // ends the changes no apply has started (no apply will: the game completes fades before a
+    // click's action, at the frame timer, after a video and at a transition's end): a faded stop
+    // stops and a faded volume is set at once, a file is dropped unloaded, and a change without a
+    // fade is dropped. Returns whether the fade timer stays on (false at 1 or more, or when no
+    // channel fades).
     bool FadeSoundChannels(double progress);
     // One tick of the 100 ms fade timer; returns whether the timer stays on. Its end completes
     // the fades that have started and leaves later changes for their own apply.
@@ -117,6 +119,9 @@ public:
 private:
     enum class UnstartedChanges { Drop, Keep };
     bool StepFades(double progress, UnstartedChanges unstarted);
+    // A completion meets a change no apply started: a faded stop or volume change is done at
+    // once, the rest is dropped.
+    void CompleteUnstartedChange(SoundChannel& channel);
     // A channel filled again while its cross-fade ran: the outgoing player stops and the incoming
     // one takes the volume that fade was heading for.
     void EndInterruptedCrossFade(SoundChannel& channel);

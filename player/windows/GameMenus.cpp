@@ -73,9 +73,9 @@ void Game::BuildMenus()
     mnuCancel = mnuGoToFrame->addAction(QStringLiteral("Cancel"));
     mnuGoToFrame->addSeparator();
     mnuViewVariables = mnuDebug->addAction(QStringLiteral("View variables status..."));
-    mnuExecuteVBScript = mnuDebug->addAction(QStringLiteral("Execute VBScript Code..."));
-    mnuEditProcedures = mnuDebug->addAction(QStringLiteral("Edit Project Procedures..."));
-    mnuInterceptCode = mnuDebug->addAction(QStringLiteral("Intercept VBScript Code"));
+    mnuExecuteVBScript = mnuDebug->addAction(QStringLiteral("Execute VBS code..."));
+    mnuEditProcedures = mnuDebug->addAction(QStringLiteral("Edit VBS Procedures..."));
+    mnuInterceptCode = mnuDebug->addAction(QStringLiteral("Intercept next code execution"));
 
     PopupMenu = new QMenu(this);
     mnuPopupExit = PopupMenu->addAction(QStringLiteral("Exit"));
@@ -90,9 +90,9 @@ void Game::BuildMenus()
     mnuPopupGoToFrame->addAction(QStringLiteral("Cancel"));
     mnuPopupGoToFrame->addSeparator();
     mnuPopupViewVariables = mnuPopupDebug->addAction(QStringLiteral("View variables status..."));
-    mnuPopupExecuteVBScript = mnuPopupDebug->addAction(QStringLiteral("Execute VBScript Code..."));
-    mnuPopupEditProcedures = mnuPopupDebug->addAction(QStringLiteral("Edit Project Procedures..."));
-    mnuPopupInterceptCode = mnuPopupDebug->addAction(QStringLiteral("Intercept VBScript Code"));
+    mnuPopupExecuteVBScript = mnuPopupDebug->addAction(QStringLiteral("Execute VBS code..."));
+    mnuPopupEditProcedures = mnuPopupDebug->addAction(QStringLiteral("Edit VBS Procedures..."));
+    mnuPopupInterceptCode = mnuPopupDebug->addAction(QStringLiteral("Intercept next code execution"));
 
     for (QAction* entry : {mnuDisableTransitions, mnuPopupDisableTransitions, mnuDisableEffects, mnuPopupDisableEffects,
                            mnuInterceptCode, mnuPopupInterceptCode})

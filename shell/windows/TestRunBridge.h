@@ -55,8 +55,8 @@ public:
     void UnloadTitleScreen() override;
 
     player::Game* game() const;
-    // The script editor that the game's "Execute VBScript Code..." and "Edit Project
-    // Procedures..." open during a run (filled in by the editor's windows; none: the input box).
+    // The script editor that the game's "Execute VBS code..." and "Edit VBS Procedures..."
+    // open during a run (filled in by the editor's windows; none: the input box).
     void setScriptEditor(scripting::host::ScriptEditorLink* editor);
     player::frmWelcome* titleScreen() const { return titleScreen_.get(); }
     // Closes the game window and the title screen at once (quitting the editor).

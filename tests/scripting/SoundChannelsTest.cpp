@@ -140,22 +140,43 @@ TEST_F(SoundChannelsTest, AChangeMadeWhileTheLastFadeRunsWaitsForItsOwnStart)
 }
 
 // A hotspot's changes wait for the frame it opens; when that frame cannot open, nothing applies
-// them. The frame timer completes the fades before its frame: the stale changes go then, and the
-// timer's frame plays its own sounds.
-TEST_F(SoundChannelsTest, ChangesNoApplyStartedAreDroppedWhenTheFadesAreCompleted)
+// them. Completing the fades (before a click's action, at the frame timer, after a video, at a
+// transition's end) ends them as their fades would have ended, a faded stop stopped and a faded
+// volume set, but loads no file; the next frame plays its own sounds.
+TEST_F(SoundChannelsTest, CompletingTheFadesEndsTheChangesNoApplyStartedWithoutLoadingAFile)
 {
     playing(3, "rain.wav");
+    playing(4, "birds.wav");
+    playing(5, "sea.wav");
     area("door.wav");
+    area("bell.wav");
     area("wind.wav");
-    FillSoundChannelsFromAction(Block({{}, {0, false, false, 7, "door.wav"}, {3, true, false, 0, ""}}), 1000);
+    FillSoundChannelsFromAction(Block({{},
+                                       {0, false, false, 7, "door.wav"}, // a file at once
+                                       {3, true, false, 0, ""},          // a faded stop
+                                       {4, true, false, 3, ""},          // a faded volume
+                                       {0, true, false, 9, "bell.wav"}}), // a faded file
+                                1000);
 
     EXPECT_FALSE(sound.FadeSoundChannels(1));
-    EXPECT_EQ(recorder(3).PlayState(), platform::PlayStatePlaying) << "a stop never started is not done";
-    FillSoundChannelsFromFrame(Block({{}, {0, false, false, 6, "wind.wav"}}), 0);
+    EXPECT_EQ(recorder(3).PlayState(), platform::PlayStateStopped) << "the stop asked for is done";
+    EXPECT_EQ(recorder(4).PlayState(), platform::PlayStatePlaying);
+    EXPECT_EQ(recorder(4).Volume(), VolumeToDecibels(3));
+    for (int i : {2, 5})
+        EXPECT_EQ(recorder(i).actions(), QStringList()) << i << ": no file is loaded";
+    EXPECT_TRUE(recorder(5).FileName().endsWith("sea.wav"));
+    EXPECT_EQ(recorder(5).Volume(), -800);
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(channel(k).SoundAction, 0) << k;
+        EXPECT_TRUE(channel(k).File.isEmpty()) << k;
+        EXPECT_FALSE(channel(k).Fade) << k;
+    }
+
+    FillSoundChannelsFromFrame(Block({{}, {0, false, false, 6, "wind.wav"}, {}, {}, {0, false, false, 6, "bell.wav"}}), 0);
     sound.ApplySoundChannels();
     EXPECT_TRUE(recorder(2).FileName().endsWith("wind.wav")) << recorder(2).FileName().toStdString();
     EXPECT_EQ(recorder(2).Volume(), VolumeToDecibels(6));
-    EXPECT_EQ(recorder(3).PlayState(), platform::PlayStatePlaying);
+    EXPECT_TRUE(recorder(5).FileName().endsWith("bell.wav")) << recorder(5).FileName().toStdString();
 }
 
 // A channel filled again while its cross-fade runs: whether the new change fades, plays at once

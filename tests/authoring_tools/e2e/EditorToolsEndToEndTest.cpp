@@ -8,7 +8,7 @@
 //   one previewed whose pipeline stays stuck; the manager still answers, closes and opens again.
 // - "VBS Procedures (advanced)" and "VBS Variables (advanced)": a procedure typed and saved with OK
 //   is what the game's reader loads, an integer variable "Score" is added; in Run Project the
-//   game's "Execute VBScript Code..." opens the script editor and the typed call shows the
+//   game's "Execute VBS code..." opens the script editor and the typed call shows the
 //   procedure's message. After a restart OK in both windows changes no byte, and `run` plays the
 //   project without an error.
 // - "Create/Modify Plugins...": a plugin typed into the plugin dialog is saved as Fog.pl1, edited
@@ -488,7 +488,7 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     }
     EXPECT_EQ(after, before) << "files of the sample changed";
 
-    // Run Project: the game's Debug menu, "Execute VBScript Code...", the call typed in the script
+    // Run Project: the game's Debug menu, "Execute VBS code...", the call typed in the script
     // editor; the procedure's message shows in the bar at the bottom of the scene.
     x.click(editor->at(EditorSession::RunProjectButton));
     QString failure;
@@ -504,7 +504,7 @@ TEST_F(EditorToolsEndToEnd, ProceduresAndVariablesServeTheTestRunAndSurviveARest
     QImage debugMenu;
     ASSERT_TRUE(run_e2e::ActAndWaitForChange(x, "the Debug menu open", [&] { x.click(*debug); }, {}, &debugMenu));
     SaveScreenshot(debugMenu, "run-debug-menu");
-    // "Go to another frame", "View variables status...", "Execute VBScript Code...".
+    // "Go to another frame", "View variables status...", "Execute VBS code...".
     for (int i = 0; i < 3; ++i)
         x.pressKey("Down");
     x.pressKey("Return");

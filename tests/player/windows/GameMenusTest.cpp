@@ -1,6 +1,7 @@
 #include "GameTestFixture.h"
 
 #include "platform/Clock.h"
+#include "storage/ProjectVariables.h"
 
 #include <QDeadlineTimer>
 #include <QFrame>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -231,6 +233,44 @@ TEST_F(GameMenus, TheHiddenKeySequenceShowsTheDebugMenuUntilTheMenusChange)
     storage::SetRunningFromEditor(true);
     window.ShowMenus(false);
     EXPECT_TRUE(window.mnuDebug->menuAction()->isVisible());
+}
+
+// The Debug menu's script commands under their captions, on the bar and in the popup, and the
+// advice of the variables window, which sends the author to the code command by its caption.
+TEST_F(GameMenus, TheDebugCommandsKeepTheirCaptionsAndTheVariablesWindowNamesOne)
+{
+    player::Game& window = startGame();
+    const QList<std::pair<QString, QString>> commands = {{"Execute VBS code...", "execute code"},
+                                                         {"Edit VBS Procedures...", "edit procedures"},
+                                                         {"Intercept next code execution", "intercept code"}};
+    const QString advice = storage::VariablesStatusLines().first();
+    const QRegularExpressionMatch named = QRegularExpression(R"re(click "([^"]+)" from the Debug menu)re").match(advice);
+    ASSERT_TRUE(named.hasMatch()) << advice.toStdString();
+    for (QMenu* debug : {window.mnuDebug, window.mnuPopupDebug}) {
+        SCOPED_TRACE(debug == window.mnuDebug ? "the menu bar" : "the popup menu");
+        const auto entry = [debug](const QString& caption) -> QAction* {
+            for (QAction* action : debug->actions()) {
+                if (action->text() == caption)
+                    return action;
+            }
+            return nullptr;
+        };
+        QStringList captions;
+        for (QAction* action : debug->actions())
+            captions << action->text();
+        for (const auto& [caption, call] : commands) {
+            QAction* command = entry(caption);
+            ASSERT_NE(command, nullptr) << caption.toStdString() << " not in " << captions.join(" | ").toStdString();
+            services.calls.clear();
+            command->trigger();
+            EXPECT_EQ(services.calls, QStringList{call}) << caption.toStdString();
+        }
+        QAction* advised = entry(named.captured(1));
+        ASSERT_NE(advised, nullptr) << named.captured(1).toStdString() << " not in " << captions.join(" | ").toStdString();
+        services.calls.clear();
+        advised->trigger();
+        EXPECT_EQ(services.calls, QStringList{"execute code"});
+    }
 }
 
 TEST_F(GameMenus, TheMessageBarLiesAlongTheBottomAndHidesAfterItsTime)

@@ -59,9 +59,9 @@ public:
     void ResetTimedEvents() override {}
     void PauseTimedEvents() override { calls << "pause timed events"; }
     void StartTimedEvents() override {}
-    void ExecuteVBScriptCommand() override {}
-    void EditProceduresCommand() override {}
-    void SetInterceptCode(bool) override {}
+    void ExecuteVBScriptCommand() override { calls << "execute code"; }
+    void EditProceduresCommand() override { calls << "edit procedures"; }
+    void SetInterceptCode(bool) override { calls << "intercept code"; }
 
     bool InventoryShown() const override { return inventoryShown; }
     void ShowInventory() override { inventoryShown = true; calls << "show inventory"; }

@@ -3,6 +3,7 @@
 #include "scripting/AudioFunctions.h"
 #include "scripting/TransitionsModule.h"
 #include "scripting/windows/GameMediaAndEffects.h"
+#include "storage/SoundChannelBlock.h"
 
 using namespace scripting;
 
@@ -74,5 +75,45 @@ TEST_F(GameMediaAndEffectsTest, CompletingTheFadesSwitchesTheFadeTimerOff)
         }
         EXPECT_EQ(installed.media().SoundChannelPlayer(2).Volume(), -2000);
         EXPECT_FALSE(window.TimerAudioFade->Enabled());
+    }
+}
+
+// Changes that an item drop left and no apply started, completed by the game: what a click, the
+// frame timer and a video's end call, and a transition's end. A faded stop stops, a faded volume
+// is set, and a faded file loads nothing over the sound that plays.
+TEST_F(GameMediaAndEffectsTest, CompletingTheFadesEndsAFadedStopOrVolumeNoApplyStarted)
+{
+    player::Game& window = startGame();
+    const auto recording = [] { return std::make_unique<platform::RecordingMediaPlayer>(); };
+    GameMediaAndEffects installed(window, recording, recording);
+    window.show();
+    for (const char* file : {"rain.wav", "birds.wav", "sea.wav", "bell.wav"})
+        QFile(project->file(QString("Areas/") + file)).open(QIODevice::WriteOnly);
+    storage::SoundChannelBlock block;
+    block.present = true;
+    block.records = {{}, {}, {3, true, false, 0, ""}, {4, true, false, 3, ""}, {0, true, false, 9, "bell.wav"}, {}, {}};
+    const auto channelPlayer = [&](int channel) -> platform::RecordingMediaPlayer& {
+        return static_cast<platform::RecordingMediaPlayer&>(installed.media().SoundChannelPlayer(channel));
+    };
+    for (const bool byTransition : {false, true}) {
+        SCOPED_TRACE(byTransition ? "a transition's end" : "a click, the frame timer or a video's end");
+        installed.media().StopAllSoundChannels();
+        ResetAudioModule();
+        for (const auto& [channel, file] : {std::pair{3, "rain.wav"}, {4, "birds.wav"}, {5, "sea.wav"}})
+            installed.media().PlayOnSoundChannelPlayer(channel, project->file(QString("Areas/") + file), true, 8);
+        installed.media().SetSoundChannelsFromAction(block, 2000);
+        if (byTransition) {
+            installed.effects().transitions().TransitionStep1(TransitionSlideLeft);
+            installed.effects().transitions().TransitionStep2(TransitionSlideLeft, 0.05);
+        } else {
+            player::GameServices().media->FadeSoundChannels(1);
+        }
+        EXPECT_EQ(channelPlayer(3).PlayState(), platform::PlayStateStopped);
+        EXPECT_EQ(channelPlayer(4).PlayState(), platform::PlayStatePlaying);
+        EXPECT_EQ(channelPlayer(4).Volume(), VolumeToDecibels(3));
+        EXPECT_EQ(channelPlayer(5).PlayState(), platform::PlayStatePlaying);
+        EXPECT_TRUE(channelPlayer(5).FileName().endsWith("Areas/sea.wav")) << channelPlayer(5).FileName().toStdString();
+        EXPECT_EQ(channelPlayer(5).Volume(), VolumeToDecibels(8));
+        EXPECT_TRUE(AudioModule().SoundChannels[5].File.isEmpty());
     }
 }
