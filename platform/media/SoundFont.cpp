@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -24,11 +22,12 @@ void LogFluidSynth(int level, const char* message, void*)
         qWarning("FluidSynth: %s", message);
 }
 
-// One load of the font at a time. Never destroyed: the set-up thread may still load at the end.
-QMutex& Loading()
+// The making's turn: one synthesizer made at a time, so the font is loaded once (the first lock
+// of the order in SoundFont.h). Never destroyed: the set-up thread may still load at the end.
+std::mutex& Making()
 {
-    static QMutex& loading = *new QMutex;
-    return loading;
+    static std::mutex& making = *new std::mutex;
+    return making;
 }
 
 std::atomic<int> fontLoads{0};
@@ -134,7 +133,7 @@ struct LoadedFont {
     fluid_sfont_t* sfont = nullptr;
 };
 
-// The fonts loaded, only ever read or added to while Loading() is held. Never destroyed.
+// The fonts loaded, only ever read or added to while Making() is held. Never destroyed.
 std::vector<LoadedFont>& LoadedFonts()
 {
     static std::vector<LoadedFont>& fonts = *new std::vector<LoadedFont>;
@@ -147,7 +146,7 @@ void* LibraryOf(const FluidSynth& fluid)
 }
 
 // The font loaded, loading it now if no synthesizer has it; nullptr when it does not load. With
-// Loading() held.
+// Making() held.
 fluid_sfont_t* FontLoaded(const FluidSynth& fluid, const QString& font)
 {
     std::vector<LoadedFont>& fonts = LoadedFonts();
@@ -192,7 +191,7 @@ fluid_synth_t* LoadInTurn(const FluidSynth& fluid, fluid_settings_t* settings, c
     if (!settings)
         return nullptr;
     // The wait for another's making is no work of the system's: the player's own deadline runs.
-    const QMutexLocker lock(&Loading());
+    const std::lock_guard turn(Making());
     if (began)
         began();
     if (ledger)

@@ -10,6 +10,13 @@
 // The font's presets and samples count the channels and voices that use them, and FluidSynth
 // guards those counts for one synthesizer only: every call on a synthesizer that plays the font,
 // and on its MIDI file players, rendering included, is made holding LockSynthesizers().
+//
+// The font's state (the fonts loaded, the read-ahead, the test's hold) is SoundFont.cpp's alone,
+// each part under a std::mutex of its own. The locks are taken in this order, never against it:
+//   1. the making's turn: one synthesizer made at a time, so that the font is loaded once;
+//   2. LockSynthesizers(): calls on the synthesizers, never held across a GStreamer call;
+//   then, alone or last, the read-ahead's state and the test's hold, which are held only to read
+//   or change them (a player waits for the read-ahead on a condition of its lock, holding none).
 #include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/PlayerWatch.h"
 
