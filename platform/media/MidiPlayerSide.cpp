@@ -1,20 +1,28 @@
-// The side of the player that plays MIDI files: a synthesizer of the player's own
-// (MidiSynthesizer.h) renders the file, and what it renders goes through a GStreamer pipeline to the
-// sound device that every other sound reaches.
+// The side of the player that plays MIDI files: it hands a file's events, as their time comes, to a
+// synthesizer of the player's own (MidiSynthesizer.h), which renders them; what it renders goes
+// through a GStreamer pipeline to the sound device that every other sound reaches.
 //
-// Between commands the side renders a block whenever the pipeline's queue is low. A pass through
-// the file lasts the file's length, counted in rendered samples (MidiPassClock.h); the next pass
-// starts on that sample, within the block, from the channels a file starts with; the last one ends
-// when its notes have rung out, within TailFrames. A seek flushes what is queued, a stop lets the
-// output's stream go; both keep the sound device, and a player idle for a second lets it go. A MIDI
-// file reaches FluidSynth only as our own reader wrote it again (MidiSequence.h), so the player is
-// never handed what its own reader would choke on. Loops are played by the side, never by
-// FluidSynth's playlist (which spins in one call on a file of no length); a file whose rendering
-// costs more processor time than most of the time it plays is stopped with an error.
+// Between commands the side renders a block whenever the pipeline's queue is low, in steps of
+// StepFrames frames. A pass through the file is counted in the file's own time (MidiPassClock.h): an
+// event is played in the step nearest to its time, and a pass ends in the step nearest to the
+// file's length, once every event of the pass has been played (a note on the last tick sounds in
+// every pass); the next pass starts in that step from the channels a file starts with, while the
+// notes of the last one ring out, and the last pass ends when its notes have rung out, within
+// TailFrames. The notes of a chord past what one step can start wait for the next, in their order,
+// with every event after them. A seek flushes what is queued and plays the file's events up to the
+// position (not its notes); a stop lets the output's stream go; both keep the sound device, and a
+// player idle for a second lets it go, and its instruments. A MIDI file reaches FluidSynth only as
+// events of our own reader (MidiSequence.h); a file whose rendering costs more processor time than
+// most of the time it plays is stopped with an error.
+//
+// What a file sets by system-exclusive messages goes with the pass: each pass, seek and play starts
+// from the channels of a new synthesizer (MidiSynthesizer::resetChannels). A reset message before
+// the file's first note (GM, GS or XG system on) is played as the file first plays; in the passes
+// after it and after a seek it is left out where the synthesizer's bank selection is already the one
+// it sets, so that it does not cut the notes of the pass before, which ring on.
 //
 // The synthesizer is made the first time a MIDI file loads (or taken from the set-up thread, which
-// loaded the font ahead: SoundFont.h) and kept for the next. The calls on it are made holding the
-// synthesizers' lock (SoundFont.h), and no GStreamer call is made holding it.
+// loaded the font ahead: SoundFont.h) and kept for the next. No lock is held across a GStreamer call.
 #include "platform/media/PlayerWorker.h"
 
 #include "platform/MidiSequence.h"
@@ -33,6 +41,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 namespace platform::media {
 
@@ -50,6 +59,13 @@ constexpr qint64 TailFrames = 2 * SampleRate;
 // The share of the time played that rendering may cost in processor time, over each stretch.
 constexpr double ProcessorShareLimit = 0.75;
 constexpr qint64 ProcessorStretchFrames = 2 * SampleRate;
+// How many voices may start within one step, and how many a note may take (a preset of layered,
+// stereo samples). What a voice's start asks of the synthesizer's mixer (some fifty entries) waits
+// in a queue, made for all the synthesizer's voices, until the step renders; entries past its end
+// would be lost, and with them the voice's sound. Room is left for the step's other events: a
+// seam's controllers reach every voice ringing.
+constexpr int VoiceStartsAStep = 80;
+constexpr int VoicesANoteMayTake = 16;
 
 static_assert(SampleRate == SynthesizerSampleRate);
 
@@ -58,6 +74,16 @@ qint64 ThreadProcessorNanoseconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+bool IsNoteOn(const MidiEvent& event)
+{
+    return (event.status & 0xF0) == 0x90 && event.data[1] > 0;
+}
+
+bool IsNote(const MidiEvent& event)
+{
+    return (event.status & 0xF0) == 0x80 || (event.status & 0xF0) == 0x90;
 }
 
 class MidiPlayerSide : public PlayerSide {
@@ -83,9 +109,10 @@ public:
         readBus(previousLoad_);
         previousLoad_ = link_.load();
         stopPlaying();
-        dropFile();
+        events_.reset();
         sequence_.reset();
         position_ = 0;
+        startSeconds_ = 0;
         path_ = path;
         if (path.isEmpty())
             return;
@@ -101,23 +128,21 @@ public:
             tellError(reading.error);
             return;
         }
-        if (!synthesizer_) {
-            QString error;
-            synthesizer_ = MidiSynthesizer::make(link_.ledger(), &error);
-            if (!synthesizer_) {
-                tellError(error);
-                return;
-            }
-        }
+        if (!synthesizer_ && !makeSynthesizer())
+            return;
         sequence_ = std::move(reading.sequence);
+        resetsAtStart_ = false;
+        MidiEventReader reader(*sequence_);
+        for (MidiEvent event; reader.next(event) && startsTheFile(event);)
+            resetsAtStart_ = resetsAtStart_ || (event.status == 0xF0 && MidiSynthesizer::IsReset(event.systemExclusive));
     }
 
     void play() override
     {
         if (!sequence_)
             return;
-        if (synthSpent_)
-            renewSynthesizer();
+        if (synthSpent_ && !makeSynthesizer())
+            return;
         if (phase_ == Phase::Paused) {
             gst_element_set_state(pipeline_, GST_STATE_PLAYING);
             phase_ = pausedIn_;
@@ -125,21 +150,13 @@ public:
         }
         if (phase_ != Phase::Idle || !makePipeline())
             return;
-        {
-            const auto synthesizers = LockSynthesizers();
-            if (!synthesizer_->hasFile()) {
-                if (!synthesizer_->startFile(*sequence_, settings_.rate)) {
-                    tellError(QStringLiteral("The MIDI player cannot be made."));
-                    return;
-                }
-                passFromSeconds_ = 0;
-            }
-            // The file starts from the channels a file starts with.
-            synthesizer_->resetChannels(&*sequence_);
-            synthesizer_->play();
-        }
+        output_.busy();
+        // Nothing rings: a file that sets no bank selection of its own starts from a new
+        // synthesizer's, and its own resets are played.
+        if (!resetsAtStart_ && !synthesizer_->selectsBanksAsNew())
+            synthesizer_->selectBanksAsNew();
         passes_ = 0;
-        clock_.start(*sequence_, passFromSeconds_, settings_.rate);
+        startEvents(startSeconds_, true);
         resetProcessorStretch();
         gst_element_set_state(pipeline_, GST_STATE_PLAYING);
         phase_ = Phase::Playing;
@@ -157,59 +174,30 @@ public:
     void stop() override
     {
         stopPlaying();
-        dropFile();
         position_ = 0;
+        startSeconds_ = 0;
     }
 
-    // The file goes on from the position on a file player of its own made there (a player that has
-    // not started takes any position; one that plays refuses a second seek until it has carried out
-    // the first). Playing or ringing out its last notes, it plays on from there, and its end comes
-    // when it reaches the end again; paused, it stays paused there.
+    // The file goes on from the position, its channels as the file leaves them there. Playing or
+    // ringing out its last notes, it plays on from there, and its end comes when it reaches the end
+    // again; paused, it stays paused there; stopped, it starts there.
     void setPosition(qint64 milliseconds) override
     {
         if (!sequence_)
             return;
-        if (synthSpent_)
-            renewSynthesizer();
-        const int tick = int(sequence_->tick(std::max<qint64>(milliseconds, 0)));
-        const bool sounding = phase_ != Phase::Idle;
-        bool made = false;
-        bool moved = false;
-        {
-            const auto synthesizers = LockSynthesizers();
-            made = synthesizer_->startFile(*sequence_, settings_.rate);
-            moved = made && synthesizer_->seek(tick);
-            if (moved) {
-                // The player sets the channels up from the file's start to the position, as the file
-                // leaves them there, from where a file starts, not from where the last pass left them.
-                synthesizer_->resetChannels(&*sequence_);
-                if (sounding) {
-                    synthesizer_->releaseNotes();
-                    synthesizer_->play();
-                }
-            }
-        }
-        if (!made)
-            tellError(QStringLiteral("The MIDI player cannot be made."));
-        else if (!moved)
-            tellError(QStringLiteral("The MIDI file \"%1\" cannot be played from %2 ms.")
-                          .arg(QFileInfo(path_).fileName())
-                          .arg(milliseconds));
-        if (!moved) {
-            // Not moved: the file stops, and says why.
-            stopPlaying();
-            dropFile();
-            position_ = 0;
+        if (synthSpent_ && !makeSynthesizer())
             return;
-        }
+        const qint64 tick = sequence_->tick(std::max<qint64>(milliseconds, 0));
         position_ = std::min(sequence_->milliseconds(tick), sequence_->durationMilliseconds());
-        passFromSeconds_ = sequence_->seconds(tick);
-        if (!sounding)
+        startSeconds_ = sequence_->seconds(tick);
+        if (phase_ == Phase::Idle)
             return;
-        // What is queued was rendered before the seek: it goes, the sound device stays. The
-        // player moves on only as blocks are rendered, so a paused one stays where it is.
+        // What is queued was rendered before the seek: it goes, the sound device stays. The notes
+        // sounding are released and ring out.
+        synthesizer_->releaseNotes();
         flushQueued();
-        clock_.start(*sequence_, passFromSeconds_, settings_.rate);
+        startEvents(startSeconds_, false);
+        startSeconds_ = 0;
         if (phase_ == Phase::Paused)
             pausedIn_ = Phase::Playing;
         else
@@ -222,10 +210,6 @@ public:
         if (volume_)
             g_object_set(volume_, "volume", double(std::clamp(settings.gain, 0.0f, 1.0f)), nullptr);
         clock_.setRate(settings.rate);
-        if (synthesizer_) {
-            const auto synthesizers = LockSynthesizers();
-            synthesizer_->setTempo(settings.rate);
-        }
     }
 
     void report() override
@@ -237,7 +221,7 @@ public:
     }
 
     // Renders what the pipeline needs, or plays out the end; a player idle for a while lets the
-    // sound device go.
+    // sound device go, and its instruments.
     int work() override
     {
         readBus(link_.load());
@@ -246,19 +230,32 @@ public:
             next = renderPass();
         else if (phase_ == Phase::Ending)
             next = playOutTheEnd();
+        if (synthesizer_)
+            synthesizer_->letGoOfRungOutInstruments();
+        if (phase_ != Phase::Idle)
+            return next;
         // Stopped now or before (the end, an error, a stop).
-        return phase_ == Phase::Idle ? output_.letDeviceGoWhenIdle() : next;
+        const int idle = output_.letDeviceGoWhenIdle([this] {
+            if (synthesizer_)
+                synthesizer_->letGoOfInstruments();
+        });
+        if (synthesizer_ && synthesizer_->lingers())
+            return idle < 0 ? 100 : std::min(idle, 100);
+        return idle;
     }
 
 private:
     enum class Phase { Idle, Playing, Paused, Ending };
 
-    // A synthesizer made afresh for one that a file overran.
-    void renewSynthesizer()
+    bool makeSynthesizer()
     {
         synthSpent_ = false;
-        if (synthesizer_)
-            synthesizer_->renew(link_.ledger());
+        synthesizer_.reset();
+        QString error;
+        synthesizer_ = MidiSynthesizer::make(link_.ledger(), &error);
+        if (!synthesizer_)
+            tellError(error);
+        return synthesizer_ != nullptr;
     }
 
     bool makePipeline()
@@ -297,27 +294,98 @@ private:
         return true;
     }
 
-    void dropFile()
+    // Whether an event lies at the file's start, before its first note.
+    bool startsTheFile(const MidiEvent& event) const
     {
-        if (!synthesizer_)
-            return;
-        const auto synthesizers = LockSynthesizers();
-        synthesizer_->dropFile();
+        return sequence_->firstNoteTick() < 0 || event.tick < sequence_->firstNoteTick()
+               || (event.tick == sequence_->firstNoteTick() && !IsNoteOn(event) && !notePlayed_);
     }
 
-    // Silences the synthesizer and drops what is queued; the file player stays where it is. The
-    // sound device is kept a while, for a play that follows; the output's stream and clock are
-    // not: a sound server's stream paused through a stop may start again on a clock run ahead
-    // and drop the first half second of the next play as late.
+    // The file's events from that time in it, from the channels a file starts with: those before it
+    // that are not notes are played now. Played as the file starts playing (its resets at its start
+    // played too), or within the file.
+    void startEvents(double fromSeconds, bool asTheFileStarts)
+    {
+        firstPlay_ = asTheFileStarts;
+        notePlayed_ = false;
+        resetPlayed_ = false;
+        synthesizer_->resetChannels(&*sequence_);
+        events_.emplace(*sequence_);
+        readNextEvent();
+        while (nextEvent_ && nextSeconds_ < fromSeconds) {
+            if (!IsNote(*nextEvent_))
+                playEvent(*nextEvent_);
+            readNextEvent();
+        }
+        settleChannels();
+        clock_.start(sequence_->seconds(sequence_->lastTick()), fromSeconds);
+        clock_.setRate(settings_.rate);
+        position_ = std::min(qint64(fromSeconds * 1000), sequence_->durationMilliseconds());
+    }
+
+    void readNextEvent()
+    {
+        nextEvent_.reset();
+        MidiEvent event;
+        if (events_ && events_->next(event)) {
+            nextEvent_ = event;
+            nextSeconds_ = sequence_->seconds(event.tick);
+        }
+    }
+
+    // Plays an event of the file; how many voices it started. A reset at the file's start is left
+    // out within the file where it would change nothing but cut the notes ringing.
+    int playEvent(const MidiEvent& event)
+    {
+        if (event.status == 0xF0 && MidiSynthesizer::IsReset(event.systemExclusive) && startsTheFile(event)) {
+            if (!firstPlay_ && synthesizer_->keepsBankSelection(event.systemExclusive))
+                return 0;
+            synthesizer_->play(event);
+            resetPlayed_ = true;
+            return 0;
+        }
+        settleChannels();
+        notePlayed_ = notePlayed_ || IsNoteOn(event);
+        return synthesizer_->play(event);
+    }
+
+    // After the resets at the file's start (one or many), the channels start from the file's start
+    // again, as they did before them: the reset gave every channel the piano, which the file may
+    // never play.
+    void settleChannels()
+    {
+        if (!resetPlayed_)
+            return;
+        resetPlayed_ = false;
+        synthesizer_->resetChannels(&*sequence_);
+    }
+
+    // Plays the events due in the step about to be rendered, in their order, as many notes as may
+    // start in one step.
+    void playDueEvents()
+    {
+        int started = 0;
+        while (nextEvent_ && clock_.due(nextSeconds_)) {
+            if (IsNoteOn(*nextEvent_) && started + VoicesANoteMayTake > VoiceStartsAStep)
+                return;
+            started += playEvent(*nextEvent_);
+            readNextEvent();
+        }
+        settleChannels();
+    }
+
+    // Silences the synthesizer and drops what is queued. The sound device is kept a while, for a
+    // play that follows; the output's stream and clock are not: a sound server's stream paused
+    // through a stop may start again on a clock run ahead and drop the first half second of the next
+    // play as late.
     void stopPlaying()
     {
         if (phase_ == Phase::Idle)
             return;
-        {
-            const auto synthesizers = LockSynthesizers();
-            // Silenced at once; the channels are set afresh as the next play starts.
-            synthesizer_->silence();
-        }
+        // Silenced at once; the channels are set afresh as the next play starts.
+        synthesizer_->silence();
+        events_.reset();
+        nextEvent_.reset();
         gst_element_set_state(pipeline_, GST_STATE_READY);
         pushedFrames_ = 0;
         phase_ = Phase::Idle;
@@ -340,37 +408,31 @@ private:
         if (queued() >= QueueBytes)
             return 5;
         renderBlock();
+        if (phase_ == Phase::Playing)
+            position_ = std::clamp(qint64(clock_.position() * 1000), qint64(0), sequence_->durationMilliseconds());
         if (phase_ != Phase::Playing)
             return phase_ == Phase::Ending ? 0 : -1; // stopped by what the block met
-        qint64 tick = 0;
-        {
-            const auto synthesizers = LockSynthesizers();
-            tick = synthesizer_->currentTick();
-        }
-        position_ = std::min(sequence_->milliseconds(tick), sequence_->durationMilliseconds());
         return 0;
     }
 
-    // The next pass starts here, or, after the last, its notes ring out. What the file player has
-    // not played of the file's last moment is let go with the pass: its notes are released, and
-    // the channels are set afresh. With the synthesizers' lock held.
+    // The next pass starts in this step, or, after the last, its notes ring out.
     void endPass()
     {
         // The notes still sounding are let go, and ring on.
         synthesizer_->releaseNotes();
         if (AnotherPassFollows(settings_, passes_++)) {
             synthesizer_->resetChannels(&*sequence_);
-            if (!synthesizer_->startFile(*sequence_, settings_.rate)) {
-                tellError(QStringLiteral("The MIDI player cannot be made."));
-                stopAfterTheBlock_ = true;
-                return;
-            }
-            synthesizer_->play();
             clock_.startNext();
+            firstPlay_ = false;
+            notePlayed_ = false;
+            resetPlayed_ = false;
+            events_.emplace(*sequence_);
+            readNextEvent();
             position_ = 0;
             return;
         }
-        synthesizer_->dropFile();
+        events_.reset();
+        nextEvent_.reset();
         position_ = sequence_->durationMilliseconds();
         phase_ = Phase::Ending;
         tailFrames_ = 0;
@@ -382,12 +444,7 @@ private:
     // stops and tells the end.
     int playOutTheEnd()
     {
-        int voices = 0;
-        {
-            const auto synthesizers = LockSynthesizers();
-            voices = synthesizer_->activeVoices();
-        }
-        if (tailFrames_ < TailFrames && voices > 0) {
+        if (tailFrames_ < TailFrames && synthesizer_->activeVoices() > 0) {
             if (queued() >= QueueBytes)
                 return 5;
             renderBlock();
@@ -405,44 +462,40 @@ private:
         if (playing && !endWait_.hasExpired(1000))
             return 10;
         stopPlaying();
-        dropFile();
         position_ = sequence_ ? sequence_->durationMilliseconds() : 0;
+        startSeconds_ = 0;
         link_.tellEnd();
         return -1;
     }
 
-    // Renders a block and queues it; a pass that ends within it ends on its frame.
+    // Renders a block, step by step, and queues it: the events of each step are played first, and
+    // a pass that ends in a step ends there.
     void renderBlock()
     {
         const qint64 before = ThreadProcessorNanoseconds();
         GstBuffer* buffer = gst_buffer_new_allocate(nullptr, gsize(BlockFrames) * Channels * sizeof(float), nullptr);
         GstMapInfo map;
         GstFlowReturn flow = buffer ? GST_FLOW_OK : GST_FLOW_ERROR;
-        stopAfterTheBlock_ = false;
         if (buffer && gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
             auto* samples = reinterpret_cast<float*>(map.data);
-            {
-                const auto synthesizers = LockSynthesizers();
-                for (int done = 0; done < BlockFrames && !stopAfterTheBlock_; done += StepFrames) {
-                    if (phase_ == Phase::Playing && clock_.endsHere(synthesizer_->currentTick()))
+            for (int done = 0; done < BlockFrames; done += StepFrames) {
+                if (phase_ == Phase::Playing) {
+                    playDueEvents();
+                    // Its last events played, the pass ends; the next one's first events may be due.
+                    if (!nextEvent_ && clock_.ends()) {
                         endPass();
-                    if (stopAfterTheBlock_)
-                        break;
-                    synthesizer_->renderStep(samples + std::ptrdiff_t(done) * Channels);
-                    clock_.stepped();
+                        if (phase_ == Phase::Playing)
+                            playDueEvents();
+                    }
                 }
+                synthesizer_->render(samples + std::ptrdiff_t(done) * Channels, StepFrames);
+                clock_.stepped();
             }
             gst_buffer_unmap(buffer, &map);
-            // A pass that could not follow stops the player: nothing more is queued.
-            if (stopAfterTheBlock_) {
-                stopPlaying();
-                dropFile();
-            } else {
-                GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(guint64(pushedFrames_), GST_SECOND, SampleRate);
-                GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(BlockFrames, GST_SECOND, SampleRate);
-                g_signal_emit_by_name(source_, "push-buffer", buffer, &flow);
-                pushedFrames_ += BlockFrames;
-            }
+            GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(guint64(pushedFrames_), GST_SECOND, SampleRate);
+            GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(BlockFrames, GST_SECOND, SampleRate);
+            g_signal_emit_by_name(source_, "push-buffer", buffer, &flow);
+            pushedFrames_ += BlockFrames;
         }
         if (buffer)
             gst_buffer_unref(buffer);
@@ -450,7 +503,6 @@ private:
         // A queue that takes nothing never fills: the loop would render without a pause.
         if (flow != GST_FLOW_OK && phase_ != Phase::Idle) {
             stopPlaying();
-            dropFile();
             tellError(QStringLiteral("The sound output does not take the MIDI file's sound."));
         }
     }
@@ -468,7 +520,8 @@ private:
         stretchNanoseconds_ = 0;
     }
 
-    // A file that costs more processor time than most of the time it plays is stopped.
+    // A file that costs more processor time than most of the time it plays is stopped, and its
+    // synthesizer, which it may have overrun, is made afresh for the next.
     void countProcessorTime(qint64 nanoseconds)
     {
         stretchNanoseconds_ += nanoseconds;
@@ -482,7 +535,7 @@ private:
             tellError(QStringLiteral("The MIDI file \"%1\" holds more events than can be played; it is stopped.")
                           .arg(QFileInfo(path_).fileName()));
             stopPlaying();
-            dropFile();
+            startSeconds_ = 0;
             synthSpent_ = true;
         }
     }
@@ -503,6 +556,17 @@ private:
     GstElement* source_ = nullptr;
     GstElement* volume_ = nullptr;
     std::optional<MidiSequence> sequence_;
+    // Whether the file resets the synthesizer before its first note.
+    bool resetsAtStart_ = false;
+    // The file's events from where the pass is, and the next one with its time in the file.
+    std::optional<MidiEventReader> events_;
+    std::optional<MidiEvent> nextEvent_;
+    double nextSeconds_ = 0;
+    // The pass is the one a play started (nothing rang before it); a note has been played in it.
+    bool firstPlay_ = false;
+    bool notePlayed_ = false;
+    // A reset at the file's start was played: the channels start from the file's start again.
+    bool resetPlayed_ = false;
     PlayerSettings settings_;
     QString path_;
     // The load of the file before this one, whose errors the sound output may still hold.
@@ -511,12 +575,10 @@ private:
     // The phase a pause interrupted, which play takes up again.
     Phase pausedIn_ = Phase::Playing;
     qint64 position_ = 0;
+    // Where in the file the next play starts (a seek's, while stopped), in seconds.
+    double startSeconds_ = 0;
     int passes_ = 0;
     MidiPassClock clock_;
-    // Where in the file the pass started (a seek's position, else 0).
-    double passFromSeconds_ = 0;
-    // A pass could not follow within the block rendering: the player stops after it.
-    bool stopAfterTheBlock_ = false;
     qint64 pushedFrames_ = 0; // since the pipeline last started from its beginning
     qint64 tailFrames_ = 0;
     QElapsedTimer endWait_;

@@ -1,16 +1,21 @@
 #pragma once
-// A MIDI player's synthesizer: FluidSynth's synthesizer that plays the program's one loaded sound
-// font (SoundFont.h), with its settings and the FluidSynth file player that plays a MIDI file on
-// it, all owned here and let go together. It plays the file's events as it renders, and a note that
-// would start more voices in one step than the synthesizer's queue can carry waits for the next.
+// A MIDI player's synthesizer: FluidSynth's synthesizer with its settings, owned here and let go
+// together, playing the events of a file as the player hands them over.
 //
-// Every call made here but the making and the dropping is made holding LockSynthesizers(), which
-// the caller takes (SoundFont.h).
+// It plays the program's one loaded sound font (SoundFont.h) through presets of its own, one for
+// each of the font's instruments its channels take up: a channel that takes up an instrument holds
+// it on the font (its samples are read then, without the voices' lock: only this player waits),
+// and lets go of it once no voice the channel started with it rings any more. What FluidSynth
+// counts on the font's samples as voices start and end is counted holding LockVoices(); rendering
+// touches no count and takes no lock.
 #include "platform/MidiSequence.h"
 #include "platform/media/FluidSynthLibrary.h"
+#include "platform/media/SoundFont.h"
 
 #include <QString>
 
+#include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,78 +25,93 @@ class CommandLedger;
 
 class MidiSynthesizer {
 public:
-    // A synthesizer for a player (the one the set-up thread read ahead, else a new one), or
-    // nullptr with the reason in `error`. Made without the synthesizers' lock held.
+    // A synthesizer for a player (the one the set-up thread read ahead, else a new one), or nullptr
+    // with the reason in `error`.
     static std::unique_ptr<MidiSynthesizer> make(CommandLedger& ledger, QString* error);
-    // Let go without the synthesizers' lock held.
     ~MidiSynthesizer();
     MidiSynthesizer(const MidiSynthesizer&) = delete;
     MidiSynthesizer& operator=(const MidiSynthesizer&) = delete;
 
-    // A synthesizer made afresh in place of this one, which a file overran: no reset clears what it
-    // leaves (the next file's player would never end). False, keeping this one, when none is made.
-    // Without the synthesizers' lock held.
-    bool renew(CommandLedger& ledger);
+    // Plays an event of a file now; how many voices it started. A note on a channel whose
+    // instrument's samples are not read yet has them read first.
+    int play(const MidiEvent& event);
+    // Whether a system-exclusive message resets the synthesizer (GM, GM2, GS or XG system on),
+    // and whether playing it would leave the bank selection as it is.
+    static bool IsReset(QByteArrayView message);
+    bool keepsBankSelection(QByteArrayView reset) const;
+    // Whether the bank selection is the one a new synthesizer has (GS).
+    bool selectsBanksAsNew() const { return style_ == BankStyle::Gs; }
+    // Puts the bank selection back to a new synthesizer's (a GS reset, which silences the voices).
+    void selectBanksAsNew();
 
-    // The sequence's file given to a new file player at the start, at that tempo; false when no
-    // player can be made.
-    bool startFile(const MidiSequence& sequence, double tempo);
-    bool hasFile() const { return player_ != nullptr; }
-    // Moves the file player to that tick (playing, it plays on from there); false when it refuses.
-    bool seek(int tick);
-    void play();
-    void dropFile();
-    // The tick the file player tells: as of the step before, rounded down.
-    qint64 currentTick() const;
-    // Sets the file player's tempo when it differs from the one it has (setting it restarts the
-    // player's clock from its last whole tick, so a change of gain must not).
-    void setTempo(double tempo);
-
-    // Puts every channel back to what a file starts from, the General MIDI defaults a new
-    // synthesizer has, as controller and program messages would: the voices still ringing take
-    // the new values and ring on. A channel takes up the instrument its first note plays in the
-    // sequence at once, and one the sequence plays no note on takes up none.
+    // Puts every channel back to what a file starts from, as a newly made synthesizer has it, with
+    // controller messages: the voices still ringing take the new values and ring on. The controllers
+    // (the General MIDI defaults), the pitch-wheel range, the channel's kind (drums on channel 10
+    // only) and its tuning (none: equal temperament) are put back; a channel takes up the instrument
+    // its first note plays in the sequence at once, its samples read, and one the sequence plays no
+    // note on takes up none.
     void resetChannels(const MidiSequence* sequence);
-    // Releases the notes sounding (they ring out), or silences every voice at once; the events
-    // waiting are dropped either way.
+    // Releases the notes sounding (they ring out), or silences every voice at once.
     void releaseNotes();
     void silence();
     int activeVoices() const;
+    // Every channel lets go of its instrument (after silence: the samples are given back).
+    void letGoOfInstruments();
+    // Lets go of the instruments no channel holds any more whose voices have all ended; whether
+    // some are still held for voices that ring.
+    void letGoOfRungOutInstruments();
+    bool lingers() const { return !lingering_.empty(); }
 
-    // Plays the events waiting that may start now, then renders one step of StepFrames frames,
-    // interleaved stereo.
-    void renderStep(float* frames);
+    // Renders frames of interleaved stereo, taking no lock.
+    void render(float* frames, int count);
 
 private:
-    MidiSynthesizer(const FluidSynth& fluid, fluid_settings_t* settings, fluid_synth_t* synth);
+    explicit MidiSynthesizer(const Synthesizer& made);
 
-    // A channel event of the file kept for a later step: its type, channel and two values.
-    struct WaitingEvent {
-        int type = 0;
+    enum class BankStyle { Gs, Gm, Xg };
+    static std::optional<BankStyle> StyleOfReset(QByteArrayView message);
+
+    // An instrument a channel let go of while its voices rang: held until none of them rings.
+    struct Lingering {
+        fluid_preset_t* instrument = nullptr;
         int channel = 0;
-        int first = 0;
-        int second = 0;
+        std::vector<unsigned int> voices;
     };
-    static int playEvent(void* data, fluid_midi_event_t* event);
-    static bool isNoteOn(const WaitingEvent& event);
-    bool mayStartNow(const WaitingEvent& event) const;
-    int play(const WaitingEvent& taken, fluid_midi_event_t* event);
-    void playWaiting(bool asMayStart);
-    void makeRoomForANote();
+
+    // The preset of ours for an instrument of the font (made the first time), and what it stands for.
+    struct Standing {
+        MidiSynthesizer* owner = nullptr;
+        fluid_preset_t* instrument = nullptr;
+    };
+    static fluid_preset_t* presetOf(fluid_sfont_t* font, int bank, int program);
+    static const char* fontName(fluid_sfont_t* font);
+    static int dropFont(fluid_sfont_t* font);
+    static const char* presetName(fluid_preset_t* preset);
+    static int presetBank(fluid_preset_t* preset);
+    static int presetNumber(fluid_preset_t* preset);
+    static int noteOn(fluid_preset_t* preset, fluid_synth_t* synth, int channel, int key, int velocity);
+    static void dropPreset(fluid_preset_t* preset);
+    static const Standing* StandingOf(fluid_preset_t* preset);
+
+    // The channels whose instrument may have changed hold what they play now: the samples of a new
+    // one are read, an old one is let go of once its voices have ended. Without the voices' lock.
+    void takeUpInstruments();
+    // The voices playing on a channel now. With the voices' lock.
+    std::vector<unsigned int> voicesOn(int channel) const;
 
     const FluidSynth& fluid_;
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
-    fluid_player_t* player_ = nullptr;
-    // The voices the synthesizer has, and how many started in the step rendering.
-    int voices_ = 0;
-    int startedThisStep_ = 0;
-    // The player's events waiting for a step in which their voices may start, and the event they
-    // are played again through.
-    std::vector<WaitingEvent> waiting_;
-    fluid_midi_event_t* rebuilt_ = nullptr;
-    // The tempo the player was last given.
-    double tempo_ = 1;
+    Synthesizer made_;
+    // Our font, which the synthesizer's channels take their presets from, and its presets by bank
+    // and program.
+    fluid_sfont_t* own_ = nullptr;
+    std::map<std::pair<int, int>, fluid_preset_t*> presets_;
+    // The instrument each channel holds, and whether it may have changed since.
+    std::array<fluid_preset_t*, MidiChannels> held_{};
+    std::array<bool, MidiChannels> changed_{};
+    std::vector<Lingering> lingering_;
+    // The voices of each note are told apart by a number of their own.
+    unsigned int voiceGroup_ = 0;
+    BankStyle style_ = BankStyle::Gs;
 };
 
 } // namespace platform::media
