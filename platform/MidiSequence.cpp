@@ -216,12 +216,14 @@ struct MidiSequenceBuilder {
     // Follows a channel event: a bank select or program change sets the channel's instrument, and
     // the channel's first sounding note takes the one it is set to.
     static void followChannel(MidiSequence& sequence, std::array<MidiChannelStart, MidiChannels>& now,
-                              const KeptEvent& event)
+                              const KeptEvent& event, qint64 tick)
     {
         const int channel = event.status & 0x0F;
         MidiChannelStart& state = now[channel];
         switch (event.status & 0xF0) {
         case 0x90:
+            if (event.data[1] > 0 && sequence.firstNoteTick_ < 0)
+                sequence.firstNoteTick_ = tick;
             if (event.data[1] > 0 && !sequence.channelStarts_[channel].sounds) {
                 sequence.channelStarts_[channel] = state;
                 sequence.channelStarts_[channel].sounds = true;
@@ -292,7 +294,7 @@ struct MidiSequenceBuilder {
             switch (event.kind) {
             case KeptEvent::Channel:
                 out.append(char(event.status)).append(reinterpret_cast<const char*>(event.data), event.dataBytes);
-                followChannel(sequence, channelNow, event);
+                followChannel(sequence, channelNow, event, tick);
                 break;
             case KeptEvent::SystemExclusive:
                 out.append(char(SysEx));
@@ -393,6 +395,63 @@ MidiReading ReadMidiSequence(QByteArrayView bytes)
 
     reading.sequence = MidiSequenceBuilder::merge(midi, tracks, ticksPerQuarter, smpte);
     return reading;
+}
+
+MidiEventReader::MidiEventReader(const MidiSequence& sequence)
+    : file_(sequence.file()), at_(ChunkHeaderBytes + MidiHeaderBytes + ChunkHeaderBytes)
+{
+}
+
+bool MidiEventReader::next(MidiEvent& event)
+{
+    const auto* bytes = reinterpret_cast<const uchar*>(file_.data());
+    const auto number = [&](quint32& value) {
+        value = 0;
+        for (int i = 0; i < 4 && at_ < file_.size(); ++i) {
+            const quint8 byte = bytes[at_++];
+            value = value << 7 | (byte & 0x7F);
+            if (!(byte & 0x80))
+                return true;
+        }
+        return false;
+    };
+    // The file is our own writing: every event has its status, and the track ends with its end.
+    while (at_ < file_.size()) {
+        quint32 delta = 0;
+        if (!number(delta) || at_ >= file_.size())
+            return false;
+        tick_ += delta;
+        const quint8 status = bytes[at_++];
+        if (status == Meta) {
+            if (at_ >= file_.size())
+                return false;
+            const quint8 type = bytes[at_++];
+            quint32 length = 0;
+            if (type == EndOfTrack || !number(length) || length > file_.size() - at_)
+                return false;
+            at_ += length;
+            continue;
+        }
+        event = MidiEvent{tick_, status, {0, 0}, {}};
+        if (status == SysEx) {
+            quint32 length = 0;
+            if (!number(length) || length > file_.size() - at_)
+                return false;
+            QByteArrayView data = file_.sliced(at_, length);
+            at_ += length;
+            if (data.endsWith(char(SysExEscape)))
+                data.chop(1);
+            event.systemExclusive = data;
+            return true;
+        }
+        const int count = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+        if (status < 0x80 || file_.size() - at_ < count)
+            return false;
+        for (int i = 0; i < count; ++i)
+            event.data[i] = bytes[at_++];
+        return true;
+    }
+    return false;
 }
 
 qint64 MidiSequence::scaledMicroseconds(qint64 tick) const

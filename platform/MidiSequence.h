@@ -49,6 +49,16 @@ struct MidiChannelStart {
 
 inline constexpr int MidiChannels = 16;
 
+// One event of a sequence, in its order: a channel message (a status from 0x80 to 0xEF and its one
+// or two data bytes), or a system-exclusive message (status 0xF0, its data without the 0xF0 before
+// it and the 0xF7 that closes it). Tempo changes are the sequence's own (MidiSequence::seconds).
+struct MidiEvent {
+    qint64 tick = 0;
+    quint8 status = 0;
+    quint8 data[2] = {0, 0};
+    QByteArrayView systemExclusive;
+};
+
 class MidiSequence {
 public:
     // The sequence as one format-0 standard MIDI file: a header of six bytes (format 0, one track,
@@ -67,6 +77,8 @@ public:
     int trackCount() const { return trackCount_; }
     // How each of the sixteen channels starts sounding.
     const std::array<MidiChannelStart, MidiChannels>& channelStarts() const { return channelStarts_; }
+    // The tick of the first note that sounds; -1 when none does.
+    qint64 firstNoteTick() const { return firstNoteTick_; }
 
     // The time of a tick from the start, by the tempo changes before it.
     qint64 milliseconds(qint64 tick) const;
@@ -87,8 +99,22 @@ private:
     std::vector<MidiTempo> tempos_;
     int trackCount_ = 0;
     std::array<MidiChannelStart, MidiChannels> channelStarts_{};
+    qint64 firstNoteTick_ = -1;
     // The time at each tempo change, in microseconds times the division.
     std::vector<qint64> scaledMicroseconds_;
+};
+
+// Reads a sequence's events from its file(), one after another (the sequence outlives it).
+class MidiEventReader {
+public:
+    explicit MidiEventReader(const MidiSequence& sequence);
+    // The next event; false at the end.
+    bool next(MidiEvent& event);
+
+private:
+    QByteArrayView file_;
+    qsizetype at_ = 0;
+    qint64 tick_ = 0;
 };
 
 struct MidiReading {

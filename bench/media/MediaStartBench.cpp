@@ -23,7 +23,10 @@
 // length; the time between the strokes of a tune (written 250 ms apart) whose volume changes every
 // 16 ms, as a fade's does; and how soon a looped file played again after a stop sounds, by the
 // server's recording. The resident memory is given for MIDI files and for as many WAV files
-// (each of a different instrument, for seven MIDI files). Needs gstreamer1.0-alsa, gstreamer1.0-plugins-bad,
+// (each of a different instrument, for seven MIDI files). Then, for dense MIDI and MIDI players
+// beside each other: the level of a dense looped chord pass by pass, the end of a short note after a
+// big chord against alone, the longest silence of a plain loop beside sixteen players that change
+// instrument before every note, and the resident memory after they stop. Needs gstreamer1.0-alsa, gstreamer1.0-plugins-bad,
 // fluid-soundfont-gm, pulseaudio, pulseaudio-utils and gstreamer1.0-pulseaudio.
 #include "MidiTunes.h"
 #include "ResidentMemory.h"
@@ -35,6 +38,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/media/SystemMediaLibrary.h"
 #include "platform/media/SoundFont.h"
+#include "platform/media/SoundSink.h"
 
 #include <QApplication>
 #include <QAudioOutput>
@@ -50,6 +54,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -251,6 +256,72 @@ int PlayIntoServer(bool loop, const QString& way, const QString& file, int milli
     return 0;
 }
 
+// Plays the note file once, after the chord file looped for a second and stopped on the same player
+// when one is given ("-" for none); prints the milliseconds from the note's play to its end event.
+int NoteEndAfterAChord(const QString& chord, const QString& note)
+{
+    platform::QtMediaPlayer player;
+    if (chord != QLatin1String("-")) {
+        player.setPlayCount(0);
+        player.setFileName(chord);
+        if (!QTest::qWaitFor([&] { return player.CurrentPosition() > 1.0; }, TimeoutMs))
+            return 1;
+        player.Stop();
+        if (!QTest::qWaitFor([&] { return player.PlayState() == platform::PlayStateStopped; }, TimeoutMs))
+            return 1;
+    }
+    player.setPlayCount(1);
+    QElapsedTimer clock;
+    clock.start();
+    player.setFileName(note);
+    bool sawPlaying = false;
+    if (!QTest::qWaitFor(
+            [&] {
+                sawPlaying = sawPlaying || player.PlayState() == platform::PlayStatePlaying;
+                return sawPlaying && player.PlayState() == platform::PlayStateStopped;
+            },
+            TimeoutMs))
+        return 1;
+    std::printf("%.1f\n", double(clock.nsecsElapsed()) / 1e6);
+    return 0;
+}
+
+// Loops the first file into the environment's sound server; beside it, sixteen players play the
+// others (into a sink of no device, in real time) for six seconds, then stop. Prints where in the
+// server's recording the others played (from and to, in ms), and the resident memory (KiB) before
+// they started, while they played and three seconds after they stopped.
+int LoopBesideStorms(const QStringList& files, const QString& recording)
+{
+    platform::QtMediaPlayer loop;
+    loop.setPlayCount(0);
+    loop.setFileName(files.front());
+    if (!QTest::qWaitFor([&] { return loop.CurrentPosition() > 0.5; }, TimeoutMs))
+        return 1;
+    QTest::qWait(1000);
+    const qint64 before = fixtures::ProcessStatusKiB("VmRSS");
+    platform::media::SetSoundSinkForTests("fakesink sync=true");
+    const qint64 from = RecordedMs(recording);
+    qint64 during = 0;
+    {
+        std::vector<std::unique_ptr<platform::QtMediaPlayer>> storms;
+        for (int i = 0; i < 16; ++i) {
+            storms.push_back(std::make_unique<platform::QtMediaPlayer>());
+            storms.back()->setPlayCount(0);
+            storms.back()->setFileName(files[1 + i % (files.size() - 1)]);
+        }
+        QTest::qWait(6000);
+        during = fixtures::ProcessStatusKiB("VmRSS");
+        for (const auto& storm : storms)
+            storm->Stop();
+    }
+    const qint64 to = RecordedMs(recording);
+    QTest::qWait(3000);
+    std::printf("%lld %lld %lld %lld %lld\n", static_cast<long long>(from), static_cast<long long>(to),
+                static_cast<long long>(before), static_cast<long long>(during),
+                static_cast<long long>(fixtures::ProcessStatusKiB("VmRSS")));
+    return 0;
+}
+
 // --child loop|once <library|qt> <file> <milliseconds>: plays into the environment's sound server.
 // --child first|ahead|next <library|gstreamer> <file> <device>: prints the milliseconds to sound.
 // --child memory <library|gstreamer> <file[,file...]> <count>: prints the resident KiB with count
@@ -258,6 +329,8 @@ int PlayIntoServer(bool loop, const QString& way, const QString& file, int milli
 // --child ramp library <file> 0: plays the file once while its volume changes every 16 ms.
 // --child again library <file> <recording>: loops the file, stops it, plays it again, and prints
 // the milliseconds from that play to its first sound in the server's recording.
+// --child noteend library <chord file or -> <note file>: the note's end after the chord, or alone.
+// --child storms library <loop,storm...> <recording>: a loop beside sixteen instrument storms.
 int Child(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -280,6 +353,10 @@ int Child(int argc, char** argv)
     }
     if (what == QLatin1String("ramp"))
         return PlayUnderAVolumeRamp(file);
+    if (what == QLatin1String("noteend"))
+        return NoteEndAfterAChord(file, QString::fromLocal8Bit(argv[5]));
+    if (what == QLatin1String("storms"))
+        return LoopBesideStorms(file.split(u','), QString::fromLocal8Bit(argv[5]));
     if (what == QLatin1String("again"))
         return PlayAgainAfterAStop(file, QString::fromLocal8Bit(argv[5]));
     if (what == QLatin1String("loop") || what == QLatin1String("once"))
@@ -510,6 +587,131 @@ void PrintServerFigures(const Files& files)
     }
 }
 
+// ---- Dense MIDI and players beside each other ----
+
+QByteArray MidiOf(const QByteArray& events)
+{
+    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events + fixtures::MidiDelta(0) + QByteArray("\xFF\x2F\x00", 3));
+}
+
+QByteArray Tempo()
+{
+    return fixtures::MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
+}
+
+// A pass of 1.5 s: a chord of 16 notes of strings for 0.4 s, then one of `notes` from 0.5 s,
+// silenced at 1 s (all sound off).
+QByteArray DenseChordMidi(int notes)
+{
+    using fixtures::MidiDelta;
+    QByteArray events = Tempo() + MidiDelta(0) + QByteArray("\xC0\x30", 2);
+    for (int i = 0; i < 16; ++i)
+        events += MidiDelta(0) + char(0x90) + char(40 + i * 3) + char(100);
+    for (int i = 0; i < 16; ++i)
+        events += MidiDelta(i == 0 ? 77 : 0) + char(0x80) + char(40 + i * 3) + char(64);
+    for (int i = 0; i < notes; ++i)
+        events += MidiDelta(i == 0 ? 19 : 0) + char(0x90) + char(64 - notes / 2 + i) + char(100);
+    return MidiOf(events + MidiDelta(96) + QByteArray("\xB0\x78\x00", 3) + MidiDelta(96));
+}
+
+// A file of 32 notes of an eighth of a second, each on an instrument of its own, with a drum.
+QByteArray InstrumentStormMidi(int first)
+{
+    using fixtures::MidiDelta;
+    QByteArray events = Tempo();
+    for (int i = 0; i < 32; ++i) {
+        events += MidiDelta(0) + char(0xC0) + char((first + 37 * i) % 128);
+        events += MidiDelta(0) + char(0x90) + char(48 + i % 24) + char(100) + MidiDelta(0) + char(0x99) + char(35 + (first + i) % 47) + char(100);
+        events += MidiDelta(24) + char(0x80) + char(48 + i % 24) + char(64) + MidiDelta(0) + char(0x89) + char(35 + (first + i) % 47) + char(64);
+    }
+    return MidiOf(events);
+}
+
+// An organ chord held through a pass of half a second.
+QByteArray HeldOrganMidi()
+{
+    using fixtures::MidiDelta;
+    QByteArray events = Tempo() + MidiDelta(0) + QByteArray("\xC0\x13\x90\x3C\x64", 5) + MidiDelta(0)
+                        + QByteArray("\x90\x40\x64", 3) + MidiDelta(0) + QByteArray("\x90\x43\x64", 3);
+    return MidiOf(events + MidiDelta(96) + QByteArray("\x80\x3C\x40", 3) + MidiDelta(0) + QByteArray("\x80\x40\x40", 3)
+                  + MidiDelta(0) + QByteArray("\x80\x43\x40", 3));
+}
+
+void PrintDenseMidiFigures(const QTemporaryDir& folder)
+{
+    if (!fixtures::SoundServer::MissingTools().isEmpty())
+        return;
+    const auto write = [&folder](const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+    };
+    std::printf("\nthe library, a looped pass of a chord of 16 notes of strings then one of 52, silenced at once: the big\n"
+                "chord's level in each pass, through a sound server:\n");
+    {
+        fixtures::SoundServer server;
+        const QString dense = write(QStringLiteral("dense.mid"), DenseChordMidi(52));
+        if (server.startRecording() && RunChildIntoServer(server, {"loop", "library", dense, "8000"})) {
+            server.stopRecording();
+            const QByteArray recording = server.recording();
+            const QList<fixtures::SoundStretch> heard = server.stretches();
+            if (!heard.isEmpty()) {
+                std::printf(" ");
+                for (int pass = 0; pass < 5; ++pass) {
+                    const qint64 at = heard.front().startMs + pass * 1500;
+                    const double rms = std::max(fixtures::RootMeanSquare(recording, at + 650, at + 950), 1e-3);
+                    std::printf(" pass %d: %.1f dB;", pass + 1, 20 * std::log10(rms / 32768));
+                }
+                std::printf("\n");
+            }
+        }
+    }
+    std::printf("\nthe library, a quarter-second note played once: from its play to its end event (median of 3):\n");
+    const QString note = write(QStringLiteral("note.mid"), MidiOf(Tempo() + fixtures::MidiDelta(0) + QByteArray("\xC0\x00\x90\x3C\x64", 5)
+                                                                  + fixtures::MidiDelta(48) + QByteArray("\x80\x3C\x40", 3)));
+    QByteArray held = Tempo() + fixtures::MidiDelta(0) + QByteArray("\xC0\x30", 2);
+    for (int i = 0; i < 64; ++i)
+        held += fixtures::MidiDelta(0) + char(0x90) + char(32 + i) + char(100);
+    const QString chord = write(QStringLiteral("held.mid"), MidiOf(held + fixtures::MidiDelta(192)));
+    for (const auto& [name, first] : {std::pair{"alone", QStringLiteral("-")}, std::pair{"after 64 held notes of strings", chord}}) {
+        std::vector<double> ends;
+        for (int round = 0; round < 3; ++round) {
+            const fixtures::SoundServer server;
+            if (const std::optional<double> end = PrintedNumber(RunChildIntoServer(server, {"noteend", "library", first, note})))
+                ends.push_back(*end);
+        }
+        std::printf("  %-34s %11s\n", name, ends.empty() ? "not measured" : qPrintable(QStringLiteral("%1 ms").arg(Median(ends), 0, 'f', 1)));
+    }
+    std::printf("\nthe library, an organ looped beside sixteen players that change instrument before every note, for 6 s:\n");
+    QStringList files{write(QStringLiteral("organ.mid"), HeldOrganMidi())};
+    for (int i = 0; i < 16; ++i)
+        files << write(QStringLiteral("storm%1.mid").arg(i), InstrumentStormMidi(i * 5));
+    fixtures::SoundServer server;
+    if (!server.startRecording())
+        return;
+    const std::optional<QByteArray> printed = RunChildIntoServer(server, {"storms", "library", files.join(u','), server.recordingFile()});
+    server.stopRecording();
+    const QList<QByteArray> numbers = printed ? printed->trimmed().split(' ') : QList<QByteArray>();
+    if (numbers.size() != 5) {
+        std::printf("  not measured\n");
+        return;
+    }
+    const qint64 from = numbers[0].toLongLong();
+    const qint64 to = numbers[1].toLongLong();
+    qint64 longest = 0;
+    qint64 soundEnd = from;
+    for (const fixtures::SoundStretch& stretch : server.stretches()) {
+        if (stretch.endMs <= from || stretch.startMs >= to)
+            continue;
+        longest = std::max(longest, stretch.startMs - soundEnd);
+        soundEnd = std::max(soundEnd, stretch.endMs);
+    }
+    longest = std::max(longest, to - soundEnd);
+    std::printf("  the loop's longest silence while they played: %lld ms\n", static_cast<long long>(longest));
+    std::printf("  resident memory: %.1f MiB before them, %.1f MiB while they played, %.1f MiB 3 s after they stopped\n",
+                numbers[2].toDouble() / 1024, numbers[3].toDouble() / 1024, numbers[4].toDouble() / 1024);
+}
+
 // Strokes of a wood block 250 ms apart (96 ticks a half second), eight of them.
 QByteArray StrokesMidi()
 {
@@ -622,6 +824,7 @@ int main(int argc, char** argv)
         }
     }
     PrintServerFigures(files);
+    PrintDenseMidiFigures(files.folder);
     benchmark::Shutdown();
     return 0;
 }

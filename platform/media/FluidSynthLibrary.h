@@ -3,7 +3,7 @@
 // then loads, and sound files and videos play, on a machine without it, where MIDI files alone say
 // why they do not play. The functions the MIDI player uses are reached through one table; the
 // library's headers give their types at build time. The soname is FluidSynth 2.2's and later's,
-// whose fluid_player_set_tempo is the newest call used (CMake asks for fluidsynth >= 2.2.0).
+// whose fluid_synth_pin_preset is the newest call used (CMake asks for fluidsynth >= 2.2.0).
 #include <QByteArray>
 #include <QString>
 
@@ -14,51 +14,54 @@ namespace platform::media {
 // The library file loaded, found where the system finds libraries.
 inline constexpr const char* FluidSynthLibraryFile = "libfluidsynth.so.3";
 
-#define VH_FLUIDSYNTH_FUNCTIONS(X)                                                                        \
-    X(fluid_set_log_function)                                                                             \
-    X(new_fluid_settings)                                                                                 \
-    X(delete_fluid_settings)                                                                              \
-    X(fluid_settings_setint)                                                                              \
-    X(fluid_settings_setnum)                                                                              \
-    X(fluid_settings_setstr)                                                                              \
-    X(new_fluid_synth)                                                                                    \
-    X(delete_fluid_synth)                                                                                 \
-    X(fluid_synth_sfload)                                                                                 \
-    X(fluid_synth_get_sfont_by_id)                                                                        \
-    X(fluid_synth_get_sfont)                                                                              \
-    X(fluid_synth_add_sfont)                                                                              \
-    X(fluid_synth_remove_sfont)                                                                           \
-    X(fluid_synth_all_notes_off)                                                                          \
-    X(fluid_synth_all_sounds_off)                                                                         \
-    X(fluid_synth_count_midi_channels)                                                                    \
-    X(fluid_synth_cc)                                                                                     \
-    X(fluid_synth_pitch_wheel_sens)                                                                       \
-    X(fluid_synth_program_change)                                                                         \
-    X(fluid_synth_unset_program)                                                                          \
-    X(fluid_synth_get_active_voice_count)                                                                 \
-    X(fluid_synth_set_polyphony)                                                                          \
-    X(fluid_synth_handle_midi_event)                                                                      \
-    X(new_fluid_midi_event)                                                                               \
-    X(delete_fluid_midi_event)                                                                            \
-    X(fluid_midi_event_get_type)                                                                          \
-    X(fluid_midi_event_set_type)                                                                          \
-    X(fluid_midi_event_get_channel)                                                                       \
-    X(fluid_midi_event_set_channel)                                                                       \
-    X(fluid_midi_event_get_key)                                                                           \
-    X(fluid_midi_event_set_key)                                                                           \
-    X(fluid_midi_event_get_value)                                                                         \
-    X(fluid_midi_event_set_value)                                                                         \
-    X(fluid_midi_event_set_pitch)                                                                         \
-    X(fluid_synth_write_float)                                                                            \
-    X(new_fluid_player)                                                                                   \
-    X(delete_fluid_player)                                                                                \
-    X(fluid_player_add_mem)                                                                               \
-    X(fluid_player_play)                                                                                  \
-    X(fluid_player_stop)                                                                                  \
-    X(fluid_player_seek)                                                                                  \
-    X(fluid_player_set_tempo)                                                                             \
-    X(fluid_player_set_playback_callback)                                                                 \
-    X(fluid_player_get_current_tick)
+#define VH_FLUIDSYNTH_FUNCTIONS(X)                                                                    \
+    X(fluid_set_log_function)                                                                         \
+    X(new_fluid_settings)                                                                             \
+    X(delete_fluid_settings)                                                                          \
+    X(fluid_settings_setint)                                                                          \
+    X(fluid_settings_setnum)                                                                          \
+    X(new_fluid_synth)                                                                                \
+    X(delete_fluid_synth)                                                                             \
+    X(fluid_synth_sfload)                                                                             \
+    X(fluid_synth_get_sfont_by_id)                                                                    \
+    X(fluid_synth_add_sfont)                                                                          \
+    X(fluid_synth_remove_sfont)                                                                       \
+    X(fluid_synth_count_midi_channels)                                                                \
+    X(fluid_synth_unset_program)                                                                      \
+    X(fluid_synth_pin_preset)                                                                         \
+    X(fluid_synth_unpin_preset)                                                                       \
+    X(fluid_sfont_get_id)                                                                             \
+    X(fluid_sfont_get_preset)                                                                         \
+    X(fluid_preset_get_banknum)                                                                       \
+    X(fluid_preset_get_num)                                                                           \
+    X(fluid_preset_get_name)                                                                          \
+    X(new_fluid_sfont)                                                                                \
+    X(delete_fluid_sfont)                                                                             \
+    X(new_fluid_preset)                                                                               \
+    X(delete_fluid_preset)                                                                            \
+    X(fluid_preset_set_data)                                                                          \
+    X(fluid_preset_get_data)                                                                          \
+    X(fluid_synth_get_channel_preset)                                                                 \
+    X(fluid_synth_start)                                                                              \
+    X(fluid_synth_noteon)                                                                             \
+    X(fluid_synth_noteoff)                                                                            \
+    X(fluid_synth_cc)                                                                                 \
+    X(fluid_synth_get_cc)                                                                             \
+    X(fluid_synth_program_change)                                                                     \
+    X(fluid_synth_channel_pressure)                                                                   \
+    X(fluid_synth_key_pressure)                                                                       \
+    X(fluid_synth_pitch_bend)                                                                         \
+    X(fluid_synth_pitch_wheel_sens)                                                                   \
+    X(fluid_synth_sysex)                                                                              \
+    X(fluid_synth_set_channel_type)                                                                   \
+    X(fluid_synth_deactivate_tuning)                                                                  \
+    X(fluid_synth_all_notes_off)                                                                      \
+    X(fluid_synth_all_sounds_off)                                                                     \
+    X(fluid_synth_get_active_voice_count)                                                             \
+    X(fluid_synth_get_voicelist)                                                                      \
+    X(fluid_voice_get_channel)                                                                        \
+    X(fluid_voice_get_id)                                                                             \
+    X(fluid_synth_write_float)
 
 // The functions, each under its own name.
 struct FluidSynth {

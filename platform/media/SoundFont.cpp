@@ -2,15 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QScopeGuard>
 #include <QStringList>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -24,14 +25,32 @@ void LogFluidSynth(int level, const char* message, void*)
         qWarning("FluidSynth: %s", message);
 }
 
-// One load of the font at a time. Never destroyed: the set-up thread may still load at the end.
-QMutex& Loading()
+// 1. The making's turn. Never destroyed: the set-up thread may still load at the end.
+std::mutex& Making()
 {
-    static QMutex& loading = *new QMutex;
-    return loading;
+    static std::mutex& making = *new std::mutex;
+    return making;
+}
+
+// 2. Which of the fonts' instruments the players' channels hold, and how many hold each; the
+// holder's calls. Never destroyed: players' threads may still let go at the program's end.
+struct HeldInstruments {
+    std::mutex mutex;
+    std::map<fluid_preset_t*, int> holders;
+    // Samples were read or given back since the memory was last returned.
+    bool changed = false;
+};
+
+HeldInstruments& Instruments()
+{
+    static HeldInstruments& instruments = *new HeldInstruments;
+    return instruments;
 }
 
 std::atomic<int> fontLoads{0};
+
+// From this size on, the allocator maps a block apart (its default, which it then raises).
+constexpr int LargeBlockBytes = 128 * 1024;
 
 // For tests: run as a load of the font begins, one load at a time.
 struct LoadHolding {
@@ -67,13 +86,22 @@ ReadAhead& Ahead()
     return ahead;
 }
 
-void Drop(Synthesizer& synthesizer)
+void SetLogging(const FluidSynth& fluid)
 {
-    if (synthesizer.synth)
-        DropSynthesizer(*synthesizer.fluid, synthesizer.synth);
-    if (synthesizer.settings)
-        synthesizer.fluid->delete_fluid_settings(synthesizer.settings);
-    synthesizer = Synthesizer();
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid.fluid_set_log_function(level, LogFluidSynth, nullptr);
+}
+
+fluid_settings_t* NewSettings(const FluidSynth& fluid)
+{
+    SetLogging(fluid);
+    fluid_settings_t* settings = fluid.new_fluid_settings();
+    if (!settings)
+        return nullptr;
+    fluid.fluid_settings_setnum(settings, "synth.sample-rate", SynthesizerSampleRate);
+    fluid.fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    fluid.fluid_settings_setint(settings, "synth.lock-memory", 0);
+    return settings;
 }
 
 } // namespace
@@ -98,33 +126,18 @@ QString NoSoundFontError()
                           "(the package fluid-soundfont-gm installs one).");
 }
 
-fluid_settings_t* NewSynthesizerSettings(const FluidSynth& fluid)
+std::unique_lock<std::mutex> LockVoices()
 {
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid.fluid_set_log_function(level, LogFluidSynth, nullptr);
-    fluid_settings_t* settings = fluid.new_fluid_settings();
-    if (!settings)
-        return nullptr;
-    fluid.fluid_settings_setnum(settings, "synth.sample-rate", SynthesizerSampleRate);
-    fluid.fluid_settings_setstr(settings, "player.timing-source", "sample");
-    fluid.fluid_settings_setint(settings, "synth.cpu-cores", 1);
-    fluid.fluid_settings_setint(settings, "synth.lock-memory", 0);
-    fluid.fluid_settings_setint(settings, "synth.dynamic-sample-loading", SoundFontSamplesOnDemand ? 1 : 0);
-    fluid.fluid_settings_setint(settings, "synth.polyphony", SynthesizerStartingVoices);
-    return settings;
-}
-
-std::unique_lock<std::mutex> LockSynthesizers()
-{
-    // Never destroyed: players' threads may still render at the program's end.
-    static std::mutex& synthesizers = *new std::mutex;
-    return std::unique_lock(synthesizers);
+    // 3. Never destroyed: players' threads may still render at the program's end.
+    static std::mutex& voices = *new std::mutex;
+    return std::unique_lock(voices);
 }
 
 namespace {
 
 // A font loaded, on a synthesizer of its own that keeps it for the program's life and plays
-// nothing (its channels hold no preset, so it holds no samples).
+// nothing: its samples are read for the instruments the players hold (pinned on it), and only
+// then, since its channels hold no preset.
 struct LoadedFont {
     // The library's, told apart by a function of it (a library loaded again gives the same).
     void* library = nullptr;
@@ -134,7 +147,7 @@ struct LoadedFont {
     fluid_sfont_t* sfont = nullptr;
 };
 
-// The fonts loaded, only ever read or added to while Loading() is held. Never destroyed.
+// The fonts loaded, only ever read or added to while Making() is held. Never destroyed.
 std::vector<LoadedFont>& LoadedFonts()
 {
     static std::vector<LoadedFont>& fonts = *new std::vector<LoadedFont>;
@@ -147,18 +160,20 @@ void* LibraryOf(const FluidSynth& fluid)
 }
 
 // The font loaded, loading it now if no synthesizer has it; nullptr when it does not load. With
-// Loading() held.
-fluid_sfont_t* FontLoaded(const FluidSynth& fluid, const QString& font)
+// Making() held.
+const LoadedFont* FontLoaded(const FluidSynth& fluid, const QString& font)
 {
     std::vector<LoadedFont>& fonts = LoadedFonts();
     for (const LoadedFont& loaded : fonts) {
         if (loaded.library == LibraryOf(fluid) && loaded.font == font)
-            return loaded.sfont;
+            return &loaded;
     }
-    LoadedFont loaded{LibraryOf(fluid), font, NewSynthesizerSettings(fluid), nullptr, nullptr};
+    LoadedFont loaded{LibraryOf(fluid), font, NewSettings(fluid), nullptr, nullptr};
     if (!loaded.settings)
         return nullptr;
-    // It never renders: one voice is all it needs of them.
+    // Its presets' samples are read when they are pinned, not as the font loads. It never renders:
+    // one voice is all it needs.
+    fluid.fluid_settings_setint(loaded.settings, "synth.dynamic-sample-loading", 1);
     fluid.fluid_settings_setint(loaded.settings, "synth.polyphony", 1);
     loaded.holder = fluid.new_fluid_synth(loaded.settings);
     const int id = loaded.holder ? fluid.fluid_synth_sfload(loaded.holder, QFile::encodeName(font).constData(), 0)
@@ -171,28 +186,23 @@ fluid_sfont_t* FontLoaded(const FluidSynth& fluid, const QString& font)
         fluid.delete_fluid_settings(loaded.settings);
         return nullptr;
     }
-    fonts.push_back(loaded);
-    return loaded.sfont;
-}
-
-// Every channel without a preset: one takes a preset up (and its samples are read) when the
-// channel is told one.
-void UnsetPrograms(const FluidSynth& fluid, fluid_synth_t* synth)
-{
-    const int channels = fluid.fluid_synth_count_midi_channels(synth);
+    // Its channels hold no preset, so no sample is read for them.
+    const int channels = fluid.fluid_synth_count_midi_channels(loaded.holder);
     for (int channel = 0; channel < channels; ++channel)
-        fluid.fluid_synth_unset_program(synth, channel);
+        fluid.fluid_synth_unset_program(loaded.holder, channel);
+    fonts.push_back(loaded);
+    // What parsing the font's headers used for a while goes back to the system.
+    malloc_trim(0);
+    return &fonts.back();
 }
 
 // Makes a synthesizer that plays the font once no other is being made; `began` is told when this
 // one's turn has come.
-fluid_synth_t* LoadInTurn(const FluidSynth& fluid, fluid_settings_t* settings, const QString& font,
-                          CommandLedger* ledger, const std::function<void()>& began)
+std::optional<Synthesizer> MakeInTurn(const FluidSynth& fluid, const QString& font, CommandLedger* ledger,
+                                      const std::function<void()>& began)
 {
-    if (!settings)
-        return nullptr;
     // The wait for another's making is no work of the system's: the player's own deadline runs.
-    const QMutexLocker lock(&Loading());
+    const std::lock_guard turn(Making());
     if (began)
         began();
     if (ledger)
@@ -209,40 +219,92 @@ fluid_synth_t* LoadInTurn(const FluidSynth& fluid, fluid_settings_t* settings, c
     if (hold)
         hold();
     fontLoads.fetch_add(1);
-    fluid_sfont_t* sfont = FontLoaded(fluid, font);
-    if (!sfont)
-        return nullptr;
-    fluid_synth_t* synth = fluid.new_fluid_synth(settings);
-    if (!synth)
-        return nullptr;
-    // Its channels take up no preset as the font is added: the piano and the drum kit that every
-    // channel starts with would be read for a file that may play neither.
-    UnsetPrograms(fluid, synth);
-    const auto synthesizers = LockSynthesizers();
-    if (fluid.fluid_synth_add_sfont(synth, sfont) == FLUID_FAILED) {
-        fluid.delete_fluid_synth(synth);
-        return nullptr;
+    // Large blocks (an instrument's samples, a synthesizer's queue) are mapped apart, and so given
+    // back to the system whole as they are freed: the allocator would otherwise raise the size from
+    // which it maps blocks to the largest one freed, and keep the next ones in its heaps.
+    static const bool mappedApart = mallopt(M_MMAP_THRESHOLD, LargeBlockBytes) == 1;
+    Q_UNUSED(mappedApart);
+    const LoadedFont* loaded = FontLoaded(fluid, font);
+    if (!loaded)
+        return std::nullopt;
+    Synthesizer made{&fluid, NewSettings(fluid), nullptr, loaded->sfont, loaded->holder};
+    if (!made.settings)
+        return std::nullopt;
+    // Made with every voice it may sound (SynthesizerVoices), and no font of its own.
+    fluid.fluid_settings_setint(made.settings, "synth.polyphony", SynthesizerVoices);
+    fluid.fluid_settings_setint(made.settings, "synth.dynamic-sample-loading", 0);
+    made.synth = fluid.new_fluid_synth(made.settings);
+    if (!made.synth) {
+        fluid.delete_fluid_settings(made.settings);
+        return std::nullopt;
     }
-    return synth;
+    return made;
 }
 
 } // namespace
 
-fluid_synth_t* LoadSoundFont(const FluidSynth& fluid, fluid_settings_t* settings, const QString& font,
-                             CommandLedger* ledger)
+std::optional<Synthesizer> MakeSynthesizer(const FluidSynth& fluid, const QString& font, CommandLedger* ledger)
 {
-    return LoadInTurn(fluid, settings, font, ledger, {});
+    return MakeInTurn(fluid, font, ledger, {});
 }
 
-void DropSynthesizer(const FluidSynth& fluid, fluid_synth_t* synth)
+void DropSynthesizer(Synthesizer& synthesizer)
 {
-    if (!synth)
+    if (synthesizer.synth) {
+        // Its voices are counted off their samples as it goes.
+        const auto voices = LockVoices();
+        synthesizer.fluid->delete_fluid_synth(synthesizer.synth);
+    }
+    if (synthesizer.settings)
+        synthesizer.fluid->delete_fluid_settings(synthesizer.settings);
+    synthesizer = Synthesizer();
+}
+
+bool HoldInstrument(const Synthesizer& synthesizer, fluid_preset_t* instrument)
+{
+    const FluidSynth& fluid = *synthesizer.fluid;
+    HeldInstruments& instruments = Instruments();
+    const std::lock_guard lock(instruments.mutex);
+    int& holders = instruments.holders[instrument];
+    if (holders == 0
+        && fluid.fluid_synth_pin_preset(synthesizer.holder, fluid.fluid_sfont_get_id(synthesizer.font),
+                                        fluid.fluid_preset_get_banknum(instrument), fluid.fluid_preset_get_num(instrument))
+               != FLUID_OK) {
+        instruments.holders.erase(instrument);
+        return false;
+    }
+    instruments.changed = instruments.changed || holders == 0;
+    ++holders;
+    return true;
+}
+
+void LetGoOfInstrument(const Synthesizer& synthesizer, fluid_preset_t* instrument)
+{
+    const FluidSynth& fluid = *synthesizer.fluid;
+    HeldInstruments& instruments = Instruments();
+    const std::lock_guard lock(instruments.mutex);
+    const auto held = instruments.holders.find(instrument);
+    if (held == instruments.holders.end() || --held->second > 0)
         return;
-    const auto synthesizers = LockSynthesizers();
-    // The font goes back to its holder: a synthesizer deletes the fonts it still has.
-    while (fluid_sfont_t* sfont = fluid.fluid_synth_get_sfont(synth, 0))
-        fluid.fluid_synth_remove_sfont(synth, sfont);
-    fluid.delete_fluid_synth(synth);
+    instruments.holders.erase(held);
+    fluid.fluid_synth_unpin_preset(synthesizer.holder, fluid.fluid_sfont_get_id(synthesizer.font),
+                                   fluid.fluid_preset_get_banknum(instrument), fluid.fluid_preset_get_num(instrument));
+    instruments.changed = true;
+}
+
+void ReturnFreedSampleMemory()
+{
+    HeldInstruments& instruments = Instruments();
+    {
+        const std::lock_guard lock(instruments.mutex);
+        if (!instruments.changed)
+            return;
+        instruments.changed = false;
+    }
+    // The samples given back, and what reading them used for a while, stay in the allocator's heaps
+    // (blocks below the size it maps apart): their pages go back to the system. The allocator's
+    // locks are held meanwhile, so this is for a player that has stopped, never while one plays.
+    malloc_trim(0);
 }
 
 bool AskSoundFontReadAhead()
@@ -267,27 +329,24 @@ void ReadSoundFontAhead()
         ahead.stage = ReadAhead::Stage::Reading;
     }
     // Without FluidSynth or a font, the player finds the same and says so.
-    Synthesizer made;
-    made.fluid = LoadFluidSynth();
+    std::optional<Synthesizer> made;
+    const FluidSynth* fluid = LoadFluidSynth();
     const QString font = GeneralMidiSoundFont();
-    if (made.fluid && !font.isEmpty()) {
-        made.settings = NewSynthesizerSettings(*made.fluid);
-        made.synth = LoadInTurn(*made.fluid, made.settings, font, nullptr, [&ahead] {
+    if (fluid && !font.isEmpty()) {
+        made = MakeInTurn(*fluid, font, nullptr, [&ahead] {
             {
                 const std::lock_guard lock(ahead.mutex);
                 ahead.loading = true;
             }
             ahead.ended.notify_all();
         });
-        if (!made.synth)
-            Drop(made);
     }
     {
         const std::lock_guard lock(ahead.mutex);
         ahead.font = font;
-        ahead.made = made;
+        ahead.made = made.value_or(Synthesizer());
         ahead.loading = false;
-        ahead.stage = made.synth ? ReadAhead::Stage::Ready : ReadAhead::Stage::Over;
+        ahead.stage = made ? ReadAhead::Stage::Ready : ReadAhead::Stage::Over;
     }
     ahead.ended.notify_all();
 }
@@ -341,6 +400,13 @@ int SoundFontLoads()
     return fontLoads.load();
 }
 
+int InstrumentsHeld()
+{
+    HeldInstruments& instruments = Instruments();
+    const std::lock_guard lock(instruments.mutex);
+    return int(instruments.holders.size());
+}
+
 bool SynthesizerReadAheadWaits()
 {
     ReadAhead& ahead = Ahead();
@@ -351,12 +417,17 @@ bool SynthesizerReadAheadWaits()
 void ForgetSoundFontReadAhead()
 {
     ReadAhead& ahead = Ahead();
-    const std::lock_guard lock(ahead.mutex);
-    Drop(ahead.made);
-    ahead.stage = ReadAhead::Stage::None;
-    ahead.claimed = false;
-    ahead.loading = false;
-    ahead.font = QString();
+    Synthesizer waiting;
+    {
+        const std::lock_guard lock(ahead.mutex);
+        waiting = ahead.made;
+        ahead.made = Synthesizer();
+        ahead.stage = ReadAhead::Stage::None;
+        ahead.claimed = false;
+        ahead.loading = false;
+        ahead.font = QString();
+    }
+    DropSynthesizer(waiting);
 }
 
 } // namespace platform::media

@@ -1,15 +1,27 @@
 #pragma once
 // The General MIDI sound font that MIDI files play with, and the synthesizers that play it.
 //
-// The font is loaded once in the program (its headers, 12 MB of them, parsed; a preset's samples are
-// read as a channel takes it up) and every synthesizer plays with that one copy. Loading it is the
-// long part of a first MIDI file: a program that will play MIDI files (a game that holds some) has
-// it loaded ahead on the media set-up thread (MediaSetUp.h), with a synthesizer that goes to the
-// first MIDI player that asks, which waits for it while it is being made.
+// The font is loaded once in the program (its headers, 12 MB of them, parsed), on a holder
+// synthesizer of its own that keeps it for the program's life and plays nothing. A player's
+// synthesizer never holds the font itself: it plays the font's instruments (presets) through
+// presets of its own (MidiSynthesizer.h), so that FluidSynth's counts of the channels that hold an
+// instrument and of the voices that play a sample are touched only as this file says. An
+// instrument's samples are read when the first player takes it up (HoldInstrument), on the holder,
+// and given back when the last has let it go (LetGoOfInstrument): a MIDI file costs its
+// instruments, not the font's 140 MB. Loading the font is the long part of a first MIDI file: a
+// program that will play MIDI files has it loaded ahead on the media set-up thread (MediaSetUp.h),
+// with a synthesizer that goes to the first MIDI player that asks, which waits for it while it is
+// being made.
 //
-// The font's presets and samples count the channels and voices that use them, and FluidSynth
-// guards those counts for one synthesizer only: every call on a synthesizer that plays the font,
-// and on its MIDI file players, rendering included, is made holding LockSynthesizers().
+// The locks, each a std::mutex of this file's, are taken in this order and never against it:
+//   1. the making's turn: one synthesizer made at a time, so that the font is loaded once;
+//   2. the instruments': which instruments the players hold, and every call on the holder (taking
+//      an instrument up reads its samples from disk; only players taking one up wait for it);
+//   3. LockVoices(): every call on a player's synthesizer but rendering; a voice's start and end
+//      count it on its samples, which FluidSynth guards for one synthesizer only. Held for FluidSynth
+//      calls only: never across a GStreamer call or a read of samples, never while waiting for 1 or 2.
+//   and alone, the read-ahead's state and the test's hold, held only to read or change them (a
+//   player waits for the read-ahead on a condition of its lock, holding no other).
 #include "platform/media/FluidSynthLibrary.h"
 #include "platform/media/PlayerWatch.h"
 
@@ -23,16 +35,13 @@ namespace platform::media {
 
 // The rate of the samples a synthesizer renders.
 inline constexpr int SynthesizerSampleRate = 44100;
-// Whether the font's preset samples are read only when a channel takes the preset up, and let go
-// when none holds it any more, instead of the whole font as it loads: a MIDI file then costs its
-// instruments, not the font's 140 MB.
-inline constexpr bool SoundFontSamplesOnDemand = true;
-
-// The voices a synthesizer starts with, and the most it may have: each costs about 8 KB, and most
-// files sound few notes at once. A MIDI player gives its synthesizer more as its notes come near
-// to using them all.
-inline constexpr int SynthesizerStartingVoices = 64;
-inline constexpr int SynthesizerMostVoices = 256;
+// The voices a player's synthesizer has: FluidSynth sizes the queue of what a voice's start asks of
+// its mixer, and the ring of the voices that have ended, by them as it makes the synthesizer (and
+// never again), so a synthesizer is made with all it may sound: past them a new note takes the voice
+// of an older one, and no voice or event is lost. Each costs about 10 KB with its share of those:
+// 112 of them (chords of 56 notes of two voices) keep seven MIDI files within twice the memory of
+// seven sound files with room to spare, where 128 came within 1% of it and 256 went 8% past it.
+inline constexpr int SynthesizerVoices = 112;
 
 // The installed General MIDI sound font: the system's default one, else FluidR3; empty when
 // there is none.
@@ -40,28 +49,37 @@ QString GeneralMidiSoundFont();
 // Why MIDI files do not play without one.
 QString NoSoundFontError();
 
-// New settings, as every MIDI player's synthesizer has them.
-fluid_settings_t* NewSynthesizerSettings(const FluidSynth& fluid);
-// Held for every call on a synthesizer that plays the font and on its players. Never held while
-// a synthesizer is being made (LoadSoundFont, TakeSynthesizerReadAhead) or dropped.
-[[nodiscard]] std::unique_lock<std::mutex> LockSynthesizers();
+// Held for every call on a player's synthesizer but the rendering (fluid_synth_write_float), which
+// touches no count: the voices that ended are counted off by the next call.
+[[nodiscard]] std::unique_lock<std::mutex> LockVoices();
 
-// A new synthesizer of those settings that plays the font (loaded now when no synthesizer has it
-// yet), its channels taking up no preset until they are told one; nullptr when the font does not
-// load. One synthesizer is made at a time, so that the font is loaded once. For a player (its ledger
-// given), the making is the system's work, but the wait for another's counts against its deadline:
-// a load that hangs holds one player, not every one behind it.
-fluid_synth_t* LoadSoundFont(const FluidSynth& fluid, fluid_settings_t* settings, const QString& font,
-                             CommandLedger* ledger);
-// Lets go of a synthesizer LoadSoundFont made (the font stays for the others); nothing for nullptr.
-void DropSynthesizer(const FluidSynth& fluid, fluid_synth_t* synth);
-
-// A synthesizer with its own settings, the font loaded, of that FluidSynth.
+// A player's synthesizer, its own settings, and the font it plays with the holder that keeps
+// it, of that FluidSynth. Its channels hold no preset; it holds no font.
 struct Synthesizer {
     const FluidSynth* fluid = nullptr;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
+    fluid_sfont_t* font = nullptr;
+    fluid_synth_t* holder = nullptr;
 };
+
+// A new synthesizer for a player (the font loaded now when no synthesizer has it yet); nothing when
+// the font does not load. One synthesizer is made at a time, so that the font is loaded once. For a
+// player (its ledger given), the making is the system's work, but the wait for another's counts
+// against its deadline: a load that hangs holds one player, not every one behind it.
+std::optional<Synthesizer> MakeSynthesizer(const FluidSynth& fluid, const QString& font, CommandLedger* ledger);
+// Lets go of a synthesizer made so (its voices counted off first); nothing for none.
+void DropSynthesizer(Synthesizer& synthesizer);
+
+// The font's instrument held for a player's channel: its samples are read now when no channel of
+// any player holds it (the instruments' lock is held meanwhile, never the voices'). False when it
+// cannot be read.
+bool HoldInstrument(const Synthesizer& synthesizer, fluid_preset_t* instrument);
+// Lets go of an instrument held: once no channel holds it, its samples are given back.
+void LetGoOfInstrument(const Synthesizer& synthesizer, fluid_preset_t* instrument);
+// Gives the memory freed as samples were read or given back to the system (the allocator keeps
+// freed blocks for later use): as a player lets go of its instruments once it has stopped.
+void ReturnFreedSampleMemory();
 
 // On the window thread, as a program is found to play MIDI files: whether the font is to be read
 // ahead now (false while a read-ahead is under way or waits for its player). From then on the
@@ -77,10 +95,11 @@ bool SoundFontReadAheadComing();
 // read-ahead waits its turn behind another player's load, the wait counts against the deadline.
 std::optional<Synthesizer> TakeSynthesizerReadAhead(const FluidSynth& fluid, const QString& font, CommandLedger& ledger);
 
-// For tests: how many synthesizers have been made to play the sound font in this program; whether a
-// synthesizer read ahead waits for its player; the read-ahead forgotten (a synthesizer waiting is
-// dropped), so that it may be asked again.
+// For tests: how many synthesizers have been made to play the sound font in this program; how many
+// of the font's instruments the players hold now; whether a synthesizer read ahead waits for its
+// player; the read-ahead forgotten (a synthesizer waiting is dropped), so that it may be asked again.
 int SoundFontLoads();
+int InstrumentsHeld();
 bool SynthesizerReadAheadWaits();
 void ForgetSoundFontReadAhead();
 // For tests: run as the making of each synthesizer begins, while no other is made (a making that

@@ -104,6 +104,7 @@ TEST_F(MediaMemory, MidiFilesCostAtMostTwiceAsManySoundFiles)
         const std::optional<qint64> wav = residentPlaying("wav", count);
         const std::optional<qint64> midi = residentPlaying("midi", count);
         ASSERT_TRUE(wav && midi) << count << " files";
+        std::printf("%d files: MIDI %lld KiB, WAV %lld KiB\n", count, static_cast<long long>(*midi), static_cast<long long>(*wav));
         EXPECT_LE(*midi, 2 * *wav) << count << " files: MIDI " << *midi << " KiB, WAV " << *wav << " KiB";
     }
 }

@@ -291,6 +291,39 @@ TEST(MidiSequence, EachChannelStartsOnTheInstrumentOfItsFirstNote)
     }
 }
 
+// The events a player is handed, read back in their order from the written file: channel
+// messages, a system-exclusive message without its 0xF0 and 0xF7 (one left open keeps what it
+// has), and no tempo or end; the first note that sounds is told (a note-on of velocity 0 is none).
+TEST(MidiSequence, ItsEventsAreReadBackInTheirOrder)
+{
+    const MidiSequence sequence = Read(Midi({Hex("00 F0 05 7E 7F 09 01 F7 00 FF 51 03 07 A1 20 10 C0 13 05 90 3C 00 04 90 3E 40"
+                                                 "10 80 3E 40 00 F0 02 41 10 00 FF 2F 00"),
+                                             Hex("12 E1 00 40 00 FF 2F 00")}));
+    EXPECT_EQ(sequence.firstNoteTick(), 25);
+    struct Expected {
+        qint64 tick;
+        int status;
+        int first;
+        int second;
+        QByteArray systemExclusive;
+    };
+    const Expected expected[] = {{0, 0xF0, 0, 0, Hex("7E 7F 09 01")}, {16, 0xC0, 0x13, 0, {}},      {18, 0xE1, 0, 0x40, {}},
+                                 {21, 0x90, 0x3C, 0, {}},              {25, 0x90, 0x3E, 0x40, {}}, {41, 0x80, 0x3E, 0x40, {}},
+                                 {41, 0xF0, 0, 0, Hex("41 10")}};
+    platform::MidiEventReader reader(sequence);
+    platform::MidiEvent event;
+    for (const Expected& each : expected) {
+        ASSERT_TRUE(reader.next(event)) << "at tick " << each.tick;
+        EXPECT_EQ(event.tick, each.tick);
+        EXPECT_EQ(event.status, each.status) << "at tick " << each.tick;
+        EXPECT_EQ(event.data[0], each.first) << "at tick " << each.tick;
+        EXPECT_EQ(event.data[1], each.second) << "at tick " << each.tick;
+        EXPECT_EQ(event.systemExclusive.toByteArray().toHex(' '), each.systemExclusive.toHex(' '));
+    }
+    EXPECT_FALSE(reader.next(event));
+    EXPECT_EQ(Read(Midi({Hex("00 90 3C 00 00 FF 2F 00")})).firstNoteTick(), -1);
+}
+
 TEST(MidiSequence, TellsAMidiFileByItsFirstBytes)
 {
     EXPECT_TRUE(platform::IsMidiStart(MidiHeader(0, 1, 96).left(platform::MidiStartBytes)));
