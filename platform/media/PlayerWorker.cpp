@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace platform::media {
 
@@ -31,18 +33,62 @@ struct PlayerWorker::Loop : PlayerLink, std::enable_shared_from_this<PlayerWorke
     // Set on the window thread once the worker has gone (abandoned, or its engine ended): what its
     // thread tells after that is not heard.
     std::atomic<bool> dismissed{false};
+    // The commands that ask a state or a position (loads, plays, pauses, stops, seeks) carried out,
+    // skipped or not, each once the side's report shows it.
+    std::atomic<quint64> askingCarriedOut{0};
 
     // On the worker's thread only.
     std::unique_ptr<PlayerSide> side;
     quint64 sideLoad = 0;
     QTimer* timer = nullptr;
     bool started = false;
+    // How deep the loop is in calls of the side's, and what the side told meanwhile (by load).
+    int sideCalls = 0;
+    std::vector<std::pair<quint64, std::function<void(WorkerListener&)>>> toTell;
+
+    // Around every call of the side's: what the side tells in it (an end, an error) goes to the
+    // window thread once the call is done and the side has stored its report, so that the window
+    // thread, hearing the end of a file, reads the state the end left.
+    class SideCall {
+    public:
+        explicit SideCall(Loop& loop) : loop_(loop) { ++loop_.sideCalls; }
+        ~SideCall()
+        {
+            if (--loop_.sideCalls == 0)
+                loop_.tellWhatWaits();
+        }
+        SideCall(const SideCall&) = delete;
+        SideCall& operator=(const SideCall&) = delete;
+
+    private:
+        Loop& loop_;
+    };
+
+    void tellWhatWaits()
+    {
+        if (toTell.empty())
+            return;
+        if (side)
+            side->report();
+        for (auto& [load, tell] : toTell)
+            TellWindowThread(listenerShared, load, std::move(tell));
+        toTell.clear();
+    }
+
+    // Told outside a call of the loop's (from a player's signal on the worker's thread), it goes
+    // at once, after the side's report.
+    void tell(quint64 load, std::function<void(WorkerListener&)> message)
+    {
+        toTell.emplace_back(load, std::move(message));
+        if (sideCalls == 0)
+            tellWhatWaits();
+    }
 
     quint64 load() const override { return sideLoad; }
 
     void tellError(const QString& text, std::optional<quint64> of) override
     {
-        TellWindowThread(listenerShared, of.value_or(sideLoad), [loop = weak_from_this(), text](WorkerListener& heard) {
+        tell(of.value_or(sideLoad), [loop = weak_from_this(), text](WorkerListener& heard) {
             if (heardFrom(loop) && heard.error)
                 heard.error(text);
         });
@@ -50,7 +96,7 @@ struct PlayerWorker::Loop : PlayerLink, std::enable_shared_from_this<PlayerWorke
 
     void tellEnd(std::optional<quint64> of) override
     {
-        TellWindowThread(listenerShared, of.value_or(sideLoad), [loop = weak_from_this()](WorkerListener& heard) {
+        tell(of.value_or(sideLoad), [loop = weak_from_this()](WorkerListener& heard) {
             if (heardFrom(loop) && heard.end)
                 heard.end();
         });
@@ -84,6 +130,7 @@ struct PlayerWorker::Loop : PlayerLink, std::enable_shared_from_this<PlayerWorke
     {
         if (!side)
             return;
+        const SideCall call(*this);
         const int wait = side->work();
         side->report();
         if (wait < 0)
@@ -133,6 +180,7 @@ PlayerWorker::PlayerWorker(const char* threadName, SideMaker makeSide, std::weak
             loop->timer->setTimerType(Qt::PreciseTimer);
             QObject::connect(loop->timer, &QTimer::timeout, loop->context, [raw = loop.get()] { raw->work(); });
             loop->started = WaitForMediaSetUp(loop->ledger());
+            const Loop::SideCall call(*loop);
             if (loop->started)
                 loop->side = makeSide(*loop);
             loop->ledger().carriedOut();
@@ -156,36 +204,45 @@ PlayerWorker::~PlayerWorker()
         Qt::QueuedConnection);
 }
 
-void PlayerWorker::post(std::function<void(PlayerSide&)> command, MediaPlayState asked, Skip skip)
+void PlayerWorker::post(std::function<void(PlayerSide&)> command, std::optional<MediaPlayState> asked, Skip skip)
 {
-    // Until the thread has carried the command out, the worker tells what it last told, changed
-    // by what the command asks.
-    state_ = state();
-    position_ = position();
+    // Until the thread has carried out the command, one that asks a state or a position has the
+    // worker tell what it last told, changed by what the command asks.
+    if (asked) {
+        state_ = state();
+        position_ = position();
+        ++askingPosted_;
+    }
     loop_->ledgerShared->posted(path_);
     QMetaObject::invokeMethod(
         loop_->context,
         [loop = loop_, load = loop_->latestLoad.load(std::memory_order_relaxed), skippable = skip == Skip::WhenSuperseded,
-         command = std::move(command)] {
+         asks = asked.has_value(), command = std::move(command)] {
+            // What the command tells is told once it counts as carried out.
+            const Loop::SideCall call(*loop);
             if (loop->side && !(skippable && loop->superseded(load))) {
                 command(*loop->side);
                 loop->work();
             }
+            if (asks)
+                loop->askingCarriedOut.fetch_add(1, std::memory_order_release);
             loop->ledger().carriedOut();
         },
         Qt::QueuedConnection);
-    state_ = asked;
+    if (asked)
+        state_ = *asked;
 }
 
 void PlayerWorker::load(const QString& path, quint64 loadNumber)
 {
     path_ = path;
     loop_->latestLoad.store(loadNumber, std::memory_order_release);
-    state_ = state();
+    ++askingPosted_;
     loop_->ledgerShared->posted(path_);
     QMetaObject::invokeMethod(
         loop_->context,
         [loop = loop_, path, loadNumber] {
+            const Loop::SideCall call(*loop);
             if (!loop->superseded(loadNumber)) {
                 if (!path.isEmpty())
                     HoldPlayerFor(path);
@@ -197,6 +254,7 @@ void PlayerWorker::load(const QString& path, quint64 loadNumber)
                     loop->tellError(QStringLiteral("GStreamer cannot start, so no sound or video plays."), loadNumber);
                 }
             }
+            loop->askingCarriedOut.fetch_add(1, std::memory_order_release);
             loop->ledger().carriedOut();
         },
         Qt::QueuedConnection);
@@ -228,7 +286,7 @@ void PlayerWorker::apply(const PlayerSettings& settings)
 {
     PlayerSettings playable = settings;
     playable.rate = PlayableRate(settings.rate);
-    post([playable](PlayerSide& side) { side.apply(playable); }, state(), Skip::Never);
+    post([playable](PlayerSide& side) { side.apply(playable); }, std::nullopt, Skip::Never);
 }
 
 void PlayerWorker::outputChanged()
@@ -236,17 +294,22 @@ void PlayerWorker::outputChanged()
     // Read here, on the window thread, which sets it.
     const std::shared_ptr<WorkerListener> listener = listener_.lock();
     const bool shown = listener && listener->output;
-    post([shown](PlayerSide& side) { side.outputChanged(shown); }, state(), Skip::Never);
+    post([shown](PlayerSide& side) { side.outputChanged(shown); }, std::nullopt, Skip::Never);
+}
+
+bool PlayerWorker::askedCarriedOut() const
+{
+    return loop_->askingCarriedOut.load(std::memory_order_acquire) == askingPosted_;
 }
 
 MediaPlayState PlayerWorker::state() const
 {
-    return loop_->ledgerShared->caughtUp() ? loop_->reportShared.state() : state_;
+    return askedCarriedOut() ? loop_->reportShared.state() : state_;
 }
 
 qint64 PlayerWorker::position() const
 {
-    return loop_->ledgerShared->caughtUp() ? loop_->reportShared.position() : position_;
+    return askedCarriedOut() ? loop_->reportShared.position() : position_;
 }
 
 std::optional<QSize> PlayerWorker::videoSize() const
