@@ -106,10 +106,15 @@ public:
             link_.tellError(QStringLiteral("The file did not load within %1 seconds: it is damaged or of a kind that cannot play.")
                                 .arg(CommandDeadlineMilliseconds() / 1000));
         });
-        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [this, player, report] {
-            // Between two passes the player still plays.
-            if (!passFollows())
-                TakeReport(*report, *player);
+        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [this, player, report](QMediaPlayer::PlaybackState state) {
+            // At the end of a pass Qt's player stops on its own before it says the file has ended,
+            // where the next pass starts or the end is told (with the report): between two passes
+            // the player still plays. Whatever else stopped it is reported after that.
+            if (state == QMediaPlayer::StoppedState && !stopping_) {
+                QMetaObject::invokeMethod(player, [this, player] { TakeReport(link_.report(), *player); }, Qt::QueuedConnection);
+                return;
+            }
+            TakeReport(*report, *player);
         });
         QObject::connect(player, &QMediaPlayer::positionChanged, player,
                          [report](qint64 milliseconds) { report->storePosition(milliseconds); });

@@ -794,6 +794,79 @@ TEST_F(MediaLoops, EachEndIsHeardWithThePlayerReadingStopped)
     }
 }
 
+// A video played 1, 3 or without end (PlayCount 0) times plays its passes one after another and
+// reads as playing through every seam, where Qt's player stops for a moment before it says the
+// file has ended: the state is read as often as this thread can between turns of its events. A
+// counted video ends once, after its last pass, stopped. The passes show in the position, which
+// falls back to the start at each seam.
+TEST_F(MediaLoops, ALoopedVideoPlaysItsPassesAndReadsPlayingAtItsSeams)
+{
+    const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    if (gst.isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed (gstreamer1.0-tools; scripts/install-deps.sh installs it)";
+    // A second of ten pictures.
+    const QString video = folder.filePath(QStringLiteral("second.avi"));
+    ASSERT_EQ(QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=10", "!", "video/x-raw,width=32,height=24,framerate=10/1",
+                                      "!", "jpegenc", "!", "avimux", "!", "filesink", "location=" + video}),
+              0);
+    constexpr qint64 Length = 1000;
+    const struct {
+        int loops; // as PlayCount gives them: 0 plays without end
+        int passes; // those played, or those watched before the video is stopped
+    } cases[] = {{-1, 4}, {1, 1}, {3, 3}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE("loops " + std::to_string(each.loops));
+        errors.clear();
+        ends = 0;
+        QVideoSink output;
+        int pictures = 0;
+        QObject::connect(&output, &QVideoSink::videoFrameChanged, [&pictures](const QVideoFrame& frame) {
+            if (frame.isValid())
+                ++pictures;
+        });
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        engine->setVideoOutput(&output);
+        engine->setLoops(each.loops);
+        engine->setSource(video);
+        engine->play();
+        int passes = 1;
+        qint64 last = 0;
+        bool stopped = false;
+        // The passes in which the state read stopped, then playing again.
+        QList<int> stoppedAtASeam;
+        const auto watched = [&] {
+            QElapsedTimer spin;
+            spin.start();
+            while (spin.elapsed() < 20) {
+                const qint64 at = engine->positionMilliseconds();
+                const MediaPlayState state = engine->state();
+                if (at < last - Length / 2)
+                    ++passes;
+                last = at;
+                if (stopped && state != PlayStateStopped)
+                    stoppedAtASeam << passes;
+                stopped = state == PlayStateStopped;
+                QThread::yieldCurrentThread();
+            }
+            QCoreApplication::processEvents();
+            return ends > 0 || !errors.isEmpty() || (each.loops < 0 && passes >= each.passes);
+        };
+        ASSERT_TRUE(fixtures::WaitUntil(watched, 60000, 0)) << "pass " << passes << " at " << last << " ms";
+        ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+        EXPECT_TRUE(stoppedAtASeam.isEmpty()) << "stopped before passes " << ::testing::PrintToString(stoppedAtASeam);
+        EXPECT_GT(pictures, 0);
+        if (each.loops < 0) {
+            EXPECT_FALSE(stopped) << "stopped in pass " << passes;
+            engine->stop();
+            EXPECT_EQ(ends, 0);
+            continue;
+        }
+        EXPECT_EQ(passes, each.passes);
+        EXPECT_EQ(engine->state(), PlayStateStopped);
+        expectTheEndCameOnce(*engine);
+    }
+}
+
 // A file that cannot play stops itself alone: the next file, given and played before the first one's
 // error has come, plays to its end, and the error is told once.
 TEST_F(MediaLoops, AFileThatCannotPlayStopsOnlyItself)
