@@ -19,6 +19,7 @@
 
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QMutex>
@@ -154,6 +155,7 @@ public:
     // Deleting the player stops its pipeline, which is where a stuck one waits: on its thread.
     ~VideoPlayerSide() override
     {
+        waitWhileLoading();
         delete player_;
         delete output_;
         delete relay_;
@@ -211,6 +213,26 @@ public:
     }
 
 private:
+    // Qt's player deadlocks when it is deleted while a streaming thread adds the pads of its file
+    // (the player's thread waits for a pad's lock that the streaming thread holds while it links
+    // the pad to the player's output): a player still loading its file is kept until the file
+    // has loaded or failed, or the loading deadline has passed. The thread is the player's own,
+    // which nothing waits for once its engine has ended.
+    void waitWhileLoading()
+    {
+        if (player_->mediaStatus() != QMediaPlayer::LoadingMedia)
+            return;
+        QEventLoop waiting;
+        QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, &waiting, [&waiting](QMediaPlayer::MediaStatus status) {
+            if (status != QMediaPlayer::LoadingMedia)
+                waiting.quit();
+        });
+        QObject::connect(player_, &QMediaPlayer::errorOccurred, &waiting, &QEventLoop::quit);
+        QTimer::singleShot(CommandDeadlineMilliseconds(), &waiting, &QEventLoop::quit);
+        if (player_->mediaStatus() == QMediaPlayer::LoadingMedia)
+            waiting.exec();
+    }
+
     // At the end of a pass: whether another follows it.
     bool passFollows() const
     {
