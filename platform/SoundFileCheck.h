@@ -14,8 +14,12 @@ namespace platform {
 // first MidiStartBytes bytes. False when it cannot be opened.
 bool IsMidiFile(const QString& path);
 
-// Whether the file at path is by its first bytes a file of sound only (WAV, MP3, FLAC, AIFF, AU, Ogg
-// Vorbis or Opus): one given to a video player plays as a sound. False when it cannot be opened.
+// Whether the file at path is by its first bytes a file of sound only (WAV, MP3, FLAC, AIFF, AU, or
+// an Ogg file every stream of which is Vorbis, Opus or FLAC, by the first page of each stream): one
+// given to a video player plays as a sound. False when it cannot be opened, and for an Ogg file
+// whose head is cut or garbled. Reads from the device's start, a few kilobytes at most; the device
+// is left anywhere.
+bool IsSoundOnlyFile(QIODevice& file);
 bool IsSoundOnlyFile(const QString& path);
 
 // Why the file must not be played, in a sentence; empty when nothing is known against it (it

@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace platform::media {
 
@@ -31,23 +33,75 @@ struct PlayerWorker::Loop : PlayerLink, std::enable_shared_from_this<PlayerWorke
     // Set on the window thread once the worker has gone (abandoned, or its engine ended): what its
     // thread tells after that is not heard.
     std::atomic<bool> dismissed{false};
+    // The commands that ask a state or a position (loads, plays, pauses, stops, seeks) carried out,
+    // skipped or not, each once the side's report shows it.
+    std::atomic<quint64> askingCarriedOut{0};
 
     // On the worker's thread only.
     std::unique_ptr<PlayerSide> side;
     quint64 sideLoad = 0;
-    // Whether a file that has ended goes back to its start (the settings' rewind), set with them;
-    // whether one has ended inside a call on the side, which goes back once the call is over.
-    bool rewindAtEnd = false;
-    bool rewindPending = false;
-    int sideCalls = 0;
     QTimer* timer = nullptr;
     bool started = false;
+    // How deep the loop is in calls of the side's, and what the side told meanwhile (by load).
+    int sideCalls = 0;
+    std::vector<std::pair<quint64, std::function<void(WorkerListener&)>>> toTell;
+    // Whether a file that has ended goes back to its start (the settings' rewind), set with them,
+    // and whether the file loaded has ended and is to go back once the side's call is over (the
+    // side may hold locks of its own as it tells its end).
+    bool rewindAtEnd = false;
+    bool rewindPending = false;
+
+    // Around every call of the side's: what the side tells in it (an end, an error) goes to the
+    // window thread once the call is done and the side has stored its report, so that the window
+    // thread, hearing the end of a file, reads the state the end left.
+    class SideCall {
+    public:
+        explicit SideCall(Loop& loop) : loop_(loop) { ++loop_.sideCalls; }
+        ~SideCall()
+        {
+            if (--loop_.sideCalls == 0)
+                loop_.tellWhatWaits();
+        }
+        SideCall(const SideCall&) = delete;
+        SideCall& operator=(const SideCall&) = delete;
+
+    private:
+        Loop& loop_;
+    };
+
+    void tellWhatWaits()
+    {
+        // Here, in order with the commands: a play or seek that the window thread gives after the
+        // end, before it hears of it, is never moved back.
+        if (rewindPending && side) {
+            rewindPending = false;
+            ++sideCalls;
+            side->setPosition(0);
+            --sideCalls;
+        }
+        if (toTell.empty())
+            return;
+        if (side)
+            side->report();
+        for (auto& [load, tell] : toTell)
+            TellWindowThread(listenerShared, load, std::move(tell));
+        toTell.clear();
+    }
+
+    // Told outside a call of the loop's (from a player's signal on the worker's thread), it goes
+    // at once, after the side's report.
+    void tell(quint64 load, std::function<void(WorkerListener&)> message)
+    {
+        toTell.emplace_back(load, std::move(message));
+        if (sideCalls == 0)
+            tellWhatWaits();
+    }
 
     quint64 load() const override { return sideLoad; }
 
     void tellError(const QString& text, std::optional<quint64> of) override
     {
-        TellWindowThread(listenerShared, of.value_or(sideLoad), [loop = weak_from_this(), text](WorkerListener& heard) {
+        tell(of.value_or(sideLoad), [loop = weak_from_this(), text](WorkerListener& heard) {
             if (heardFrom(loop) && heard.error)
                 heard.error(text);
         });
@@ -55,15 +109,8 @@ struct PlayerWorker::Loop : PlayerLink, std::enable_shared_from_this<PlayerWorke
 
     void tellEnd(std::optional<quint64> of) override
     {
-        // Here, in order with the commands: one that the window thread gave after the end, before
-        // it heard of it, is never moved back.
-        if (rewindAtEnd && side && of.value_or(sideLoad) == sideLoad) {
-            if (sideCalls > 0)
-                rewindPending = true;
-            else
-                side->setPosition(0);
-        }
-        TellWindowThread(listenerShared, of.value_or(sideLoad), [loop = weak_from_this()](WorkerListener& heard) {
+        rewindPending = rewindPending || (rewindAtEnd && of.value_or(sideLoad) == sideLoad);
+        tell(of.value_or(sideLoad), [loop = weak_from_this()](WorkerListener& heard) {
             if (heardFrom(loop) && heard.end)
                 heard.end();
         });
@@ -92,27 +139,13 @@ struct PlayerWorker::Loop : PlayerLink, std::enable_shared_from_this<PlayerWorke
             Qt::QueuedConnection);
     }
 
-    // On the worker's thread: runs a call on the side (which may hold locks of its own while it
-    // tells its end); the rewind of a file that ended in it follows it.
-    template <typename Call>
-    void callSide(Call call)
-    {
-        ++sideCalls;
-        call(*side);
-        --sideCalls;
-        if (sideCalls == 0 && rewindPending && side) {
-            rewindPending = false;
-            side->setPosition(0);
-        }
-    }
-
     // On the worker's thread: lets the side play on, and arms the timer for its next turn.
     void work()
     {
         if (!side)
             return;
-        int wait = -1;
-        callSide([&wait](PlayerSide& playing) { wait = playing.work(); });
+        const SideCall call(*this);
+        const int wait = side->work();
         side->report();
         if (wait < 0)
             timer->stop();
@@ -161,6 +194,7 @@ PlayerWorker::PlayerWorker(const char* threadName, SideMaker makeSide, std::weak
             loop->timer->setTimerType(Qt::PreciseTimer);
             QObject::connect(loop->timer, &QTimer::timeout, loop->context, [raw = loop.get()] { raw->work(); });
             loop->started = WaitForMediaSetUp(loop->ledger());
+            const Loop::SideCall call(*loop);
             if (loop->started)
                 loop->side = makeSide(*loop);
             loop->ledger().carriedOut();
@@ -184,47 +218,57 @@ PlayerWorker::~PlayerWorker()
         Qt::QueuedConnection);
 }
 
-void PlayerWorker::post(std::function<void(PlayerSide&)> command, MediaPlayState asked, Skip skip)
+void PlayerWorker::post(std::function<void(PlayerSide&)> command, std::optional<MediaPlayState> asked, Skip skip)
 {
-    // Until the thread has carried the command out, the worker tells what it last told, changed
-    // by what the command asks.
-    state_ = state();
-    position_ = position();
+    // Until the thread has carried out the command, one that asks a state or a position has the
+    // worker tell what it last told, changed by what the command asks.
+    if (asked) {
+        state_ = state();
+        position_ = position();
+        ++askingPosted_;
+    }
     loop_->ledgerShared->posted(path_);
     QMetaObject::invokeMethod(
         loop_->context,
         [loop = loop_, load = loop_->latestLoad.load(std::memory_order_relaxed), skippable = skip == Skip::WhenSuperseded,
-         command = std::move(command)] {
+         asks = asked.has_value(), command = std::move(command)] {
+            // What the command tells is told once it counts as carried out.
+            const Loop::SideCall call(*loop);
             if (loop->side && !(skippable && loop->superseded(load))) {
-                loop->callSide(command);
+                command(*loop->side);
                 loop->work();
             }
+            if (asks)
+                loop->askingCarriedOut.fetch_add(1, std::memory_order_release);
             loop->ledger().carriedOut();
         },
         Qt::QueuedConnection);
-    state_ = asked;
+    if (asked)
+        state_ = *asked;
 }
 
 void PlayerWorker::load(const QString& path, quint64 loadNumber)
 {
     path_ = path;
     loop_->latestLoad.store(loadNumber, std::memory_order_release);
-    state_ = state();
+    ++askingPosted_;
     loop_->ledgerShared->posted(path_);
     QMetaObject::invokeMethod(
         loop_->context,
         [loop = loop_, path, loadNumber] {
+            const Loop::SideCall call(*loop);
             if (!loop->superseded(loadNumber)) {
                 if (!path.isEmpty())
                     HoldPlayerFor(path);
                 loop->sideLoad = loadNumber;
                 if (loop->side) {
-                    loop->callSide([&path](PlayerSide& side) { side.load(path); });
+                    loop->side->load(path);
                     loop->work();
                 } else if (!path.isEmpty()) {
                     loop->tellError(QStringLiteral("GStreamer cannot start, so no sound or video plays."), loadNumber);
                 }
             }
+            loop->askingCarriedOut.fetch_add(1, std::memory_order_release);
             loop->ledger().carriedOut();
         },
         Qt::QueuedConnection);
@@ -258,11 +302,11 @@ void PlayerWorker::apply(const PlayerSettings& settings)
     playable.rate = PlayableRate(settings.rate);
     post(
         [playable, loop = loop_.get()](PlayerSide& side) {
-            // The loop outlives the command: the command runs while the loop posted it is held.
+            // The loop outlives the command: the command runs while the loop that posted it is held.
             loop->rewindAtEnd = playable.rewind;
             side.apply(playable);
         },
-        state(), Skip::Never);
+        std::nullopt, Skip::Never);
 }
 
 void PlayerWorker::outputChanged()
@@ -270,17 +314,22 @@ void PlayerWorker::outputChanged()
     // Read here, on the window thread, which sets it.
     const std::shared_ptr<WorkerListener> listener = listener_.lock();
     const bool shown = listener && listener->output;
-    post([shown](PlayerSide& side) { side.outputChanged(shown); }, state(), Skip::Never);
+    post([shown](PlayerSide& side) { side.outputChanged(shown); }, std::nullopt, Skip::Never);
+}
+
+bool PlayerWorker::askedCarriedOut() const
+{
+    return loop_->askingCarriedOut.load(std::memory_order_acquire) == askingPosted_;
 }
 
 MediaPlayState PlayerWorker::state() const
 {
-    return loop_->ledgerShared->caughtUp() ? loop_->reportShared.state() : state_;
+    return askedCarriedOut() ? loop_->reportShared.state() : state_;
 }
 
 qint64 PlayerWorker::position() const
 {
-    return loop_->ledgerShared->caughtUp() ? loop_->reportShared.position() : position_;
+    return askedCarriedOut() ? loop_->reportShared.position() : position_;
 }
 
 std::optional<QSize> PlayerWorker::videoSize() const

@@ -2,8 +2,9 @@
 // One kind of player of an engine, on a thread of its own, seen from the window thread: it takes
 // one file after another, and is asked in commands that its thread carries out in order. Nothing
 // here waits for that thread: what a worker tells of its player (its state, its position) is what
-// its thread last reported, or what was last asked while it has not caught up; errors and the end
-// of a file come to the listener on the window thread, for the file loaded last.
+// its thread last reported, or what was last asked while it has not carried that out; errors and
+// the end of a file come to the listener on the window thread, for the file loaded last, after the
+// report that shows them.
 //
 // Every kind of player runs through the one command loop of PlayerWorker.cpp; a kind adds only
 // what plays its files, a PlayerSide that lives on the worker's thread (VideoPlayerSide.cpp,
@@ -141,15 +142,22 @@ private:
     // as carried out all the same): a burst of files asks the thread only for the last one.
     enum class Skip { Never, WhenSuperseded };
     struct Loop;
-    void post(std::function<void(PlayerSide&)> command, MediaPlayState asked, Skip skip = Skip::WhenSuperseded);
+    // asked: the state the command leaves the player in, for a command that asks a state or a
+    // position; nothing for one that changes neither (settings).
+    void post(std::function<void(PlayerSide&)> command, std::optional<MediaPlayState> asked,
+              Skip skip = Skip::WhenSuperseded);
+    // Whether the thread has carried out every command posted that asks a state or a position:
+    // the worker then tells what the side last reported.
+    bool askedCarriedOut() const;
 
     std::shared_ptr<Loop> loop_;
     QPointer<QThread> thread_;
     std::weak_ptr<WorkerListener> listener_;
     QString path_;
-    // What the window thread asked, told until the worker's thread has caught up.
+    // What the window thread asked, told until the worker's thread has carried it out.
     MediaPlayState state_ = PlayStateStopped;
     qint64 position_ = 0;
+    quint64 askingPosted_ = 0;
 };
 
 } // namespace platform::media

@@ -19,6 +19,7 @@
 
 #include <QAudioOutput>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QMutex>
@@ -106,10 +107,15 @@ public:
             link_.tellError(QStringLiteral("The file did not load within %1 seconds: it is damaged or of a kind that cannot play.")
                                 .arg(CommandDeadlineMilliseconds() / 1000));
         });
-        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [this, player, report] {
-            // Between two passes the player still plays.
-            if (!passFollows())
-                TakeReport(*report, *player);
+        QObject::connect(player, &QMediaPlayer::playbackStateChanged, player, [this, player, report](QMediaPlayer::PlaybackState state) {
+            // At the end of a pass Qt's player stops on its own before it says the file has ended,
+            // where the next pass starts or the end is told (with the report): between two passes
+            // the player still plays. Whatever else stopped it is reported after that.
+            if (state == QMediaPlayer::StoppedState && !stopping_) {
+                QMetaObject::invokeMethod(player, [this, player] { TakeReport(link_.report(), *player); }, Qt::QueuedConnection);
+                return;
+            }
+            TakeReport(*report, *player);
         });
         QObject::connect(player, &QMediaPlayer::positionChanged, player,
                          [report](qint64 milliseconds) { report->storePosition(milliseconds); });
@@ -149,6 +155,7 @@ public:
     // Deleting the player stops its pipeline, which is where a stuck one waits: on its thread.
     ~VideoPlayerSide() override
     {
+        waitWhileLoading();
         delete player_;
         delete output_;
         delete relay_;
@@ -206,6 +213,26 @@ public:
     }
 
 private:
+    // Qt's player deadlocks when it is deleted while a streaming thread adds the pads of its file
+    // (the player's thread waits for a pad's lock that the streaming thread holds while it links
+    // the pad to the player's output): a player still loading its file is kept until the file
+    // has loaded or failed, or the loading deadline has passed. The thread is the player's own,
+    // which nothing waits for once its engine has ended.
+    void waitWhileLoading()
+    {
+        if (player_->mediaStatus() != QMediaPlayer::LoadingMedia)
+            return;
+        QEventLoop waiting;
+        QObject::connect(player_, &QMediaPlayer::mediaStatusChanged, &waiting, [&waiting](QMediaPlayer::MediaStatus status) {
+            if (status != QMediaPlayer::LoadingMedia)
+                waiting.quit();
+        });
+        QObject::connect(player_, &QMediaPlayer::errorOccurred, &waiting, &QEventLoop::quit);
+        QTimer::singleShot(CommandDeadlineMilliseconds(), &waiting, &QEventLoop::quit);
+        if (player_->mediaStatus() == QMediaPlayer::LoadingMedia)
+            waiting.exec();
+    }
+
     // At the end of a pass: whether another follows it.
     bool passFollows() const
     {

@@ -2,6 +2,7 @@
 // for sample, shows each pass of a looped file at the file's own period with no gap at the seam,
 // and a file played once ending at its length (plus the ringing of its last notes).
 #include "MidiTunes.h"
+#include "PollUntil.h"
 #include "RecordingSoundSink.h"
 #include "SoundDevice.h"
 #include "SoundFixtures.h"
@@ -13,6 +14,8 @@
 #include "platform/media/SoundSink.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,6 +23,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QVideoFrame>
 #include <QVideoSink>
 #include <QtEndian>
 #include <algorithm>
@@ -728,6 +734,137 @@ TEST_F(MediaLoops, AnInstrumentTakenUpAsAFilePlaysLeavesNoGap)
     });
     ASSERT_NE(longest, heard.cend()) << text;
     EXPECT_GE(longest->lengthMs(), 2400) << text;
+}
+
+// A file's end is heard with the player already reading stopped, whatever kind of player plays
+// it: a short WAV, a MIDI file and a short video are played to their ends again and again, the
+// window thread waiting in its event loop (where a message from the player's thread wakes it at
+// once), and the state read as each end is heard is stopped every time.
+TEST_F(MediaLoops, EachEndIsHeardWithThePlayerReadingStopped)
+{
+    const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    const QString video = folder.filePath(QStringLiteral("short.avi"));
+    const bool hasVideo = !gst.isEmpty()
+                          && QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=2", "!",
+                                                     "video/x-raw,width=32,height=24,framerate=10/1", "!", "jpegenc", "!",
+                                                     "avimux", "!", "filesink", "location=" + video})
+                                 == 0;
+    const struct {
+        const char* kind;
+        QString path;
+        bool shown;
+        int plays;
+    } cases[] = {
+        {"sound", write(QStringLiteral("tone.wav"), fixtures::ToneWav(50)), false, 50},
+        {"MIDI", HasSoundFont() ? write(QStringLiteral("block.mid"), WoodBlockMidi()) : QString(), false, 25},
+        {"video", hasVideo ? video : QString(), true, 15},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.kind);
+        if (each.path.isEmpty())
+            continue;
+        errors.clear();
+        QVideoSink output;
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        QEventLoop waiting;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &waiting, &QEventLoop::quit);
+        QList<MediaPlayState> heard;
+        engine->setEndHandler([&] {
+            heard << engine->state();
+            waiting.quit();
+        });
+        engine->setErrorHandler([&](const QString& text) {
+            errors << text;
+            waiting.quit();
+        });
+        if (each.shown)
+            engine->setVideoOutput(&output);
+        engine->setSource(each.path);
+        for (int play = 0; play < each.plays && errors.isEmpty(); ++play) {
+            engine->play();
+            deadline.start(60000);
+            waiting.exec();
+            ASSERT_EQ(heard.size(), play + 1) << "no end of play " << play + 1;
+        }
+        ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+        EXPECT_EQ(heard.count(PlayStateStopped), each.plays) << heard.size() - heard.count(PlayStateStopped)
+                                                             << " ends heard while the player read playing or paused";
+    }
+}
+
+// A video played 1, 3 or without end (PlayCount 0) times plays its passes one after another and
+// reads as playing through every seam, where Qt's player stops for a moment before it says the
+// file has ended: the state is read as often as this thread can between turns of its events. A
+// counted video ends once, after its last pass, stopped. The passes show in the position, which
+// falls back to the start at each seam.
+TEST_F(MediaLoops, ALoopedVideoPlaysItsPassesAndReadsPlayingAtItsSeams)
+{
+    const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    if (gst.isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed (gstreamer1.0-tools; scripts/install-deps.sh installs it)";
+    // A second of ten pictures.
+    const QString video = folder.filePath(QStringLiteral("second.avi"));
+    ASSERT_EQ(QProcess::execute(gst, {"-q", "videotestsrc", "num-buffers=10", "!", "video/x-raw,width=32,height=24,framerate=10/1",
+                                      "!", "jpegenc", "!", "avimux", "!", "filesink", "location=" + video}),
+              0);
+    constexpr qint64 Length = 1000;
+    const struct {
+        int loops; // as PlayCount gives them: 0 plays without end
+        int passes; // those played, or those watched before the video is stopped
+    } cases[] = {{-1, 4}, {1, 1}, {3, 3}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE("loops " + std::to_string(each.loops));
+        errors.clear();
+        ends = 0;
+        QVideoSink output;
+        int pictures = 0;
+        QObject::connect(&output, &QVideoSink::videoFrameChanged, [&pictures](const QVideoFrame& frame) {
+            if (frame.isValid())
+                ++pictures;
+        });
+        std::unique_ptr<platform::MediaEngine> engine = newEngine();
+        engine->setVideoOutput(&output);
+        engine->setLoops(each.loops);
+        engine->setSource(video);
+        engine->play();
+        int passes = 1;
+        qint64 last = 0;
+        bool stopped = false;
+        // The passes in which the state read stopped, then playing again.
+        QList<int> stoppedAtASeam;
+        const auto watched = [&] {
+            QElapsedTimer spin;
+            spin.start();
+            while (spin.elapsed() < 20) {
+                const qint64 at = engine->positionMilliseconds();
+                const MediaPlayState state = engine->state();
+                if (at < last - Length / 2)
+                    ++passes;
+                last = at;
+                if (stopped && state != PlayStateStopped)
+                    stoppedAtASeam << passes;
+                stopped = state == PlayStateStopped;
+                QThread::yieldCurrentThread();
+            }
+            QCoreApplication::processEvents();
+            return ends > 0 || !errors.isEmpty() || (each.loops < 0 && passes >= each.passes);
+        };
+        ASSERT_TRUE(fixtures::WaitUntil(watched, 60000, 0)) << "pass " << passes << " at " << last << " ms";
+        ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+        EXPECT_TRUE(stoppedAtASeam.isEmpty()) << "stopped before passes " << ::testing::PrintToString(stoppedAtASeam);
+        EXPECT_GT(pictures, 0);
+        if (each.loops < 0) {
+            EXPECT_FALSE(stopped) << "stopped in pass " << passes;
+            engine->stop();
+            EXPECT_EQ(ends, 0);
+            continue;
+        }
+        EXPECT_EQ(passes, each.passes);
+        EXPECT_EQ(engine->state(), PlayStateStopped);
+        expectTheEndCameOnce(*engine);
+    }
 }
 
 // A file that cannot play stops itself alone: the next file, given and played before the first one's

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using fixtures::MidiChunk;
 using fixtures::MidiHeader;
 using fixtures::RmidFile;
@@ -30,6 +32,49 @@ QString DamageOf(QByteArray bytes)
     buffer.read(5);
     return platform::SoundFileDamage(buffer);
 }
+
+// An Ogg page of one stream (flags 2: the stream's first page) holding data, its segment table
+// written as `lengths` (by default the data's own, in segments of up to 255 bytes). The checksum
+// is left 0: nothing here reads it.
+QByteArray OggPage(char flags, quint32 serial, const QByteArray& data, QByteArray lengths = {})
+{
+    if (lengths.isEmpty()) {
+        qsizetype left = data.size();
+        do {
+            const qsizetype segment = std::min<qsizetype>(left, 255);
+            lengths += char(segment);
+            left -= segment;
+        } while (left > 0 && lengths.size() < 255);
+    }
+    QByteArray page("OggS\0", 5);
+    page += flags;
+    page += QByteArray(8, '\0');
+    for (int shift = 0; shift < 32; shift += 8)
+        page += char(serial >> shift);
+    page += QByteArray(8, '\0'); // the page's number and its checksum
+    page += char(lengths.size());
+    return page + lengths + data;
+}
+
+// The first packet of a stream of each codec (its start names the codec; the rest is filler).
+QByteArray FirstPacket(const QByteArray& mark, int length)
+{
+    return mark + QByteArray(length - mark.size(), '\x11');
+}
+
+// A QBuffer that counts the bytes read from it.
+class CountingBuffer : public QBuffer {
+public:
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        const qint64 read = QBuffer::readData(data, most);
+        bytesRead += std::max<qint64>(read, 0);
+        return read;
+    }
+};
 
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -128,4 +173,83 @@ TEST(SoundFileCheck, AMidiFileIsToldByItsFirstBytes)
     }
     EXPECT_FALSE(platform::IsMidiFile(folder.filePath("gone.mid")));
     EXPECT_FALSE(platform::IsMidiFile(folder.path()));
+}
+
+// A file of sound only plays as a sound when given to a video player; an Ogg file is one when every
+// stream it starts is of sound, and a head that is cut, garbled or of too many streams is given to
+// the video player (which plays sound too), read without going far into the file.
+TEST(SoundFileCheck, AnOggFileIsOfSoundOnlyWhenEveryStreamItStartsIsOfSound)
+{
+    const QByteArray vorbis = OggPage(2, 1, FirstPacket(QByteArray("\x01vorbis"), 30));
+    const QByteArray opus = OggPage(2, 2, FirstPacket("OpusHead", 19));
+    const QByteArray flac = OggPage(2, 3, FirstPacket("\x7f" "FLAC", 51));
+    const QByteArray theora = OggPage(2, 4, FirstPacket("\x80theora", 42));
+    const QByteArray skeleton = OggPage(2, 5, FirstPacket(QByteArray("fishead\0", 8), 64));
+    const QByteArray data = OggPage(0, 1, QByteArray(4000, '\x22'));
+    // Far more streams than the reader takes, each claiming all the data a page can hold.
+    QByteArray manyStreams;
+    for (quint32 serial = 1; serial <= 2000; ++serial)
+        manyStreams += OggPage(2, serial, FirstPacket(QByteArray("\x01vorbis"), 30), QByteArray(255, '\xFF'));
+    QByteArray sixteenStreams;
+    QByteArray seventeenStreams;
+    for (quint32 serial = 1; serial <= 17; ++serial) {
+        const QByteArray page = OggPage(2, serial, FirstPacket("OpusHead", 19));
+        if (serial <= 16)
+            sixteenStreams += page;
+        seventeenStreams += page;
+    }
+    QByteArray versionOne = vorbis;
+    versionOne[4] = 1;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool soundOnly;
+    };
+    const Case cases[] = {
+        {"Vorbis", vorbis + data, true},
+        {"Opus", opus + data, true},
+        {"FLAC", flac + data, true},
+        {"Vorbis and Opus", vorbis + opus + data + data, true},
+        {"Vorbis, its first page alone", vorbis, true},
+        {"Vorbis, then a page of data cut in its header", vorbis + data.left(6), true},
+        {"sixteen streams of Opus", sixteenStreams + data, true},
+        {"Vorbis then Theora", vorbis + theora + data, false},
+        {"Opus then Theora", opus + theora + data, false},
+        {"FLAC then Theora", flac + theora + data, false},
+        {"Theora then Vorbis", theora + vorbis + data, false},
+        {"Vorbis then a stream of another kind", vorbis + skeleton + data, false},
+        {"seventeen streams of Opus", seventeenStreams + data, false},
+        {"2000 streams of Vorbis, each page claiming 65 kB", manyStreams, false},
+        {"the mark alone", QByteArray("OggS"), false},
+        {"a first page cut in its header", vorbis.left(20), false},
+        {"a first page cut in its segment table", OggPage(2, 1, QByteArray(600, '\x01')).left(28), false},
+        {"a first page cut in its packet", vorbis.left(vorbis.size() - 10), false},
+        {"a first page claiming more than the file holds", OggPage(2, 1, FirstPacket(QByteArray("\x01vorbis"), 30), QByteArray(200, '\xFF')), false},
+        {"a first page claiming less than it holds", OggPage(2, 1, FirstPacket(QByteArray("\x01vorbis"), 30), QByteArray(1, 8)) + data, false},
+        {"a first page of no segment", OggPage(2, 1, QByteArray(), QByteArray()).left(26) + '\0' + data, false},
+        {"a second page cut before its flags", vorbis + QByteArray("OggS"), false},
+        {"noise where the second page starts", vorbis + QByteArray(300, '\x5A'), false},
+        {"no first page of a stream", data + vorbis, false},
+        {"an unknown version", versionOne + data, false},
+        {"a WAV file", QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16), true},
+        {"an AVI file", QByteArray("RIFF\x24\0\0\0AVI LIST", 16), false},
+        {"an empty file", QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = c.bytes;
+        CountingBuffer buffer;
+        buffer.setBuffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        EXPECT_EQ(platform::IsSoundOnlyFile(buffer), c.soundOnly);
+        EXPECT_LE(buffer.bytesRead, 8192);
+    }
+
+    // The same by the file's path.
+    QTemporaryDir folder;
+    WriteFile(folder.filePath("film.ogv"), vorbis + theora + data);
+    WriteFile(folder.filePath("song.ogg"), vorbis + opus + data);
+    EXPECT_FALSE(platform::IsSoundOnlyFile(folder.filePath("film.ogv")));
+    EXPECT_TRUE(platform::IsSoundOnlyFile(folder.filePath("song.ogg")));
+    EXPECT_FALSE(platform::IsSoundOnlyFile(folder.filePath("gone.ogg")));
 }
