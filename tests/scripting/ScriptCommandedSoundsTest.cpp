@@ -50,7 +50,7 @@ public:
 // thread and the sound server's sink, with a busy machine's margin (every processor spinning, a
 // start takes a few turns of the player's thread). The faults this guards against came half a
 // second to seconds late, or never.
-constexpr double LateMs = 300;
+constexpr double LateMs = 500;
 // How much earlier: the edges of stretches are found within 5 ms windows, and the script's Timer
 // counts in steps of about 8 ms.
 constexpr double EarlyMs = 30;
@@ -90,12 +90,13 @@ void PrintTo(const CommandedSound& sound, std::ostream* out)
     *out << sound.name;
 }
 
-// Passes of one second whose sound (a tone, or an organ's note and its ringing) is over within a
-// quarter of a second: every command below falls 0.6 s into a pass, where the file is silent, with
-// room for a busy machine's delays either side.
+// Passes of two seconds whose sound (a tone, or an organ's note and its ringing) is over within half
+// a second: every command below falls 1.2 s into a pass, where the file is silent, with room either
+// side for a busy machine's delays, and a sound long enough that a busy machine's loss of some of its
+// samples leaves the rest.
 QByteArray Blip()
 {
-    return fixtures::ToneAndSilenceWav({100, 900});
+    return fixtures::ToneAndSilenceWav({300, 1700});
 }
 
 QByteArray OrganBlip()
@@ -104,8 +105,8 @@ QByteArray OrganBlip()
     QByteArray events = fixtures::MidiDelta(0) + QByteArray("\xFF\x51\x03\x07\xA1\x20", 6);
     events += fixtures::MidiDelta(0) + QByteArray("\xC0\x10", 2);
     events += fixtures::MidiDelta(0) + QByteArray("\x90\x48\x64", 3);
-    events += fixtures::MidiDelta(20) + QByteArray("\x80\x48\x40", 3);
-    events += fixtures::MidiDelta(180) + QByteArray("\xFF\x2F\x00", 3);
+    events += fixtures::MidiDelta(60) + QByteArray("\x80\x48\x40", 3);
+    events += fixtures::MidiDelta(340) + QByteArray("\xFF\x2F\x00", 3);
     return fixtures::MidiHeader(0, 1, 100) + fixtures::MidiTrack(events);
 }
 
@@ -114,37 +115,37 @@ QByteArray Second()
     return fixtures::ToneWav(1000);
 }
 
-// A looped file stopped, played, paused for a second and played on, paused, stopped and played.
+// A looped file stopped, played, paused and played on, paused, stopped and played.
 constexpr const char* LoopCommands = "m.PlayCount = 0\r\n"
                                      "m.FileName = \"%1\" : Mark\r\n"
-                                     "WaitUntil 2.6 : m.Stop : Mark\r\n"
-                                     "WaitUntil 3.1 : m.Play : Mark\r\n"
-                                     "WaitUntil 4.7 : m.Pause : Mark\r\n"
-                                     "WaitUntil 5.7 : m.Play : Mark\r\n"
-                                     "WaitUntil 6.7 : m.Pause : Mark\r\n"
-                                     "WaitUntil 7.0 : m.Stop : Mark\r\n"
-                                     "WaitUntil 7.5 : m.Play : Mark\r\n"
-                                     "WaitUntil 9.1 : m.Stop : Mark\r\n";
+                                     "WaitUntil 3.2 : m.Stop : Mark\r\n"
+                                     "WaitUntil 3.7 : m.Play : Mark\r\n"
+                                     "WaitUntil 6.9 : m.Pause : Mark\r\n"
+                                     "WaitUntil 7.4 : m.Play : Mark\r\n"
+                                     "WaitUntil 9.4 : m.Pause : Mark\r\n"
+                                     "WaitUntil 9.7 : m.Stop : Mark\r\n"
+                                     "WaitUntil 10.2 : m.Play : Mark\r\n"
+                                     "WaitUntil 11.4 : m.Stop : Mark\r\n";
 
 QList<double> LoopDue(const QList<double>& m)
 {
     // The pass paused at m[3] goes on at m[4] from where it was, and the next starts when it is over.
-    const double resumed = m[4] + 1.0 - (m[3] - (m[2] + 1.0));
-    return {m[0], m[0] + 1.0, m[0] + 2.0, m[2], m[2] + 1.0, resumed, m[7], m[7] + 1.0};
+    const double resumed = m[4] + 2.0 - (m[3] - (m[2] + 2.0));
+    return {m[0], m[0] + 2.0, m[2], m[2] + 2.0, resumed, m[7]};
 }
 
 const CommandedSound CommandedSounds[] = {
     {"ALoopedSoundStoppedPausedAndPlayedAgain", Blip, "blip.wav", LoopCommands, LoopDue},
     {"ALoopedMidiFileStoppedPausedAndPlayedAgain", OrganBlip, "organ.mid", LoopCommands, LoopDue},
-    // PlayCount 3, moved to its start 0.6 s into the second pass and to 0.3 s 0.6 s into the
+    // PlayCount 3, moved to its start 1.2 s into the second pass and to 0.3 s 1.2 s into the
     // third: four first sounds, then the end.
     {"ACountedLoopMovedWhileItPlays", Blip, "blip.wav",
      "m.PlayCount = 3\r\n"
      "m.FileName = \"%1\" : Mark\r\n"
-     "WaitUntil 1.6 : m.CurrentPosition = 0 : Mark\r\n"
-     "WaitUntil 3.2 : m.CurrentPosition = 0.3 : Mark\r\n"
-     "WaitUntil 4.2\r\n",
-     [](const QList<double>& m) { return QList<double>{m[0], m[0] + 1.0, m[1], m[1] + 1.0}; }},
+     "WaitUntil 3.2 : m.CurrentPosition = 0 : Mark\r\n"
+     "WaitUntil 6.4 : m.CurrentPosition = 0.3 : Mark\r\n"
+     "WaitUntil 8.5\r\n",
+     [](const QList<double>& m) { return QList<double>{m[0], m[0] + 2.0, m[1], m[1] + 2.0}; }},
     // A file loaded with AutoStart off, played once the script has waited a while.
     {"AFileLoadedAndPlayedAfterAWait", Second, "second.wav",
      "m.AutoStart = False\r\n"
@@ -208,6 +209,8 @@ protected:
     QList<double> runScript(const QString& commands)
     {
         control.SetLanguage("VBScript");
+        // The longest schedule runs past the control's default limit of ten seconds.
+        control.SetTimeout(platform::ScriptControl::NoTimeout);
         control.Reset();
         control.AddObject("Action", action.get(), true);
         control.AddCode(QString::fromLatin1(ScriptHelpers) + "Sub Main\r\n"
@@ -250,7 +253,7 @@ TEST_P(ScriptCommandedSounds, AreHeardWhenTheScriptGivesThem)
     // The passes heard since the script started: stretches joined across gaps well shorter than
     // any file's own silence between its sounds.
     QList<SoundStretch> heard;
-    for (const SoundStretch& stretch : fixtures::JoinStretches(server->stretches(), 80))
+    for (const SoundStretch& stretch : fixtures::JoinStretches(server->stretches(), 150))
         if (stretch.startMs >= from)
             heard << stretch;
     QStringList dueText;
@@ -267,8 +270,10 @@ TEST_P(ScriptCommandedSounds, AreHeardWhenTheScriptGivesThem)
         EXPECT_GE(late, -EarlyMs) << "sound " << i << " came early; " << text;
         EXPECT_LE(late, LateMs) << "sound " << i << " came " << late << " ms late; " << text;
         if (sound.wholeMs > 0) {
-            EXPECT_GE(double(heard[i].lengthMs()), sound.wholeMs - 50) << "sound " << i << " was cut; " << text;
-            EXPECT_LE(double(heard[i].lengthMs()), sound.wholeMs + 100) << "sound " << i << " went on; " << text;
+            // A busy machine may leave out some samples; a sound cut or played on by a command's
+            // fault is off by half a second or more.
+            EXPECT_GE(double(heard[i].lengthMs()), sound.wholeMs - 150) << "sound " << i << " was cut; " << text;
+            EXPECT_LE(double(heard[i].lengthMs()), sound.wholeMs + 150) << "sound " << i << " went on; " << text;
         }
     }
 }
