@@ -44,24 +44,7 @@ protected:
     {
         platform::SetMessageBoxService(&messages);
         components.setScriptLink(&link);
-        // The part of "Action" that reaches the components.
-        action = vb::Ref<vb::HostObject>(new vb::HostObject(u"VBScriptActionModule"));
-        action->addMethod(u"AddComponent", [this](std::vector<vb::Value>& args) {
-            components.AddAdditionalComponent(Text(args.at(0)), Text(args.at(1)), vb::ToBoolean(args.at(2).deref()),
-                                              vb::ToBoolean(args.at(3).deref()));
-            return vb::Value();
-        });
-        action->addMethod(u"RemoveComponent", [this](std::vector<vb::Value>& args) {
-            components.RemoveAdditionalComponent(Text(args.at(0)));
-            return vb::Value();
-        });
-        action->addMethod(u"COMPONENT", [this](std::vector<vb::Value>& args) {
-            return components.GetComponentRef(Text(args.at(0)));
-        });
-        action->addMethod(u"ResetComponents", [this](std::vector<vb::Value>&) {
-            components.ResetComponents();
-            return vb::Value();
-        });
+        action = ComponentActions(components);
     }
     void TearDown() override { platform::SetMessageBoxService(nullptr); }
 

@@ -180,13 +180,7 @@ protected:
         ASSERT_TRUE(server->startRecording()) << server->error().toStdString();
         platform::SetMessageBoxService(&messages);
         components.setScriptLink(&link);
-        action = vb::Ref<vb::HostObject>(new vb::HostObject(u"VBScriptActionModule"));
-        action->addMethod(u"AddComponent", [this](std::vector<vb::Value>& args) {
-            components.AddAdditionalComponent(Text(args.at(0)), Text(args.at(1)), vb::ToBoolean(args.at(2).deref()),
-                                              vb::ToBoolean(args.at(3).deref()));
-            return vb::Value();
-        });
-        action->addMethod(u"COMPONENT", [this](std::vector<vb::Value>& args) { return components.GetComponentRef(Text(args.at(0))); });
+        action = ComponentActions(components);
     }
     void TearDown() override
     {
