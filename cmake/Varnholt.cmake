@@ -29,10 +29,12 @@ function(vh_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# vh_add_test(subsystem [WINDOWS] SOURCES ... [DEPENDS ...])
-# One GoogleTest program per subsystem, registered with CTest under the subsystem's label.
+# vh_add_test(subsystem [WINDOWS] SOURCES ... [DEPENDS ...] [SERIAL Suite.Test ...])
+# One GoogleTest program per subsystem, registered with CTest under the subsystem's label. The
+# tests named after SERIAL run alone (RUN_SERIAL: no other test runs beside them in a parallel
+# ctest), the rest in parallel as usual.
 function(vh_add_test subsystem)
-    cmake_parse_arguments(ARG "WINDOWS" "" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWS" "" "SOURCES;DEPENDS;SERIAL" ${ARGN})
     if(VH_SANITIZE AND ARG_WINDOWS)
         return()
     endif()
@@ -43,9 +45,16 @@ function(vh_add_test subsystem)
     target_compile_definitions(${target} PRIVATE
         VH_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         VH_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${target}
-        PROPERTIES LABELS ${subsystem} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-        DISCOVERY_TIMEOUT 60)
+    set(properties LABELS ${subsystem} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(NOT ARG_SERIAL)
+        gtest_discover_tests(${target} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+        return()
+    endif()
+    # Two listings of the one program: every test but the serial ones, then those alone.
+    list(JOIN ARG_SERIAL ":" serial)
+    gtest_discover_tests(${target} TEST_FILTER "-${serial}" PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${target} TEST_FILTER "${serial}" TEST_LIST ${target}_SERIAL_TESTS
+        PROPERTIES ${properties} RUN_SERIAL TRUE DISCOVERY_TIMEOUT 60)
 endfunction()
 
 include(GoogleTest)

@@ -112,6 +112,10 @@ void CreateTabsFromSSTab(QWidget* dialog)
     strip->lblTab[0]->setProperty("Tag", 99);
     strip->setGeometry(0, 28, 373, 32);
     pages->tabBar()->hide();
+    // The pages take the focus themselves, not through their hidden tab bar: Qt keeps a hidden
+    // widget given the focus to focus it once shown, and keeps it even after it is deleted, so
+    // that a widget of a later window made at its address took the focus as it showed.
+    pages->setFocusProxy(nullptr);
     int left = 12;
     for (int page = 0; page < pages->count(); ++page) {
         if (!pages->isTabVisible(page))

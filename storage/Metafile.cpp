@@ -46,6 +46,9 @@ constexpr int MaxBitmapSide = 16384;
 constexpr qint64 MaxBitmapPixels = qint64(16) << 20;
 constexpr qint64 MaxPoints = qint64(1) << 20; // in one record
 constexpr qint64 MaxTextLength = 8192;        // characters drawn from one record
+// The rows of one band of Qt's anti-aliasing rasteriser, which reads a shape's outline once for
+// each band of the picture it covers.
+constexpr double BandRows = 20;
 // Shapes reaching further than this from the picture are left out: the rasteriser's fixed-point
 // numbers do not hold them.
 constexpr double FarAway = double(1 << 22);
@@ -300,17 +303,22 @@ QPolygonF ClipToRect(const QPolygonF& polygon, const QRectF& rect)
 }
 
 // The rasteriser's steps for filling a shape, in picture pixels (outline only a stroke), by the
-// way Qt's anti-aliasing rasteriser works: it walks each edge row by row, once more for each band
-// of rows that a crowded shape is split into, and keeps the cells of each row in a sorted list, so
-// that a row crossed by many edges costs about the square of their number, up to the picture's
-// width. A shape of a hundred edges crossing the whole picture side by side costs far more than a
-// thousand small ones. Curves count by their control points, which enclose them.
+// way Qt's anti-aliasing rasteriser works: it walks each edge row by row and cell by cell, once
+// more for each band of rows that a crowded shape is split into, and keeps the cells of each row in
+// a sorted list, so that a row crossed by many edges costs about the square of their number, up to
+// the picture's width. A shape of a hundred edges crossing the whole picture side by side costs far
+// more than a thousand small ones. An edge that reaches into the picture's rows is walked over its
+// whole length in every band it crosses, however far beyond the picture it runs: only the edges
+// wholly above or below the picture are passed over. Curves count by their control points, which
+// enclose them.
 struct EdgeSteps {
-    double fill = 0;   // the steps of filling the shape
-    double cells = 0;  // the cells the edges pass over: an outline of one pixel's width steps through them
+    double fill = 0;    // the steps of filling the shape
+    double sorting = 0; // of them, the steps of keeping each row's cells in order
+    double bands = 0;   // the bands of rows the rasteriser reads the shape in
+    double cells = 0;   // the cells the edges pass over: an outline of one pixel's width steps through them
 };
 
-EdgeSteps MeasureEdges(const QPainterPath& shape, const QSize& picture)
+EdgeSteps MeasureEdges(const QPainterPath& shape, const QSize& picture, bool closeFigures = true)
 {
     const double width = picture.width(), height = picture.height();
     const QRectF bounds = shape.boundingRect();
@@ -319,7 +327,7 @@ EdgeSteps MeasureEdges(const QPainterPath& shape, const QSize& picture)
     const int rows = std::max(1, bottom - top);
     // Cells a row holds, as differences from the row above: each edge adds its cells to its rows.
     std::vector<double> cellsOfRows(size_t(rows) + 1, 0.0);
-    double walked = 0, walkedSquared = 0;
+    double walked = 0, walkedAcross = 0;
     EdgeSteps steps;
     auto edge = [&](const QPointF& a, const QPointF& b) {
         const double dx = std::abs(std::clamp(b.x(), 0.0, width) - std::clamp(a.x(), 0.0, width));
@@ -329,8 +337,11 @@ EdgeSteps MeasureEdges(const QPainterPath& shape, const QSize& picture)
         steps.cells += dx + dy;
         if (std::max(a.y(), b.y()) < 0 || std::min(a.y(), b.y()) > height)
             return;
-        walked += dy;
-        walkedSquared += dy * dy;
+        // Every row and every cell from one end to the other, outside the picture too: a row
+        // costs a few steps, a cell passed along a row a fraction of one.
+        const double length = 3 * std::abs(b.y() - a.y()) + std::abs(b.x() - a.x()) / 4;
+        walked += length;
+        walkedAcross += length * dy;
         const int first = std::clamp(int(std::floor(y0)) - top, 0, rows - 1);
         const int last = std::clamp(int(std::ceil(y1)) - top, first + 1, rows);
         const double perRow = (dx + dy) / (last - first) + 1;
@@ -342,7 +353,7 @@ EdgeSteps MeasureEdges(const QPainterPath& shape, const QSize& picture)
         const QPainterPath::Element element = shape.elementAt(i);
         const QPointF point(element.x, element.y);
         if (element.isMoveTo()) {
-            if (i > 0)
+            if (i > 0 && closeFigures)
                 edge(previous, start); // a fill closes every figure
             start = point;
         } else {
@@ -350,7 +361,7 @@ EdgeSteps MeasureEdges(const QPainterPath& shape, const QSize& picture)
         }
         previous = point;
     }
-    if (shape.elementCount() > 0)
+    if (shape.elementCount() > 0 && closeFigures)
         edge(previous, start);
     double inRow = 0, distinct = 0, sorting = 0;
     for (int row = 0; row < rows; ++row) {
@@ -359,11 +370,132 @@ EdgeSteps MeasureEdges(const QPainterPath& shape, const QSize& picture)
         distinct += kept;
         sorting += std::max(inRow, 0.0) * kept;
     }
-    // Bands of rows: at most about 40 rows each, fewer where their cells do not fit the
-    // rasteriser's memory of about 340 cells, one row at the least.
-    const double bands = std::clamp(distinct / 340, rows / 42.0, double(rows));
-    steps.fill = walked + walkedSquared * bands / rows + sorting;
+    // Bands of rows: at most about 20 rows each (BandRows), fewer where their cells do not fit the
+    // rasteriser's memory of about 340 cells, one row at the least. Each band reads the whole
+    // outline again, if only to pass over what lies outside it.
+    const double bands = std::clamp(distinct / 340, rows / BandRows, double(rows));
+    steps.sorting = sorting;
+    steps.bands = bands;
+    steps.fill = walked + walkedAcross * bands / rows + sorting + shape.elementCount() * bands;
     return steps;
+}
+
+// The part of the line from a to b inside rect, in a and b; false when none of it is.
+bool ClipLine(QPointF& a, QPointF& b, const QRectF& rect)
+{
+    const QPointF d = b - a;
+    const double along[] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double room[] = {a.x() - rect.left(), rect.right() - a.x(), a.y() - rect.top(), rect.bottom() - a.y()};
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (along[i] == 0) {
+            if (room[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = room[i] / along[i];
+        if (along[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF from = a;
+    a = from + d * t0;
+    b = from + d * t1;
+    return true;
+}
+
+// What Qt's dasher makes of an outline drawn with a wide dashed pen. It walks each line dash by
+// dash, whether the line comes near the picture or not, except a line of more than 10000 repeats
+// of the pattern, which it draws whole instead, however far it runs. Of a dashed line it hands
+// the stroker the dashes within a margin of the picture (the pen's width, or its miter limit, times
+// its longest dash: a wide pen's margin reaches thousands of pixels beyond the picture); each dash
+// becomes an outline of its own, with its caps, that is stroked and mapped, read again in every
+// band of rows the rasteriser splits the picture into, and walked through the bands it crosses.
+struct DashedOutline {
+    QPainterPath whole;  // the lines drawn whole, as a solid pen draws them
+    QPainterPath dashed; // the parts of lines that dashes are handed on from, each a figure
+    double steps = 0;    // the dasher's walk and each dash's own work, as the rasteriser's steps
+    double pieces = 0;   // the pieces of the dashes' outlines, which every band reads
+};
+
+// Steps (as the rasteriser's) for one dash of the pattern walked; for a dash handed on, out of the
+// picture's rows and in them, where the rasteriser fills it; and the pieces of a dash's outline. A
+// round cap is a curve, cut into many small lines.
+constexpr double DashWalkSteps = 10;
+constexpr double RoundDashSteps[] = {700, 1750};
+constexpr double SquareDashSteps[] = {60, 120};
+constexpr double RoundDashPieces = 24;
+constexpr double SquareDashPieces = 6;
+
+DashedOutline MeasureDashes(const QPainterPath& shape, const QPen& pen, const QSize& picture)
+{
+    DashedOutline outline;
+    const double width = pen.widthF();
+    const QList<qreal> pattern = pen.dashPattern();
+    const int used = int(std::min<qsizetype>(pattern.size(), 32));
+    const int entries = used & ~1;
+    double period = 0, longest = 0, dashLength = 0;
+    for (int i = 0; i < used; ++i) {
+        const double length = std::max(pattern[i], 0.0) * width;
+        period += length;
+        longest = std::max(longest, length);
+        if (i % 2 == 0 && i < entries)
+            dashLength += length;
+    }
+    if (entries == 0 || !(period > 0))
+        return outline;
+    dashLength /= entries / 2;
+    const double margin = std::max(width, pen.miterLimit()) * longest;
+    const QRectF near = QRectF(QPointF(0, 0), QSizeF(picture)).adjusted(-margin, -margin, margin, margin);
+    // A dash in the picture's rows is walked through every band it crosses, around its caps too.
+    const double top = -width, bottom = picture.height() + width;
+    const double walkInRows = (2 * dashLength + 4 * width) * (1 + std::min(width, double(picture.height())) / BandRows);
+    const bool round = pen.capStyle() == Qt::RoundCap;
+    const double* dashSteps = round ? RoundDashSteps : SquareDashSteps;
+    const double dashPieces = round ? RoundDashPieces : SquareDashPieces;
+    QPointF last;
+    bool open = false;
+    auto line = [&](QPointF a, QPointF b) {
+        const double repeats = QLineF(a, b).length() / period;
+        if (!std::isfinite(repeats))
+            return;
+        if (repeats > 10000) {
+            if (!open || a != last)
+                outline.whole.moveTo(a);
+            outline.whole.lineTo(b);
+            last = b, open = true;
+            return;
+        }
+        outline.steps += (repeats + 1) * entries * DashWalkSteps;
+        if (!ClipLine(a, b, near))
+            return;
+        outline.dashed.moveTo(a);
+        outline.dashed.lineTo(b);
+        open = false;
+        const double dashes = QLineF(a, b).length() / period * (entries / 2) + 1;
+        double inRows = 0;
+        const double y0 = std::min(a.y(), b.y()), y1 = std::max(a.y(), b.y());
+        if (y1 > y0)
+            inRows = std::max(0.0, std::min(y1, bottom) - std::max(y0, top)) / (y1 - y0);
+        else
+            inRows = y0 >= top && y0 <= bottom ? 1 : 0;
+        outline.steps += dashes * (dashSteps[0] + inRows * (dashSteps[1] - dashSteps[0] + walkInRows));
+        outline.pieces += dashes * dashPieces;
+    };
+    QPointF previous;
+    for (int i = 0; i < shape.elementCount(); ++i) {
+        const QPainterPath::Element element = shape.elementAt(i);
+        const QPointF point(element.x, element.y);
+        if (!element.isMoveTo())
+            line(previous, point);
+        else
+            open = false;
+        previous = point;
+    }
+    return outline;
 }
 
 // The state and drawing shared by both formats. Shapes are mapped to picture pixels and drawn
@@ -453,7 +585,20 @@ public:
             // as sixteen of a fill); a wider one is filled as a shape with two edges for each edge
             // of the line.
             const bool thin = outline->isCosmetic() || outline->widthF() <= 1;
-            used += thin ? 16 * steps.cells : 4 * steps.fill + steps.cells * outline->widthF();
+            if (thin) {
+                used += 16 * steps.cells;
+            } else if (outline->style() == Qt::SolidLine) {
+                used += 4 * steps.fill + steps.cells * outline->widthF();
+            } else {
+                // The dasher's work and the dashes', the lines drawn whole as a solid pen's, and
+                // where the dashes lie: their rows as crowded as a solid line's and their pixels
+                // at most as many.
+                const DashedOutline dashed = MeasureDashes(shape, *outline, picture_.size());
+                const EdgeSteps whole = MeasureEdges(dashed.whole, picture_.size());
+                const EdgeSteps parts = MeasureEdges(dashed.dashed, picture_.size(), false);
+                used += dashed.steps + dashed.pieces * std::max(whole.bands, parts.bands) + 4 * (whole.fill + parts.sorting)
+                      + (whole.cells + parts.cells) * outline->widthF();
+            }
         }
         edgeSteps_ += qint64(std::min(used, double(EdgeStepAllowance) * 2));
         if (edgeSteps_ > EdgeStepAllowance)

@@ -4,15 +4,19 @@
 // with a yellow outline in the middle, a white hill at the bottom left and a thick black line at
 // the top right. Header-only: the including target defines VH_FIXTURES_DIR.
 // Also the zigzag pictures: a 640 x 480 WMF or EMF whose polygons zigzag from the top of the
-// picture to its bottom and back, so that every row is crossed by every edge.
+// picture to its bottom and back, so that every row is crossed by every edge; and the outlined
+// pictures: a 640 x 480 WMF outlining one polygon with a wide pen, solid, dashed or dotted, whose
+// corners lie far beyond the picture.
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QtEndian>
 
 #include <algorithm>
+#include <vector>
 
 #include <cstdlib>
 
@@ -145,6 +149,57 @@ inline QByteArray ZigzagWmf(int records, qint64 points, ZigzagShape shape = Zigz
     }
     U32(bytes, 3), U16(bytes, 0);
     return bytes;
+}
+
+// The pen styles of a WMF pen.
+enum class PenStyle : quint16 { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4, None = 5 };
+
+// A placeable WMF of 640 x 480 pixels (its box at 96 units an inch) that outlines one polygon of the
+// given points (at most 32767, in pixels) with a pen of the given style and width in pixels, round
+// capped and joined, and fills it with nothing, or black when filled.
+inline QByteArray OutlinedWmf(PenStyle style, quint16 width, const std::vector<QPoint>& points, bool filled = false)
+{
+    using namespace zigzag;
+    QByteArray bytes;
+    U32(bytes, 0x9AC6CDD7);
+    for (quint16 v : {0, 0, 0, 640, 480, 96})
+        U16(bytes, v);
+    U32(bytes, 0), U16(bytes, 0);
+    for (quint16 v : {1, 9, 0x0300})
+        U16(bytes, v);
+    U32(bytes, 0), U16(bytes, 2), U32(bytes, 0), U16(bytes, 0);
+    // CREATEPENINDIRECT (black), CREATEBRUSHINDIRECT (hollow or black), both selected, then POLYGON.
+    U32(bytes, 8), U16(bytes, 0x02FA), U16(bytes, quint16(style)), U16(bytes, width), U16(bytes, 0), U32(bytes, 0);
+    U32(bytes, 7), U16(bytes, 0x02FC), U16(bytes, filled ? 0 : 1), U32(bytes, 0), U16(bytes, 0);
+    U32(bytes, 4), U16(bytes, 0x012D), U16(bytes, 0);
+    U32(bytes, 4), U16(bytes, 0x012D), U16(bytes, 1);
+    U32(bytes, quint32(4 + 2 * points.size())), U16(bytes, 0x0324), U16(bytes, quint16(points.size()));
+    for (const QPoint& at : points)
+        U16(bytes, quint16(qint16(at.x()))), U16(bytes, quint16(qint16(at.y())));
+    U32(bytes, 3), U16(bytes, 0);
+    return bytes;
+}
+
+// count points zigzagging between the left and the right side of area, from its top to its bottom,
+// then the middle of the picture: the polygon's last edges cross into the picture.
+inline std::vector<QPoint> FarZigzag(int count, const QRect& area)
+{
+    std::vector<QPoint> points;
+    for (int i = 0; i < count; ++i)
+        points.emplace_back(i % 2 ? area.right() : area.left(), area.top() + int(qint64(i) * (area.height() - 1) / std::max(1, count - 1)));
+    points.emplace_back(320, 240);
+    return points;
+}
+
+// count points of a star whose edges cross the picture between corners reach pixels beyond its
+// middle in each direction.
+inline std::vector<QPoint> FarStar(int count, int reach)
+{
+    const QPoint corners[] = {{-reach, -reach}, {reach, reach}, {-reach, reach}, {reach, -reach}};
+    std::vector<QPoint> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(QPoint(320, 240) + corners[i % 4] + QPoint(i % 7, i % 5));
+    return points;
 }
 
 } // namespace metafile_fixtures

@@ -4,6 +4,7 @@
 #include "kit/ScrollingViewPort.h"
 #include "kit/SkinnedTabs.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -65,6 +66,27 @@ TEST(SkinnedTabs, VisiblePagesGetLabelsWithTheirPageNumbers)
     EXPECT_EQ(tabbed.tabs->currentIndex(), 4);
     EXPECT_EQ(GetTabLabelByCaption(&tabbed.dialog, "PAGE 4"), tabbed.strip->lblTab[4]);
     EXPECT_EQ(GetTabLabelByCaption(&tabbed.dialog, "Page 2"), nullptr);
+}
+
+TEST(SkinnedTabs, TheFocusNeverRestsOnTheHiddenTabBar)
+{
+    // Activating the dialog gives the focus to the first widget that takes it, here the pages.
+    // Through their hidden tab bar it went to no widget of the dialog, and Qt kept the bar to
+    // focus once shown, past its deletion: a widget of the next window made at its address took
+    // the focus as it showed (the installer builder's frame in place of its File Name field).
+    TabbedDialog tabbed(3, -1);
+    CreateTabsFromSSTab(&tabbed.dialog);
+    tabbed.dialog.show();
+    tabbed.dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabbed.dialog, 10000));
+    for (const bool focusedAgain : {false, true}) {
+        if (focusedAgain)
+            tabbed.tabs->setFocus();
+        const QWidget* focused = tabbed.dialog.focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->isVisible()) << focused->metaObject()->className();
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+    }
 }
 
 TEST(SkinnedTabs, TheRaisedTabsEndsFollowItsPlaceInTheRow)

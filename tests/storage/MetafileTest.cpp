@@ -5,6 +5,8 @@
 #include "storage/Metafile.h"
 
 #include <QFile>
+#include <QPoint>
+#include <QRect>
 #include <QRandomGenerator>
 #include <QImage>
 #include <QtEndian>
@@ -302,11 +304,92 @@ TEST(Metafile, ZigzagsCrossingEveryRowFailBeforeTheyAreDrawnOrAreDrawnWithinTheA
     EXPECT_TRUE(Near(DrawMetafile(ZigzagWmf(1, 40), reason).pixelColor(16, 300), QColor(Qt::white)));
 }
 
-TEST(Metafile, TheFuzzSeedsHoldTheZigzagPictures)
+// The outlined pictures that Qt takes seconds to draw, as the fuzz seeds hold them: a polygon whose
+// corners lie far beyond the picture, outlined by a wide dotted pen in the picture's rows or
+// beyond them; and stars whose edges cross the picture from corners 32000 pixels away, outlined by
+// a thin dotted pen (edges that long are drawn whole), by a solid pen, or filled.
+QByteArray DottedWideInTheRows()
+{
+    using namespace metafile_fixtures;
+    return OutlinedWmf(PenStyle::Dot, 100, FarZigzag(4000, QRect(QPoint(-19000, 0), QPoint(-200, 479))));
+}
+
+QByteArray DottedThinFarStar()
+{
+    using namespace metafile_fixtures;
+    return OutlinedWmf(PenStyle::Dot, 2, FarStar(40, 32000));
+}
+
+QByteArray SolidFarStar()
+{
+    using namespace metafile_fixtures;
+    return OutlinedWmf(PenStyle::Solid, 10, FarStar(40, 32000));
+}
+
+TEST(Metafile, OutlinesAndFillsReachingFarBeyondThePictureFailBeforeTheyAreDrawn)
+{
+    // Qt's rasteriser walks every edge that reaches into the picture's rows over its whole length,
+    // in every band of rows, however far it runs; its dasher walks every line dash by dash and
+    // hands on each dash within the pen's margin (twenty thousand pixels for a dotted pen 100 wide),
+    // each an outline of its own with round caps. Each picture that fails here takes Qt seconds to
+    // draw; the near ones take milliseconds and are drawn.
+    using namespace metafile_fixtures;
+    const struct {
+        const char* what;
+        std::function<QByteArray()> bytes;
+        bool drawn;
+    } cases[] = {
+        {"a dotted pen 100 wide, 4000 corners 19000 pixels to the left in the picture's rows", DottedWideInTheRows, false},
+        {"a dotted pen 100 wide, 8000 corners up to 19000 pixels above and to the left",
+         [] { return OutlinedWmf(PenStyle::Dot, 100, FarZigzag(8000, QRect(QPoint(-19000, -19000), QPoint(-200, -200)))); },
+         false},
+        {"a dotted pen 2 wide, a star reaching 32000 pixels", DottedThinFarStar, false},
+        {"a solid pen 10 wide, a star reaching 32000 pixels", SolidFarStar, false},
+        {"a filled star reaching 32000 pixels", [] { return OutlinedWmf(PenStyle::None, 1, FarStar(40, 32000), true); }, false},
+        {"a dotted pen 100 wide, 40 corners in the picture",
+         [] { return OutlinedWmf(PenStyle::Dot, 100, FarZigzag(40, QRect(0, 0, 640, 480))); }, true},
+        {"a dotted pen 100 wide, 40 corners 19000 pixels to the left in the picture's rows",
+         [] { return OutlinedWmf(PenStyle::Dot, 100, FarZigzag(40, QRect(QPoint(-19000, 0), QPoint(-200, 479)))); }, true},
+        {"a dash-dot pen 100 wide, a star reaching 32000 pixels",
+         [] { return OutlinedWmf(PenStyle::DashDot, 100, FarStar(40, 32000)); }, true},
+        {"a dotted pen 2 wide, a star reaching 1000 pixels", [] { return OutlinedWmf(PenStyle::Dot, 2, FarStar(40, 1000)); },
+         true},
+        {"a solid pen 10 wide, a star reaching 1000 pixels", [] { return OutlinedWmf(PenStyle::Solid, 10, FarStar(40, 1000)); },
+         true},
+        {"a filled star of 8 corners reaching 32000 pixels",
+         [] { return OutlinedWmf(PenStyle::None, 1, FarStar(8, 32000), true); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString reason;
+        MetafileWork work;
+        const QImage picture = DrawMetafile(c.bytes(), reason, &work);
+        if (!c.drawn) {
+            EXPECT_TRUE(picture.isNull());
+            EXPECT_TRUE(reason.contains(QLatin1String("more drawing than a picture may take"))) << reason.toStdString();
+            EXPECT_EQ(work.shapesDrawn, 0);
+            EXPECT_GT(work.edgeSteps, work.edgeStepsAllowed);
+            continue;
+        }
+        ASSERT_FALSE(picture.isNull()) << reason.toStdString();
+        EXPECT_EQ(work.shapesDrawn, 1);
+        EXPECT_LE(work.edgeSteps, work.edgeStepsAllowed);
+        qint64 covered = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                covered += picture.pixelColor(x, y).alpha() > 0;
+        EXPECT_GT(covered, 0);
+    }
+}
+
+TEST(Metafile, TheFuzzSeedsHoldTheGeneratedPictures)
 {
     // The metafile fuzzer reads a seed whose first byte is odd as the picture it is.
     for (const auto& [name, bytes] : {std::pair{"zigzag.emf", metafile_fixtures::ZigzagEmf(1, 4000)},
-                                      std::pair{"zigzag.wmf", metafile_fixtures::ZigzagWmf(1, 4000)}}) {
+                                      std::pair{"zigzag.wmf", metafile_fixtures::ZigzagWmf(1, 4000)},
+                                      std::pair{"dotted-wide-far.wmf", DottedWideInTheRows()},
+                                      std::pair{"dotted-thin-far.wmf", DottedThinFarStar()},
+                                      std::pair{"solid-far.wmf", SolidFarStar()}}) {
         QFile seed(QStringLiteral(VH_FIXTURES_DIR "/../../tools/fuzz/corpus/metafile/") + QLatin1String(name));
         ASSERT_TRUE(seed.open(QIODevice::ReadOnly)) << name;
         EXPECT_EQ(seed.readAll(), "\x01" + bytes) << name;

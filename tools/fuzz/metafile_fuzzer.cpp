@@ -2,7 +2,9 @@
 // as it is (odd), or with a placeable WMF header or an EMF header taken from the first seed
 // shape put in front (even), so that mutations reach the records and not only the headers.
 // The zigzag seeds (a polygon whose edges cross every row of a 640 x 480 picture side by side)
-// are tests/fixtures_support/MetafileFixtures.h's ZigzagEmf(1, 4000) and ZigzagWmf(1, 4000).
+// are tests/fixtures_support/MetafileFixtures.h's ZigzagEmf(1, 4000) and ZigzagWmf(1, 4000); the
+// far seeds (polygons outlined by wide, dotted and solid pens whose corners lie far beyond the
+// picture) are its OutlinedWmf pictures that tests/storage/MetafileTest.cpp names.
 #include "storage/Metafile.h"
 
 #include <QByteArray>

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -30,6 +33,20 @@ const Case Cases[] = {
 std::size_t FromOne(std::size_t found)
 {
     return found == TextSearch::npos ? 0 : found + 1;
+}
+
+TEST(TextSearchChecked, TheProgramRunsInDebugModeAndSoDoesWhatItLinks)
+{
+    // Debug mode is on and ends the program on a range that runs backwards, as the search's own
+    // find_if would be handed one.
+    const std::u16string_view text = u"abcd";
+    EXPECT_DEATH(static_cast<void>(std::find_if(text.begin() + 3, text.begin() + 1, [](char16_t) { return false; })),
+                 "valid iterator range");
+    // GoogleTest hands the test a vector of its making (the program's arguments): built in the
+    // other layout it would be read as garbage here.
+    const std::vector<std::string> arguments = testing::internal::GetArgvs();
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_NE(arguments.front().find("text_search_checked_tests"), std::string::npos) << arguments.front();
 }
 
 TEST(TextSearchChecked, MismatchesNearTheEndStopTheSearchWithinTheText)
