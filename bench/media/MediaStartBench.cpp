@@ -264,7 +264,7 @@ int NoteEndAfterAChord(const QString& chord, const QString& note)
     if (chord != QLatin1String("-")) {
         player.setPlayCount(0);
         player.setFileName(chord);
-        if (!QTest::qWaitFor([&] { return player.CurrentPosition() > 1.0; }, TimeoutMs))
+        if (!QTest::qWaitFor([&] { return player.CurrentPosition() > 0.8; }, TimeoutMs))
             return 1;
         player.Stop();
         if (!QTest::qWaitFor([&] { return player.PlayState() == platform::PlayStateStopped; }, TimeoutMs))
@@ -415,6 +415,14 @@ std::optional<QByteArray> RunChildIntoServer(const fixtures::SoundServer& server
     return child.readAllStandardOutput();
 }
 
+// Has the server's sink play as a desktop's does: a null sink that no one listens to closely plays
+// what it is given in blocks of up to two seconds, so a new stream may wait that long to be heard.
+// A reader of short latency keeps it at a sound card's pace.
+bool AtADesktopsPace(fixtures::SoundServer& server)
+{
+    return server.startRecording();
+}
+
 // The number a child printed.
 std::optional<double> PrintedNumber(const std::optional<QByteArray>& printed)
 {
@@ -466,7 +474,9 @@ std::optional<double> PlayAfterAStop(const QString& file)
 
 std::optional<double> EndDelay(const QString& way, const QString& file)
 {
-    const fixtures::SoundServer server;
+    fixtures::SoundServer server;
+    if (!AtADesktopsPace(server))
+        return std::nullopt;
     return PrintedNumber(RunChildIntoServer(server, {"once", way, file, QString::number(PassMs)}));
 }
 
@@ -589,9 +599,10 @@ void PrintServerFigures(const Files& files)
 
 // ---- Dense MIDI and players beside each other ----
 
-QByteArray MidiOf(const QByteArray& events)
+// A file of one track of the events, which ends that many ticks after the last.
+QByteArray MidiOf(const QByteArray& events, int endTicks = 0)
 {
-    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events + fixtures::MidiDelta(0) + QByteArray("\xFF\x2F\x00", 3));
+    return fixtures::MidiHeader(0, 1, 96) + fixtures::MidiTrack(events + fixtures::MidiDelta(endTicks) + QByteArray("\xFF\x2F\x00", 3));
 }
 
 QByteArray Tempo()
@@ -611,7 +622,7 @@ QByteArray DenseChordMidi(int notes)
         events += MidiDelta(i == 0 ? 77 : 0) + char(0x80) + char(40 + i * 3) + char(64);
     for (int i = 0; i < notes; ++i)
         events += MidiDelta(i == 0 ? 19 : 0) + char(0x90) + char(64 - notes / 2 + i) + char(100);
-    return MidiOf(events + MidiDelta(96) + QByteArray("\xB0\x78\x00", 3) + MidiDelta(96));
+    return MidiOf(events + MidiDelta(96) + QByteArray("\xB0\x78\x00", 3), 96);
 }
 
 // A file of 32 notes of an eighth of a second, each on an instrument of its own, with a drum.
@@ -631,7 +642,7 @@ QByteArray InstrumentStormMidi(int first)
 QByteArray HeldOrganMidi()
 {
     using fixtures::MidiDelta;
-    QByteArray events = Tempo() + MidiDelta(0) + QByteArray("\xC0\x13\x90\x3C\x64", 5) + MidiDelta(0)
+    QByteArray events = Tempo() + MidiDelta(0) + QByteArray("\xC0\x13", 2) + MidiDelta(0) + QByteArray("\x90\x3C\x64", 3) + MidiDelta(0)
                         + QByteArray("\x90\x40\x64", 3) + MidiDelta(0) + QByteArray("\x90\x43\x64", 3);
     return MidiOf(events + MidiDelta(96) + QByteArray("\x80\x3C\x40", 3) + MidiDelta(0) + QByteArray("\x80\x40\x40", 3)
                   + MidiDelta(0) + QByteArray("\x80\x43\x40", 3));
@@ -667,16 +678,18 @@ void PrintDenseMidiFigures(const QTemporaryDir& folder)
         }
     }
     std::printf("\nthe library, a quarter-second note played once: from its play to its end event (median of 3):\n");
-    const QString note = write(QStringLiteral("note.mid"), MidiOf(Tempo() + fixtures::MidiDelta(0) + QByteArray("\xC0\x00\x90\x3C\x64", 5)
+    const QString note = write(QStringLiteral("note.mid"), MidiOf(Tempo() + fixtures::MidiDelta(0) + QByteArray("\xC0\x00", 2) + fixtures::MidiDelta(0) + QByteArray("\x90\x3C\x64", 3)
                                                                   + fixtures::MidiDelta(48) + QByteArray("\x80\x3C\x40", 3)));
     QByteArray held = Tempo() + fixtures::MidiDelta(0) + QByteArray("\xC0\x30", 2);
     for (int i = 0; i < 64; ++i)
         held += fixtures::MidiDelta(0) + char(0x90) + char(32 + i) + char(100);
-    const QString chord = write(QStringLiteral("held.mid"), MidiOf(held + fixtures::MidiDelta(192)));
+    const QString chord = write(QStringLiteral("held.mid"), MidiOf(held, 192));
     for (const auto& [name, first] : {std::pair{"alone", QStringLiteral("-")}, std::pair{"after 64 held notes of strings", chord}}) {
         std::vector<double> ends;
         for (int round = 0; round < 3; ++round) {
-            const fixtures::SoundServer server;
+            fixtures::SoundServer server;
+            if (!AtADesktopsPace(server))
+                continue;
             if (const std::optional<double> end = PrintedNumber(RunChildIntoServer(server, {"noteend", "library", first, note})))
                 ends.push_back(*end);
         }

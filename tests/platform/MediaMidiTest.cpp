@@ -176,7 +176,7 @@ TEST_F(MediaMidi, AShortNoteAfterABigChordEndsWhenItHasRungOut)
         chord += MidiDelta(0) + char(0x90) + char(32 + i) + char(100);
     const QString big = folder.write(QStringLiteral("big.mid"), OneTrack(chord + End(192)));
     const QString note = folder.write(QStringLiteral("note.mid"),
-                                      OneTrack(Tempo120() + MidiDelta(0) + QByteArray("\xC0\x00\x90\x3C\x64", 5)
+                                      OneTrack(Tempo120() + MidiDelta(0) + QByteArray("\xC0\x00", 2) + MidiDelta(0) + QByteArray("\x90\x3C\x64", 3)
                                                + MidiDelta(48) + QByteArray("\x80\x3C\x40", 3) + End(0)));
     const auto handedOver = [&](bool afterTheChord) {
         fixtures::RecordingSoundSink sink(folder.file(afterTheChord ? QStringLiteral("after.raw") : QStringLiteral("alone.raw")));
