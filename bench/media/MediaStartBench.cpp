@@ -295,7 +295,7 @@ int LoopBesideStorms(const QStringList& files, const QString& recording)
     platform::QtMediaPlayer loop;
     loop.setPlayCount(0);
     loop.setFileName(files.front());
-    if (!QTest::qWaitFor([&] { return loop.CurrentPosition() > 0.5; }, TimeoutMs))
+    if (!QTest::qWaitFor([&] { return loop.CurrentPosition() > 0.3; }, TimeoutMs))
         return 1;
     QTest::qWait(1000);
     const qint64 before = fixtures::ProcessStatusKiB("VmRSS");
