@@ -121,9 +121,9 @@ inline QByteArray ZigzagEmf(int records, qint64 points, ZigzagShape shape = Zigz
     return bytes;
 }
 
-// A placeable WMF of 640 x 480 pixels (its box at 96 units an inch) of the given records, each a
-// POLYGON (or POLYLINE, or POLYPOLYGON of two polygons) of points zigzag points (at most 32767).
-inline QByteArray ZigzagWmf(int records, qint64 points, ZigzagShape shape = ZigzagShape::Polygon)
+// The placeable head of a WMF of 640 x 480 pixels (its box at 96 units an inch) and its header,
+// which says the file makes that many objects; the records follow.
+inline QByteArray PlaceableWmfStart(quint16 objects)
 {
     using namespace zigzag;
     QByteArray bytes;
@@ -133,7 +133,16 @@ inline QByteArray ZigzagWmf(int records, qint64 points, ZigzagShape shape = Zigz
     U32(bytes, 0), U16(bytes, 0);
     for (quint16 v : {1, 9, 0x0300})
         U16(bytes, v);
-    U32(bytes, 0), U16(bytes, 0), U32(bytes, 0), U16(bytes, 0);
+    U32(bytes, 0), U16(bytes, objects), U32(bytes, 0), U16(bytes, 0);
+    return bytes;
+}
+
+// A placeable WMF of 640 x 480 pixels (its box at 96 units an inch) of the given records, each a
+// POLYGON (or POLYLINE, or POLYPOLYGON of two polygons) of points zigzag points (at most 32767).
+inline QByteArray ZigzagWmf(int records, qint64 points, ZigzagShape shape = ZigzagShape::Polygon)
+{
+    using namespace zigzag;
+    QByteArray bytes = PlaceableWmfStart(0);
     const bool poly = shape == ZigzagShape::PolyPolygon;
     for (int r = 0; r < records; ++r) {
         U32(bytes, quint32(3 + (poly ? 3 : 1) + 2 * points));
@@ -160,14 +169,7 @@ enum class PenStyle : quint16 { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashD
 inline QByteArray OutlinedWmf(PenStyle style, quint16 width, const std::vector<QPoint>& points, bool filled = false)
 {
     using namespace zigzag;
-    QByteArray bytes;
-    U32(bytes, 0x9AC6CDD7);
-    for (quint16 v : {0, 0, 0, 640, 480, 96})
-        U16(bytes, v);
-    U32(bytes, 0), U16(bytes, 0);
-    for (quint16 v : {1, 9, 0x0300})
-        U16(bytes, v);
-    U32(bytes, 0), U16(bytes, 2), U32(bytes, 0), U16(bytes, 0);
+    QByteArray bytes = PlaceableWmfStart(2);
     // CREATEPENINDIRECT (black), CREATEBRUSHINDIRECT (hollow or black), both selected, then POLYGON.
     U32(bytes, 8), U16(bytes, 0x02FA), U16(bytes, quint16(style)), U16(bytes, width), U16(bytes, 0), U32(bytes, 0);
     U32(bytes, 7), U16(bytes, 0x02FC), U16(bytes, filled ? 0 : 1), U32(bytes, 0), U16(bytes, 0);

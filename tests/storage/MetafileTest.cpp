@@ -92,6 +92,15 @@ QByteArray WmfRecord(quint16 function, std::initializer_list<quint16> words)
     return U32s({quint32(3 + words.size())}) + U16s({function}) + U16s(words);
 }
 
+// A picture refused before anything was drawn, for the drawing it would have cost.
+void ExpectRefusedForItsDrawing(const QImage& picture, const QString& reason, const MetafileWork& work)
+{
+    EXPECT_TRUE(picture.isNull());
+    EXPECT_TRUE(reason.contains(QLatin1String("more drawing than a picture may take"))) << reason.toStdString();
+    EXPECT_EQ(work.shapesDrawn, 0);
+    EXPECT_GT(work.edgeSteps, work.edgeStepsAllowed);
+}
+
 TEST(Metafile, TheFixturesDrawTheirDrawingAtTheirOwnSize)
 {
     for (const char* name : {"scene.wmf", "scene.emf"}) {
@@ -284,10 +293,7 @@ TEST(Metafile, ZigzagsCrossingEveryRowFailBeforeTheyAreDrawnOrAreDrawnWithinTheA
         const QImage picture = DrawMetafile(c.bytes(), reason, &work);
         EXPECT_LE(work.drawing, work.drawingAllowed);
         if (c.drawnShapes < 0) {
-            EXPECT_TRUE(picture.isNull());
-            EXPECT_TRUE(reason.contains(QLatin1String("more drawing than a picture may take"))) << reason.toStdString();
-            EXPECT_EQ(work.shapesDrawn, 0);
-            EXPECT_GT(work.edgeSteps, work.edgeStepsAllowed);
+            ExpectRefusedForItsDrawing(picture, reason, work);
             continue;
         }
         ASSERT_FALSE(picture.isNull()) << reason.toStdString();
@@ -365,10 +371,7 @@ TEST(Metafile, OutlinesAndFillsReachingFarBeyondThePictureFailBeforeTheyAreDrawn
         MetafileWork work;
         const QImage picture = DrawMetafile(c.bytes(), reason, &work);
         if (!c.drawn) {
-            EXPECT_TRUE(picture.isNull());
-            EXPECT_TRUE(reason.contains(QLatin1String("more drawing than a picture may take"))) << reason.toStdString();
-            EXPECT_EQ(work.shapesDrawn, 0);
-            EXPECT_GT(work.edgeSteps, work.edgeStepsAllowed);
+            ExpectRefusedForItsDrawing(picture, reason, work);
             continue;
         }
         ASSERT_FALSE(picture.isNull()) << reason.toStdString();
